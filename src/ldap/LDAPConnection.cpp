@@ -1,0 +1,462 @@
+#include "LDAPConnection.h"
+
+#include "LDAPHandle.h"
+
+#include <ldap.h>
+#include <gnutls/gnutls.h>
+
+#include <vector>
+
+namespace ombrel::ldap {
+
+namespace {
+
+// NULL-terminated char* arrays built from texts, freed with the holder.
+class CStringArray
+{
+public:
+    explicit CStringArray(const QStringList &texts)
+    {
+        for (const QString &t : texts)
+            m_storage.push_back(t.toUtf8());
+        for (auto &s : m_storage)
+            m_pointers.push_back(s.data());
+        m_pointers.push_back(nullptr);
+    }
+    char **get() { return m_storage.empty() ? nullptr : m_pointers.data(); }
+
+private:
+    std::vector<QByteArray> m_storage;
+    std::vector<char *> m_pointers;
+};
+
+// Holds LDAPMod structures for add and modify requests.
+class ModList
+{
+public:
+    void addOp(int op, const LDAPAttribute &attribute)
+    {
+        auto &item = m_items.emplace_back();
+        item.op = op;
+        item.name = attribute.getName().toUtf8();
+        item.values = attribute.getByteValueArray();
+    }
+    LDAPMod **get()
+    {
+        m_mods.clear();
+        m_modPointers.clear();
+        m_mods.reserve(m_items.size());
+        for (auto &item : m_items) {
+            item.bervals.clear();
+            for (QByteArray &v : item.values)
+                item.bervals.push_back({ber_len_t(v.size()), v.data()});
+            item.berPtrs.clear();
+            for (auto &b : item.bervals)
+                item.berPtrs.push_back(&b);
+            item.berPtrs.push_back(nullptr);
+            LDAPMod mod;
+            mod.mod_op = item.op | LDAP_MOD_BVALUES;
+            mod.mod_type = item.name.data();
+            mod.mod_bvalues = item.values.isEmpty() ? nullptr : item.berPtrs.data();
+            m_mods.push_back(mod);
+        }
+        for (auto &m : m_mods)
+            m_modPointers.push_back(&m);
+        m_modPointers.push_back(nullptr);
+        return m_modPointers.data();
+    }
+
+private:
+    struct Item
+    {
+        int op = LDAP_MOD_ADD;
+        QByteArray name;
+        QList<QByteArray> values;
+        std::vector<struct berval> bervals;
+        std::vector<struct berval *> berPtrs;
+    };
+    std::vector<Item> m_items;
+    std::vector<LDAPMod> m_mods;
+    std::vector<LDAPMod *> m_modPointers;
+};
+
+int toNativeOp(LDAPModification::Op op)
+{
+    switch (op) {
+    case LDAPModification::ADD: return LDAP_MOD_ADD;
+    case LDAPModification::DELETE: return LDAP_MOD_DELETE;
+    case LDAPModification::REPLACE: return LDAP_MOD_REPLACE;
+    }
+    return LDAP_MOD_ADD;
+}
+
+// A host name or address as typed by a user; anything that could turn the URI we build into
+// something else (a second URI, a path, credentials) is refused.
+bool isPlainHost(const QString &host)
+{
+    if (host.isEmpty())
+        return false;
+    for (const QChar c : host) {
+        if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#')
+            || c == QLatin1Char('@') || c == QLatin1Char('%') || c == QLatin1Char('[')
+            || c == QLatin1Char(']') || c == QLatin1Char(','))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LDAPConnection::LDAPConnection() = default;
+
+LDAPConnection::~LDAPConnection()
+{
+    disconnect();
+}
+
+void LDAPConnection::open(const QString &host, int port, const QString &scheme)
+{
+    disconnect();
+    m_host = host;
+    m_port = port;
+    m_bound = false;
+    m_bindDn.clear();
+    m_tls = false;
+    m_peerChain.clear();
+    if (!isPlainHost(host))
+        throw LDAPException(LDAPException::CONNECT_ERROR,
+                            QStringLiteral("Invalid host name \"%1\"").arg(host));
+    if (port <= 0 || port > 65535)
+        throw LDAPException(LDAPException::CONNECT_ERROR,
+                            QStringLiteral("Invalid port %1").arg(port));
+    QString hostPart = host;
+    if (host.contains(QLatin1Char(':')))  // an IPv6 address
+        hostPart = QLatin1Char('[') + host + QLatin1Char(']');
+    const QByteArray uri = QStringLiteral("%1://%2:%3").arg(scheme, hostPart).arg(port).toUtf8();
+    LDAP *ld = nullptr;
+    const int rc = ldap_initialize(&ld, uri.constData());
+    if (rc != LDAP_SUCCESS || !ld)
+        throw LDAPException(LDAPException::CONNECT_ERROR,
+                            QStringLiteral("Invalid server address %1").arg(QString::fromUtf8(uri)));
+    int version = LDAP_VERSION3;
+    ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+    ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    struct timeval tv;
+    tv.tv_sec = m_connectTimeoutMs / 1000;
+    tv.tv_usec = (m_connectTimeoutMs % 1000) * 1000;
+    ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &tv);
+    m_handle = std::make_shared<LDAPHandle>(ld);
+}
+
+void LDAPConnection::connect(const QString &host, int port)
+{
+    open(host, port, QStringLiteral("ldap"));
+    QMutexLocker lock(&m_handle->mutex);
+    const int rc = ldap_connect(m_handle->ld);
+    if (rc != LDAP_SUCCESS) {
+        lock.unlock();
+        m_handle.reset();
+        throw LDAPException(LDAPException::CONNECT_ERROR,
+                            QStringLiteral("Unable to connect to %1:%2").arg(host).arg(port));
+    }
+}
+
+void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
+                                const TlsSettings &settings)
+{
+    open(host, port, mode == TlsMode::Ldaps ? QStringLiteral("ldaps") : QStringLiteral("ldap"));
+    QMutexLocker lock(&m_handle->mutex);
+    LDAP *ld = m_handle->ld;
+    // The certificate is checked by our own trust decision after the handshake; libldap's own
+    // check is off. The per-handle context takes effect only when NEWCTX comes last.
+    int never = LDAP_OPT_X_TLS_NEVER;
+    ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &never);
+    if (!settings.clientCertificate.isEmpty() && !settings.clientPrivateKey.isEmpty()) {
+        struct berval cert = {ber_len_t(settings.clientCertificate.size()),
+                              const_cast<char *>(settings.clientCertificate.constData())};
+        struct berval key = {ber_len_t(settings.clientPrivateKey.size()),
+                             const_cast<char *>(settings.clientPrivateKey.constData())};
+        ldap_set_option(ld, LDAP_OPT_X_TLS_CERT, &cert);
+        ldap_set_option(ld, LDAP_OPT_X_TLS_KEY, &key);
+    }
+    int client = 0;
+    int rc = ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
+    if (rc != LDAP_OPT_SUCCESS) {
+        lock.unlock();
+        m_handle.reset();
+        throw LDAPException::withMessage(
+            LDAPException::SSL_HANDSHAKE_FAILED,
+            QStringLiteral("TLS could not be set up for %1:%2 (client certificate or key refused)")
+                .arg(host)
+                .arg(port));
+    }
+    rc = ldap_connect(ld);
+    if (rc != LDAP_SUCCESS) {
+        lock.unlock();
+        m_handle.reset();
+        const QString what = mode == TlsMode::Ldaps
+                                 ? QStringLiteral("Unable to open a TLS connection to %1:%2")
+                                 : QStringLiteral("Unable to connect to %1:%2");
+        throw LDAPException(LDAPException::CONNECT_ERROR, what.arg(host).arg(port));
+    }
+    if (mode == TlsMode::StartTls) {
+        rc = ldap_start_tls_s(ld, nullptr, nullptr);
+        if (rc != LDAP_SUCCESS) {
+            int code = rc;
+            ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &code);
+            lock.unlock();
+            m_handle.reset();
+            if (rc > 0)  // the server answered the request with a refusal
+                throw LDAPException(LDAPException::fromLibldapCode(rc),
+                                    QStringLiteral("The server %1:%2 refused StartTLS").arg(host).arg(port));
+            throw LDAPException(LDAPException::CONNECT_ERROR,
+                                QStringLiteral("TLS handshake with %1:%2 failed").arg(host).arg(port));
+        }
+    }
+    m_tls = true;
+    readPeerChain();
+}
+
+void LDAPConnection::readPeerChain()
+{
+    LDAP *ld = m_handle->ld;
+    m_peerChain.clear();
+    void *session = nullptr;
+    if (ldap_get_option(ld, LDAP_OPT_X_TLS_SSL_CTX, &session) == LDAP_OPT_SUCCESS && session) {
+        // libldap's GnuTLS session wrapper starts with the gnutls_session_t.
+        gnutls_session_t s = *static_cast<gnutls_session_t *>(session);
+        unsigned int count = 0;
+        const gnutls_datum_t *certs = gnutls_certificate_get_peers(s, &count);
+        for (unsigned int i = 0; certs && i < count; ++i)
+            m_peerChain.append(QByteArray(reinterpret_cast<const char *>(certs[i].data), int(certs[i].size)));
+    }
+    // Cross-check the leaf with the public option; if they ever differ, trust the leaf alone.
+    struct berval leaf = {0, nullptr};
+    if (ldap_get_option(ld, LDAP_OPT_X_TLS_PEERCERT, &leaf) == LDAP_OPT_SUCCESS && leaf.bv_val) {
+        const QByteArray der(leaf.bv_val, qsizetype(leaf.bv_len));
+        ber_memfree(leaf.bv_val);
+        if (m_peerChain.isEmpty() || m_peerChain.first() != der)
+            m_peerChain = {der};
+    }
+}
+
+void LDAPConnection::requireOpen() const
+{
+    if (!m_handle || !m_handle->isOpen())
+        throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
+                                         QStringLiteral("Connection closed"));
+}
+
+std::chrono::steady_clock::time_point LDAPConnection::deadline(const LDAPSearchConstraints &c) const
+{
+    if (c.timeLimitMs <= 0)
+        return std::chrono::steady_clock::time_point::max();
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(c.timeLimitMs);
+}
+
+void LDAPConnection::finish(int msgid, const QString &)
+{
+    LDAPMessage *result = m_handle->waitFor(msgid, true, deadline(m_constraints));
+    m_handle->parseResult(result);
+}
+
+void LDAPConnection::bind(int version, const QString &dn, const QByteArray &password)
+{
+    requireOpen();
+    if (!dn.isEmpty() && password.isEmpty()) {
+        // An empty password turns a simple bind into an unauthenticated one, which servers
+        // may accept as anonymous: never send it.
+        throw LDAPException::withMessage(LDAPException::INAPPROPRIATE_AUTHENTICATION,
+                                         QStringLiteral("Password must be specified"));
+    }
+    int msgid = 0;
+    {
+        QMutexLocker lock(&m_handle->mutex);
+        int v = version == 2 ? LDAP_VERSION2 : LDAP_VERSION3;
+        ldap_set_option(m_handle->ld, LDAP_OPT_PROTOCOL_VERSION, &v);
+        m_version = v;
+        const QByteArray dnBytes = dn.toUtf8();
+        struct berval cred = {ber_len_t(password.size()), const_cast<char *>(password.constData())};
+        const int rc = ldap_sasl_bind(m_handle->ld, dn.isEmpty() ? "" : dnBytes.constData(),
+                                      LDAP_SASL_SIMPLE, &cred, nullptr, nullptr, &msgid);
+        if (rc != LDAP_SUCCESS)
+            m_handle->throwClientError(rc, QString());
+    }
+    m_bound = false;
+    finish(msgid, QStringLiteral("bind"));
+    m_bound = !dn.isEmpty();
+    m_bindDn = dn;
+}
+
+void LDAPConnection::bindSaslExternal()
+{
+    requireOpen();
+    QMutexLocker lock(&m_handle->mutex);
+    struct berval empty = {0, const_cast<char *>("")};
+    struct berval *serverCred = nullptr;
+    const int rc = ldap_sasl_bind_s(m_handle->ld, nullptr, "EXTERNAL", &empty, nullptr, nullptr,
+                                    &serverCred);
+    ber_bvfree(serverCred);
+    if (rc != LDAP_SUCCESS)
+        m_handle->throwClientError(rc, QString());
+    m_bound = true;
+    // The identity the server took from the certificate ("dn:..." from Who am I?).
+    m_bindDn.clear();
+    struct berval *who = nullptr;
+    if (ldap_whoami_s(m_handle->ld, &who, nullptr, nullptr) == LDAP_SUCCESS && who) {
+        const QString authzId = QString::fromUtf8(who->bv_val, qsizetype(who->bv_len));
+        m_bindDn = authzId.startsWith(QLatin1String("dn:")) ? authzId.mid(3) : authzId;
+    }
+    ber_bvfree(who);
+}
+
+bool LDAPConnection::isConnected() const
+{
+    return m_handle && m_handle->isOpen();
+}
+
+void LDAPConnection::disconnect()
+{
+    if (m_handle)
+        m_handle->close();
+    m_handle.reset();
+    m_bound = false;
+}
+
+void LDAPConnection::cancel()
+{
+    if (m_handle)
+        m_handle->cancelRequested.store(true);
+}
+
+void LDAPConnection::resetCancel()
+{
+    if (m_handle)
+        m_handle->cancelRequested.store(false);
+}
+
+std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, int scope,
+                                                          const QString &filter,
+                                                          const QStringList &attributes,
+                                                          bool typesOnly,
+                                                          const LDAPSearchConstraints *constraints)
+{
+    requireOpen();
+    const LDAPSearchConstraints &c = constraints ? *constraints : m_constraints;
+    CStringArray attrs(attributes);
+    const QByteArray baseBytes = base.toUtf8();
+    const QByteArray filterBytes = filter.isEmpty() ? QByteArray("(objectClass=*)") : filter.toUtf8();
+    LDAPControl_ **controls = LDAPHandle::toNative(c.controls);
+    int msgid = 0;
+    int rc;
+    {
+        QMutexLocker lock(&m_handle->mutex);
+        int deref = c.dereference;
+        ldap_set_option(m_handle->ld, LDAP_OPT_DEREF, &deref);
+        struct timeval serverLimit = {c.serverTimeLimit, 0};
+        rc = ldap_search_ext(m_handle->ld, baseBytes.constData(), scope, filterBytes.constData(),
+                             attrs.get(), typesOnly ? 1 : 0,
+                             reinterpret_cast<::LDAPControl **>(controls), nullptr,
+                             c.serverTimeLimit > 0 ? &serverLimit : nullptr,
+                             c.maxResults > 0 ? c.maxResults : 0, &msgid);
+        LDAPHandle::freeNative(controls);
+        if (rc != LDAP_SUCCESS)
+            m_handle->throwClientError(rc, QString());
+    }
+    return std::make_unique<LDAPSearchResults>(m_handle, msgid, deadline(c));
+}
+
+LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
+                               const LDAPSearchConstraints *constraints)
+{
+    auto results = search(dn, SCOPE_BASE, QStringLiteral("(objectClass=*)"), attributes, false,
+                          constraints);
+    if (!results->hasMore())
+        throw LDAPException(LDAPException::NO_SUCH_OBJECT, QString(), QString());
+    LDAPEntry entry = results->next();
+    while (results->hasMore())
+        results->next();  // the final result: throws when the read failed after the entry
+    return entry;
+}
+
+void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
+{
+    requireOpen();
+    ModList mods;
+    for (const LDAPAttribute &a : entry.getAttributeSet())
+        mods.addOp(LDAP_MOD_ADD, a);
+    const QByteArray dn = entry.getDN().toUtf8();
+    LDAPControl_ **native = LDAPHandle::toNative(controls);
+    int msgid = 0;
+    {
+        QMutexLocker lock(&m_handle->mutex);
+        const int rc = ldap_add_ext(m_handle->ld, dn.constData(), mods.get(),
+                                    reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
+        LDAPHandle::freeNative(native);
+        if (rc != LDAP_SUCCESS)
+            m_handle->throwClientError(rc, QString());
+    }
+    finish(msgid, QStringLiteral("add"));
+}
+
+void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &modifications,
+                            const LDAPControls &controls)
+{
+    requireOpen();
+    ModList mods;
+    for (const LDAPModification &m : modifications)
+        mods.addOp(toNativeOp(m.op), m.attribute);
+    const QByteArray dnBytes = dn.toUtf8();
+    LDAPControl_ **native = LDAPHandle::toNative(controls);
+    int msgid = 0;
+    {
+        QMutexLocker lock(&m_handle->mutex);
+        const int rc = ldap_modify_ext(m_handle->ld, dnBytes.constData(), mods.get(),
+                                       reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
+        LDAPHandle::freeNative(native);
+        if (rc != LDAP_SUCCESS)
+            m_handle->throwClientError(rc, QString());
+    }
+    finish(msgid, QStringLiteral("modify"));
+}
+
+void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QString &newParentDn,
+                            bool deleteOldRdn, const LDAPControls &controls)
+{
+    requireOpen();
+    const QByteArray dnBytes = dn.toUtf8();
+    const QByteArray rdnBytes = newRdn.toUtf8();
+    const QByteArray parentBytes = newParentDn.toUtf8();
+    LDAPControl_ **native = LDAPHandle::toNative(controls);
+    int msgid = 0;
+    {
+        QMutexLocker lock(&m_handle->mutex);
+        const int rc = ldap_rename(m_handle->ld, dnBytes.constData(), rdnBytes.constData(),
+                                   newParentDn.isNull() ? nullptr : parentBytes.constData(),
+                                   deleteOldRdn ? 1 : 0,
+                                   reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
+        LDAPHandle::freeNative(native);
+        if (rc != LDAP_SUCCESS)
+            m_handle->throwClientError(rc, QString());
+    }
+    finish(msgid, QStringLiteral("rename"));
+}
+
+void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls)
+{
+    requireOpen();
+    const QByteArray dnBytes = dn.toUtf8();
+    LDAPControl_ **native = LDAPHandle::toNative(controls);
+    int msgid = 0;
+    {
+        QMutexLocker lock(&m_handle->mutex);
+        const int rc = ldap_delete_ext(m_handle->ld, dnBytes.constData(),
+                                       reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
+        LDAPHandle::freeNative(native);
+        if (rc != LDAP_SUCCESS)
+            m_handle->throwClientError(rc, QString());
+    }
+    finish(msgid, QStringLiteral("delete"));
+}
+
+} // namespace ombrel::ldap

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "LDAPEntry.h"
+#include "LDAPException.h"
+#include "LDAPModification.h"
+#include "LDAPSearchConstraints.h"
+#include "LDAPSearchResults.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace ombrel::ldap {
+
+class LDAPHandle;
+
+// One LDAP session: one libldap handle, owned here and closed with the object. Operations
+// from several threads are serialised on the handle; a search streams its entries
+// (LDAPSearchResults). TLS is set up per session: the handshake runs without libldap's own
+// certificate check, and the caller decides about the peer chain (getPeerCertificateChain)
+// before it binds.
+class LDAPConnection
+{
+public:
+    enum Scope { SCOPE_BASE = 0, SCOPE_ONE = 1, SCOPE_SUB = 2 };
+    enum class TlsMode { Ldaps, StartTls };
+
+    // The client side of TLS: an optional client certificate (DER, leaf first) and its
+    // private key (DER) for servers that ask for one.
+    struct TlsSettings
+    {
+        QByteArray clientCertificate;
+        QByteArray clientPrivateKey;
+    };
+
+    LDAPConnection();
+    ~LDAPConnection();
+    LDAPConnection(const LDAPConnection &) = delete;
+    LDAPConnection &operator=(const LDAPConnection &) = delete;
+
+    // How long a connect may take before it fails with a connect error (default 20 s).
+    void setConnectTimeout(int milliseconds) { m_connectTimeoutMs = milliseconds; }
+
+    // Opens a plain TCP connection. Throws LDAPException 91 when the server cannot be reached.
+    void connect(const QString &host, int port);
+    // Opens a TLS connection (ldaps:// or StartTLS on the plain port) and completes the
+    // handshake; nothing else is sent. The peer chain is then available for the trust decision.
+    void connectTls(const QString &host, int port, TlsMode mode, const TlsSettings &settings = {});
+    // The server's certificate chain in DER, leaf first (empty without TLS).
+    QList<QByteArray> getPeerCertificateChain() const { return m_peerChain; }
+    bool isTLS() const { return m_tls; }
+
+    // Simple bind. A DN with an empty password is refused before anything is sent: servers
+    // take such a bind as an anonymous one.
+    void bind(int version, const QString &dn, const QByteArray &password);
+    // SASL EXTERNAL bind: the identity of the TLS client certificate.
+    void bindSaslExternal();
+    bool isBound() const { return m_bound; }
+    QString getAuthenticationDN() const { return m_bindDn; }
+
+    bool isConnected() const;
+    void disconnect();
+    // Breaks off the operation that another thread is waiting for (it fails with 88) and
+    // every later one until resetCancel().
+    void cancel();
+    void resetCancel();
+
+    QString getHost() const { return m_host; }
+    int getPort() const { return m_port; }
+    int getProtocolVersion() const { return m_version; }
+
+    const LDAPSearchConstraints &getSearchConstraints() const { return m_constraints; }
+    void setConstraints(const LDAPSearchConstraints &constraints) { m_constraints = constraints; }
+
+    // Starts a search; its entries stream through the returned results. Without constraints
+    // the session's own apply.
+    std::unique_ptr<LDAPSearchResults> search(const QString &base, int scope, const QString &filter,
+                                              const QStringList &attributes, bool typesOnly,
+                                              const LDAPSearchConstraints *constraints = nullptr);
+    // Reads one entry; throws (32 No Such Object) when it does not exist.
+    LDAPEntry read(const QString &dn, const QStringList &attributes = {},
+                   const LDAPSearchConstraints *constraints = nullptr);
+
+    void add(const LDAPEntry &entry, const LDAPControls &controls = {});
+    void modify(const QString &dn, const QList<LDAPModification> &modifications,
+                const LDAPControls &controls = {});
+    void rename(const QString &dn, const QString &newRdn, const QString &newParentDn,
+                bool deleteOldRdn, const LDAPControls &controls = {});
+    void deleteEntry(const QString &dn, const LDAPControls &controls = {});
+
+private:
+    void open(const QString &host, int port, const QString &scheme);
+    void requireOpen() const;
+    void readPeerChain();
+    // Waits for the single result of an operation and throws for a failure.
+    void finish(int msgid, const QString &what);
+    std::chrono::steady_clock::time_point deadline(const LDAPSearchConstraints &c) const;
+
+    std::shared_ptr<LDAPHandle> m_handle;
+    QString m_host;
+    int m_port = 0;
+    int m_version = 3;
+    int m_connectTimeoutMs = 20000;
+    bool m_tls = false;
+    bool m_bound = false;
+    QString m_bindDn;
+    QList<QByteArray> m_peerChain;
+    LDAPSearchConstraints m_constraints;
+};
+
+} // namespace ombrel::ldap

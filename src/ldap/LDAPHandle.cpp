@@ -1,0 +1,181 @@
+#include "LDAPHandle.h"
+
+#include <ldap.h>
+
+#include <thread>
+
+namespace ombrel::ldap {
+
+namespace {
+constexpr auto kSlice = std::chrono::milliseconds(100);
+}
+
+LDAPHandle::~LDAPHandle()
+{
+    close();
+}
+
+void LDAPHandle::close()
+{
+    QMutexLocker lock(&mutex);
+    if (ld) {
+        ldap_unbind_ext(ld, nullptr, nullptr);
+        ld = nullptr;
+    }
+}
+
+bool LDAPHandle::isOpen()
+{
+    QMutexLocker lock(&mutex);
+    return ld != nullptr;
+}
+
+void LDAPHandle::abandon(int msgid)
+{
+    QMutexLocker lock(&mutex);
+    if (ld)
+        ldap_abandon_ext(ld, msgid, nullptr, nullptr);
+}
+
+LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline)
+{
+    for (;;) {
+        if (cancelRequested.load()) {
+            abandon(msgid);
+            throw LDAPException(LDAPException::USER_CANCELLED);
+        }
+        const auto now = Clock::now();
+        if (deadline != Clock::time_point::max() && now >= deadline) {
+            abandon(msgid);
+            throw LDAPException(LDAPException::TIMEOUT);
+        }
+        auto slice = kSlice;
+        if (deadline != Clock::time_point::max())
+            slice = std::min(slice, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+        struct timeval tv;
+        tv.tv_sec = slice.count() / 1000;
+        tv.tv_usec = (slice.count() % 1000) * 1000;
+
+        LDAPMessage *msg = nullptr;
+        int rc;
+        {
+            QMutexLocker lock(&mutex);
+            if (!ld)
+                throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
+                                                 QStringLiteral("Connection closed"));
+            rc = ldap_result(ld, msgid, all ? LDAP_MSG_ALL : LDAP_MSG_ONE, &tv, &msg);
+            if (rc == -1)
+                throwClientError(rc, QString());
+        }
+        if (rc > 0)
+            return msg;
+        // rc == 0: nothing yet in this slice; give other threads a turn at the handle.
+        std::this_thread::yield();
+    }
+}
+
+void LDAPHandle::throwClientError(int rc, const QString &context)
+{
+    int code = rc;
+    char *diag = nullptr;
+    if (ld) {
+        ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &code);
+        ldap_get_option(ld, LDAP_OPT_DIAGNOSTIC_MESSAGE, &diag);
+    }
+    if (code == 0)
+        code = rc;
+    QString message = diag ? QString::fromUtf8(diag) : QString();
+    if (diag)
+        ldap_memfree(diag);
+    if (!context.isEmpty())
+        message = message.isEmpty() ? context : context + QStringLiteral(": ") + message;
+    throw LDAPException(LDAPException::fromLibldapCode(code), message);
+}
+
+LDAPControls LDAPHandle::parseResult(LDAPMessage *result, bool throwOnError, int *codeOut,
+                                     QString *serverMessageOut, QString *matchedDnOut,
+                                     QStringList *referralsOut)
+{
+    int code = 0;
+    char *matched = nullptr;
+    char *text = nullptr;
+    char **refs = nullptr;
+    ::LDAPControl **ctrls = nullptr;
+    int rc;
+    {
+        QMutexLocker lock(&mutex);
+        if (!ld) {
+            ldap_msgfree(result);
+            throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
+                                             QStringLiteral("Connection closed"));
+        }
+        rc = ldap_parse_result(ld, result, &code, &matched, &text, &refs, &ctrls, 1);
+    }
+    if (rc != LDAP_SUCCESS)
+        throw LDAPException(LDAPException::fromLibldapCode(rc));
+    const QString serverMessage = text ? QString::fromUtf8(text) : QString();
+    const QString matchedDn = matched ? QString::fromUtf8(matched) : QString();
+    QStringList referrals;
+    for (char **r = refs; r && *r; ++r)
+        referrals.append(QString::fromUtf8(*r));
+    const LDAPControls controls = fromNative(reinterpret_cast<LDAPControl_ **>(ctrls));
+    ldap_memfree(matched);
+    ldap_memfree(text);
+    ber_memvfree(reinterpret_cast<void **>(refs));
+    ldap_controls_free(ctrls);
+    if (codeOut)
+        *codeOut = code;
+    if (serverMessageOut)
+        *serverMessageOut = serverMessage;
+    if (matchedDnOut)
+        *matchedDnOut = matchedDn;
+    if (referralsOut)
+        *referralsOut = referrals;
+    if (throwOnError && code != LDAP_SUCCESS) {
+        QString message = serverMessage;
+        if (code == LDAP_REFERRAL && !referrals.isEmpty())
+            message = referrals.join(QLatin1Char(' '));
+        throw LDAPException(LDAPException::fromLibldapCode(code), message, matchedDn);
+    }
+    return controls;
+}
+
+LDAPControl_ **LDAPHandle::toNative(const LDAPControls &controls)
+{
+    if (controls.isEmpty())
+        return nullptr;
+    auto **list = static_cast<::LDAPControl **>(ber_memcalloc(controls.size() + 1, sizeof(::LDAPControl *)));
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const auto &c = controls[i];
+        struct berval value;
+        value.bv_val = const_cast<char *>(c.value.constData());
+        value.bv_len = ber_len_t(c.value.size());
+        ::LDAPControl *native = nullptr;
+        const QByteArray oid = c.oid.toLatin1();
+        ldap_control_create(oid.constData(), c.critical ? 1 : 0,
+                            c.value.isEmpty() ? nullptr : &value, 1, &native);
+        list[i] = native;
+    }
+    return reinterpret_cast<LDAPControl_ **>(list);
+}
+
+void LDAPHandle::freeNative(LDAPControl_ **controls)
+{
+    if (controls)
+        ldap_controls_free(reinterpret_cast<::LDAPControl **>(controls));
+}
+
+LDAPControls LDAPHandle::fromNative(LDAPControl_ **controls)
+{
+    LDAPControls result;
+    for (auto **c = reinterpret_cast<::LDAPControl **>(controls); c && *c; ++c) {
+        LDAPControl control;
+        control.oid = QString::fromLatin1((*c)->ldctl_oid);
+        control.critical = (*c)->ldctl_iscritical != 0;
+        control.value = QByteArray((*c)->ldctl_value.bv_val, qsizetype((*c)->ldctl_value.bv_len));
+        result.append(control);
+    }
+    return result;
+}
+
+} // namespace ombrel::ldap

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "LDAPControl.h"
+#include "LDAPReferralHandler.h"
+
+#include <memory>
+
+namespace ombrel::ldap {
+
+// The settings a search runs under. Time limits of 0 and a result limit of 0 mean none.
+struct LDAPSearchConstraints
+{
+    enum Dereference { DEREF_NEVER = 0, DEREF_SEARCHING = 1, DEREF_FINDING = 2, DEREF_ALWAYS = 3 };
+
+    int timeLimitMs = 0;        // client side: how long to wait for the server
+    int serverTimeLimit = 0;    // seconds, sent in the request
+    int dereference = DEREF_NEVER;
+    int maxResults = 1000;      // sent as the request's size limit
+    bool referralFollowing = false;
+    int batchSize = 1;
+    int hopLimit = 10;
+    std::shared_ptr<LDAPReferralHandler> referralHandler;
+    LDAPControls controls;      // server controls sent with each request
+
+    int getTimeLimit() const { return timeLimitMs; }
+    int getServerTimeLimit() const { return serverTimeLimit; }
+    int getDereference() const { return dereference; }
+    int getMaxResults() const { return maxResults; }
+    bool getReferralFollowing() const { return referralFollowing; }
+    int getBatchSize() const { return batchSize; }
+    int getHopLimit() const { return hopLimit; }
+    const LDAPControls &getControls() const { return controls; }
+    void setControls(const LDAPControls &c) { controls = c; }
+};
+
+} // namespace ombrel::ldap

@@ -1,0 +1,136 @@
+#include "LDAPSearchResults.h"
+
+#include "LDAPHandle.h"
+
+#include <ldap.h>
+
+namespace ombrel::ldap {
+
+namespace {
+
+LDAPEntry readEntry(LDAP *ld, LDAPMessage *msg)
+{
+    BerElement *ber = nullptr;
+    struct berval dn = {0, nullptr};
+    if (ldap_get_dn_ber(ld, msg, &ber, &dn) != LDAP_SUCCESS)
+        throw LDAPException(LDAPException::DECODING_ERROR);
+    LDAPEntry entry(QString::fromUtf8(dn.bv_val, qsizetype(dn.bv_len)));
+    struct berval name;
+    struct berval *values = nullptr;
+    int rc;
+    for (rc = ldap_get_attribute_ber(ld, msg, ber, &name, &values); rc == LDAP_SUCCESS;
+         rc = ldap_get_attribute_ber(ld, msg, ber, &name, &values)) {
+        if (!name.bv_val)
+            break;
+        LDAPAttribute attribute(QString::fromUtf8(name.bv_val, qsizetype(name.bv_len)));
+        for (struct berval *v = values; v && v->bv_val; ++v)
+            attribute.addValue(QByteArray(v->bv_val, qsizetype(v->bv_len)));
+        ber_memfree(values);
+        values = nullptr;
+        entry.addAttribute(attribute);
+    }
+    ber_free(ber, 0);
+    return entry;
+}
+
+} // namespace
+
+LDAPSearchResults::LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid,
+                                     Clock::time_point deadline)
+    : m_handle(std::move(handle)), m_msgid(msgid), m_deadline(deadline)
+{
+}
+
+LDAPSearchResults::~LDAPSearchResults()
+{
+    if (!m_done)
+        abandon();
+}
+
+void LDAPSearchResults::abandon()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_handle->abandon(m_msgid);
+}
+
+bool LDAPSearchResults::hasMore()
+{
+    if (!m_pendingEntry && !m_pendingError && !m_done)
+        fetch();
+    return m_pendingEntry || m_pendingError;
+}
+
+LDAPEntry LDAPSearchResults::next()
+{
+    if (!hasMore())
+        throw LDAPException(LDAPException::NO_RESULTS_RETURNED);
+    if (m_pendingError) {
+        const LDAPException e = *m_pendingError;
+        m_pendingError.reset();
+        throw e;
+    }
+    LDAPEntry entry = std::move(*m_pendingEntry);
+    m_pendingEntry.reset();
+    ++m_count;
+    return entry;
+}
+
+void LDAPSearchResults::fetch()
+{
+    LDAPMessage *msg = nullptr;
+    try {
+        msg = m_handle->waitFor(m_msgid, false, m_deadline);
+    } catch (const LDAPException &e) {
+        m_done = true;
+        m_pendingError = e;
+        return;
+    }
+    const int type = ldap_msgtype(msg);
+    if (type == LDAP_RES_SEARCH_ENTRY) {
+        QMutexLocker lock(&m_handle->mutex);
+        try {
+            m_pendingEntry = readEntry(m_handle->ld, msg);
+        } catch (const LDAPException &e) {
+            m_pendingError = e;
+        }
+        ldap_msgfree(msg);
+        return;
+    }
+    if (type == LDAP_RES_SEARCH_REFERENCE) {
+        char **refs = nullptr;
+        {
+            QMutexLocker lock(&m_handle->mutex);
+            ldap_parse_reference(m_handle->ld, msg, &refs, nullptr, 0);
+        }
+        QStringList urls;
+        for (char **r = refs; r && *r; ++r)
+            urls.append(QString::fromUtf8(*r));
+        ber_memvfree(reinterpret_cast<void **>(refs));
+        ldap_msgfree(msg);
+        m_pendingError = LDAPException(LDAPException::REFERRAL, urls.join(QLatin1Char(' ')));
+        return;
+    }
+    // The final result of the search.
+    // Its controls are kept also when it failed (a size limit still ends a page).
+    m_done = true;
+    try {
+        int code = 0;
+        QString serverMessage;
+        QString matchedDn;
+        QStringList referrals;
+        m_responseControls = m_handle->parseResult(msg, false, &code, &serverMessage, &matchedDn,
+                                                   &referrals);
+        if (code != LDAP_SUCCESS) {
+            if (code == LDAP_REFERRAL && !referrals.isEmpty())
+                serverMessage = referrals.join(QLatin1Char(' '));
+            m_pendingError = LDAPException(LDAPException::fromLibldapCode(code), serverMessage,
+                                           matchedDn);
+        }
+    } catch (const LDAPException &e) {
+        m_pendingError = e;
+    }
+}
+
+} // namespace ombrel::ldap

@@ -1,0 +1,413 @@
+// test-labels: ldap
+// The LDAP session class against a real slapd: plain and TLS transports, binds, streaming
+// searches with limits and paging, writes, cancel, and our own check of the server's chain.
+#include "SlapdFixture.h"
+#include "TestPki.h"
+#include "TestProcess.h"
+
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPPagedResultsControl.h"
+#include "ldap/TlsChainVerifier.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <thread>
+
+using namespace ombrel::ldap;
+using ombrel::test::SlapdFixture;
+using ombrel::test::TestPki;
+
+namespace {
+
+QList<LDAPEntry> all(LDAPSearchResults &results)
+{
+    QList<LDAPEntry> entries;
+    while (results.hasMore())
+        entries.append(results.next());
+    return entries;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// DER of the first PEM block of a key file.
+QByteArray keyDer(const QString &path)
+{
+    const QByteArray pem = fileBytes(path);
+    const qsizetype b = pem.indexOf("-----BEGIN");
+    const qsizetype bodyStart = pem.indexOf('\n', b) + 1;
+    const qsizetype e = pem.indexOf("-----END", bodyStart);
+    return QByteArray::fromBase64(pem.mid(bodyStart, e - bodyStart).simplified());
+}
+
+} // namespace
+
+class tst_LDAPConnection : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    SlapdFixture unrelated;  // serves a certificate of an unrelated CA
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        SlapdFixture::Options other;
+        other.serveUnrelatedCertificate = true;
+        other.onlineData.clear();
+        QVERIFY2(unrelated.start(other, &error), qPrintable(error));
+    }
+
+    void anonymousSearchStreamsTheTree()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        QVERIFY(conn.isConnected());
+        QVERIFY(!conn.isBound());
+        auto results = conn.search(QStringLiteral("ou=People,dc=example,dc=com"),
+                                   LDAPConnection::SCOPE_ONE, QStringLiteral("(objectClass=person)"),
+                                   {QStringLiteral("cn"), QStringLiteral("mail")}, false);
+        const auto entries = all(*results);
+        QCOMPARE(entries.size(), 13);
+        QCOMPARE(results->getCount(), 13);
+        const auto it = std::find_if(entries.begin(), entries.end(), [](const LDAPEntry &e) {
+            // slapd hands the escaped comma back in its hex form.
+            return e.getDN() == QStringLiteral("cn=Smith\\2C John,ou=People,dc=example,dc=com");
+        });
+        QStringList dns;
+        for (const auto &e : entries)
+            dns << e.getDN();
+        QVERIFY2(it != entries.end(), qPrintable(dns.join(QLatin1Char('|'))));
+        QCOMPARE(it->getAttribute(QStringLiteral("CN"))->getStringValue(), QStringLiteral("Smith, John"));
+    }
+
+    void bindOutcomes_data()
+    {
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("good") << SlapdFixture::userDn() << SlapdFixture::userPassword().toUtf8() << 0 << QString();
+        QTest::newRow("wrong password") << SlapdFixture::userDn() << QByteArray("nope") << 49
+                                        << "Invalid Credentials";
+        QTest::newRow("no such user") << "uid=ghost,ou=People,dc=example,dc=com" << QByteArray("x")
+                                      << 49 << "Invalid Credentials";
+        QTest::newRow("empty password is never sent") << SlapdFixture::userDn() << QByteArray() << 48
+                                                      << "Password must be specified";
+        QTest::newRow("bad DN syntax") << "not a dn" << QByteArray("x") << 34 << "Invalid DN Syntax";
+    }
+    void bindOutcomes()
+    {
+        QFETCH(QString, dn);
+        QFETCH(QByteArray, password);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        try {
+            conn.bind(3, dn, password);
+            QCOMPARE(code, 0);
+            QVERIFY(conn.isBound());
+            QCOMPARE(conn.getAuthenticationDN(), dn);
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), code);
+            QCOMPARE(e.getMessage(), message);
+            QVERIFY(!conn.isBound());
+        }
+    }
+
+    void unreachablePortIsConnectError()
+    {
+        const quint16 port = ombrel::test::freeLoopbackPort();
+        LDAPConnection conn;
+        try {
+            conn.connect(QStringLiteral("127.0.0.1"), port);
+            QFAIL("connected to a closed port");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 91);
+            QCOMPARE(e.getMessage(), QStringLiteral("Connect Error"));
+            QCOMPARE(e.getLDAPErrorMessage(), QStringLiteral("Unable to connect to 127.0.0.1:%1").arg(port));
+        }
+        QVERIFY(!conn.isConnected());
+    }
+
+    void hostThatWouldChangeTheAddressIsRefused()
+    {
+        LDAPConnection conn;
+        try {
+            conn.connect(QStringLiteral("127.0.0.1:1 ldap://evil.example"), slapd.port());
+            QFAIL("accepted a host with a second address in it");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 91);
+        }
+    }
+
+    void sizeLimitEndsTheStreamWithCode4()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        LDAPSearchConstraints c;
+        c.maxResults = 5;
+        auto results = conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB,
+                                   QStringLiteral("(uid=*)"), {QStringLiteral("uid")}, false, &c);
+        int seen = 0;
+        try {
+            while (results->hasMore()) {
+                results->next();
+                ++seen;
+            }
+            QFAIL("the size limit was not reported");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 4);
+        }
+        QCOMPARE(seen, 5);
+    }
+
+    void badFilterIsFilterError()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        try {
+            conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB, QStringLiteral("(cn=x"), {}, false);
+            QFAIL("a broken filter was sent");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 87);
+        }
+    }
+
+    void pagedSearchWalksEveryPage()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        QByteArray cookie;
+        int pages = 0;
+        int entries = 0;
+        do {
+            LDAPSearchConstraints c;
+            c.maxResults = 0;
+            c.controls = {LDAPPagedResultsControl(4, cookie, true).toControl()};
+            auto results = conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB,
+                                       QStringLiteral("(objectClass=inetOrgPerson)"),
+                                       {QStringLiteral("1.1")}, false, &c);
+            entries += all(*results).size();
+            const auto response = LDAPPagedResultsControl::findResponse(results->getResponseControls());
+            QVERIFY(response.has_value());
+            cookie = response->cookie;
+            ++pages;
+        } while (!cookie.isEmpty() && pages < 100);
+        QCOMPARE(entries, 13);
+        QCOMPARE(pages, 4);
+    }
+
+    void memberOfAndNestedGroupsAreThere()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        const LDAPEntry user = conn.read(SlapdFixture::userDn(), {QStringLiteral("memberOf")});
+        const LDAPAttribute *memberOf = user.getAttribute(QStringLiteral("memberOf"));
+        QVERIFY(memberOf);
+        QCOMPARE(memberOf->getStringValueArray(),
+                 QStringList{QStringLiteral("cn=admins,ou=Groups,dc=example,dc=com")});
+        const LDAPEntry staff = conn.read(QStringLiteral("cn=staff,ou=Groups,dc=example,dc=com"),
+                                          {QStringLiteral("memberOf")});
+        QCOMPARE(staff.getAttribute(QStringLiteral("memberOf"))->getStringValue(),
+                 QStringLiteral("cn=everyone,ou=Groups,dc=example,dc=com"));
+    }
+
+    void readOfMissingEntryIsNoSuchObject()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        try {
+            conn.read(QStringLiteral("uid=nobody,ou=People,dc=example,dc=com"));
+            QFAIL("read a missing entry");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 32);
+            QCOMPARE(e.getMatchedDN(), QStringLiteral("ou=People,dc=example,dc=com"));
+        }
+    }
+
+    void writesRoundTrip()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        const QString dn = QStringLiteral("cn=Temp\\+One,ou=People,dc=example,dc=com");
+        LDAPEntry entry(dn);
+        entry.addAttribute(LDAPAttribute(QStringLiteral("objectClass"),
+                                         QList<QByteArray>{"inetOrgPerson"}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("cn"), QStringLiteral("Temp+One")));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("sn"), QStringLiteral("Tëmp")));
+        conn.add(entry);
+        try {
+            conn.add(entry);
+            QFAIL("added an entry twice");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 68);
+        }
+        conn.modify(dn, {LDAPModification(LDAPModification::ADD,
+                                          LDAPAttribute(QStringLiteral("description"), QStringLiteral("one"))),
+                         LDAPModification(LDAPModification::REPLACE,
+                                          LDAPAttribute(QStringLiteral("sn"), QStringLiteral("Temp")))});
+        LDAPEntry read = conn.read(dn, {QStringLiteral("sn"), QStringLiteral("description")});
+        QCOMPARE(read.getAttribute(QStringLiteral("sn"))->getStringValue(), QStringLiteral("Temp"));
+        QCOMPARE(read.getAttribute(QStringLiteral("description"))->getStringValue(), QStringLiteral("one"));
+        conn.rename(dn, QStringLiteral("cn=Temp Two"), QStringLiteral("ou=Groups,dc=example,dc=com"), true);
+        const QString moved = QStringLiteral("cn=Temp Two,ou=Groups,dc=example,dc=com");
+        QCOMPARE(conn.read(moved, {QStringLiteral("cn")}).getAttribute(QStringLiteral("cn"))->getStringValue(),
+                 QStringLiteral("Temp Two"));
+        conn.deleteEntry(moved);
+        try {
+            conn.deleteEntry(moved);
+            QFAIL("deleted an entry twice");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 32);
+        }
+    }
+
+    void ldapsAndStartTlsGiveTheServerChain_data()
+    {
+        QTest::addColumn<bool>("startTls");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("ldaps 127.0.0.1") << false << "127.0.0.1";
+        QTest::newRow("ldaps localhost") << false << "localhost";
+        QTest::newRow("starttls 127.0.0.1") << true << "127.0.0.1";
+    }
+    void ldapsAndStartTlsGiveTheServerChain()
+    {
+        QFETCH(bool, startTls);
+        QFETCH(QString, host);
+        LDAPConnection conn;
+        conn.connectTls(host, startTls ? slapd.port() : slapd.ldapsPort(),
+                        startTls ? LDAPConnection::TlsMode::StartTls : LDAPConnection::TlsMode::Ldaps);
+        QVERIFY(conn.isTLS());
+        const QList<QByteArray> chain = conn.getPeerCertificateChain();
+        QCOMPARE(chain.size(), 2);
+        QCOMPARE(chain[0], TestPki::derOf(slapd.pki().serverCert()));
+        QCOMPARE(chain[1], TestPki::derOf(slapd.pki().intermediateCert()));
+
+        const auto verdict = TlsChainVerifier::verify(chain, {TestPki::derOf(slapd.pki().rootCaCert())}, host);
+        QVERIFY2(verdict.trusted, qPrintable(verdict.reason));
+
+        conn.bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
+        QCOMPARE(all(*conn.search(SlapdFixture::userDn(), LDAPConnection::SCOPE_BASE, {}, {}, false)).size(), 1);
+    }
+
+    void untrustedChainsAreRefused_data()
+    {
+        QTest::addColumn<bool>("unrelatedServer");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unrelated CA") << true << "127.0.0.1"
+                                      << "it was not issued by a trusted certificate authority";
+        QTest::newRow("other host name") << false << "ldap.example.org"
+                                         << "it is not issued for the host name \"ldap.example.org\"";
+    }
+    void untrustedChainsAreRefused()
+    {
+        QFETCH(bool, unrelatedServer);
+        QFETCH(QString, host);
+        QFETCH(QString, reason);
+        const SlapdFixture &server = unrelatedServer ? unrelated : slapd;
+        LDAPConnection conn;
+        conn.connectTls(QStringLiteral("127.0.0.1"), server.ldapsPort(), LDAPConnection::TlsMode::Ldaps);
+        const auto verdict = TlsChainVerifier::verify(conn.getPeerCertificateChain(),
+                                                      {TestPki::derOf(slapd.pki().rootCaCert())}, host);
+        QVERIFY(!verdict.trusted);
+        QCOMPARE(verdict.reason, reason);
+        QVERIFY(!conn.isBound());
+    }
+
+    void tlsToAPlainPortFails()
+    {
+        LDAPConnection conn;
+        try {
+            conn.connectTls(slapd.host(), slapd.port(), LDAPConnection::TlsMode::Ldaps);
+            QFAIL("a TLS handshake with a plain port succeeded");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 91);
+            QCOMPARE(e.getLDAPErrorMessage(),
+                     QStringLiteral("Unable to open a TLS connection to 127.0.0.1:%1").arg(slapd.port()));
+        }
+    }
+
+    void clientCertificateAuthenticates()
+    {
+        LDAPConnection::TlsSettings tls;
+        tls.clientCertificate = TestPki::derOf(slapd.pki().clientCert());
+        tls.clientPrivateKey = keyDer(slapd.pki().clientKey());
+        LDAPConnection conn;
+        conn.connectTls(slapd.host(), slapd.ldapsPort(), LDAPConnection::TlsMode::Ldaps, tls);
+        conn.bindSaslExternal();
+        QVERIFY(conn.isBound());
+        QCOMPARE(conn.getAuthenticationDN(), QStringLiteral("cn=test client,o=example test"));
+    }
+
+    void cancelBreaksOffAWaitingSearch()
+    {
+        // A search that the server takes long to answer: a paged search of everything with
+        // a client time limit far away; cancel from another thread ends it with 88.
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        auto results = conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB, {}, {}, false);
+        conn.cancel();
+        try {
+            all(*results);
+            // The server may have answered before the cancel: then the stream is complete.
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 88);
+        }
+        try {
+            conn.read(SlapdFixture::userDn());
+            QFAIL("an operation ran after cancel");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 88);
+        }
+        conn.resetCancel();
+        QCOMPARE(conn.read(SlapdFixture::userDn()).getDN(), SlapdFixture::userDn());
+    }
+
+    void disconnectedSessionFailsWithConnectError()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        conn.disconnect();
+        QVERIFY(!conn.isConnected());
+        try {
+            conn.read(SlapdFixture::userDn());
+            QFAIL("read over a closed session");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 91);
+        }
+    }
+
+    void sessionsWorkFromManyThreads()
+    {
+        LDAPConnection shared;
+        shared.connect(slapd.host(), slapd.port());
+        std::atomic<int> found{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&] {
+                for (int i = 0; i < 20; ++i)
+                    found += all(*shared.search(QStringLiteral("ou=People,dc=example,dc=com"),
+                                                LDAPConnection::SCOPE_ONE, {}, {QStringLiteral("1.1")}, false))
+                                 .size();
+            });
+        }
+        for (auto &t : threads)
+            t.join();
+        QCOMPARE(found.load(), 8 * 20 * 13);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LDAPConnection)
+#include "tst_LDAPConnection.moc"
