@@ -1,0 +1,329 @@
+// test-labels: ldap
+// Connection definitions turned into sessions against a real slapd: search settings, the
+// plain and TLS branches with the trust decision before the bind, the credentials check,
+// progress reports, and the naming contexts of the root DSE.
+#include "SlapdFixture.h"
+#include "TestPki.h"
+#include "TestProcess.h"
+
+#include "connection/AuthImpl.h"
+#include "connection/BindImpl.h"
+#include "connection/ConnectionDO.h"
+#include "connection/LDAPOIDs.h"
+#include "connection/OmbrelConnection.h"
+#include "connection/ServerTrust.h"
+#include "ldap/LDAPConnection.h"
+#include "shell/OmbrelMainApp.h"
+
+#include <QtTest>
+
+using namespace ombrel::connection;
+using ombrel::ldap::LDAPConnection;
+using ombrel::ldap::LDAPException;
+using ombrel::shell::OmbrelMainApp;
+using ombrel::test::SlapdFixture;
+using ombrel::test::TestPki;
+
+namespace {
+
+std::shared_ptr<ConnectionDO> definition(quint16 port, const QString &bindDn, const QString &password,
+                                         bool ssl = false)
+{
+    auto d = std::make_shared<ConnectionDO>(QStringLiteral("Test"), QStringLiteral("127.0.0.1"),
+                                            SlapdFixture::baseDn(), QString::number(port),
+                                            QStringLiteral("LDAP v3"), bindDn, password,
+                                            QStringLiteral("1000"), QStringLiteral("30"),
+                                            QStringLiteral("(objectClass=*)"), ssl);
+    return d;
+}
+
+struct Step
+{
+    int step;
+    bool first;
+    QString message;
+};
+
+} // namespace
+
+class tst_OmbrelConnection : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SlapdFixture::Options options;
+        options.extraSuffixes = {QStringLiteral("DC=Zeta,DC=com"), QStringLiteral("dc=alpha,dc=com")};
+        QString error;
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+    }
+
+    void cleanup()
+    {
+        ServerTrust::setCurrent(nullptr);
+    }
+
+    void searchSettingsFollowTheDefinition()
+    {
+        ConnectionDO d(QStringLiteral("n"), QStringLiteral("h"), QString(), QStringLiteral("389"),
+                       QStringLiteral("LDAP v3"), QStringLiteral("cn=a"), QStringLiteral("pw"),
+                       QStringLiteral("250"), QStringLiteral("30"), QString(), false, false, true);
+        d.setFinding(true);
+        d.setBindReferrals(true);
+        auto c = OmbrelConnection::getSearchConstraints(d);
+        QCOMPARE(c.timeLimitMs, 30000);
+        QCOMPARE(c.serverTimeLimit, 30);
+        QCOMPARE(c.maxResults, 250);
+        QCOMPARE(c.dereference, 2);
+        QCOMPARE(c.batchSize, 10);
+        QCOMPARE(c.hopLimit, 10);
+        QVERIFY(c.referralFollowing);
+        auto bind = std::dynamic_pointer_cast<BindImpl>(c.referralHandler);
+        QVERIFY(bind);
+        QCOMPARE(bind->BIND_TIMEOUT, 20000);
+        QCOMPARE(bind->dn, QStringLiteral("cn=a"));
+
+        d.setTimeout(QStringLiteral("0"));
+        d.setBatchSize(25);
+        c = OmbrelConnection::getSearchConstraints(d);
+        QCOMPARE(c.timeLimitMs, 0);
+        QCOMPARE(c.serverTimeLimit, 0);
+        QCOMPARE(c.batchSize, 25);
+    }
+
+    void referralHandlerByModeWord()
+    {
+        QVERIFY(std::dynamic_pointer_cast<AuthImpl>(OmbrelConnection::getReferralHandler(
+            QStringLiteral("rebind"), QStringLiteral("cn=x"), QStringLiteral("p"))));
+        QVERIFY(std::dynamic_pointer_cast<AuthImpl>(OmbrelConnection::getReferralHandler(
+            QStringLiteral("AUTH"), QString(), QString())));
+        for (const char *none : {"NO", "on", "Off"})
+            QVERIFY(!OmbrelConnection::getReferralHandler(QLatin1String(none), QString(), QString()));
+        try {
+            OmbrelConnection::getReferralHandler(QStringLiteral("FOLLOW"), QString(), QString());
+            QFAIL("an unknown mode word was accepted");
+        } catch (const std::invalid_argument &e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Invalid Referral Following Argument: \"FOLLOW\""));
+        }
+    }
+
+    void plainConnectReportsEveryStep_data()
+    {
+        QTest::addColumn<QString>("bindDn");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("anonymous") << QString() << QString();
+        QTest::newRow("bound") << SlapdFixture::userDn() << SlapdFixture::userPassword();
+    }
+    void plainConnectReportsEveryStep()
+    {
+        QFETCH(QString, bindDn);
+        QFETCH(QString, password);
+        QList<Step> steps;
+        OmbrelConnection oc([&](int step, bool first, bool, const QString &message) {
+            steps.append({step, first, message});
+        });
+        auto conn = oc.CreateLdapConnection(definition(slapd.port(), bindDn, password), false, true, false);
+        QVERIFY(conn->isConnected());
+        QCOMPARE(conn->isBound(), !bindDn.isEmpty());
+        QCOMPARE(conn->getSearchConstraints().timeLimitMs, 30000);
+        QCOMPARE(OmbrelMainApp::currentConnectionForException(), conn);
+        const QStringList expected = {QStringLiteral("Initializing Connection ..."),
+                                      QStringLiteral("Connecting, please wait.."),
+                                      QStringLiteral(" Connection initialized, setting connection constraints..."),
+                                      QStringLiteral("Binding, Please wait.."),
+                                      QStringLiteral("Finalizing Connection, please wait....")};
+        QCOMPARE(steps.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(steps[i].step, i + 1);
+            QCOMPARE(steps[i].first, i == 0);
+            QCOMPARE(steps[i].message, expected[i]);
+        }
+    }
+
+    void protocolVersionFromTheDefinition_data()
+    {
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<int>("version");
+        QTest::newRow("v2") << "LDAP v2" << 2;
+        QTest::newRow("lower case") << "ldap v2" << 3;
+        QTest::newRow("v3") << "LDAP v3" << 3;
+        QTest::newRow("absent") << QString() << 3;
+    }
+    void protocolVersionFromTheDefinition()
+    {
+        QFETCH(QString, protocol);
+        QFETCH(int, version);
+        auto d = definition(slapd.port(), SlapdFixture::userDn(), SlapdFixture::userPassword());
+        d->setProtocol(protocol);
+        auto conn = OmbrelConnection().CreateLdapConnection(d, false, false, false);
+        QCOMPARE(conn->getProtocolVersion(), version);
+    }
+
+    void credentialsCheck_data()
+    {
+        QTest::addColumn<QString>("bindDn");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("verdict");  // null: absent
+        QTest::newRow("valid") << SlapdFixture::userDn() << SlapdFixture::userPassword() << false
+                               << "Valid Credentials";
+        QTest::newRow("wrong password") << SlapdFixture::userDn() << "wrong" << false << "Invalid Credentials";
+        QTest::newRow("empty password") << SlapdFixture::userDn() << QString() << false
+                                        << "Password must be specified";
+        QTest::newRow("no bind DN") << QString() << QString() << true << QString();
+    }
+    void credentialsCheck()
+    {
+        QFETCH(QString, bindDn);
+        QFETCH(QString, password);
+        QFETCH(bool, connected);
+        QFETCH(QString, verdict);
+        QList<Step> steps;
+        OmbrelConnection oc([&](int step, bool first, bool, const QString &message) {
+            steps.append({step, first, message});
+        });
+        auto conn = oc.CreateLdapConnection(definition(slapd.port(), bindDn, password), true, true, false);
+        QCOMPARE(conn->isConnected(), connected);
+        QVERIFY(steps.isEmpty());  // test mode reports nothing
+        const auto outcome = OmbrelMainApp::sslTestBind();
+        if (verdict.isNull())
+            QVERIFY(!outcome.has_value());
+        else
+            QCOMPARE(outcome.value_or(QStringLiteral("<absent>")), verdict);
+    }
+
+    void badNumbersFailBeforeAnyConnect_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("timeout");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("port") << "38a9" << "30" << "Invalid port: \"38a9\" is not a number";
+        QTest::newRow("timeout") << "389" << "soon" << "Invalid time-out: \"soon\" is not a number";
+    }
+    void badNumbersFailBeforeAnyConnect()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, timeout);
+        QFETCH(QString, message);
+        auto d = definition(slapd.port(), QString(), QString());
+        d->setPort(port);
+        d->setTimeout(timeout);
+        OmbrelMainApp::setCurrentConnectionForException(nullptr);
+        try {
+            OmbrelConnection().CreateLdapConnection(d, false, false, false);
+            QFAIL("connected with a broken number");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getMessage(), message);
+        }
+        QVERIFY(!OmbrelMainApp::currentConnectionForException());
+    }
+
+    void unreachableServerIsConnectError()
+    {
+        auto d = definition(ombrel::test::freeLoopbackPort(), QString(), QString());
+        try {
+            OmbrelConnection().CreateLdapConnection(d, false, false, false);
+            QFAIL("connected to a closed port");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 91);
+            QCOMPARE(e.getMessage(), QStringLiteral("Connect Error"));
+        }
+    }
+
+    void tlsBranchBindsOnlyAfterTheChainIsAccepted()
+    {
+        ServerTrust::setCurrent(std::make_shared<TrustedCaList>(
+            QList<QByteArray>{TestPki::derOf(slapd.pki().rootCaCert())}));
+        QStringList messages;
+        OmbrelConnection oc([&](int, bool, bool, const QString &m) { messages << m; });
+        auto conn = oc.CreateLdapConnection(
+            definition(slapd.ldapsPort(), SlapdFixture::userDn(), SlapdFixture::userPassword(), true),
+            false, true, false);
+        QVERIFY(conn->isTLS());
+        QVERIFY(conn->isBound());
+        QCOMPARE(conn->getPeerCertificateChain().size(), 2);
+        QCOMPARE(messages, (QStringList{QStringLiteral("Reading KeyStore.."),
+                                        QStringLiteral("Initializing SSL/TLS Connection ...")}));
+    }
+
+    void untrustedChainEndsTheConnectWithoutABind()
+    {
+        // No CA is trusted. The definition's password is wrong: had the bind been sent, the
+        // failure would be "Invalid Credentials"; the refusal comes first.
+        ServerTrust::setCurrent(std::make_shared<TrustedCaList>());
+        auto d = definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("wrong"), true);
+        try {
+            OmbrelConnection().CreateLdapConnection(d, false, false, false);
+            QFAIL("connected over an untrusted chain");
+        } catch (const LDAPException &e) {
+            QVERIFY2(e.getMessage().startsWith(
+                         QStringLiteral("error pre-initialising SSL for JNDI connection: LDAPException: "
+                                        "The certificate of 127.0.0.1:%1 is not trusted: it was not issued "
+                                        "by a trusted certificate authority").arg(slapd.ldapsPort())),
+                     qPrintable(e.getMessage()));
+            QVERIFY(!e.getMessage().contains(QStringLiteral("Invalid Credentials")));
+        }
+        QVERIFY(!OmbrelMainApp::currentConnectionForException()->isConnected());
+    }
+
+    void credentialsCheckOverTls()
+    {
+        ServerTrust::setCurrent(std::make_shared<TrustedCaList>(
+            QList<QByteArray>{TestPki::derOf(slapd.pki().rootCaCert())}));
+        auto conn = OmbrelConnection().CreateLdapConnection(
+            definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("bad"), true), true,
+            false, false);
+        QVERIFY(!conn->isConnected());
+        QCOMPARE(OmbrelMainApp::sslTestBind().value_or(QString()), QStringLiteral("Invalid Credentials"));
+    }
+
+    void rootDseNamingContextsAreSorted()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        const auto items = OmbrelConnection::ChildListForRootDSE(conn);
+        QStringList dns;
+        for (const auto &item : items) {
+            dns << item.dn;
+            QVERIFY(item.parentDn.isEmpty());
+        }
+        QCOMPARE(dns, (QStringList{QStringLiteral("dc=alpha,dc=com"), QStringLiteral("dc=example,dc=com"),
+                                   QStringLiteral("dc=Zeta,dc=com")}));
+    }
+
+    void oidCatalogue()
+    {
+        const auto &rows = LDAPOIDs::NamesAndOIDs();
+        QCOMPARE(rows.size(), 141);
+        int syntaxes = 0, controls = 0, extensions = 0;
+        for (const auto &row : rows) {
+            QCOMPARE(row.size(), 5);
+            syntaxes += row[LDAPOIDs::OIDTypeIndex] == QLatin1String("s");
+            controls += row[LDAPOIDs::OIDTypeIndex] == QLatin1String("c");
+            extensions += row[LDAPOIDs::OIDTypeIndex] == QLatin1String("e");
+        }
+        QCOMPARE(syntaxes, 70);
+        QCOMPARE(controls, 9);
+        QCOMPARE(extensions, 62);
+        QCOMPARE(rows[0], (QStringList{"s", "ACI Item", "SYN_OCTET_STRING", "1.3.6.1.4.1.1466.115.121.1.1",
+                                       "RFC 2252: Lightweight Directory Access Protocol(v3)"}));
+        QCOMPARE(rows[27], (QStringList{"s", "INTEGER", "SYN_INTERVAL", "1.3.6.1.4.1.1466.115.121.1.27",
+                                        "RFC 2252: Lightweight Directory Access Protocol(v3)"}));
+        QCOMPARE(rows[29][LDAPOIDs::OIDValueIndex], QStringLiteral("1.3.6.1.4.1.1466.115.121.1.54"));
+        QCOMPARE(rows[72], (QStringList{"s", "Typed Name", "SYN_TYPED_NAME", "2.16.840.1.113719.1.1.5.1.25",
+                                        "Internet Draft: draft-sermersheim-nds-ldap-schema-**.txt"}));
+        QCOMPARE(rows[117], (QStringList{"e", "Trigger DRL process Request", "", "2.16.840.1.113719.1.27.100.45", ""}));
+        QCOMPARE(rows[140], (QStringList{"c", "VLV Control Response", "", "2.16.840.1.113730.3.4.10",
+                                         "Internet Draft: draft-ietf-ldapext-ldapv3-vlv-**.txt"}));
+        QCOMPARE(LDAPOIDs::getOidInfo(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.27")), std::optional<int>(26));
+        QCOMPARE(LDAPOIDs::getOidInfo(QStringLiteral("2.16.840.1.113730.3.4.9")), std::optional<int>(139));
+        QVERIFY(!LDAPOIDs::getOidInfo(QStringLiteral("1.2.3.4")).has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OmbrelConnection)
+#include "tst_OmbrelConnection.moc"
