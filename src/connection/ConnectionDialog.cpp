@@ -6,33 +6,7 @@ namespace ombrel::connection {
 
 namespace {
 QMutex stateMutex;
-std::shared_ptr<ConnectionDO> definitionBeingConnected;
-std::shared_ptr<ldap::LDAPConnection> pendingConnection;
 ConnectionDialog::ProgressReporter sharedProgress;
-}
-
-std::shared_ptr<ConnectionDO> ConnectionDialog::currentDO()
-{
-    QMutexLocker lock(&stateMutex);
-    return definitionBeingConnected;
-}
-
-void ConnectionDialog::setCurrentDO(std::shared_ptr<ConnectionDO> definition)
-{
-    QMutexLocker lock(&stateMutex);
-    definitionBeingConnected = std::move(definition);
-}
-
-std::shared_ptr<ldap::LDAPConnection> ConnectionDialog::currenConnection()
-{
-    QMutexLocker lock(&stateMutex);
-    return pendingConnection;
-}
-
-void ConnectionDialog::setCurrenConnection(std::shared_ptr<ldap::LDAPConnection> connection)
-{
-    QMutexLocker lock(&stateMutex);
-    pendingConnection = std::move(connection);
 }
 
 ConnectionDialog::ProgressReporter ConnectionDialog::connectionDialogProgress()

@@ -7,7 +7,6 @@
 #include "connection/ServerTrust.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-#include "shell/OmbrelMainApp.h"
 
 #include <QTextStream>
 
@@ -17,7 +16,6 @@ namespace ombrel::connection {
 
 using ldap::LDAPConnection;
 using ldap::LDAPException;
-using shell::OmbrelMainApp;
 
 namespace {
 
@@ -111,8 +109,9 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
     const std::shared_ptr<ConnectionDO> &connectionDO, bool testConnection,
     bool fromConnectionDialog, bool refresh)
 {
-    ConnectionDialog::setCurrentDO(connectionDO);
-    OmbrelMainApp::setSslTestBind(std::nullopt);
+    m_currentDO = connectionDO;
+    m_sslTestBind.reset();
+    m_connectionForException.reset();
     const ConnectionDO &d = *connectionDO;
     const int version = protocolVersion(d);
     const int port = readNumber(d.getPort(), "port");
@@ -120,9 +119,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
 
     if (d.isSsl()) {
         try {
-            auto connection = forSSL(connectionDO, testConnection, fromConnectionDialog, refresh);
-            ConnectionDialog::setCurrenConnection(connection);
-            return connection;
+            return forSSL(connectionDO, testConnection, fromConnectionDialog, refresh);
         } catch (const LDAPException &e) {
             writeError(e.toString());
             throw LDAPException::withMessage(
@@ -138,17 +135,17 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
     if (fromConnectionDialog)
         updateProgressBar(2, false, true, QStringLiteral("Connecting, please wait.."), testConnection);
     connection->connect(d.getHostName(), port);
-    OmbrelMainApp::setCurrentConnectionForException(connection);
+    m_connectionForException = connection;
 
     const bool hasBindDn = !d.getBindDN().isEmpty();
     if (testConnection && hasBindDn) {
         connection->setConstraints(constraints);
         try {
             bindDefinition(*connection, d, version);
-            OmbrelMainApp::setSslTestBind(QStringLiteral("Valid Credentials"));
+            m_sslTestBind = QStringLiteral("Valid Credentials");
         } catch (const LDAPException &e) {
             writeError(e.toString());
-            OmbrelMainApp::setSslTestBind(e.getMessage());
+            m_sslTestBind = e.getMessage();
         }
         closeConnection(connection);
         return connection;
@@ -182,8 +179,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<C
     auto connection = std::make_shared<LDAPConnection>();
     connection->connectTls(d.getHostName(), readNumber(d.getPort(), "port"),
                            LDAPConnection::TlsMode::Ldaps);
-    ConnectionDialog::setCurrenConnection(connection);
-    OmbrelMainApp::setCurrentConnectionForException(connection);
+    m_connectionForException = connection;
 
     // Nothing is sent before the server's chain is accepted.
     ServerTrust::Peer peer{connection->getPeerCertificateChain(), d.getHostName(), connection->getPort()};
@@ -201,10 +197,10 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<C
             return connection;
         try {
             bindDefinition(*connection, d, version);
-            OmbrelMainApp::setSslTestBind(QStringLiteral("Valid Credentials"));
+            m_sslTestBind = QStringLiteral("Valid Credentials");
         } catch (const LDAPException &e) {
             writeError(e.toString());
-            OmbrelMainApp::setSslTestBind(e.getMessage());
+            m_sslTestBind = e.getMessage();
         }
         closeConnection(connection);
         return connection;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ombrel::ldap {
 class LDAPConnection;
@@ -21,6 +22,10 @@ namespace ombrel::connection {
 // definition, a plain or TLS connect, the trust decision about the server's certificate,
 // the bind, and progress reports to whoever shows the connect. Also the credentials check
 // (test mode) and reading the naming contexts of the root DSE.
+//
+// The state of a connect attempt (the definition, the session being made, the outcome of a
+// credentials check) belongs to the OmbrelConnection object that makes it, so two connects
+// at the same time never see each other's state. One object makes one attempt at a time.
 class OmbrelConnection
 {
 public:
@@ -32,7 +37,7 @@ public:
     explicit OmbrelConnection(ProgressReporter progress) : m_progress(std::move(progress)) {}
 
     // Opens a session for the definition. In test mode with a bind DN the bind is tried once,
-    // its outcome left in OmbrelMainApp::sslTestBind(), and the session returned disconnected.
+    // its outcome left in sslTestBind(), and the session returned disconnected.
     // Throws LDAPException on failure.
     std::shared_ptr<ldap::LDAPConnection> CreateLdapConnection(const std::shared_ptr<ConnectionDO> &connectionDO,
                                                                bool testConnection,
@@ -53,6 +58,17 @@ public:
     // are looked up in the OID table on the way.
     static QList<util::misc::LdapItem> ChildListForRootDSE(ldap::LDAPConnection &connection);
 
+    // Outcome of the last credentials check: absent, "Valid Credentials" or the failure's text.
+    std::optional<QString> sslTestBind() const { return m_sslTestBind; }
+    // The session of the attempt once its connect succeeded, so that whoever started the
+    // attempt can close it after a failure or a cancel.
+    std::shared_ptr<ldap::LDAPConnection> currentConnectionForException() const
+    {
+        return m_connectionForException;
+    }
+    // The definition of the last attempt.
+    std::shared_ptr<ConnectionDO> currentDO() const { return m_currentDO; }
+
     // Number of rows of the OID table.
     const int len = 141;
 
@@ -64,6 +80,9 @@ private:
                         int version);
 
     ProgressReporter m_progress;
+    std::optional<QString> m_sslTestBind;
+    std::shared_ptr<ldap::LDAPConnection> m_connectionForException;
+    std::shared_ptr<ConnectionDO> m_currentDO;
 };
 
 } // namespace ombrel::connection

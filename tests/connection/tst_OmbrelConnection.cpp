@@ -13,14 +13,12 @@
 #include "connection/OmbrelConnection.h"
 #include "connection/ServerTrust.h"
 #include "ldap/LDAPConnection.h"
-#include "shell/OmbrelMainApp.h"
 
 #include <QtTest>
 
 using namespace ombrel::connection;
 using ombrel::ldap::LDAPConnection;
 using ombrel::ldap::LDAPException;
-using ombrel::shell::OmbrelMainApp;
 using ombrel::test::SlapdFixture;
 using ombrel::test::TestPki;
 
@@ -130,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(conn->isConnected());
         QCOMPARE(conn->isBound(), !bindDn.isEmpty());
         QCOMPARE(conn->getSearchConstraints().timeLimitMs, 30000);
-        QCOMPARE(OmbrelMainApp::currentConnectionForException(), conn);
+        QCOMPARE(oc.currentConnectionForException(), conn);
         const QStringList expected = {QStringLiteral("Initializing Connection ..."),
                                       QStringLiteral("Connecting, please wait.."),
                                       QStringLiteral(" Connection initialized, setting connection constraints..."),
@@ -189,7 +187,7 @@ private Q_SLOTS:
         auto conn = oc.CreateLdapConnection(definition(slapd.port(), bindDn, password), true, true, false);
         QCOMPARE(conn->isConnected(), connected);
         QVERIFY(steps.isEmpty());  // test mode reports nothing
-        const auto outcome = OmbrelMainApp::sslTestBind();
+        const auto outcome = oc.sslTestBind();
         if (verdict.isNull())
             QVERIFY(!outcome.has_value());
         else
@@ -212,14 +210,14 @@ private Q_SLOTS:
         auto d = definition(slapd.port(), QString(), QString());
         d->setPort(port);
         d->setTimeout(timeout);
-        OmbrelMainApp::setCurrentConnectionForException(nullptr);
+        OmbrelConnection oc;
         try {
-            OmbrelConnection().CreateLdapConnection(d, false, false, false);
+            oc.CreateLdapConnection(d, false, false, false);
             QFAIL("connected with a broken number");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getMessage(), message);
         }
-        QVERIFY(!OmbrelMainApp::currentConnectionForException());
+        QVERIFY(!oc.currentConnectionForException());
     }
 
     void unreachableServerIsConnectError()
@@ -256,8 +254,9 @@ private Q_SLOTS:
         // failure would be "Invalid Credentials"; the refusal comes first.
         ServerTrust::setCurrent(std::make_shared<TrustedCaList>());
         auto d = definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("wrong"), true);
+        OmbrelConnection oc;
         try {
-            OmbrelConnection().CreateLdapConnection(d, false, false, false);
+            oc.CreateLdapConnection(d, false, false, false);
             QFAIL("connected over an untrusted chain");
         } catch (const LDAPException &e) {
             QVERIFY2(e.getMessage().startsWith(
@@ -267,18 +266,19 @@ private Q_SLOTS:
                      qPrintable(e.getMessage()));
             QVERIFY(!e.getMessage().contains(QStringLiteral("Invalid Credentials")));
         }
-        QVERIFY(!OmbrelMainApp::currentConnectionForException()->isConnected());
+        QVERIFY(!oc.currentConnectionForException()->isConnected());
     }
 
     void credentialsCheckOverTls()
     {
         ServerTrust::setCurrent(std::make_shared<TrustedCaList>(
             QList<QByteArray>{TestPki::derOf(slapd.pki().rootCaCert())}));
-        auto conn = OmbrelConnection().CreateLdapConnection(
+        OmbrelConnection oc;
+        auto conn = oc.CreateLdapConnection(
             definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("bad"), true), true,
             false, false);
         QVERIFY(!conn->isConnected());
-        QCOMPARE(OmbrelMainApp::sslTestBind().value_or(QString()), QStringLiteral("Invalid Credentials"));
+        QCOMPARE(oc.sslTestBind().value_or(QString()), QStringLiteral("Invalid Credentials"));
     }
 
     void rootDseNamingContextsAreSorted()
