@@ -1,0 +1,1264 @@
+#include "ReadWriteFileSingleton.h"
+
+#include "SettingsFile.h"
+#include "connection/ConnectionDO.h"
+#include "messagebox/Interaction.h"
+#include "shell/StaticVersion.h"
+#include "util/PasswordValueMasker.h"
+#include "util/SettingsFormatException.h"
+#include "util/dos/HistoryDO.h"
+#include "util/encrypter/EncryptDecrypt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QThreadPool>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace ombrel::singletons {
+
+using connection::ConnectionDO;
+using preferences::PdfExportPreferences;
+using preferences::Preferences;
+using util::encrypter::EncryptDecrypt;
+
+namespace {
+
+const QString preferencesRecordType = QStringLiteral("Preferences");
+const QString historyRecordType = QStringLiteral("HistoryDO");
+
+// The store-wide lock: first use and the whole-record write.
+QRecursiveMutex storeLock;
+std::unique_ptr<ReadWriteFileSingleton> storeInstance;
+std::atomic<ReadWriteFileSingleton *> storePointer{nullptr};
+
+// Files that the factory reset removes when the process ends.
+QMutex resetMutex;
+QStringList filesToDeleteAtExit;
+bool resetHandlerRegistered = false;
+
+QTextStream &errorOutput()
+{
+    static QTextStream err(stderr);
+    return err;
+}
+
+QString settingsPath(const QString &file)
+{
+    return shell::StaticVersion::settingsFolder() + QLatin1Char('/') + file;
+}
+
+// Java's String.split: pieces between separators, empty pieces at the end dropped.
+QStringList splitDroppingTrailingEmpty(const QString &text, const QString &separator)
+{
+    QStringList parts = text.split(separator);
+    while (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    return parts;
+}
+
+bool isDecimalInteger(const QString &text, int *value)
+{
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    *value = text.toInt(&ok);
+    return ok;
+}
+
+// Plain rule of the recent lists in the report settings: empty values are ignored.
+void addRecent(std::optional<QStringList> &list, const QString &value)
+{
+    if (!list)
+        list = QStringList();
+    list->removeOne(value);
+    list->prepend(value);
+    while (list->size() > singletons::connectionpreferences::ConnectionPreferences::maxRecent)
+        list->removeAt(singletons::connectionpreferences::ConnectionPreferences::maxRecent);
+}
+
+void runResetAtExit()
+{
+    ReadWriteFileSingleton::waitForPendingWrites();
+    QMutexLocker lock(&resetMutex);
+    for (const QString &file : std::as_const(filesToDeleteAtExit))
+        QFile::remove(file);
+}
+
+} // namespace
+
+const QStringList ReadWriteFileSingleton::operationalAttr = {
+    QStringLiteral("createTimeStamp"),       QStringLiteral("creatorsName"),     QStringLiteral("entryFlags"),
+    QStringLiteral("federationBoundary"),    QStringLiteral("localEntryID"),     QStringLiteral("modifiersName"),
+    QStringLiteral("modifyTimeStamp"),       QStringLiteral("structuralObjectClass"),
+    QStringLiteral("subordinateCount"),      QStringLiteral("subschemaSubentry"), QStringLiteral("vendorName")};
+const QStringList ReadWriteFileSingleton::allUserAttr = QStringList{QStringLiteral("*")} + ReadWriteFileSingleton::operationalAttr;
+const QStringList ReadWriteFileSingleton::nullArray = {QStringLiteral("")};
+const QStringList ReadWriteFileSingleton::defaultFilterArray = {QStringLiteral("(objectclass=*)")};
+const QStringList ReadWriteFileSingleton::attributeReturnArray = {
+    QStringLiteral("All User Attributes with DN"), QStringLiteral("All User Attributes without DN"),
+    QStringLiteral("All User Attributes with DN and Operational Attributes"),
+    QStringLiteral("All User Attributes without DN, with Operational Attributes"),
+    QStringLiteral("Select from the List ........")};
+
+struct ReadWriteFileSingleton::Private
+{
+    std::unique_ptr<Preferences> preferences;
+    QString fileName;
+    QString fileNameBak;
+    QString historyFileName;
+
+    // One writer of "connections.dat" at a time; a snapshot older than the last one written
+    // is dropped.
+    QMutex writeMutex;
+    std::atomic<quint64> snapshots{0};
+    quint64 lastWritten = 0;
+    QThreadPool savePool;
+
+    QMutex historyMutex;
+    QList<sql::HistoryDO> sqlHistoryList;
+    bool historySqlProcessed = false;
+
+    QMutex pdfMutex;
+};
+
+ReadWriteFileSingleton::ReadWriteFileSingleton() : d(std::make_unique<Private>())
+{
+    d->fileName = settingsPath(QStringLiteral("connections.dat"));
+    d->fileNameBak = settingsPath(QStringLiteral("connections.dat.bak"));
+    d->historyFileName = settingsPath(QStringLiteral("history.dat"));
+    d->savePool.setMaxThreadCount(1);
+    d->sqlHistoryList.reserve(maxHistoryEntries);
+}
+
+ReadWriteFileSingleton::~ReadWriteFileSingleton()
+{
+    d->savePool.waitForDone();
+}
+
+// ---------------------------------------------------------------------------------------
+// The store
+
+ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
+{
+    if (ReadWriteFileSingleton *existing = storePointer.load(std::memory_order_acquire))
+        return *existing;
+    QString notice;
+    ReadWriteFileSingleton *created = nullptr;
+    {
+        QMutexLocker lock(&storeLock);
+        if (ReadWriteFileSingleton *existing = storePointer.load(std::memory_order_acquire))
+            return *existing;
+        std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
+        store->d->preferences = load(store->d->fileName, &notice);
+        store->d->historySqlProcessed = false;
+        upgradeSettings(*store->d->preferences);
+        storeInstance = std::move(store);
+        created = storeInstance.get();
+        storePointer.store(created, std::memory_order_release);
+    }
+    // Told outside the lock: the interaction may wait for the UI thread.
+    if (!notice.isEmpty()) {
+        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+                                                  QStringLiteral("Settings could not be read"), notice);
+    }
+    return *created;
+}
+
+Preferences &ReadWriteFileSingleton::preferences()
+{
+    return *instance().d->preferences;
+}
+
+QString ReadWriteFileSingleton::fileName()
+{
+    return instance().d->fileName;
+}
+
+QString ReadWriteFileSingleton::fileNameBak()
+{
+    return instance().d->fileNameBak;
+}
+
+QString ReadWriteFileSingleton::historyFileName()
+{
+    return instance().d->historyFileName;
+}
+
+QString ReadWriteFileSingleton::scheulerlogs()
+{
+    // The log that unattended runs really write: "scheduler.txt" in the log folder under
+    // the installation folder.
+    return getInstallationLocation() + QLatin1Char('/') + shell::StaticVersion::logFileStem
+           + QStringLiteral("/scheduler.txt");
+}
+
+std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, QString *notice)
+{
+    const QString backup = file + QStringLiteral(".bak");
+    const auto readFrom = [](const QString &path) {
+        return Preferences::fromJson(SettingsFile::read(path, preferencesRecordType), QFileInfo(path).fileName());
+    };
+    const auto keptAside = [](const QString &path, const QString &reason) {
+        const QString aside = SettingsFile::moveAside(path);
+        QString text = QStringLiteral("The settings file \"%1\" could not be read: %2\n").arg(path, reason);
+        text += aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
+                                : QStringLiteral("It was kept as \"%1\".").arg(aside);
+        return text;
+    };
+
+    QString told;
+    if (QFileInfo::exists(file)) {
+        try {
+            return readFrom(file);
+        } catch (const util::SettingsFormatException &e) {
+            told = keptAside(file, e.message());
+        }
+    }
+    if (QFileInfo::exists(backup)) {
+        try {
+            auto prefs = readFrom(backup);
+            if (!told.isEmpty())
+                told += QStringLiteral("\nThe settings were taken from the backup \"%1\".").arg(backup);
+            if (notice)
+                *notice = told;
+            return prefs;
+        } catch (const util::SettingsFormatException &e) {
+            if (!told.isEmpty())
+                told += QLatin1Char('\n');
+            told += keptAside(backup, e.message());
+        }
+    }
+    if (!told.isEmpty())
+        told += QStringLiteral("\nThe program starts with the default settings.");
+    if (notice)
+        *notice = told;
+    return std::make_unique<Preferences>();
+}
+
+std::unique_ptr<Preferences> ReadWriteFileSingleton::loadConnectionFromFile(const QString &file)
+{
+    QString notice;
+    auto prefs = load(file, &notice);
+    if (!notice.isEmpty()) {
+        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+                                                  QStringLiteral("Settings could not be read"), notice);
+    }
+    return prefs;
+}
+
+quint64 ReadWriteFileSingleton::nextSnapshot()
+{
+    return ++d->snapshots;
+}
+
+void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &record)
+{
+    QMutexLocker lock(&d->writeMutex);
+    if (sequence <= d->lastWritten)
+        return;  // a newer state is already on disk
+    QString error;
+    if (SettingsFile::write(d->fileName, preferencesRecordType, record, d->fileNameBak, &error))
+        d->lastWritten = sequence;
+    else
+        errorOutput() << error << Qt::endl;
+}
+
+void ReadWriteFileSingleton::serializePreferences()
+{
+    ReadWriteFileSingleton &store = instance();
+    {
+        QMutexLocker lock(&storeLock);
+        const quint64 sequence = store.nextSnapshot();
+        store.writeSnapshot(sequence, store.d->preferences->toJson());
+    }
+    saveHistoryToFile();
+}
+
+void ReadWriteFileSingleton::saveConnectionToFile(const ConnectionDOPtr &connection)
+{
+    if (!connection)
+        return;
+    ReadWriteFileSingleton &store = instance();
+    auto &list = store.d->preferences->connectionsVector;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i] && list[i]->equals(*connection)) {
+            list.removeAt(i);
+            break;
+        }
+    }
+    list.append(connection);
+    const quint64 sequence = store.nextSnapshot();
+    const QJsonObject record = store.d->preferences->toJson();
+    store.d->savePool.start([&store, sequence, record] { store.writeSnapshot(sequence, record); });
+}
+
+void ReadWriteFileSingleton::deleteAllFilesForFactoryReset()
+{
+    ReadWriteFileSingleton &store = instance();
+    QMutexLocker lock(&resetMutex);
+    filesToDeleteAtExit = {store.d->fileName, store.d->historyFileName, scheulerlogs(), store.d->fileNameBak};
+    if (!resetHandlerRegistered) {
+        std::atexit(runResetAtExit);
+        resetHandlerRegistered = true;
+    }
+}
+
+void ReadWriteFileSingleton::setInstallationLocation()
+{
+    auto &list = preferences().variable_2_list;
+    if (!list || !list->isEmpty())
+        return;
+    list->append(QDir::currentPath());
+}
+
+QString ReadWriteFileSingleton::getInstallationLocation()
+{
+    const auto &list = preferences().variable_2_list;
+    if (list && !list->isEmpty())
+        return list->first();
+    return QDir::currentPath();
+}
+
+bool ReadWriteFileSingleton::checkForUpgradesDialog()
+{
+    const auto &list = preferences().variable_8_list;
+    return list.isEmpty() ? true : list.first();
+}
+
+void ReadWriteFileSingleton::setcheckForUpgradesDialog(bool show)
+{
+    auto &list = preferences().variable_8_list;
+    if (!list.isEmpty())
+        list.removeFirst();
+    list.append(show);
+}
+
+void ReadWriteFileSingleton::upgradeSettings(Preferences &p)
+{
+    if (!p.string_variable_8.isNull() && p.string_variable_8.isEmpty())
+        p.string_variable_8 = QStringLiteral("false");
+    if (!p.string_variable_2.isNull() && p.string_variable_2.isEmpty()) {
+        p.variable_2 = true;
+        p.variable_4 = true;
+        p.variable_5 = true;
+        p.variable_6 = true;
+        p.string_variable_4 = QStringLiteral("1000");
+        p.string_variable_5 = QStringLiteral("300");
+        p.string_variable_2 = QStringLiteral("EEE MMM dd yyyy HH:mm:ss 'GMT'Z");
+    }
+}
+
+void ReadWriteFileSingleton::setValuesCreatedAfter2Release()
+{
+    upgradeSettings(preferences());
+}
+
+void ReadWriteFileSingleton::waitForPendingWrites()
+{
+    if (ReadWriteFileSingleton *store = storePointer.load(std::memory_order_acquire))
+        store->d->savePool.waitForDone();
+}
+
+void ReadWriteFileSingleton::resetForTesting()
+{
+    QMutexLocker lock(&storeLock);
+    waitForPendingWrites();
+    storePointer.store(nullptr, std::memory_order_release);
+    storeInstance.reset();
+}
+
+// ---------------------------------------------------------------------------------------
+// Statement history
+
+QStringList ReadWriteFileSingleton::passwordAttributes()
+{
+    QStringList names = util::PasswordValueMasker::builtInPasswordAttributes();
+    const auto &editors = preferences().attributeEditors;
+    for (auto it = editors.cbegin(); it != editors.cend(); ++it) {
+        const QString editor = it.value().getValueEditors();
+        if (editor == QLatin1String("Password Editor") || editor == QLatin1String("Password Text Editor")) {
+            names.append(it.key());
+            if (!it.value().getSyntax().isEmpty())
+                names.append(it.value().getSyntax());
+        }
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+void ReadWriteFileSingleton::addToSqlHistory(const sql::HistoryDO &entry)
+{
+    ReadWriteFileSingleton &store = instance();
+    sql::HistoryDO masked = entry;
+    masked.setSqlText(util::PasswordValueMasker::maskStatement(
+        entry.getSqlText(), util::PasswordValueMasker::builtInPasswordAttributes()));
+    QMutexLocker lock(&store.d->historyMutex);
+    store.d->sqlHistoryList.prepend(masked);
+}
+
+QList<sql::HistoryDO> ReadWriteFileSingleton::getSqlHistoryList()
+{
+    ReadWriteFileSingleton &store = instance();
+    QMutexLocker lock(&store.d->historyMutex);
+    return store.d->sqlHistoryList;
+}
+
+bool ReadWriteFileSingleton::isHistorySqlProcessed()
+{
+    ReadWriteFileSingleton &store = instance();
+    QMutexLocker lock(&store.d->historyMutex);
+    return store.d->historySqlProcessed;
+}
+
+void ReadWriteFileSingleton::loadHistoryLocked()
+{
+    if (!QFileInfo::exists(d->historyFileName))
+        return;
+    try {
+        const util::dos::HistoryDO holder = util::dos::HistoryDO::fromJson(
+            SettingsFile::read(d->historyFileName, historyRecordType), QStringLiteral("history.dat"));
+        if (d->sqlHistoryList.isEmpty())
+            d->sqlHistoryList = holder.sqlHistoryList;
+        else
+            d->sqlHistoryList.append(holder.sqlHistoryList);
+    } catch (const util::SettingsFormatException &e) {
+        errorOutput() << "The statement history was not read: " << e.message() << Qt::endl;
+    }
+    d->historySqlProcessed = true;
+}
+
+void ReadWriteFileSingleton::loadHistoryFromFile()
+{
+    ReadWriteFileSingleton &store = instance();
+    QMutexLocker lock(&store.d->historyMutex);
+    store.loadHistoryLocked();
+}
+
+void ReadWriteFileSingleton::saveHistoryToFile()
+{
+    ReadWriteFileSingleton &store = instance();
+    const QStringList secrets = passwordAttributes();
+    util::dos::HistoryDO holder;
+    {
+        QMutexLocker lock(&store.d->historyMutex);
+        if (store.d->sqlHistoryList.isEmpty())
+            return;
+        if (!store.d->historySqlProcessed)
+            store.loadHistoryLocked();
+        while (store.d->sqlHistoryList.size() > maxHistoryEntries)
+            store.d->sqlHistoryList.removeLast();
+        holder.sqlHistoryList = store.d->sqlHistoryList;
+    }
+    for (sql::HistoryDO &entry : holder.sqlHistoryList)
+        entry.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), secrets));
+    QString error;
+    if (!SettingsFile::write(store.d->historyFileName, historyRecordType, holder.toJson(), QString(), &error))
+        errorOutput() << error << Qt::endl;
+}
+
+// ---------------------------------------------------------------------------------------
+// Key-store passwords
+
+QString ReadWriteFileSingleton::getServerKeyStorePassword()
+{
+    const QString stored = preferences().serverKeyStorePassword;
+    if (stored == Preferences::defaultServerKeyStorePassword())
+        return stored;
+    return EncryptDecrypt::decryptPassword(stored);
+}
+
+void ReadWriteFileSingleton::setServerKeyStorePassword(const QString &password)
+{
+    preferences().serverKeyStorePassword = EncryptDecrypt::encryptPassword(password);
+}
+
+QString ReadWriteFileSingleton::getClientKeyStorePassword()
+{
+    const QString stored = preferences().clientKeyStorePassword;
+    if (stored == Preferences::defaultClientKeyStorePassword())
+        return stored;
+    return EncryptDecrypt::decryptPassword(stored);
+}
+
+void ReadWriteFileSingleton::setClientKeyStorePassword(const QString &password)
+{
+    preferences().clientKeyStorePassword = EncryptDecrypt::encryptPassword(password);
+}
+
+// ---------------------------------------------------------------------------------------
+// Connection list and host-name history
+
+QList<ReadWriteFileSingleton::ConnectionDOPtr> ReadWriteFileSingleton::getConnectionList()
+{
+    Preferences &p = preferences();
+    if (p.connectionsVector.size() < 2) {
+        if (!p.variable1) {
+            const QString host = Preferences::testServerHostName();
+            // name, host, base DN, port, protocol, bind DN, password, entry limit, time-out,
+            // filter, ssl, save password, referrals, connect now, never, searching, finding,
+            // always, anonymous, simple.
+            p.connectionsVector.append(std::make_shared<ConnectionDO>(
+                QStringLiteral("VelmironTest-NonSSL"), host, QStringLiteral(""), QStringLiteral("389"),
+                QStringLiteral("LDAP v3"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("1000"),
+                QStringLiteral("0"), QStringLiteral("(objectclass=*)"), false, false, false, false, false, false,
+                false, false, true, false));
+            p.connectionsVector.append(std::make_shared<ConnectionDO>(
+                QStringLiteral("VelmironTest-SSL"), host, QStringLiteral(""), QStringLiteral("636"),
+                QStringLiteral("LDAP v3"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("1000"),
+                QStringLiteral("0"), QStringLiteral("(objectclass=*)"), true, false, false, false, false, false,
+                false, false, true, false));
+        }
+        p.variable1 = true;
+    }
+    return p.connectionsVector;
+}
+
+ReadWriteFileSingleton::ConnectionDOPtr ReadWriteFileSingleton::getConnectionDOOrNull(const QString &name)
+{
+    for (const auto &c : std::as_const(preferences().connectionsVector)) {
+        if (c && c->getConnectionName() == name)
+            return c;
+    }
+    return nullptr;
+}
+
+bool ReadWriteFileSingleton::connectionNameExists(const QString &name)
+{
+    return getConnectionDOOrNull(name) != nullptr;
+}
+
+ReadWriteFileSingleton::ConnectionDOPtr ReadWriteFileSingleton::getConnectionDO(const QString &name)
+{
+    const auto &list = preferences().connectionsVector;
+    if (auto found = getConnectionDOOrNull(name))
+        return found;
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+bool ReadWriteFileSingleton::removeConnectionName(const QString &name)
+{
+    const ConnectionDOPtr found = getConnectionDOOrNull(name);
+    if (!found)
+        return false;
+    auto &list = preferences().connectionsVector;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i] && list[i]->equals(*found)) {
+            list.removeAt(i);
+            break;
+        }
+    }
+    serializePreferences();
+    return true;
+}
+
+QString ReadWriteFileSingleton::getConnectionName()
+{
+    return preferences().currentConnectionName;
+}
+
+void ReadWriteFileSingleton::setConnectionNamae(const QString &name)
+{
+    preferences().currentConnectionName = name;
+}
+
+QStringList ReadWriteFileSingleton::gethostNames()
+{
+    return preferences().hostNames;
+}
+
+void ReadWriteFileSingleton::sethostNames(const QString &hostName)
+{
+    QStringList &hosts = preferences().hostNames;
+    hosts.removeOne(hostName);
+    hosts.prepend(hostName);
+    if (hosts.size() > maxHostNames)
+        hosts.removeAt(maxHostNames);
+}
+
+ReadWriteFileSingleton::ConnectionPreferences2Map &ReadWriteFileSingleton::getNewConnectionsMap()
+{
+    auto &list = preferences().variable_1_list;
+    if (list.isEmpty())
+        list.append(ConnectionPreferences2Map());
+    return list.first();
+}
+
+void ReadWriteFileSingleton::removeAllFromConnectionMap()
+{
+    preferences().variable_1_list = QList<ConnectionPreferences2Map>();
+}
+
+// ---------------------------------------------------------------------------------------
+// Per-connection records
+
+std::shared_ptr<ReadWriteFileSingleton::ConnectionPreferences>
+ReadWriteFileSingleton::connectionPreferences(const QString &connectionName)
+{
+    return preferences().connectionSpecificMap.value(connectionName);
+}
+
+ReadWriteFileSingleton::ConnectionPreferences &
+ReadWriteFileSingleton::connectionPreferencesForSave(const QString &connectionName)
+{
+    auto &map = preferences().connectionSpecificMap;
+    auto &record = map[connectionName];
+    if (!record)
+        record = std::make_shared<ConnectionPreferences>();
+    return *record;
+}
+
+std::shared_ptr<ReadWriteFileSingleton::ConnectionPreferences2>
+ReadWriteFileSingleton::connectionPreferences2(const QString &connectionName)
+{
+    // Reading never creates the map or a record.
+    const auto &list = preferences().variable_1_list;
+    return list.isEmpty() ? nullptr : list.first().value(connectionName);
+}
+
+ReadWriteFileSingleton::ConnectionPreferences2 &
+ReadWriteFileSingleton::connectionPreferences2ForSave(const QString &connectionName)
+{
+    auto &record = getNewConnectionsMap()[connectionName];
+    if (!record)
+        record = std::make_shared<ConnectionPreferences2>();
+    return *record;
+}
+
+// ---------------------------------------------------------------------------------------
+// Search filters
+
+void ReadWriteFileSingleton::saveConnectionFilter(const QString &connectionName, const QString &filter,
+                                                  const QString &rawFilter)
+{
+    ConnectionPreferences &record = connectionPreferencesForSave(connectionName);
+    record.addToFilter(filter);
+    record.addToRawFilter(rawFilter);
+}
+
+QStringList ReadWriteFileSingleton::getConnectionFilter(const QString &connectionName)
+{
+    const auto record = connectionPreferences(connectionName);
+    return record ? record->getFitler() : nullArray;
+}
+
+QStringList ReadWriteFileSingleton::getRawFilter(const QString &connectionName)
+{
+    const auto record = connectionPreferences(connectionName);
+    return record ? record->getRawFitler() : nullArray;
+}
+
+void ReadWriteFileSingleton::saveTextConnectionFilter(const QString &connectionName, const QString &text)
+{
+    connectionPreferencesForSave(connectionName).textFilter = text;
+}
+
+QString ReadWriteFileSingleton::getTextConnectionFilter(const QString &connectionName)
+{
+    const auto record = connectionPreferences(connectionName);
+    return record ? record->textFilter : QString();
+}
+
+void ReadWriteFileSingleton::saveMonitorFilter(const QString &connectionName, const QString &filter)
+{
+    connectionPreferencesForSave(connectionName).string_variable_1 = filter;
+}
+
+QString ReadWriteFileSingleton::getMonitorFilter(const QString &connectionName)
+{
+    const auto record = connectionPreferences(connectionName);
+    return record ? record->string_variable_1 : QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Display and behaviour
+
+bool ReadWriteFileSingleton::getConfirmElementCopy() { return preferences().confirmCopy; }
+void ReadWriteFileSingleton::setConfirmElementCopy(bool v) { preferences().confirmCopy = v; }
+bool ReadWriteFileSingleton::getConfirmElementDelete() { return preferences().confirmDelete; }
+void ReadWriteFileSingleton::setConfirmElementDelete(bool v) { preferences().confirmDelete = v; }
+bool ReadWriteFileSingleton::getConfirmElementMove() { return preferences().confirmMove; }
+void ReadWriteFileSingleton::setConfirmElementMove(bool v) { preferences().confirmMove = v; }
+bool ReadWriteFileSingleton::getConfirmAttributeDelete() { return preferences().confirmDeleteAttribute; }
+void ReadWriteFileSingleton::setConfirmAttributeDelete(bool v) { preferences().confirmDeleteAttribute = v; }
+bool ReadWriteFileSingleton::getReadOnlyMode() { return preferences().readOnlyMode; }
+void ReadWriteFileSingleton::setReadOnlyMode(bool v) { preferences().readOnlyMode = v; }
+bool ReadWriteFileSingleton::getEditBorder() { return true; }
+void ReadWriteFileSingleton::setEditBorder(bool v) { preferences().showEditBorder = v; }
+bool ReadWriteFileSingleton::getShowSSLTip() { return preferences().showSSLTip; }
+void ReadWriteFileSingleton::setShowSSLTip(bool v) { preferences().showSSLTip = v; }
+bool ReadWriteFileSingleton::getShowLdifTip() { return preferences().showLdifTip; }
+void ReadWriteFileSingleton::setShowLdifTip(bool v) { preferences().showLdifTip = v; }
+bool ReadWriteFileSingleton::getAddressRawDataFlag() { return preferences().addressEditorRawValue; }
+void ReadWriteFileSingleton::saveAddressRawDataFlag(bool v) { preferences().addressEditorRawValue = v; }
+bool ReadWriteFileSingleton::formatDates() { return preferences().variable_4; }
+bool ReadWriteFileSingleton::getLdapPagedResultControlFlag() { return preferences().variable_5; }
+QString ReadWriteFileSingleton::getFormatDate() { return preferences().string_variable_2; }
+
+int ReadWriteFileSingleton::getPageSizeLimit()
+{
+    Preferences &p = preferences();
+    int value = 0;
+    if (isDecimalInteger(p.string_variable_4, &value))
+        return value;
+    p.string_variable_4 = QStringLiteral("1000");
+    return 1000;
+}
+
+int ReadWriteFileSingleton::getGroupSearchTimeLimit()
+{
+    Preferences &p = preferences();
+    int value = 0;
+    if (isDecimalInteger(p.string_variable_5, &value))
+        return value;
+    p.string_variable_5 = QStringLiteral("300");
+    return 300;
+}
+
+QList<QColor> ReadWriteFileSingleton::getAttributeColorArray()
+{
+    return preferences().attributeColorArray;
+}
+
+void ReadWriteFileSingleton::setAttributeColorArray(const QList<QColor> &colors)
+{
+    d->preferences->attributeColorArray = colors;
+}
+
+namespace {
+enum class RowKind { ObjectClass, Operational, Required, New, Optional };
+
+RowKind rowKind(const QString &attribute, bool required, bool isNew, const QString &connectionName)
+{
+    if (attribute.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0)
+        return RowKind::ObjectClass;
+    if (ReadWriteFileSingleton::getAllOperationalAttr(connectionName).contains(attribute, Qt::CaseInsensitive))
+        return RowKind::Operational;
+    if (required)
+        return RowKind::Required;
+    if (isNew)
+        return RowKind::New;
+    return RowKind::Optional;
+}
+
+QColor colorAt(int position)
+{
+    const QList<QColor> &colors = ReadWriteFileSingleton::preferences().attributeColorArray;
+    return position < colors.size() ? colors.at(position) : QColor(0, 0, 0);
+}
+
+std::optional<QFont> fontFor(bool bold, bool italic, const QString &boldItalicName, const QString &boldName,
+                             const QString &italicName, int height)
+{
+    if (!bold && !italic)
+        return std::nullopt;
+    const QString name = bold && italic ? boldItalicName : bold ? boldName : italicName;
+    QFont font(name);
+    font.setPointSize(height);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStrikeOut(false);
+    font.setUnderline(false);
+    return font;
+}
+} // namespace
+
+QColor ReadWriteFileSingleton::getAttributeColor(const QString &attribute, bool required, bool isNew,
+                                                 const QString &connectionName)
+{
+    switch (rowKind(attribute, required, isNew, connectionName)) {
+    case RowKind::ObjectClass: return colorAt(0);
+    case RowKind::Operational: return colorAt(3);
+    case RowKind::Required: return colorAt(1);
+    case RowKind::New: return colorAt(4);
+    case RowKind::Optional: break;
+    }
+    return colorAt(2);
+}
+
+QColor ReadWriteFileSingleton::getNewAttributeColor()
+{
+    return colorAt(4);
+}
+
+QColor ReadWriteFileSingleton::getSizeLimitColor()
+{
+    return colorAt(5);
+}
+
+std::optional<QFont> ReadWriteFileSingleton::GetFontForAttribute(const QString &attribute, int height, bool required,
+                                                                 bool isNew, const QString &connectionName)
+{
+    const Preferences &p = preferences();
+    switch (rowKind(attribute, required, isNew, connectionName)) {
+    case RowKind::ObjectClass:
+        return fontFor(p.objectClassAttributeBold, p.objectClassAttributeItalic,
+                       QStringLiteral("objectClassBoldItalicFont"), QStringLiteral("objectClassBoldFont"),
+                       QStringLiteral("objectClassBoldItalic"), height);
+    case RowKind::Operational:
+        return fontFor(p.operationalAttributeBold, p.operationalAttributeItalic,
+                       QStringLiteral("operationalAttributeBoldItalicFont"),
+                       QStringLiteral("operationalAttributeBoldFont"), QStringLiteral("operationalAttributeBoldItalic"),
+                       height);
+    case RowKind::Required:
+        return fontFor(p.requiredAttributeBold, p.requiredAttributeItalic,
+                       QStringLiteral("requiredAttributeBoldItalicFont"), QStringLiteral("requiredAttributeBoldFont"),
+                       QStringLiteral("requiredAttributeBoldItalic"), height);
+    case RowKind::New:
+        return fontFor(p.newAttributeBold, p.newAttributeItalic, QStringLiteral("newAttributeBoldItalicFont"),
+                       QStringLiteral("newAttributeBoldFont"), QStringLiteral("newAttributeBoldItalic"), height);
+    case RowKind::Optional: break;
+    }
+    return fontFor(p.optionalAttributeBold, p.optionalAttributeItalic, QStringLiteral("optionalAttributeBoldItalicFont"),
+                   QStringLiteral("optionalAttributeBoldFont"), QStringLiteral("optionalAttributeBoldItalic"), height);
+}
+
+std::optional<QFont> ReadWriteFileSingleton::GetFontForSizeLimit(int height)
+{
+    const Preferences &p = preferences();
+    return fontFor(p.errorSizeLimitBold, p.errorSizeLimitItalic, QStringLiteral("sizelimitBoldItalicFont"),
+                   QStringLiteral("sizelimitBoldFont"), QStringLiteral("sizelimitItalicFont"), height);
+}
+
+QStringList ReadWriteFileSingleton::getAllUserAttr(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    if (record && record->variable_7_list && !record->variable_7_list->isEmpty())
+        return record->variable_7_list->at(0);
+    return allUserAttr;
+}
+
+QStringList ReadWriteFileSingleton::getAllOperationalAttr(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    if (record && record->variable_7_list && record->variable_7_list->size() >= 2)
+        return record->variable_7_list->at(1);
+    return operationalAttr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Group containers, report and audit locations
+
+bool ReadWriteFileSingleton::getSearchSpecificContainer(const QString &connectionName)
+{
+    const auto record = connectionPreferences(connectionName);
+    return record && record->variable_1;
+}
+
+void ReadWriteFileSingleton::setSearchSpecificContainer(const QString &connectionName, bool on)
+{
+    connectionPreferencesForSave(connectionName).variable_1 = on;
+}
+
+std::optional<QStringList> ReadWriteFileSingleton::getSpecificGroupContainers(const QString &connectionName)
+{
+    const auto record = connectionPreferences(connectionName);
+    if (!record)
+        return std::nullopt;
+    return getSpecificGroupSearchMembers(record->string_variable_2);
+}
+
+bool ReadWriteFileSingleton::containDNForGroupSpecific(const QString &dn, const QString &connectionName)
+{
+    const auto containers = getSpecificGroupContainers(connectionName);
+    return containers && containers->contains(dn);
+}
+
+void ReadWriteFileSingleton::addGroupMemberToString(const QString &dn, const QString &connectionName)
+{
+    ConnectionPreferences &record = connectionPreferencesForSave(connectionName);
+    QStringList list = record.string_variable_2.isEmpty()
+                           ? QStringList()
+                           : splitDroppingTrailingEmpty(record.string_variable_2, groupSeparator);
+    list.append(dn);
+    record.string_variable_2 = list.join(groupSeparator);
+}
+
+void ReadWriteFileSingleton::removeGroupMemberFromString(const QString &dn, const QString &connectionName)
+{
+    const auto record = connectionPreferences(connectionName);
+    if (!record || record->string_variable_2.isEmpty())
+        return;
+    QStringList list = splitDroppingTrailingEmpty(record->string_variable_2, groupSeparator);
+    if (!list.contains(dn))
+        return;
+    list.removeAll(dn);
+    record->string_variable_2 = list.isEmpty() ? QStringLiteral("") : list.join(groupSeparator);
+}
+
+void ReadWriteFileSingleton::setSpecificGroupContainers(const QString &connectionName,
+                                                        const std::optional<QStringList> &dns)
+{
+    connectionPreferencesForSave(connectionName).string_variable_2 = setSpecificGroupMembers(dns);
+}
+
+QString ReadWriteFileSingleton::setSpecificGroupMembers(const std::optional<QStringList> &members)
+{
+    if (!members)
+        return QString();
+    const QString joined = members->join(groupSeparator);
+    return joined.isNull() ? QStringLiteral("") : joined;
+}
+
+std::optional<QStringList> ReadWriteFileSingleton::getSpecificGroupSearchMembers(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return splitDroppingTrailingEmpty(text, groupSeparator);
+}
+
+QString ReadWriteFileSingleton::getSearchBaseForReports(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? record->reportsSearchBase : QStringLiteral("RootDSE");
+}
+
+void ReadWriteFileSingleton::setSearchBaseForReports(const QString &connectionName, const QString &base)
+{
+    connectionPreferences2ForSave(connectionName).reportsSearchBase = base;
+}
+
+QString ReadWriteFileSingleton::getSearchBaseForPredefinedSearch(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? record->predefinedQuerySearchBase : QStringLiteral("RootDSE");
+}
+
+void ReadWriteFileSingleton::setSearchBaseForPredefinedSearch(const QString &connectionName, const QString &base)
+{
+    connectionPreferences2ForSave(connectionName).predefinedQuerySearchBase = base;
+}
+
+QString ReadWriteFileSingleton::getSearchBaseForAudit(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? record->string_variable1 : QStringLiteral("RootDSE");
+}
+
+void ReadWriteFileSingleton::setSearchBaseForAudit(const QString &connectionName, const QString &base)
+{
+    connectionPreferences2ForSave(connectionName).string_variable1 = base;
+}
+
+QString ReadWriteFileSingleton::getAuditFolderName(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? record->string_variable_2 : QStringLiteral("");
+}
+
+void ReadWriteFileSingleton::setAuditFolderName(const QString &connectionName, const QString &folder)
+{
+    connectionPreferences2ForSave(connectionName).string_variable_2 = folder;
+}
+
+QString ReadWriteFileSingleton::getAuditCheckedExport(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? record->string_variable_4 : QStringLiteral("");
+}
+
+void ReadWriteFileSingleton::setAuditCheckedExport(const QString &connectionName, const QString &checked)
+{
+    connectionPreferences2ForSave(connectionName).string_variable_4 = checked;
+}
+
+bool ReadWriteFileSingleton::getReportLayOutForSQL(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record && record->variable_1;
+}
+
+void ReadWriteFileSingleton::setReportLayOutForSQL(const QString &connectionName, bool v)
+{
+    connectionPreferences2ForSave(connectionName).variable_1 = v;
+}
+
+bool ReadWriteFileSingleton::getOperationalAttributesRegardlessOfValue(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? record->variable_8 : true;
+}
+
+void ReadWriteFileSingleton::saveOperationalAttributesRegardlessOfValue(const QString &connectionName, bool v)
+{
+    connectionPreferences2ForSave(connectionName).variable_8 = v;
+}
+
+// ---------------------------------------------------------------------------------------
+// Export file and format settings: lists of the connection's ConnectionPreferences
+
+#define OMBREL_RECENT_LIST(getter, saver, getterOfRecord, adderOfRecord)                                         \
+    QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
+    {                                                                                                             \
+        const auto record = connectionPreferences(connectionName);                                                \
+        return record ? record->getterOfRecord() : nullArray;                                                     \
+    }                                                                                                             \
+    void ReadWriteFileSingleton::saver(const QString &connectionName, const QString &value)                      \
+    {                                                                                                             \
+        connectionPreferencesForSave(connectionName).adderOfRecord(value);                                        \
+    }
+
+OMBREL_RECENT_LIST(getCsvFileName, saveCsvFileName, getCsvFileName, addToCsvFileName)
+OMBREL_RECENT_LIST(getExcelFileName, saveExcelFileName, getExcelFileName, addToExcelFileName)
+OMBREL_RECENT_LIST(getLdifFileName, saveLdifFileName, getLdifFileName, addToLdifFileName)
+OMBREL_RECENT_LIST(getLdifImportFileName, saveLdifImportFileName, getLdifImportFileName, addToImportLdifFileName)
+OMBREL_RECENT_LIST(getSearchBase, saveSearchBase, getSearchBase, addToSearchBase)
+#undef OMBREL_RECENT_LIST
+
+void ReadWriteFileSingleton::saveReturningAttributes(const QString &connectionName, const QString &value)
+{
+    connectionPreferencesForSave(connectionName).addToReturningAttributes(value);
+}
+
+QStringList ReadWriteFileSingleton::getReturningAttributes(const QString &connectionName)
+{
+    const auto saveChoices = [&] {
+        for (const QString &choice : attributeReturnArray)
+            saveReturningAttributes(connectionName, choice);
+    };
+    if (!connectionPreferences(connectionName))
+        saveChoices();
+    const auto record = connectionPreferences(connectionName);
+    const QStringList stored = record->getReturningAttributes();
+    if (stored.isEmpty()) {
+        saveChoices();
+        return record->getReturningAttributes();
+    }
+    QStringList result;
+    for (const QString &entry : stored) {
+        if (!entry.isEmpty())
+            result.append(entry);
+    }
+    for (const QString &choice : attributeReturnArray) {
+        if (!result.contains(choice))
+            result.append(choice);
+    }
+    return result;
+}
+
+#define OMBREL_FILTER_LIST(getter, saver, getterOfRecord, adderOfRecord)                                         \
+    QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
+    {                                                                                                             \
+        const auto record = connectionPreferences(connectionName);                                                \
+        return record ? record->getterOfRecord() : nullArray;                                                     \
+    }                                                                                                             \
+    void ReadWriteFileSingleton::saver(const QString &connectionName, const QString &filter, const QString &)    \
+    {                                                                                                             \
+        connectionPreferencesForSave(connectionName).adderOfRecord(filter);                                       \
+    }
+
+OMBREL_FILTER_LIST(getFileFilter, saveFileFilter, getFileFitler, addToFileFilter)
+OMBREL_FILTER_LIST(getExcelFileFilter, saveExcelFileFilter, getExcelFileFitler, addToExcelFileFilter)
+OMBREL_FILTER_LIST(getLdifFileFilter, saveLdifFileFilter, getLdifFileFitler, addToLDIFFileFilter)
+#undef OMBREL_FILTER_LIST
+
+// ---------------------------------------------------------------------------------------
+// Export file and format settings: lists and switches of the connection's ConnectionPreferences2
+
+#define OMBREL_REPORT_LIST(getter, field)                                                                         \
+    QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
+    {                                                                                                             \
+        const auto record = connectionPreferences2(connectionName);                                               \
+        return record && record->field ? *record->field : nullArray;                                              \
+    }
+
+OMBREL_REPORT_LIST(getPdfFileName, variable_5_list)
+OMBREL_REPORT_LIST(getUpdateStatementFileName, variable_1_list)
+OMBREL_REPORT_LIST(getInsertStatementFileName, variable_2_list)
+OMBREL_REPORT_LIST(getDeleteStatementFileName, variable_4_list)
+OMBREL_REPORT_LIST(getSqlStatementFileName, variable_3_list)
+#undef OMBREL_REPORT_LIST
+
+void ReadWriteFileSingleton::savePdfFileName(const QString &connectionName, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    addRecent(connectionPreferences2ForSave(connectionName).variable_5_list, value);
+}
+
+QStringList ReadWriteFileSingleton::getPdfFileFilter(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    if (!record || !record->variable_6_list || record->variable_6_list->isEmpty())
+        return defaultFilterArray;
+    return *record->variable_6_list;
+}
+
+void ReadWriteFileSingleton::savePdfFileFilter(const QString &connectionName, const QString &filter, const QString &)
+{
+    if (filter.isEmpty() || filter.compare(ConnectionPreferences::defaultFilter, Qt::CaseInsensitive) == 0)
+        return;
+    auto &list = connectionPreferences2ForSave(connectionName).variable_6_list;
+    addRecent(list, filter);
+    if (!list->contains(ConnectionPreferences::defaultFilter))
+        list->append(ConnectionPreferences::defaultFilter);
+}
+
+void ReadWriteFileSingleton::saveSqlStatementFileName(const QString &connectionName, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    addRecent(connectionPreferences2ForSave(connectionName).variable_3_list, value);
+}
+
+void ReadWriteFileSingleton::saveUpdateStatementFileName(const QString &connectionName, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    addRecent(connectionPreferences2ForSave(connectionName).variable_1_list, value);
+    saveSqlStatementFileName(connectionName, value);
+}
+
+void ReadWriteFileSingleton::saveInsertStatementFileName(const QString &connectionName, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    addRecent(connectionPreferences2ForSave(connectionName).variable_2_list, value);
+    saveSqlStatementFileName(connectionName, value);
+}
+
+void ReadWriteFileSingleton::saveDeleteStatementFileName(const QString &connectionName, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    addRecent(connectionPreferences2ForSave(connectionName).variable_4_list, value);
+    saveSqlStatementFileName(connectionName, value);
+}
+
+#define OMBREL_REPORT_FLAG(getter, setter, field, withoutRecord)                                                 \
+    bool ReadWriteFileSingleton::getter(const QString &connectionName)                                            \
+    {                                                                                                             \
+        const auto record = connectionPreferences2(connectionName);                                               \
+        return record ? record->field : (withoutRecord);                                                          \
+    }                                                                                                             \
+    void ReadWriteFileSingleton::setter(const QString &connectionName, bool v)                                    \
+    {                                                                                                             \
+        connectionPreferences2ForSave(connectionName).field = v;                                                  \
+    }
+
+OMBREL_REPORT_FLAG(getExportDNForSQL, saveExportDNForSQL, exportSQLDN, true)
+OMBREL_REPORT_FLAG(getSqlOperational, saveSqlOperational, exportSQLOperational, true)
+OMBREL_REPORT_FLAG(getSQLExportInCSVFormat, saveSQLExportInCsvFormat, sqlExportInCSVFormat, false)
+OMBREL_REPORT_FLAG(getSQLExportInExcelFormat, saveSQLExportInExcelFormat, sqlExportInExcelFormat, false)
+OMBREL_REPORT_FLAG(getSQLExportInLdifFormat, saveSQLExportInLdifFormat, sqlExportInLdifFormat, false)
+OMBREL_REPORT_FLAG(getSQLExportInPdfStatement, saveSQLExportInPdfStatement, variable_12, false)
+OMBREL_REPORT_FLAG(getSQLExportInInsertStatement, saveSQLExportInInsertStatement, variable_6, false)
+OMBREL_REPORT_FLAG(getSQLExportInUpdateStatement, saveSQLExportInUpdateStatement, variable_5, false)
+OMBREL_REPORT_FLAG(getSQLExportInDeleteStatement, saveSQLExportInDeleteStatement, variable_7, false)
+OMBREL_REPORT_FLAG(getExcelSeprateByNewLine, setExcelSeperateByNewLine, variable_4, true)
+OMBREL_REPORT_FLAG(getExcelSeprateByTab, setExcelSeperateByTab, variable_11, false)
+OMBREL_REPORT_FLAG(getShowDisplayedAttributes, setShowDisplayedAttributes, variable_2, true)
+#undef OMBREL_REPORT_FLAG
+
+QString ReadWriteFileSingleton::getCsvImportBase(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? record->string_variable_6 : QStringLiteral("");
+}
+
+void ReadWriteFileSingleton::setCsvFileImportBase(const QString &connectionName, const QString &v)
+{
+    connectionPreferences2ForSave(connectionName).string_variable_6 = v;
+}
+
+QString ReadWriteFileSingleton::getCsvImportFileName(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? record->string_variable_5 : QStringLiteral("");
+}
+
+void ReadWriteFileSingleton::setCsvFileImportFileName(const QString &connectionName, const QString &v)
+{
+    connectionPreferences2ForSave(connectionName).string_variable_5 = v;
+}
+
+void ReadWriteFileSingleton::clearCsvData(const QString &connectionName)
+{
+    const auto record = connectionPreferences(connectionName);
+    if (!record)
+        return;
+    record->clearCsvFormData();
+    for (const QString &choice : attributeReturnArray)
+        saveReturningAttributes(connectionName, choice);
+}
+
+ReadWriteFileSingleton::ConnectionDOPtr ReadWriteFileSingleton::getConnectionDOForExport(
+    const ConnectionPreferences &record, const QString &searchBase)
+{
+    if (searchBase.isNull())
+        return nullptr;
+    for (const auto &set : record.variable_4_list) {
+        if (set && !set->getBaseDn().isNull() && set->getBaseDn() == searchBase)
+            return set;
+    }
+    return nullptr;
+}
+
+ReadWriteFileSingleton::ConnectionDOPtr ReadWriteFileSingleton::getExportConnectionDO(const QString &connectionName,
+                                                                                      const QString &searchBase)
+{
+    const auto record = connectionPreferences(connectionName);
+    return record ? getConnectionDOForExport(*record, searchBase) : nullptr;
+}
+
+void ReadWriteFileSingleton::addToConnectionDOForExport(const ConnectionDOPtr &set, ConnectionPreferences &record)
+{
+    if (!set)
+        return;
+    // An export parameter set never carries the bind password into the settings.
+    auto kept = set->clone();
+    kept->setSavePassword(false);
+    kept->setPassword(QString());
+    kept->setSavePassword(set->isSavePassword());
+    const QString key = kept->getBaseDn();
+    auto &list = record.variable_4_list;
+    if (!key.isNull()) {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list[i] && !list[i]->getBaseDn().isNull() && list[i]->getBaseDn() == key) {
+                list.removeAt(i);
+                break;
+            }
+        }
+    }
+    list.prepend(kept);
+    if (list.size() > maxExportSets)
+        list.removeAt(maxExportSets);
+}
+
+void ReadWriteFileSingleton::saveExportConnectionDO(const QString &connectionName, const ConnectionDOPtr &set)
+{
+    addToConnectionDOForExport(set, connectionPreferencesForSave(connectionName));
+}
+
+std::shared_ptr<PdfExportPreferences> ReadWriteFileSingleton::getPdfPreferences()
+{
+    ReadWriteFileSingleton &store = instance();
+    QMutexLocker lock(&store.d->pdfMutex);
+    auto &list = store.d->preferences->variable_5_list;
+    if (list && !list->isEmpty() && list->first())
+        return list->first();
+    if (list && list->isEmpty())
+        list->append(std::make_shared<PdfExportPreferences>());
+    return std::make_shared<PdfExportPreferences>();
+}
+
+void ReadWriteFileSingleton::setPdfPreferences(const std::shared_ptr<PdfExportPreferences> &pdf)
+{
+    ReadWriteFileSingleton &store = instance();
+    QMutexLocker lock(&store.d->pdfMutex);
+    auto &list = store.d->preferences->variable_5_list;
+    if (!list)
+        return;
+    if (!list->isEmpty())
+        list->removeFirst();
+    list->append(pdf);
+}
+
+} // namespace ombrel::singletons

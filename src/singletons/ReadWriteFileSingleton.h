@@ -1,0 +1,302 @@
+#pragma once
+
+#include "preferences/Preferences.h"
+#include "sql/HistoryDO.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace ombrel::connection {
+class ConnectionDO;
+}
+
+namespace ombrel::singletons {
+
+// The process-wide store of the user's settings. It owns the settings folder
+// "~/.ombrelAdminRep", keeps one settings record (Preferences) in memory for the whole run,
+// loads it from "connections.dat" on first use and writes it back only at fixed points
+// (serializePreferences, saveConnectionToFile). Every other operation changes memory only.
+//
+// Files: "connections.dat" with its previous generation "connections.dat.bak", and
+// "history.dat"; JSON with a record type and format version, written atomically, 0600 in a
+// 0700 folder. A settings file that exists but cannot be read is moved aside to
+// "<name>.damaged-<time>" (never touched by the rotation), the backup is tried, and the user
+// is told once through the registered interaction interface.
+//
+// Threads: the first use and the whole-record writes are serialised by the store's lock;
+// every write of "connections.dat" (foreground and background) goes through one writer, and
+// an older snapshot never replaces a newer one. The accessors themselves are unlocked and
+// meant for the UI thread, as the records are; the statement history and the PDF page setup
+// are also used by workers and are guarded.
+class ReadWriteFileSingleton
+{
+public:
+    using ConnectionDOPtr = std::shared_ptr<connection::ConnectionDO>;
+    using ConnectionPreferences = singletons::connectionpreferences::ConnectionPreferences;
+    using ConnectionPreferences2 = singletons::connectionpreferences::ConnectionPreferences2;
+    using ConnectionPreferences2Map = preferences::Preferences::ConnectionPreferences2Map;
+
+    static constexpr int maxHistoryEntries = 50;
+    static constexpr int maxHostNames = 10;
+    static constexpr int maxExportSets = 50;
+    static inline const QString groupSeparator = QStringLiteral("#42");
+
+    // "*" followed by the operational attributes.
+    static const QStringList allUserAttr;
+    static const QStringList operationalAttr;
+    // What the recent-value getters give for a connection without a record: one empty text.
+    static const QStringList nullArray;
+    static const QStringList defaultFilterArray;
+    // The five returning-attribute choices of the export wizards, in table order.
+    static const QStringList attributeReturnArray;
+
+    ~ReadWriteFileSingleton();
+    ReadWriteFileSingleton(const ReadWriteFileSingleton &) = delete;
+    ReadWriteFileSingleton &operator=(const ReadWriteFileSingleton &) = delete;
+
+    // ---- the store ----
+    // Creates and loads the store on the first call; later calls return the same object.
+    static ReadWriteFileSingleton &instance();
+    // The settings record in memory (loads the store first when needed).
+    static preferences::Preferences &preferences();
+
+    static QString fileName();
+    static QString fileNameBak();
+    static QString historyFileName();
+    // The log of unattended runs, which the factory reset removes.
+    static QString scheulerlogs();
+
+    // Reads a settings record from the file (or, when it is missing, from the backup). A
+    // file that exists but cannot be read is moved aside, the backup is tried, and the user
+    // is told; when nothing can be read a record with the defaults comes back. Never throws.
+    static std::unique_ptr<preferences::Preferences> loadConnectionFromFile(const QString &file);
+    // Keeps the current file as the backup and writes the whole record; then saves the
+    // statement history. Write failures are written to the error output only.
+    static void serializePreferences();
+    // Replaces a definition of the same name (letter case aside) by this one at the end of
+    // the list, at once, and writes the settings on a background thread; returns at once.
+    static void saveConnectionToFile(const ConnectionDOPtr &connection);
+    // Removes "connections.dat", "connections.dat.bak", "history.dat" and the scheduler log
+    // ("scheduler.txt") when the process ends, after the last write of the run.
+    static void deleteAllFilesForFactoryReset();
+    static void setInstallationLocation();
+    static QString getInstallationLocation();
+    static bool checkForUpgradesDialog();
+    static void setcheckForUpgradesDialog(bool show);
+    // The start-up step that fills the settings a new record gets (once per settings file,
+    // while the date pattern is present and empty).
+    static void setValuesCreatedAfter2Release();
+
+    // ---- statement history ----
+    // Adds an entry at the front (newest first); values of password attributes are masked.
+    static void addToSqlHistory(const sql::HistoryDO &entry);
+    static QList<sql::HistoryDO> getSqlHistoryList();
+    static bool isHistorySqlProcessed();
+    // Merges "history.dat" behind the entries of this run (once per run).
+    static void loadHistoryFromFile();
+    // Merges first when not yet done, keeps the 50 newest and writes "history.dat".
+    static void saveHistoryToFile();
+    // Attributes whose values the history never keeps: the built-in ones and every
+    // attribute mapped to a password editor.
+    static QStringList passwordAttributes();
+
+    // ---- key-store passwords (throw util::encrypter::EncrypterException when unreadable) ----
+    static QString getServerKeyStorePassword();
+    static void setServerKeyStorePassword(const QString &password);
+    static QString getClientKeyStorePassword();
+    static void setClientKeyStorePassword(const QString &password);
+
+    // ---- connection list and host-name history ----
+    static QList<ConnectionDOPtr> getConnectionList();
+    static bool connectionNameExists(const QString &name);
+    // The first definition with exactly this name, else the last definition, else nullptr.
+    static ConnectionDOPtr getConnectionDO(const QString &name);
+    static ConnectionDOPtr getConnectionDOOrNull(const QString &name);
+    static bool removeConnectionName(const QString &name);
+    static QString getConnectionName();
+    static void setConnectionNamae(const QString &name);
+    static QStringList gethostNames();
+    static void sethostNames(const QString &hostName);
+    static ConnectionPreferences2Map &getNewConnectionsMap();
+    static void removeAllFromConnectionMap();
+
+    // ---- per-connection search filters ----
+    static void saveConnectionFilter(const QString &connectionName, const QString &filter, const QString &rawFilter);
+    static QStringList getConnectionFilter(const QString &connectionName);
+    static QStringList getRawFilter(const QString &connectionName);
+    static void saveTextConnectionFilter(const QString &connectionName, const QString &text);
+    static QString getTextConnectionFilter(const QString &connectionName);
+    static void saveMonitorFilter(const QString &connectionName, const QString &filter);
+    static QString getMonitorFilter(const QString &connectionName);
+
+    // ---- display and behaviour ----
+    static bool getConfirmElementCopy();
+    static void setConfirmElementCopy(bool v);
+    static bool getConfirmElementDelete();
+    static void setConfirmElementDelete(bool v);
+    static bool getConfirmElementMove();
+    static void setConfirmElementMove(bool v);
+    static bool getConfirmAttributeDelete();
+    static void setConfirmAttributeDelete(bool v);
+    static bool getReadOnlyMode();
+    static void setReadOnlyMode(bool v);
+    // Always true: the value editors of the attribute table always have a border.
+    static bool getEditBorder();
+    static void setEditBorder(bool v);
+    static bool getShowSSLTip();
+    static void setShowSSLTip(bool v);
+    static bool getShowLdifTip();
+    static void setShowLdifTip(bool v);
+    static bool getAddressRawDataFlag();
+    static void saveAddressRawDataFlag(bool v);
+    // Format dates while exporting (Excel and CSV).
+    static bool formatDates();
+    static bool getLdapPagedResultControlFlag();
+    // The date pattern as stored (Java pattern letters).
+    static QString getFormatDate();
+    // The page size; a text that is no number is replaced by "1000".
+    static int getPageSizeLimit();
+    // The group search time limit in seconds; a text that is no number is replaced by "300".
+    static int getGroupSearchTimeLimit();
+    static QList<QColor> getAttributeColorArray();
+    void setAttributeColorArray(const QList<QColor> &colors);
+    static QColor getAttributeColor(const QString &attribute, bool required, bool isNew, const QString &connectionName);
+    static QColor getNewAttributeColor();
+    static QColor getSizeLimitColor();
+    // A font of the row kind's face name, bold/italic as set; nothing when neither is set.
+    static std::optional<QFont> GetFontForAttribute(const QString &attribute, int height, bool required, bool isNew,
+                                                    const QString &connectionName);
+    static std::optional<QFont> GetFontForSizeLimit(int height);
+    // The connection's attribute lists, else the built-in ones.
+    static QStringList getAllUserAttr(const QString &connectionName);
+    static QStringList getAllOperationalAttr(const QString &connectionName);
+
+    // ---- group containers, report and audit locations ----
+    static bool getSearchSpecificContainer(const QString &connectionName);
+    static void setSearchSpecificContainer(const QString &connectionName, bool on);
+    static std::optional<QStringList> getSpecificGroupContainers(const QString &connectionName);
+    static bool containDNForGroupSpecific(const QString &dn, const QString &connectionName);
+    static void addGroupMemberToString(const QString &dn, const QString &connectionName);
+    static void removeGroupMemberFromString(const QString &dn, const QString &connectionName);
+    static void setSpecificGroupContainers(const QString &connectionName, const std::optional<QStringList> &dns);
+    // Joined with "#42"; a null text for an absent list.
+    static QString setSpecificGroupMembers(const std::optional<QStringList> &members);
+    static std::optional<QStringList> getSpecificGroupSearchMembers(const QString &text);
+    static QString getSearchBaseForReports(const QString &connectionName);
+    static void setSearchBaseForReports(const QString &connectionName, const QString &base);
+    static QString getSearchBaseForPredefinedSearch(const QString &connectionName);
+    static void setSearchBaseForPredefinedSearch(const QString &connectionName, const QString &base);
+    static QString getSearchBaseForAudit(const QString &connectionName);
+    static void setSearchBaseForAudit(const QString &connectionName, const QString &base);
+    static QString getAuditFolderName(const QString &connectionName);
+    static void setAuditFolderName(const QString &connectionName, const QString &folder);
+    static QString getAuditCheckedExport(const QString &connectionName);
+    static void setAuditCheckedExport(const QString &connectionName, const QString &checked);
+    static bool getReportLayOutForSQL(const QString &connectionName);
+    static void setReportLayOutForSQL(const QString &connectionName, bool v);
+    static bool getOperationalAttributesRegardlessOfValue(const QString &connectionName);
+    static void saveOperationalAttributesRegardlessOfValue(const QString &connectionName, bool v);
+
+    // ---- export file and format settings ----
+    static QStringList getCsvFileName(const QString &connectionName);
+    static void saveCsvFileName(const QString &connectionName, const QString &value);
+    static QStringList getExcelFileName(const QString &connectionName);
+    static void saveExcelFileName(const QString &connectionName, const QString &value);
+    static QStringList getLdifFileName(const QString &connectionName);
+    static void saveLdifFileName(const QString &connectionName, const QString &value);
+    static QStringList getLdifImportFileName(const QString &connectionName);
+    static void saveLdifImportFileName(const QString &connectionName, const QString &value);
+    static QStringList getSearchBase(const QString &connectionName);
+    static void saveSearchBase(const QString &connectionName, const QString &value);
+    static QStringList getReturningAttributes(const QString &connectionName);
+    static void saveReturningAttributes(const QString &connectionName, const QString &value);
+    static QStringList getFileFilter(const QString &connectionName);
+    static void saveFileFilter(const QString &connectionName, const QString &filter, const QString &rowText);
+    static QStringList getExcelFileFilter(const QString &connectionName);
+    static void saveExcelFileFilter(const QString &connectionName, const QString &filter, const QString &rowText);
+    static QStringList getLdifFileFilter(const QString &connectionName);
+    static void saveLdifFileFilter(const QString &connectionName, const QString &filter, const QString &rowText);
+
+    static QStringList getPdfFileName(const QString &connectionName);
+    static void savePdfFileName(const QString &connectionName, const QString &value);
+    static QStringList getPdfFileFilter(const QString &connectionName);
+    static void savePdfFileFilter(const QString &connectionName, const QString &filter, const QString &rowText);
+    static QStringList getUpdateStatementFileName(const QString &connectionName);
+    static void saveUpdateStatementFileName(const QString &connectionName, const QString &value);
+    static QStringList getInsertStatementFileName(const QString &connectionName);
+    static void saveInsertStatementFileName(const QString &connectionName, const QString &value);
+    static QStringList getDeleteStatementFileName(const QString &connectionName);
+    static void saveDeleteStatementFileName(const QString &connectionName, const QString &value);
+    static QStringList getSqlStatementFileName(const QString &connectionName);
+    static void saveSqlStatementFileName(const QString &connectionName, const QString &value);
+
+    static bool getExportDNForSQL(const QString &connectionName);
+    static void saveExportDNForSQL(const QString &connectionName, bool v);
+    static bool getSqlOperational(const QString &connectionName);
+    static void saveSqlOperational(const QString &connectionName, bool v);
+    static bool getSQLExportInCSVFormat(const QString &connectionName);
+    static void saveSQLExportInCsvFormat(const QString &connectionName, bool v);
+    static bool getSQLExportInExcelFormat(const QString &connectionName);
+    static void saveSQLExportInExcelFormat(const QString &connectionName, bool v);
+    static bool getSQLExportInLdifFormat(const QString &connectionName);
+    static void saveSQLExportInLdifFormat(const QString &connectionName, bool v);
+    static bool getSQLExportInPdfStatement(const QString &connectionName);
+    static void saveSQLExportInPdfStatement(const QString &connectionName, bool v);
+    static bool getSQLExportInInsertStatement(const QString &connectionName);
+    static void saveSQLExportInInsertStatement(const QString &connectionName, bool v);
+    static bool getSQLExportInUpdateStatement(const QString &connectionName);
+    static void saveSQLExportInUpdateStatement(const QString &connectionName, bool v);
+    static bool getSQLExportInDeleteStatement(const QString &connectionName);
+    static void saveSQLExportInDeleteStatement(const QString &connectionName, bool v);
+    static bool getExcelSeprateByNewLine(const QString &connectionName);
+    static void setExcelSeperateByNewLine(const QString &connectionName, bool v);
+    static bool getExcelSeprateByTab(const QString &connectionName);
+    static void setExcelSeperateByTab(const QString &connectionName, bool v);
+    static bool getShowDisplayedAttributes(const QString &connectionName);
+    static void setShowDisplayedAttributes(const QString &connectionName, bool v);
+    static QString getCsvImportBase(const QString &connectionName);
+    static void setCsvFileImportBase(const QString &connectionName, const QString &v);
+    static QString getCsvImportFileName(const QString &connectionName);
+    static void setCsvFileImportFileName(const QString &connectionName, const QString &v);
+
+    static void clearCsvData(const QString &connectionName);
+    // Export parameter sets keyed by their baseDn. Stored sets carry no password.
+    static ConnectionDOPtr getExportConnectionDO(const QString &connectionName, const QString &searchBase);
+    static void saveExportConnectionDO(const QString &connectionName, const ConnectionDOPtr &set);
+    static ConnectionDOPtr getConnectionDOForExport(const ConnectionPreferences &record, const QString &searchBase);
+    static void addToConnectionDOForExport(const ConnectionDOPtr &set, ConnectionPreferences &record);
+    // The program-wide PDF page setup; safe to call from export workers.
+    static std::shared_ptr<preferences::PdfExportPreferences> getPdfPreferences();
+    static void setPdfPreferences(const std::shared_ptr<preferences::PdfExportPreferences> &pdf);
+
+    // ---- for tests ----
+    // Waits until every background write has finished.
+    static void waitForPendingWrites();
+    // Waits for the writes, then drops the store, so that the next use loads it again.
+    static void resetForTesting();
+
+private:
+    ReadWriteFileSingleton();
+
+    static std::unique_ptr<preferences::Preferences> load(const QString &file, QString *notice);
+    static void upgradeSettings(preferences::Preferences &prefs);
+    void writeSnapshot(quint64 sequence, const QJsonObject &record);
+    quint64 nextSnapshot();
+    void loadHistoryLocked();
+
+    static std::shared_ptr<ConnectionPreferences> connectionPreferences(const QString &connectionName);
+    static ConnectionPreferences &connectionPreferencesForSave(const QString &connectionName);
+    static std::shared_ptr<ConnectionPreferences2> connectionPreferences2(const QString &connectionName);
+    static ConnectionPreferences2 &connectionPreferences2ForSave(const QString &connectionName);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace ombrel::singletons

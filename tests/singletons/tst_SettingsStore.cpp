@@ -1,0 +1,429 @@
+// test-labels: unit
+// The settings store's life: first use, the files it writes, restarts, damaged files and the
+// two writers.
+#include "connection/ConnectionDO.h"
+#include "messagebox/Interaction.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/encrypter/EncryptDecrypt.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using ombrel::connection::ConnectionDO;
+using ombrel::messagebox::Interaction;
+using ombrel::singletons::ReadWriteFileSingleton;
+using Store = ReadWriteFileSingleton;
+
+namespace {
+
+class RecordingInteraction : public Interaction
+{
+public:
+    struct Notice { QString title, text; };
+    QList<Notice> notices;
+    void notify(Severity, const QString &title, const QString &text) override { notices.append({title, text}); }
+};
+
+std::shared_ptr<ConnectionDO> connection(const QString &name, const QString &host = QStringLiteral("h"))
+{
+    return std::make_shared<ConnectionDO>(name, host, QStringLiteral("dc=example"), QStringLiteral("389"),
+                                          QStringLiteral("LDAP v3"), QString(), QString(), QStringLiteral("100"),
+                                          QStringLiteral("5"), QStringLiteral("(objectclass=*)"));
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int mode(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList names(const QList<std::shared_ptr<ConnectionDO>> &list)
+{
+    QStringList out;
+    for (const auto &c : list)
+        out.append(c->getConnectionName());
+    return out;
+}
+
+} // namespace
+
+class tst_SettingsStore : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> home;
+    std::shared_ptr<RecordingInteraction> interaction;
+
+    QString folder() const { return home->path() + QStringLiteral("/.ombrelAdminRep"); }
+    QString dat() const { return folder() + QStringLiteral("/connections.dat"); }
+    QString bak() const { return folder() + QStringLiteral("/connections.dat.bak"); }
+    QStringList damagedCopies() const
+    {
+        return QDir(folder()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files, QDir::Name);
+    }
+    void restart()
+    {
+        Store::resetForTesting();
+        Store::instance();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Store::resetForTesting();
+        home = std::make_unique<QTemporaryDir>();
+        QVERIFY(home->isValid());
+        qputenv("HOME", home->path().toLocal8Bit());
+        interaction = std::make_shared<RecordingInteraction>();
+        Interaction::setCurrent(interaction);
+    }
+    void cleanup()
+    {
+        Store::resetForTesting();
+        Interaction::setCurrent(nullptr);
+    }
+
+    void firstUseHasTheUpgradedDefaultsAndWritesNothing()
+    {
+        Store::instance();
+        QCOMPARE(Store::getFormatDate(), QStringLiteral("EEE MMM dd yyyy HH:mm:ss 'GMT'Z"));
+        QVERIFY(Store::formatDates());
+        QVERIFY(Store::preferences().variable_2);
+        QVERIFY(Store::getLdapPagedResultControlFlag());
+        QVERIFY(Store::preferences().variable_6);
+        QCOMPARE(Store::getPageSizeLimit(), 1000);
+        QCOMPARE(Store::getGroupSearchTimeLimit(), 300);
+        QCOMPARE(Store::preferences().string_variable_8, QStringLiteral("false"));
+        QVERIFY(Store::checkForUpgradesDialog());
+        QCOMPARE(Store::getInstallationLocation(), QDir::currentPath());
+        QVERIFY(!QFileInfo::exists(folder()));
+        QVERIFY(interaction->notices.isEmpty());
+    }
+
+    void upgradeRunsOncePerSettingsFile()
+    {
+        Store::preferences().variable_4 = false;
+        Store::preferences().string_variable_4 = QStringLiteral("");
+        Store::preferences().string_variable_2 = QStringLiteral("dd/MM/yy");
+        Store::serializePreferences();
+        restart();
+        // The date pattern is not empty: flags and numbers stay as stored.
+        QVERIFY(!Store::formatDates());
+        QCOMPARE(Store::getFormatDate(), QStringLiteral("dd/MM/yy"));
+        QCOMPARE(Store::preferences().string_variable_4, QStringLiteral(""));
+
+        // A file of an earlier release without the pattern at all is left alone too.
+        QJsonObject json = readJson(dat());
+        json.remove(QStringLiteral("string_variable_2"));
+        json.remove(QStringLiteral("variable_2"));
+        writeFile(dat(), QJsonDocument(json).toJson());
+        restart();
+        QVERIFY(Store::getFormatDate().isNull());
+        QVERIFY(!Store::preferences().variable_2);
+    }
+
+    void restartReadsBackWhatWasWritten()
+    {
+        auto c = connection(QStringLiteral("Prod"));
+        c->setSavePassword(true);
+        c->setPassword(QStringLiteral("s3cret"));
+        Store::preferences().connectionsVector.append(c);
+        Store::sethostNames(QStringLiteral("ldap1"));
+        Store::setConnectionNamae(QStringLiteral("Prod"));
+        Store::setConfirmElementDelete(false);
+        Store::setcheckForUpgradesDialog(false);
+        Store::setInstallationLocation();
+        Store::saveConnectionFilter(QStringLiteral("Prod"), QStringLiteral("(cn=a)"), QStringLiteral("cn=a"));
+        Store::setSearchBaseForReports(QStringLiteral("Prod"), QStringLiteral("ou=r"));
+        Store::preferences().attributeColorArray[2] = QColor(1, 2, 3);
+        QJsonObject before = Store::preferences().toJson();
+        Store::serializePreferences();
+        QCOMPARE(mode(folder()), 0700);
+        QCOMPARE(mode(dat()), 0600);
+        QVERIFY(readBytes(dat()).contains("savedPassword"));
+        QVERIFY(!readBytes(dat()).contains("s3cret"));
+
+        restart();
+        QCOMPARE(Store::getConnectionName(), QStringLiteral("Prod"));
+        QCOMPARE(Store::gethostNames(), QStringList{QStringLiteral("ldap1")});
+        QVERIFY(!Store::getConfirmElementDelete());
+        QVERIFY(!Store::checkForUpgradesDialog());
+        QCOMPARE(Store::getConnectionFilter(QStringLiteral("Prod")), QStringList{QStringLiteral("(cn=a)")});
+        QCOMPARE(Store::getSearchBaseForReports(QStringLiteral("Prod")), QStringLiteral("ou=r"));
+        QCOMPARE(Store::getAttributeColorArray().at(2), QColor(1, 2, 3));
+        const auto back = Store::getConnectionDOOrNull(QStringLiteral("Prod"));
+        QVERIFY(back);
+        QCOMPARE(back->getPassword(), QStringLiteral("s3cret"));
+        // Everything but the key-store defaults (a fresh protected form each write) is unchanged.
+        QJsonObject after = Store::preferences().toJson();
+        for (const char *key : {"serverKeyStorePassword", "clientKeyStorePassword"}) {
+            after.remove(QLatin1String(key));
+            before.remove(QLatin1String(key));
+        }
+        QCOMPARE(after, before);
+    }
+
+    void keyStoreDefaultsAreNeverWrittenInClear()
+    {
+        Store::serializePreferences();
+        const QByteArray bytes = readBytes(dat());
+        QVERIFY(bytes.contains("serverKeyStorePassword"));
+        QVERIFY(!bytes.contains("quorblex"));
+        QVERIFY(!bytes.contains("mildwurtok"));
+        restart();
+        QCOMPARE(Store::getServerKeyStorePassword(), QStringLiteral("quorblex"));
+        QCOMPARE(Store::getClientKeyStorePassword(), QStringLiteral("mildwurtok"));
+    }
+
+    void rotationKeepsThePreviousGeneration()
+    {
+        Store::setConnectionNamae(QStringLiteral("first"));
+        Store::serializePreferences();
+        QVERIFY(!QFileInfo::exists(bak()));
+        Store::setConnectionNamae(QStringLiteral("second"));
+        Store::serializePreferences();
+        QCOMPARE(readJson(bak()).value(QStringLiteral("currentConnectionName")).toString(), QStringLiteral("first"));
+        QCOMPARE(readJson(dat()).value(QStringLiteral("currentConnectionName")).toString(), QStringLiteral("second"));
+        QCOMPARE(mode(bak()), 0600);
+
+        // Without "connections.dat" the backup is read.
+        QFile::remove(dat());
+        restart();
+        QCOMPARE(Store::getConnectionName(), QStringLiteral("first"));
+        QVERIFY(interaction->notices.isEmpty());
+    }
+
+    void damagedFileIsKeptAsideAndTheBackupUsed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QByteArray() << "connections.dat is empty.";
+        QTest::newRow("object-serialisation stream")
+            << QByteArray("\xAC\xED\x00\x05sr\x00\x1Bpreferences.Preferences", 31)
+            << "connections.dat: invalid stream header: ACED0005 (a file in the earlier release's "
+               "object-serialisation form, which this program does not read).";
+        QTest::newRow("not ours") << QByteArray("PK\x03\x04zip") << "connections.dat: invalid stream header: 504B0304";
+        QTest::newRow("truncated") << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"hostNa")
+                                   << "connections.dat is damaged or incomplete";
+        QTest::newRow("another record")
+            << QByteArray("{\"recordType\": \"HistoryDO\", \"formatVersion\": 1}")
+            << "connections.dat does not hold Preferences but HistoryDO.";
+        QTest::newRow("newer format")
+            << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 99}")
+            << "connections.dat was written by a newer version of the program (format version 99).";
+        QTest::newRow("wrong type of a field")
+            << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"hostNames\": \"ldap1\"}")
+            << "connections.dat: the field \"hostNames\" is not a list of texts.";
+        QTest::newRow("wrong type inside a connection")
+            << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, "
+                          "\"connectionsVector\": [{\"connectionName\": \"A\", \"ssl\": \"yes\"}]}")
+            << "connections.dat: connectionsVector[0]: the field \"ssl\" is not true or false.";
+    }
+    void damagedFileIsKeptAsideAndTheBackupUsed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        // A good backup from an earlier write.
+        Store::setConnectionNamae(QStringLiteral("from backup"));
+        Store::serializePreferences();
+        QVERIFY(QFile::rename(dat(), bak()));
+        writeFile(dat(), bytes);
+        Store::resetForTesting();
+
+        QCOMPARE(Store::getConnectionName(), QStringLiteral("from backup"));
+        const QStringList aside = damagedCopies();
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(aside.first().startsWith(QStringLiteral("connections.dat.damaged-")));
+        QFile kept(folder() + QLatin1Char('/') + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        QVERIFY(!QFileInfo::exists(dat()));
+
+        QCOMPARE(interaction->notices.size(), 1);
+        QCOMPARE(interaction->notices.first().title, QStringLiteral("Settings could not be read"));
+        const QString text = interaction->notices.first().text;
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains(aside.first()), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("The settings were taken from the backup \"%1\".").arg(bak())),
+                 qPrintable(text));
+
+        // The next writes never touch the kept copy, and the backup stays a good generation.
+        Store::serializePreferences();
+        Store::serializePreferences();
+        QCOMPARE(damagedCopies(), aside);
+        QCOMPARE(readJson(bak()).value(QStringLiteral("currentConnectionName")).toString(),
+                 QStringLiteral("from backup"));
+    }
+
+    void damagedFileWithoutBackupGivesDefaults()
+    {
+        writeFile(dat(), QByteArray("{\"recordType\": \"Preferences\""));
+        QCOMPARE(Store::getConnectionName(), QStringLiteral(""));
+        QCOMPARE(damagedCopies().size(), 1);
+        QCOMPARE(interaction->notices.size(), 1);
+        QVERIFY(interaction->notices.first().text.endsWith(QStringLiteral("The program starts with the default settings.")));
+        Store::getConnectionList();
+        QCOMPARE(interaction->notices.size(), 1);  // told once
+    }
+
+    void unknownExtraFieldsAreIgnored()
+    {
+        writeFile(dat(), QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"someLaterSetting\": [1, 2],"
+                                    " \"currentConnectionName\": \"X\", \"connectionsVector\": [{\"connectionName\": \"X\","
+                                    " \"futureFlag\": true}]}"));
+        QCOMPARE(Store::getConnectionName(), QStringLiteral("X"));
+        QVERIFY(Store::connectionNameExists(QStringLiteral("X")));
+        QVERIFY(interaction->notices.isEmpty());
+        QVERIFY(damagedCopies().isEmpty());
+        // Fields the file does not hold read as empty values, not as a new record's values.
+        QVERIFY(!Store::preferences().showConfirmExit);
+        QCOMPARE(Store::preferences().print_scaling, 0);
+    }
+
+    void backgroundSaveReplacesByNameAndMovesToTheEnd()
+    {
+        Store::saveConnectionToFile(connection(QStringLiteral("Prod"), QStringLiteral("old")));
+        Store::saveConnectionToFile(connection(QStringLiteral("Test")));
+        Store::saveConnectionToFile(connection(QStringLiteral("prod"), QStringLiteral("new")));
+        // The list changes at once; the file follows.
+        QCOMPARE(names(Store::preferences().connectionsVector), (QStringList{QStringLiteral("Test"), QStringLiteral("prod")}));
+        Store::waitForPendingWrites();
+        restart();
+        QCOMPARE(names(Store::preferences().connectionsVector), (QStringList{QStringLiteral("Test"), QStringLiteral("prod")}));
+        QCOMPARE(Store::getConnectionDOOrNull(QStringLiteral("prod"))->getHostName(), QStringLiteral("new"));
+    }
+
+    void foregroundAndBackgroundWritesNeverLoseTheNewestState()
+    {
+        for (int i = 0; i < 40; ++i) {
+            Store::saveConnectionToFile(connection(QStringLiteral("C%1").arg(i % 7)));
+            if (i % 5 == 0)
+                Store::serializePreferences();
+        }
+        Store::setConnectionNamae(QStringLiteral("last"));
+        Store::serializePreferences();
+        Store::waitForPendingWrites();
+        const QJsonObject onDisk = readJson(dat());
+        QCOMPARE(onDisk.value(QStringLiteral("currentConnectionName")).toString(), QStringLiteral("last"));
+        QCOMPARE(onDisk.value(QStringLiteral("connectionsVector")).toArray().size(), 7);
+        QDir dir(folder());
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".new")), QStringList());
+    }
+
+    void writeCreatesAMissingFolderPrivately()
+    {
+        QVERIFY(!QFileInfo::exists(folder()));
+        Store::serializePreferences();
+        QVERIFY(QFileInfo::exists(dat()));
+        QCOMPARE(mode(folder()), 0700);
+    }
+
+    void upgradeDialogFlagKeepsOneElement()
+    {
+        Store::setcheckForUpgradesDialog(false);
+        Store::setcheckForUpgradesDialog(false);
+        QVERIFY(!Store::checkForUpgradesDialog());
+        QCOMPARE(Store::preferences().variable_8_list.size(), 1);
+    }
+
+    void installationLocationIsRecordedOnce()
+    {
+        Store::setInstallationLocation();
+        const QString first = Store::getInstallationLocation();
+        QCOMPARE(first, QDir::currentPath());
+        QDir::setCurrent(home->path());
+        Store::setInstallationLocation();
+        QCOMPARE(Store::getInstallationLocation(), first);
+        QDir::setCurrent(first);
+        // A record without the list (earlier release) records nothing.
+        Store::preferences().variable_2_list.reset();
+        Store::setInstallationLocation();
+        QVERIFY(!Store::preferences().variable_2_list.has_value());
+    }
+
+    void factoryResetRemovesTheFilesAtExit()
+    {
+        // The reset acts at process exit, so it runs in a child process.
+        Store::addToSqlHistory(ombrel::sql::HistoryDO(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s"),
+                                                      QString(), QString()));
+        Store::serializePreferences();
+        Store::serializePreferences();
+        const QString log = QDir::currentPath() + QStringLiteral("/ombrelreportslogs/scheduler.txt");
+        QCOMPARE(Store::scheulerlogs(), log);
+        const QString otherLog = folder() + QStringLiteral("/../OmbrelAdminReportsLogs/scheduler.log");
+        writeFile(otherLog, "keep");
+        const QString tasks = folder() + QStringLiteral("/unattendedExport.dat");
+        writeFile(tasks, "{}");
+        QVERIFY(QFileInfo::exists(bak()));
+        QVERIFY(QFileInfo::exists(folder() + QStringLiteral("/history.dat")));
+
+        QTemporaryDir workDir;
+        writeFile(workDir.path() + QStringLiteral("/ombrelreportslogs/scheduler.txt"), "log");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home->path());
+        env.insert(QStringLiteral("OMBREL_FACTORY_RESET_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(workDir.path());
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+
+        QVERIFY(!QFileInfo::exists(dat()));
+        QVERIFY(!QFileInfo::exists(bak()));
+        QVERIFY(!QFileInfo::exists(folder() + QStringLiteral("/history.dat")));
+        QVERIFY(!QFileInfo::exists(workDir.path() + QStringLiteral("/ombrelreportslogs/scheduler.txt")));
+        QVERIFY(QFileInfo::exists(tasks));
+        QVERIFY(QFileInfo::exists(otherLog));
+    }
+};
+
+// The child of factoryResetRemovesTheFilesAtExit: resets, writes at close, exits.
+static int factoryResetChild()
+{
+    Store::deleteAllFilesForFactoryReset();
+    Store::setConnectionNamae(QStringLiteral("written at close"));
+    Store::saveConnectionToFile(connection(QStringLiteral("late")));
+    Store::serializePreferences();
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OMBREL_FACTORY_RESET_CHILD"))
+        return factoryResetChild();
+    tst_SettingsStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_SettingsStore.moc"
