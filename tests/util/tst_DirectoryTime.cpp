@@ -1,4 +1,5 @@
 // test-labels: unit
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/ADTimestamp.h"
 #include "util/DateConverter.h"
 #include "util/FastDateFormat.h"
@@ -6,6 +7,7 @@
 #include "util/JavaDateFormat.h"
 #include "util/ValueEditorNames.h"
 
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -13,6 +15,7 @@
 #include <stdexcept>
 
 using namespace ombrel::util;
+using ombrel::singletons::ReadWriteFileSingleton;
 
 namespace {
 
@@ -33,16 +36,37 @@ std::optional<QString> opt(const QString &s) { return s.isNull() ? std::nullopt 
 class tst_DirectoryTime : public QObject
 {
     Q_OBJECT
+    QTemporaryDir home;
+
 private Q_SLOTS:
+    // A settings store of its own in a fresh home folder, with the values a new settings
+    // file gets; dates in UTC.
     void initTestCase()
     {
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toLocal8Bit());
+        ReadWriteFileSingleton::resetForTesting();
+        ReadWriteFileSingleton::setValuesCreatedAfter2Release();
         JavaDateFormat::setDefaultTimeZone(QTimeZone::utc());
-        GTTimestamp::setFastOutDateFormat(JavaDateFormat(kDisplayPattern));
     }
+    void cleanupTestCase() { ReadWriteFileSingleton::resetForTesting(); }
     void cleanup()
     {
         ValueEditorNames::setResolver({});
         GTTimestamp::setFastOutDateFormat(JavaDateFormat(kDisplayPattern));
+        ReadWriteFileSingleton::preferences().variable_2 = true;
+        ReadWriteFileSingleton::preferences().variable_4 = true;
+    }
+
+    // Runs first: the shared display format is built from the pattern the settings hold.
+    void displayFormatComesFromTheSettings()
+    {
+        QCOMPARE(ReadWriteFileSingleton::getFormatDate(), kDisplayPattern);
+        ReadWriteFileSingleton::preferences().string_variable_2 = QStringLiteral("dd.MM.yyyy HH:mm Z");
+        QCOMPARE(GTTimestamp::outDateFormat().pattern(), QStringLiteral("dd.MM.yyyy HH:mm Z"));
+        QCOMPARE(GTTimestamp::getDisplayDate(QStringLiteral("20230101120000Z")),
+                 std::optional(QStringLiteral("01.01.2023 12:00 +0000")));
+        ReadWriteFileSingleton::preferences().string_variable_2 = kDisplayPattern;
     }
 
     // ---- pattern letters -------------------------------------------------------------------
@@ -453,6 +477,36 @@ private Q_SLOTS:
         QCOMPARE(DateConverter::convertDates(attribute, opt(value), isExport, false, nullptr,
                                              QStringLiteral("conn"), switches),
                  opt(result));
+    }
+
+    // The switches as the settings store holds them.
+    void convertDatesReadsTheSettingsSwitches_data()
+    {
+        QTest::addColumn<bool>("tableSwitch");
+        QTest::addColumn<bool>("exportSwitch");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("exported");
+        const QString value = QStringLiteral("133170048000000000");
+        const QString date = QStringLiteral("Sun Jan 01 2023 00:00:00 GMT+0000");
+        QTest::newRow("both on") << true << true << value + " (" + date + ")" << date;
+        QTest::newRow("table off") << false << true << QString() << value;
+        QTest::newRow("export off") << true << false << value + " (" + date + ")" << value;
+        QTest::newRow("both off") << false << false << QString() << value;
+    }
+    void convertDatesReadsTheSettingsSwitches()
+    {
+        QFETCH(bool, tableSwitch);
+        QFETCH(bool, exportSwitch);
+        QFETCH(QString, table);
+        QFETCH(QString, exported);
+        ReadWriteFileSingleton::preferences().variable_2 = tableSwitch;
+        ReadWriteFileSingleton::preferences().variable_4 = exportSwitch;
+        ValueEditorNames::setResolver(
+            [](const QString &, bool, auto, const QString &) { return DateConverter::AD_TIME_EDITOR; });
+        const std::optional<QString> value = QStringLiteral("133170048000000000");
+        const QString attr = QStringLiteral("lastLogon");
+        QCOMPARE(DateConverter::convertDates(attr, value, false, false, nullptr, QStringLiteral("c")), opt(table));
+        QCOMPARE(DateConverter::convertDates(attr, value, true, false, nullptr, QStringLiteral("c")), opt(exported));
     }
 
     void convertDatesEditorNamesAreExact()
