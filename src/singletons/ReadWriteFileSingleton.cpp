@@ -1,6 +1,7 @@
 #include "ReadWriteFileSingleton.h"
 
 #include "SettingsFile.h"
+#include "ValueEditorDefaults.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Interaction.h"
 #include "shell/StaticVersion.h"
@@ -37,6 +38,9 @@ const QString historyRecordType = QStringLiteral("HistoryDO");
 QRecursiveMutex storeLock;
 std::unique_ptr<ReadWriteFileSingleton> storeInstance;
 std::atomic<ReadWriteFileSingleton *> storePointer{nullptr};
+
+// Guards the two value-editor maps of the settings record (read by export workers).
+QMutex editorMapsLock;
 
 // Files that the factory reset removes when the process ends.
 QMutex resetMutex;
@@ -159,6 +163,9 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
         store->d->preferences = load(store->d->fileName, &notice);
         store->d->historySqlProcessed = false;
+        createSyntaxMap(*store->d->preferences);
+        createAttributeMap(*store->d->preferences);
+        upgradeEditorMaps(*store->d->preferences);
         upgradeSettings(*store->d->preferences);
         storeInstance = std::move(store);
         created = storeInstance.get();
@@ -358,7 +365,198 @@ void ReadWriteFileSingleton::upgradeSettings(Preferences &p)
 
 void ReadWriteFileSingleton::setValuesCreatedAfter2Release()
 {
-    upgradeSettings(preferences());
+    Preferences &p = preferences();
+    upgradeEditorMaps(p);
+    upgradeSettings(p);
+}
+
+// ---------------------------------------------------------------------------------------
+// Value-editor maps
+
+const QStringList ReadWriteFileSingleton::valueEditors = {
+    QStringLiteral("Boolean Editor"),      QStringLiteral("DN Editor"),
+    QStringLiteral("File/Hex Dialog"),     QStringLiteral("Image Editor"),
+    QStringLiteral("Generalized Time Editor"), QStringLiteral("Text Editor"),
+    QStringLiteral("Integer Editor"),      QStringLiteral("Password Editor"),
+    QStringLiteral("AD Time Editor"),      QStringLiteral("AD UserAccountControl Editor"),
+    QStringLiteral("AD SAMAccountType Editor"), QStringLiteral("Check Box Editor"),
+    QStringLiteral("Password Text Editor"), QStringLiteral("Group Type Editor"),
+    QStringLiteral("Nano 100 Editor"),     QStringLiteral("Primary Group Id Editor"),
+    QStringLiteral("Password Properties Editor"), QStringLiteral("Samba Account Flags"),
+    QStringLiteral("Unix Time Editor"),    QStringLiteral("AD SID Editor"),
+    QStringLiteral("AD GUID Editor"),      QStringLiteral("Certificate Editor")};
+
+QMutex &ReadWriteFileSingleton::editorMapsMutex()
+{
+    return editorMapsLock;
+}
+
+void ReadWriteFileSingleton::createSyntaxMap(Preferences &p)
+{
+    QMutexLocker lock(&editorMapsLock);
+    if (p.syntaxEditors.size() >= 2)
+        return;
+    for (const auto &row : ValueEditorDefaults::syntaxRows())
+        p.syntaxEditors.insert(row.key, row.description);
+}
+
+void ReadWriteFileSingleton::createAttributeMap(Preferences &p)
+{
+    QMutexLocker lock(&editorMapsLock);
+    if (!p.attributeEditors.isEmpty())
+        return;
+    for (const auto &row : ValueEditorDefaults::attributeRows())
+        p.attributeEditors.insert(row.key, row.description);
+}
+
+void ReadWriteFileSingleton::createSyntaxMap()
+{
+    createSyntaxMap(preferences());
+}
+
+void ReadWriteFileSingleton::createAttributeMap()
+{
+    createAttributeMap(preferences());
+}
+
+void ReadWriteFileSingleton::restoreDefaultValueEditors()
+{
+    Preferences &p = preferences();
+    {
+        QMutexLocker lock(&editorMapsLock);
+        p.syntaxEditors.clear();
+        p.attributeEditors.clear();
+    }
+    createSyntaxMap(p);
+    createAttributeMap(p);
+}
+
+void ReadWriteFileSingleton::upgradeEditorMaps(Preferences &p)
+{
+    using Row = ValueEditorDefaults::Row;
+    QMutexLocker lock(&editorMapsLock);
+    auto &attributes = p.attributeEditors;
+    auto &syntaxes = p.syntaxEditors;
+    const auto addWhenMissing = [](QHash<QString, util::tableeditor::EditorDescription> &map, const Row &row) {
+        if (!map.contains(row.key))
+            map.insert(row.key, row.description);
+    };
+    const auto attribute = &ValueEditorDefaults::attributeRow;
+    const auto syntax = &ValueEditorDefaults::syntaxRow;
+
+    // Rows of the releases after 5.1.
+    if (shell::StaticVersion::versionNumber.toDouble() > 5.1) {
+        addWhenMissing(attributes, attribute(QStringLiteral("member"), QStringLiteral("DN Editor")));
+        addWhenMissing(attributes, attribute(QStringLiteral("memberURL"), QStringLiteral("DN Editor")));
+        addWhenMissing(attributes, attribute(QStringLiteral("GUID"), QStringLiteral("AD GUID Editor")));
+        addWhenMissing(attributes, attribute(QStringLiteral("lastLogon"), QStringLiteral("AD Time Editor")));
+        addWhenMissing(attributes, attribute(QStringLiteral("lastLogoff"), QStringLiteral("AD Time Editor")));
+    }
+    addWhenMissing(syntaxes, Row{QStringLiteral("1.2.840.113556.1.4.906"),
+                                 util::tableeditor::EditorDescription(
+                                     QStringLiteral("Microsoft OID for Time"), QStringLiteral("1.3.6.1.4.1.1466.115.121.1.24"),
+                                     QStringLiteral("AD Time Editor"), false)});
+    addWhenMissing(syntaxes, syntax(QStringLiteral("2.16.840.1.113730.3.1.573"), QStringLiteral("Integer"),
+                                    QStringLiteral("Integer Editor")));
+    addWhenMissing(syntaxes, syntax(QStringLiteral("2.16.840.1.113730.3.1.570"), QStringLiteral("Integer"),
+                                    QStringLiteral("Integer Editor")));
+    addWhenMissing(syntaxes, syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.12"), QStringLiteral("DN"),
+                                    QStringLiteral("DN Editor")));
+    addWhenMissing(syntaxes, syntax(QStringLiteral("2.5.18.4"), QStringLiteral("DN"), QStringLiteral("DN Editor")));
+
+    addWhenMissing(attributes, attribute(QStringLiteral("userAccountControl"), QStringLiteral("AD UserAccountControl Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("sambaAcctFlags"), QStringLiteral("Samba Account Flags")));
+    addWhenMissing(attributes, attribute(QStringLiteral("sAMAccountType"), QStringLiteral("AD SAMAccountType Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("uSNChanged"), QStringLiteral("Text Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("uSNCreated"), QStringLiteral("Text Editor")));
+
+    const Row userPassword = syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7.99911"), QStringLiteral("UserPassword"),
+                                    QStringLiteral("Password Text Editor"));
+    syntaxes.insert(userPassword.key, userPassword.description);
+    if (!attributes.contains(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7"))) {
+        const Row boolean = syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7.999"), QStringLiteral("Boolean"),
+                                   QStringLiteral("Boolean Editor"));
+        syntaxes.insert(boolean.key, boolean.description);
+    }
+
+    addWhenMissing(attributes, attribute(QStringLiteral("unicodePwd"), QStringLiteral("Text Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("groupType"), QStringLiteral("Group Type Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("maxPwdAge"), QStringLiteral("Nano 100 Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("primaryGroupID"), QStringLiteral("Primary Group Id Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("pwdProperties"), QStringLiteral("Password Properties Editor")));
+    for (const char *name : {"minPwdAge", "lockOutObservationWindow", "lockoutDuration", "forceLogoff"})
+        addWhenMissing(attributes, attribute(QString::fromLatin1(name), QStringLiteral("Nano 100 Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("modifiedCount"), QStringLiteral("Integer Editor")));
+
+    if (!attributes.contains(QStringLiteral("sambalogofftime"))) {
+        for (const char *name : {"sambaLogoffTime", "sambaLogonTime", "sambaKickoffTime", "sambaPwdMustChange",
+                                 "sambaPwdLastSet"}) {
+            const Row row = attribute(QString::fromLatin1(name), QStringLiteral("Unix Time Editor"));
+            attributes.insert(row.key, row.description);
+        }
+    }
+
+    const bool lacksOne = !attributes.contains(QStringLiteral("objectsid")) || !attributes.contains(QStringLiteral("objectguid"))
+                          || !attributes.contains(QStringLiteral("msexchmailboxguid"))
+                          || !attributes.contains(QStringLiteral("replicationsignature"));
+    if (lacksOne) {
+        const std::pair<const char *, const char *> rows[] = {
+            {"objectSid", "AD SID Editor"},
+            {"objectGUID", "AD GUID Editor"},
+            {"msExchMailboxGuid", "AD GUID Editor"},
+            {"replicationSignature", "AD GUID Editor"},
+            {"msExchMailboxSecurityDescriptor", "File/Hex Dialog"},
+            {"userCertificate", "Certificate Editor"},
+            {"userCertificate;binary", "Certificate Editor"},
+            {"userPKCS12", "Certificate Editor"},
+            {"userSMIMECertificate", "Certificate Editor"},
+        };
+        for (const auto &[name, editor] : rows) {
+            const Row row = attribute(QString::fromLatin1(name), QString::fromLatin1(editor));
+            attributes.insert(row.key, row.description);
+        }
+    }
+}
+
+QString ReadWriteFileSingleton::getValueEditor(const QString &syntax, const QString &attributeName)
+{
+    if (attributeName.isNull())
+        return QStringLiteral("");
+    const Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    auto it = p.attributeEditors.constFind(attributeName.toLower());
+    if (it == p.attributeEditors.cend()) {
+        it = p.syntaxEditors.constFind(syntax);
+        if (it == p.syntaxEditors.cend())
+            return QStringLiteral("");
+    }
+    return it->getValueEditors();
+}
+
+namespace {
+
+QList<util::tableeditor::EditorDescription> sortedRows(const QHash<QString, util::tableeditor::EditorDescription> &map)
+{
+    QList<util::tableeditor::EditorDescription> rows(map.cbegin(), map.cend());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return a.compareTo(b) < 0; });
+    return rows;
+}
+
+} // namespace
+
+QList<util::tableeditor::EditorDescription> ReadWriteFileSingleton::createEditorArray()
+{
+    const Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    return sortedRows(p.attributeEditors);
+}
+
+QList<util::tableeditor::EditorDescription> ReadWriteFileSingleton::createSyntaxArray()
+{
+    const Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    return sortedRows(p.syntaxEditors);
 }
 
 void ReadWriteFileSingleton::waitForPendingWrites()
@@ -382,6 +580,7 @@ QStringList ReadWriteFileSingleton::passwordAttributes()
 {
     QStringList names = util::PasswordValueMasker::builtInPasswordAttributes();
     const auto &editors = preferences().attributeEditors;
+    QMutexLocker lock(&editorMapsLock);
     for (auto it = editors.cbegin(); it != editors.cend(); ++it) {
         const QString editor = it.value().getValueEditors();
         if (editor == QLatin1String("Password Editor") || editor == QLatin1String("Password Text Editor")) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -89,9 +90,30 @@ public:
     static QString getInstallationLocation();
     static bool checkForUpgradesDialog();
     static void setcheckForUpgradesDialog(bool show);
-    // The start-up step that fills the settings a new record gets (once per settings file,
-    // while the date pattern is present and empty).
+    // The start-up step that brings the value-editor maps of earlier releases up to date and
+    // fills the settings a new record gets (the latter once per settings file, while the
+    // date pattern is present and empty).
     static void setValuesCreatedAfter2Release();
+
+    // ---- value-editor maps ----
+    // The value editors, in the order the attribute-editor dialogs offer them.
+    static const QStringList valueEditors;
+    // Fill the syntax map with the built-in rows when it holds fewer than two rows, and the
+    // attribute map when it is empty.
+    static void createSyntaxMap();
+    static void createAttributeMap();
+    // "Restore Defaults" of the "Value Editors" page: both maps hold only the built-in rows.
+    static void restoreDefaultValueEditors();
+    // The editor of the attribute's own row (lower-cased name), else of the syntax's row
+    // (the OID exactly as given); "" for neither, and for an absent (null) attribute name.
+    static QString getValueEditor(const QString &syntax, const QString &attributeName);
+    // The rows of a map, ordered by description (letter case ignored, then exactly).
+    static QList<util::tableeditor::EditorDescription> createEditorArray();
+    static QList<util::tableeditor::EditorDescription> createSyntaxArray();
+    // The two maps are read by export workers while the UI thread may change them: every
+    // operation of the store on them holds this lock, and so must other code that changes
+    // Preferences::attributeEditors or Preferences::syntaxEditors after start-up.
+    static QMutex &editorMapsMutex();
 
     // ---- statement history ----
     // Adds an entry at the front (newest first); values of password attributes are masked.
@@ -286,6 +308,9 @@ private:
 
     static std::unique_ptr<preferences::Preferences> load(const QString &file, QString *notice);
     static void upgradeSettings(preferences::Preferences &prefs);
+    static void createSyntaxMap(preferences::Preferences &prefs);
+    static void createAttributeMap(preferences::Preferences &prefs);
+    static void upgradeEditorMaps(preferences::Preferences &prefs);
     void writeSnapshot(quint64 sequence, const QJsonObject &record);
     quint64 nextSnapshot();
     void loadHistoryLocked();
