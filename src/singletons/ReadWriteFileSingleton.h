@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ReportCatalogue.h"
 #include "preferences/Preferences.h"
 #include "sql/HistoryDO.h"
+#include "util/dos/SQLQueryDO.h"
 
 #include <QColor>
 #include <QFont>
@@ -199,6 +201,64 @@ public:
     static QStringList getAllUserAttr(const QString &connectionName);
     static QStringList getAllOperationalAttr(const QString &connectionName);
 
+    // ---- report column settings (per connection, per report tab name) ----
+    // Records a default column list for a report that has no column choice yet.
+    static void setReportAttributeListCheckFirst(const QString &connectionName, const QString &report,
+                                                 const QString &columns);
+    // Stores the report's column list, keeping its flags.
+    static void setReportAttributeList(const QString &connectionName, const QString &report, const QString &columns);
+    // The report's effective columns: the connection's all-attributes list when the report
+    // shows all attributes or those with values, else its stored list; the default list
+    // (stored first when the connection has a record) when it has none.
+    static QStringList getReportAttributeList(const QString &connectionName, const QString &report);
+    static QStringList getReportAttributeArray(const QString &connectionName, const QString &report);
+    // The stored list as it is, or nothing when there is no record, entry or list.
+    static std::optional<QStringList> getReportAttributeArrayForDialog(const QString &connectionName,
+                                                                       const QString &report);
+    static QString createReportingFirstPart(const QString &connectionName, const QString &report);
+    static bool getAllAvailableAttributesForReporting(const QString &connectionName, const QString &report);
+    static bool getShowAllWithValuesForReporting(const QString &connectionName, const QString &report);
+    static bool getSelectFromTheListForReporting(const QString &connectionName, const QString &report);
+    // Set one flag of the report's entry. For a connection without a record, a record is
+    // made whose entry has the default list and only this flag set.
+    static void setShowAllAvailableAttributesForReporting(const QString &connectionName, const QString &report, bool on);
+    static void setShowAllWithValuesForReporting(const QString &connectionName, const QString &report, bool on);
+    static void setSelectFromTheListForReporting(const QString &connectionName, const QString &report, bool on);
+    // Stores both attribute lists of the connection; does nothing when either is absent.
+    static void setAllUserAttr(const QString &connectionName, const std::optional<QStringList> &allAttributes,
+                               const std::optional<QStringList> &operationalAttributes);
+    static QString convertAllUserAttributeToString(const QString &connectionName);
+    static bool checkOperationalAttribute(const QString &attributeName, const QString &connectionName);
+    // "Operational" for an operational attribute of the connection, else the description of
+    // the attribute's (or else its syntax's) value-editor row; "" for none.
+    static QString getAttributeDescription(const QString &syntax, const QString &attributeName,
+                                           const QString &connectionName);
+    // The label Active Directory's own tools show for an attribute (exact name).
+    static std::optional<QString> getAdAttributeFromLDAP(const QString &attributeName);
+    // Forgets the column choices of every connection.
+    static void resetReportsAttributes();
+    static void addToHashMapForQuery(const QString &unused, const QString &connectionName, const QString &report,
+                                     const connectionpreferences::QueryDO &entry);
+    // A column-list text cut at every ","; empty pieces at the end are dropped.
+    static QStringList splitAttributes(const QString &text);
+    static QString convertStringArrayToString(const QStringList &names);
+    static QString convertArrayListToString(const QStringList &names);
+
+    // ---- the built-in catalogue of reports and predefined searches ----
+    // Built for the current browser tab's connection (its kind, schema and object classes);
+    // records the default column lists of its reports for that connection.
+    static QList<util::dos::SQLQueryDO> getSqlQueryListActiveDirectory(bool reports, const QString &connectionName,
+                                                                       bool moreThanTwoControllers);
+    static QList<util::dos::SQLQueryDO> getSqlQueryListLDAP(bool reports, const QString &connectionName);
+    // The default column lists for the current browser tab's kind of directory.
+    static QString createStringReportList();
+    static QString createStringForLogonReports();
+    static QString createStringForOMAReport();
+    // The connection's saved query list (not part of the built-in catalogue).
+    static void addSQLQueryDOs(const QString &connectionName, const util::dos::SQLQueryDO &query);
+    static std::optional<QList<util::dos::SQLQueryDO>> getSQLQueryDOs(const QString &connectionName);
+    static void updateSQLQueryDOs(const QString &connectionName, const QList<util::dos::SQLQueryDO> &queries);
+
     // ---- group containers, report and audit locations ----
     static bool getSearchSpecificContainer(const QString &connectionName);
     static void setSearchSpecificContainer(const QString &connectionName, bool on);
@@ -311,6 +371,10 @@ private:
     static void createSyntaxMap(preferences::Preferences &prefs);
     static void createAttributeMap(preferences::Preferences &prefs);
     static void upgradeEditorMaps(preferences::Preferences &prefs);
+    // What the catalogue and the default column lists read of the current browser tab.
+    static ReportCatalogue::Context currentCatalogueContext();
+    static void setReportFlag(const QString &connectionName, const QString &report,
+                              bool connectionpreferences::QueryDO::*flag, bool on);
     void writeSnapshot(quint64 sequence, const QJsonObject &record);
     quint64 nextSnapshot();
     void loadHistoryLocked();
