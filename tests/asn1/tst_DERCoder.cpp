@@ -194,6 +194,26 @@ private Q_SLOTS:
         QCOMPARE(coder.decodeLength(hex("80"), cursor = 0), -1);
     }
 
+    void contentRulesForCallersThatReadTheHeader()
+    {
+        DERCoder coder;
+        const QByteArray input = hex("02 01 05 02 01 06");
+        ASN1ObjectPtr sequence = ASN1Object::create(ASN1Type::SEQUENCE);
+        int cursor = 0;
+        coder.decodeSEQUENCE(*sequence, input, cursor, 6);
+        QCOMPARE(dump(sequence), QStringLiteral("SEQUENCE{INTEGER 5,INTEGER 6}"));
+        QCOMPARE(cursor, 6);
+        ASN1ObjectPtr context = ASN1Object::create(ASN1Type::ContextSpecific);
+        coder.decodeCONTEXT(*context, 0xA1, input, cursor = 0, 6);
+        QCOMPARE(dump(context), QStringLiteral("[33 implicit]{SEQUENCE{INTEGER 5,INTEGER 6}}"));
+        ASN1ObjectPtr oid = ASN1Object::create(ASN1Type::OBJECT_ID);
+        coder.decodeOBJECTID(*oid, hex("55 1D 0E"), cursor = 0, 3);
+        QCOMPARE(dump(oid), QStringLiteral("OBJECT IDENTIFIER '2 5 29 14'"));
+        ASN1ObjectPtr flag = ASN1Object::create(ASN1Type::BOOLEAN);
+        QVERIFY_THROWS_EXCEPTION(ASN1Exception, coder.decodeBOOLEAN(*flag, hex("FF"), cursor = 0, 2));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, coder.decodeINTEGER(*integer(0), hex("01"), cursor = 0, 2));
+    }
+
     void refusesDeepNesting()
     {
         // Certificates come from servers: nesting beyond the limit must not exhaust the stack.

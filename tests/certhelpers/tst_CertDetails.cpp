@@ -83,6 +83,7 @@ class tst_CertDetails : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     QStringList m_out;
+    QString m_caKeyId;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -160,6 +161,7 @@ private Q_SLOTS:
             const QString n = QString::fromLatin1(name);
             openssl({"x509", "-in", n + ".pem", "-outform", "DER", "-out", n + ".der"});
         }
+        m_caKeyId = keyId(QStringLiteral("ca"));
     }
 
     void init()
@@ -178,7 +180,7 @@ private Q_SLOTS:
         QStringList rows;
         for (const CertificateDetailsDO &d : details.returnCertDetailsList(cert(QStringLiteral("leaf"))))
             rows << row(d);
-        const QString caKeyId = keyId(QStringLiteral("ca"));
+        const QString caKeyId = m_caKeyId;
         const QString leafKeyId = keyId(QStringLiteral("leaf"));
         const QString thumbprint = grouped(field(QStringLiteral("leaf"), {"-fingerprint", "-sha1"}));
         QCOMPARE(thumbprint.size(), 50);
@@ -260,7 +262,7 @@ private Q_SLOTS:
         const QByteArray value = c.getExtensionValue(oid);
         QVERIFY(!value.isNull());
         QCOMPARE(CertDetails::getNameFromOID(oid), name);
-        text.replace(QStringLiteral("%CAKEYID%"), keyId(QStringLiteral("ca")));
+        text.replace(QStringLiteral("%CAKEYID%"), m_caKeyId);
         text.replace(QStringLiteral("%RAW%"), QorvParse::bytes2HexSplit(value, 4, 36));
         QCOMPARE(CertDetails().printext(name, value), text);
         const bool diagnostics = name.startsWith(QLatin1String("Policy")) || name == QLatin1String("Name Constraints");
