@@ -33,7 +33,21 @@ QString LogFiles::replaceRestrictedCharacter(const QString &name)
 
 QString LogFiles::maskPasswordValues(const QString &text, const QStringList &passwordAttributes)
 {
-    QString out = util::PasswordValueMasker::maskStatement(text, passwordAttributes);
+    // A log line holds a statement after its prefix: the text is masked in pieces that each
+    // start where an INSERT statement starts, so that its values are found.
+    static const QRegularExpression insertStart(QStringLiteral("\\binsert\\s+into\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QList<qsizetype> starts{0};
+    for (auto it = insertStart.globalMatch(text); it.hasNext();) {
+        const qsizetype at = it.next().capturedStart();
+        if (at > 0)
+            starts.append(at);
+    }
+    starts.append(text.size());
+    QString out;
+    for (qsizetype i = 0; i + 1 < starts.size(); ++i)
+        out += util::PasswordValueMasker::maskStatement(text.mid(starts[i], starts[i + 1] - starts[i]),
+                                                        passwordAttributes);
     QStringList names;
     for (const QString &a : passwordAttributes) {
         if (!a.trimmed().isEmpty())

@@ -19,19 +19,11 @@ bool logToFile()
     return singletons::ReadWriteFileSingleton::preferences().logToFile;
 }
 
-// "yyyyMMddhhmmss" with the hour on the 12-hour clock (01 to 12) and no AM/PM marker.
-QString datedPrefix(const QDateTime &time)
-{
-    const int hour = time.time().hour() % 12 == 0 ? 12 : time.time().hour() % 12;
-    return time.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'))
-           + time.toString(QStringLiteral("mmss"));
-}
-
 } // namespace
 
 SchedulerLogListener::SchedulerLogListener()
     : m_firstUse(QDateTime::currentDateTime())
-    , m_renameTo(logDirectoryPath() + QLatin1Char('/') + datedPrefix(m_firstUse) + QStringLiteral("scheduler.txt"))
+    , m_renameTo(logDirectoryPath() + QLatin1Char('/') + datedFileName(m_firstUse))
     , m_passwordAttributes(singletons::ReadWriteFileSingleton::passwordAttributes())
 {
 }
@@ -51,6 +43,13 @@ void SchedulerLogListener::resetForTesting()
 {
     QMutexLocker lock(&instanceMutex);
     sharedInstance.reset();
+}
+
+QString SchedulerLogListener::datedFileName(const QDateTime &time)
+{
+    const int hour = time.time().hour() % 12 == 0 ? 12 : time.time().hour() % 12;
+    return time.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'))
+           + time.toString(QStringLiteral("mmss")) + QStringLiteral("scheduler.txt");
 }
 
 QString SchedulerLogListener::logDirectoryPath()

@@ -35,6 +35,9 @@ public:
     static QString logDirectoryPath();
     static QString schedulerFile();
     QString remaneToFileIfSizeExceeded() const { return m_renameTo; }
+    // The name a large file is moved to for a time: "yyyyMMddhhmmss" (12-hour clock, no
+    // AM/PM marker) followed by "scheduler.txt".
+    static QString datedFileName(const QDateTime &time);
 
     // "|" time "|  ".
     static QString getPrefixString();
