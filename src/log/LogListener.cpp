@@ -219,7 +219,7 @@ void LogListener::publishMessage(const QString &text)
 {
     const QString masked = mask(text);
     writeToFile(masked, true);
-    publicMessageToStyledText(masked);
+    postToPanes(masked);
 }
 
 void LogListener::publishMessageToLogOnly(const QString &text)
@@ -229,7 +229,11 @@ void LogListener::publishMessageToLogOnly(const QString &text)
 
 void LogListener::publicMessageToStyledText(const QString &text)
 {
-    const QString masked = mask(text);
+    postToPanes(mask(text));
+}
+
+void LogListener::postToPanes(const QString &masked)
+{
     QMetaObject::invokeMethod(
         this,
         [this, masked] {
@@ -259,7 +263,8 @@ void LogListener::addToTheListenerList(LogPane *pane)
                                              .arg(m_connectionName, name, file.errorString()));
             return;
         }
-        publicMessageToStyledText(linesWithLineFeeds(QString::fromUtf8(file.readAll())));
+        // The file holds masked lines already.
+        postToPanes(linesWithLineFeeds(QString::fromUtf8(file.readAll())));
     });
 }
 

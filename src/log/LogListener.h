@@ -93,6 +93,8 @@ private:
     void reportFailureOnce(const QString &failure);
     void startThread(std::function<void()> work);
     QString mask(const QString &text) const;
+    // Appends an already masked text to the registered panes, posted to the log's thread.
+    void postToPanes(const QString &masked);
 
     const QString m_connectionName;
     const QString m_replacedConnectionName;

@@ -5,6 +5,7 @@
 #include "DialogDriver.h"
 #include "ldap/LDAPException.h"
 #include "log/LogListener.h"
+#include "log/ui/LogTextPane.h"
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -47,13 +49,6 @@ Status plain(int severity, const QString &message)
 {
     return Status(severity, ErrorStatus::pluginId, 0, message);
 }
-
-class RecordingPane : public log::LogPane
-{
-public:
-    QString text;
-    void appendText(const QString &t) override { text += t; }
-};
 
 } // namespace
 
@@ -226,8 +221,12 @@ private Q_SLOTS:
     {
         messagebox::ui::DialogInteraction::install();
         log::LogListener log(QStringLiteral("lab"), QStringLiteral("cn=admin,dc=example,dc=com"));
-        RecordingPane pane;
-        log.addToTheListenerList(&pane);
+        QPlainTextEdit messages;
+        messages.setPlainText(QStringLiteral("earlier\n"));
+        log.addToTheListenerList(new log::ui::LogTextPane(&messages));
+        auto *closedPane = new QPlainTextEdit;
+        log.addToTheListenerList(new log::ui::LogTextPane(closedPane));
+        delete closedPane;  // its pane goes with it and is skipped
         QString title;
         bool onUiThread = false;
         whenShown<ErrorDialog>([&](ErrorDialog *d) {
@@ -243,9 +242,11 @@ private Q_SLOTS:
         delete worker;
         QTRY_COMPARE(title, QStringLiteral("CSV Export Error"));
         QVERIFY(onUiThread);
-        QTRY_VERIFY(pane.text.endsWith(QStringLiteral(" |  Error: Insufficient Access Rights\n")));
-        QVERIFY(pane.text.startsWith(QLatin1Char('|')));
-        QVERIFY(pane.text.contains(QStringLiteral("|  cn=admin,dc=example,dc=com |  Error: ")));
+        QTRY_VERIFY(messages.toPlainText().endsWith(QStringLiteral(" |  Error: Insufficient Access Rights\n")));
+        const QString text = messages.toPlainText();
+        QVERIFY(text.startsWith(QStringLiteral("earlier\n|")));
+        QVERIFY(text.contains(QStringLiteral("|  cn=admin,dc=example,dc=com |  Error: ")));
+        QCOMPARE(messages.textCursor().position(), text.size());  // the end is shown
     }
 
     // A worker that offers to stop waits for the answer.

@@ -7,6 +7,7 @@
 #include "messagebox/Interaction.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
+#include "messagebox/ui/DialogImages.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/EnterPasswordDialog.h"
 #include "messagebox/ui/FileExistsDialog.h"
@@ -61,7 +62,7 @@ void answer(Seen &seen, bool ticked, const QString &button)
         seen.title = d->windowTitle();
         seen.message = messageText(d);
         seen.buttons = test::pushButtonTexts(d);
-        seen.iconSet = !d->windowIcon().isNull();
+        seen.iconSet = !d->windowIcon().pixmap(16, 16).isNull();
         tick(d, ticked);
         if (button == QLatin1String("Escape"))
             QTest::keyClick(d, Qt::Key_Escape);
@@ -104,7 +105,7 @@ private Q_SLOTS:
         bool iconSet = false;
         whenShown<EnterPasswordDialog>([&](EnterPasswordDialog *dialog) {
             title = dialog->windowTitle();
-            iconSet = !dialog->windowIcon().isNull();
+            iconSet = !dialog->windowIcon().pixmap(16, 16).isNull();
             dn = dialog->findChild<QLineEdit *>(QStringLiteral("userDNText"))->text();
             auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("passwordText"));
             QPushButton *ok = dialog->getButton(DialogBase::OK);
@@ -443,6 +444,15 @@ private Q_SLOTS:
         QCOMPARE(newName, messagebox::Interaction::NewNameAnswer::Ok);
         QCOMPARE(question.textString, QStringLiteral("Ann+2"));
         QCOMPARE(question.newDn, QStringLiteral("cn=Ann\\+2,o=lab"));
+    }
+
+    // The images exist under the names the dialogs use (a wrong name gives no image).
+    void dialogImagesLoad()
+    {
+        for (const char *name : {"images/Bind_16x16.gif", "images/Tips_16x16.gif", "images/Paste_16x16.gif",
+                                 "images/Delete_16x16.gif", "images/Copy_16x16.gif"})
+            QCOMPARE(DialogImages::icon(QLatin1String(name)).pixmap(16, 16).size(), QSize(16, 16));
+        QVERIFY(DialogImages::icon(QStringLiteral("images/None_16x16.gif")).pixmap(16, 16).isNull());
     }
 
     // The unattended run's default never prompts and refuses.
