@@ -179,6 +179,7 @@ void LogListener::closeLogFile()
         m_openFinished.wait(&m_mutex);
     m_closedForGood = true;
     if (m_out) {
+        m_out->unsetError();  // an earlier write failure was reported already
         m_out->close();
         if (m_out->error() != QFileDevice::NoError)
             LogFiles::writeToErrorOutput(QStringLiteral("Log of connection \"%1\": closing \"%2\" failed: %3")

@@ -155,6 +155,7 @@ void SchedulerLogListener::closeLogFile()
     QMutexLocker lock(&m_mutex);
     if (!m_out)
         return;
+    m_out->unsetError();  // an earlier write failure was reported already
     m_out->close();
     if (m_out->error() != QFileDevice::NoError)
         LogFiles::writeToErrorOutput(QStringLiteral("Scheduler log: closing failed: ") + m_out->errorString());
