@@ -4,6 +4,8 @@
 #include "SchemaSingleton.h"
 #include "util/ValueEditorNames.h"
 
+#include <QMutex>
+
 namespace ombrel::singletons {
 
 QString ValueEditorLookup::getValueEditors(const QString &attributeName, SchemaSingleton *schema)
@@ -28,8 +30,19 @@ QString ValueEditorLookup::getValueEditors(const QString &attributeName, SchemaS
     return editor.isNull() ? QStringLiteral("") : editor;
 }
 
+namespace {
+
+QMutex sourceLock;
+ValueEditorLookup::SchemaSource installedSource;
+
+} // namespace
+
 void ValueEditorLookup::install(SchemaSource source)
 {
+    {
+        QMutexLocker lock(&sourceLock);
+        installedSource = source;
+    }
     if (!source) {
         util::ValueEditorNames::setResolver({});
         return;
@@ -40,6 +53,18 @@ void ValueEditorLookup::install(SchemaSource source)
             const auto schema = source(unattended, std::move(session), connectionName);
             return getValueEditors(attributeName, schema.get());
         });
+}
+
+std::shared_ptr<SchemaSingleton> ValueEditorLookup::schemaFor(bool unattended,
+                                                              std::shared_ptr<ldap::LDAPConnection> session,
+                                                              const QString &connectionName)
+{
+    SchemaSource source;
+    {
+        QMutexLocker lock(&sourceLock);
+        source = installedSource;
+    }
+    return source ? source(unattended, std::move(session), connectionName) : nullptr;
 }
 
 } // namespace ombrel::singletons

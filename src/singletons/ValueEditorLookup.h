@@ -28,8 +28,11 @@ public:
     using SchemaSource = std::function<std::shared_ptr<SchemaSingleton>(
         bool unattended, std::shared_ptr<ldap::LDAPConnection> session, const QString &connectionName)>;
     // Registers the look-up with util::ValueEditorNames, so that the value conversions find
-    // editors through the maps and the schema the source gives.
+    // editors through the maps and the schema the source gives; an empty source removes it.
     static void install(SchemaSource source);
+    // The schema cache the installed source gives (nullptr without one).
+    static std::shared_ptr<SchemaSingleton> schemaFor(bool unattended, std::shared_ptr<ldap::LDAPConnection> session,
+                                                      const QString &connectionName);
 };
 
 } // namespace ombrel::singletons
