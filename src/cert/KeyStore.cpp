@@ -370,8 +370,8 @@ QByteArray KeyStore::toBytes(const QString &password) const
         fail(QStringLiteral("cannot write the key store"), rc);
     Pkcs12 p12(raw);
 
-    // Certificates travel in one encrypted bag; each private key in a bag of its own,
-    // shrouded with the password.
+    // Certificates travel in one bag; each private key in a bag of its own, shrouded with
+    // the password.
     Bag certificates = newBag();
     int certificateCount = 0;
     for (const Entry &e : m_entries) {
@@ -414,11 +414,9 @@ QByteArray KeyStore::toBytes(const QString &password) const
         if (const int rc = gnutls_pkcs12_set_bag(raw, keyBag.get()); rc < 0)
             fail(QStringLiteral("cannot write the key store"), rc);
     }
-    if (certificateCount > 0) {
-        if (const int rc = gnutls_pkcs12_bag_encrypt(certificates.get(), pass.constData(),
-                                                     GNUTLS_PKCS_PBES2_AES_256);
-            rc < 0)
-            fail(QStringLiteral("cannot encrypt the key store"), rc);
+    // Certificates are public: their bag is not encrypted (the password-keyed check of the
+    // whole file keeps them from being changed). An empty store still needs one empty bag.
+    if (certificateCount > 0 || m_entries.isEmpty()) {
         if (const int rc = gnutls_pkcs12_set_bag(raw, certificates.get()); rc < 0)
             fail(QStringLiteral("cannot write the key store"), rc);
     }
