@@ -534,6 +534,36 @@ private Q_SLOTS:
         QVERIFY(!manager.verify({TestPki::derOf(pki.otherServerChain())}, QStringLiteral("127.0.0.1")).trusted);
     }
 
+    void storingIntoAVanishedStore()
+    {
+        // The trusted store file went away after the connect read it: the user is told, and
+        // the store read for the connect is written back with the new certificate.
+        CertManager::createDefaultKeyStore();
+        KeyStore store = loaded(StaticVersion::servercacert(), trustedPassword);
+        const QString moved = homePath + QStringLiteral("/moved-jcacert");
+        QVERIFY(QFile::rename(StaticVersion::servercacert(), moved));
+        VelmironTrustManager manager(store, StaticVersion::servercacert(), trustedPassword, KeyStore::PKCS12, false,
+                                     false, nullptr, false);
+        const QByteArray root = TestPki::derOf(pki.rootCaCert());
+        manager.saveStore(root);
+        QCOMPARE(manager.alias(), CertificateSummary(root).alias());
+        const KeyStore back = loaded(StaticVersion::servercacert(), trustedPassword);
+        QCOMPARE(back.aliases(), (QStringList{QStringLiteral("Test Certificate"), manager.alias()}));
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes()[0].title, QStringLiteral("Invalid Keystore"));
+        QCOMPARE(interaction->notes()[0].text, QStringLiteral("Keystore does not exist"));
+
+        // A store that cannot be written at all.
+        VelmironTrustManager nowhere(store, homePath + QStringLiteral("/no-folder/jcacert"), trustedPassword,
+                                     KeyStore::PKCS12, false, false, nullptr, false);
+        try {
+            nowhere.saveStore(root);
+            QFAIL("saved into a folder that does not exist");
+        } catch (const KeyStoreException &e) {
+            QCOMPARE(e.toString(), QStringLiteral("KeyStoreException: unable to access keystore file"));
+        }
+    }
+
     void certificateNames_data()
     {
         QTest::addColumn<QByteArray>("serial");
