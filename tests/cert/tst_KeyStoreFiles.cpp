@@ -375,14 +375,14 @@ private Q_SLOTS:
         QFETCH(QString, message);
         CertManager::createDefaultKeyStore();
         const QString missing = homePath + QStringLiteral("/no-such-store");
-        const auto path = [&](const QString &spec) -> std::optional<QString> {
-            if (spec == QLatin1String("-"))
+        const auto path = [&](const QString &given) -> std::optional<QString> {
+            if (given == QLatin1String("-"))
                 return std::nullopt;
-            if (spec == QLatin1String("missing"))
+            if (given == QLatin1String("missing"))
                 return missing;
-            if (spec == QLatin1String("store"))
+            if (given == QLatin1String("store"))
                 return StaticVersion::servercacert();
-            return spec;
+            return given;
         };
         try {
             VelmironSSLSocketFactory::checkFileSanity(path(trusted), path(client), checkClient);
