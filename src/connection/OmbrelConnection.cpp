@@ -1,19 +1,19 @@
 #include "OmbrelConnection.h"
 
-#include "connection/AuthImpl.h"
-#include "connection/BindImpl.h"
-#include "connection/ConnectionDialog.h"
-#include "connection/LDAPOIDs.h"
 #include "cert/CertManager.h"
 #include "cert/KeyStoreException.h"
 #include "cert/SSLException.h"
 #include "cert/VelmironSSLSocketFactory.h"
+#include "connection/AuthImpl.h"
+#include "connection/BindImpl.h"
+#include "connection/ConnectionDialog.h"
+#include "connection/LDAPOIDs.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncrypterException.h"
-#include "ldap/LDAPConnection.h"
-#include "ldap/LDAPException.h"
 
 #include <QFileInfo>
 #include <QTextStream>
