@@ -46,6 +46,17 @@ int readNumber(const QString &text, const char *what)
     return value;
 }
 
+// The definition's bind password. A saved password that cannot be read back is an error of
+// its own; it is never replaced by an empty password.
+QString bindPassword(const ConnectionDO &d)
+{
+    try {
+        return d.getSavedPassword();
+    } catch (const util::encrypter::EncrypterException &e) {
+        throw LDAPException::withMessage(LDAPException::LOCAL_ERROR, e.message());
+    }
+}
+
 int protocolVersion(const ConnectionDO &d)
 {
     return d.getProtocol() == QLatin1String("LDAP v2") ? 2 : 3;
@@ -63,7 +74,7 @@ ldap::LDAPSearchConstraints OmbrelConnection::getSearchConstraints(const Connect
     c.maxResults = readNumber(d.getEntryCountLimit(), "entry count limit");
     c.referralFollowing = d.isEnableReferals();
     c.batchSize = d.getBatchSize() == 0 ? 10 : d.getBatchSize();
-    c.referralHandler = getReferralHandler(d.getReferral(), d.getBindDN(), d.getSavedPassword());
+    c.referralHandler = getReferralHandler(d.getReferral(), d.getBindDN(), bindPassword(d));
     c.hopLimit = 10;
     return c;
 }
@@ -109,8 +120,7 @@ void OmbrelConnection::closeConnection(const std::shared_ptr<LDAPConnection> &co
 
 void OmbrelConnection::bindDefinition(LDAPConnection &connection, const ConnectionDO &d, int version)
 {
-    const QString password = d.getSavedPassword();
-    connection.bind(version, d.getBindDN(), password.toUtf8());
+    connection.bind(version, d.getBindDN(), bindPassword(d).toUtf8());
 }
 
 std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
@@ -277,7 +287,7 @@ void OmbrelConnection::setConnectionForSSL(const QByteArray &certificate, bool t
         return;
     }
     // Without a password the session stays anonymous.
-    if (!d.getBindDN().isEmpty() && !d.getSavedPassword().isEmpty())
+    if (!d.getBindDN().isEmpty() && !bindPassword(d).isEmpty())
         bindDefinition(*connection, d, version);
 }
 
