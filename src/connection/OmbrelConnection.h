@@ -68,6 +68,13 @@ public:
     }
     // The definition of the last attempt.
     std::shared_ptr<ConnectionDO> currentDO() const { return m_currentDO; }
+    // The server certificate accepted by the last TLS attempt (the last of the chain the
+    // server presented), for the tab that holds the session; empty otherwise.
+    QByteArray serverCertificate() const { return m_serverCertificate; }
+
+    // Ends a TLS attempt whose certificate the user refused: the half-open session is
+    // closed and forgotten, and outside a check the shared progress display is reset.
+    void certificateRejected(bool testConnection, bool fromConnectionDialog);
 
     // Number of rows of the OID table.
     const int len = 141;
@@ -78,11 +85,15 @@ private:
                                                  bool refresh);
     void bindDefinition(ldap::LDAPConnection &connection, const ConnectionDO &definition,
                         int version);
+    // Finishes a TLS attempt once the server's certificate is accepted: search settings and
+    // the bind (the credentials check in test mode).
+    void setConnectionForSSL(const QByteArray &certificate, bool testConnection, bool refresh);
 
     ProgressReporter m_progress;
     std::optional<QString> m_sslTestBind;
     std::shared_ptr<ldap::LDAPConnection> m_connectionForException;
     std::shared_ptr<ConnectionDO> m_currentDO;
+    QByteArray m_serverCertificate;
 };
 
 } // namespace ombrel::connection

@@ -161,6 +161,11 @@ void LDAPConnection::connect(const QString &host, int port)
     }
 }
 
+void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode)
+{
+    connectTls(host, port, mode, TlsSettings());
+}
+
 void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
                                 const TlsSettings &settings)
 {
@@ -179,6 +184,10 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
         ldap_set_option(ld, LDAP_OPT_X_TLS_CERT, &cert);
         ldap_set_option(ld, LDAP_OPT_X_TLS_KEY, &key);
     }
+    if (settings.protocolMin > 0)
+        ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &settings.protocolMin);
+    if (settings.protocolMax > 0)
+        ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MAX, &settings.protocolMax);
     int client = 0;
     int rc = ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
     if (rc != LDAP_OPT_SUCCESS) {

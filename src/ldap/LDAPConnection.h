@@ -29,11 +29,14 @@ public:
     enum class TlsMode { Ldaps, StartTls };
 
     // The client side of TLS: an optional client certificate (DER, leaf first) and its
-    // private key (DER) for servers that ask for one.
+    // private key (DER) for servers that ask for one, and the protocol versions allowed
+    // (libldap's LDAP_OPT_X_TLS_PROTOCOL_* values; 0 leaves libldap's default).
     struct TlsSettings
     {
         QByteArray clientCertificate;
         QByteArray clientPrivateKey;
+        int protocolMin = 0;
+        int protocolMax = 0;
     };
 
     LDAPConnection();
@@ -48,7 +51,8 @@ public:
     void connect(const QString &host, int port);
     // Opens a TLS connection (ldaps:// or StartTLS on the plain port) and completes the
     // handshake; nothing else is sent. The peer chain is then available for the trust decision.
-    void connectTls(const QString &host, int port, TlsMode mode, const TlsSettings &settings = {});
+    void connectTls(const QString &host, int port, TlsMode mode, const TlsSettings &settings);
+    void connectTls(const QString &host, int port, TlsMode mode);
     // The server's certificate chain in DER, leaf first (empty without TLS).
     QList<QByteArray> getPeerCertificateChain() const { return m_peerChain; }
     bool isTLS() const { return m_tls; }
