@@ -7,6 +7,8 @@
 #include "connection/ServerTrust.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "browser/OmbrelBrowser.h"
+#include "shell/OmbrelMainApp.h"
 
 #include <QTextStream>
 
@@ -233,6 +235,84 @@ QList<util::misc::LdapItem> OmbrelConnection::ChildListForRootDSE(LDAPConnection
     }
     std::stable_sort(items.begin(), items.end());
     return items;
+}
+
+int OmbrelConnection::parseDecimalInteger(const QString &text, const char *what)
+{
+    return readNumber(text, what);
+}
+
+void OmbrelConnection::RefreshConnection()
+{
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    if (!browser)
+        return;
+    OmbrelConnection connection;
+    connection.refreshBrowser(browser);
+}
+
+void OmbrelConnection::refreshBrowser(const std::shared_ptr<browser::OmbrelBrowser> &browser)
+{
+    if (const auto old = browser->getConn()) {
+        try {
+            old->disconnect();
+        } catch (const std::exception &e) {
+            writeError(QString::fromUtf8(e.what()));
+        }
+    }
+    browser->setConn(nullptr);
+    m_sslTestBind.reset();
+    // The definition's own transport: going through the connect step keeps a TLS
+    // definition on TLS (with its trust decision) instead of falling back to plain LDAP.
+    browser->setConn(CreateLdapConnection(browser->getConnectionDO(), false, false, true));
+}
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
+{
+    if (!m_currentDO)
+        throw LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("No Connection"),
+                                         QStringLiteral("No Connection found"));
+    const ConnectionDO &d = *m_currentDO;
+    const int port = readNumber(d.getPort(), "port");
+    auto connection = std::make_shared<LDAPConnection>();
+    if (!d.isSsl()) {
+        connection->connect(d.getHostName(), port);
+        m_connectionForException = connection;
+        return connection;
+    }
+    connection->connectTls(d.getHostName(), port, LDAPConnection::TlsMode::Ldaps);
+    m_connectionForException = connection;
+    ServerTrust::Peer peer{connection->getPeerCertificateChain(), d.getHostName(), connection->getPort()};
+    try {
+        ServerTrust::current().check(peer, {false, false, false});
+    } catch (...) {
+        closeConnection(connection);
+        throw;
+    }
+    return connection;
+}
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const QString &host, const QString &port)
+{
+    auto connection = std::make_shared<LDAPConnection>();
+    connection->setConstraints(ldap::LDAPSearchConstraints());
+    connection->connect(host, readNumber(port, "port"));
+    return connection;
+}
+
+ldap::LDAPSearchConstraints OmbrelConnection::setBatchSize(const ConnectionDO &definition, int batchSize)
+{
+    ldap::LDAPSearchConstraints c = getSearchConstraints(definition);
+    c.batchSize = batchSize;
+    return c;
+}
+
+ldap::LDAPSearchConstraints OmbrelConnection::setMaxSearchConstraints(const LDAPConnection &connection)
+{
+    ldap::LDAPSearchConstraints c = connection.getSearchConstraints();
+    c.timeLimitMs = 0;
+    c.maxResults = 0;
+    return c;
 }
 
 } // namespace ombrel::connection
