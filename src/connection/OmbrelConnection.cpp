@@ -45,6 +45,15 @@ int protocolVersion(const ConnectionDO &d)
     return d.getProtocol() == QLatin1String("LDAP v2") ? 2 : 3;
 }
 
+// Sessions opened to follow referrals over TLS pass the registered trust decision, like the
+// session that refers to them.
+void setReferralTrust(LDAPConnection &connection)
+{
+    connection.setPeerCheck([](const QList<QByteArray> &chain, const QString &host, int port) {
+        ServerTrust::current().check(ServerTrust::Peer{chain, host, port}, ServerTrust::Context{});
+    });
+}
+
 } // namespace
 
 ldap::LDAPSearchConstraints OmbrelConnection::getSearchConstraints(const ConnectionDO &d)
@@ -121,7 +130,9 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
 
     if (d.isSsl()) {
         try {
-            return forSSL(connectionDO, testConnection, fromConnectionDialog, refresh);
+            auto connection = forSSL(connectionDO, testConnection, fromConnectionDialog, refresh);
+            setReferralTrust(*connection);
+            return connection;
         } catch (const LDAPException &e) {
             writeError(e.toString());
             throw LDAPException::withMessage(
@@ -134,6 +145,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
     if (fromConnectionDialog)
         updateProgressBar(1, true, true, QStringLiteral("Initializing Connection ..."), testConnection);
     auto connection = std::make_shared<LDAPConnection>();
+    setReferralTrust(*connection);
     if (fromConnectionDialog)
         updateProgressBar(2, false, true, QStringLiteral("Connecting, please wait.."), testConnection);
     connection->connect(d.getHostName(), port);
@@ -275,6 +287,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
     const ConnectionDO &d = *m_currentDO;
     const int port = readNumber(d.getPort(), "port");
     auto connection = std::make_shared<LDAPConnection>();
+    setReferralTrust(*connection);
     if (!d.isSsl()) {
         connection->connect(d.getHostName(), port);
         m_connectionForException = connection;
@@ -295,6 +308,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
 std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const QString &host, const QString &port)
 {
     auto connection = std::make_shared<LDAPConnection>();
+    setReferralTrust(*connection);
     connection->setConstraints(ldap::LDAPSearchConstraints());
     connection->connect(host, readNumber(port, "port"));
     return connection;
