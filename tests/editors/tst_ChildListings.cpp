@@ -1,7 +1,7 @@
 // test-labels: ldap
 // The child listings of the LDAP helper library against a real slapd: paging over 2,600
 // entries with the paging switch on and off, the page-size repair, eDirectory servers,
-// the controls form, the unattended form's referral skip, the root DSE listing, the search
+// the controls form, the referral skip, the root DSE listing, the search
 // settings builders and the entry check. The server caps non-paged searches at 1,000 entries
 // and refuses pages larger than 1,000, so what was sent shows in what comes back.
 #include "SlapdFixture.h"
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QVERIFY(interaction->told.first().startsWith(QStringLiteral("Connection Error: ")));
     }
 
-    void unattendedFormSkipsReferralsAndRestoresTheSession()
+    void referralsAreSkippedAndTheSessionRestored()
     {
         auto session = anonymousSession();
         LDAPSearchConstraints own;
@@ -372,10 +372,16 @@ private Q_SLOTS:
                                                     partnersBase, LDAPConnection::SCOPE_SUB,
                                                     QStringLiteral("(objectClass=*)"), {}, true, *session, *d));
         QCOMPARE(session->getSearchConstraints().maxResults, 3);
-        // Without the unattended form, the referral reaches the caller.
-        QVERIFY_THROWS_EXCEPTION(LDAPException, CreateAttributeList::LdapItemChildList(
-                                                    partnersBase, LDAPConnection::SCOPE_SUB,
-                                                    QStringLiteral("(objectClass=*)"), {}, true, openBrowser()));
+        // The other forms skip it as well.
+        const auto browser = openBrowser();
+        QCOMPARE(CreateAttributeList::LdapItemChildList(partnersBase, LDAPConnection::SCOPE_SUB,
+                                                        QStringLiteral("(objectClass=*)"), {}, true, browser)
+                     .size(),
+                 2);
+        QCOMPARE(CreateAttributeList::LdapItemChildList(partnersBase, LDAPConnection::SCOPE_SUB,
+                                                        QStringLiteral("(objectClass=*)"), {}, true, browser, {})
+                     .size(),
+                 2);
     }
 
     void rootDseListsTheNamingContexts()

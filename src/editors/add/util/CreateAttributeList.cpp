@@ -93,7 +93,8 @@ QByteArray responseCookie(const ldap::LDAPControls &controls)
 
 // Runs the passes of one listing. `prepare` gives the session and the settings of a pass
 // (without the paging control, which is added here); `skipReferrals` drops referrals met
-// among the results.
+// among the results (they are no entries of this server: an Active Directory domain refers
+// to its DNS and configuration partitions from every subtree search of its root).
 QList<ombrel::util::misc::LdapItem>
 runPasses(const QString &baseDn, int scope, const QString &filter, const QStringList &attributes, bool typesOnly,
           const PageSize &pageSize, bool skipReferrals,
@@ -157,7 +158,7 @@ QList<CreateAttributeList::LdapItem> CreateAttributeList::LdapItemChildList(cons
 {
     const PageSize pageSize = preparePaging(currentBrowserIsEDirectory());
     std::shared_ptr<LDAPConnection> session;
-    QList<LdapItem> items = runPasses(baseDn, scope, filter, attributes, typesOnly, pageSize, false, [&] {
+    QList<LdapItem> items = runPasses(baseDn, scope, filter, attributes, typesOnly, pageSize, true, [&] {
         session = currentSession();
         return std::make_pair(session.get(), session->getSearchConstraints());
     });
@@ -173,7 +174,7 @@ CreateAttributeList::LdapItemChildList(const QString &baseDn, int scope, const Q
 {
     const PageSize pageSize = preparePaging(currentBrowserIsEDirectory());
     std::shared_ptr<LDAPConnection> session;
-    QList<LdapItem> items = runPasses(baseDn, scope, filter, attributes, typesOnly, pageSize, false, [&] {
+    QList<LdapItem> items = runPasses(baseDn, scope, filter, attributes, typesOnly, pageSize, true, [&] {
         session = currentSession();
         const int maxResults = connection::OmbrelConnection::parseDecimalInteger(OmbrelMainApp::maxResultsText(),
                                                                                  "maximum results");

@@ -30,8 +30,9 @@ namespace ombrel::editors::add::util {
 // The LDAP helper library: static routines that list the entries below a base and build
 // search settings. Every listing is a paged search run in passes until the server's cookie
 // runs out; each entry found becomes an LdapItem (dn, and the searched base as parentDn),
-// and the whole comes back sorted in LdapItem's natural order. LDAP failures reach the
-// caller as LDAPException; a failed listing returns nothing.
+// and the whole comes back sorted in LdapItem's natural order. A referral met among the
+// results is skipped (it is no entry of this server); other LDAP failures reach the caller
+// as LDAPException, and a failed listing returns nothing.
 //
 // Paging: a listing pages with a paged-results control of its own (page size from the
 // settings, a page-size text that is not a number being repaired to "1000"), or without one
@@ -62,9 +63,8 @@ public:
                                              const BrowserPtr &browser, const QStringList &controlOids);
     // Unattended form: searches on the given session with settings made from the given
     // definition (set as the session's defaults during the listing, and the session's own
-    // put back afterwards, also after a failure). A referral met among the results is
-    // skipped. Whether to page is decided on `schema`, the schema of this session (none:
-    // not eDirectory), never on the browser in front.
+    // put back afterwards, also after a failure). Whether to page is decided on `schema`,
+    // the schema of this session (none: not eDirectory), never on the browser in front.
     static QList<LdapItem> LdapItemChildListUnattended(const QString &baseDn, int scope, const QString &filter,
                                                        const QStringList &attributes, bool typesOnly,
                                                        ldap::LDAPConnection &connection,
