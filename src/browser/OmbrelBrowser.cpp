@@ -104,6 +104,9 @@ bool OmbrelBrowser::checkIfEDirectory() const
 
 void OmbrelBrowser::setConnectionConstraint()
 {
+    const ConnectionDOPtr definition = getConnectionDO();
+    if (!definition)
+        return;
     SessionPtr conn = getConn();
     if (!conn) {
         shell::OmbrelMainApp::reconnect(shared_from_this());
@@ -111,7 +114,7 @@ void OmbrelBrowser::setConnectionConstraint()
         if (!conn)
             return;
     }
-    ldap::LDAPSearchConstraints constraints = connection::OmbrelConnection::getSearchConstraints(*getConnectionDO());
+    ldap::LDAPSearchConstraints constraints = connection::OmbrelConnection::getSearchConstraints(*definition);
     constraints.maxResults = connection::OmbrelConnection::parseDecimalInteger(shell::OmbrelMainApp::maxResultsText(),
                                                                       "maximum results");
     constraints.controls.clear();

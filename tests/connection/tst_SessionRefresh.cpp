@@ -191,6 +191,15 @@ private Q_SLOTS:
         QCOMPARE(c.dereference, 0);
         QCOMPARE(c.serverTimeLimit, 0);
         QVERIFY_THROWS_EXCEPTION(LDAPException, connection.CreateLdapConnection(SlapdFixture::host(), QStringLiteral("p")));
+        const QString closed = QString::number(ombrel::test::freeLoopbackPort());
+        try {
+            connection.CreateLdapConnection(SlapdFixture::host(), closed);
+            QFAIL("a port where nothing listens was connected");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), int(LDAPException::CONNECT_ERROR));
+            QCOMPARE(e.getMessage(), QStringLiteral("Connect Error"));
+            QCOMPARE(e.getLDAPErrorMessage(), QStringLiteral("Unable to connect to 127.0.0.1:") + closed);
+        }
 
         const auto batch = OmbrelConnection::setBatchSize(*definition(false), 37);
         QCOMPARE(batch.batchSize, 37);
