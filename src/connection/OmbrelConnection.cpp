@@ -9,6 +9,7 @@
 #include "ldap/LDAPException.h"
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
+#include "util/encrypter/EncrypterException.h"
 
 #include <QTextStream>
 
@@ -40,6 +41,17 @@ int readNumber(const QString &text, const char *what)
     return value;
 }
 
+// The definition's bind password. A saved password that cannot be read back is an error of
+// its own; it is never replaced by an empty password.
+QString bindPassword(const ConnectionDO &d)
+{
+    try {
+        return d.getSavedPassword();
+    } catch (const util::encrypter::EncrypterException &e) {
+        throw LDAPException::withMessage(LDAPException::LOCAL_ERROR, e.message());
+    }
+}
+
 int protocolVersion(const ConnectionDO &d)
 {
     return d.getProtocol() == QLatin1String("LDAP v2") ? 2 : 3;
@@ -66,7 +78,7 @@ ldap::LDAPSearchConstraints OmbrelConnection::getSearchConstraints(const Connect
     c.maxResults = readNumber(d.getEntryCountLimit(), "entry count limit");
     c.referralFollowing = d.isEnableReferals();
     c.batchSize = d.getBatchSize() == 0 ? 10 : d.getBatchSize();
-    c.referralHandler = getReferralHandler(d.getReferral(), d.getBindDN(), d.getSavedPassword());
+    c.referralHandler = getReferralHandler(d.getReferral(), d.getBindDN(), bindPassword(d));
     c.hopLimit = 10;
     return c;
 }
@@ -112,8 +124,7 @@ void OmbrelConnection::closeConnection(const std::shared_ptr<LDAPConnection> &co
 
 void OmbrelConnection::bindDefinition(LDAPConnection &connection, const ConnectionDO &d, int version)
 {
-    const QString password = d.getSavedPassword();
-    connection.bind(version, d.getBindDN(), password.toUtf8());
+    connection.bind(version, d.getBindDN(), bindPassword(d).toUtf8());
 }
 
 std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(

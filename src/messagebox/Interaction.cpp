@@ -8,20 +8,69 @@ namespace ombrel::messagebox {
 namespace {
 QMutex registryMutex;
 std::shared_ptr<Interaction> registered;
+
+// One message per call, written in one piece so that messages of several threads do not mix.
+void writeToErrorOutput(const QString &text)
+{
+    QTextStream err(stderr);
+    err << text << Qt::endl;
 }
+
+QString kindText(Interaction::Severity severity)
+{
+    return severity == Interaction::Severity::Error     ? QStringLiteral("Error")
+           : severity == Interaction::Severity::Warning ? QStringLiteral("Warning")
+                                                        : QStringLiteral("Information");
+}
+} // namespace
 
 void Interaction::notify(Severity severity, const QString &title, const QString &text)
 {
-    QTextStream err(stderr);
-    const char *kind = severity == Severity::Error ? "Error"
-                       : severity == Severity::Warning ? "Warning" : "Information";
-    err << kind << ": " << title << ": " << text << Qt::endl;
+    writeToErrorOutput(kindText(severity) + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
+}
+
+void Interaction::notifyLater(Severity severity, const QString &title, const QString &text)
+{
+    notify(severity, title, text);
 }
 
 int Interaction::ask(const QString &title, const QString &text, const QStringList &)
 {
     notify(Severity::Warning, title, text);
     return -1;
+}
+
+void Interaction::showError(const QString &title, const std::optional<QString> &message, const Status &status)
+{
+    QString text = message.value_or(status.getMessage().value_or(QString()));
+    if (status.getException())
+        text += QLatin1Char('\n') + status.getException()->text;
+    notify(Severity::Error, title, text);
+}
+
+int Interaction::askErrorOrAbort(const QString &title, const std::optional<QString> &message,
+                                 const Status &status)
+{
+    showError(title, message, status);
+    return 0;
+}
+
+void Interaction::showReconnect()
+{
+    notify(Severity::Error, QStringLiteral("Connect Error"),
+           QStringLiteral("LDAPException: Connection closed by the application"));
+}
+
+int Interaction::askOverwrite(const QString &question)
+{
+    notify(Severity::Warning, QStringLiteral("Confirm"), question);
+    return OverwriteAnswer::Cancel;
+}
+
+int Interaction::askNewName(NewNameQuestion &question)
+{
+    notify(Severity::Warning, QStringLiteral("DN Conflict"), question.labelText);
+    return NewNameAnswer::Cancel;
 }
 
 Interaction &Interaction::current()

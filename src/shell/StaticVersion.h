@@ -9,6 +9,8 @@ namespace ombrel::shell {
 class StaticVersion
 {
 public:
+    // Product name used in titles and messages.
+    static inline const QString productDisplayName = QStringLiteral("Ombrel Admin And Reports");
     static inline const QString settingsFolderName = QStringLiteral(".ombrelAdminRep");
     static inline const QString logFolderName = QStringLiteral("OmbrelAdminReportsLogs");
     static inline const QString logFileStem = QStringLiteral("ombrelreportslogs");

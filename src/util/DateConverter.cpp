@@ -1,5 +1,6 @@
 #include "util/DateConverter.h"
 
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/ADTimestamp.h"
 #include "util/GTTimestamp.h"
 #include "util/SidGuidConverter.h"
@@ -59,6 +60,24 @@ bool isTimestampAttribute(const QString &attributeName)
 }
 
 } // namespace
+
+std::optional<QString>
+DateConverter::convertDates(const QString &attributeName, const std::optional<QString> &value,
+                            bool isExport, bool unattended,
+                            std::shared_ptr<ombrel::ldap::LDAPConnection> session,
+                            const QString &connectionName)
+{
+    using singletons::ReadWriteFileSingleton;
+    DateSwitches switches;
+    try {
+        switches.variable_2 = ReadWriteFileSingleton::preferences().variable_2;
+        switches.variable_4 = ReadWriteFileSingleton::formatDates();
+    } catch (...) {
+        return isExport ? value : std::nullopt;
+    }
+    return convertDates(attributeName, value, isExport, unattended, std::move(session),
+                        connectionName, switches);
+}
 
 std::optional<QString>
 DateConverter::convertDates(const QString &attributeName, const std::optional<QString> &value,

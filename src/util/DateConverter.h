@@ -35,7 +35,14 @@ public:
 
     // For the table (isExport false): the value followed by its date text in parentheses,
     // or absent when the value gets no date text. For an export: the text to write in place
-    // of the value. Never throws. This form takes the switches from the caller.
+    // of the value. Never throws. Reads the two switches from the settings store.
+    static std::optional<QString>
+    convertDates(const QString &attributeName, const std::optional<QString> &value,
+                 bool isExport, bool unattended,
+                 std::shared_ptr<ombrel::ldap::LDAPConnection> session,
+                 const QString &connectionName);
+
+    // The same with the switches given by the caller.
     static std::optional<QString>
     convertDates(const QString &attributeName, const std::optional<QString> &value,
                  bool isExport, bool unattended,

@@ -1,5 +1,6 @@
 #include "util/GTTimestamp.h"
 
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/FastDateFormat.h"
 
 #include <QMutex>
@@ -12,9 +13,11 @@ namespace ombrel::util {
 
 namespace {
 
+// The display date pattern the settings hold when the shared formats are built; later
+// changes arrive through setFastOutDateFormat.
 QString initialOutDatePattern()
 {
-    return QStringLiteral("EEE MMM dd yyyy HH:mm:ss 'GMT'Z");
+    return singletons::ReadWriteFileSingleton::getFormatDate();
 }
 
 // The shared formats. FastDateFormat keeps a cache per second, so each of them is used
@@ -37,7 +40,8 @@ QMutex &classLock()
     return lock;
 }
 
-// Caller holds the class lock.
+// Built on first use, outside the class lock: building reads the settings store, which may
+// load its file and tell the user about a damaged one.
 SharedFormats &shared()
 {
     static SharedFormats formats;
@@ -49,8 +53,8 @@ SharedFormats &shared()
 std::optional<QString> GTTimestamp::getDisplayDate(const QString &generalizedTime)
 {
     static const QRegularExpression zuluForm(QStringLiteral("\\A[.0-9]+Z\\z"));
-    QMutexLocker lock(&classLock());
     SharedFormats &f = shared();
+    QMutexLocker lock(&classLock());
 
     QString text = generalizedTime;
     if (zuluForm.match(text).hasMatch())
@@ -72,23 +76,25 @@ std::optional<QString> GTTimestamp::getDisplayDate(const QString &generalizedTim
 
 QString GTTimestamp::formatOutDate(const QDateTime &date)
 {
+    SharedFormats &f = shared();
     QMutexLocker lock(&classLock());
-    return shared().fastOutDateFormat->format(date);
+    return f.fastOutDateFormat->format(date);
 }
 
 void GTTimestamp::setFastOutDateFormat(const JavaDateFormat &outDateFormat)
 {
     auto replacement = std::make_unique<FastDateFormat>(outDateFormat);
-    QMutexLocker lock(&classLock());
     SharedFormats &f = shared();
+    QMutexLocker lock(&classLock());
     f.outDateFormat = outDateFormat;
     f.fastOutDateFormat = std::move(replacement);
 }
 
 JavaDateFormat GTTimestamp::outDateFormat()
 {
+    SharedFormats &f = shared();
     QMutexLocker lock(&classLock());
-    return shared().outDateFormat;
+    return f.outDateFormat;
 }
 
 } // namespace ombrel::util

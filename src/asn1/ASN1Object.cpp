@@ -1,0 +1,290 @@
+#include "asn1/ASN1Object.h"
+
+#include "asn1/ASN1Diagnostics.h"
+#include "asn1/ASN1Exception.h"
+#include "asn1/ASN1Util.h"
+#include "asn1/BigInteger.h"
+#include "asn1/Context.h"
+#include "asn1/DERCoder.h"
+#include "asn1/Primitive.h"
+#include "asn1/Sequence.h"
+#include "certhelpers/QorvBase64.h"
+
+#include <QFile>
+#include <QHash>
+#include <QReadWriteLock>
+
+#include <stdexcept>
+
+namespace ombrel::asn1 {
+
+namespace {
+
+struct ImplRegistry
+{
+    QReadWriteLock lock;
+    QHash<qint32, ASN1Object::Factory> classes;
+};
+
+ImplRegistry &implRegistry()
+{
+    static ImplRegistry registry;
+    static const bool seeded = [] {
+        ImplRegistry &r = registry;
+        const ASN1Object::Factory primitive = [] { return std::make_shared<Primitive>(); };
+        const ASN1Object::Factory sequence = [] { return std::make_shared<Sequence>(); };
+        const ASN1Object::Factory context = [] { return std::make_shared<Context>(); };
+        for (qint32 tag : {1, 2, 4, 5, 6, 3, 22, 20, 19, 23, 24, 10, 28, 30})
+            r.classes.insert(tag, primitive);
+        r.classes.insert(48, sequence);
+        r.classes.insert(49, sequence);
+        r.classes.insert(128, context);
+        return true;
+    }();
+    Q_UNUSED(seeded);
+    return registry;
+}
+
+void diagnose(const std::exception &failure)
+{
+    ASN1Diagnostics::trace(ASN1Diagnostics::Stream::Out, failure);
+}
+
+void writeFile(const QString &path, const QByteArray &octets)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
+    if (file.write(octets) != octets.size())
+        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
+    file.close();
+}
+
+} // namespace
+
+ASN1Object::~ASN1Object() = default;
+
+ASN1ObjectPtr ASN1Object::create(const ASN1Type &type)
+{
+    Factory factory;
+    bool registered = false;
+    {
+        ImplRegistry &r = implRegistry();
+        QReadLocker locker(&r.lock);
+        auto it = r.classes.constFind(type.getTag());
+        if (it != r.classes.constEnd()) {
+            registered = true;
+            factory = it.value();
+        }
+    }
+    if (!registered)
+        throw ASN1Exception(type.toString() + QStringLiteral(" : no implementation class available"));
+    ASN1ObjectPtr object;
+    try {
+        if (!factory)
+            throw std::invalid_argument("no constructor");
+        object = factory();
+        if (!object)
+            throw std::invalid_argument("the constructor made no object");
+    } catch (const std::exception &e) {
+        throw ASN1Exception(QStringLiteral("Cannot create instance for ") + type.toString()
+                            + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+    }
+    object->init(type);
+    return object;
+}
+
+ASN1ObjectPtr ASN1Object::create(const ASN1Type &type, const QVariant &value)
+{
+    ASN1ObjectPtr object = create(type);
+    object->setValue(value);
+    return object;
+}
+
+void ASN1Object::registerClass(const Factory &factory, const ASN1Type &type)
+{
+    ImplRegistry &r = implRegistry();
+    QWriteLocker locker(&r.lock);
+    r.classes.insert(type.getTag(), factory);
+}
+
+void ASN1Object::init(const ASN1Type &type)
+{
+    m_type = type;
+    m_byteArray = QByteArray();
+}
+
+qint32 ASN1Object::getTag() const
+{
+    if (!m_type)
+        throw std::invalid_argument("Object not initialised, does not have a type");
+    return m_type->getTag();
+}
+
+bool ASN1Object::compByteArray(const QByteArray &a, const QByteArray &b)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return false;
+    return compByteArray(a, 0, b, 0, a.size());
+}
+
+bool ASN1Object::compByteArray(const QByteArray &a, qsizetype aOffset, const QByteArray &b,
+                               qsizetype bOffset, qsizetype count)
+{
+    if (count <= 0 || a.isNull() || b.isNull() || aOffset < 0 || bOffset < 0)
+        return false;
+    if (aOffset > a.size() - count || bOffset > b.size() - count)
+        return false;
+    return std::equal(a.constData() + aOffset, a.constData() + aOffset + count,
+                      b.constData() + bOffset);
+}
+
+void ASN1Object::addComponent(const ASN1ObjectPtr &component)
+{
+    m_comps.append(component);
+}
+
+void ASN1Object::addComponent(const ASN1ObjectPtr &, int)
+{
+    throw std::invalid_argument("method not supported");
+}
+
+ASN1ObjectPtr ASN1Object::getComponent(int index) const
+{
+    if (index < 0 || index >= m_comps.size())
+        throw std::out_of_range("component index out of range");
+    return m_comps.at(index);
+}
+
+ASN1ObjectPtr ASN1Object::getComponent(const QString &) const
+{
+    throw std::invalid_argument("method not supported");
+}
+
+int ASN1Object::size() const
+{
+    return static_cast<int>(m_comps.size());
+}
+
+bool ASN1Object::implicit() const
+{
+    throw std::invalid_argument("method not supported");
+}
+
+QString ASN1Object::toString() const
+{
+    return m_type ? m_type->toString() : QStringLiteral("null");
+}
+
+ASN1ObjectPtr ASN1Object::fromBytes(const QByteArray &octets)
+{
+    if (octets.isEmpty())
+        return nullptr;
+    try {
+        const QByteArray base64 = certhelpers::QorvBase64::decode(octets);
+        return ASN1Util::derCoder().decode(base64.isNull() ? octets : base64);
+    } catch (const ASN1Exception &e) {
+        diagnose(e);
+        return nullptr;
+    }
+}
+
+ASN1ObjectPtr ASN1Object::fromFile(const QString &path)
+{
+    return ASN1Util::fromFile(path);
+}
+
+void ASN1Object::initByteArray()
+{
+    if (!m_byteArray.isNull())
+        return;
+    try {
+        m_byteArray = ASN1Util::derCoder().encode(*this);
+    } catch (const ASN1Exception &e) {
+        diagnose(e);
+    }
+}
+
+QByteArray ASN1Object::toDERBytes()
+{
+    if (!m_byteArray.isNull())
+        return m_byteArray;
+    try {
+        m_byteArray = ASN1Util::derCoder().encode(*this);
+        return m_byteArray;
+    } catch (const ASN1Exception &e) {
+        diagnose(e);
+        return QByteArray();
+    }
+}
+
+QByteArray ASN1Object::toBase64()
+{
+    const QByteArray der = toDERBytes();
+    if (der.isNull())
+        return QByteArray();
+    return certhelpers::QorvBase64::encode(der);
+}
+
+bool ASN1Object::toDERFile(const QString &path)
+{
+    const QByteArray der = toDERBytes();
+    if (der.isNull())
+        return false;
+    writeFile(path, der);
+    return true;
+}
+
+bool ASN1Object::toPEMFile(const QString &path, const QString &label)
+{
+    const QByteArray der = toDERBytes();
+    if (der.isNull())
+        return false;
+    ASN1Util::savePEM(certhelpers::QorvBase64::encode(der), path, label);
+    return true;
+}
+
+bool ASN1Object::equals(const ASN1ObjectPtr &other)
+{
+    if (!other)
+        return false;
+    try {
+        if (m_byteArray.isNull())
+            m_byteArray = ASN1Util::derCoder().encode(*this);
+        if (other->m_byteArray.isNull())
+            other->m_byteArray = ASN1Util::derCoder().encode(*other);
+    } catch (const ASN1Exception &e) {
+        diagnose(e);
+        return false;
+    }
+    return compByteArray(m_byteArray, other->m_byteArray);
+}
+
+ASN1ObjectPtr ASN1Object::objectOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<ASN1ObjectPtr>())
+        return value.value<ASN1ObjectPtr>();
+    return nullptr;
+}
+
+QString ASN1Object::textOf(const QVariant &value)
+{
+    if (!value.isValid())
+        return QStringLiteral("null");
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<bool>())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (type == QMetaType::fromType<BigInteger>())
+        return value.value<BigInteger>().toString();
+    if (type == QMetaType::fromType<QString>())
+        return value.toString();
+    if (type == QMetaType::fromType<QByteArray>())
+        return QString::fromLatin1(value.toByteArray().toHex());
+    if (type == QMetaType::fromType<ASN1ObjectPtr>()) {
+        const ASN1ObjectPtr object = value.value<ASN1ObjectPtr>();
+        return object ? object->toString() : QStringLiteral("null");
+    }
+    return value.toString();
+}
+
+} // namespace ombrel::asn1

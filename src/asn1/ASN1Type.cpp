@@ -1,0 +1,87 @@
+#include "asn1/ASN1Type.h"
+
+#include <QHash>
+#include <QReadWriteLock>
+
+namespace ombrel::asn1 {
+
+namespace {
+
+struct TypeNames
+{
+    QReadWriteLock lock;
+    QHash<qint32, QString> names;
+};
+
+// The table is seeded with the seventeen built-in types when it is first reached, so a
+// look-up made before the constants below are initialised still finds their names.
+TypeNames &typeNames()
+{
+    static TypeNames table;
+    static const bool seeded = [] {
+        TypeNames &t = table;
+        const std::pair<qint32, const char *> builtIn[] = {
+            {1, "BOOLEAN"},          {2, "INTEGER"},         {3, "BIT STRING"},
+            {4, "OCTET STRING"},     {5, "NULL"},            {6, "OBJECT IDENTIFIER"},
+            {10, "ENUMERATED"},      {19, "PrintableString"}, {20, "T61String"},
+            {22, "IA5String"},       {23, "UTCTime"},        {24, "GeneralizedTime"},
+            {28, "UniversalString"}, {30, "BMPString"},      {48, "SEQUENCE"},
+            {49, "SET"},             {128, "ContextSpecific"},
+        };
+        for (const auto &[tag, name] : builtIn)
+            t.names.insert(tag, QString::fromLatin1(name));
+        return true;
+    }();
+    Q_UNUSED(seeded);
+    return table;
+}
+
+} // namespace
+
+const ASN1Type ASN1Type::BOOLEAN(1, QStringLiteral("BOOLEAN"));
+const ASN1Type ASN1Type::INTEGER(2, QStringLiteral("INTEGER"));
+const ASN1Type ASN1Type::BIT_STRING(3, QStringLiteral("BIT STRING"));
+const ASN1Type ASN1Type::OCTET_STRING(4, QStringLiteral("OCTET STRING"));
+const ASN1Type ASN1Type::NULL_(5, QStringLiteral("NULL"));
+const ASN1Type ASN1Type::OBJECT_ID(6, QStringLiteral("OBJECT IDENTIFIER"));
+const ASN1Type ASN1Type::ENUMERATED(10, QStringLiteral("ENUMERATED"));
+const ASN1Type ASN1Type::PrintableString(19, QStringLiteral("PrintableString"));
+const ASN1Type ASN1Type::T61String(20, QStringLiteral("T61String"));
+const ASN1Type ASN1Type::IA5String(22, QStringLiteral("IA5String"));
+const ASN1Type ASN1Type::UTCTime(23, QStringLiteral("UTCTime"));
+const ASN1Type ASN1Type::GENERALIZEDTIME(24, QStringLiteral("GeneralizedTime"));
+const ASN1Type ASN1Type::UniversalString(28, QStringLiteral("UniversalString"));
+const ASN1Type ASN1Type::BMPString(30, QStringLiteral("BMPString"));
+const ASN1Type ASN1Type::SEQUENCE(48, QStringLiteral("SEQUENCE"));
+const ASN1Type ASN1Type::SET(49, QStringLiteral("SET"));
+const ASN1Type ASN1Type::ContextSpecific(128, QStringLiteral("ContextSpecific"));
+
+ASN1Type::ASN1Type(qint32 tag, const QString &name)
+    : m_tag(tag)
+    , m_name(name)
+{
+    TypeNames &t = typeNames();
+    QWriteLocker locker(&t.lock);
+    t.names.insert(tag, name);
+}
+
+ASN1Type::ASN1Type(qint32 tag)
+    : m_tag(tag)
+    , m_name(asn1Name(tag))
+{
+}
+
+QString ASN1Type::asn1Name(qint32 tag)
+{
+    TypeNames &t = typeNames();
+    QReadLocker locker(&t.lock);
+    return t.names.value(tag, QStringLiteral("Unknown"));
+}
+
+QString ASN1Type::toString() const
+{
+    return QStringLiteral("ASN.1 type ") + m_name + QStringLiteral(" (") + asn1Name(m_tag)
+           + QStringLiteral(") [") + QString::number(m_tag) + QStringLiteral("] ");
+}
+
+} // namespace ombrel::asn1

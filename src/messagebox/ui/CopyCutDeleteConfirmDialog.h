@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DialogBase.h"
+
+class QCheckBox;
+
+namespace ombrel::messagebox::ui {
+
+// "Are you sure?": confirms moving, copying or deleting entries and deleting an attribute.
+// Yes returns 0 and, with "Don't show me this again" ticked, clears the setting that the
+// question text names (compared exactly): the move text confirmMove, the delete-entries text
+// confirmDelete, the delete-attribute text confirmDeleteAttribute, any other text
+// confirmCopy. No, Escape and the close box return 1 and change nothing.
+class CopyCutDeleteConfirmDialog : public DialogBase
+{
+    Q_OBJECT
+public:
+    static inline const QString moveQuestion =
+        QStringLiteral("Are you sure you want to move the selected entry(ies) and all its contents? ");
+    static inline const QString deleteEntriesQuestion =
+        QStringLiteral("Are you sure you want to delete the selected entry(ies) and all its contents? ");
+    static inline const QString deleteAttributeQuestion =
+        QStringLiteral("Are you sure you want to delete the selected attribute?");
+    static inline const QString copyQuestion =
+        QStringLiteral("Are you sure you want to copy the selected entry(ies) and all its contents?");
+
+    CopyCutDeleteConfirmDialog(QWidget *parent, const QString &message);
+
+    // The window image for a question text: Paste for moving, Delete for either delete text,
+    // Copy for anything else.
+    static QString iconPathFor(const QString &message);
+
+protected:
+    void buttonPressed(int id) override;
+
+private:
+    QString message;
+    QCheckBox *dontShowThisButton;
+};
+
+} // namespace ombrel::messagebox::ui

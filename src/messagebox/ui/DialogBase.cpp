@@ -1,0 +1,43 @@
+#include "DialogBase.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ombrel::messagebox::ui {
+
+DialogBase::DialogBase(QWidget *parent)
+    : QDialog(parent)
+    , m_area(new QWidget(this))
+    , m_buttonBar(new QHBoxLayout())
+{
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_area, 1);
+    m_buttonBar->addStretch(1);
+    layout->addLayout(m_buttonBar);
+}
+
+void DialogBase::reject()
+{
+    done(CANCEL);
+}
+
+QPushButton *DialogBase::createButton(int id, const QString &label, bool defaultButton)
+{
+    auto *button = new QPushButton(label, this);
+    // Enter presses the default button only, never the one that has the focus.
+    button->setAutoDefault(false);
+    button->setDefault(defaultButton);
+    connect(button, &QPushButton::clicked, this, [this, id] { buttonPressed(id); });
+    m_buttonBar->addWidget(button);
+    m_buttons.insert(id, button);
+    return button;
+}
+
+void DialogBase::buttonPressed(int id)
+{
+    done(id);
+}
+
+} // namespace ombrel::messagebox::ui

@@ -1,0 +1,215 @@
+#include "ErrorDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+namespace ombrel::messagebox::ui {
+
+namespace {
+
+QString orNull(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("null");
+}
+
+QString indent(int nesting)
+{
+    return ErrorDialog::NESTING_INDENT.repeated(nesting);
+}
+
+} // namespace
+
+ErrorDialog::ErrorDialog(QWidget *parent, const std::optional<QString> &title,
+                         const std::optional<QString> &message, const Status &status, int displayMask)
+    : DialogBase(parent)
+    , m_message(message ? std::optional<QString>(*message + QStringLiteral("\n\nReason:\n")
+                                                 + orNull(status.getMessage()))
+                        : status.getMessage())
+    , m_status(status)
+    , m_displayMask(displayMask)
+{
+    setWindowTitle(title.value_or(QStringLiteral("Problem Occurred")));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+}
+
+int ErrorDialog::openError(QWidget *parent, const std::optional<QString> &title,
+                           const std::optional<QString> &message, const Status &status, int displayMask)
+{
+    ErrorDialog dialog(parent, title, message, status, displayMask);
+    return dialog.exec();
+}
+
+bool ErrorDialog::shouldDisplay(const Status &status, int mask)
+{
+    const QList<Status> &children = status.getChildren();
+    if (children.isEmpty())
+        return status.matches(mask);
+    for (const Status &child : children) {
+        if (child.matches(mask))
+            return true;
+    }
+    return false;
+}
+
+int ErrorDialog::exec()
+{
+    if (!shouldDisplay(m_status, m_displayMask)) {
+        setResult(OK);
+        return OK;
+    }
+    create();
+    return DialogBase::exec();
+}
+
+void ErrorDialog::create()
+{
+    if (m_created)
+        return;
+    m_created = true;
+
+    m_grid = new QGridLayout(dialogArea());
+    QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxCritical;
+    if (m_status.getSeverity() == Status::WARNING)
+        pixmap = QStyle::SP_MessageBoxWarning;
+    else if (m_status.getSeverity() == Status::INFO)
+        pixmap = QStyle::SP_MessageBoxInformation;
+    auto *icon = new QLabel(dialogArea());
+    icon->setObjectName(QStringLiteral("icon"));
+    const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_grid->addWidget(icon, 0, 0);
+    auto *message = new QLabel(m_message.value_or(QString()), dialogArea());
+    message->setObjectName(QStringLiteral("message"));
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_grid->addWidget(message, 0, 1);
+    // The empty area below the message keeps the window compact.
+    m_grid->addWidget(new QLabel(dialogArea()), 1, 0, 1, 2);
+    m_grid->setColumnStretch(1, 1);
+
+    createButtonsForButtonBar();
+}
+
+void ErrorDialog::createButtonsForButtonBar()
+{
+    createButton(OK, QStringLiteral("OK"), true);
+    if (shouldShowDetailsButton())
+        createButton(DETAILS, QStringLiteral("&Details >>"), false);
+}
+
+bool ErrorDialog::shouldShowDetailsButton() const
+{
+    return m_status.isMultiStatus() || m_status.getException().has_value();
+}
+
+void ErrorDialog::buttonPressed(int id)
+{
+    if (id == DETAILS)
+        toggleDetailsArea();
+    else if (id == OK || id == CANCEL)
+        done(id);
+}
+
+void ErrorDialog::toggleDetailsArea()
+{
+    const QSize windowSize = size();
+    layout()->activate();
+    const QSize oldHint = sizeHint();
+    if (m_list) {
+        delete m_list;
+        m_list = nullptr;
+        if (QPushButton *details = getButton(DETAILS))
+            details->setText(QStringLiteral("&Details >>"));
+    } else {
+        createDropDownList();
+        if (QPushButton *details = getButton(DETAILS))
+            details->setText(QStringLiteral("<< &Details"));
+    }
+    dialogArea()->layout()->activate();
+    layout()->activate();
+    const QSize newHint = sizeHint();
+    resize(windowSize.width(), windowSize.height() + (newHint.height() - oldHint.height()));
+}
+
+void ErrorDialog::createDropDownList()
+{
+    m_list = new QListWidget(dialogArea());
+    m_list->setObjectName(QStringLiteral("details"));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    populateList(m_list, m_status, 0, shouldIncludeTopLevelErrorInDetails);
+    const int rowHeight = m_list->count() > 0 ? m_list->sizeHintForRow(0) : m_list->fontMetrics().height();
+    m_list->setMinimumHeight(rowHeight * LIST_ITEM_COUNT + 2 * m_list->frameWidth());
+    m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_list->setFont(font());
+    auto *copy = new QAction(QStringLiteral("&Copy"), m_list);
+    connect(copy, &QAction::triggered, this, &ErrorDialog::copyToClipboard);
+    m_list->addAction(copy);
+    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid->addWidget(m_list, 2, 0, 1, 2);
+    m_list->show();
+}
+
+void ErrorDialog::populateList(QListWidget *list, const Status &status, int nesting, bool includeStatus)
+{
+    if (!status.matches(m_displayMask))
+        return;
+    const std::optional<Status::Exception> &exception = status.getException();
+    bool incrementNesting = false;
+    if (includeStatus) {
+        list->addItem(indent(nesting) + orNull(status.getMessage()));
+        incrementNesting = true;
+    }
+    if (exception && !exception->status) {
+        list->addItem(indent(nesting) + exception->localizedMessage.value_or(exception->text));
+        incrementNesting = true;
+    }
+    if (incrementNesting)
+        ++nesting;
+    if (exception && exception->status) {
+        const std::optional<QString> inner = exception->status->getMessage();
+        if (!m_message || !inner || !m_message->contains(*inner))
+            populateList(list, *exception->status, nesting, true);
+    }
+    for (const Status &child : status.getChildren())
+        populateList(list, child, nesting, true);
+}
+
+void ErrorDialog::populateCopyBuffer(const Status &status, QString &buffer, int nesting) const
+{
+    if (!status.matches(m_displayMask))
+        return;
+    buffer += indent(nesting) + orNull(status.getMessage()) + QLatin1Char('\n');
+    const std::optional<Status::Exception> &exception = status.getException();
+    if (exception && exception->status)
+        populateCopyBuffer(*exception->status, buffer, nesting + 1);
+    else if (exception)
+        buffer += indent(nesting) + exception->localizedMessage.value_or(exception->text) + QLatin1Char('\n');
+    for (const Status &child : status.getChildren())
+        populateCopyBuffer(child, buffer, nesting + 1);
+}
+
+QString ErrorDialog::copyText() const
+{
+    QString buffer;
+    populateCopyBuffer(m_status, buffer, 0);
+    return buffer;
+}
+
+void ErrorDialog::copyToClipboard()
+{
+    QApplication::clipboard()->setText(copyText());
+}
+
+} // namespace ombrel::messagebox::ui

@@ -1,0 +1,104 @@
+#include "RebindDialog.h"
+
+#include "DialogImages.h"
+#include "ErrorDialog.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorStatus.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+
+namespace ombrel::messagebox::ui {
+
+RebindDialog::RebindDialog(QWidget *parent, std::shared_ptr<connection::ConnectionDO> definition,
+                           std::shared_ptr<ldap::LDAPConnection> session, const std::optional<QString> &userDN)
+    : DialogBase(parent)
+    , connectionDO(std::move(definition))
+    , conn(std::move(session))
+{
+    setWindowTitle(QStringLiteral("Rebind"));
+    setWindowIcon(DialogImages::icon(QStringLiteral("images/Bind_16x16.gif")));
+    setWindowModality(Qt::ApplicationModal);
+
+    auto *grid = new QGridLayout(dialogArea());
+    grid->setContentsMargins(5, 5, 5, 5);
+    grid->setSpacing(5);
+    auto *intro = new QLabel(QStringLiteral("Please provide UserDN and Password for Rebind"));
+    intro->setWordWrap(true);
+    intro->setMinimumWidth(280);
+    grid->addWidget(intro, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("UserDN:")), 1, 0);
+    userDNText = new QLineEdit();
+    userDNText->setObjectName(QStringLiteral("userDNText"));
+    userDNText->setMinimumWidth(280);
+    grid->addWidget(userDNText, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Password:")), 2, 0);
+    passwordText = new QLineEdit();
+    passwordText->setObjectName(QStringLiteral("passwordText"));
+    passwordText->setEchoMode(QLineEdit::Password);
+    passwordText->setMinimumWidth(280);
+    grid->addWidget(passwordText, 2, 1);
+    savePasswordButton = new QCheckBox(QStringLiteral("Save userDN and Password"));
+    savePasswordButton->setObjectName(QStringLiteral("savePasswordButton"));
+    grid->addWidget(savePasswordButton, 3, 0, 1, 2, Qt::AlignLeft);
+
+    QPushButton *yesButton = createButton(OK, QStringLiteral("OK"), false);
+    createButton(CANCEL, QStringLiteral("Cancel"), false);
+    yesButton->setEnabled(false);
+    connect(passwordText, &QLineEdit::textChanged, yesButton,
+            [yesButton](const QString &text) { yesButton->setEnabled(!text.isEmpty()); });
+
+    // Only the DN is offered: a password (the definition's or a value of the entry's
+    // userPassword) is never put into the dialog.
+    userDNText->setText(userDN ? *userDN : connectionDO->getBindDN());
+}
+
+int RebindDialog::protocolVersion(const QString &protocol)
+{
+    if (protocol == QLatin1String("LDAP v3"))
+        return 3;
+    if (protocol == QLatin1String("LDAP v2"))
+        return 2;
+    return 3;
+}
+
+void RebindDialog::buttonPressed(int id)
+{
+    if (id == OK) {
+        rebind();
+        done(OK);
+        return;
+    }
+    DialogBase::buttonPressed(id);
+}
+
+void RebindDialog::rebind()
+{
+    const QString dn = userDNText->text();
+    const QString password = passwordText->text();
+    try {
+        if (!conn)
+            throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
+        conn->bind(protocolVersion(connectionDO->getProtocol()), dn, password.toUtf8());
+    } catch (const ldap::LDAPException &e) {
+        QTextStream(stderr) << e.toString() << Qt::endl;
+        ErrorDialog::openError(this, QStringLiteral("Error occured during rebind operation"), e.getMessage(),
+                               ErrorStatus::create(e));
+        return;
+    }
+    // The definition changes only for credentials that the server accepted.
+    if (savePasswordButton->isChecked()) {
+        connectionDO->setBindDN(dn);
+        connectionDO->setSavePassword(true);
+        connectionDO->setPassword(password);
+    }
+    Q_EMIT rebound(dn);
+}
+
+} // namespace ombrel::messagebox::ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DialogBase.h"
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace ombrel::connection {
+class ConnectionDO;
+}
+namespace ombrel::ldap {
+class LDAPConnection;
+}
+
+namespace ombrel::messagebox::ui {
+
+// "Rebind": binds the live session of a connection tab again under the user DN and password
+// typed. The DN field starts with the given DN (the entry selected in the tab) or the
+// definition's bind DN; the password field always starts empty, and OK is enabled while it
+// holds text. OK binds on the UI thread; when the bind succeeded and "Save userDN and
+// Password" is ticked, the DN and password go into the definition (never after a failed
+// bind), and rebound() tells the tab. A failed bind is shown in the error dialog "Error
+// occured during rebind operation". The dialog closes with 0 after OK either way; Cancel,
+// Escape and the close box give 1.
+class RebindDialog : public DialogBase
+{
+    Q_OBJECT
+public:
+    RebindDialog(QWidget *parent, std::shared_ptr<connection::ConnectionDO> connectionDO,
+                 std::shared_ptr<ldap::LDAPConnection> conn, const std::optional<QString> &userDN = std::nullopt);
+
+    // The protocol version of the bind: 2 for "LDAP v2", otherwise 3.
+    static int protocolVersion(const QString &protocol);
+
+Q_SIGNALS:
+    // The session is now bound as userDN: the tab loads its schema when it has none and the
+    // main window shows the DN.
+    void rebound(const QString &userDN);
+
+protected:
+    void buttonPressed(int id) override;
+
+private:
+    void rebind();
+
+    std::shared_ptr<connection::ConnectionDO> connectionDO;
+    std::shared_ptr<ldap::LDAPConnection> conn;
+    QLineEdit *userDNText;
+    QLineEdit *passwordText;
+    QCheckBox *savePasswordButton;
+};
+
+} // namespace ombrel::messagebox::ui

@@ -1,0 +1,126 @@
+#include "UnattendedExportSingleton.h"
+
+#include "SettingsFile.h"
+#include "messagebox/Interaction.h"
+#include "shell/StaticVersion.h"
+#include "util/SettingsFormatException.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QSysInfo>
+
+namespace ombrel::singletons {
+
+using schedulerjobs::scheduler::ScheduleJobsDO;
+
+namespace {
+const QString recordType = QStringLiteral("ScheduleJobsDO");
+QMutex storeLock;
+std::unique_ptr<UnattendedExportSingleton> storeInstance;
+
+QString operatingSystemName()
+{
+    return QSysInfo::productType() == QLatin1String("windows") ? QStringLiteral("Windows")
+           : QSysInfo::productType() == QLatin1String("macos") ? QStringLiteral("Mac OS X")
+                                                                : QSysInfo::kernelType();
+}
+} // namespace
+
+UnattendedExportSingleton &UnattendedExportSingleton::instance()
+{
+    QString notice;
+    UnattendedExportSingleton *store = nullptr;
+    {
+        QMutexLocker lock(&storeLock);
+        if (storeInstance)
+            return *storeInstance;
+        storeInstance.reset(new UnattendedExportSingleton());
+        store = storeInstance.get();
+        store->m_fileName = exportDOFileName();
+        notice = store->load(store->m_fileName);
+    }
+    // Told outside the lock: the interaction may wait for the UI thread.
+    tell(notice);
+    return *store;
+}
+
+QString UnattendedExportSingleton::load(const QString &file)
+{
+    m_scheduleJobsDO = std::make_shared<ScheduleJobsDO>();
+    if (!QFileInfo::exists(file))
+        return {};
+    try {
+        m_scheduleJobsDO = ScheduleJobsDO::fromJson(SettingsFile::read(file, recordType), QFileInfo(file).fileName());
+        return {};
+    } catch (const util::SettingsFormatException &e) {
+        const QString aside = SettingsFile::moveAside(file);
+        return QStringLiteral("The saved-task file \"%1\" could not be read: %2\n").arg(file, e.message())
+               + (aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
+                                  : QStringLiteral("It was kept as \"%1\".").arg(aside))
+               + QStringLiteral("\nThe list of saved tasks starts empty.");
+    }
+}
+
+void UnattendedExportSingleton::tell(const QString &notice)
+{
+    if (!notice.isEmpty()) {
+        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+                                                  QStringLiteral("Saved tasks could not be read"), notice);
+    }
+}
+
+QString UnattendedExportSingleton::exportDOFileName()
+{
+    return shell::StaticVersion::settingsFolder() + QStringLiteral("/unattendedExport.dat");
+}
+
+std::pair<bool, bool> UnattendedExportSingleton::platformFlagsFor(const QString &osName)
+{
+    const QString lower = osName.toLower();
+    if (lower.startsWith(QLatin1String("win")))
+        return {true, false};
+    return {false, lower.startsWith(QLatin1String("mac"))};
+}
+
+bool UnattendedExportSingleton::windowsPlatform()
+{
+    static const bool flag = platformFlagsFor(operatingSystemName()).first;
+    return flag;
+}
+
+bool UnattendedExportSingleton::macPlatform()
+{
+    static const bool flag = platformFlagsFor(operatingSystemName()).second;
+    return flag;
+}
+
+void UnattendedExportSingleton::loadExportDOSFromFile(const QString &file)
+{
+    tell(load(file));
+}
+
+bool UnattendedExportSingleton::jobExists(const QString &name) const
+{
+    if (!m_scheduleJobsDO)
+        return false;
+    for (const auto &task : m_scheduleJobsDO->unattendedExportDOList) {
+        if (task && task->getStage3_jobName() == name)
+            return true;
+    }
+    return false;
+}
+
+bool UnattendedExportSingleton::serializeExportDO(QString *error)
+{
+    if (!m_scheduleJobsDO)
+        return true;
+    return SettingsFile::write(m_fileName, recordType, m_scheduleJobsDO->toJson(), QString(), error);
+}
+
+void UnattendedExportSingleton::resetForTesting()
+{
+    QMutexLocker lock(&storeLock);
+    storeInstance.reset();
+}
+
+} // namespace ombrel::singletons

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "schedulerjobs/scheduler/ScheduleJobsDO.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace ombrel::singletons {
+
+// The process-wide store of the saved tasks: loads "unattendedExport.dat" from the settings
+// folder on first use, answers whether a task name is taken, and writes the list back when
+// asked. Callers change the list in place through scheduleJobsDO() and then call
+// serializeExportDO().
+//
+// A task file that exists but cannot be read is moved aside ("<name>.damaged-<time>") and
+// the user is told once (the unattended run's interaction writes it to its output); the
+// list then starts empty. Writes are atomic, 0600 in a 0700 folder.
+class UnattendedExportSingleton
+{
+public:
+    static UnattendedExportSingleton &instance();
+
+    static QString exportDOFileName();
+    // The program runs on Windows / on Mac OS (from the lower-cased operating-system name).
+    static bool windowsPlatform();
+    static bool macPlatform();
+    // The two flags for an operating-system name such as "Windows XP", "Mac OS X", "Linux".
+    static std::pair<bool, bool> platformFlagsFor(const QString &osName);
+
+    // Fills scheduleJobsDO from the file: empty when it is missing or unreadable (an
+    // unreadable file is moved aside and the user told).
+    void loadExportDOSFromFile(const QString &file);
+    // True when a saved task has exactly this name (letter case included).
+    bool jobExists(const QString &name) const;
+    // Writes the task list; returns false with *error set when the file cannot be written
+    // (the list in memory keeps the change).
+    [[nodiscard]] bool serializeExportDO(QString *error = nullptr);
+
+    std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> scheduleJobsDO() const { return m_scheduleJobsDO; }
+
+    // Drops the store so that the next use loads the file again.
+    static void resetForTesting();
+
+private:
+    UnattendedExportSingleton() = default;
+    // Loads the file; returns what the user is to be told (empty when nothing went wrong).
+    QString load(const QString &file);
+    static void tell(const QString &notice);
+
+    QString m_fileName;
+    std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> m_scheduleJobsDO;
+};
+
+} // namespace ombrel::singletons

@@ -1,0 +1,70 @@
+#include "SqlFileReader.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace ombrel::util {
+
+QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName, QString *error)
+{
+    QList<sql::table::AttributeDO> rows;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be opened: %2").arg(fileName, file.errorString());
+        return rows;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be read: %2").arg(fileName, file.errorString());
+        return rows;
+    }
+    file.close();
+
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = QString::fromUtf8(bytes).split(lineBreak);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();  // the break after the last line ends it, it starts no line
+
+    QString buffer;
+    bool update = false, insert = false, remove = false, started = false;
+    for (const QString &line : std::as_const(lines)) {
+        if (line.startsWith(QLatin1String("//")))
+            continue;
+        const QString lower = line.toLower();
+        if (lower.startsWith(QLatin1String("update"))) {
+            started = true;
+            update = true, insert = false, remove = false;
+        } else if (lower.startsWith(QLatin1String("insert"))) {
+            started = true;
+            update = false, insert = true, remove = false;
+        } else if (lower.startsWith(QLatin1String("delete"))) {
+            started = true;
+            update = false, insert = false, remove = true;
+        }
+        const bool ends = lower.startsWith(QLatin1String("basescope;")) || lower.endsWith(QLatin1String("basescope;"))
+                          || lower.endsWith(QLatin1String("onelevelscope;"))
+                          || lower.endsWith(QLatin1String("subtreescope;"))
+                          || (insert && lower.endsWith(QLatin1Char(';')));
+        if (ends) {
+            buffer += line;
+            sql::table::AttributeDO row;
+            row.setAttributeName(buffer);
+            row.setStatus(QStringLiteral(""));
+            row.setErrorMessage(QStringLiteral(""));
+            row.setModificationType(update ? QStringLiteral("UPDATE") : remove ? QStringLiteral("DELETE")
+                                                                               : QStringLiteral("INSERT"));
+            row.setLineNumber(int(rows.size()) + 1);
+            row.setSelected(true);
+            rows.append(row);
+            buffer.clear();
+            update = insert = remove = started = false;
+        } else if (started) {
+            buffer += line;
+        }
+    }
+    return rows;
+}
+
+} // namespace ombrel::util

@@ -1,0 +1,204 @@
+// test-labels: ldap gui
+// The Rebind prompt against a real server: what it offers, the bind it makes on the live
+// session, the error dialog of a failed bind, and when the definition changes.
+#include "DialogDriver.h"
+#include "SlapdFixture.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPConnection.h"
+#include "messagebox/ui/ErrorDialog.h"
+#include "messagebox/ui/RebindDialog.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ombrel;
+using messagebox::ui::DialogBase;
+using messagebox::ui::ErrorDialog;
+using messagebox::ui::RebindDialog;
+using test::SlapdFixture;
+using test::whenShown;
+
+namespace {
+
+std::shared_ptr<connection::ConnectionDO> definition(const QString &protocol = QStringLiteral("LDAP v3"))
+{
+    return std::make_shared<connection::ConnectionDO>(
+        QStringLiteral("lab"), SlapdFixture::host(), SlapdFixture::baseDn(), QStringLiteral("389"), protocol,
+        QStringLiteral("cn=old,dc=example,dc=com"), QString(), QStringLiteral("100"), QStringLiteral("5"),
+        QStringLiteral("(objectclass=*)"));
+}
+
+// What the Rebind window offered, then: type credentials, tick the box, press OK.
+struct Offered
+{
+    QString dn, password;
+    bool okEnabled = true;
+};
+
+void rebindWith(Offered &offered, const QString &dn, const QString &password, bool save)
+{
+    whenShown<RebindDialog>([&offered, dn, password, save](RebindDialog *d) {
+        auto *dnField = d->findChild<QLineEdit *>(QStringLiteral("userDNText"));
+        auto *passwordField = d->findChild<QLineEdit *>(QStringLiteral("passwordText"));
+        offered.dn = dnField->text();
+        offered.password = passwordField->text();
+        offered.okEnabled = d->getButton(DialogBase::OK)->isEnabled();
+        dnField->setText(dn);
+        QTest::keyClicks(passwordField, password);
+        d->findChild<QCheckBox *>(QStringLiteral("savePasswordButton"))->setChecked(save);
+        test::click(d, QStringLiteral("OK"));
+    });
+}
+
+} // namespace
+
+class tst_RebindDialog : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    QTemporaryDir home;
+
+    std::shared_ptr<ldap::LDAPConnection> anonymousSession()
+    {
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(SlapdFixture::host(), slapd.port());
+        return conn;
+    }
+    // userPassword is readable by the entry itself only: proof of whom the session is bound as.
+    static bool canReadOwnPassword(ldap::LDAPConnection &conn)
+    {
+        const auto entry = conn.read(SlapdFixture::userDn(), {QStringLiteral("userPassword")});
+        return entry.getAttribute(QStringLiteral("userPassword")) != nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toLocal8Bit());
+        singletons::ReadWriteFileSingleton::resetForTesting();
+        QString error;
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+    }
+
+    void bindsTheLiveSessionAndSavesOnlyThen()
+    {
+        auto conn = anonymousSession();
+        QVERIFY(!canReadOwnPassword(*conn));
+        auto d = definition();
+        Offered offered;
+        rebindWith(offered, SlapdFixture::userDn(), SlapdFixture::userPassword(), true);
+        RebindDialog dialog(nullptr, d, conn);
+        QSignalSpy rebound(&dialog, &RebindDialog::rebound);
+        QCOMPARE(dialog.exec(), 0);
+        QCOMPARE(offered.dn, QStringLiteral("cn=old,dc=example,dc=com"));
+        QVERIFY(offered.password.isEmpty());
+        QVERIFY(!offered.okEnabled);
+        QVERIFY(canReadOwnPassword(*conn));
+        QCOMPARE(conn->getAuthenticationDN(), SlapdFixture::userDn());
+        QCOMPARE(rebound.count(), 1);
+        QCOMPARE(rebound.at(0).at(0).toString(), SlapdFixture::userDn());
+        QCOMPARE(d->getBindDN(), SlapdFixture::userDn());
+        QVERIFY(d->isSavePassword());
+        QCOMPARE(d->getSavedPassword(), SlapdFixture::userPassword());
+        QVERIFY(!d->getStoredPassword().isEmpty());
+        QVERIFY(!d->getStoredPassword().contains(SlapdFixture::userPassword()));
+    }
+
+    void withoutTheBoxTheDefinitionStays()
+    {
+        auto conn = anonymousSession();
+        auto d = definition(QStringLiteral("LDAP v2.5"));
+        Offered offered;
+        rebindWith(offered, SlapdFixture::userDn(), SlapdFixture::userPassword(), false);
+        QCOMPARE(RebindDialog(nullptr, d, conn).exec(), 0);
+        QVERIFY(canReadOwnPassword(*conn));
+        QCOMPARE(conn->getProtocolVersion(), 3);  // neither "LDAP v3" nor "LDAP v2": version 3
+        QCOMPARE(d->getBindDN(), QStringLiteral("cn=old,dc=example,dc=com"));
+        QVERIFY(!d->isSavePassword());
+        QVERIFY(d->getSavedPassword().isEmpty());
+    }
+
+    // A wrong password: the error dialog over the Rebind window, then the window closes with
+    // 0; the definition keeps its values although the box was ticked.
+    void wrongPasswordShowsTheErrorAndSavesNothing()
+    {
+        auto conn = anonymousSession();
+        auto d = definition();
+        QString title, message;
+        Offered offered;
+        whenShown<ErrorDialog>([&](ErrorDialog *e) {
+            title = e->windowTitle();
+            message = e->findChild<QLabel *>(QStringLiteral("message"))->text();
+            test::click(e, QStringLiteral("OK"));
+        });
+        rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), true);
+        QCOMPARE(RebindDialog(nullptr, d, conn).exec(), 0);
+        QCOMPARE(title, QStringLiteral("Error occured during rebind operation"));
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\n\nReason:\nInvalid Credentials"));
+        QCOMPARE(d->getBindDN(), QStringLiteral("cn=old,dc=example,dc=com"));
+        QVERIFY(!d->isSavePassword());
+        QVERIFY(d->getSavedPassword().isEmpty());
+    }
+
+    // The entry selected in the tab: its DN is offered, never a password (neither the
+    // definition's saved one nor a value of the entry's userPassword).
+    void offersOnlyTheDn()
+    {
+        auto d = definition();
+        d->setSavePassword(true);
+        d->setPassword(QStringLiteral("saved-secret"));
+        QString dn, password;
+        bool okEnabled = true;
+        whenShown<RebindDialog>([&](RebindDialog *r) {
+            dn = r->findChild<QLineEdit *>(QStringLiteral("userDNText"))->text();
+            password = r->findChild<QLineEdit *>(QStringLiteral("passwordText"))->text();
+            okEnabled = r->getButton(DialogBase::OK)->isEnabled();
+            test::click(r, QStringLiteral("Cancel"));
+        });
+        QCOMPARE(RebindDialog(nullptr, d, anonymousSession(), SlapdFixture::userDn()).exec(), 1);
+        QCOMPARE(dn, SlapdFixture::userDn());
+        QVERIFY(password.isEmpty());
+        QVERIFY(!okEnabled);
+    }
+
+    void withoutASessionTheBindFails()
+    {
+        QString message;
+        Offered offered;
+        whenShown<ErrorDialog>([&](ErrorDialog *e) {
+            message = e->findChild<QLabel *>(QStringLiteral("message"))->text();
+            test::click(e, QStringLiteral("OK"));
+        });
+        rebindWith(offered, SlapdFixture::userDn(), SlapdFixture::userPassword(), true);
+        auto d = definition();
+        QCOMPARE(RebindDialog(nullptr, d, nullptr).exec(), 0);
+        QCOMPARE(message, QStringLiteral("Connect Error\n\nReason:\nConnect Error"));
+        QVERIFY(!d->isSavePassword());
+    }
+
+    void protocolVersion_data()
+    {
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<int>("version");
+        QTest::newRow("v3") << "LDAP v3" << 3;
+        QTest::newRow("v2") << "LDAP v2" << 2;
+        QTest::newRow("other") << "ldap v2" << 3;
+        QTest::newRow("empty") << "" << 3;
+    }
+    void protocolVersion()
+    {
+        QFETCH(QString, protocol);
+        QFETCH(int, version);
+        QCOMPARE(RebindDialog::protocolVersion(protocol), version);
+    }
+};
+
+QTEST_MAIN(tst_RebindDialog)
+#include "tst_RebindDialog.moc"

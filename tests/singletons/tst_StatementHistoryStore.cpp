@@ -1,0 +1,168 @@
+// test-labels: unit
+// "history.dat": merge, the 50-entry cut, writes at every settings write, masked passwords.
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/PasswordValueMasker.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using ombrel::singletons::ReadWriteFileSingleton;
+using ombrel::sql::HistoryDO;
+using ombrel::util::PasswordValueMasker;
+using Store = ReadWriteFileSingleton;
+
+namespace {
+HistoryDO entry(const QString &text)
+{
+    return HistoryDO(QStringLiteral("2024-01-01 10:00"), QStringLiteral("Prod"), text, QStringLiteral("1"),
+                     QStringLiteral("Success"));
+}
+
+QStringList texts(const QList<HistoryDO> &list)
+{
+    QStringList out;
+    for (const HistoryDO &h : list)
+        out.append(h.getSqlText());
+    return out;
+}
+
+QStringList numbered(const QString &prefix, int from, int to)  // from down to "to", newest first
+{
+    QStringList out;
+    for (int i = from; i >= to; --i)
+        out.append(prefix + QString::number(i));
+    return out;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class tst_StatementHistoryStore : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> home;
+
+    QStringList onDisk() const
+    {
+        QStringList out;
+        const QJsonArray list = QJsonDocument::fromJson(fileBytes(Store::historyFileName()))
+                                    .object().value(QStringLiteral("sqlHistoryList")).toArray();
+        for (const QJsonValue &v : list)
+            out.append(v.toObject().value(QStringLiteral("sqlText")).toString());
+        return out;
+    }
+    void add(const QStringList &newestFirst)
+    {
+        for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+            Store::addToSqlHistory(entry(*it));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Store::resetForTesting();
+        home = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", home->path().toLocal8Bit());
+    }
+    void cleanup() { Store::resetForTesting(); }
+
+    void sixtyInMemoryKeepsFiftyNewest()
+    {
+        add(numbered(QStringLiteral("s"), 60, 1));
+        Store::serializePreferences();
+        QCOMPARE(texts(Store::getSqlHistoryList()), numbered(QStringLiteral("s"), 60, 11));
+        QCOMPARE(onDisk(), numbered(QStringLiteral("s"), 60, 11));
+    }
+
+    void newEntriesComeBeforeTheFileAndTheOldestAreCut()
+    {
+        add(numbered(QStringLiteral("old"), 45, 1));
+        Store::serializePreferences();
+        Store::resetForTesting();
+
+        add(numbered(QStringLiteral("new"), 10, 1));
+        QVERIFY(!Store::isHistorySqlProcessed());
+        Store::saveHistoryToFile();
+        const QStringList expected = numbered(QStringLiteral("new"), 10, 1) + numbered(QStringLiteral("old"), 45, 6);
+        QCOMPARE(texts(Store::getSqlHistoryList()), expected);
+        QCOMPARE(onDisk(), expected);
+    }
+
+    void historyCommandMergesOnce()
+    {
+        add({QStringLiteral("a"), QStringLiteral("b")});
+        Store::serializePreferences();
+        Store::resetForTesting();
+        Store::loadHistoryFromFile();
+        QVERIFY(Store::isHistorySqlProcessed());
+        QCOMPARE(texts(Store::getSqlHistoryList()), (QStringList{"a", "b"}));
+        Store::loadHistoryFromFile();  // the history command asks only while not processed, but twice is harmless
+        Store::resetForTesting();
+        QVERIFY(!Store::isHistorySqlProcessed());
+    }
+
+    void emptyHistoryLeavesTheFile()
+    {
+        add({QStringLiteral("kept")});
+        Store::serializePreferences();
+        Store::resetForTesting();
+        Store::serializePreferences();  // nothing in memory: the file is not touched
+        QCOMPARE(onDisk(), QStringList{QStringLiteral("kept")});
+        QVERIFY(!Store::isHistorySqlProcessed());
+    }
+
+    void damagedHistoryStartsFromThisRun()
+    {
+        QDir().mkpath(QFileInfo(Store::historyFileName()).absolutePath());
+        QFile f(Store::historyFileName());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"recordType\": \"HistoryDO\", \"formatVersion\": 1, \"sqlHistoryList\": [{\"sqlText\": 5}]}");
+        f.close();
+        add({QStringLiteral("fresh")});
+        Store::saveHistoryToFile();
+        QVERIFY(Store::isHistorySqlProcessed());
+        QCOMPARE(onDisk(), QStringList{QStringLiteral("fresh")});
+    }
+
+    void passwordValuesNeverReachTheFile_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("update quoted") << "update ou=p set userPassword='Secr3t!', cn='x' where uid=a"
+                                       << "update ou=p set userPassword='********', cn='x' where uid=a";
+        QTest::newRow("update unquoted, any case") << "UPDATE ou=p SET USERPASSWORD = Secr3t subtreescope;"
+                                                   << "UPDATE ou=p SET USERPASSWORD = ******** subtreescope;";
+        QTest::newRow("update entry") << "update entry cn=a do replace set unicodePwd=\"Pa ss\""
+                                      << "update entry cn=a do replace set unicodePwd=\"********\"";
+        QTest::newRow("insert column") << "insert into cn=a,o=x (cn, userPassword, sn) values ('a', 'Secr,3t', 'b')"
+                                       << "insert into cn=a,o=x (cn, userPassword, sn) values ('a', '********', 'b')";
+        QTest::newRow("mapped attribute") << "update o=x set mySecretAttr='pw'" << "update o=x set mySecretAttr='********'";
+        QTest::newRow("similar names untouched") << "update o=x set userPasswordHint='hint', xunicodePwd=1"
+                                                 << "update o=x set userPasswordHint='hint', xunicodePwd=1";
+        QTest::newRow("no password") << "select * from o=x where cn=a" << "select * from o=x where cn=a";
+    }
+    void passwordValuesNeverReachTheFile()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, masked);
+        Store::preferences().attributeEditors.insert(
+            QStringLiteral("mysecretattr"),
+            ombrel::util::tableeditor::EditorDescription(QStringLiteral("mySecretAttr"), QStringLiteral("mySecretAttr"),
+                                                         QStringLiteral("Password Text Editor"), true));
+        Store::addToSqlHistory(entry(statement));
+        Store::serializePreferences();
+        QCOMPARE(onDisk(), QStringList{masked});
+        QCOMPARE(PasswordValueMasker::maskStatement(statement, Store::passwordAttributes()), masked);
+        QVERIFY(!fileBytes(Store::historyFileName()).contains("Secr3t"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StatementHistoryStore)
+#include "tst_StatementHistoryStore.moc"
