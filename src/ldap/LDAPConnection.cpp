@@ -401,6 +401,9 @@ std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, in
     session->m_connectTimeoutMs = m_connectTimeoutMs;
     session->m_peerCheck = m_peerCheck;
     session->m_constraints = m_constraints;
+    session->m_constraints.controls.removeIf([](const LDAPControl &control) {
+        return control.oid == QLatin1String(LDAPPagedResultsControl::OID);
+    });
     if (!m_tls && !ldapsUrl) {
         session->connect(host, port);
         return session;

@@ -19,7 +19,8 @@ namespace ombrel::util {
 // Interrupting means: the guarded QThread gets requestInterruption(), and the interrupt
 // action given at construction runs. A thread blocked in an LDAP call is broken off by an
 // action that cancels that call (LDAPConnection::cancel(), after which the call fails with
-// 88); a thread that does neither keeps running.
+// 88); a thread that does neither keeps running. The guarded QThread object must outlive
+// the watchdog.
 class TimeKiller
 {
 public:
