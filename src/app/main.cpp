@@ -2,6 +2,8 @@
 // ("EXPORT <task>") and the interactive program.
 #include "BuildConfig.h"
 
+#include "cert/CertManager.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -37,6 +39,8 @@ int main(int argc, char **argv)
         return runUnattended(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
+    // The trusted and the client key store exist from the first start on.
+    ombrel::cert::CertManager::createDefaultKeyStore();
     QTextStream out(stdout);
     out << OMBREL_PRODUCT_NAME << " " << OMBREL_VERSION << "\n"
         << "The main window is not part of this build yet; the directory, settings and "

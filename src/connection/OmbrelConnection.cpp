@@ -1,14 +1,23 @@
 #include "OmbrelConnection.h"
 
+#include "cert/CertManager.h"
+#include "cert/KeyStoreException.h"
+#include "cert/SSLException.h"
+#include "cert/VelmironSSLSocketFactory.h"
 #include "connection/AuthImpl.h"
 #include "connection/BindImpl.h"
 #include "connection/ConnectionDialog.h"
 #include "connection/LDAPOIDs.h"
-#include "connection/ServerTrust.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "browser/OmbrelBrowser.h"
+#include "preferences/Preferences.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/StaticVersion.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncrypterException.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
@@ -53,6 +62,16 @@ QString bindPassword(const ConnectionDO &d)
 int protocolVersion(const ConnectionDO &d)
 {
     return d.getProtocol() == QLatin1String("LDAP v2") ? 2 : 3;
+}
+
+// Sessions that a TLS session opens to follow referrals pass the same trust decision as the
+// session itself. A plain session follows referrals over plain LDAP only and needs none.
+void trustReferrals(LDAPConnection &connection, cert::VelmironTrustManager &trustManager)
+{
+    auto referralTrust = std::make_shared<cert::VelmironTrustManager>(trustManager.forReferrals());
+    connection.setPeerCheck([referralTrust](const QList<QByteArray> &chain, const QString &host, int port) {
+        referralTrust->checkServerTrusted(chain, host, port);
+    });
 }
 
 } // namespace
@@ -123,22 +142,14 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
     m_currentDO = connectionDO;
     m_sslTestBind.reset();
     m_connectionForException.reset();
+    m_serverCertificate.clear();
     const ConnectionDO &d = *connectionDO;
     const int version = protocolVersion(d);
     const int port = readNumber(d.getPort(), "port");
     const ldap::LDAPSearchConstraints constraints = getSearchConstraints(d);
 
-    if (d.isSsl()) {
-        try {
-            return forSSL(connectionDO, testConnection, fromConnectionDialog, refresh);
-        } catch (const LDAPException &e) {
-            writeError(e.toString());
-            throw LDAPException::withMessage(
-                e.getResultCode(),
-                QStringLiteral("error pre-initialising SSL for JNDI connection: ") + e.toString(),
-                e.getLDAPErrorMessage());
-        }
-    }
+    if (d.isSsl())
+        return forSSL(connectionDO, testConnection, fromConnectionDialog, refresh);
 
     if (fromConnectionDialog)
         updateProgressBar(1, true, true, QStringLiteral("Initializing Connection ..."), testConnection);
@@ -177,35 +188,118 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
     return connection;
 }
 
-std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<ConnectionDO> &connectionDO,
-                                                         bool testConnection, bool fromConnectionDialog,
-                                                         bool refresh)
+namespace {
+
+// The key-store list file: trusted-store path, client-store path, trusted-store type and
+// client-store type. Until the key-store management window first writes it, the default
+// stores of the settings folder are used.
+QStringList keyStoreList()
 {
-    const ConnectionDO &d = *connectionDO;
-    if (fromConnectionDialog) {
-        updateProgressBar(1, true, true, QStringLiteral("Reading KeyStore.."), testConnection);
-        updateProgressBar(2, false, true, QStringLiteral("Initializing SSL/TLS Connection ..."),
-                          testConnection);
+    const QString path = shell::StaticVersion::propFileName();
+    if (!QFileInfo::exists(path)) {
+        const QString type = cert::CertManager::getDefaultKey();
+        return {shell::StaticVersion::servercacert(), shell::StaticVersion::clientcacert(), type, type};
     }
-    auto connection = std::make_shared<LDAPConnection>();
-    connection->connectTls(d.getHostName(), readNumber(d.getPort(), "port"),
-                           LDAPConnection::TlsMode::Ldaps);
+    QStringList lines;
+    try {
+        lines = cert::CertManager::readListFile(path);
+    } catch (const cert::KeyStoreException &e) {
+        throw cert::SSLException(QStringLiteral("the key-store list file cannot be read: ") + e.getMessage());
+    }
+    if (lines.size() < 4)
+        throw cert::SSLException(
+            QStringLiteral("the key-store list file '%1' has fewer than four lines").arg(path));
+    return lines.mid(0, 4);
+}
+
+// A saved key-store password; one that cannot be read back is replaced by the default.
+QString keyStorePassword(bool trusted)
+{
+    try {
+        return trusted ? singletons::ReadWriteFileSingleton::getServerKeyStorePassword()
+                       : singletons::ReadWriteFileSingleton::getClientKeyStorePassword();
+    } catch (const util::encrypter::EncrypterException &e) {
+        writeError(e.message());
+        return trusted ? preferences::Preferences::defaultServerKeyStorePassword()
+                       : preferences::Preferences::defaultClientKeyStorePassword();
+    }
+}
+
+LDAPException setUpFailure(int resultCode, const QString &cause, const QString &serverMessage = {})
+{
+    writeError(cause);
+    return LDAPException::withMessage(
+        resultCode, QStringLiteral("error pre-initialising SSL for JNDI connection: ") + cause, serverMessage);
+}
+
+} // namespace
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::openTlsSession(const ConnectionDO &d, bool testConnection,
+                                                                 bool fromConnectionDialog, bool refresh)
+{
+    // The set-up of this connect alone: its key stores, protocol range and trust manager.
+    std::shared_ptr<cert::VelmironSSLSocketFactory> factory;
+    std::shared_ptr<LDAPConnection> connection;
+    try {
+        if (fromConnectionDialog)
+            updateProgressBar(1, true, true, QStringLiteral("Reading KeyStore.."), testConnection);
+        const QStringList list = keyStoreList();
+        if (fromConnectionDialog)
+            updateProgressBar(2, false, true, QStringLiteral("Initializing SSL/TLS Connection ..."),
+                              testConnection);
+        factory = cert::VelmironSSLSocketFactory::init(list[0], list[1], keyStorePassword(true),
+                                                       keyStorePassword(false), list[2], list[3],
+                                                       testConnection, fromConnectionDialog, this, refresh);
+        connection = std::make_shared<LDAPConnection>();
+        factory->createSocket(*connection, d.getHostName(), readNumber(d.getPort(), "port"));
+    } catch (const LDAPException &e) {
+        throw setUpFailure(e.getResultCode(), e.toString(), e.getLDAPErrorMessage());
+    } catch (const cert::SSLException &e) {
+        throw setUpFailure(LDAPException::LOCAL_ERROR, e.toString());
+    } catch (const cert::KeyStoreException &e) {
+        throw setUpFailure(LDAPException::LOCAL_ERROR, e.toString());
+    }
     m_connectionForException = connection;
 
     // Nothing is sent before the server's chain is accepted.
-    ServerTrust::Peer peer{connection->getPeerCertificateChain(), d.getHostName(), connection->getPort()};
     try {
-        ServerTrust::current().check(peer, {testConnection, fromConnectionDialog, refresh});
+        m_serverCertificate = factory->trustManager().checkServerTrusted(
+            connection->getPeerCertificateChain(), d.getHostName(), connection->getPort());
     } catch (...) {
         closeConnection(connection);
         throw;
     }
+    trustReferrals(*connection, factory->trustManager());
+    return connection;
+}
 
+std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<ConnectionDO> &connectionDO,
+                                                         bool testConnection, bool fromConnectionDialog,
+                                                         bool refresh)
+{
+    auto connection = openTlsSession(*connectionDO, testConnection, fromConnectionDialog, refresh);
+    try {
+        setConnectionForSSL(m_serverCertificate, testConnection, refresh);
+    } catch (...) {
+        closeConnection(connection);
+        throw;
+    }
+    return connection;
+}
+
+void OmbrelConnection::setConnectionForSSL(const QByteArray &certificate, bool testConnection, bool)
+{
+    const std::shared_ptr<LDAPConnection> connection = m_connectionForException;
+    if (!connection)
+        throw LDAPException::withMessage(LDAPException::AMBIGUOUS_RESPONSE, QStringLiteral("No Connection found"),
+                                         QStringLiteral("No Connection"));
+    m_serverCertificate = certificate;
+    const ConnectionDO &d = *m_currentDO;
     const int version = protocolVersion(d);
     connection->setConstraints(getSearchConstraints(d));
     if (testConnection) {
         if (d.getBindDN().isEmpty())
-            return connection;
+            return;
         try {
             bindDefinition(*connection, d, version);
             m_sslTestBind = QStringLiteral("Valid Credentials");
@@ -214,11 +308,21 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<C
             m_sslTestBind = e.getMessage();
         }
         closeConnection(connection);
-        return connection;
+        return;
     }
+    // A bind DN without a password fails the bind ("Password must be specified"): it is never
+    // sent, and the session never quietly becomes anonymous.
     if (!d.getBindDN().isEmpty())
         bindDefinition(*connection, d, version);
-    return connection;
+}
+
+void OmbrelConnection::certificateRejected(bool testConnection, bool)
+{
+    closeConnection(m_connectionForException);
+    if (!testConnection)
+        updateProgressBar(0, false, false, QString(), false);
+    m_connectionForException.reset();
+    m_currentDO.reset();
 }
 
 QList<util::misc::LdapItem> OmbrelConnection::ChildListForRootDSE(LDAPConnection &connection)
@@ -244,6 +348,74 @@ QList<util::misc::LdapItem> OmbrelConnection::ChildListForRootDSE(LDAPConnection
     }
     std::stable_sort(items.begin(), items.end());
     return items;
+}
+
+int OmbrelConnection::parseDecimalInteger(const QString &text, const char *what)
+{
+    return readNumber(text, what);
+}
+
+void OmbrelConnection::RefreshConnection()
+{
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    if (!browser)
+        return;
+    OmbrelConnection connection;
+    connection.refreshBrowser(browser);
+}
+
+void OmbrelConnection::refreshBrowser(const std::shared_ptr<browser::OmbrelBrowser> &browser)
+{
+    if (const auto old = browser->getConn()) {
+        try {
+            old->disconnect();
+        } catch (const std::exception &e) {
+            writeError(QString::fromUtf8(e.what()));
+        }
+    }
+    browser->setConn(nullptr);
+    m_sslTestBind.reset();
+    // The definition's own transport: going through the connect step keeps a TLS
+    // definition on TLS (with its trust decision) instead of falling back to plain LDAP.
+    browser->setConn(CreateLdapConnection(browser->getConnectionDO(), false, false, true));
+}
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
+{
+    if (!m_currentDO)
+        throw LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("No Connection"),
+                                         QStringLiteral("No Connection found"));
+    const ConnectionDO &d = *m_currentDO;
+    const int port = readNumber(d.getPort(), "port");
+    if (d.isSsl())
+        return openTlsSession(d, false, false, false);
+    auto connection = std::make_shared<LDAPConnection>();
+    connection->connect(d.getHostName(), port);
+    m_connectionForException = connection;
+    return connection;
+}
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const QString &host, const QString &port)
+{
+    auto connection = std::make_shared<LDAPConnection>();
+    connection->setConstraints(ldap::LDAPSearchConstraints());
+    connection->connect(host, readNumber(port, "port"));
+    return connection;
+}
+
+ldap::LDAPSearchConstraints OmbrelConnection::setBatchSize(const ConnectionDO &definition, int batchSize)
+{
+    ldap::LDAPSearchConstraints c = getSearchConstraints(definition);
+    c.batchSize = batchSize;
+    return c;
+}
+
+ldap::LDAPSearchConstraints OmbrelConnection::setMaxSearchConstraints(const LDAPConnection &connection)
+{
+    ldap::LDAPSearchConstraints c = connection.getSearchConstraints();
+    c.timeLimitMs = 0;
+    c.maxResults = 0;
+    return c;
 }
 
 } // namespace ombrel::connection

@@ -73,6 +73,23 @@ int Interaction::askNewName(NewNameQuestion &question)
     return NewNameAnswer::Cancel;
 }
 
+int Interaction::evaluateCertificate(const CertificateQuestion &question)
+{
+    notify(Severity::Warning, QStringLiteral("Certificate Warning"),
+           QStringLiteral("The certificate of %1:%2 is not trusted: %3")
+               .arg(question.host)
+               .arg(question.port)
+               .arg(question.reason));
+    return -1;
+}
+
+std::optional<QString> Interaction::keystorePassword(const KeystorePasswordQuestion &question)
+{
+    notify(Severity::Warning, QStringLiteral("Keystore Password"),
+           QStringLiteral("The key store %1 does not open with the password at hand").arg(question.storePath));
+    return std::nullopt;
+}
+
 Interaction &Interaction::current()
 {
     static Interaction fallback;

@@ -2,6 +2,8 @@
 
 #include "Status.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +96,32 @@ public:
 
     // Whether a person can answer questions (false for the unattended run and by default).
     virtual bool canPrompt() const { return false; }
+
+    // ---- certificates and key stores ----
+    // A server certificate that the trusted key store does not vouch for.
+    struct CertificateQuestion
+    {
+        QByteArray certificate;   // DER: the last certificate of the chain, the one offered for trust
+        QList<QByteArray> chain;  // DER, leaf first, as the server sent it
+        QString host;
+        int port = 0;
+        QString reason;           // why the chain is not trusted, in words
+    };
+    // Asks what to do with the certificate: 1037 accept for this session only, 1038 accept
+    // always, 1039 end the connection; any other value refuses. The default never prompts
+    // and refuses.
+    virtual int evaluateCertificate(const CertificateQuestion &question);
+
+    // A key store that did not open with the password at hand.
+    struct KeystorePasswordQuestion
+    {
+        bool passwordWasWrong = false;  // a password typed before was wrong
+        bool trustedStore = true;       // the trusted store (else the client store)
+        QString storePath;
+    };
+    // Asks for the store's password; nothing when the user cancels or nobody can answer (the
+    // default).
+    virtual std::optional<QString> keystorePassword(const KeystorePasswordQuestion &question);
 
     // The registered implementation (the non-prompting default when none is registered).
     static Interaction &current();

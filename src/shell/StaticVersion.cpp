@@ -19,4 +19,19 @@ QString StaticVersion::logFolder()
     return userHome() + QLatin1Char('/') + logFolderName;
 }
 
+QString StaticVersion::servercacert()
+{
+    return settingsFolder() + QStringLiteral("/jcacert");
+}
+
+QString StaticVersion::clientcacert()
+{
+    return settingsFolder() + QStringLiteral("/jclientcacert");
+}
+
+QString StaticVersion::propFileName()
+{
+    return settingsFolder() + QLatin1Char('/') + settingsFolderName + QStringLiteral("j.txt");
+}
+
 } // namespace ombrel::shell

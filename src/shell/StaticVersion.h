@@ -22,6 +22,12 @@ public:
     static QString settingsFolder();
     // home/OmbrelAdminReportsLogs
     static QString logFolder();
+    // The trusted key store: home/.ombrelAdminRep/jcacert
+    static QString servercacert();
+    // The client key store: home/.ombrelAdminRep/jclientcacert
+    static QString clientcacert();
+    // The key-store list file: home/.ombrelAdminRep/.ombrelAdminRepj.txt
+    static QString propFileName();
 };
 
 } // namespace ombrel::shell

@@ -82,6 +82,10 @@ public:
     QString getDnString() const;
 
     bool checkAttributeExist(const QString &attributeName);
+    // Whether the schema has an object class of that name (letter case ignored).
+    bool hasObjectClass(const QString &name) const;
+    // The schema of an eDirectory server: it knows "ndspkiDirectory" or "ndapLoginMgmt".
+    bool isEDirectory() const;
     // The schema's own spelling of the name (letter case ignored), else the name unchanged.
     QString getCorrectAttributeCase(const QString &attributeName);
 

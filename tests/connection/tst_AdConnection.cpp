@@ -3,13 +3,18 @@
 // namespace) through the program's own code: LDAPS with the trust decision, the root DSE,
 // and SID, GUID and time values of real entries.
 #include "AdFixture.h"
+#include "KeyStoreHome.h"
+#include "ScriptedInteraction.h"
 #include "TestPki.h"
+
+#include "cert/CertificateSummary.h"
+#include "cert/KeyStore.h"
+#include "cert/VelmironTrustManager.h"
+#include "preferences/Preferences.h"
 
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
-#include "connection/ServerTrust.h"
 #include "ldap/LDAPConnection.h"
-#include "ldap/TlsChainVerifier.h"
 #include "util/ADTimestamp.h"
 #include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
@@ -26,36 +31,15 @@ using ombrel::test::AdFixture;
 using ombrel::util::ADTimestamp;
 using ombrel::util::SidGuidConverter;
 
-namespace {
-
-// The DC's certificate names the DC, not 127.0.0.1: check the chain against the DC's CA and
-// its host name, as a client that resolves the DC's name would.
-class DcTrust : public ServerTrust
-{
-public:
-    DcTrust(QByteArray ca, QString dcName) : m_ca(std::move(ca)), m_dcName(std::move(dcName)) {}
-    void check(const Peer &peer, const Context &) override
-    {
-        ++checks;
-        const auto verdict = ombrel::ldap::TlsChainVerifier::verify(peer.chain, {m_ca}, m_dcName);
-        if (!verdict.trusted)
-            throw LDAPException::withMessage(LDAPException::SSL_HANDSHAKE_FAILED, verdict.reason);
-    }
-    int checks = 0;
-
-private:
-    QByteArray m_ca;
-    QString m_dcName;
-};
-
-} // namespace
-
 class tst_AdConnection : public QObject
 {
     Q_OBJECT
 
     AdFixture ad;
-    std::shared_ptr<DcTrust> trust;
+    ombrel::test::KeyStoreHome home;
+    // The DC's certificate comes from its own CA and names the DC, not 127.0.0.1: every
+    // connect asks, and the answer is "This Session Only" unless a test says otherwise.
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     std::shared_ptr<ConnectionDO> adminDefinition(bool ssl) const
     {
@@ -71,8 +55,11 @@ private Q_SLOTS:
     {
         if (!ad.available())
             QSKIP(qPrintable(ad.skipReason()));
-        trust = std::make_shared<DcTrust>(ombrel::test::TestPki::derOf(ad.caFile()), ad.dcHostName());
-        ServerTrust::setCurrent(trust);
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        interaction = std::make_shared<ombrel::test::ScriptedInteraction>();
+        interaction->setDefaultCertificateAnswer(ombrel::cert::VelmironTrustManager::ACCEPT_ONCE);
+        ombrel::messagebox::Interaction::setCurrent(interaction);
         // Fixed display format and zone, so the texts below do not depend on the machine.
         ombrel::util::GTTimestamp::setFastOutDateFormat(ombrel::util::JavaDateFormat(
             QStringLiteral("EEE MMM dd yyyy HH:mm:ss 'GMT'Z"), QTimeZone::utc()));
@@ -80,11 +67,18 @@ private Q_SLOTS:
 
     void ldapsConnectDecidesTrustThenBinds()
     {
-        const int before = trust->checks;
+        const auto before = interaction->certificateQuestions().size();
         auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
         QVERIFY(conn->isBound());
-        QCOMPARE(trust->checks, before + 1);
+        const auto questions = interaction->certificateQuestions();
+        QCOMPARE(questions.size(), before + 1);
         QVERIFY(!conn->getPeerCertificateChain().isEmpty());
+        // An unknown authority, and a certificate without subject alternative names whose
+        // common name is the DC's name: both reasons are shown.
+        QCOMPARE(questions.last().reason,
+                 QStringLiteral("it was not issued by a trusted certificate authority; it is not issued for "
+                                "the host name \"127.0.0.1\""));
+        QCOMPARE(questions.last().certificate, conn->getPeerCertificateChain().last());
     }
 
     void plainSimpleBindIsRefusedByTheDc()
@@ -186,6 +180,29 @@ private Q_SLOTS:
                                                      QTimeZone::utc())
                             .format(when));
         QVERIFY(text->endsWith(QStringLiteral("GMT+0000")));
+    }
+
+    // Last: it changes the trusted store.
+    void alwaysTrustsTheDcCertificateFromThenOn()
+    {
+        interaction->clear();
+        interaction->answerCertificate(ombrel::cert::VelmironTrustManager::ACCEPT_ALWAYS);
+        OmbrelConnection first;
+        auto conn = first.CreateLdapConnection(adminDefinition(true), false, false, false);
+        QVERIFY(conn->isBound());
+        QCOMPARE(interaction->certificateQuestions().size(), 1);
+        const QByteArray accepted = conn->getPeerCertificateChain().last();
+
+        auto store = ombrel::cert::KeyStore::getInstance(ombrel::cert::KeyStore::PKCS12);
+        store.load(home.trustedStore(), ombrel::preferences::Preferences::defaultServerKeyStorePassword());
+        const QString alias = ombrel::cert::CertificateSummary(accepted).alias();
+        QVERIFY2(store.isCertificateEntry(alias), qPrintable(store.aliases().join(QLatin1Char('|'))));
+        QCOMPARE(store.getCertificate(alias), accepted);
+
+        // The certificate does not name 127.0.0.1, yet the user trusted it as it is.
+        auto again = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
+        QVERIFY(again->isBound());
+        QCOMPARE(interaction->certificateQuestions().size(), 1);
     }
 };
 

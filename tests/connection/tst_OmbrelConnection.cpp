@@ -2,6 +2,7 @@
 // Connection definitions turned into sessions against a real slapd: search settings, the
 // plain and TLS branches with the trust decision before the bind, the credentials check,
 // progress reports, and the naming contexts of the root DSE.
+#include "KeyStoreHome.h"
 #include "SlapdFixture.h"
 #include "TestPki.h"
 #include "TestProcess.h"
@@ -11,7 +12,6 @@
 #include "connection/ConnectionDO.h"
 #include "connection/LDAPOIDs.h"
 #include "connection/OmbrelConnection.h"
-#include "connection/ServerTrust.h"
 #include "ldap/LDAPConnection.h"
 
 #include <QtTest>
@@ -19,6 +19,7 @@
 using namespace ombrel::connection;
 using ombrel::ldap::LDAPConnection;
 using ombrel::ldap::LDAPException;
+using ombrel::test::KeyStoreHome;
 using ombrel::test::SlapdFixture;
 using ombrel::test::TestPki;
 
@@ -49,6 +50,7 @@ class tst_OmbrelConnection : public QObject
     Q_OBJECT
 
     SlapdFixture slapd;
+    KeyStoreHome home;
 
 private Q_SLOTS:
     void initTestCase()
@@ -57,11 +59,12 @@ private Q_SLOTS:
         options.extraSuffixes = {QStringLiteral("DC=Zeta,DC=com"), QStringLiteral("dc=alpha,dc=com")};
         QString error;
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
+        QVERIFY2(home.create(&error), qPrintable(error));
     }
 
     void cleanup()
     {
-        ServerTrust::setCurrent(nullptr);
+        home.reset();
     }
 
     void searchSettingsFollowTheDefinition()
@@ -234,8 +237,7 @@ private Q_SLOTS:
 
     void tlsBranchBindsOnlyAfterTheChainIsAccepted()
     {
-        ServerTrust::setCurrent(std::make_shared<TrustedCaList>(
-            QList<QByteArray>{TestPki::derOf(slapd.pki().rootCaCert())}));
+        home.trustPemFile(slapd.pki().rootCaCert());
         QStringList messages;
         OmbrelConnection oc([&](int, bool, bool, const QString &m) { messages << m; });
         auto conn = oc.CreateLdapConnection(
@@ -250,20 +252,18 @@ private Q_SLOTS:
 
     void untrustedChainEndsTheConnectWithoutABind()
     {
-        // No CA is trusted. The definition's password is wrong: had the bind been sent, the
-        // failure would be "Invalid Credentials"; the refusal comes first.
-        ServerTrust::setCurrent(std::make_shared<TrustedCaList>());
+        // No CA is trusted and nobody can be asked. The definition's password is wrong: had
+        // the bind been sent, the failure would be "Invalid Credentials"; the refusal comes first.
         auto d = definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("wrong"), true);
         OmbrelConnection oc;
         try {
             oc.CreateLdapConnection(d, false, false, false);
             QFAIL("connected over an untrusted chain");
         } catch (const LDAPException &e) {
-            QVERIFY2(e.getMessage().startsWith(
-                         QStringLiteral("error pre-initialising SSL for JNDI connection: LDAPException: "
-                                        "The certificate of 127.0.0.1:%1 is not trusted: it was not issued "
-                                        "by a trusted certificate authority").arg(slapd.ldapsPort())),
-                     qPrintable(e.getMessage()));
+            QCOMPARE(e.getMessage(), QStringLiteral("The certificate of 127.0.0.1:%1 is not trusted: it was not "
+                                                    "issued by a trusted certificate authority")
+                                         .arg(slapd.ldapsPort()));
+            QCOMPARE(e.getResultCode(), 113);
             QVERIFY(!e.getMessage().contains(QStringLiteral("Invalid Credentials")));
         }
         QVERIFY(!oc.currentConnectionForException()->isConnected());
@@ -271,8 +271,7 @@ private Q_SLOTS:
 
     void credentialsCheckOverTls()
     {
-        ServerTrust::setCurrent(std::make_shared<TrustedCaList>(
-            QList<QByteArray>{TestPki::derOf(slapd.pki().rootCaCert())}));
+        home.trustPemFile(slapd.pki().rootCaCert());
         OmbrelConnection oc;
         auto conn = oc.CreateLdapConnection(
             definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("bad"), true), true,

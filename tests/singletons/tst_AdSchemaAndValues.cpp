@@ -3,14 +3,14 @@
 // editors its attributes get through the editor maps, and real SID, GUID and time values
 // rendered by them.
 #include "AdFixture.h"
-#include "TestPki.h"
+#include "KeyStoreHome.h"
+#include "ScriptedInteraction.h"
 
+#include "cert/VelmironTrustManager.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
-#include "connection/ServerTrust.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPSchema.h"
-#include "ldap/TlsChainVerifier.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
@@ -21,13 +21,11 @@
 #include "util/SidGuidConverter.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
 
 using namespace ombrel::connection;
 using ombrel::ldap::LDAPConnection;
-using ombrel::ldap::LDAPException;
 using ombrel::singletons::ReadWriteFileSingleton;
 using ombrel::singletons::SchemaSingleton;
 using ombrel::singletons::ValueEditorLookup;
@@ -40,23 +38,6 @@ namespace {
 
 const QString kPattern = QStringLiteral("EEE MMM dd yyyy HH:mm:ss 'GMT'Z");
 
-// The DC's certificate names the DC: check it against the DC's CA and name.
-class DcTrust : public ServerTrust
-{
-public:
-    DcTrust(QByteArray ca, QString dcName) : m_ca(std::move(ca)), m_dcName(std::move(dcName)) {}
-    void check(const Peer &peer, const Context &) override
-    {
-        const auto verdict = ombrel::ldap::TlsChainVerifier::verify(peer.chain, {m_ca}, m_dcName);
-        if (!verdict.trusted)
-            throw LDAPException::withMessage(LDAPException::SSL_HANDSHAKE_FAILED, verdict.reason);
-    }
-
-private:
-    QByteArray m_ca;
-    QString m_dcName;
-};
-
 } // namespace
 
 class tst_AdSchemaAndValues : public QObject
@@ -64,7 +45,7 @@ class tst_AdSchemaAndValues : public QObject
     Q_OBJECT
 
     AdFixture ad;
-    QTemporaryDir home;
+    ombrel::test::KeyStoreHome home;
     std::shared_ptr<LDAPConnection> conn;
     std::shared_ptr<SchemaSingleton> schema;
 
@@ -81,9 +62,13 @@ private Q_SLOTS:
     {
         if (!ad.available())
             QSKIP(qPrintable(ad.skipReason()));
-        qputenv("HOME", home.path().toLocal8Bit());
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
         ReadWriteFileSingleton::resetForTesting();
-        ServerTrust::setCurrent(std::make_shared<DcTrust>(ombrel::test::TestPki::derOf(ad.caFile()), ad.dcHostName()));
+        // The DC's own CA is not trusted: its certificate is accepted for the session.
+        auto interaction = std::make_shared<ombrel::test::ScriptedInteraction>();
+        interaction->setDefaultCertificateAnswer(ombrel::cert::VelmironTrustManager::ACCEPT_ONCE);
+        ombrel::messagebox::Interaction::setCurrent(interaction);
         ombrel::util::GTTimestamp::setFastOutDateFormat(ombrel::util::JavaDateFormat(kPattern, QTimeZone::utc()));
         conn = connect(ad.adminDn(), ad.adminPassword());
         schema = std::make_shared<SchemaSingleton>();

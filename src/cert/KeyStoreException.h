@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace ombrel::cert {
+
+// A failure of a key store. Two kinds are told apart because callers react differently:
+// an input/output failure (the file cannot be read or written, the password is wrong, the
+// content is damaged) may be retried with another password; a key-store failure (an unknown
+// store type, a store that was never loaded) may not.
+class KeyStoreException : public std::exception
+{
+public:
+    enum class Kind { KeyStore, InputOutput };
+
+    explicit KeyStoreException(const QString &message, Kind kind = Kind::KeyStore);
+
+    Kind kind() const { return m_kind; }
+    bool isInputOutput() const { return m_kind == Kind::InputOutput; }
+    QString getMessage() const { return m_message; }
+    // The kind's name and the message, e.g. "KeyStoreException: Uninitialized keystore".
+    QString toString() const;
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    Kind m_kind;
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+} // namespace ombrel::cert

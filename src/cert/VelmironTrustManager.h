@@ -1,0 +1,100 @@
+#pragma once
+
+#include "cert/KeyStore.h"
+#include "ldap/TlsChainVerifier.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace ombrel::connection {
+class OmbrelConnection;
+}
+
+namespace ombrel::cert {
+
+// The trust decision of one TLS connect: whether the certificate chain the server presented
+// is accepted. It runs right after the handshake, before anything else is sent to the server.
+//
+// A chain is trusted when it verifies against the trusted certificates of the trusted key
+// store for the host name connected to (subject alternative names; the common name only when
+// there are none), or when the server's own certificate is one the user stored with
+// "Always". Otherwise the user is asked through the registered interaction ("Certificate
+// Warning"): "This Session Only" accepts it for this connect, "Always" first adds the last
+// certificate of the chain to the trusted key-store file, "End Connection" (or closing the
+// prompt) refuses. A connection test and every connect where nobody can answer never ask:
+// an untrusted chain fails with the reason.
+//
+// One object belongs to one connect (VelmironSSLSocketFactory::init makes it); its answers,
+// typed passwords and flags are never shared with another connect.
+class VelmironTrustManager
+{
+public:
+    // The answers of the certificate prompt.
+    static constexpr int ACCEPT_ONCE = 1037;
+    static constexpr int ACCEPT_ALWAYS = 1038;
+    static constexpr int REJECT = 1039;
+
+    // Tells whether the tab in front belongs to the named connection and holds a certificate
+    // accepted for its session: that certificate, else nothing. Registered by the window
+    // that keeps the tabs.
+    using SessionCertificateLookup = std::function<std::optional<QByteArray>(const QString &connectionName)>;
+    static void setSessionCertificateLookup(SessionCertificateLookup lookup);
+
+    VelmironTrustManager(KeyStore caKeyStore, const QString &caKeyStorePath, const QString &caPassphrase,
+                         const QString &caKeyStoreType, bool testConnection, bool fromConnectionDialog,
+                         connection::OmbrelConnection *ombrelConnection, bool refresh);
+
+    // Decides on the chain (DER, leaf first) that host:port presented. Returns the accepted
+    // certificate (the last of the chain); throws ldap::LDAPException when it is refused.
+    QByteArray checkServerTrusted(const QList<QByteArray> &chain, const QString &host, int port);
+    // The check against the trusted store alone, without asking anybody.
+    ldap::TlsChainVerifier::Result verify(const QList<QByteArray> &chain, const QString &host) const;
+    // The certificates of the trusted store's authorities and pins.
+    QList<QByteArray> getAcceptedIssuers() const;
+
+    // Adds the certificate to the trusted key-store file under its alias (subject, " (",
+    // decimal serial, ")"). Throws KeyStoreException.
+    void saveStore(const QByteArray &certificate);
+    // Opens the trusted store file again, asking for its password while it does not open.
+    // Returns whether the load was given up (true also when there is no file).
+    bool loadStore(std::optional<QString> password, const QString &type, const QString &path);
+
+    // The same decision for the sessions that a connection opens later to follow referrals:
+    // it refers to no connect attempt, which may be long gone by then.
+    VelmironTrustManager forReferrals() const
+    {
+        VelmironTrustManager copy = *this;
+        copy.m_ombrelConnection = nullptr;
+        copy.m_fromConnectionDialog = false;
+        return copy;
+    }
+
+    // The last answer of the prompt (21 before the first) and the alias saveStore used last.
+    int verfierInt() const { return m_verfierInt; }
+    QString alias() const { return m_alias; }
+
+private:
+    [[noreturn]] void refuse(const QString &message) const;
+
+    std::optional<KeyStore> m_caKeyStore;
+    QString m_caKeyStorePath;
+    QString m_caKeyStoreType;
+    QString m_caPassphrase;
+    connection::OmbrelConnection *m_ombrelConnection;
+    int m_verfierInt = 21;
+    QString m_alias;
+    bool m_testConnection;
+    bool m_fromConnectionDialog;
+    bool m_refresh;
+    // The password typed during the last loadStore, and how the password questions went.
+    std::optional<QString> m_finalPassword;
+    bool m_cancelPressed = false;
+    bool m_noPassword = false;
+    bool m_passwordWasWrong = false;
+};
+
+} // namespace ombrel::cert

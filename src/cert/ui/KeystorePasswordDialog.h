@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ombrel::cert::ui {
+
+// "Keystore Password": asks for the password of a key store that did not open with the
+// password at hand. With "Save Password" ticked, OK also keeps the password (protected) in
+// the settings as the saved password of the store the dialog was opened for; when it cannot
+// be protected nothing is saved and the user is told so.
+class KeystorePasswordDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // errorLabel: a password typed before was wrong. trustedStore: which store's saved
+    // password "Save Password" replaces (the trusted store, else the client store).
+    KeystorePasswordDialog(QWidget *parentShell, bool errorLabel, bool trustedStore = true);
+
+    // The password typed, set by OK.
+    QString password() const { return m_password; }
+
+    void accept() override;
+
+private:
+    void checkInput();
+
+    QLineEdit *text;
+    QString m_password;
+    QLabel *pleaseEnterKeystoreLabel;
+    QPushButton *okButton;
+    QCheckBox *savePasswordButton;
+    bool errorLabel;
+    bool m_trustedStore;
+};
+
+} // namespace ombrel::cert::ui
