@@ -1,20 +1,24 @@
 // test-labels: ad
-// The schema cache filled from a real Active Directory domain controller (Samba), the value
-// editors its attributes get through the editor maps, and real SID, GUID and time values
-// rendered by them.
+// Against a real Active Directory domain controller (Samba): the schema cache filled from
+// it, the value editors its attributes get, real SID, GUID and time values rendered by them
+// in report rows, the catalogue of a browser on it, and group membership changed in its form.
 #include "AdFixture.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "cert/VelmironTrustManager.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "editors/add/util/CreateAttributeList.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPSchema.h"
+#include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/ADTimestamp.h"
+#include "util/CommonUtil.h"
 #include "util/DateConverter.h"
 #include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
@@ -48,6 +52,7 @@ class tst_AdSchemaAndValues : public QObject
     ombrel::test::KeyStoreHome home;
     std::shared_ptr<LDAPConnection> conn;
     std::shared_ptr<SchemaSingleton> schema;
+    std::shared_ptr<ombrel::browser::OmbrelBrowser> browser;
 
     std::shared_ptr<LDAPConnection> connect(const QString &dn, const QString &password)
     {
@@ -71,13 +76,17 @@ private Q_SLOTS:
         ombrel::messagebox::Interaction::setCurrent(interaction);
         ombrel::util::GTTimestamp::setFastOutDateFormat(ombrel::util::JavaDateFormat(kPattern, QTimeZone::utc()));
         conn = connect(ad.adminDn(), ad.adminPassword());
-        schema = std::make_shared<SchemaSingleton>();
-        schema->load(*conn);
-        ValueEditorLookup::install([this](bool, auto, const QString &) { return schema; });
+        auto definition = std::make_shared<ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("AD"));
+        browser = ombrel::browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+        schema = browser->getSchemaSingleton();
+        ValueEditorLookup::install(ValueEditorLookup::currentBrowserSchema);
     }
     void cleanupTestCase()
     {
         ValueEditorLookup::install({});
+        ombrel::shell::OmbrelMainApp::reset();
         ReadWriteFileSingleton::resetForTesting();
     }
 
@@ -88,6 +97,8 @@ private Q_SLOTS:
         QVERIFY(schema->getAttributeList().size() > 1000);
         QVERIFY(schema->checkAttributeExist(QStringLiteral("SAMACCOUNTNAME")));
         QCOMPARE(schema->getCorrectAttributeCase(QStringLiteral("samaccountname")), QStringLiteral("sAMAccountName"));
+        QVERIFY(browser->checkIfActiveDirectory());
+        QVERIFY(!browser->checkIfEDirectory());
         QCOMPARE(schema->getSuperClassList(QStringLiteral("computer")),
                  (QStringList{QStringLiteral("person"), QStringLiteral("organizationalPerson"), QStringLiteral("user")}));
         QCOMPARE(schema->getAttributeValue(QStringLiteral("accountExpires"), QStringLiteral("SYNTAX")),
@@ -162,6 +173,57 @@ private Q_SLOTS:
         const auto createdText = DateConverter::convertDates(QStringLiteral("whenCreated"), created, false, false, nullptr, connection);
         QVERIFY2(createdText && createdText->startsWith(created + QStringLiteral(" (")) && createdText->endsWith(QLatin1String("GMT+0000)")),
                  qPrintable(createdText.value_or(QStringLiteral("<none>"))));
+    }
+
+    void reportRowsOfARealEntry()
+    {
+        const auto entry = conn->read(ad.userDn(), {QStringLiteral("objectClass"), QStringLiteral("objectSid"),
+                                                    QStringLiteral("objectGUID"), QStringLiteral("lastLogonTimestamp"),
+                                                    QStringLiteral("sAMAccountName"), QStringLiteral("userAccountControl")});
+        const auto rows = ombrel::util::CommonUtil::ChildAttributeListForReport(entry, true, QStringLiteral("AD"));
+        QCOMPARE(rows.first().reportingAttribute, QStringLiteral("AAACdn"));
+        QCOMPARE(rows.at(1).attributeType, QStringLiteral("ObjectClass"));
+        const auto find = [&rows](const char *name) {
+            return *std::find_if(rows.begin(), rows.end(), [name](const auto &r) { return r.reportingAttribute == QLatin1String(name); });
+        };
+        QVERIFY(find("objectSid").value->startsWith(QLatin1String("S-1-5-21-")));
+        QCOMPARE(find("objectSid").size, 28);
+        QCOMPARE(find("objectGUID").value->size(), 38);
+        const auto logon = find("lastLogonTimestamp");
+        QCOMPARE(logon.attributeType, QStringLiteral("Microsoft OID for Time"));
+        QVERIFY2(logon.binaryValue && logon.binaryValue->endsWith("GMT+0000)"), logon.binaryValue.value_or("<none>").constData());
+        QCOMPARE(find("sAMAccountName").value, std::optional(ad.userSam()));
+        // The entry type of the user's rows.
+        QCOMPARE(ombrel::editors::add::util::CreateAttributeList::getEntryTypeFromAttributeArray(rows), QStringLiteral("user"));
+    }
+
+    void catalogueOfABrowserOnTheDomainController()
+    {
+        const auto rows = ReadWriteFileSingleton::getSqlQueryListActiveDirectory(true, QStringLiteral("AD"), false);
+        QCOMPARE(rows.size(), 273);
+        const auto groups = std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.queryName == "All Groups"; });
+        QCOMPARE(groups->queryLastPart, QStringLiteral("where objectClass=top and objectClass=group subtreescope"));
+        QCOMPARE(ReadWriteFileSingleton::getReportAttributeList(QStringLiteral("AD"), QStringLiteral("Managed Groups")),
+                 (QStringList{"cn", "createTimeStamp", "modifyTimeStamp", "sAMAccountName", "userAccountControl", "managedBy"}));
+    }
+
+    void membershipOnTheDomainController()
+    {
+        using ombrel::editors::add::util::CreateAttributeList;
+        using ombrel::ldap::LDAPModification;
+        const auto members = [this] {
+            const auto group = conn->read(ad.outerGroupDn(), {QStringLiteral("member")});
+            const auto *member = group.getAttribute(QStringLiteral("member"));
+            QStringList dns = member ? member->getStringValueArray() : QStringList();
+            for (QString &dn : dns)
+                dn = dn.toLower();
+            return dns;
+        };
+        QVERIFY(!members().contains(ad.userDn().toLower()));
+        CreateAttributeList::AddRemoveUserToFromGroup(*conn, ad.userDn(), ad.outerGroupDn(), LDAPModification::ADD);
+        QVERIFY(members().contains(ad.userDn().toLower()));
+        CreateAttributeList::AddRemoveUserToFromGroup(*conn, ad.userDn(), ad.outerGroupDn(), LDAPModification::DELETE);
+        QVERIFY(!members().contains(ad.userDn().toLower()));
     }
 };
 
