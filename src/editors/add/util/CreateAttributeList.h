@@ -43,6 +43,12 @@ namespace ombrel::editors::add::util {
 // another listing, so listings that overlap in time cannot end each other's page loop; a
 // copy without a cookie is left in OmbrelMainApp::prc() for code that looks at the most
 // recent listing.
+//
+// Further routines build what entry editing needs from the browser's schema and the editor
+// maps (attribute lists of new entries, modification lists, new entries, object-class
+// templates), change group membership in the form of the server, give the where-clause
+// fragments of the report catalogue, and tell how an attribute's values are handled. Values
+// that go into a DN are escaped (RFC 4514).
 class CreateAttributeList
 {
 public:
