@@ -1,6 +1,7 @@
 #include "ReadWriteFileSingleton.h"
 
 #include "SettingsFile.h"
+#include "ValueEditorDefaults.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Interaction.h"
 #include "shell/StaticVersion.h"
@@ -37,6 +38,9 @@ const QString historyRecordType = QStringLiteral("HistoryDO");
 QRecursiveMutex storeLock;
 std::unique_ptr<ReadWriteFileSingleton> storeInstance;
 std::atomic<ReadWriteFileSingleton *> storePointer{nullptr};
+
+// Guards the two value-editor maps of the settings record (read by export workers).
+QMutex editorMapsLock;
 
 // Files that the factory reset removes when the process ends.
 QMutex resetMutex;
@@ -159,6 +163,9 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
         store->d->preferences = load(store->d->fileName, &notice);
         store->d->historySqlProcessed = false;
+        createSyntaxMap(*store->d->preferences);
+        createAttributeMap(*store->d->preferences);
+        upgradeEditorMaps(*store->d->preferences);
         upgradeSettings(*store->d->preferences);
         storeInstance = std::move(store);
         created = storeInstance.get();
@@ -358,7 +365,198 @@ void ReadWriteFileSingleton::upgradeSettings(Preferences &p)
 
 void ReadWriteFileSingleton::setValuesCreatedAfter2Release()
 {
-    upgradeSettings(preferences());
+    Preferences &p = preferences();
+    upgradeEditorMaps(p);
+    upgradeSettings(p);
+}
+
+// ---------------------------------------------------------------------------------------
+// Value-editor maps
+
+const QStringList ReadWriteFileSingleton::valueEditors = {
+    QStringLiteral("Boolean Editor"),      QStringLiteral("DN Editor"),
+    QStringLiteral("File/Hex Dialog"),     QStringLiteral("Image Editor"),
+    QStringLiteral("Generalized Time Editor"), QStringLiteral("Text Editor"),
+    QStringLiteral("Integer Editor"),      QStringLiteral("Password Editor"),
+    QStringLiteral("AD Time Editor"),      QStringLiteral("AD UserAccountControl Editor"),
+    QStringLiteral("AD SAMAccountType Editor"), QStringLiteral("Check Box Editor"),
+    QStringLiteral("Password Text Editor"), QStringLiteral("Group Type Editor"),
+    QStringLiteral("Nano 100 Editor"),     QStringLiteral("Primary Group Id Editor"),
+    QStringLiteral("Password Properties Editor"), QStringLiteral("Samba Account Flags"),
+    QStringLiteral("Unix Time Editor"),    QStringLiteral("AD SID Editor"),
+    QStringLiteral("AD GUID Editor"),      QStringLiteral("Certificate Editor")};
+
+QMutex &ReadWriteFileSingleton::editorMapsMutex()
+{
+    return editorMapsLock;
+}
+
+void ReadWriteFileSingleton::createSyntaxMap(Preferences &p)
+{
+    QMutexLocker lock(&editorMapsLock);
+    if (p.syntaxEditors.size() >= 2)
+        return;
+    for (const auto &row : ValueEditorDefaults::syntaxRows())
+        p.syntaxEditors.insert(row.key, row.description);
+}
+
+void ReadWriteFileSingleton::createAttributeMap(Preferences &p)
+{
+    QMutexLocker lock(&editorMapsLock);
+    if (!p.attributeEditors.isEmpty())
+        return;
+    for (const auto &row : ValueEditorDefaults::attributeRows())
+        p.attributeEditors.insert(row.key, row.description);
+}
+
+void ReadWriteFileSingleton::createSyntaxMap()
+{
+    createSyntaxMap(preferences());
+}
+
+void ReadWriteFileSingleton::createAttributeMap()
+{
+    createAttributeMap(preferences());
+}
+
+void ReadWriteFileSingleton::restoreDefaultValueEditors()
+{
+    Preferences &p = preferences();
+    {
+        QMutexLocker lock(&editorMapsLock);
+        p.syntaxEditors.clear();
+        p.attributeEditors.clear();
+    }
+    createSyntaxMap(p);
+    createAttributeMap(p);
+}
+
+void ReadWriteFileSingleton::upgradeEditorMaps(Preferences &p)
+{
+    using Row = ValueEditorDefaults::Row;
+    QMutexLocker lock(&editorMapsLock);
+    auto &attributes = p.attributeEditors;
+    auto &syntaxes = p.syntaxEditors;
+    const auto addWhenMissing = [](QHash<QString, util::tableeditor::EditorDescription> &map, const Row &row) {
+        if (!map.contains(row.key))
+            map.insert(row.key, row.description);
+    };
+    const auto attribute = &ValueEditorDefaults::attributeRow;
+    const auto syntax = &ValueEditorDefaults::syntaxRow;
+
+    // Rows of the releases after 5.1.
+    if (shell::StaticVersion::versionNumber.toDouble() > 5.1) {
+        addWhenMissing(attributes, attribute(QStringLiteral("member"), QStringLiteral("DN Editor")));
+        addWhenMissing(attributes, attribute(QStringLiteral("memberURL"), QStringLiteral("DN Editor")));
+        addWhenMissing(attributes, attribute(QStringLiteral("GUID"), QStringLiteral("AD GUID Editor")));
+        addWhenMissing(attributes, attribute(QStringLiteral("lastLogon"), QStringLiteral("AD Time Editor")));
+        addWhenMissing(attributes, attribute(QStringLiteral("lastLogoff"), QStringLiteral("AD Time Editor")));
+    }
+    addWhenMissing(syntaxes, Row{QStringLiteral("1.2.840.113556.1.4.906"),
+                                 util::tableeditor::EditorDescription(
+                                     QStringLiteral("Microsoft OID for Time"), QStringLiteral("1.3.6.1.4.1.1466.115.121.1.24"),
+                                     QStringLiteral("AD Time Editor"), false)});
+    addWhenMissing(syntaxes, syntax(QStringLiteral("2.16.840.1.113730.3.1.573"), QStringLiteral("Integer"),
+                                    QStringLiteral("Integer Editor")));
+    addWhenMissing(syntaxes, syntax(QStringLiteral("2.16.840.1.113730.3.1.570"), QStringLiteral("Integer"),
+                                    QStringLiteral("Integer Editor")));
+    addWhenMissing(syntaxes, syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.12"), QStringLiteral("DN"),
+                                    QStringLiteral("DN Editor")));
+    addWhenMissing(syntaxes, syntax(QStringLiteral("2.5.18.4"), QStringLiteral("DN"), QStringLiteral("DN Editor")));
+
+    addWhenMissing(attributes, attribute(QStringLiteral("userAccountControl"), QStringLiteral("AD UserAccountControl Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("sambaAcctFlags"), QStringLiteral("Samba Account Flags")));
+    addWhenMissing(attributes, attribute(QStringLiteral("sAMAccountType"), QStringLiteral("AD SAMAccountType Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("uSNChanged"), QStringLiteral("Text Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("uSNCreated"), QStringLiteral("Text Editor")));
+
+    const Row userPassword = syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7.99911"), QStringLiteral("UserPassword"),
+                                    QStringLiteral("Password Text Editor"));
+    syntaxes.insert(userPassword.key, userPassword.description);
+    if (!attributes.contains(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7"))) {
+        const Row boolean = syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7.999"), QStringLiteral("Boolean"),
+                                   QStringLiteral("Boolean Editor"));
+        syntaxes.insert(boolean.key, boolean.description);
+    }
+
+    addWhenMissing(attributes, attribute(QStringLiteral("unicodePwd"), QStringLiteral("Text Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("groupType"), QStringLiteral("Group Type Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("maxPwdAge"), QStringLiteral("Nano 100 Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("primaryGroupID"), QStringLiteral("Primary Group Id Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("pwdProperties"), QStringLiteral("Password Properties Editor")));
+    for (const char *name : {"minPwdAge", "lockOutObservationWindow", "lockoutDuration", "forceLogoff"})
+        addWhenMissing(attributes, attribute(QString::fromLatin1(name), QStringLiteral("Nano 100 Editor")));
+    addWhenMissing(attributes, attribute(QStringLiteral("modifiedCount"), QStringLiteral("Integer Editor")));
+
+    if (!attributes.contains(QStringLiteral("sambalogofftime"))) {
+        for (const char *name : {"sambaLogoffTime", "sambaLogonTime", "sambaKickoffTime", "sambaPwdMustChange",
+                                 "sambaPwdLastSet"}) {
+            const Row row = attribute(QString::fromLatin1(name), QStringLiteral("Unix Time Editor"));
+            attributes.insert(row.key, row.description);
+        }
+    }
+
+    const bool lacksOne = !attributes.contains(QStringLiteral("objectsid")) || !attributes.contains(QStringLiteral("objectguid"))
+                          || !attributes.contains(QStringLiteral("msexchmailboxguid"))
+                          || !attributes.contains(QStringLiteral("replicationsignature"));
+    if (lacksOne) {
+        const std::pair<const char *, const char *> rows[] = {
+            {"objectSid", "AD SID Editor"},
+            {"objectGUID", "AD GUID Editor"},
+            {"msExchMailboxGuid", "AD GUID Editor"},
+            {"replicationSignature", "AD GUID Editor"},
+            {"msExchMailboxSecurityDescriptor", "File/Hex Dialog"},
+            {"userCertificate", "Certificate Editor"},
+            {"userCertificate;binary", "Certificate Editor"},
+            {"userPKCS12", "Certificate Editor"},
+            {"userSMIMECertificate", "Certificate Editor"},
+        };
+        for (const auto &[name, editor] : rows) {
+            const Row row = attribute(QString::fromLatin1(name), QString::fromLatin1(editor));
+            attributes.insert(row.key, row.description);
+        }
+    }
+}
+
+QString ReadWriteFileSingleton::getValueEditor(const QString &syntax, const QString &attributeName)
+{
+    if (attributeName.isNull())
+        return QStringLiteral("");
+    const Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    auto it = p.attributeEditors.constFind(attributeName.toLower());
+    if (it == p.attributeEditors.cend()) {
+        it = p.syntaxEditors.constFind(syntax);
+        if (it == p.syntaxEditors.cend())
+            return QStringLiteral("");
+    }
+    return it->getValueEditors();
+}
+
+namespace {
+
+QList<util::tableeditor::EditorDescription> sortedRows(const QHash<QString, util::tableeditor::EditorDescription> &map)
+{
+    QList<util::tableeditor::EditorDescription> rows(map.cbegin(), map.cend());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return a.compareTo(b) < 0; });
+    return rows;
+}
+
+} // namespace
+
+QList<util::tableeditor::EditorDescription> ReadWriteFileSingleton::createEditorArray()
+{
+    const Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    return sortedRows(p.attributeEditors);
+}
+
+QList<util::tableeditor::EditorDescription> ReadWriteFileSingleton::createSyntaxArray()
+{
+    const Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    return sortedRows(p.syntaxEditors);
 }
 
 void ReadWriteFileSingleton::waitForPendingWrites()
@@ -382,6 +580,7 @@ QStringList ReadWriteFileSingleton::passwordAttributes()
 {
     QStringList names = util::PasswordValueMasker::builtInPasswordAttributes();
     const auto &editors = preferences().attributeEditors;
+    QMutexLocker lock(&editorMapsLock);
     for (auto it = editors.cbegin(); it != editors.cend(); ++it) {
         const QString editor = it.value().getValueEditors();
         if (editor == QLatin1String("Password Editor") || editor == QLatin1String("Password Text Editor")) {
@@ -1259,6 +1458,309 @@ void ReadWriteFileSingleton::setPdfPreferences(const std::shared_ptr<PdfExportPr
     if (!list->isEmpty())
         list->removeFirst();
     list->append(pdf);
+}
+
+} // namespace ombrel::singletons
+
+// ---------------------------------------------------------------------------------------
+// Report column settings
+
+namespace ombrel::singletons {
+
+using connectionpreferences::QueryDO;
+
+namespace {
+
+const QString kColumnSeparator = QStringLiteral(",");
+
+QHash<QString, QueryDO> &queryMapOf(connectionpreferences::ConnectionPreferences2 &record)
+{
+    if (!record.queryMap)
+        record.queryMap = QHash<QString, QueryDO>();
+    return *record.queryMap;
+}
+
+std::optional<QueryDO> entryOf(const std::shared_ptr<connectionpreferences::ConnectionPreferences2> &record,
+                               const QString &report)
+{
+    if (!record || !record->queryMap)
+        return std::nullopt;
+    const auto it = record->queryMap->constFind(report);
+    return it == record->queryMap->cend() ? std::nullopt : std::optional(*it);
+}
+
+} // namespace
+
+QStringList ReadWriteFileSingleton::splitAttributes(const QString &text)
+{
+    return splitDroppingTrailingEmpty(text, kColumnSeparator);
+}
+
+QString ReadWriteFileSingleton::convertStringArrayToString(const QStringList &names)
+{
+    return names.join(kColumnSeparator);
+}
+
+QString ReadWriteFileSingleton::convertArrayListToString(const QStringList &names)
+{
+    return names.join(kColumnSeparator);
+}
+
+void ReadWriteFileSingleton::setReportAttributeListCheckFirst(const QString &connectionName, const QString &report,
+                                                              const QString &columns)
+{
+    auto &map = queryMapOf(connectionPreferences2ForSave(connectionName));
+    if (!map.contains(report))
+        map.insert(report, QueryDO(columns, false, false, true));
+}
+
+void ReadWriteFileSingleton::setReportAttributeList(const QString &connectionName, const QString &report,
+                                                    const QString &columns)
+{
+    auto &map = queryMapOf(connectionPreferences2ForSave(connectionName));
+    auto it = map.find(report);
+    if (it != map.end())
+        it->attributes = columns;
+    else
+        map.insert(report, QueryDO(columns, false, false, true));
+}
+
+QStringList ReadWriteFileSingleton::getReportAttributeList(const QString &connectionName, const QString &report)
+{
+    const auto record = connectionPreferences2(connectionName);
+    if (!record)
+        return splitAttributes(createStringReportList());
+    auto entry = entryOf(record, report);
+    if (!entry) {
+        setReportAttributeList(connectionName, report, createStringReportList());
+        entry = entryOf(record, report);
+    }
+    if (entry->showAllAvailableAttributes || entry->showAttributesWithValues)
+        return getAllUserAttr(connectionName);
+    return entry->attributes.isNull() ? QStringList() : splitAttributes(entry->attributes);
+}
+
+QStringList ReadWriteFileSingleton::getReportAttributeArray(const QString &connectionName, const QString &report)
+{
+    return getReportAttributeList(connectionName, report);
+}
+
+std::optional<QStringList> ReadWriteFileSingleton::getReportAttributeArrayForDialog(const QString &connectionName,
+                                                                                    const QString &report)
+{
+    const auto entry = entryOf(connectionPreferences2(connectionName), report);
+    if (!entry || entry->attributes.isNull())
+        return std::nullopt;
+    return splitAttributes(entry->attributes);
+}
+
+QString ReadWriteFileSingleton::createReportingFirstPart(const QString &connectionName, const QString &report)
+{
+    return convertStringArrayToString(getReportAttributeList(connectionName, report));
+}
+
+bool ReadWriteFileSingleton::getAllAvailableAttributesForReporting(const QString &connectionName, const QString &report)
+{
+    const auto entry = entryOf(connectionPreferences2(connectionName), report);
+    return entry && entry->showAllAvailableAttributes;
+}
+
+bool ReadWriteFileSingleton::getShowAllWithValuesForReporting(const QString &connectionName, const QString &report)
+{
+    const auto entry = entryOf(connectionPreferences2(connectionName), report);
+    return entry && entry->showAttributesWithValues;
+}
+
+bool ReadWriteFileSingleton::getSelectFromTheListForReporting(const QString &connectionName, const QString &report)
+{
+    const auto entry = entryOf(connectionPreferences2(connectionName), report);
+    return entry && entry->showSelected;
+}
+
+void ReadWriteFileSingleton::setReportFlag(const QString &connectionName, const QString &report,
+                                           bool QueryDO::*flag, bool on)
+{
+    if (const auto record = connectionPreferences2(connectionName)) {
+        // A connection with a record but no entry for the report keeps it that way: filling
+        // the menus and reading the columns make the entries.
+        if (record->queryMap) {
+            auto it = record->queryMap->find(report);
+            if (it != record->queryMap->end())
+                (*it).*flag = on;
+        }
+        return;
+    }
+    QueryDO entry(createStringReportList(), false, false, false);
+    entry.*flag = on;
+    queryMapOf(connectionPreferences2ForSave(connectionName)).insert(report, entry);
+}
+
+void ReadWriteFileSingleton::setShowAllAvailableAttributesForReporting(const QString &connectionName,
+                                                                       const QString &report, bool on)
+{
+    setReportFlag(connectionName, report, &QueryDO::showAllAvailableAttributes, on);
+}
+
+void ReadWriteFileSingleton::setShowAllWithValuesForReporting(const QString &connectionName, const QString &report,
+                                                              bool on)
+{
+    setReportFlag(connectionName, report, &QueryDO::showAttributesWithValues, on);
+}
+
+void ReadWriteFileSingleton::setSelectFromTheListForReporting(const QString &connectionName, const QString &report,
+                                                              bool on)
+{
+    setReportFlag(connectionName, report, &QueryDO::showSelected, on);
+}
+
+void ReadWriteFileSingleton::setAllUserAttr(const QString &connectionName,
+                                            const std::optional<QStringList> &allAttributes,
+                                            const std::optional<QStringList> &operationalAttributes)
+{
+    if (!allAttributes || !operationalAttributes)
+        return;
+    ConnectionPreferences2 &record = connectionPreferences2ForSave(connectionName);
+    if (!record.variable_7_list)
+        record.variable_7_list = QList<QStringList>();
+    auto &lists = *record.variable_7_list;
+    while (lists.size() < 2)
+        lists.append(QStringList());
+    lists[0] = *allAttributes;
+    lists[1] = *operationalAttributes;
+}
+
+QString ReadWriteFileSingleton::convertAllUserAttributeToString(const QString &connectionName)
+{
+    return convertStringArrayToString(getAllUserAttr(connectionName));
+}
+
+bool ReadWriteFileSingleton::checkOperationalAttribute(const QString &attributeName, const QString &connectionName)
+{
+    return getAllOperationalAttr(connectionName).contains(attributeName, Qt::CaseInsensitive);
+}
+
+QString ReadWriteFileSingleton::getAttributeDescription(const QString &syntax, const QString &attributeName,
+                                                        const QString &connectionName)
+{
+    if (attributeName.isNull())
+        return QStringLiteral("");
+    if (checkOperationalAttribute(attributeName, connectionName))
+        return QStringLiteral("Operational");
+    const Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    auto it = p.attributeEditors.constFind(attributeName.toLower());
+    if (it == p.attributeEditors.cend()) {
+        it = p.syntaxEditors.constFind(syntax);
+        if (it == p.syntaxEditors.cend())
+            return QStringLiteral("");
+    }
+    return it->getDescription();
+}
+
+std::optional<QString> ReadWriteFileSingleton::getAdAttributeFromLDAP(const QString &attributeName)
+{
+    static const QHash<QString, QString> adToLdapMap = {
+        {QStringLiteral("cn"), QStringLiteral("Name")},
+        {QStringLiteral("givenName"), QStringLiteral("First name")},
+        {QStringLiteral("initials"), QStringLiteral("Initials")},
+        {QStringLiteral("sn"), QStringLiteral("Last name")},
+        {QStringLiteral("displayName"), QStringLiteral("Display name")},
+        {QStringLiteral("description"), QStringLiteral("Description")},
+        {QStringLiteral("physicalDeliveryOfficeName"), QStringLiteral("Office")},
+        {QStringLiteral("telephoneNumber"), QStringLiteral("Telephone number")},
+        {QStringLiteral("otherTelephone"), QStringLiteral("Other Telephone numbers")},
+        {QStringLiteral("mail"), QStringLiteral("E-mail")},
+        {QStringLiteral("wWWHomePage"), QStringLiteral("Web page")},
+        {QStringLiteral("url"), QStringLiteral("Other Web pages")},
+        {QStringLiteral("streetAddress"), QStringLiteral("Street")},
+        {QStringLiteral("postOfficeBox"), QStringLiteral("P.O. Box")},
+        {QStringLiteral("l"), QStringLiteral("City")},
+        {QStringLiteral("st"), QStringLiteral("State/province")},
+        {QStringLiteral("postalCode"), QStringLiteral("Zip/Postal Code")},
+        {QStringLiteral("c"), QStringLiteral("Country/region")},
+        {QStringLiteral("co"), QStringLiteral("Country/region")},
+        {QStringLiteral("countryCode"), QStringLiteral("Country/region")},
+        {QStringLiteral("userPrincipalName"), QStringLiteral("User logon name")},
+        {QStringLiteral("sAMAccountName"), QStringLiteral("pre-Windows 2000 logon name")},
+        {QStringLiteral("profilePath"), QStringLiteral("User Profile path")},
+        {QStringLiteral("scriptPath"), QStringLiteral("Logon script")},
+    };
+    const auto it = adToLdapMap.constFind(attributeName);
+    return it == adToLdapMap.cend() ? std::nullopt : std::optional(*it);
+}
+
+void ReadWriteFileSingleton::resetReportsAttributes()
+{
+    auto &list = preferences().variable_1_list;
+    if (list.isEmpty())
+        return;
+    for (const auto &record : std::as_const(list.first())) {
+        if (record)
+            record->queryMap = QHash<QString, QueryDO>();
+    }
+}
+
+void ReadWriteFileSingleton::addToHashMapForQuery(const QString &unused, const QString &connectionName,
+                                                  const QString &report, const QueryDO &entry)
+{
+    Q_UNUSED(unused);
+    queryMapOf(connectionPreferences2ForSave(connectionName)).insert(report, entry);
+}
+
+// ---------------------------------------------------------------------------------------
+// The built-in catalogue and the saved query lists
+
+ReportCatalogue::Context ReadWriteFileSingleton::currentCatalogueContext()
+{
+    // Without a current browser tab: a plain directory whose schema is unknown, so names
+    // keep the letter case they are written in.
+    return ReportCatalogue::Context();
+}
+
+QList<util::dos::SQLQueryDO> ReadWriteFileSingleton::getSqlQueryListActiveDirectory(bool reports,
+                                                                                    const QString &connectionName,
+                                                                                    bool moreThanTwoControllers)
+{
+    Q_UNUSED(connectionName);
+    return ReportCatalogue(currentCatalogueContext()).getSqlQueryListActiveDirectory(reports, moreThanTwoControllers);
+}
+
+QList<util::dos::SQLQueryDO> ReadWriteFileSingleton::getSqlQueryListLDAP(bool reports, const QString &connectionName)
+{
+    Q_UNUSED(connectionName);
+    return ReportCatalogue(currentCatalogueContext()).getSqlQueryListLDAP(reports);
+}
+
+QString ReadWriteFileSingleton::createStringReportList()
+{
+    return ReportCatalogue(currentCatalogueContext()).createStringReportList();
+}
+
+QString ReadWriteFileSingleton::createStringForLogonReports()
+{
+    return ReportCatalogue(currentCatalogueContext()).createStringForLogonReports();
+}
+
+QString ReadWriteFileSingleton::createStringForOMAReport()
+{
+    return ReportCatalogue(currentCatalogueContext()).createStringForOMAReport();
+}
+
+void ReadWriteFileSingleton::addSQLQueryDOs(const QString &connectionName, const util::dos::SQLQueryDO &query)
+{
+    connectionPreferences2ForSave(connectionName).sqlQueryList.append(query);
+}
+
+std::optional<QList<util::dos::SQLQueryDO>> ReadWriteFileSingleton::getSQLQueryDOs(const QString &connectionName)
+{
+    const auto record = connectionPreferences2(connectionName);
+    return record ? std::optional(record->sqlQueryList) : std::nullopt;
+}
+
+void ReadWriteFileSingleton::updateSQLQueryDOs(const QString &connectionName,
+                                               const QList<util::dos::SQLQueryDO> &queries)
+{
+    connectionPreferences2ForSave(connectionName).sqlQueryList = queries;
 }
 
 } // namespace ombrel::singletons

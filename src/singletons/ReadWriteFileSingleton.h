@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ReportCatalogue.h"
 #include "preferences/Preferences.h"
 #include "sql/HistoryDO.h"
+#include "util/dos/SQLQueryDO.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -89,9 +92,30 @@ public:
     static QString getInstallationLocation();
     static bool checkForUpgradesDialog();
     static void setcheckForUpgradesDialog(bool show);
-    // The start-up step that fills the settings a new record gets (once per settings file,
-    // while the date pattern is present and empty).
+    // The start-up step that brings the value-editor maps of earlier releases up to date and
+    // fills the settings a new record gets (the latter once per settings file, while the
+    // date pattern is present and empty).
     static void setValuesCreatedAfter2Release();
+
+    // ---- value-editor maps ----
+    // The value editors, in the order the attribute-editor dialogs offer them.
+    static const QStringList valueEditors;
+    // Fill the syntax map with the built-in rows when it holds fewer than two rows, and the
+    // attribute map when it is empty.
+    static void createSyntaxMap();
+    static void createAttributeMap();
+    // "Restore Defaults" of the "Value Editors" page: both maps hold only the built-in rows.
+    static void restoreDefaultValueEditors();
+    // The editor of the attribute's own row (lower-cased name), else of the syntax's row
+    // (the OID exactly as given); "" for neither, and for an absent (null) attribute name.
+    static QString getValueEditor(const QString &syntax, const QString &attributeName);
+    // The rows of a map, ordered by description (letter case ignored, then exactly).
+    static QList<util::tableeditor::EditorDescription> createEditorArray();
+    static QList<util::tableeditor::EditorDescription> createSyntaxArray();
+    // The two maps are read by export workers while the UI thread may change them: every
+    // operation of the store on them holds this lock, and so must other code that changes
+    // Preferences::attributeEditors or Preferences::syntaxEditors after start-up.
+    static QMutex &editorMapsMutex();
 
     // ---- statement history ----
     // Adds an entry at the front (newest first); values of password attributes are masked.
@@ -176,6 +200,64 @@ public:
     // The connection's attribute lists, else the built-in ones.
     static QStringList getAllUserAttr(const QString &connectionName);
     static QStringList getAllOperationalAttr(const QString &connectionName);
+
+    // ---- report column settings (per connection, per report tab name) ----
+    // Records a default column list for a report that has no column choice yet.
+    static void setReportAttributeListCheckFirst(const QString &connectionName, const QString &report,
+                                                 const QString &columns);
+    // Stores the report's column list, keeping its flags.
+    static void setReportAttributeList(const QString &connectionName, const QString &report, const QString &columns);
+    // The report's effective columns: the connection's all-attributes list when the report
+    // shows all attributes or those with values, else its stored list; the default list
+    // (stored first when the connection has a record) when it has none.
+    static QStringList getReportAttributeList(const QString &connectionName, const QString &report);
+    static QStringList getReportAttributeArray(const QString &connectionName, const QString &report);
+    // The stored list as it is, or nothing when there is no record, entry or list.
+    static std::optional<QStringList> getReportAttributeArrayForDialog(const QString &connectionName,
+                                                                       const QString &report);
+    static QString createReportingFirstPart(const QString &connectionName, const QString &report);
+    static bool getAllAvailableAttributesForReporting(const QString &connectionName, const QString &report);
+    static bool getShowAllWithValuesForReporting(const QString &connectionName, const QString &report);
+    static bool getSelectFromTheListForReporting(const QString &connectionName, const QString &report);
+    // Set one flag of the report's entry. For a connection without a record, a record is
+    // made whose entry has the default list and only this flag set.
+    static void setShowAllAvailableAttributesForReporting(const QString &connectionName, const QString &report, bool on);
+    static void setShowAllWithValuesForReporting(const QString &connectionName, const QString &report, bool on);
+    static void setSelectFromTheListForReporting(const QString &connectionName, const QString &report, bool on);
+    // Stores both attribute lists of the connection; does nothing when either is absent.
+    static void setAllUserAttr(const QString &connectionName, const std::optional<QStringList> &allAttributes,
+                               const std::optional<QStringList> &operationalAttributes);
+    static QString convertAllUserAttributeToString(const QString &connectionName);
+    static bool checkOperationalAttribute(const QString &attributeName, const QString &connectionName);
+    // "Operational" for an operational attribute of the connection, else the description of
+    // the attribute's (or else its syntax's) value-editor row; "" for none.
+    static QString getAttributeDescription(const QString &syntax, const QString &attributeName,
+                                           const QString &connectionName);
+    // The label Active Directory's own tools show for an attribute (exact name).
+    static std::optional<QString> getAdAttributeFromLDAP(const QString &attributeName);
+    // Forgets the column choices of every connection.
+    static void resetReportsAttributes();
+    static void addToHashMapForQuery(const QString &unused, const QString &connectionName, const QString &report,
+                                     const connectionpreferences::QueryDO &entry);
+    // A column-list text cut at every ","; empty pieces at the end are dropped.
+    static QStringList splitAttributes(const QString &text);
+    static QString convertStringArrayToString(const QStringList &names);
+    static QString convertArrayListToString(const QStringList &names);
+
+    // ---- the built-in catalogue of reports and predefined searches ----
+    // Built for the current browser tab's connection (its kind, schema and object classes);
+    // records the default column lists of its reports for that connection.
+    static QList<util::dos::SQLQueryDO> getSqlQueryListActiveDirectory(bool reports, const QString &connectionName,
+                                                                       bool moreThanTwoControllers);
+    static QList<util::dos::SQLQueryDO> getSqlQueryListLDAP(bool reports, const QString &connectionName);
+    // The default column lists for the current browser tab's kind of directory.
+    static QString createStringReportList();
+    static QString createStringForLogonReports();
+    static QString createStringForOMAReport();
+    // The connection's saved query list (not part of the built-in catalogue).
+    static void addSQLQueryDOs(const QString &connectionName, const util::dos::SQLQueryDO &query);
+    static std::optional<QList<util::dos::SQLQueryDO>> getSQLQueryDOs(const QString &connectionName);
+    static void updateSQLQueryDOs(const QString &connectionName, const QList<util::dos::SQLQueryDO> &queries);
 
     // ---- group containers, report and audit locations ----
     static bool getSearchSpecificContainer(const QString &connectionName);
@@ -286,6 +368,13 @@ private:
 
     static std::unique_ptr<preferences::Preferences> load(const QString &file, QString *notice);
     static void upgradeSettings(preferences::Preferences &prefs);
+    static void createSyntaxMap(preferences::Preferences &prefs);
+    static void createAttributeMap(preferences::Preferences &prefs);
+    static void upgradeEditorMaps(preferences::Preferences &prefs);
+    // What the catalogue and the default column lists read of the current browser tab.
+    static ReportCatalogue::Context currentCatalogueContext();
+    static void setReportFlag(const QString &connectionName, const QString &report,
+                              bool connectionpreferences::QueryDO::*flag, bool on);
     void writeSnapshot(quint64 sequence, const QJsonObject &record);
     quint64 nextSnapshot();
     void loadHistoryLocked();

@@ -54,8 +54,9 @@ public:
 std::shared_ptr<SchemaSingleton> eDirectorySchema()
 {
     auto schema = std::make_shared<SchemaSingleton>();
-    schema->objectClassMap.emplace();
-    (*schema->objectClassMap)[QStringLiteral("NDSPKIDirectory")] = {};
+    SchemaSingleton::PropertyMap classes;
+    classes[QStringLiteral("NDSPKIDirectory")] = {};
+    schema->setPropertyMaps(classes, {});
     return schema;
 }
 

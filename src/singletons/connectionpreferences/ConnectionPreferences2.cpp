@@ -45,6 +45,10 @@ const FlagField flagFields[] = {
 QJsonObject ConnectionPreferences2::toJson() const
 {
     QJsonObject o;
+    QJsonArray queries;
+    for (const util::dos::SQLQueryDO &q : sqlQueryList)
+        queries.append(q.toJson());
+    o.insert(QStringLiteral("sqlQueryList"), queries);
     for (const auto &f : textFields)
         o.insert(QLatin1String(f.name), JsonRecord::textValue(this->*f.field));
     for (const auto &f : listFields)
@@ -76,6 +80,14 @@ std::shared_ptr<ConnectionPreferences2> ConnectionPreferences2::fromJson(const Q
 {
     const JsonRecord r(object, where);
     auto p = std::make_shared<ConnectionPreferences2>();
+    if (const auto queries = r.array(QStringLiteral("sqlQueryList"))) {
+        for (qsizetype i = 0; i < queries->size(); ++i) {
+            if (!queries->at(i).isObject())
+                r.fail(QStringLiteral("sqlQueryList"), QStringLiteral("a list of records"));
+            p->sqlQueryList.append(util::dos::SQLQueryDO::fromJson(
+                queries->at(i).toObject(), where + QStringLiteral(": sqlQueryList[%1]").arg(i)));
+        }
+    }
     for (const auto &f : textFields)
         (*p).*f.field = r.text(QLatin1String(f.name));
     for (const auto &f : listFields)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QueryDO.h"
+#include "util/dos/SQLQueryDO.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -19,6 +20,7 @@ namespace ombrel::singletons::connectionpreferences {
 class ConnectionPreferences2
 {
 public:
+    QList<util::dos::SQLQueryDO> sqlQueryList;  // saved query records
     QString predefinedQuerySearchBase = QStringLiteral("RootDSE");
     QString reportsSearchBase = QStringLiteral("RootDSE");
     QString string_variable1 = QStringLiteral("");   // search base of the audit exports

@@ -1,0 +1,70 @@
+#include "ValueEditorLookup.h"
+
+#include "ReadWriteFileSingleton.h"
+#include "SchemaSingleton.h"
+#include "util/ValueEditorNames.h"
+
+#include <QMutex>
+
+namespace ombrel::singletons {
+
+QString ValueEditorLookup::getValueEditors(const QString &attributeName, SchemaSingleton *schema)
+{
+    const auto syntax = schema ? schema->getAttributeValue(attributeName, QStringLiteral("SYNTAX")) : std::nullopt;
+    const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    QMutexLocker lock(&ReadWriteFileSingleton::editorMapsMutex());
+    const auto editorOf = [&](const QString &attributeKey) -> QString {
+        auto it = p.attributeEditors.constFind(attributeKey);
+        if (it != p.attributeEditors.cend())
+            return it->getValueEditors();
+        if (syntax) {
+            it = p.syntaxEditors.constFind(*syntax);
+            if (it != p.syntaxEditors.cend())
+                return it->getValueEditors();
+        }
+        return QString();
+    };
+    QString editor = editorOf(attributeName.toLower());
+    if (editor.isEmpty())
+        editor = editorOf(QStringLiteral("unknowntype"));
+    return editor.isNull() ? QStringLiteral("") : editor;
+}
+
+namespace {
+
+QMutex sourceLock;
+ValueEditorLookup::SchemaSource installedSource;
+
+} // namespace
+
+void ValueEditorLookup::install(SchemaSource source)
+{
+    {
+        QMutexLocker lock(&sourceLock);
+        installedSource = source;
+    }
+    if (!source) {
+        util::ValueEditorNames::setResolver({});
+        return;
+    }
+    util::ValueEditorNames::setResolver(
+        [source = std::move(source)](const QString &attributeName, bool unattended,
+                                     std::shared_ptr<ldap::LDAPConnection> session, const QString &connectionName) {
+            const auto schema = source(unattended, std::move(session), connectionName);
+            return getValueEditors(attributeName, schema.get());
+        });
+}
+
+std::shared_ptr<SchemaSingleton> ValueEditorLookup::schemaFor(bool unattended,
+                                                              std::shared_ptr<ldap::LDAPConnection> session,
+                                                              const QString &connectionName)
+{
+    SchemaSource source;
+    {
+        QMutexLocker lock(&sourceLock);
+        source = installedSource;
+    }
+    return source ? source(unattended, std::move(session), connectionName) : nullptr;
+}
+
+} // namespace ombrel::singletons

@@ -1,0 +1,183 @@
+#include "CommonUtil.h"
+
+#include "certhelpers/CertificateException.h"
+#include "ldap/LDAPAttribute.h"
+#include "sql/SQLException.h"
+#include "util/ADTimestamp.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ombrel::util {
+
+const QString CommonUtil::dnAttribute = QStringLiteral("dn");
+const QString CommonUtil::dnReportKey = QStringLiteral("AAACdn");
+const QString CommonUtil::binaryData = QStringLiteral("{Binary Data}");
+const QString CommonUtil::reportKeySeparator = QStringLiteral("_$%$_");
+
+namespace {
+
+const QString kLastLogon = QStringLiteral("lastLogon");
+
+// The image type numbers of getImageType for the formats Qt's readers name.
+int imageTypeOf(const QByteArray &format)
+{
+    if (format == "bmp")
+        return 0;
+    if (format == "gif")
+        return 2;
+    if (format == "ico" || format == "cur")
+        return 3;
+    if (format == "jpeg" || format == "jpg")
+        return 4;
+    if (format == "png")
+        return 5;
+    if (format == "tiff" || format == "tif")
+        return 6;
+    return -1;
+}
+
+// A report row renumbered into a filter's result.
+void keep(CommonUtil::ReportRows &kept, const std::shared_ptr<export_::reports::ReportsDO> &row)
+{
+    row->setNumber(int(kept.size()) + 1);
+    kept.append(row);
+}
+
+} // namespace
+
+QString CommonUtil::getCertificateInfo(const QByteArray &der)
+{
+    try {
+        const certhelpers::X509Certificate cert = generateCertificate(der);
+        return QStringLiteral("X.509v") + QString::number(cert.getVersion()) + QStringLiteral(": ")
+               + cert.getSubjectX500Principal();
+    } catch (const certhelpers::CertificateException &e) {
+        qWarning("%s", qPrintable(e.getMessage()));
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    return QStringLiteral("Invalid Certificate");
+}
+
+certhelpers::X509Certificate CommonUtil::generateCertificate(const QByteArray &der)
+{
+    return certhelpers::X509Certificate::fromData(der);
+}
+
+QString CommonUtil::getImageType(int type)
+{
+    switch (type) {
+    case 0:
+    case 1: return QStringLiteral("BMP");
+    case 2: return QStringLiteral("GIF");
+    case 4: return QStringLiteral("JPEG");
+    case 5: return QStringLiteral("PNG");
+    default: return QStringLiteral("");
+    }
+}
+
+QString CommonUtil::getImageInfo(const std::optional<QByteArray> &bytes)
+{
+    if (!bytes)
+        return QStringLiteral("NULL");
+    QByteArray data = *bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull())
+        return QStringLiteral("Invalid Image (%1 Bytes)").arg(bytes->size());
+    const QString name = getImageType(imageTypeOf(format));
+    return (name.isEmpty() ? QString() : name + QLatin1Char('-'))
+           + QStringLiteral("Image (%1x%2 Pixel, %3 Bytes)").arg(image.width()).arg(image.height()).arg(bytes->size());
+}
+
+bool CommonUtil::isPrintable(const std::optional<QByteArray> &bytes)
+{
+    if (!bytes)
+        throw std::invalid_argument("com.velmiron.extend: null pointer");
+    return std::all_of(bytes->cbegin(), bytes->cend(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b <= 0x7E;
+    });
+}
+
+void CommonUtil::populateObjectClasses(const ldap::LDAPAttribute *attribute, QStringList &list)
+{
+    if (!attribute)
+        return;
+    for (const QByteArray &value : attribute->getByteValueArray()) {
+        const QString name = QString::fromUtf8(value);
+        if (!list.contains(name))
+            list.append(name);
+    }
+}
+
+std::optional<QByteArray> CommonUtil::ifContainsBase64Value(const QString &attributeName,
+                                                            const std::optional<QString> &value)
+{
+    static const QString marker = QStringLiteral("Base64Encoded(");
+    if (!value || !value->startsWith(marker))
+        return std::nullopt;
+    if (!value->endsWith(QLatin1Char(')')))
+        throw sql::SQLException(attributeName + QStringLiteral(" value must ends with )"));
+    // Base64Encoded('...'): the text between the quote after the marker and the one before
+    // the closing parenthesis.
+    if (value->size() < 17)
+        throw sql::SQLException(attributeName + QStringLiteral(" value has no Base64 text: ") + *value);
+    const QString base64 = value->mid(15, value->size() - 17);
+    if (base64.size() % 4 != 0)
+        throw sql::SQLException(QStringLiteral("Unable to decode Value: ") + base64);
+    const bool ascii = std::all_of(base64.cbegin(), base64.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!ascii || !decoded)
+        throw sql::SQLException(QStringLiteral("Unable to decode Value: ") + base64);
+    return *decoded;
+}
+
+CommonUtil::ReportRows CommonUtil::filterDays(const ReportRows &rows, int days)
+{
+    const qint64 cutOff = QDateTime::currentDateTime().addDays(days).toMSecsSinceEpoch();
+    ReportRows kept;
+    for (const auto &row : rows) {
+        for (const browser::OmbrelAttribute &a : std::as_const(row->ombrelAttributeArray)) {
+            if (a.attribute != kLastLogon)
+                continue;
+            bool ok = false;
+            const qint64 value = a.value ? a.value->toLongLong(&ok) : 0;
+            if (!ok) {
+                // One unreadable value leaves its row out; the report goes on.
+                qWarning("lastLogon of %s is no number: %s", qPrintable(row->dn), qPrintable(a.value.value_or(QString())));
+                continue;
+            }
+            if (value / 10000 + ADTimestamp::AD_BOT <= cutOff) {
+                keep(kept, row);
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
+CommonUtil::ReportRows CommonUtil::filterDaysNotLoggedIn(const ReportRows &rows)
+{
+    ReportRows kept;
+    for (const auto &row : rows) {
+        for (const browser::OmbrelAttribute &a : std::as_const(row->ombrelAttributeArray)) {
+            if (a.attribute == kLastLogon && (!a.value || a.value->isEmpty() || *a.value == QLatin1String("0"))) {
+                keep(kept, row);
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
+} // namespace ombrel::util

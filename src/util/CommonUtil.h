@@ -1,0 +1,68 @@
+#pragma once
+
+#include "browser/OmbrelAttribute.h"
+#include "certhelpers/X509Certificate.h"
+#include "export/reports/ReportsDO.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace ombrel::ldap {
+class LDAPAttribute;
+class LDAPEntry;
+}
+namespace ombrel::singletons {
+class SchemaSingleton;
+}
+
+namespace ombrel::util {
+
+// What reports and exports show of directory values: the report rows of one entry, rendered
+// by each attribute's value editor; one-line summaries of certificates and images; the test
+// for printable bytes; object-class names; values that SQL statements carry as Base64; and
+// the filters of accounts by last logon. Static routines without state, callable from any
+// thread.
+class CommonUtil
+{
+public:
+    using ReportRows = QList<std::shared_ptr<export_::reports::ReportsDO>>;
+
+    // Texts of the report rows.
+    static const QString dnAttribute;        // "dn"
+    static const QString dnReportKey;        // "AAACdn": sorts before any lower-case name
+    static const QString binaryData;         // "{Binary Data}"
+    static const QString reportKeySeparator; // "_$%$_"
+
+    // "X.509v3: CN=...,O=..." (the subject in RFC 2253 form); "Invalid Certificate" for
+    // bytes that are no X.509 certificate. Never throws.
+    static QString getCertificateInfo(const QByteArray &der);
+    // The certificate; throws certhelpers::CertificateException when the bytes are none.
+    static certhelpers::X509Certificate generateCertificate(const QByteArray &der);
+    // "JPEG-Image (96x96 Pixel, 2416 Bytes)", "Image (20x10 Pixel, 1150 Bytes)" for a format
+    // without a name here, "Invalid Image (10 Bytes)" for bytes that are no image, "NULL"
+    // for an absent value. Never throws.
+    static QString getImageInfo(const std::optional<QByteArray> &bytes);
+    // The name of an image type number: 0 and 1 "BMP", 2 "GIF", 4 "JPEG", 5 "PNG", else "".
+    static QString getImageType(int type);
+    // True when every byte lies between 0x20 and 0x7E. Throws std::invalid_argument for an
+    // absent array.
+    static bool isPrintable(const std::optional<QByteArray> &bytes);
+    // Appends each value of the attribute (when given) that the list does not hold yet.
+    static void populateObjectClasses(const ldap::LDAPAttribute *attribute, QStringList &list);
+    // The bytes of a value written as "Base64Encoded('...')"; nothing for a value not so
+    // marked. Throws sql::SQLException for a marked value that cannot be decoded.
+    static std::optional<QByteArray> ifContainsBase64Value(const QString &attributeName,
+                                                           const std::optional<QString> &value);
+    // The rows whose "lastLogon" lies at or before now moved by days (negative), renumbered
+    // from 1; rows without a usable "lastLogon" are left out.
+    static ReportRows filterDays(const ReportRows &rows, int days);
+    // The rows with a "lastLogon" value that is absent, empty or "0", renumbered from 1.
+    static ReportRows filterDaysNotLoggedIn(const ReportRows &rows);
+};
+
+} // namespace ombrel::util

@@ -1,0 +1,217 @@
+// test-labels: unit
+// What reports and exports show of values: certificate and image summaries, printable bytes,
+// object-class names, values carried as Base64 in SQL statements, the order of report rows,
+// and the filters of accounts by last logon.
+#include "TestProcess.h"
+
+#include "browser/OmbrelAttribute.h"
+#include "certhelpers/CertificateException.h"
+#include "ldap/LDAPAttribute.h"
+#include "sql/SQLException.h"
+#include "util/ADTimestamp.h"
+#include "util/CommonUtil.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+
+using ombrel::browser::OmbrelAttribute;
+using ombrel::export_::reports::ReportsDO;
+using ombrel::util::ADTimestamp;
+using ombrel::util::CommonUtil;
+
+namespace {
+
+QByteArray imageBytes(int width, int height, const char *format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A report row with the given lastLogon values (a null text: a row without a value).
+std::shared_ptr<ReportsDO> rowWith(const QString &dn, const QStringList &lastLogon)
+{
+    QList<OmbrelAttribute> attributes{OmbrelAttribute(QStringLiteral("dn"), dn)};
+    for (const QString &v : lastLogon)
+        attributes.append(OmbrelAttribute(QStringLiteral("lastLogon"), v.isNull() ? std::nullopt : std::optional(v)));
+    return std::make_shared<ReportsDO>(attributes, QStringLiteral("user"), dn, 99);
+}
+
+// The Active Directory time value of a moment so many days ago.
+QString daysAgo(int days)
+{
+    return QString::number(ADTimestamp::asTimestamp(QDateTime::currentDateTimeUtc().addDays(-days)));
+}
+
+QString summary(const CommonUtil::ReportRows &rows)
+{
+    QStringList out;
+    for (const auto &r : rows)
+        out << QStringLiteral("%1:%2").arg(r->getNumber()).arg(r->getDn());
+    return out.join(' ');
+}
+
+} // namespace
+
+class tst_ValuePresentation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void certificateSummary()
+    {
+        QTemporaryDir dir;
+        const QString der = dir.filePath(QStringLiteral("cert.der"));
+        const auto made = ombrel::test::runProcess(
+            QStringLiteral("openssl"),
+            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+             dir.filePath(QStringLiteral("key.pem")), "-subj", "/C=DE/O=Example Org/CN=Example, Alice", "-days", "2",
+             "-outform", "DER", "-out", der});
+        QVERIFY2(made.exitCode == 0, made.err.constData());
+        QFile f(der);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        // The subject in RFC 2253 form: last RDN first, the comma escaped.
+        QCOMPARE(CommonUtil::getCertificateInfo(bytes), QStringLiteral("X.509v3: CN=Example\\, Alice,O=Example Org,C=DE"));
+        QCOMPARE(CommonUtil::generateCertificate(bytes).getVersion(), 3);
+        QCOMPARE(CommonUtil::getCertificateInfo(QByteArray("not a certificate")), QStringLiteral("Invalid Certificate"));
+        QCOMPARE(CommonUtil::getCertificateInfo(QByteArray()), QStringLiteral("Invalid Certificate"));
+        QVERIFY_THROWS_EXCEPTION(ombrel::certhelpers::CertificateException, CommonUtil::generateCertificate("xyz"));
+    }
+
+    void imageSummary_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("JPEG") << imageBytes(96, 96, "JPEG") << "JPEG-Image (96x96 Pixel, ";
+        QTest::newRow("PNG") << imageBytes(20, 10, "PNG") << "PNG-Image (20x10 Pixel, ";
+        QTest::newRow("BMP") << imageBytes(3, 4, "BMP") << "BMP-Image (3x4 Pixel, ";
+        if (QImageWriter::supportedImageFormats().contains("ico"))
+            QTest::newRow("icon: a format without a name here") << imageBytes(20, 10, "ICO") << "Image (20x10 Pixel, ";
+        QTest::newRow("no image") << QByteArray("0123456789") << "Invalid Image (";
+    }
+    void imageSummary()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, prefix);
+        QCOMPARE(CommonUtil::getImageInfo(bytes), prefix + QString::number(bytes.size()) + QStringLiteral(" Bytes)"));
+    }
+
+    void imageTypesAndAbsentImages()
+    {
+        QCOMPARE(CommonUtil::getImageInfo(std::nullopt), QStringLiteral("NULL"));
+        QCOMPARE(CommonUtil::getImageInfo(QByteArray("0123456789")), QStringLiteral("Invalid Image (10 Bytes)"));
+        const QStringList names = {"BMP", "BMP", "GIF", "", "JPEG", "PNG", "", "", ""};
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(CommonUtil::getImageType(i), names[i]);
+    }
+
+    void printableBytes()
+    {
+        QVERIFY(CommonUtil::isPrintable(QByteArray()));
+        QVERIFY(CommonUtil::isPrintable(QByteArray(" ~Az09")));
+        QVERIFY(!CommonUtil::isPrintable(QByteArray("\x41\x7f")));
+        QVERIFY(!CommonUtil::isPrintable(QByteArray("a\tb")));
+        QVERIFY(!CommonUtil::isPrintable(QByteArray("\xc3\xa9")));
+        try {
+            CommonUtil::isPrintable(std::nullopt);
+            QFAIL("an absent array was printable");
+        } catch (const std::invalid_argument &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("com.velmiron.extend: null pointer"));
+        }
+    }
+
+    void objectClassNames()
+    {
+        QStringList list{QStringLiteral("top")};
+        CommonUtil::populateObjectClasses(nullptr, list);
+        const ombrel::ldap::LDAPAttribute oc(QStringLiteral("objectClass"),
+                                             QList<QByteArray>{"person", "top", "inetOrgPerson", "person"});
+        CommonUtil::populateObjectClasses(&oc, list);
+        QCOMPARE(list, (QStringList{"top", "person", "inetOrgPerson"}));
+    }
+
+    void base64Values_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("decoded") << "Base64Encoded('QUJD')" << QByteArray("ABC") << "";
+        QTest::newRow("empty") << "Base64Encoded('')" << QByteArray("") << "";
+        QTest::newRow("binary") << "Base64Encoded('AP8=')" << QByteArray("\x00\xff", 2) << "";
+        QTest::newRow("length not a multiple of 4") << "Base64Encoded('QUJ')" << QByteArray() << "Unable to decode Value: QUJ";
+        QTest::newRow("not Base64") << "Base64Encoded('QU*D')" << QByteArray() << "Unable to decode Value: QU*D";
+        QTest::newRow("no closing parenthesis") << "Base64Encoded('QUJD'" << QByteArray() << "photo value must ends with )";
+        QTest::newRow("nothing between the markers")
+            << "Base64Encoded(')" << QByteArray() << "photo value has no Base64 text: Base64Encoded(')";
+    }
+    void base64Values()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        try {
+            const auto decoded = CommonUtil::ifContainsBase64Value(QStringLiteral("photo"), value);
+            QVERIFY2(error.isEmpty(), "no error");
+            QCOMPARE(decoded, std::optional(bytes));
+        } catch (const ombrel::sql::SQLException &e) {
+            QCOMPARE(e.getMessage(), error);
+        }
+    }
+
+    void unmarkedValuesAreText()
+    {
+        QCOMPARE(CommonUtil::ifContainsBase64Value(QStringLiteral("cn"), QStringLiteral("plain")), std::nullopt);
+        QCOMPARE(CommonUtil::ifContainsBase64Value(QStringLiteral("cn"), std::nullopt), std::nullopt);
+    }
+
+    void rowOrder()
+    {
+        auto typed = [](const char *name, const char *type, bool required, const char *value) {
+            OmbrelAttribute a(QString::fromLatin1(name), value ? std::optional(QString::fromLatin1(value)) : std::nullopt);
+            a.attributeType = QString::fromLatin1(type);
+            a.required = required;
+            return a;
+        };
+        QList<OmbrelAttribute> rows = {
+            typed("sn", "Text", false, "x"),    typed("cn", "Text", false, ""),
+            typed("objectClass", "ObjectClass", false, "top"), typed("dn", "", true, "cn=a"),
+            typed("CN", "Text", false, "y"),    typed("cn", "Text", false, "z"),
+            typed("mail", "Text", true, "m"),
+        };
+        std::stable_sort(rows.begin(), rows.end());
+        QStringList order;
+        for (const auto &r : rows)
+            order << r.attribute + QLatin1Char('=') + r.value.value_or(QStringLiteral("-"));
+        QCOMPARE(order, (QStringList{"dn=cn=a", "objectClass=top", "mail=m", "CN=y", "cn=z", "sn=x", "cn="}));
+    }
+
+    void lastLogonFilters()
+    {
+        const CommonUtil::ReportRows rows = {
+            rowWith(QStringLiteral("a"), {daysAgo(45)}), rowWith(QStringLiteral("b"), {daysAgo(3)}),
+            rowWith(QStringLiteral("c"), {QStringLiteral("0")}), rowWith(QStringLiteral("d"), {}),
+            rowWith(QStringLiteral("e"), {QStringLiteral("")}), rowWith(QStringLiteral("f"), {daysAgo(200)}),
+            rowWith(QStringLiteral("g"), {QStringLiteral("yesterday")}), rowWith(QStringLiteral("h"), {QString()}),
+        };
+        // A value that is no number leaves only its own row out.
+        QCOMPARE(summary(CommonUtil::filterDays(rows, -30)), QStringLiteral("1:a 2:c 3:f"));
+        QCOMPARE(summary(CommonUtil::filterDays(rows, -7)), QStringLiteral("1:a 2:c 3:f"));
+        QCOMPARE(summary(CommonUtil::filterDays(rows, -180)), QStringLiteral("1:c 2:f"));
+        QCOMPARE(summary(CommonUtil::filterDaysNotLoggedIn(rows)), QStringLiteral("1:c 2:e 3:h"));
+        // The same row objects, renumbered.
+        QCOMPARE(CommonUtil::filterDaysNotLoggedIn(rows).first().get(), rows[2].get());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ValuePresentation)
+#include "tst_ValuePresentation.moc"
