@@ -402,6 +402,17 @@ private Q_SLOTS:
         QVERIFY(viewer.isVisible());
     }
 
+    void unreadableCertificateIsReported()
+    {
+        QString told;
+        whenShown<ombrel::messagebox::ui::ErrorDialog>([&](ombrel::messagebox::ui::ErrorDialog *e) {
+            told = e->windowTitle();
+            e->close();
+        });
+        CertViewer::view(nullptr, QByteArray("not a certificate"), QStringLiteral("x"));
+        QCOMPARE(told, QStringLiteral("Certificate Error"));
+    }
+
     // The prompt of an unknown server certificate opens the viewer on the certificate it
     // offers; closing the viewer leaves the question open.
     void viewCertificateInThePrompt()

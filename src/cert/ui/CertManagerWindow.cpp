@@ -110,7 +110,6 @@ QWidget *CertManagerWindow::createGroup(const QString &title, const QString &cap
     grid->addWidget(new QLabel(caption, box), 0, 0);
     group.text = new QLineEdit(box);
     group.text->setObjectName(trusted ? QStringLiteral("serverKeystoreText") : QStringLiteral("clientKeystoreText"));
-    group.text->setMinimumWidth(200);
     grid->addWidget(group.text, 0, 1);
     auto *browseButton = new QPushButton(QStringLiteral("Browse.."), box);
     browseButton->setObjectName(trusted ? QStringLiteral("serverBrowse") : QStringLiteral("clientBrowse"));
