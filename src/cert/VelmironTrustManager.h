@@ -63,6 +63,16 @@ public:
     // Returns whether the load was given up (true also when there is no file).
     bool loadStore(std::optional<QString> password, const QString &type, const QString &path);
 
+    // The same decision for the sessions that a connection opens later to follow referrals:
+    // it refers to no connect attempt, which may be long gone by then.
+    VelmironTrustManager forReferrals() const
+    {
+        VelmironTrustManager copy = *this;
+        copy.m_ombrelConnection = nullptr;
+        copy.m_fromConnectionDialog = false;
+        return copy;
+    }
+
     // The last answer of the prompt (21 before the first) and the alias saveStore used last.
     int verfierInt() const { return m_verfierInt; }
     QString alias() const { return m_alias; }

@@ -2,10 +2,13 @@
 
 #include "ldap/LDAPReferralHandler.h"
 
+#include <QTextStream>
+
 namespace ombrel::connection {
 
-// Referral authentication: a referral is followed by binding to the referred server with the
-// connection's own DN and password.
+// Referral authentication: a referral is followed by the session itself, which opens a
+// session to the referred server with its own transport security and binds there with the
+// connection's own DN and password (given here, whatever the host and port).
 class AuthImpl : public ldap::LDAPReferralHandler
 {
 public:
@@ -13,6 +16,12 @@ public:
     Kind kind() const override { return Kind::Auth; }
     QString referralDn() const override { return dn; }
     QByteArray referralPassword() const override { return passwd; }
+    ldap::LDAPAuthProvider getAuthProvider(const QString &host, int port) override
+    {
+        if (printVerbose)
+            QTextStream(stderr) << "ReBind to host " << host << ":" << port << Qt::endl;
+        return {dn, passwd};
+    }
 
     QString dn;
     QByteArray passwd;

@@ -10,7 +10,9 @@
 #include "connection/LDAPOIDs.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "browser/OmbrelBrowser.h"
 #include "preferences/Preferences.h"
+#include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncrypterException.h"
@@ -60,6 +62,16 @@ QString bindPassword(const ConnectionDO &d)
 int protocolVersion(const ConnectionDO &d)
 {
     return d.getProtocol() == QLatin1String("LDAP v2") ? 2 : 3;
+}
+
+// Sessions that a TLS session opens to follow referrals pass the same trust decision as the
+// session itself. A plain session follows referrals over plain LDAP only and needs none.
+void trustReferrals(LDAPConnection &connection, cert::VelmironTrustManager &trustManager)
+{
+    auto referralTrust = std::make_shared<cert::VelmironTrustManager>(trustManager.forReferrals());
+    connection.setPeerCheck([referralTrust](const QList<QByteArray> &chain, const QString &host, int port) {
+        referralTrust->checkServerTrusted(chain, host, port);
+    });
 }
 
 } // namespace
@@ -222,11 +234,9 @@ LDAPException setUpFailure(int resultCode, const QString &cause, const QString &
 
 } // namespace
 
-std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<ConnectionDO> &connectionDO,
-                                                         bool testConnection, bool fromConnectionDialog,
-                                                         bool refresh)
+std::shared_ptr<LDAPConnection> OmbrelConnection::openTlsSession(const ConnectionDO &d, bool testConnection,
+                                                                 bool fromConnectionDialog, bool refresh)
 {
-    const ConnectionDO &d = *connectionDO;
     // The set-up of this connect alone: its key stores, protocol range and trust manager.
     std::shared_ptr<cert::VelmironSSLSocketFactory> factory;
     std::shared_ptr<LDAPConnection> connection;
@@ -253,9 +263,23 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<C
 
     // Nothing is sent before the server's chain is accepted.
     try {
-        const QByteArray accepted = factory->trustManager().checkServerTrusted(
+        m_serverCertificate = factory->trustManager().checkServerTrusted(
             connection->getPeerCertificateChain(), d.getHostName(), connection->getPort());
-        setConnectionForSSL(accepted, testConnection, refresh);
+    } catch (...) {
+        closeConnection(connection);
+        throw;
+    }
+    trustReferrals(*connection, factory->trustManager());
+    return connection;
+}
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<ConnectionDO> &connectionDO,
+                                                         bool testConnection, bool fromConnectionDialog,
+                                                         bool refresh)
+{
+    auto connection = openTlsSession(*connectionDO, testConnection, fromConnectionDialog, refresh);
+    try {
+        setConnectionForSSL(m_serverCertificate, testConnection, refresh);
     } catch (...) {
         closeConnection(connection);
         throw;
@@ -286,8 +310,9 @@ void OmbrelConnection::setConnectionForSSL(const QByteArray &certificate, bool t
         closeConnection(connection);
         return;
     }
-    // Without a password the session stays anonymous.
-    if (!d.getBindDN().isEmpty() && !bindPassword(d).isEmpty())
+    // A bind DN without a password fails the bind ("Password must be specified"): it is never
+    // sent, and the session never quietly becomes anonymous.
+    if (!d.getBindDN().isEmpty())
         bindDefinition(*connection, d, version);
 }
 
@@ -323,6 +348,74 @@ QList<util::misc::LdapItem> OmbrelConnection::ChildListForRootDSE(LDAPConnection
     }
     std::stable_sort(items.begin(), items.end());
     return items;
+}
+
+int OmbrelConnection::parseDecimalInteger(const QString &text, const char *what)
+{
+    return readNumber(text, what);
+}
+
+void OmbrelConnection::RefreshConnection()
+{
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    if (!browser)
+        return;
+    OmbrelConnection connection;
+    connection.refreshBrowser(browser);
+}
+
+void OmbrelConnection::refreshBrowser(const std::shared_ptr<browser::OmbrelBrowser> &browser)
+{
+    if (const auto old = browser->getConn()) {
+        try {
+            old->disconnect();
+        } catch (const std::exception &e) {
+            writeError(QString::fromUtf8(e.what()));
+        }
+    }
+    browser->setConn(nullptr);
+    m_sslTestBind.reset();
+    // The definition's own transport: going through the connect step keeps a TLS
+    // definition on TLS (with its trust decision) instead of falling back to plain LDAP.
+    browser->setConn(CreateLdapConnection(browser->getConnectionDO(), false, false, true));
+}
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
+{
+    if (!m_currentDO)
+        throw LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("No Connection"),
+                                         QStringLiteral("No Connection found"));
+    const ConnectionDO &d = *m_currentDO;
+    const int port = readNumber(d.getPort(), "port");
+    if (d.isSsl())
+        return openTlsSession(d, false, false, false);
+    auto connection = std::make_shared<LDAPConnection>();
+    connection->connect(d.getHostName(), port);
+    m_connectionForException = connection;
+    return connection;
+}
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const QString &host, const QString &port)
+{
+    auto connection = std::make_shared<LDAPConnection>();
+    connection->setConstraints(ldap::LDAPSearchConstraints());
+    connection->connect(host, readNumber(port, "port"));
+    return connection;
+}
+
+ldap::LDAPSearchConstraints OmbrelConnection::setBatchSize(const ConnectionDO &definition, int batchSize)
+{
+    ldap::LDAPSearchConstraints c = getSearchConstraints(definition);
+    c.batchSize = batchSize;
+    return c;
+}
+
+ldap::LDAPSearchConstraints OmbrelConnection::setMaxSearchConstraints(const LDAPConnection &connection)
+{
+    ldap::LDAPSearchConstraints c = connection.getSearchConstraints();
+    c.timeLimitMs = 0;
+    c.maxResults = 0;
+    return c;
 }
 
 } // namespace ombrel::connection

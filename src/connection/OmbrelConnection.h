@@ -15,6 +15,9 @@
 namespace ombrel::ldap {
 class LDAPConnection;
 }
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
 
 namespace ombrel::connection {
 
@@ -58,6 +61,32 @@ public:
     // are looked up in the OID table on the way.
     static QList<util::misc::LdapItem> ChildListForRootDSE(ldap::LDAPConnection &connection);
 
+    // A decimal integer kept as text (port, limits); anything else throws LDAPException 89
+    // with a message that names the field.
+    static int parseDecimalInteger(const QString &text, const char *what);
+
+    // Replaces the session of the browser in front with a new one made from its definition,
+    // without a window: the old session is closed (a failure to close is only written to the
+    // error output), the new one is connected with the definition's own transport (a TLS
+    // definition stays TLS, with the trust decision asked as for a refresh without a
+    // window) and bound with its credentials. A failure propagates and leaves the browser
+    // without a session. Does nothing when no browser is open.
+    static void RefreshConnection();
+    // The same for a given browser, as an attempt of this object.
+    void refreshBrowser(const std::shared_ptr<browser::OmbrelBrowser> &browser);
+    // Connects a new session to the host and port of the last attempt's definition (over
+    // TLS with the trust decision when the definition asks for it), without binding. The
+    // session becomes currentConnectionForException(). Throws without a definition.
+    std::shared_ptr<ldap::LDAPConnection> connectOnly();
+    // A new plain session with the default search settings, connected to the host and the
+    // port (a decimal text); no bind.
+    std::shared_ptr<ldap::LDAPConnection> CreateLdapConnection(const QString &host, const QString &port);
+    // The search settings of the definition with the given batch size.
+    static ldap::LDAPSearchConstraints setBatchSize(const ConnectionDO &definition, int batchSize);
+    // A copy of the session's search settings without time and result limits; the session is
+    // not changed.
+    static ldap::LDAPSearchConstraints setMaxSearchConstraints(const ldap::LDAPConnection &connection);
+
     // Outcome of the last credentials check: absent, "Valid Credentials" or the failure's text.
     std::optional<QString> sslTestBind() const { return m_sslTestBind; }
     // The session of the attempt once its connect succeeded, so that whoever started the
@@ -80,6 +109,10 @@ public:
     const int len = 141;
 
 private:
+    // The TLS connect of a definition up to the accepted chain: the connect's own key stores
+    // and trust manager, the handshake, the trust decision; nothing is sent to the server.
+    std::shared_ptr<ldap::LDAPConnection> openTlsSession(const ConnectionDO &definition, bool testConnection,
+                                                         bool fromConnectionDialog, bool refresh);
     std::shared_ptr<ldap::LDAPConnection> forSSL(const std::shared_ptr<ConnectionDO> &connectionDO,
                                                  bool testConnection, bool fromConnectionDialog,
                                                  bool refresh);

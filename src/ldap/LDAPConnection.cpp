@@ -1,6 +1,7 @@
 #include "LDAPConnection.h"
 
 #include "LDAPHandle.h"
+#include "LDAPPagedResultsControl.h"
 
 #include <ldap.h>
 #include <gnutls/gnutls.h>
@@ -223,6 +224,8 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
         }
     }
     m_tls = true;
+    m_tlsMode = mode;
+    m_tlsSettings = settings;
     readPeerChain();
 }
 
@@ -295,6 +298,7 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
     finish(msgid, QStringLiteral("bind"));
     m_bound = !dn.isEmpty();
     m_bindDn = dn;
+    m_authMethod = QStringLiteral("simple");
 }
 
 void LDAPConnection::bindSaslExternal()
@@ -309,6 +313,7 @@ void LDAPConnection::bindSaslExternal()
     if (rc != LDAP_SUCCESS)
         m_handle->throwClientError(rc, QString());
     m_bound = true;
+    m_authMethod = QStringLiteral("sasl");
     // The identity the server took from the certificate ("dn:..." from Who am I?).
     m_bindDn.clear();
     struct berval *who = nullptr;
@@ -326,10 +331,21 @@ bool LDAPConnection::isConnected() const
 
 void LDAPConnection::disconnect()
 {
+    // Sessions opened to follow this session's referrals close with it.
+    if (m_constraints.referralHandler)
+        m_constraints.referralHandler->ownerClosed(this);
     if (m_handle)
         m_handle->close();
     m_handle.reset();
     m_bound = false;
+}
+
+void LDAPConnection::setConstraints(const LDAPSearchConstraints &constraints)
+{
+    const auto old = m_constraints.referralHandler;
+    m_constraints = constraints;
+    if (old && old != constraints.referralHandler)
+        old->ownerClosed(this);
 }
 
 void LDAPConnection::cancel()
@@ -372,7 +388,122 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
         if (rc != LDAP_SUCCESS)
             m_handle->throwClientError(rc, QString());
     }
-    return std::make_unique<LDAPSearchResults>(m_handle, msgid, deadline(c));
+    auto results = std::make_unique<LDAPSearchResults>(m_handle, msgid, deadline(c));
+    if (c.referralFollowing && c.hopLimit > 0) {
+        const SearchRequest request{base, scope, filter, attributes, typesOnly};
+        LDAPSearchConstraints next = c;
+        --next.hopLimit;
+        // Paging belongs to this server: its cookie means nothing to another one.
+        next.controls.removeIf([](const LDAPControl &control) {
+            return control.oid == QLatin1String(LDAPPagedResultsControl::OID);
+        });
+        results->setReferralFollower([this, request, next](const QStringList &urls) {
+            return followReferral(urls, request, next);
+        });
+    }
+    return results;
+}
+
+std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, int port, bool ldapsUrl) const
+{
+    auto session = std::make_shared<LDAPConnection>();
+    session->m_connectTimeoutMs = m_connectTimeoutMs;
+    session->m_peerCheck = m_peerCheck;
+    session->m_constraints = m_constraints;
+    session->m_constraints.controls.removeIf([](const LDAPControl &control) {
+        return control.oid == QLatin1String(LDAPPagedResultsControl::OID);
+    });
+    if (!m_tls && !ldapsUrl) {
+        session->connect(host, port);
+        return session;
+    }
+    if (!m_peerCheck)
+        throw LDAPException::withMessage(LDAPException::SSL_HANDSHAKE_FAILED,
+                                         QStringLiteral("No trust decision for the referred server %1:%2").arg(host).arg(port));
+    // An ldap:// URL names a plain LDAP port: TLS is started on it.
+    const TlsMode mode = ldapsUrl ? TlsMode::Ldaps : TlsMode::StartTls;
+    session->connectTls(host, port, mode, m_tls ? m_tlsSettings : TlsSettings());
+    try {
+        m_peerCheck(session->getPeerCertificateChain(), host, port);
+    } catch (...) {
+        session->disconnect();
+        throw;
+    }
+    return session;
+}
+
+std::unique_ptr<LDAPSearchResults> LDAPConnection::followReferral(const QStringList &urls,
+                                                                  const SearchRequest &request,
+                                                                  const LDAPSearchConstraints &constraints)
+{
+    struct Target
+    {
+        QString host;
+        int port = 0;
+        bool ldaps = false;
+        QString base;
+        int scope = -1;
+        QString filter;
+    };
+    auto parse = [](const QString &url) -> std::optional<Target> {
+        LDAPURLDesc *desc = nullptr;
+        if (ldap_url_parse(url.toUtf8().constData(), &desc) != LDAP_URL_SUCCESS || !desc)
+            return std::nullopt;
+        Target t;
+        t.ldaps = desc->lud_scheme && qstrcmp(desc->lud_scheme, "ldaps") == 0;
+        t.host = QString::fromUtf8(desc->lud_host ? desc->lud_host : "");
+        t.port = desc->lud_port > 0 ? desc->lud_port : (t.ldaps ? 636 : 389);
+        if (desc->lud_dn)
+            t.base = QString::fromUtf8(desc->lud_dn);
+        t.scope = desc->lud_scope;
+        if (desc->lud_filter)
+            t.filter = QString::fromUtf8(desc->lud_filter);
+        ldap_free_urldesc(desc);
+        return t;
+    };
+    auto searchOn = [&](LDAPConnection &session, const Target &t) {
+        LDAPSearchConstraints c = constraints;
+        return session.search(t.base.isEmpty() ? request.base : t.base, t.scope >= 0 ? t.scope : request.scope,
+                               t.filter.isEmpty() ? request.filter : t.filter, request.attributes, request.typesOnly,
+                               &c);
+    };
+
+    const auto handler = constraints.referralHandler;
+    if (handler && handler->kind() == LDAPReferralHandler::Kind::Bind) {
+        LDAPConnection *session = handler->bind(urls, *this);
+        if (!session)
+            throw LDAPException(LDAPException::REFERRAL, urls.join(QLatin1Char(' ')));
+        for (const QString &url : urls) {
+            const auto t = parse(url);
+            if (t && (t->host.isEmpty() || t->host == session->getHost()) && t->port == session->getPort())
+                return searchOn(*session, *t);
+        }
+        return searchOn(*session, Target());
+    }
+
+    // Authentication handlers and anonymous following: a session of our own per referral.
+    std::optional<LDAPException> failure;
+    for (const QString &url : urls) {
+        const auto t = parse(url);
+        if (!t || t->host.isEmpty())
+            continue;
+        try {
+            std::shared_ptr<LDAPConnection> session = openLike(t->host, t->port, t->ldaps);
+            if (m_bound && handler) {
+                const LDAPAuthProvider credentials = handler->getAuthProvider(t->host, t->port);
+                session->bind(m_version, credentials.dn, credentials.password);
+            }
+            auto results = searchOn(*session, *t);
+            results->keepAlive(session);
+            return results;
+        } catch (const LDAPException &e) {
+            failure = e;
+        }
+    }
+    throw LDAPException(LDAPException::REFERRAL,
+                        failure ? urls.join(QLatin1Char(' ')) + QStringLiteral(" (") + failure->getMessage()
+                                      + QLatin1Char(')')
+                                : urls.join(QLatin1Char(' ')));
 }
 
 LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace ombrel::ldap {
@@ -56,6 +57,21 @@ public:
     // The server's certificate chain in DER, leaf first (empty without TLS).
     QList<QByteArray> getPeerCertificateChain() const { return m_peerChain; }
     bool isTLS() const { return m_tls; }
+    // How TLS was set up (meaningful when isTLS()).
+    TlsMode getTlsMode() const { return m_tlsMode; }
+
+    // The trust decision about the certificate chain of a session that this session opens to
+    // follow a referral (host and port of the referred server). It throws to refuse. Without
+    // one, such sessions are never opened over TLS.
+    using PeerCheck = std::function<void(const QList<QByteArray> &chain, const QString &host, int port)>;
+    void setPeerCheck(PeerCheck check) { m_peerCheck = std::move(check); }
+    PeerCheck getPeerCheck() const { return m_peerCheck; }
+    // Opens a session to a referred server with the same transport security as this one: a
+    // TLS session opens TLS sessions (ldaps for an ldaps:// URL, StartTLS on the port of an
+    // ldap:// URL) whose chain must pass the peer check before anything is sent; a plain
+    // session opens plain sessions, except for ldaps:// URLs. The new session
+    // has this session's peer check, connect time-out and search settings; it is not bound.
+    std::shared_ptr<LDAPConnection> openLike(const QString &host, int port, bool ldapsUrl) const;
 
     // Simple bind. A DN with an empty password is refused before anything is sent: servers
     // take such a bind as an anonymous one.
@@ -64,6 +80,8 @@ public:
     void bindSaslExternal();
     bool isBound() const { return m_bound; }
     QString getAuthenticationDN() const { return m_bindDn; }
+    // "simple" or "sasl" for a bound session; empty otherwise.
+    QString getAuthenticationMethod() const { return m_bound ? m_authMethod : QString(); }
 
     bool isConnected() const;
     void disconnect();
@@ -77,10 +95,14 @@ public:
     int getProtocolVersion() const { return m_version; }
 
     const LDAPSearchConstraints &getSearchConstraints() const { return m_constraints; }
-    void setConstraints(const LDAPSearchConstraints &constraints) { m_constraints = constraints; }
+    // A referral handler that the new settings no longer hold closes what it opened for
+    // this session.
+    void setConstraints(const LDAPSearchConstraints &constraints);
 
     // Starts a search; its entries stream through the returned results. Without constraints
-    // the session's own apply.
+    // the session's own apply. With referral following on, referrals are followed on
+    // sessions opened as the settings' referral handler says (anonymous without one), up to
+    // the hop limit; the referred searches run without the settings' paged-results control.
     std::unique_ptr<LDAPSearchResults> search(const QString &base, int scope, const QString &filter,
                                               const QStringList &attributes, bool typesOnly,
                                               const LDAPSearchConstraints *constraints = nullptr);
@@ -102,6 +124,16 @@ private:
     // Waits for the single result of an operation and throws for a failure.
     void finish(int msgid, const QString &what);
     std::chrono::steady_clock::time_point deadline(const LDAPSearchConstraints &c) const;
+    struct SearchRequest
+    {
+        QString base;
+        int scope;
+        QString filter;
+        QStringList attributes;
+        bool typesOnly;
+    };
+    std::unique_ptr<LDAPSearchResults> followReferral(const QStringList &urls, const SearchRequest &request,
+                                                      const LDAPSearchConstraints &constraints);
 
     std::shared_ptr<LDAPHandle> m_handle;
     QString m_host;
@@ -109,8 +141,12 @@ private:
     int m_version = 3;
     int m_connectTimeoutMs = 20000;
     bool m_tls = false;
+    TlsMode m_tlsMode = TlsMode::Ldaps;
+    TlsSettings m_tlsSettings;
+    PeerCheck m_peerCheck;
     bool m_bound = false;
     QString m_bindDn;
+    QString m_authMethod;
     QList<QByteArray> m_peerChain;
     LDAPSearchConstraints m_constraints;
 };

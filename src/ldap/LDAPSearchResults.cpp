@@ -49,6 +49,8 @@ LDAPSearchResults::~LDAPSearchResults()
 
 void LDAPSearchResults::abandon()
 {
+    if (m_referred)
+        m_referred->abandon();
     if (m_done)
         return;
     m_done = true;
@@ -57,9 +59,27 @@ void LDAPSearchResults::abandon()
 
 bool LDAPSearchResults::hasMore()
 {
-    if (!m_pendingEntry && !m_pendingError && !m_done)
+    for (;;) {
+        if (m_pendingEntry || m_pendingError)
+            return true;
+        if (m_referred) {
+            if (m_referred->hasMore())
+                return true;
+            m_referred.reset();
+        }
+        if (m_done)
+            return false;
         fetch();
-    return m_pendingEntry || m_pendingError;
+    }
+}
+
+void LDAPSearchResults::follow(const QStringList &urls)
+{
+    try {
+        m_referred = m_follower(urls);
+    } catch (const LDAPException &e) {
+        m_pendingError = e;
+    }
 }
 
 LDAPEntry LDAPSearchResults::next()
@@ -70,6 +90,11 @@ LDAPEntry LDAPSearchResults::next()
         const LDAPException e = *m_pendingError;
         m_pendingError.reset();
         throw e;
+    }
+    if (!m_pendingEntry) {
+        LDAPEntry entry = m_referred->next();  // hasMore() found the referred search with something to hand out
+        ++m_count;
+        return entry;
     }
     LDAPEntry entry = std::move(*m_pendingEntry);
     m_pendingEntry.reset();
@@ -109,7 +134,10 @@ void LDAPSearchResults::fetch()
             urls.append(QString::fromUtf8(*r));
         ber_memvfree(reinterpret_cast<void **>(refs));
         ldap_msgfree(msg);
-        m_pendingError = LDAPException(LDAPException::REFERRAL, urls.join(QLatin1Char(' ')));
+        if (m_follower)
+            follow(urls);
+        else
+            m_pendingError = LDAPException(LDAPException::REFERRAL, urls.join(QLatin1Char(' ')));
         return;
     }
     // The final result of the search.
@@ -122,6 +150,10 @@ void LDAPSearchResults::fetch()
         QStringList referrals;
         m_responseControls = m_handle->parseResult(msg, false, &code, &serverMessage, &matchedDn,
                                                    &referrals);
+        if (code == LDAP_REFERRAL && !referrals.isEmpty() && m_follower) {
+            follow(referrals);  // the base itself lies on another server
+            return;
+        }
         if (code != LDAP_SUCCESS) {
             if (code == LDAP_REFERRAL && !referrals.isEmpty())
                 serverMessage = referrals.join(QLatin1Char(' '));

@@ -4,7 +4,10 @@
 #include "LDAPEntry.h"
 #include "LDAPException.h"
 
+#include <QStringList>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,10 +18,14 @@ class LDAPHandle;
 // The entries of one running search, read from the server one at a time as the caller asks
 // for them. A referral that the search comes across, and the search's own failure (size
 // limit, time limit ...), are thrown by next() at the place in the stream where they arrived.
+// A search that follows referrals streams the entries of each referred search at the place
+// of its referral instead; a referral that cannot be followed is thrown as before.
 class LDAPSearchResults
 {
 public:
     using Clock = std::chrono::steady_clock;
+    // Starts the search of a referral (its URLs); throws an LDAPException when it cannot.
+    using ReferralFollower = std::function<std::unique_ptr<LDAPSearchResults>(const QStringList &urls)>;
 
     LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid, Clock::time_point deadline);
     ~LDAPSearchResults();
@@ -35,8 +42,14 @@ public:
     // Stops the search at the server and locally.
     void abandon();
 
+    // Follows the referrals of this search with the given function.
+    void setReferralFollower(ReferralFollower follower) { m_follower = std::move(follower); }
+    // Keeps an object (the session of a referred search) alive as long as these results.
+    void keepAlive(std::shared_ptr<void> object) { m_keepAlive = std::move(object); }
+
 private:
     void fetch();
+    void follow(const QStringList &urls);
 
     std::shared_ptr<LDAPHandle> m_handle;
     int m_msgid;
@@ -46,6 +59,9 @@ private:
     std::optional<LDAPEntry> m_pendingEntry;
     std::optional<LDAPException> m_pendingError;
     LDAPControls m_responseControls;
+    ReferralFollower m_follower;
+    std::unique_ptr<LDAPSearchResults> m_referred;  // the referred search being streamed
+    std::shared_ptr<void> m_keepAlive;
 };
 
 } // namespace ombrel::ldap

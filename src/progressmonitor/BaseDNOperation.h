@@ -1,0 +1,60 @@
+#pragma once
+
+#include "util/misc/LdapItem.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace ombrel::connection {
+class ConnectionDO;
+}
+
+namespace ombrel::progressmonitor {
+
+class ProgressDisplay;
+class ProgressMonitor;
+class ResultButton;
+
+// "Fetch Base DNs": reads the server's naming contexts with a check-only session (the
+// callers give a definition without a bind DN, so the read is anonymous) and leaves them in
+// baseDNList for the caller to offer as search bases. The button shows
+// "Successfull (<count>)" or "Failed - Retry?". The session is closed again.
+//
+// The list belongs to the operation object (not to the process), so two fetches never see
+// each other's result.
+class BaseDNOperation
+{
+public:
+    static constexpr int FINAL_TIME = 400;
+    static constexpr int INCREMENT = 100;
+    static constexpr int TOTAL_TIME = 300;
+
+    BaseDNOperation(std::shared_ptr<connection::ConnectionDO> connectionDO, ResultButton *testButton);
+    BaseDNOperation(std::shared_ptr<connection::ConnectionDO> connectionDO, ResultButton *testButton,
+                    ProgressDisplay *progress);
+
+    // Task "Fetch Base DNs". A failure throws InterruptedException with the server's message
+    // of an LDAP failure (its text when the server gave none) or the failure's message;
+    // a cancelled monitor ends with "Fetching BaseDN was cancelled".
+    void run(ProgressMonitor &monitor);
+    // The same on the progress display (0 to 3, hidden at the end); a failure only shows on
+    // the button and leaves baseDNList as it was.
+    void runNoMonitor();
+
+    // The naming contexts of the last successful run; absent before.
+    std::optional<QList<util::misc::LdapItem>> baseDNList;
+    QStringList items;
+    bool indeterminate = false;
+
+private:
+    QString successText() const;
+
+    std::shared_ptr<connection::ConnectionDO> connectionDO;
+    ResultButton *testButton;
+    ProgressDisplay *progress = nullptr;
+};
+
+} // namespace ombrel::progressmonitor

@@ -1,0 +1,96 @@
+#include "CreateTestConnection.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/Interaction.h"
+#include "shell/OmbrelMainApp.h"
+
+#include <QTextStream>
+
+#include <stdexcept>
+
+namespace ombrel::progressmonitor {
+
+using connection::OmbrelConnection;
+using shell::OmbrelMainApp;
+
+CreateTestConnection::CreateTestConnection(const QString &hostName, const QString &port, bool isSSL)
+    : hostName(hostName), port(port), isSSL(isSSL)
+{
+}
+
+CreateTestConnection::~CreateTestConnection() = default;
+
+std::shared_ptr<connection::ConnectionDO> CreateTestConnection::testDefinition() const
+{
+    auto d = std::make_shared<connection::ConnectionDO>();
+    d->setHostName(hostName);
+    d->setPort(port);
+    d->setSsl(isSSL);
+    d->setProtocol(QStringLiteral("LDAP v3"));
+    d->setTimeout(QStringLiteral("0"));
+    d->setEntryCountLimit(QStringLiteral("1000"));
+    d->setConnectionName(QStringLiteral("public Server - ") + hostName + QLatin1Char(':') + port);
+    d->setBaseDn(QStringLiteral(""));
+    d->setBindDN(QStringLiteral(""));
+    d->setFilter(QStringLiteral("(objectclass=*)"));
+    d->setConnectNow(true);
+    return d;
+}
+
+std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
+{
+    try {
+        const auto d = testDefinition();
+        if (const auto open = OmbrelMainApp::findBrowser(d->getConnectionName())) {
+            OmbrelMainApp::setCurrentOmbrelBrowser(open);
+            return open;
+        }
+        ombrelConnection = std::make_unique<OmbrelConnection>();
+        if (!m_processCancel)
+            conn = ombrelConnection->CreateLdapConnection(d, false, false, false);
+        finalStep = true;
+        if (m_processCancel) {
+            OmbrelConnection::closeConnection(conn);
+            conn.reset();
+            return nullptr;
+        }
+        const bool ignoreAutoDetection =
+            d->getConnectionName().endsWith(QLatin1String("-IGNOREAUTODETECTION"), Qt::CaseSensitive);
+        auto browser = browser::OmbrelBrowser::create(d, conn, false, ignoreAutoDetection);
+        if (conn->isTLS() && !conn->getPeerCertificateChain().isEmpty())
+            browser->setCert(conn->getPeerCertificateChain().first());
+        return browser;
+    } catch (const std::exception &e) {
+        if (ombrelConnection)
+            OmbrelConnection::closeConnection(ombrelConnection->currentConnectionForException());
+        OmbrelConnection::closeConnection(conn);
+        conn.reset();
+        const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e);
+        QTextStream(stderr) << (ldap ? ldap->toString() : QString::fromUtf8(e.what())) << Qt::endl;
+        QString message = QStringLiteral("Connection Error");
+        QString reason = ldap ? ldap->getLocalizedMessage() : QString::fromUtf8(e.what());
+        if (dynamic_cast<const std::out_of_range *>(&e)) {
+            message = QStringLiteral("SQL Syntax Error ");
+            reason = QStringLiteral("Invalid SQL Statement");
+        }
+        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Error,
+                                                  QStringLiteral("Connection Error"),
+                                                  message + QLatin1Char('\n') + reason);
+        return nullptr;
+    }
+}
+
+void CreateTestConnection::processCancel()
+{
+    if (finalStep)
+        return;
+    m_processCancel = true;
+    OmbrelConnection::closeConnection(conn);
+    conn.reset();
+}
+
+} // namespace ombrel::progressmonitor

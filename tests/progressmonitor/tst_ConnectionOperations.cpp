@@ -1,0 +1,403 @@
+// test-labels: ldap
+// The short connect operations against a real slapd: connection test, base-DN fetch,
+// credentials check, connect into a new browser and the test-server connection, each with
+// the texts it leaves on its button and progress display.
+#include "KeyStoreHome.h"
+#include "SlapdFixture.h"
+#include "TestPki.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPConnection.h"
+#include "messagebox/Interaction.h"
+#include "progressmonitor/BaseDNOperation.h"
+#include "progressmonitor/CreateConnectionOperation.h"
+#include "progressmonitor/CreateTestConnection.h"
+#include "progressmonitor/InterruptedException.h"
+#include "progressmonitor/ProgressDisplay.h"
+#include "progressmonitor/ProgressMonitor.h"
+#include "progressmonitor/ResultButton.h"
+#include "progressmonitor/TestConnectionOperation.h"
+#include "progressmonitor/TestCredentials.h"
+#include "shell/OmbrelMainApp.h"
+
+#include <QtTest>
+
+using namespace ombrel::progressmonitor;
+using ombrel::browser::OmbrelBrowser;
+using ombrel::connection::ConnectionDO;
+using ombrel::messagebox::Interaction;
+using ombrel::shell::OmbrelMainApp;
+using ombrel::test::SlapdFixture;
+using ombrel::test::TestPki;
+
+namespace {
+
+class Monitor : public ProgressMonitor
+{
+public:
+    void beginTask(const QString &name, int totalWork) override
+    {
+        task = name;
+        total = totalWork;
+    }
+    void setTaskName(const QString &name) override { taskNames << name; }
+    void worked(int work) override
+    {
+        done_ += work;
+        if (cancelAfter >= 0 && done_ >= cancelAfter)
+            canceled = true;
+    }
+    void done() override { finished = true; }
+    bool isCanceled() const override { return canceled; }
+
+    QString task;
+    int total = 0;
+    int done_ = 0;
+    int cancelAfter = -1;
+    bool canceled = false;
+    bool finished = false;
+    QStringList taskNames;
+};
+
+class Button : public ResultButton
+{
+public:
+    void setText(const QString &t) override { texts << t; }
+    void setImage(const QString &name) override { image = name; }
+    QString text() const { return texts.isEmpty() ? QString() : texts.last(); }
+    QStringList texts;
+    QString image;
+};
+
+class RecordingDisplay : public ProgressDisplay
+{
+public:
+    void setVisible(bool v) override { events << (v ? QStringLiteral("shown") : QStringLiteral("hidden")); }
+    void setMaximum(int m) override { events << QStringLiteral("max %1").arg(m); }
+    void setSelection(int s) override { events << QStringLiteral("at %1").arg(s); }
+    void setText(const QString &t) override { events << t; }
+    QStringList events;
+};
+
+class RecordingInteraction : public Interaction
+{
+public:
+    void notify(Severity, const QString &title, const QString &text) override { told << title + QStringLiteral(": ") + text; }
+    QStringList told;
+};
+
+} // namespace
+
+class tst_ConnectionOperations : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    std::shared_ptr<RecordingInteraction> interaction;
+    ombrel::test::KeyStoreHome home;
+
+    // A definition of the kind the dialogs build; `port` 0: a port where nothing listens.
+    std::shared_ptr<ConnectionDO> definition(const QString &bindDn = {}, const QString &password = {},
+                                             bool ssl = false, const QString &port = {}) const
+    {
+        const QString p = !port.isEmpty() ? port : QString::number(ssl ? slapd.ldapsPort() : slapd.port());
+        return std::make_shared<ConnectionDO>(QStringLiteral("Operations"), SlapdFixture::host(), SlapdFixture::baseDn(),
+                                              p, QStringLiteral("LDAP v3"), bindDn, password, QStringLiteral("1"),
+                                              QStringLiteral("20"), QStringLiteral("(objectClass=*)"), ssl);
+    }
+
+    // Only this CA is trusted by the stores that TLS connects read.
+    void trust(const QString &caFile)
+    {
+        home.reset();
+        home.trustPemFile(caFile);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SlapdFixture::Options options;
+        options.extraSuffixes = {QStringLiteral("o=Second"), QStringLiteral("o=Third")};
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+    }
+    void init()
+    {
+        OmbrelMainApp::reset();
+        trust(slapd.pki().rootCaCert());
+        interaction = std::make_shared<RecordingInteraction>();
+        Interaction::setCurrent(interaction);
+    }
+    void cleanup()
+    {
+        OmbrelMainApp::reset();
+        home.reset();
+        Interaction::setCurrent(nullptr);
+    }
+
+    void connectionTest_data()
+    {
+        QTest::addColumn<std::shared_ptr<ConnectionDO>>("d");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("taskName");
+        QTest::newRow("anonymous") << definition() << "Successfull" << "Connection Successfull";
+        QTest::newRow("wrong password: the server answers") << definition(SlapdFixture::userDn(), "wrong")
+                                                            << "Successfull" << "Connection Successfull";
+        QTest::newRow("TLS, trusted") << definition({}, {}, true) << "Successfull" << "Connection Successfull";
+        QTest::newRow("nothing listens") << definition({}, {}, false, QString::number(ombrel::test::freeLoopbackPort()))
+                                         << "Failed - Retry?" << "Unable to Connect due to: Connect Error";
+        QTest::newRow("port not a number") << definition({}, {}, false, "38x9") << "Failed - Retry?"
+                                           << "Unable to Connect due to: Invalid port: \"38x9\" is not a number";
+        // The TLS failure's own text is the TLS set-up's business: only its start is pinned.
+        QTest::newRow("TLS on the plain port") << definition({}, {}, true, QString::number(slapd.port()))
+                                               << "Failed - Retry?" << "Unable to Connect due to: ";
+    }
+    void connectionTest()
+    {
+        QFETCH(std::shared_ptr<ConnectionDO>, d);
+        QFETCH(QString, caption);
+        QFETCH(QString, taskName);
+        Monitor monitor;
+        Button button;
+        TestConnectionOperation(d, &button).run(monitor);
+        QCOMPARE(monitor.task, QStringLiteral("Testing Connection"));
+        QCOMPARE(monitor.total, 400);
+        QCOMPARE(monitor.done_, 300);
+        QCOMPARE(monitor.taskNames.size(), 1);
+        if (taskName.endsWith(QLatin1Char(' ')))
+            QVERIFY2(monitor.taskNames.first().startsWith(taskName), qPrintable(monitor.taskNames.first()));
+        else
+            QCOMPARE(monitor.taskNames.first(), taskName);
+        QCOMPARE(button.texts, QStringList{caption});
+        QVERIFY(monitor.finished);
+
+        Button own;
+        RecordingDisplay display;
+        TestConnectionOperation(d, &own, &display).runNoMonitor();
+        QCOMPARE(own.texts, QStringList{caption});
+        QCOMPARE(display.events.first(), QStringLiteral("shown"));
+        QCOMPARE(display.events.last(), QStringLiteral("hidden"));
+        QVERIFY(display.events.contains(QStringLiteral("Connecting, please wait..")));
+        QVERIFY(display.events.contains(QStringLiteral("max 3")));
+    }
+
+    void untrustedCertificateFailsWithoutAsking()
+    {
+        trust(slapd.pki().otherCaCert());
+        Monitor monitor;
+        Button button;
+        TestConnectionOperation(definition({}, {}, true), &button).run(monitor);
+        QCOMPARE(button.texts, QStringList{"Failed - Retry?"});
+        QVERIFY(interaction->told.isEmpty());
+    }
+
+    void cancelledTest()
+    {
+        Monitor monitor;
+        monitor.cancelAfter = 100;
+        Button button;
+        try {
+            TestConnectionOperation(definition(), &button).run(monitor);
+            QFAIL("a cancelled test ended normally");
+        } catch (const InterruptedException &e) {
+            QCOMPARE(e.getMessage(), QStringLiteral("Operation Cancelled"));
+        }
+        QCOMPARE(monitor.done_, 100);  // the warm-up stopped at the cancel
+        QCOMPARE(button.texts, QStringList{"Successfull"});  // cancelled after the start: still tested
+    }
+
+    void baseDnFetch()
+    {
+        Monitor monitor;
+        Button button;
+        BaseDNOperation fetch(definition(), &button);
+        fetch.run(monitor);
+        QCOMPARE(monitor.task, QStringLiteral("Fetch Base DNs"));
+        QCOMPARE(button.texts, QStringList{"Successfull (3)"});
+        QVERIFY(fetch.baseDNList);
+        QStringList dns;
+        for (const auto &item : *fetch.baseDNList) {
+            QCOMPARE(item.getParentDn(), QString());
+            dns << item.getDn();
+        }
+        QCOMPARE(dns, (QStringList{"dc=example,dc=com", "o=Second", "o=Third"}));
+
+        Button own;
+        RecordingDisplay display;
+        BaseDNOperation second(definition({}, {}, true), &own, &display);
+        second.runNoMonitor();
+        QCOMPARE(own.texts, QStringList{"Successfull (3)"});
+        QCOMPARE(display.events, (QStringList{"shown", "max 3", "Connecting, please wait..", "at 1", "Fetch Base DNs",
+                                              "at 2", "at 3", "hidden"}));
+    }
+
+    void failedBaseDnFetch()
+    {
+        const auto unreachable = definition({}, {}, false, QString::number(ombrel::test::freeLoopbackPort()));
+        Monitor monitor;
+        Button button;
+        BaseDNOperation fetch(unreachable, &button);
+        try {
+            fetch.run(monitor);
+            QFAIL("a failed fetch ended normally");
+        } catch (const InterruptedException &e) {
+            QVERIFY2(e.getMessage().startsWith(QStringLiteral("Unable to connect to 127.0.0.1:")),
+                     qPrintable(e.getMessage()));
+        }
+        QCOMPARE(button.texts, QStringList{"Failed - Retry?"});
+        QVERIFY(!fetch.baseDNList);
+
+        // A definition with a bind DN gives a closed session: the read fails.
+        RecordingDisplay display;
+        BaseDNOperation bound(definition(SlapdFixture::userDn(), SlapdFixture::userPassword()), &button, &display);
+        bound.runNoMonitor();
+        QCOMPARE(button.text(), QStringLiteral("Failed - Retry?"));
+        QVERIFY(!bound.baseDNList);
+        QCOMPARE(display.events.last(), QStringLiteral("hidden"));
+    }
+
+    void credentialsCheck_data()
+    {
+        QTest::addColumn<std::shared_ptr<ConnectionDO>>("d");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("image");
+        const QString tick = TestCredentials::TICK_IMAGE;
+        const QString error = TestCredentials::ERROR_IMAGE;
+        QTest::newRow("valid") << definition(SlapdFixture::userDn(), SlapdFixture::userPassword()) << "Valid Credentials"
+                               << tick;
+        QTest::newRow("valid over TLS") << definition(SlapdFixture::userDn(), SlapdFixture::userPassword(), true)
+                                        << "Valid Credentials" << tick;
+        QTest::newRow("wrong password") << definition(SlapdFixture::userDn(), "wrong")
+                                        << "Invalid Credentials - Retry?" << error;
+        QTest::newRow("wrong password over TLS") << definition(SlapdFixture::userDn(), "wrong", true)
+                                                 << "Invalid Credentials - Retry?" << error;
+        QTest::newRow("unknown bind DN") << definition("uid=nobody,ou=People,dc=example,dc=com", "x")
+                                         << "Invalid Credentials - Retry?" << error;
+        QTest::newRow("bind DN without password") << definition(SlapdFixture::userDn(), QString())
+                                                  << "Password must be specified" << error;
+        QTest::newRow("no bind DN: nothing to check") << definition() << "Successfull" << tick;
+        QTest::newRow("nothing listens") << definition({}, {}, false, QString::number(ombrel::test::freeLoopbackPort()))
+                                         << "Connect Error" << error;
+    }
+    void credentialsCheck()
+    {
+        QFETCH(std::shared_ptr<ConnectionDO>, d);
+        QFETCH(QString, caption);
+        QFETCH(QString, image);
+        Monitor monitor;
+        Button button;
+        TestCredentials(d, &button).run(monitor);
+        QCOMPARE(button.text(), caption);
+        QCOMPARE(button.image, image);
+        QVERIFY(monitor.finished);
+    }
+
+    void credentialsCheckCancelledDuringTheWarmUp()
+    {
+        Monitor monitor;
+        monitor.cancelAfter = 100;
+        Button button;
+        try {
+            TestCredentials(definition(SlapdFixture::userDn(), SlapdFixture::userPassword()), &button).run(monitor);
+            QFAIL("a cancelled check ended normally");
+        } catch (const InterruptedException &e) {
+            QCOMPARE(e.getMessage(), QStringLiteral("Operation Cancelled"));
+        }
+        QCOMPARE(monitor.done_, 100);
+        QCOMPARE(button.text(), QStringLiteral("Valid Credentials"));
+    }
+
+    void connectIntoANewBrowser_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ssl");
+        QTest::addColumn<bool>("ignoreAutoDetection");
+        QTest::newRow("plain") << "Directory" << false << false;
+        QTest::newRow("TLS") << "Secure" << true << false;
+        QTest::newRow("detection off") << "Directory-IGNOREAUTODETECTION" << false << true;
+        QTest::newRow("marker in other letter case") << "Directory-ignoreautodetection" << false << false;
+        QTest::newRow("marker not at the end") << "Dir-IGNOREAUTODETECTION-x" << false << false;
+    }
+    void connectIntoANewBrowser()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ssl);
+        QFETCH(bool, ignoreAutoDetection);
+        auto d = definition(SlapdFixture::userDn(), SlapdFixture::userPassword(), ssl);
+        d->setConnectionName(name);
+        Monitor monitor;
+        CreateConnectionOperation operation(d);
+        operation.run(monitor);
+        const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+        QVERIFY(browser);
+        QCOMPARE(browser, operation.browser());
+        QCOMPARE(OmbrelMainApp::browserList().size(), 1);
+        QCOMPARE(browser->connectionName(), name);
+        QCOMPARE(browser->ignoreAutoDetection(), ignoreAutoDetection);
+        QVERIFY(browser->getConn()->isBound());
+        QCOMPARE(browser->getConn()->isTLS(), ssl);
+        QCOMPARE(browser->certGuiShowed(), ssl);
+        if (ssl)
+            QCOMPARE(browser->cert(), TestPki::derOf(slapd.pki().serverCert()));
+    }
+
+    void failedConnectOpensNoBrowser()
+    {
+        Monitor monitor;
+        try {
+            CreateConnectionOperation(definition(SlapdFixture::userDn(), QStringLiteral("wrong"))).run(monitor);
+            QFAIL("a failed connect ended normally");
+        } catch (const InterruptedException &e) {
+            QCOMPARE(e.getMessage(), QStringLiteral("Invalid Credentials"));
+        }
+        QVERIFY(OmbrelMainApp::browserList().isEmpty());
+        QVERIFY(!OmbrelMainApp::currentOmbrelBrowser());
+    }
+
+    void testServerConnection()
+    {
+        const QString port = QString::number(slapd.port());
+        CreateTestConnection first(SlapdFixture::host(), port, false);
+        const auto d = first.testDefinition();
+        QCOMPARE(d->getConnectionName(), QStringLiteral("public Server - 127.0.0.1:") + port);
+        QCOMPARE(d->getTimeout(), QStringLiteral("0"));
+        QCOMPARE(d->getEntryCountLimit(), QStringLiteral("1000"));
+        QVERIFY(d->isConnectNow());
+        QVERIFY(d->getBindDN().isEmpty());
+        const auto browser = first.createConnection();
+        QVERIFY(browser && browser->getConn() && browser->getConn()->isConnected());
+
+        // A second time, with another browser in front: the open one comes to the front.
+        OmbrelBrowser::create(definition(), nullptr, false, false);
+        CreateTestConnection second(SlapdFixture::host(), port, false);
+        QCOMPARE(second.createConnection(), browser);
+        QCOMPARE(OmbrelMainApp::currentOmbrelBrowser(), browser);
+        QCOMPARE(OmbrelMainApp::browserList().size(), 2);
+
+        const auto tls = CreateTestConnection(SlapdFixture::host(), QString::number(slapd.ldapsPort()), true)
+                             .createConnection();
+        QVERIFY(tls && tls->getConn()->isTLS());
+        QVERIFY(interaction->told.isEmpty());
+    }
+
+    void testServerConnectionFailures()
+    {
+        CreateTestConnection notANumber(SlapdFixture::host(), QStringLiteral("x"), false);
+        QVERIFY(!notANumber.createConnection());
+        QCOMPARE(interaction->told,
+                 QStringList{"Connection Error: Connection Error\nInvalid port: \"x\" is not a number"});
+
+        CreateTestConnection cancelled(SlapdFixture::host(), QString::number(slapd.port()), false);
+        cancelled.processCancel();
+        QVERIFY(!cancelled.createConnection());
+        QVERIFY(OmbrelMainApp::browserList().isEmpty());
+        QVERIFY(cancelled.finalStep);
+        cancelled.processCancel();  // after the final step: nothing
+        QCOMPARE(interaction->told.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ConnectionOperations)
+#include "tst_ConnectionOperations.moc"
