@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 
 #include "cert/CertManager.h"
+#include "singletons/ValueEditorLookup.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
         return runUnattended(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
+    // Value conversions find the editors of attributes through the browser in front.
+    ombrel::singletons::ValueEditorLookup::install(ombrel::singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.
     ombrel::cert::CertManager::createDefaultKeyStore();
     QTextStream out(stdout);

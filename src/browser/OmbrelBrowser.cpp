@@ -4,7 +4,12 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "shell/OmbrelMainApp.h"
+#include "messagebox/Interaction.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
+#include "singletons/ValueEditorLookup.h"
+
+#include <algorithm>
 
 namespace ombrel::browser {
 
@@ -100,6 +105,98 @@ bool OmbrelBrowser::checkIfEDirectory() const
 {
     const SchemaPtr schema = getSchemaSingleton();
     return schema && schema->isEDirectory();
+}
+
+bool OmbrelBrowser::checkIfActiveDirectory() const
+{
+    const SchemaPtr schema = getSchemaSingleton();
+    return !m_ignoreAutoDetection && schema && schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
+}
+
+bool OmbrelBrowser::checkIfADAMDirectory() const
+{
+    const SchemaPtr schema = getSchemaSingleton();
+    return !m_ignoreAutoDetection && schema && schema->checkAttributeExist(QStringLiteral("msDS-UserAccountDisabled"));
+}
+
+void OmbrelBrowser::loadSchema()
+{
+    auto schema = std::make_shared<singletons::SchemaSingleton>();
+    setSchemaSingleton(schema);
+    bool loaded = false;
+    if (const SessionPtr conn = getConn()) {
+        try {
+            schema->load(*conn);
+            loaded = !schema->getObjectClassList().isEmpty();
+        } catch (const std::exception &e) {
+            qWarning("schema of %s: %s", qPrintable(m_connectionName), e.what());
+        }
+    }
+    if (!loaded) {
+        messagebox::Interaction::current().notify(
+            messagebox::Interaction::Severity::Warning, QStringLiteral("Unable to read schema!!"),
+            QStringLiteral("Unable to read schema, please login/bind with an account \nwhich has access to schema - "
+                           "You can also rebind with any entry \nusing the right-click context menu and selecting "
+                           "rebind\n\nSome functions may not work correctly due to this."));
+    }
+}
+
+void OmbrelBrowser::reloadSchema()
+{
+    const SchemaPtr schema = getSchemaSingleton();
+    if (!schema || schema->getObjectClassList().isEmpty())
+        loadSchema();
+}
+
+QString OmbrelBrowser::getValueEditors(const QString &attributeName, const QString &) const
+{
+    return singletons::ValueEditorLookup::getValueEditors(attributeName, getSchemaSingleton().get());
+}
+
+QString OmbrelBrowser::getAttributeType(const QString &attributeName) const
+{
+    if (singletons::ReadWriteFileSingleton::checkOperationalAttribute(attributeName, m_connectionName))
+        return QStringLiteral("Operational");
+    return getValueEditors(attributeName);
+}
+
+QString OmbrelBrowser::getSingleEntryType(const std::optional<QString> &objectClass, bool disabled, bool locked)
+{
+    if (!objectClass)
+        return QStringLiteral("container");
+    const auto is = [&objectClass](std::initializer_list<const char *> names) {
+        return std::any_of(names.begin(), names.end(), [&objectClass](const char *n) {
+            return objectClass->compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+        });
+    };
+    // Kinds tested in this order; the second text is the disabled variant, if any.
+    const struct
+    {
+        std::initializer_list<const char *> classes;
+        const char *type;
+        const char *disabledType;
+    } kinds[] = {
+        {{"contact"}, "contact", "contactDisabled"},
+        {{"sharedFolder", "volume"}, "sharedFolder", "sharedFolderDisabled"},
+        {{"computer"}, "computer", "computerDisabled"},
+        {{"printer", "PrintQueue"}, "printer", "printerDisabled"},
+        {{"domain"}, "domain", "domainDisabled"},
+        {{"alias"}, "alias", nullptr},
+        {{"Server"}, "Server", nullptr},
+        {{"PrintServer", "Print Server"}, "PrintServer", nullptr},
+        {{"x509userCertificate", "License Certificate", "LicenseCertificate"}, "x509userCertificate", nullptr},
+        {{"groupOfNames", "groupOfUniqueNames", "group", "groupOfURLs"}, "group", "groupDisabled"},
+    };
+    for (const auto &kind : kinds) {
+        if (is(kind.classes))
+            return QString::fromLatin1(disabled && kind.disabledType ? kind.disabledType : kind.type);
+    }
+    if (is({"user", "inetOrgPerson", "person", "organizationalPerson", "userProxy"})) {
+        if (disabled)
+            return QStringLiteral("userDisabled");
+        return locked ? QStringLiteral("userLockedOut") : QStringLiteral("user");
+    }
+    return QStringLiteral("container");
 }
 
 void OmbrelBrowser::setConnectionConstraint()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace ombrel::connection {
 class ConnectionDO;
@@ -68,6 +69,28 @@ public:
     // Whether the server is eDirectory: its schema knows the eDirectory object classes.
     // False while no schema is loaded.
     bool checkIfEDirectory() const;
+    // Whether the server is Active Directory (its schema knows sAMAccountName) or AD LDS
+    // (msDS-UserAccountDisabled); false without a schema and when auto-detection is off.
+    bool checkIfActiveDirectory() const;
+    bool checkIfADAMDirectory() const;
+
+    // Reads the server's schema into a new schema cache on the browser's session and makes
+    // it the browser's. When no object class could be read, the user is told (warning
+    // "Unable to read schema!!"); the browser keeps whatever was loaded.
+    void loadSchema();
+    // Loads again only when the cache has no object class (after a rebind, say).
+    void reloadSchema();
+
+    // The value editor of the attribute: its own row of the editor maps, else its syntax's
+    // row (syntax from the browser's schema), else the "unknowntype" row; "" for none.
+    QString getValueEditors(const QString &attributeName, const QString &connectionName = QString()) const;
+    // The text of the Type/Editor column: "Operational" for an operational attribute of the
+    // connection, else the attribute's value editor.
+    QString getAttributeType(const QString &attributeName) const;
+    // The entry type that one object-class value gives ("user", "userDisabled",
+    // "userLockedOut", "group", "groupDisabled", "computer" ... "container" for anything
+    // else and for an absent value).
+    static QString getSingleEntryType(const std::optional<QString> &objectClass, bool disabled, bool locked);
 
     // Makes the default search constraints of the session from the connection definition
     // (time limits, dereferencing, referrals, batch size 10 when none is set, hop limit 10)

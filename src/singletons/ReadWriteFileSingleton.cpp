@@ -1,9 +1,13 @@
 #include "ReadWriteFileSingleton.h"
 
+#include "SchemaSingleton.h"
 #include "SettingsFile.h"
 #include "ValueEditorDefaults.h"
+#include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "editors/add/util/CreateAttributeList.h"
 #include "messagebox/Interaction.h"
+#include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "util/PasswordValueMasker.h"
 #include "util/SettingsFormatException.h"
@@ -544,6 +548,13 @@ QList<util::tableeditor::EditorDescription> sortedRows(const QHash<QString, util
 }
 
 } // namespace
+
+QString ReadWriteFileSingleton::getCorrectSyntax(const QString &attributeName)
+{
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    const auto schema = browser ? browser->getSchemaSingleton() : nullptr;
+    return schema ? schema->getCorrectAttributeCase(attributeName) : attributeName;
+}
 
 QList<util::tableeditor::EditorDescription> ReadWriteFileSingleton::createEditorArray()
 {
@@ -1712,9 +1723,24 @@ void ReadWriteFileSingleton::addToHashMapForQuery(const QString &unused, const Q
 
 ReportCatalogue::Context ReadWriteFileSingleton::currentCatalogueContext()
 {
-    // Without a current browser tab: a plain directory whose schema is unknown, so names
-    // keep the letter case they are written in.
-    return ReportCatalogue::Context();
+    using editors::add::util::CreateAttributeList;
+    ReportCatalogue::Context context;
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    // Without a browser in front: a plain directory whose schema is unknown, so names keep
+    // the letter case they are written in.
+    if (!browser)
+        return context;
+    context.connectionName = browser->connectionName();
+    context.activeDirectory = browser->checkIfActiveDirectory();
+    context.adam = !context.activeDirectory && browser->checkIfADAMDirectory();
+    context.schema = browser->getSchemaSingleton();
+    context.userFilter = CreateAttributeList::queryForUser();
+    context.allGroupsFilter = CreateAttributeList::queryForAllGroups();
+    context.groupFilter = CreateAttributeList::queryForGroup();
+    context.membersPresent = CreateAttributeList::queryForGroupWithMembers(false);
+    context.membersAbsent = CreateAttributeList::queryForGroupWithMembers(true);
+    context.memberAttribute = CreateAttributeList::getMemberAttribute();
+    return context;
 }
 
 QList<util::dos::SQLQueryDO> ReadWriteFileSingleton::getSqlQueryListActiveDirectory(bool reports,

@@ -109,6 +109,8 @@ public:
     // The editor of the attribute's own row (lower-cased name), else of the syntax's row
     // (the OID exactly as given); "" for neither, and for an absent (null) attribute name.
     static QString getValueEditor(const QString &syntax, const QString &attributeName);
+    // The attribute name as the schema of the browser in front spells it (unchanged without).
+    static QString getCorrectSyntax(const QString &attributeName);
     // The rows of a map, ordered by description (letter case ignored, then exactly).
     static QList<util::tableeditor::EditorDescription> createEditorArray();
     static QList<util::tableeditor::EditorDescription> createSyntaxArray();

@@ -254,6 +254,17 @@ bool SchemaSingleton::checkAttributeExist(const QString &attributeName)
                        [&](const QString &n) { return equalsIgnoreCase(n, attributeName); });
 }
 
+bool SchemaSingleton::hasObjectClass(const QString &name) const
+{
+    QMutexLocker lock(&m_schemaLock);
+    return objectClassMap && objectClassMap->find(name) != objectClassMap->end();
+}
+
+bool SchemaSingleton::isEDirectory() const
+{
+    return hasObjectClass(QStringLiteral("ndspkiDirectory")) || hasObjectClass(QStringLiteral("ndapLoginMgmt"));
+}
+
 QString SchemaSingleton::getCorrectAttributeCase(const QString &attributeName)
 {
     const QStringList names = getAttributeList();
@@ -432,17 +443,6 @@ void SchemaSingleton::getSuperClasses(const QString &objectClassName, QStringLis
 QString SchemaSingleton::concatenateString(const QString &first, const QString &second)
 {
     return first + QLatin1Char(',') + second;
-}
-
-bool SchemaSingleton::hasObjectClass(const QString &name) const
-{
-    QMutexLocker lock(&m_schemaLock);
-    return objectClassMap && objectClassMap->find(name) != objectClassMap->end();
-}
-
-bool SchemaSingleton::isEDirectory() const
-{
-    return hasObjectClass(QStringLiteral("ndspkiDirectory")) || hasObjectClass(QStringLiteral("ndapLoginMgmt"));
 }
 
 } // namespace ombrel::singletons

@@ -1,6 +1,8 @@
 #include "ValueEditorLookup.h"
 
 #include "ReadWriteFileSingleton.h"
+#include "browser/OmbrelBrowser.h"
+#include "shell/OmbrelMainApp.h"
 #include "SchemaSingleton.h"
 #include "util/ValueEditorNames.h"
 
@@ -53,6 +55,16 @@ void ValueEditorLookup::install(SchemaSource source)
             const auto schema = source(unattended, std::move(session), connectionName);
             return getValueEditors(attributeName, schema.get());
         });
+}
+
+std::shared_ptr<SchemaSingleton> ValueEditorLookup::currentBrowserSchema(bool unattended,
+                                                                         std::shared_ptr<ldap::LDAPConnection>,
+                                                                         const QString &)
+{
+    if (unattended)
+        return nullptr;
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    return browser ? browser->getSchemaSingleton() : nullptr;
 }
 
 std::shared_ptr<SchemaSingleton> ValueEditorLookup::schemaFor(bool unattended,

@@ -30,6 +30,11 @@ public:
     // Registers the look-up with util::ValueEditorNames, so that the value conversions find
     // editors through the maps and the schema the source gives; an empty source removes it.
     static void install(SchemaSource source);
+    // The source of the interactive program: the schema of the browser in front (none for an
+    // unattended run, which installs a source of its own).
+    static std::shared_ptr<SchemaSingleton> currentBrowserSchema(bool unattended,
+                                                                 std::shared_ptr<ldap::LDAPConnection> session,
+                                                                 const QString &connectionName);
     // The schema cache the installed source gives (nullptr without one).
     static std::shared_ptr<SchemaSingleton> schemaFor(bool unattended, std::shared_ptr<ldap::LDAPConnection> session,
                                                       const QString &connectionName);

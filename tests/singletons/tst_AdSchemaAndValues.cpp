@@ -4,7 +4,9 @@
 // rendered by them.
 #include "AdFixture.h"
 #include "KeyStoreHome.h"
+#include "ScriptedInteraction.h"
 
+#include "cert/VelmironTrustManager.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
@@ -19,13 +21,11 @@
 #include "util/SidGuidConverter.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
 
 using namespace ombrel::connection;
 using ombrel::ldap::LDAPConnection;
-using ombrel::ldap::LDAPException;
 using ombrel::singletons::ReadWriteFileSingleton;
 using ombrel::singletons::SchemaSingleton;
 using ombrel::singletons::ValueEditorLookup;
@@ -45,7 +45,7 @@ class tst_AdSchemaAndValues : public QObject
     Q_OBJECT
 
     AdFixture ad;
-    ombrel::test::KeyStoreHome home;  // HOME of the test, with the DC's certificate trusted
+    ombrel::test::KeyStoreHome home;
     std::shared_ptr<LDAPConnection> conn;
     std::shared_ptr<SchemaSingleton> schema;
 
@@ -65,8 +65,10 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
         ReadWriteFileSingleton::resetForTesting();
-        // The certificate names the DC, not 127.0.0.1: the user trusted it as it is.
-        home.trustPemFile(ad.certFile());
+        // The DC's own CA is not trusted: its certificate is accepted for the session.
+        auto interaction = std::make_shared<ombrel::test::ScriptedInteraction>();
+        interaction->setDefaultCertificateAnswer(ombrel::cert::VelmironTrustManager::ACCEPT_ONCE);
+        ombrel::messagebox::Interaction::setCurrent(interaction);
         ombrel::util::GTTimestamp::setFastOutDateFormat(ombrel::util::JavaDateFormat(kPattern, QTimeZone::utc()));
         conn = connect(ad.adminDn(), ad.adminPassword());
         schema = std::make_shared<SchemaSingleton>();

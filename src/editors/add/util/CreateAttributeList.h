@@ -1,6 +1,9 @@
 #pragma once
 
+#include "browser/OmbrelAttribute.h"
 #include "ldap/LDAPControl.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPModification.h"
 #include "ldap/LDAPSearchConstraints.h"
 #include "util/misc/LdapItem.h"
 
@@ -88,6 +91,156 @@ public:
     // the server answers with an LDAP error; other failures reach the caller.
     static bool confirmEntryInDirectory(const QString &dn, ldap::LDAPConnection &connection, bool cancelled,
                                         const std::function<bool()> &windowClosed = {});
+
+    // ---- attribute lists of a new entry, entry type and small look-ups ----
+    // Names of attributes and object classes are compared ignoring letter case; row lists
+    // come back sorted in OmbrelAttribute's natural order.
+    using OmbrelAttribute = browser::OmbrelAttribute;
+    using Rows = QList<OmbrelAttribute>;
+
+    // The required attributes of the rows' object classes still to be filled in: required
+    // rows without a value, then a new row for every required name that no row has.
+    static Rows prepareNewAttributeList(const BrowserPtr &browser, const Rows &rows);
+    // The object-class rows and a row for every optional and required attribute of those
+    // classes (with password set, an optional userPassword is required). markers gets one
+    // true when the classes require any attribute.
+    static Rows prepareAttributeListForNew(const BrowserPtr &browser, const Rows &rows, QList<bool> &markers,
+                                           bool password);
+    // The attribute page of the new-entry wizard: the RDN rows with their values, the rows of
+    // the copied entry (copy set; without its RDN and operational attributes), then the
+    // schema rows not there yet. Throws std::out_of_range when rdnValues has no value for a
+    // non-empty RDN name.
+    static Rows getAttributeListWithRdn(const QStringList &rdnNames, const QStringList &rdnValues,
+                                        const BrowserPtr &browser, const Rows &rows, QList<bool> &markers,
+                                        bool password, bool copy);
+    // The entry type of the rows on the browser in front ("container" without one).
+    static QString getEntryTypeFromAttributeArray(const Rows &rows);
+    // Whether the name equals one of the non-empty RDN names.
+    static bool compareRdnAttribute(const QStringList &rdnNames, const QString &name);
+    static bool checkForAttributeInList(const QString &name, const Rows &rows);
+    // The value of the first "primaryGroupID" row.
+    static std::optional<QString> getPrimaryGroupId(const Rows &rows);
+    // The text after the first "=" of an RDN; the text itself when it has none.
+    static std::optional<QString> getRDNValue(const std::optional<QString> &rdn);
+    // The first RDN of a DN and the DN of its parent. A comma escaped with a backslash does
+    // not split; it comes back as a plain comma. A DN without a comma is its own answer.
+    static QString subStringFirstPart(const QString &dn);
+    static QString subStringParentDn(const QString &dn);
+    // The kind of server of an unattended run, by the schema its session gives
+    // (ValueEditorLookup's source); false without one.
+    static bool checkIfActiveOrAdamDirectoryForUnattendedExport(
+        const std::shared_ptr<ldap::LDAPConnection> &session = nullptr);
+    static bool checkIfEdirectoryForUnattendedExport(const std::shared_ptr<ldap::LDAPConnection> &session = nullptr);
+
+    // ---- modification lists and new-entry lists ----
+    // Appends the modifications that change the row's old text to the new text: none, an
+    // ADD, a DELETE, or a DELETE of the old value followed by an ADD of the new one (never a
+    // REPLACE). Throws std::invalid_argument for a row without an attribute name.
+    static void createModifyArrayList(QList<ldap::LDAPModification> &modifications,
+                                      const std::optional<QString> &newText, const std::optional<QString> &oldText,
+                                      const OmbrelAttribute &row);
+    // The row's value as an attribute (its bytes for a byte editor; none when it has none).
+    // Throws std::invalid_argument without a name, or without a text for a text editor.
+    static std::optional<ldap::LDAPAttribute> createLdapAttribute(const OmbrelAttribute &row);
+    // What deleting the row's value needs: the value for a multi-valued row, else the
+    // attribute without values.
+    static std::optional<ldap::LDAPAttribute> createDeleteAttribute(const OmbrelAttribute &row);
+
+    // Object-class rows of the kinds of entry the new-entry wizard creates, by the browser's
+    // kind of server and schema.
+    static Rows createSimpleUserAttributes(const BrowserPtr &browser);
+    static Rows createSimpleGroupAttributes(const BrowserPtr &browser);
+    static Rows createSimpleGroupAttributesAllGroups(const BrowserPtr &browser);
+    static Rows createInetOrgPersonObject(const BrowserPtr &browser);
+    static Rows createPersonObject(const BrowserPtr &browser);
+    static Rows createOrganizationalPersonObject(const BrowserPtr &browser);
+    static Rows createAddressBookObject(const BrowserPtr &browser);
+    static Rows createComputerObject(const BrowserPtr &browser);
+    static Rows createContactObject(const BrowserPtr &browser);
+    static Rows createContainer(const BrowserPtr &browser);
+    static Rows createOrganization(const BrowserPtr &browser);
+    static Rows createOrganizationalUnit(const BrowserPtr &browser);
+    static Rows createUniqueGroup(const BrowserPtr &browser);
+    static Rows createEdirNestedGroup(const BrowserPtr &browser);
+    static Rows createGroupOfUrls(const BrowserPtr &browser);
+    static Rows createSharedFolderObject(const BrowserPtr &browser);
+
+    // The entries a new-entry wizard creates, for the entry-creation operation.
+    struct NewEntries
+    {
+        QList<ldap::LDAPEntry> entries;
+        QString entryType;  // of the first entry
+        QString parentDn;
+    };
+    // The first entry under firstDn, then count - 1 more whose RDN values are prefix, their
+    // number and the RDN value (escaped for the DN); nothing for a count below 1.
+    static std::optional<NewEntries> createEntryList(Rows &rows, const QString &firstDn, int count,
+                                                     const QString &prefix, const QStringList &rdnNames,
+                                                     const QStringList &rdnValues, const QString &parentDn);
+    // Appends the entry of the rows under dn; returns its entry type.
+    static QString addNewUser(QList<ldap::LDAPEntry> &entries, const Rows &rows, const QString &dn);
+    // Appends entry number `number`: the RDN rows take prefix + number + RDN value (on the
+    // rows themselves).
+    static void addMultipleUsers(QList<ldap::LDAPEntry> &entries, Rows &rows, const QString &dn,
+                                 const QStringList &rdnNames, int number, const QString &prefix,
+                                 const QStringList &rdnValues);
+
+    // ---- group membership, report filter fragments, countries ----
+    // Adds the user to the group or removes it (op ADD or DELETE), in the form the browser's
+    // server needs: "member" on the group for Active Directory and AD LDS; otherwise
+    // groupMembership and securityEquals on the user and uniqueMember and equivalentToMe on
+    // the group, each when the schema has it. A failed addition takes the user's half back.
+    // Throws LDAPException (16, "Unable to change group membership") when the schema has no
+    // membership attribute, and passes on the server's errors.
+    static void AddRemoveUserToFromGroup(ldap::LDAPConnection &connection, const QString &userDn,
+                                         const QString &groupDn, ldap::LDAPModification::Op op);
+    // Removes the group from the user's groupMembership and securityEquals.
+    static void doCleanup(ldap::LDAPConnection &connection, const QString &userDn, const QString &groupDn);
+    // Where-clause fragments of the report statements for the browser in front.
+    static QString queryForUser();
+    static QString queryForGroup();
+    static QString queryForAllGroups();
+    static QString getMemberAttribute();
+    static QString queryForGroupWithMembers(bool emptyGroups);
+    static void createCountryHashMap();
+    // The two-letter code of a country name as the table writes it; "" for another name.
+    static QString getCountryCode(const QString &countryName);
+    // The country names in table order.
+    static QStringList countryNames();
+
+    // ---- value editors by attribute ----
+    // The editor of the attribute for an unattended run: through the schema of its session.
+    static QString getValueEditorsForUnattendedExport(const QString &attributeName,
+                                                      const std::shared_ptr<ldap::LDAPConnection> &session,
+                                                      const QString &connectionName);
+    // Browser forms ask the browser in front.
+    static bool checkForBinaryEditor(const QString &attributeName);
+    static bool checkForBinaryEditors(const OmbrelAttribute &row);
+    static bool checkForBinaryEditors(const QString &editorName);
+    static bool checkForBinaryEditorNoPassword(const QString &attributeName);
+    static bool checkForBinaryEditorUnattendedExport(const QString &attributeName,
+                                                     const std::shared_ptr<ldap::LDAPConnection> &session,
+                                                     const QString &connectionName);
+    static bool checkForSidorGUIDEditor(const QString &attributeName);
+    static bool checkForSidOrGuidUnattendedExport(const QString &attributeName,
+                                                  const std::shared_ptr<ldap::LDAPConnection> &session,
+                                                  const QString &connectionName);
+    static bool checkForCertEditor(const QString &attributeName);
+    static bool checkForCertEditorUnattendedExport(const QString &attributeName,
+                                                   const std::shared_ptr<ldap::LDAPConnection> &session,
+                                                   const QString &connectionName);
+    static bool checkForImageEditor(const QString &attributeName);
+    static bool checkForImageEditorUnattendedExport(const QString &attributeName,
+                                                    const std::shared_ptr<ldap::LDAPConnection> &session,
+                                                    const QString &connectionName);
+    static bool checkForBooleanEditor(const OmbrelAttribute &row);
+    static bool checkForIntegerEditor(const QString &attributeName);
+    // "Operational attributes:" for an operational attribute of the connection; else the
+    // attribute's editor when it is a time editor; else nothing.
+    static std::optional<QString> checkForTimeEditor(const QString &attributeName, const QString &connectionName);
+    static std::optional<QString> checkForTimeEditorUnattendedExport(const QString &attributeName,
+                                                                     const std::shared_ptr<ldap::LDAPConnection> &session,
+                                                                     const QString &connectionName);
 };
 
 } // namespace ombrel::editors::add::util
