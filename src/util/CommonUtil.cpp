@@ -1,9 +1,18 @@
 #include "CommonUtil.h"
 
 #include "certhelpers/CertificateException.h"
+#include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPEntry.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SchemaSingleton.h"
+#include "singletons/ValueEditorLookup.h"
 #include "sql/SQLException.h"
 #include "util/ADTimestamp.h"
+#include "util/DateConverter.h"
+#include "util/SidGuidConverter.h"
+#include "util/SortedStringsAndNumbers.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -50,6 +59,84 @@ void keep(CommonUtil::ReportRows &kept, const std::shared_ptr<export_::reports::
 }
 
 } // namespace
+
+QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ldap::LDAPEntry &entry,
+                                                                          bool includeObjectClass,
+                                                                          const QString &connectionName)
+{
+    using browser::OmbrelAttribute;
+    using singletons::ReadWriteFileSingleton;
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    const auto schema = browser ? browser->getSchemaSingleton() : nullptr;
+
+    QList<OmbrelAttribute> rows;
+    OmbrelAttribute dn(dnAttribute, entry.getDN());
+    dn.required = true;
+    dn.reportingAttribute = dnReportKey;
+    rows.append(dn);
+
+    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
+        const QString name = attribute.getName();
+        if (!includeObjectClass && name.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QList<QByteArray> &values = attribute.getByteValueArray();
+        if (values.isEmpty())
+            continue;
+        const QString editor = browser ? browser->getValueEditors(name, connectionName)
+                                       : singletons::ValueEditorLookup::getValueEditors(name, nullptr);
+        const QString syntax =
+            schema ? schema->getAttributeValue(name, QStringLiteral("SYNTAX")).value_or(QString()) : QString();
+        QString type = ReadWriteFileSingleton::getAttributeDescription(syntax, name, connectionName);
+        if (type.isEmpty() || type.toLower().contains(QLatin1String("string")))
+            type = ReadWriteFileSingleton::getAttributeDescription(syntax, QStringLiteral("unknownType"), connectionName);
+
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QByteArray &bytes = values.at(i);
+            OmbrelAttribute row;
+            row.attribute = name;
+            row.attributeType = type;
+            row.multiple = values.size() > 1;
+            row.size = int(bytes.size());
+            row.reportingAttribute =
+                i == 0 ? name : name + reportKeySeparator + SortedStringsAndNumbers::getString(int(i));
+            row.binaryValue = bytes;
+            try {
+                if (editor == QLatin1String("AD SID Editor")) {
+                    if (!bytes.isEmpty())
+                        row.value = SidGuidConverter::getSIDasStringOfBytes(bytes);
+                } else if (editor == QLatin1String("AD GUID Editor")) {
+                    if (!bytes.isEmpty())
+                        row.value = bytes.size() < 16 ? binaryData : SidGuidConverter::guidToString(bytes, true);
+                } else if (editor == QLatin1String("Certificate Editor") || editor == QLatin1String("File/Hex Dialog")
+                           || editor == QLatin1String("Image Editor")) {
+                    row.value = binaryData;
+                } else if (editor == QLatin1String("Boolean Editor")) {
+                    const QString text = QString::fromUtf8(bytes);
+                    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+                        row.value = QStringLiteral("TRUE");
+                    else if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+                        row.value = QStringLiteral("FALSE");
+                    else
+                        row.value = text;
+                } else if (editor == QLatin1String("Password Editor")) {
+                    row.value = QString::fromUtf8(bytes);
+                } else {
+                    const QString text = QString::fromUtf8(bytes);
+                    row.value = text;
+                    const auto withDate = DateConverter::convertDates(name, text, false, false, nullptr, connectionName);
+                    row.binaryValue = withDate ? std::optional(withDate->toUtf8()) : std::nullopt;
+                }
+            } catch (const std::exception &e) {
+                // One value that cannot be rendered does not stop the report.
+                qWarning("%s of %s: %s", qPrintable(name), qPrintable(entry.getDN()), e.what());
+                row.value = binaryData;
+            }
+            rows.append(row);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end());
+    return rows;
+}
 
 QString CommonUtil::getCertificateInfo(const QByteArray &der)
 {

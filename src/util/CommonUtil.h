@@ -38,6 +38,15 @@ public:
     static const QString binaryData;         // "{Binary Data}"
     static const QString reportKeySeparator; // "_$%$_"
 
+    // The report rows of one entry: the "dn" row (key "AAACdn"), then one row per value,
+    // rendered by the value editor the browser in front gives the attribute, typed with the
+    // attribute's description, keyed by the attribute name for the first value and the name,
+    // "_$%$_" and a sortable key for the further ones; sorted in the rows' natural order.
+    // The objectClass values are left out unless includeObjectClass is set. A value that
+    // cannot be rendered shows "{Binary Data}" and the rest goes on.
+    static QList<browser::OmbrelAttribute> ChildAttributeListForReport(const ldap::LDAPEntry &entry,
+                                                                        bool includeObjectClass,
+                                                                        const QString &connectionName);
     // "X.509v3: CN=...,O=..." (the subject in RFC 2253 form); "Invalid Certificate" for
     // bytes that are no X.509 certificate. Never throws.
     static QString getCertificateInfo(const QByteArray &der);

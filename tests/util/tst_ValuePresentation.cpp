@@ -5,11 +5,21 @@
 #include "TestProcess.h"
 
 #include "browser/OmbrelAttribute.h"
+#include "browser/OmbrelBrowser.h"
 #include "certhelpers/CertificateException.h"
+#include "connection/ConnectionDO.h"
 #include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPSchema.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SchemaSingleton.h"
+#include "singletons/ValueEditorLookup.h"
 #include "sql/SQLException.h"
 #include "util/ADTimestamp.h"
 #include "util/CommonUtil.h"
+#include "util/GTTimestamp.h"
+#include "util/JavaDateFormat.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -20,6 +30,12 @@
 #include <stdexcept>
 
 using ombrel::browser::OmbrelAttribute;
+using ombrel::browser::OmbrelBrowser;
+using ombrel::ldap::LDAPAttribute;
+using ombrel::ldap::LDAPEntry;
+using ombrel::singletons::ReadWriteFileSingleton;
+using ombrel::singletons::SchemaSingleton;
+using ombrel::singletons::ValueEditorLookup;
 using ombrel::export_::reports::ReportsDO;
 using ombrel::util::ADTimestamp;
 using ombrel::util::CommonUtil;
@@ -52,6 +68,34 @@ QString daysAgo(int days)
     return QString::number(ADTimestamp::asTimestamp(QDateTime::currentDateTimeUtc().addDays(-days)));
 }
 
+// A browser in front whose schema holds these attribute types, for a connection "Reports".
+std::shared_ptr<OmbrelBrowser> browserWithSchema(const QStringList &attributeTypes)
+{
+    LDAPEntry subschema(QStringLiteral("cn=Subschema"));
+    QList<QByteArray> values;
+    for (const QString &t : attributeTypes)
+        values << t.toUtf8();
+    subschema.addAttribute(LDAPAttribute(QStringLiteral("attributeTypes"), values));
+    auto schema = std::make_shared<SchemaSingleton>(ombrel::ldap::LDAPSchema::fromEntry(subschema));
+    schema->createObjectClassList();
+    auto definition = std::make_shared<ombrel::connection::ConnectionDO>();
+    definition->setConnectionName(QStringLiteral("Reports"));
+    auto browser = OmbrelBrowser::create(definition, nullptr, false, false);
+    browser->setSchemaSingleton(schema);
+    return browser;
+}
+
+QStringList describe(const QList<OmbrelAttribute> &rows)
+{
+    QStringList out;
+    for (const auto &r : rows)
+        out << QStringLiteral("%1|%2|%3|%4|%5%6").arg(r.reportingAttribute, r.value.value_or(QStringLiteral("<none>")),
+                                                     r.attributeType, QString::number(r.size),
+                                                     r.multiple ? QStringLiteral("m") : QString(),
+                                                     r.required ? QStringLiteral("r") : QString());
+    return out;
+}
+
 QString summary(const CommonUtil::ReportRows &rows)
 {
     QStringList out;
@@ -65,8 +109,76 @@ QString summary(const CommonUtil::ReportRows &rows)
 class tst_ValuePresentation : public QObject
 {
     Q_OBJECT
+    QTemporaryDir home;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("HOME", home.path().toLocal8Bit());
+        ReadWriteFileSingleton::resetForTesting();
+        ValueEditorLookup::install(ValueEditorLookup::currentBrowserSchema);
+        ombrel::util::GTTimestamp::setFastOutDateFormat(
+            ombrel::util::JavaDateFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"), QTimeZone::utc()));
+    }
+    void cleanupTestCase()
+    {
+        ValueEditorLookup::install({});
+        ombrel::shell::OmbrelMainApp::reset();
+        ReadWriteFileSingleton::resetForTesting();
+    }
+
+    void reportRowsOfAnEntry()
+    {
+        browserWithSchema({QStringLiteral("( 2.5.4.3 NAME 'cn' SUP name )"),
+                           QStringLiteral("( 1.1.1 NAME 'whenChanged' SYNTAX 1.3.6.1.4.1.1466.115.121.1.24 )"),
+                           QStringLiteral("( 1.1.2 NAME 'enabled' SYNTAX 1.3.6.1.4.1.1466.115.121.1.7 )"),
+                           QStringLiteral("( 1.1.3 NAME 'manager' SYNTAX 1.3.6.1.4.1.1466.115.121.1.12 )")});
+        LDAPEntry entry(QStringLiteral("cn=Ann,dc=x"));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("objectClass"), QList<QByteArray>{"top", "person"}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("cn"), QList<QByteArray>{"Ann", "Anna", "Annie"}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("objectSid"),
+                                         QList<QByteArray>{QByteArray::fromHex("010100000000000512000000"), "12345", ""}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("objectGUID"), QList<QByteArray>{QByteArray(16, 'A'), "short"}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("enabled"), QList<QByteArray>{"true", "yes"}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("jpegPhoto"), QList<QByteArray>{"\xff\xd8"}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("whenChanged"), QList<QByteArray>{"20230101120000Z"}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("manager"), QList<QByteArray>{"cn=Bob,dc=x"}));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("empty")));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^objectSid of cn=Ann,dc=x: ")));
+        const auto rows = CommonUtil::ChildAttributeListForReport(entry, false, QStringLiteral("Reports"));
+        QCOMPARE(describe(rows), (QStringList{
+            "AAACdn|cn=Ann,dc=x||0|r",
+            "cn|Ann|Text|3|m", "cn_$%$_Aa2|Anna|Text|4|m", "cn_$%$_Aa3|Annie|Text|5|m",
+            "enabled|TRUE|Boolean|4|m", "enabled_$%$_Aa2|yes|Boolean|3|m",
+            "jpegPhoto|{Binary Data}|jpegPhoto|2|",
+            "manager|cn=Bob,dc=x|DN|11|",
+            "objectGUID|{41414141-4141-4141-4141-414141414141}|objectGUID|16|m",
+            "objectGUID_$%$_Aa2|{Binary Data}|objectGUID|5|m",
+            "objectSid|S-1-5-18|objectSid|12|m",
+            // A SID too short for what its header says: the placeholder, and the rest goes on.
+            "objectSid_$%$_Aa2|{Binary Data}|objectSid|5|m",
+            "whenChanged|20230101120000Z|Generalized Time|15|",
+            "objectSid_$%$_Aa3|<none>|objectSid|0|m",
+        }));
+        // Time values carry their date text in the bytes; other text values none.
+        const auto when = std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.attribute == "whenChanged"; });
+        QCOMPARE(when->binaryValue, std::optional(QByteArray("20230101120000Z (2023-01-01 12:00:00)")));
+        QCOMPARE(rows.at(1).binaryValue, std::nullopt);
+
+        // With the object classes, their rows follow the dn row.
+        const auto withClasses = CommonUtil::ChildAttributeListForReport(entry, true, QStringLiteral("Reports"));
+        QCOMPARE(withClasses.at(1).reportingAttribute, QStringLiteral("objectClass"));
+        QCOMPARE(withClasses.at(1).attributeType, QStringLiteral("ObjectClass"));
+        QCOMPARE(withClasses.at(2).reportingAttribute, QStringLiteral("objectClass_$%$_Aa2"));
+        for (const char *name : {"OBJECTCLASS", "objectclass"}) {
+            LDAPEntry other(QStringLiteral("cn=b"));
+            other.addAttribute(LDAPAttribute(QString::fromLatin1(name), QList<QByteArray>{"top"}));
+            QCOMPARE(CommonUtil::ChildAttributeListForReport(other, false, QStringLiteral("Reports")).size(), 1);
+        }
+        ombrel::shell::OmbrelMainApp::reset();
+    }
+
     void certificateSummary()
     {
         QTemporaryDir dir;
