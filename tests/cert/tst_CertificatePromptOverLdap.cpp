@@ -6,7 +6,10 @@
 #include "SlapdFixture.h"
 #include "TestPki.h"
 
+#include "DialogDriver.h"
+
 #include "cert/KeyStore.h"
+#include "cert/ui/CertViewer.h"
 #include "cert/ui/CertificateInteraction.h"
 #include "cert/ui/EvaluateCertGUI.h"
 #include "connection/ConnectionDO.h"
@@ -16,7 +19,9 @@
 #include "preferences/Preferences.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -93,6 +98,30 @@ private Q_SLOTS:
         QCOMPARE(o.prompts, 1);
         QVERIFY(!o.bound);
         QCOMPARE(o.failure, QStringLiteral("user chose not to trust unknown certificate"));
+    }
+
+    // "View Certificate" opens the viewer on the certificate the server's chain offers for
+    // trust; the question stays open until it is answered.
+    void viewCertificateDuringAConnect()
+    {
+        QString issuedTo, pathChild;
+        using ombrel::cert::ui::CertViewer;
+        using ombrel::cert::ui::EvaluateCertGUI;
+        ombrel::test::whenShown<EvaluateCertGUI>(
+            [&](EvaluateCertGUI *prompt) {
+                ombrel::test::whenShown<CertViewer>([&, prompt](CertViewer *viewer) {
+                    issuedTo = viewer->findChild<QLabel *>(QStringLiteral("issuedTo"))->text();
+                    pathChild = viewer->findChild<QTreeWidget *>()->topLevelItem(0)->child(0)->text(0);
+                    ombrel::test::click(viewer, QStringLiteral("OK"));
+                    QTimer::singleShot(0, prompt, [prompt] { ombrel::test::click(prompt, QStringLiteral("End Connection")); });
+                });
+                ombrel::test::click(prompt, QStringLiteral("View Certificate"));
+            },
+            20000);
+        const Outcome o = connectAnswering(QStringLiteral("<none>"));
+        QCOMPARE(o.failure, QStringLiteral("user chose not to trust unknown certificate"));
+        QCOMPARE(issuedTo, QStringLiteral("Example Test Intermediate CA"));
+        QCOMPARE(pathChild, QStringLiteral("CN=Example Test Intermediate CA"));
     }
 
     void alwaysThenNoMorePrompts()

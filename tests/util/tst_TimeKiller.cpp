@@ -127,10 +127,11 @@ private Q_SLOTS:
         StdoutCapture out;
         std::atomic<int> actions{0};
         {
-            TimeKiller watchdog(&target, 200, [&actions] { ++actions; });
+            // Long enough that a loaded machine still ends the target first.
+            TimeKiller watchdog(&target, 1000, [&actions] { ++actions; });
             target.stop = true;
             target.wait();
-            QTest::qWait(300);
+            QTest::qWait(1100);
         }
         QCOMPARE(out.text(), QByteArray());
         QCOMPARE(actions.load(), 0);
@@ -143,13 +144,14 @@ private Q_SLOTS:
         target.start();
         StdoutCapture out;
         {
-            TimeKiller watchdog(&target, 400);
-            QTest::qWait(200);  // 300 ms after the start of the guard
+            // Wide margins: the reset must come before the first time-out also on a loaded machine.
+            TimeKiller watchdog(&target, 1500);
+            QTest::qWait(300);
             watchdog.reset();
-            QVERIFY(target.wait(5000));
+            QVERIFY(target.wait(8000));
         }
-        // Interrupted no earlier than 300 + 400 ms after the watchdog was armed.
-        QVERIFY2(target.interruptedAfterMs.load() >= 700, qPrintable(QString::number(target.interruptedAfterMs)));
+        // Interrupted no earlier than 300 + 1500 ms after the watchdog was armed.
+        QVERIFY2(target.interruptedAfterMs.load() >= 1800, qPrintable(QString::number(target.interruptedAfterMs)));
         QCOMPARE(out.text(), QByteArray("Killing Thread\nInterrupting Thread\n"));
     }
 

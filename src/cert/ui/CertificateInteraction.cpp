@@ -1,5 +1,6 @@
 #include "CertificateInteraction.h"
 
+#include "CertViewer.h"
 #include "EvaluateCertGUI.h"
 #include "KeystorePasswordDialog.h"
 
@@ -24,6 +25,11 @@ Result onUiThread(Function function)
 }
 
 } // namespace
+
+CertificateInteraction::CertificateInteraction()
+{
+    CertViewer::registerWithPrompt();
+}
 
 int CertificateInteraction::evaluateCertificate(const CertificateQuestion &question)
 {

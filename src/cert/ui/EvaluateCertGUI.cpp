@@ -1,13 +1,13 @@
 #include "EvaluateCertGUI.h"
 
 #include "cert/CertificateSummary.h"
+#include "messagebox/ui/DialogImages.h"
 #include "util/JavaDateFormat.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
@@ -45,7 +45,7 @@ EvaluateCertGUI::EvaluateCertGUI(QWidget *shell, const QByteArray &cert, const Q
     : QDialog(shell), m_cert(cert), m_shell(shell), m_reason(reason)
 {
     setWindowTitle(QStringLiteral("Certificate Warning"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/Certificate_16x16.gif")));
+    setWindowIcon(messagebox::ui::DialogImages::icon(QStringLiteral("images/Certificate_16x16.gif")));
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags((windowFlags() | Qt::WindowCloseButtonHint) & ~Qt::WindowContextHelpButtonHint);
 
