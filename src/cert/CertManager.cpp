@@ -1,7 +1,7 @@
 #include "CertManager.h"
 
 #include "cert/KeyStoreException.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
 
@@ -18,7 +18,7 @@
 
 namespace ombrel::cert {
 
-using messagebox::Interaction;
+using messagebox::Messages;
 using shell::StaticVersion;
 
 namespace {
@@ -190,7 +190,7 @@ std::optional<KeyStore> CertManager::loadStore(const QString &location, const QS
                                                const std::optional<QString> &password)
 {
     if (!QFileInfo::exists(location)) {
-        Interaction::current().notify(Interaction::Severity::Error, QStringLiteral("Invalid Keystore"),
+        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Invalid Keystore"),
                                       QStringLiteral("Keystore does not exist"));
         return std::nullopt;
     }
@@ -211,7 +211,7 @@ void CertManager::saveStoreWithNewPassword(const QString &location, const KeySto
 {
     try {
         store.store(location, newPassword);
-        Interaction::current().notify(Interaction::Severity::Information, QString(),
+        Messages::current()->notify(Messages::Severity::Information, QString(),
                                       QStringLiteral("Keystore password is changed"));
     } catch (const KeyStoreException &e) {
         displayError(e.toString(), QStringLiteral("Error changing the store password"), e.getMessage());
@@ -236,7 +236,7 @@ std::optional<KeyStore> CertManager::readKeyStore(const QString &location, const
 void CertManager::displayError(const QString &failure, const QString &heading, const QString &message)
 {
     errorOutput() << heading << ": " << failure << Qt::endl;
-    Interaction::current().notify(Interaction::Severity::Error, heading, message);
+    Messages::current()->notify(Messages::Severity::Error, heading, message);
 }
 
 } // namespace ombrel::cert

@@ -102,6 +102,17 @@ QStringList KeyStore::types()
     return {PKCS12};
 }
 
+bool KeyStore::opensWith(const QString &path, const QString &type, const QString &password)
+{
+    try {
+        KeyStore store = getInstance(type);
+        store.load(path, password);
+        return true;
+    } catch (const KeyStoreException &) {
+        return false;
+    }
+}
+
 KeyStore KeyStore::getInstance(const QString &type)
 {
     for (const QString &known : types()) {

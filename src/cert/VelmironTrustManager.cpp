@@ -5,7 +5,9 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPException.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/CertificateTrust.h"
+#include "messagebox/Credentials.h"
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 
 #include <QFileInfo>
@@ -15,7 +17,9 @@
 namespace ombrel::cert {
 
 using ldap::LDAPException;
-using messagebox::Interaction;
+using messagebox::CertificateTrust;
+using messagebox::Credentials;
+using messagebox::Messages;
 
 namespace {
 
@@ -79,13 +83,13 @@ void VelmironTrustManager::refuse(const QString &message) const
 QByteArray VelmironTrustManager::checkServerTrusted(const QList<QByteArray> &chain, const QString &host,
                                                     int port)
 {
-    Interaction &interaction = Interaction::current();
+    const std::shared_ptr<CertificateTrust> interaction = CertificateTrust::current();
     const auto untrusted = [&](const QString &reason) {
         return QStringLiteral("The certificate of %1:%2 is not trusted: %3").arg(host).arg(port).arg(reason);
     };
 
     // A connection test, or nobody to ask: the store decides alone.
-    if (m_testConnection || !interaction.canPrompt() || chain.isEmpty()) {
+    if (m_testConnection || !interaction->canPrompt() || chain.isEmpty()) {
         const auto verdict = verify(chain, host);
         if (!verdict.trusted)
             refuse(untrusted(verdict.reason));
@@ -118,13 +122,13 @@ QByteArray VelmironTrustManager::checkServerTrusted(const QList<QByteArray> &cha
     if (verdict.trusted)
         return last;
 
-    Interaction::CertificateQuestion question;
+    CertificateTrust::CertificateQuestion question;
     question.certificate = last;
     question.chain = chain;
     question.host = host;
     question.port = port;
     question.reason = verdict.reason;
-    m_verfierInt = interaction.evaluateCertificate(question);
+    m_verfierInt = int(interaction->evaluateCertificate(question));
 
     switch (m_verfierInt) {
     case ACCEPT_ONCE:
@@ -172,7 +176,7 @@ bool VelmironTrustManager::loadStore(std::optional<QString> password, const QStr
     for (;;) {
         if (!QFileInfo::exists(path)) {
             // The store loaded for this connect stays.
-            Interaction::current().notify(Interaction::Severity::Error, QStringLiteral("Invalid Keystore"),
+            Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Invalid Keystore"),
                                           QStringLiteral("Keystore does not exist"));
             return true;
         }
@@ -197,11 +201,11 @@ bool VelmironTrustManager::loadStore(std::optional<QString> password, const QStr
             }
         }
         // Most likely the wrong password: ask for it until the store opens or the user stops.
-        Interaction::KeystorePasswordQuestion question;
+        Credentials::KeystorePasswordQuestion question;
         question.passwordWasWrong = m_passwordWasWrong;
         question.trustedStore = true;
         question.storePath = path;
-        const std::optional<QString> typed = Interaction::current().keystorePassword(question);
+        const std::optional<QString> typed = Credentials::current()->keystorePassword(question);
         m_passwordWasWrong = true;
         if (!typed) {
             m_noPassword = true;

@@ -2,6 +2,7 @@
 
 #include "cert/KeyStore.h"
 #include "ldap/TlsChainVerifier.h"
+#include "messagebox/CertificateTrust.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,9 +35,9 @@ class VelmironTrustManager
 {
 public:
     // The answers of the certificate prompt.
-    static constexpr int ACCEPT_ONCE = 1037;
-    static constexpr int ACCEPT_ALWAYS = 1038;
-    static constexpr int REJECT = 1039;
+    static constexpr int ACCEPT_ONCE = int(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+    static constexpr int ACCEPT_ALWAYS = int(messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
+    static constexpr int REJECT = int(messagebox::CertificateTrust::TrustAnswer::Reject);
 
     // Tells whether the tab in front belongs to the named connection and holds a certificate
     // accepted for its session: that certificate, else nothing. Registered by the window

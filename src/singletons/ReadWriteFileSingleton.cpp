@@ -6,7 +6,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "editors/add/util/CreateAttributeList.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "util/PasswordValueMasker.h"
@@ -177,7 +177,7 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
     }
     // Told outside the lock: the interaction may wait for the UI thread.
     if (!notice.isEmpty()) {
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
                                                   QStringLiteral("Settings could not be read"), notice);
     }
     return *created;
@@ -259,7 +259,7 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::loadConnectionFromFile(cons
     QString notice;
     auto prefs = load(file, &notice);
     if (!notice.isEmpty()) {
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
                                                   QStringLiteral("Settings could not be read"), notice);
     }
     return prefs;

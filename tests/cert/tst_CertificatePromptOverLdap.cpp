@@ -2,6 +2,7 @@
 // The whole way of an unknown server certificate: a connect on a worker thread against
 // slapd, the real "Certificate Warning" prompt on the UI thread, the answer clicked, and
 // what the connect and the trusted store make of it.
+#include "messagebox/Interaction.h"
 #include "KeyStoreHome.h"
 #include "SlapdFixture.h"
 #include "TestPki.h"
@@ -89,7 +90,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(slapd.start(&error), qPrintable(error));
         QVERIFY2(home.create(&error), qPrintable(error));
-        ombrel::messagebox::Interaction::setCurrent(std::make_shared<ombrel::cert::ui::CertificateInteraction>());
+        ombrel::messagebox::installInteraction(std::make_shared<ombrel::cert::ui::CertificateInteraction>());
     }
 
     void endConnection()

@@ -30,7 +30,6 @@
 #include <unistd.h>
 
 using namespace ombrel::cert;
-using ombrel::messagebox::Interaction;
 using ombrel::shell::StaticVersion;
 using ombrel::test::ProcessResult;
 using ombrel::test::ScriptedInteraction;
@@ -141,8 +140,8 @@ private Q_SLOTS:
         QVERIFY(work.isValid());
         QString error;
         QVERIFY2(pki.create(work.path() + QStringLiteral("/pki"), &error), qPrintable(error));
-        interaction = std::make_shared<ScriptedInteraction>(false);
-        Interaction::setCurrent(interaction);
+        interaction = std::make_shared<ScriptedInteraction>(ScriptedInteraction::Mode::Recording);
+        ombrel::messagebox::installInteraction(interaction);
     }
 
     void init()
@@ -342,8 +341,8 @@ private Q_SLOTS:
         QStringList seen;
         for (const auto &n : notes)
             seen << QStringLiteral("%1|%2|%3").arg(int(n.severity)).arg(n.title, n.text);
-        const QString error = QString::number(int(Interaction::Severity::Error));
-        const QString info = QString::number(int(Interaction::Severity::Information));
+        const QString error = QString::number(int(ScriptedInteraction::Severity::Error));
+        const QString info = QString::number(int(ScriptedInteraction::Severity::Information));
         const QString probably = QStringLiteral("Error opening certificate keystore\n%1\nProbably an incorrect password").arg(path);
         QCOMPARE(seen, (QStringList{
                            error + QStringLiteral("|Invalid Keystore|Keystore does not exist"),

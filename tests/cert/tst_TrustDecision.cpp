@@ -29,7 +29,6 @@ using ombrel::connection::ConnectionDO;
 using ombrel::connection::OmbrelConnection;
 using ombrel::ldap::LDAPConnection;
 using ombrel::ldap::LDAPException;
-using ombrel::messagebox::Interaction;
 using ombrel::singletons::ReadWriteFileSingleton;
 using ombrel::test::KeyStoreHome;
 using ombrel::test::ProcessResult;
@@ -125,12 +124,12 @@ private Q_SLOTS:
     void init()
     {
         interaction = std::make_shared<ScriptedInteraction>();
-        Interaction::setCurrent(interaction);
+        ombrel::messagebox::installInteraction(interaction);
     }
 
     void cleanup()
     {
-        Interaction::setCurrent(nullptr);
+        ombrel::messagebox::resetInteraction();
         VelmironTrustManager::setSessionCertificateLookup(nullptr);
         qunsetenv("sslversion");
         home.reset();
@@ -146,7 +145,7 @@ private Q_SLOTS:
     void refusedCertificateEndsTheConnectBeforeTheBind()
     {
         QFETCH(int, answer);
-        interaction->answerCertificate(answer);
+        interaction->answerCertificate(ScriptedInteraction::TrustAnswer(answer));
         const QByteArray trustedBefore = fileBytes(home.trustedStore());
         const int failuresBefore = failedBinds(countedUser);
         QList<Step> steps;
@@ -184,8 +183,8 @@ private Q_SLOTS:
 
     void thisSessionOnlyChangesNoFile()
     {
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ONCE);
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ONCE);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         const QByteArray trusted = fileBytes(home.trustedStore());
         const QByteArray client = fileBytes(home.clientStore());
         OmbrelConnection oc;
@@ -211,7 +210,7 @@ private Q_SLOTS:
                 return held;
             return std::nullopt;
         });
-        interaction->setDefaultCertificateAnswer(VelmironTrustManager::ACCEPT_ONCE);
+        interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 0);
         // Another connection, and a refresh, decide anew.
@@ -225,7 +224,7 @@ private Q_SLOTS:
 
     void alwaysStoresTheLastCertificateOfTheChain()
     {
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ALWAYS);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
         auto conn = OmbrelConnection().CreateLdapConnection(definition(), false, false, false);
         QVERIFY(conn->isBound());
 
@@ -244,7 +243,7 @@ private Q_SLOTS:
 
         // From now on the chain is trusted: no question, also where nobody could answer.
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
-        Interaction::setCurrent(std::make_shared<ScriptedInteraction>(false));
+        ombrel::messagebox::installInteraction(std::make_shared<ScriptedInteraction>(ScriptedInteraction::Mode::Recording));
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
     }
@@ -269,7 +268,7 @@ private Q_SLOTS:
         ReadWriteFileSingleton::setServerKeyStorePassword(password);
         const QByteArray before = fileBytes(home.trustedStore());
 
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ALWAYS);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
         for (const QString &t : typed)
             interaction->answerPassword(t == QLatin1String("-") ? std::nullopt : std::optional<QString>(t));
         const int failuresBefore = failedBinds(otherCountedUser);
@@ -315,9 +314,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, testConnection);
         QFETCH(bool, canPrompt);
-        interaction = std::make_shared<ScriptedInteraction>(canPrompt);
-        interaction->setDefaultCertificateAnswer(VelmironTrustManager::ACCEPT_ALWAYS);
-        Interaction::setCurrent(interaction);
+        interaction = std::make_shared<ScriptedInteraction>(canPrompt ? ScriptedInteraction::Mode::Answering : ScriptedInteraction::Mode::Recording);
+        interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
+        ombrel::messagebox::installInteraction(interaction);
         OmbrelConnection oc;
         try {
             oc.CreateLdapConnection(definition(), testConnection, true, false);
@@ -408,7 +407,7 @@ private Q_SLOTS:
         // runs to its end: B must neither ask nor be affected by A's pending answer, and A
         // then binds with its own definition.
         QSemaphore bFinished;
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ONCE);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         interaction->onCertificateQuestion([&] { bFinished.acquire(); });
         std::shared_ptr<LDAPConnection> a;
         QString aFailure;

@@ -58,8 +58,8 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
         interaction = std::make_shared<ombrel::test::ScriptedInteraction>();
-        interaction->setDefaultCertificateAnswer(ombrel::cert::VelmironTrustManager::ACCEPT_ONCE);
-        ombrel::messagebox::Interaction::setCurrent(interaction);
+        interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        ombrel::messagebox::installInteraction(interaction);
         // Fixed display format and zone, so the texts below do not depend on the machine.
         ombrel::util::GTTimestamp::setFastOutDateFormat(ombrel::util::JavaDateFormat(
             QStringLiteral("EEE MMM dd yyyy HH:mm:ss 'GMT'Z"), QTimeZone::utc()));
@@ -186,7 +186,7 @@ private Q_SLOTS:
     void alwaysTrustsTheDcCertificateFromThenOn()
     {
         interaction->clear();
-        interaction->answerCertificate(ombrel::cert::VelmironTrustManager::ACCEPT_ALWAYS);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
         OmbrelConnection first;
         auto conn = first.CreateLdapConnection(adminDefinition(true), false, false, false);
         QVERIFY(conn->isBound());
