@@ -79,13 +79,21 @@ void CertManager::createDefaultKeyStore()
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                               | QFileDevice::ExeOwner);
         }
-        if (QFileInfo::exists(StaticVersion::servercacert()))
-            return;
-        createDefaultKeyStore(StaticVersion::servercacert(), true);
-        if (!QFileInfo::exists(StaticVersion::clientcacert()))
-            createDefaultKeyStore(StaticVersion::clientcacert(), false);
     } catch (const KeyStoreException &e) {
         errorOutput() << e.toString() << Qt::endl;
+        return;
+    }
+    // Each default store that is missing is made again on its own: a deleted client store
+    // must not stay missing because the trusted one is still there, nor the other way round.
+    for (const bool trusted : {true, false}) {
+        const QString file = trusted ? StaticVersion::servercacert() : StaticVersion::clientcacert();
+        if (QFileInfo::exists(file))
+            continue;
+        try {
+            createDefaultKeyStore(file, trusted);
+        } catch (const KeyStoreException &e) {
+            errorOutput() << e.toString() << Qt::endl;
+        }
     }
 }
 

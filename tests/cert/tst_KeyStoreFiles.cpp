@@ -9,6 +9,7 @@
 
 #include "cert/CertManager.h"
 #include "cert/CertificateSummary.h"
+#include "cert/CertificatePin.h"
 #include "cert/KeyStore.h"
 #include "cert/KeyStoreException.h"
 #include "cert/SSLException.h"
@@ -189,19 +190,20 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(StaticVersion::propFileName()));
     }
 
-    void existingTrustedStoreStopsTheCreation()
+    void eachMissingDefaultStoreIsMadeAgain()
     {
         CertManager::createDefaultKeyStore();
         const QByteArray trusted = readAll(StaticVersion::servercacert());
         QVERIFY(QFile::remove(StaticVersion::clientcacert()));
         CertManager::createDefaultKeyStore();
-        QVERIFY(!QFile::exists(StaticVersion::clientcacert()));
+        QVERIFY(QFile::exists(StaticVersion::clientcacert()));
         QCOMPARE(readAll(StaticVersion::servercacert()), trusted);
+        const QByteArray client = readAll(StaticVersion::clientcacert());
 
         QVERIFY(QFile::remove(StaticVersion::servercacert()));
         CertManager::createDefaultKeyStore();
         QVERIFY(QFile::exists(StaticVersion::servercacert()));
-        QVERIFY(QFile::exists(StaticVersion::clientcacert()));
+        QCOMPARE(readAll(StaticVersion::clientcacert()), client);
         QVERIFY(readAll(StaticVersion::servercacert()) != trusted);
     }
 
@@ -497,7 +499,12 @@ private Q_SLOTS:
         QTest::newRow("unknown authority") << "/CN=server.test" << "" << "server.test" << "none" << unknown;
         QTest::newRow("both reasons") << "/CN=other.test" << "" << "server.test" << "none"
                                       << unknown + QStringLiteral("; ") + wrongHost;
-        QTest::newRow("stored server certificate, other name") << "/CN=other.test" << "" << "server.test" << "leaf" << "";
+        // A pinned server certificate holds for the host and port it was pinned for, and for
+        // nothing else: it vouches for no chain.
+        QTest::newRow("pinned server certificate, its host") << "/CN=other.test" << "" << "server.test" << "pin" << "";
+        QTest::newRow("pinned server certificate, other host")
+            << "/CN=other.test" << "" << "server.test" << "pin elsewhere"
+            << unknown + QStringLiteral("; ") + QStringLiteral("it is not issued for the host name \"server.test\"");
     }
     void chainCheck()
     {
@@ -513,10 +520,12 @@ private Q_SLOTS:
         store.loadEmpty();
         if (trusted == QLatin1String("ca"))
             store.setCertificateEntry(QStringLiteral("ca"), TestPki::derOf(work.path() + QStringLiteral("/names/ca.pem")));
-        if (trusted == QLatin1String("leaf"))
-            store.setCertificateEntry(QStringLiteral("leaf"), der);
+        if (trusted == QLatin1String("pin"))
+            store.setCertificateEntry(ombrel::cert::CertificatePin::alias(der, host, 636), der);
+        if (trusted == QLatin1String("pin elsewhere"))
+            store.setCertificateEntry(ombrel::cert::CertificatePin::alias(der, QStringLiteral("other.test"), 636), der);
         VelmironTrustManager manager(store, QString(), QString(), KeyStore::PKCS12, false, false, nullptr, false);
-        const auto verdict = manager.verify({der}, host);
+        const auto verdict = manager.verify({der}, host, 636);
         QCOMPARE(verdict.reason, reason);
         QCOMPARE(verdict.trusted, reason.isEmpty());
     }
@@ -528,9 +537,9 @@ private Q_SLOTS:
         store.setCertificateEntry(QStringLiteral("intermediate"), TestPki::derOf(pki.intermediateCert()));
         VelmironTrustManager manager(store, QString(), QString(), KeyStore::PKCS12, false, false, nullptr, false);
         const QList<QByteArray> chain{TestPki::derOf(pki.serverCert()), TestPki::derOf(pki.intermediateCert())};
-        QVERIFY(manager.verify(chain, QStringLiteral("127.0.0.1")).trusted);
-        QVERIFY(manager.verify(chain.mid(0, 1), QStringLiteral("localhost")).trusted);
-        QVERIFY(!manager.verify({TestPki::derOf(pki.otherServerChain())}, QStringLiteral("127.0.0.1")).trusted);
+        QVERIFY(manager.verify(chain, QStringLiteral("127.0.0.1"), 636).trusted);
+        QVERIFY(manager.verify(chain.mid(0, 1), QStringLiteral("localhost"), 636).trusted);
+        QVERIFY(!manager.verify({TestPki::derOf(pki.otherServerChain())}, QStringLiteral("127.0.0.1"), 636).trusted);
     }
 
     void storingIntoAVanishedStore()

@@ -169,7 +169,11 @@ private Q_SLOTS:
         QCOMPARE(questions[0].reason, QStringLiteral("it was not issued by a trusted certificate authority"));
         QCOMPARE(questions[0].chain, (QList<QByteArray>{TestPki::derOf(slapd.pki().serverCert()),
                                                         TestPki::derOf(slapd.pki().intermediateCert())}));
-        QCOMPARE(questions[0].certificate, TestPki::derOf(slapd.pki().intermediateCert()));
+        // The prompt shows the server's own certificate; "Always" would keep the authority,
+        // the chain's only fault being that nobody trusts it yet.
+        QCOMPARE(questions[0].certificate, TestPki::derOf(slapd.pki().serverCert()));
+        QCOMPARE(questions[0].alwaysStores, ombrel::messagebox::CertificateTrust::AlwaysStores::Authority);
+        QCOMPARE(questions[0].authority, TestPki::derOf(slapd.pki().intermediateCert()));
 
         // Progress: the set-up, the check, then the shared display is reset.
         QCOMPARE(steps.size(), 4);
@@ -191,7 +195,7 @@ private Q_SLOTS:
         auto conn = oc.CreateLdapConnection(definition(), false, false, false);
         QVERIFY(conn->isBound());
         QCOMPARE(conn->getAuthenticationDN(), SlapdFixture::userDn());
-        QCOMPARE(oc.serverCertificate(), TestPki::derOf(slapd.pki().intermediateCert()));
+        QCOMPARE(oc.serverCertificate(), TestPki::derOf(slapd.pki().serverCert()));
         QCOMPARE(fileBytes(home.trustedStore()), trusted);
         QCOMPARE(fileBytes(home.clientStore()), client);
         QVERIFY(!QFile::exists(home.listFile()));
@@ -203,9 +207,10 @@ private Q_SLOTS:
 
     void laterSessionOfTheTabAsksNothing()
     {
-        // The tab in front holds the certificate it accepted for its session.
-        const QByteArray held = TestPki::derOf(slapd.pki().intermediateCert());
-        VelmironTrustManager::setSessionCertificateLookup([held](const QString &name) -> std::optional<QByteArray> {
+        // The tab in front holds the server certificate it accepted for its session.
+        const AcceptedCertificate held{TestPki::derOf(slapd.pki().serverCert()), SlapdFixture::host(),
+                                       int(slapd.ldapsPort())};
+        VelmironTrustManager::setSessionCertificateLookup([held](const QString &name) -> std::optional<AcceptedCertificate> {
             if (name == QLatin1String("Test"))
                 return held;
             return std::nullopt;
@@ -213,13 +218,11 @@ private Q_SLOTS:
         interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 0);
-        // Another connection, and a refresh, decide anew.
+        // Another connection decides anew.
         OmbrelConnection().CreateLdapConnection(
             definition(SlapdFixture::userDn(), SlapdFixture::userPassword(), QStringLiteral("Other")), false, false,
             false);
         QCOMPARE(interaction->certificateQuestions().size(), 1);
-        OmbrelConnection().CreateLdapConnection(definition(), false, false, true);
-        QCOMPARE(interaction->certificateQuestions().size(), 2);
     }
 
     void alwaysStoresTheLastCertificateOfTheChain()

@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 #include "TestPki.h"
 
+#include "cert/CertificatePin.h"
 #include "cert/CertificateSummary.h"
 #include "cert/KeyStore.h"
 #include "cert/VelmironTrustManager.h"
@@ -191,15 +192,18 @@ private Q_SLOTS:
         auto conn = first.CreateLdapConnection(adminDefinition(true), false, false, false);
         QVERIFY(conn->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
-        const QByteArray accepted = conn->getPeerCertificateChain().last();
+        const QByteArray accepted = conn->getPeerCertificateChain().first();
 
+        // The DC's self-signed certificate is pinned for the host and port it was accepted at.
         auto store = ombrel::cert::KeyStore::getInstance(ombrel::cert::KeyStore::PKCS12);
         store.load(home.trustedStore(), ombrel::preferences::Preferences::defaultServerKeyStorePassword());
-        const QString alias = ombrel::cert::CertificateSummary(accepted).alias();
+        const auto definition = adminDefinition(true);
+        const QString alias =
+            ombrel::cert::CertificatePin::alias(accepted, definition->getHostName(), definition->getPort().toInt());
         QVERIFY2(store.isCertificateEntry(alias), qPrintable(store.aliases().join(QLatin1Char('|'))));
         QCOMPARE(store.getCertificate(alias), accepted);
 
-        // The certificate does not name 127.0.0.1, yet the user trusted it as it is.
+        // The certificate does not name the host connected to, yet the user trusted it there.
         auto again = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
         QVERIFY(again->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
