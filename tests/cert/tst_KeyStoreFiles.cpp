@@ -465,6 +465,13 @@ private Q_SLOTS:
         QVERIFY(!factory->getClientKeyStore());
         QVERIFY(factory->tlsSettings().clientCertificate.isEmpty());
 
+        // A client store deleted since: no client key, the connect goes on.
+        factory = VelmironSSLSocketFactory::init(StaticVersion::servercacert(), work.path() + QStringLiteral("/gone.p12"),
+                                                 trustedPassword, QStringLiteral("any"), KeyStore::PKCS12,
+                                                 KeyStore::PKCS12, false, false, nullptr, false);
+        QVERIFY(!factory->getClientKeyStore());
+        QVERIFY(factory->tlsSettings().clientCertificate.isEmpty());
+
         // The trusted store's password is checked; an unknown type is named.
         try {
             VelmironSSLSocketFactory::init(StaticVersion::servercacert(), std::nullopt, QStringLiteral("wrong"),
