@@ -4,6 +4,7 @@
 #include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
+#include "util/LogCategories.h"
 
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace ombrel::cert {
 
@@ -22,12 +22,6 @@ using messagebox::Messages;
 using shell::StaticVersion;
 
 namespace {
-
-QTextStream &errorOutput()
-{
-    static QTextStream err(stderr);
-    return err;
-}
 
 // Lines as a line reader gives them: separated by LF, CR LF or CR; no empty last line for a
 // text that ends with a line end.
@@ -80,7 +74,7 @@ void CertManager::createDefaultKeyStore()
                                               | QFileDevice::ExeOwner);
         }
     } catch (const KeyStoreException &e) {
-        errorOutput() << e.toString() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << e.toString();
         return;
     }
     // Each default store that is missing is made again on its own: a deleted client store
@@ -92,7 +86,7 @@ void CertManager::createDefaultKeyStore()
         try {
             createDefaultKeyStore(file, trusted);
         } catch (const KeyStoreException &e) {
-            errorOutput() << e.toString() << Qt::endl;
+            qCWarning(util::lcCert).noquote().nospace() << e.toString();
         }
     }
 }
@@ -191,7 +185,7 @@ void CertManager::writeCacertLocation(const QString &trustedPath, const QString 
                                 + trustedType + QLatin1Char('\n') + clientType)
                                    .toLocal8Bit();
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        errorOutput() << "Error: " << file.errorString() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << "Error: " << file.errorString();
 }
 
 std::optional<KeyStore> CertManager::loadStore(const QString &location, const QString &type,
@@ -243,7 +237,7 @@ std::optional<KeyStore> CertManager::readKeyStore(const QString &location, const
 
 void CertManager::displayError(const QString &failure, const QString &heading, const QString &message)
 {
-    errorOutput() << heading << ": " << failure << Qt::endl;
+    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << failure;
     Messages::current()->notify(Messages::Severity::Error, heading, message);
 }
 

@@ -10,10 +10,10 @@
 #include "messagebox/Credentials.h"
 #include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
+#include "util/LogCategories.h"
 
 #include <QFileInfo>
 #include <QMutex>
-#include <QTextStream>
 
 namespace ombrel::cert {
 
@@ -30,12 +30,6 @@ VelmironTrustManager::SessionCertificateLookup sessionLookup;
 // Two connects that both store a certificate must not lose one of them: the trusted store
 // file is read, changed and written under this lock.
 QMutex trustedStoreFileMutex;
-
-QTextStream &errorOutput()
-{
-    static QTextStream err(stderr);
-    return err;
-}
 
 const QString notTrustedByUser = QStringLiteral("user chose not to trust unknown certificate");
 
@@ -95,7 +89,7 @@ std::optional<AcceptedCertificate> VelmironTrustManager::tabCertificate() const
     try {
         return lookup(m_ombrelConnection->currentDO()->getConnectionName());
     } catch (const std::exception &e) {
-        errorOutput() << e.what() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << e.what();
         return std::nullopt;
     }
 }
@@ -174,7 +168,7 @@ QByteArray VelmironTrustManager::checkServerTrusted(const QList<QByteArray> &cha
             else
                 saveStore(leaf, CertificatePin::alias(leaf, host, port));
         } catch (const KeyStoreException &e) {
-            errorOutput() << e.toString() << Qt::endl;
+            qCWarning(util::lcCert).noquote().nospace() << e.toString();
             refuse(QStringLiteral("unable to save certificate in keystore! ") + e.toString());
         }
         return leaf;
@@ -205,7 +199,7 @@ void VelmironTrustManager::saveStore(const QByteArray &certificate, const QStrin
     try {
         m_caKeyStore->store(m_caKeyStorePath, m_caPassphrase);
     } catch (const KeyStoreException &e) {
-        errorOutput() << e.toString() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << e.toString();
         if (e.isInputOutput())
             throw KeyStoreException(QStringLiteral("unable to access keystore file"));
         throw;
@@ -225,7 +219,7 @@ bool VelmironTrustManager::loadStore(std::optional<QString> password, const QStr
         try {
             m_caKeyStore = KeyStore::getInstance(type);
         } catch (const KeyStoreException &e) {
-            errorOutput() << e.toString() << Qt::endl;
+            qCWarning(util::lcCert).noquote().nospace() << e.toString();
             m_cancelPressed = true;
             return true;
         }
@@ -235,7 +229,7 @@ bool VelmironTrustManager::loadStore(std::optional<QString> password, const QStr
             m_caKeyStore->load(path, *password);
             return m_cancelPressed;
         } catch (const KeyStoreException &e) {
-            errorOutput() << e.toString() << Qt::endl;
+            qCWarning(util::lcCert).noquote().nospace() << e.toString();
             if (!e.isInputOutput()) {
                 m_cancelPressed = true;
                 return true;

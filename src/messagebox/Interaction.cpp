@@ -1,6 +1,6 @@
 #include "Interaction.h"
 
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::messagebox {
 
@@ -8,8 +8,7 @@ namespace {
 // One message per call, written in one piece so that messages of several threads do not mix.
 void writeToErrorOutput(const QString &text)
 {
-    QTextStream err(stderr);
-    err << text << Qt::endl;
+    qCWarning(util::lcMessage).noquote() << text;
 }
 } // namespace
 
