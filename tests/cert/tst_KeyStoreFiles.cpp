@@ -217,6 +217,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password") << "wrong password" << true << "keystore password was incorrect";
         QTest::newRow("damaged file") << "damaged" << true << "the key store is damaged or not a PKCS #12 file";
+        // A changed byte fails the integrity check as a wrong password does; the right
+        // password still opens the store's encrypted key, so the file is the fault.
+        const QString changed = QStringLiteral("the key store is damaged: its content does not match its integrity check");
+        QTest::newRow("changed content, right password") << "changed" << true << changed;
+        QTest::newRow("changed content, wrong password") << "changed, wrong password" << true
+                                                         << "keystore password was incorrect";
         QTest::newRow("unknown type") << "type" << false << "JKS not found";
         QTest::newRow("not loaded") << "unloaded" << false << "Uninitialized keystore";
     }
@@ -232,18 +238,50 @@ private Q_SLOTS:
             bytes.truncate(bytes.size() / 2);
             writeFile(path, bytes);
         }
+        if (what.startsWith(QLatin1String("changed"))) {
+            // A store with a key entry; one letter of its certificate's subject is changed.
+            loaded(pki.clientPkcs12(), TestPki::pkcs12Password()).store(path, trustedPassword);
+            QByteArray bytes = readAll(path);
+            const qsizetype at = bytes.indexOf("Test Client");
+            QVERIFY(at > 0);
+            bytes[at] = 'X';
+            writeFile(path, bytes);
+        }
         try {
             if (what == QLatin1String("type"))
                 KeyStore::getInstance(QStringLiteral("JKS"));
             else if (what == QLatin1String("unloaded"))
                 KeyStore::getInstance(KeyStore::PKCS12).aliases();
             else
-                loaded(path, what == QLatin1String("wrong password") ? QStringLiteral("nope") : trustedPassword);
+                loaded(path, what.endsWith(QLatin1String("wrong password")) ? QStringLiteral("nope") : trustedPassword);
             QFAIL("no failure");
         } catch (const KeyStoreException &e) {
             QCOMPARE(e.getMessage(), message);
             QCOMPARE(e.isInputOutput(), inputOutput);
         }
+    }
+
+    // More certificates than one GnuTLS bag can hold: each travels in a bag of its own, and
+    // an independent reader finds them all.
+    void storeOfManyCertificates()
+    {
+        KeyStore store = KeyStore::getInstance(KeyStore::PKCS12);
+        store.loadEmpty();
+        QList<QByteArray> certificates;
+        for (int i = 0; i < 100; ++i) {
+            certificates << CertManager::makeTestCertificate();
+            store.setCertificateEntry(QStringLiteral("certificate %1").arg(i, 3, 10, QLatin1Char('0')), certificates.last());
+        }
+        const QString path = work.path() + QStringLiteral("/many.p12");
+        store.store(path, trustedPassword);
+        const ProcessResult info = openssl({"pkcs12", "-in", path, "-passin", "pass:" + trustedPassword, "-nokeys"});
+        QVERIFY2(info.exitCode == 0, info.err.constData());
+        QCOMPARE(info.out.count("-----BEGIN CERTIFICATE-----"), 100);
+        QVERIFY(info.out.contains("friendlyName: certificate 000"));
+        QVERIFY(info.out.contains("friendlyName: certificate 099"));
+        const KeyStore back = loaded(path, trustedPassword);
+        QCOMPARE(back.size(), 100);
+        QCOMPARE(back.trustedCertificates(), certificates);
     }
 
     void readsAndWritesKeysWithTheirChains()
