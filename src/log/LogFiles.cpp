@@ -1,13 +1,13 @@
 #include "LogFiles.h"
 
 #include "shell/StaticVersion.h"
+#include "util/LogCategories.h"
 #include "util/PasswordValueMasker.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <cerrno>
 #include <cstring>
@@ -128,8 +128,7 @@ bool LogFiles::appendEntry(QFile &file, const QByteArray &bytes, QString *error)
 
 void LogFiles::writeToErrorOutput(const QString &text)
 {
-    QTextStream err(stderr);
-    err << text << Qt::endl;
+    qCWarning(util::lcLog).noquote() << text;
 }
 
 } // namespace ombrel::log

@@ -46,7 +46,7 @@ void splitLines(const QString &text, QStringList &lines, QStringList &ends)
 } // namespace
 
 PersistentDocument::FileError::FileError(const QString &message)
-    : std::runtime_error(message.toStdString())
+    : util::OmbrelException(message)
 {
 }
 

@@ -1,6 +1,6 @@
 #include "CoreDumps.h"
 
-#include <QtGlobal>
+#include "util/LogCategories.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,11 +15,11 @@ bool CoreDumps::disable()
     bool ok = true;
     const struct rlimit none = {0, 0};
     if (::setrlimit(RLIMIT_CORE, &none) != 0) {
-        qWarning("Core dumps could not be limited: %s", std::strerror(errno));
+        qCWarning(lcUtil, "Core dumps could not be limited: %s", std::strerror(errno));
         ok = false;
     }
     if (::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0) {
-        qWarning("The process could not be made non-dumpable: %s", std::strerror(errno));
+        qCWarning(lcUtil, "The process could not be made non-dumpable: %s", std::strerror(errno));
         ok = false;
     }
     return ok;

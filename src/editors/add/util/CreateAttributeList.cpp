@@ -12,8 +12,7 @@
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/IgnoreCaseComparator.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -229,7 +228,7 @@ QList<CreateAttributeList::LdapItem> CreateAttributeList::ChildListForRootDSE(LD
                     items.append(LdapItem(QString(), value));
             }
         } catch (const LDAPException &e) {
-            QTextStream(stderr) << e.toString() << Qt::endl;
+            qCWarning(ombrel::util::lcLdap).noquote().nospace() << e.toString();
         }
     }
     std::stable_sort(items.begin(), items.end());
@@ -956,7 +955,7 @@ void CreateAttributeList::AddRemoveUserToFromGroup(LDAPConnection &connection, c
         if (!groupSide.isEmpty())
             connection.modify(groupDn, groupSide);
     } catch (const LDAPException &e) {
-        QTextStream(stderr) << e.toString() << Qt::endl;
+        qCWarning(ombrel::util::lcLdap).noquote().nospace() << e.toString();
         // Only the user's half that this call changed is taken back: when the user's own
         // request failed, its values may have been there before and must stay. An addition
         // is undone by removing the values, a removal by adding them again, so that a failed
@@ -972,7 +971,7 @@ void CreateAttributeList::AddRemoveUserToFromGroup(LDAPConnection &connection, c
                     connection.modify(userDn, restore);
                 }
             } catch (const LDAPException &cleanup) {
-                QTextStream(stderr) << cleanup.toString() << Qt::endl;
+                qCWarning(ombrel::util::lcLdap).noquote().nospace() << cleanup.toString();
             }
         }
         throw;
