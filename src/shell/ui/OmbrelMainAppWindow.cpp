@@ -88,8 +88,9 @@ OmbrelMainAppWindow::OmbrelMainAppWindow(const QString &title, OmbrelAdminReport
 
 OmbrelMainAppWindow::~OmbrelMainAppWindow()
 {
+    // Destroyed without a close (tests, the end of the program): release without asking.
     if (!m_released)
-        confirmAndRelease();
+        confirmAndRelease(false);
 }
 
 OmbrelMainAppWindow *OmbrelMainAppWindow::instance()
@@ -558,19 +559,19 @@ void OmbrelMainAppWindow::openTestConnection(bool ssl)
 
 void OmbrelMainAppWindow::closeEvent(QCloseEvent *event)
 {
-    if (!confirmAndRelease()) {
+    if (!confirmAndRelease(true)) {
         event->ignore();
         return;
     }
     event->accept();
 }
 
-bool OmbrelMainAppWindow::confirmAndRelease()
+bool OmbrelMainAppWindow::confirmAndRelease(bool ask)
 {
     if (m_released)
         return true;
     const bool open = !OmbrelMainApp::browserList().isEmpty();
-    if (open && ReadWriteFileSingleton::preferences().showConfirmExit && isVisible()) {
+    if (ask && open && ReadWriteFileSingleton::preferences().showConfirmExit) {
         messagebox::ui::ApplicationExitDialog dialog(this);
         if (dialog.exec() != 0)
             return false;

@@ -95,8 +95,10 @@ private:
     void createTabFolderMenu();
     void chooseStartPage();
     void showNoConnectionState();
-    // The close steps: true when the window may close.
-    bool confirmAndRelease();
+    // The close steps: asks "Confirm Exit" (when asked to, a connection is open and the
+    // settings want it), saves the settings, closes every connection; true when the window
+    // may close.
+    bool confirmAndRelease(bool ask);
 
     QPointer<OmbrelAdminReportsSplashWindow> m_splash;
     QWidget *composite_1 = nullptr;
