@@ -1,5 +1,6 @@
 #include "IconCache.h"
 
+#include <QImage>
 #include <QLoggingCategory>
 
 static void initIconResources()
@@ -63,7 +64,7 @@ void IconCache::initResources()
     if (stockImages.isEmpty()) {
         // Each entry is loaded on its own, so 8 and 13 are two objects of one file.
         for (const QString &path : stockImageLocations) {
-            QPixmap image(QStringLiteral(":/") + path);
+            QPixmap image = QPixmap::fromImage(QImage(QStringLiteral(":/") + path));
             if (image.isNull()) {
                 qCWarning(lcIcons, "stock image \"%s\" is missing or unreadable; a placeholder is shown",
                           qPrintable(path));

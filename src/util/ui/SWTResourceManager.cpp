@@ -1,6 +1,7 @@
 #include "SWTResourceManager.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QMap>
 
@@ -49,9 +50,11 @@ QPixmap SWTResourceManager::getImage(const QString &anchor, const QString &path)
     auto it = caches().images.constFind(key);
     if (it != caches().images.constEnd())
         return *it;
+    // Read through QImage: QPixmap::load would hand out the pixmap cache's shared object,
+    // and each key is to have its own.
     QPixmap image;
     if (!path.isEmpty())
-        image.load(resourcePath(path));
+        image = QPixmap::fromImage(QImage(resourcePath(path)));
     if (image.isNull()) {
         qCWarning(lcResources, "image \"%s\" is missing or unreadable; a placeholder is shown", qPrintable(path));
         image = getMissingImage();
