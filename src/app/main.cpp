@@ -13,6 +13,7 @@
 #include "shell/ui/OmbrelAdminReportsSplashWindow.h"
 #include "shell/ui/UnattendedTaskWorker.h"
 #include "singletons/ValueEditorLookup.h"
+#include "util/LogCategories.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -86,6 +87,8 @@ int runWithConsole(int argc, char **argv, const QString &taskName)
 
 int main(int argc, char **argv)
 {
+    // Diagnostic lines of the program's categories reach the console as they are.
+    ombrel::util::installConsoleMessageHandler();
     if (argc == 2 && (qstrcmp(argv[1], "--version") == 0 || qstrcmp(argv[1], "-v") == 0)) {
         std::printf("%s %s\n", OMBREL_PRODUCT_NAME, OMBREL_VERSION);
         return 0;

@@ -10,7 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::shell {
 
@@ -98,7 +98,8 @@ void DemoDirectory::apply(const Address &address)
                         {QStringLiteral("ldapPort"), address.ldapPort},
                         {QStringLiteral("ldapsPort"), address.ldapsPort}};
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(o).toJson()) < 0 || !out.commit())
-        QTextStream(stderr) << "The demo directory's address could not be recorded in " << recordFileName() << Qt::endl;
+        qCWarning(util::lcSettings).noquote() << "The demo directory's address could not be recorded in"
+                                              << recordFileName();
 }
 
 } // namespace ombrel::shell

@@ -6,10 +6,10 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "messagebox/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QMutex>
 #include <QSysInfo>
-#include <QTextStream>
 #include <QThread>
 
 namespace ombrel::shell {
@@ -69,7 +69,7 @@ void reconnectWithoutWindow(const OmbrelMainApp::BrowserPtr &browser)
     } catch (const std::exception &e) {
         connection::OmbrelConnection::closeConnection(connect.currentConnectionForException());
         browser->setConn(nullptr);
-        QTextStream(stderr) << e.what() << Qt::endl;
+        qCWarning(util::lcLdap).noquote().nospace() << e.what();
         messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Error,
                                                   QStringLiteral("Connection Error"),
                                                   QString::fromUtf8(e.what()));
@@ -208,8 +208,8 @@ void OmbrelMainApp::closeConnection(const std::shared_ptr<ldap::LDAPConnection> 
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
     if (!worker->wait(waitMs)) {
-        QTextStream(stderr) << "Closing the connection did not end within " << waitMs
-                            << " ms; it is cancelled and left to end on its own." << Qt::endl;
+        qCWarning(util::lcLdap) << "Closing the connection did not end within" << waitMs
+                                << "ms; it is cancelled and left to end on its own.";
         connection->cancel();
     }
 }
@@ -223,7 +223,7 @@ OmbrelMainApp::BrowserPtr OmbrelMainApp::removeBrowser(const QString &connection
         try {
             closeConnection(conn);
         } catch (const std::exception &e) {
-            QTextStream(stderr) << e.what() << Qt::endl;
+            qCWarning(util::lcLdap).noquote() << e.what();
         }
         removeFromForwardList(connectionName);
         removeFromBackwardList(connectionName);

@@ -4,13 +4,13 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
 
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::shell {
 
 void UnattendedStart::reportFailure(const QString &reason)
 {
-    QTextStream(stderr) << reason << Qt::endl;
+    qCWarning(util::lcLog).noquote() << reason;
     try {
         if (!singletons::ReadWriteFileSingleton::preferences().logToFile)
             return;
@@ -19,7 +19,7 @@ void UnattendedStart::reportFailure(const QString &reason)
         log.publishMessage(reason);
         log.publicEndNewParagraph();
     } catch (const std::exception &e) {
-        QTextStream(stderr) << "The scheduler log could not be written: " << e.what() << Qt::endl;
+        qCWarning(util::lcLog).noquote() << "The scheduler log could not be written:" << e.what();
     }
 }
 

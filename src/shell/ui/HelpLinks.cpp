@@ -5,7 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::shell::ui {
 
@@ -22,13 +22,13 @@ bool HelpLinks::openHelpUrl(const QString &topic, QWidget *parent)
 {
     const QUrl url = helpUrl(topic);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
-        QTextStream(stderr) << "Help page not found: " << url.toLocalFile() << Qt::endl;
+        qCWarning(util::lcMessage).noquote() << "Help page not found:" << url.toLocalFile();
         QMessageBox::warning(parent, QStringLiteral("Help"),
                              QStringLiteral("The help page \"%1\" does not exist.").arg(url.toLocalFile()));
         return false;
     }
     if (!QDesktopServices::openUrl(url)) {
-        QTextStream(stderr) << "Help page could not be opened: " << url.toString() << Qt::endl;
+        qCWarning(util::lcMessage).noquote() << "Help page could not be opened:" << url.toString();
         QMessageBox::warning(parent, QStringLiteral("Help"),
                              QStringLiteral("The help page \"%1\" could not be opened.").arg(url.toString()));
         return false;

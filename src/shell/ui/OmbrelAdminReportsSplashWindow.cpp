@@ -2,11 +2,11 @@
 
 #include "OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/LogCategories.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -20,7 +20,6 @@ static void initSplashResources()
 namespace ombrel::shell::ui {
 
 namespace {
-Q_LOGGING_CATEGORY(lcSplash, "ombrel.shell")
 constexpr int splashWidth = 602;
 constexpr int splashHeight = 454;
 } // namespace
@@ -57,7 +56,7 @@ OmbrelAdminReportsSplashWindow::OmbrelAdminReportsSplashWindow(const QString &im
     setObjectName(QStringLiteral("splashWindow"));
     m_image.load(QStringLiteral(":/") + imagePath);
     if (m_image.isNull())
-        qCWarning(lcSplash, "splash image \"%s\" is missing or unreadable; the splash shows the progress only",
+        qCWarning(util::lcUtil, "splash image \"%s\" is missing or unreadable; the splash shows the progress only",
                   qPrintable(imagePath));
     // No platform splash shows the image here, so the window shows it itself, with the
     // progress along its lower edge.

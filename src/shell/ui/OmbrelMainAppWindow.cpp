@@ -13,6 +13,7 @@
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/LogCategories.h"
 #include "util/ui/BorderLayout.h"
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
@@ -27,7 +28,6 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -63,7 +63,7 @@ void guarded(QWidget *parent, F fn)
     try {
         fn();
     } catch (const std::exception &e) {
-        QTextStream(stderr) << e.what() << Qt::endl;
+        qCWarning(util::lcMessage).noquote() << e.what();
         QMessageBox::warning(parent, QStringLiteral("Error"), QString::fromUtf8(e.what()));
     }
 }
@@ -76,7 +76,7 @@ OmbrelMainAppWindow::OmbrelMainAppWindow(const QString &title, OmbrelAdminReport
     g_instance = this;
     setObjectName(QStringLiteral("OmbrelMainAppWindow"));
     OmbrelMainApp::setEditionTitle(title);
-    QTextStream(stdout) << "OS Name is : " << OmbrelMainApp::osName() << Qt::endl;
+    qCInfo(util::lcMessage).noquote() << "OS Name is :" << OmbrelMainApp::osName();
     createActions();
     setWindowIcon(QIcon(SWTResourceManager::getImage(anchor, StaticVersion::windowIconPath)));
     ReadWriteFileSingleton::instance();

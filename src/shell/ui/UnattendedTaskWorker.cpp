@@ -1,10 +1,10 @@
 #include "UnattendedTaskWorker.h"
 
 #include "ConsoleTextStream.h"
+#include "util/LogCategories.h"
 #include "util/UiThread.h"
 
 #include <QPlainTextEdit>
-#include <QTextStream>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -38,7 +38,7 @@ int UnattendedTaskWorker::run()
     try {
         status = m_task(console);
     } catch (const std::exception &e) {
-        QTextStream(stderr) << e.what() << Qt::endl;
+        qCWarning(util::lcLog).noquote() << e.what();
     }
     console.write((completedLine + QLatin1Char('\n')).toLocal8Bit());
     QThread::msleep(m_closeDelayMs);

@@ -1,7 +1,7 @@
 #include "IconCache.h"
 
 #include <QImage>
-#include <QLoggingCategory>
+#include "util/LogCategories.h"
 
 static void initIconResources()
 {
@@ -9,10 +9,6 @@ static void initIconResources()
 }
 
 namespace ombrel::util::ui {
-
-namespace {
-Q_LOGGING_CATEGORY(lcIcons, "ombrel.resources")
-}
 
 const QStringList IconCache::stockImageLocations = {
     QStringLiteral("images/Icon_ClosedFolder_Empty_16x16.gif"),
@@ -66,7 +62,7 @@ void IconCache::initResources()
         for (const QString &path : stockImageLocations) {
             QPixmap image = QPixmap::fromImage(QImage(QStringLiteral(":/") + path));
             if (image.isNull()) {
-                qCWarning(lcIcons, "stock image \"%s\" is missing or unreadable; a placeholder is shown",
+                qCWarning(util::lcUtil, "stock image \"%s\" is missing or unreadable; a placeholder is shown",
                           qPrintable(path));
                 image = QPixmap(10, 10);
                 image.fill(Qt::red);

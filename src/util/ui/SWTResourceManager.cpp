@@ -2,8 +2,9 @@
 
 #include <QHash>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QMap>
+
+#include "util/LogCategories.h"
 
 #include <stdexcept>
 #include <tuple>
@@ -17,8 +18,6 @@ static void initImageResources()
 namespace ombrel::util::ui {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcResources, "ombrel.resources")
 
 struct Caches
 {
@@ -56,7 +55,7 @@ QPixmap SWTResourceManager::getImage(const QString &anchor, const QString &path)
     if (!path.isEmpty())
         image = QPixmap::fromImage(QImage(resourcePath(path)));
     if (image.isNull()) {
-        qCWarning(lcResources, "image \"%s\" is missing or unreadable; a placeholder is shown", qPrintable(path));
+        qCWarning(util::lcUtil, "image \"%s\" is missing or unreadable; a placeholder is shown", qPrintable(path));
         image = getMissingImage();
     }
     caches().images.insert(key, image);
