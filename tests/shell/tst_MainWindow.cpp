@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +203,7 @@ private Q_SLOTS:
         QVERIFY(plain && plain->getConn());
         QCOMPARE(plain->connectionName(), plainName());
         QCOMPARE(window.middleLeft()->text(), "Anonymous");
+        QCOMPARE(OmbrelMainApp::maxResultsText(), "1000");
         QVERIFY(!window.sslToolItem()->isEnabled());
         QVERIFY(window.action("closeAllConnectionAction")->isEnabled());
         QVERIFY(window.action("printAction")->isEnabled());
@@ -310,6 +312,40 @@ private Q_SLOTS:
         window.closeAllConnections();
         list.removeAll(lower);
         list.removeAll(upper);
+    }
+
+    // "Don't show this next time": the Welcome start page goes; the Open Connection dialog
+    // becomes the start page unless the wizard is chosen or nothing is to be shown.
+    void testDontShowWelcomeAgain_data()
+    {
+        QTest::addColumn<bool>("wizard");
+        QTest::addColumn<bool>("nothing");
+        QTest::addColumn<bool>("connectionDialog");
+        QTest::newRow("default") << false << false << true;
+        QTest::newRow("wizard chosen") << true << false << false;
+        QTest::newRow("show nothing") << false << true << false;
+    }
+    void testDontShowWelcomeAgain()
+    {
+        QFETCH(bool, wizard);
+        QFETCH(bool, nothing);
+        QFETCH(bool, connectionDialog);
+        auto &p = ReadWriteFileSingleton::preferences();
+        p.showWelcomeScreen = true;
+        p.showNewConnectionWizard = wizard;
+        p.showNothing = nothing;
+        p.showConnectionDialog = false;
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        auto *box = window.findChild<QCheckBox *>("dontShowCheckBox");
+        QCOMPARE(box->toolTip(), "You can always open this screen from the menu Help --> Welcome ");
+        box->click();
+        box->click();
+        QVERIFY(!p.showWelcomeScreen);
+        QCOMPARE(p.showConnectionDialog, connectionDialog);
+        p.showWelcomeScreen = true;
+        p.showConnectionDialog = false;
+        p.showNewConnectionWizard = false;
+        p.showNothing = false;
     }
 
     // Help: the general topic opens the index page, others their page under helpsources/;
