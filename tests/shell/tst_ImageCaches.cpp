@@ -4,6 +4,7 @@
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
 
+#include <QProgressBar>
 #include <QtTest>
 
 using ombrel::shell::ui::OmbrelAdminReportsSplashWindow;
@@ -79,6 +80,11 @@ private Q_SLOTS:
         QVERIFY(!shape.contains(QPoint(1, 0)));
         QVERIFY(!shape.contains(QPoint(2, 1)));
         QVERIFY(shape.contains(QPoint(3, 1)));
+        // A missing splash image never stops the start-up: the splash shows its progress.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("images/NoSplash.png"));
+        OmbrelAdminReportsSplashWindow splash("images/NoSplash.png");
+        QVERIFY(splash.image().isNull());
+        QCOMPARE(splash.progressBar()->value(), 1);
         QCOMPARE(OmbrelAdminReportsSplashWindow::placement(QRect(0, 0, 1000, 800), QSize(602, 454), 0),
                  QPoint(199, 173));
     }

@@ -314,6 +314,20 @@ private Q_SLOTS:
         list.removeAll(upper);
     }
 
+    // "Don't Start in Full Screen Mode" stored as "true" (any letter case) keeps the normal size.
+    void testNormalSizeSetting()
+    {
+        auto &p = ReadWriteFileSingleton::preferences();
+        p.string_variable_8 = QStringLiteral("TRUE");
+        {
+            OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+            window.open();
+            QVERIFY(window.isVisible());
+            QVERIFY(!window.isMaximized());
+        }
+        p.string_variable_8 = QStringLiteral("false");
+    }
+
     // "Don't show this next time": the Welcome start page goes; the Open Connection dialog
     // becomes the start page unless the wizard is chosen or nothing is to be shown.
     void testDontShowWelcomeAgain_data()
