@@ -13,6 +13,7 @@
 #include "shell/ui/OmbrelAdminReportsSplashWindow.h"
 #include "shell/ui/UnattendedTaskWorker.h"
 #include "singletons/ValueEditorLookup.h"
+#include "util/CoreDumps.h"
 #include "util/LogCategories.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ int runWithConsole(int argc, char **argv, const QString &taskName)
 
 int main(int argc, char **argv)
 {
+    ombrel::util::CoreDumps::disable();
     // Diagnostic lines of the program's categories reach the console as they are.
     ombrel::util::installConsoleMessageHandler();
     if (argc == 2 && (qstrcmp(argv[1], "--version") == 0 || qstrcmp(argv[1], "-v") == 0)) {
