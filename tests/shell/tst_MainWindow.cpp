@@ -103,7 +103,7 @@ private Q_SLOTS:
         if (const QByteArray out = qgetenv("OMBREL_TEST_PICTURES"); !out.isEmpty())
             pictures = QString::fromLocal8Bit(out);
         interaction = std::make_shared<test::ScriptedInteraction>();
-        messagebox::Interaction::setCurrent(interaction);
+        messagebox::installInteraction(interaction);
         ReadWriteFileSingleton::resetForTesting();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
     }
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(window.action("closeAllConnectionAction")->isEnabled());
         QVERIFY(window.action("printAction")->isEnabled());
 
-        interaction->answerCertificate(1037);
+        interaction->answerCertificate(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         clickLink(&window, "testConnection2Link");
         QTRY_COMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(2), tlsName());
