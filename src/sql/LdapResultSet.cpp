@@ -25,13 +25,22 @@ bool LdapResultSet::moveTo(int position)
     return onRow;
 }
 
+void LdapResultSet::readAll()
+{
+    // last and afterLast mean the end of the result, not of the rows read so far.
+    while (unpack->moveNext(count())) {
+    }
+}
+
 bool LdapResultSet::last()
 {
+    readAll();
     return moveTo(count() - 1);
 }
 
 void LdapResultSet::afterLast()
 {
+    readAll();
     moveTo(count());
 }
 

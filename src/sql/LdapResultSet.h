@@ -12,7 +12,8 @@ class UnpackResults;
 
 // The read-only cursor of the driver surface over the rows of one search. Positions are
 // zero-based (-1 before the first row); column indexes one-based. A column that the row
-// lacks reads as "" with wasNull() set.
+// lacks reads as "" with wasNull() set. last() and afterLast() read the rest of the result
+// first, so they mean its real end.
 class LdapResultSet
 {
 public:
@@ -51,6 +52,7 @@ public:
 
 private:
     bool moveTo(int position);
+    void readAll();
     int count() const;
     QString read(const QString &name);
 

@@ -169,6 +169,78 @@ private Q_SLOTS:
         }
     }
 
+    void rowsOfMultiValuedAttributesAndReferrals()
+    {
+        slapd.ldapadd("dn: ou=Rows,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Rows\n\n"
+                      "dn: cn=m,ou=Rows,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: m\nsn: 12345\n"
+                      "mail: a\nmail: b\n\n"
+                      "dn: ou=Elsewhere,ou=Rows,dc=example,dc=com\nobjectClass: referral\nobjectClass: extensibleObject\n"
+                      "ou: Elsewhere\nref: ldap://other.example:389/ou=Elsewhere,dc=example,dc=com\n\n");
+        const QString text = QStringLiteral("select cn, sn, mail from oneLevelScope;ou=Rows where cn=m");
+        {
+            JdbcLdapStatement statement(con.get());
+            LdapResultSet &rs = statement.executeQuery(text);
+            QVERIFY(rs.next());
+            QCOMPARE(rs.getString(QStringLiteral("mail_0")), QStringLiteral("a"));
+            QCOMPARE(rs.getString(QStringLiteral("mail_1")), QStringLiteral("b"));
+            QCOMPARE(rs.getString(QStringLiteral("mail")), QString());
+            QVERIFY(rs.wasNull());
+            QCOMPARE(rs.getColumnTypeName(rs.findColumn(QStringLiteral("sn"))), QStringLiteral("INTEGER"));
+        }
+        JndiLdapConnection concat(session);
+        concat.setScope(JdbcLdapSqlAbs::SUBTREE_SCOPE);
+        concat.setBaseDN(SlapdFixture::baseDn());
+        concat.setConcatAtts(true);
+        {
+            JdbcLdapStatement statement(&concat);
+            LdapResultSet &rs = statement.executeQuery(text);
+            QVERIFY(rs.next());
+            QCOMPARE(rs.getString(QStringLiteral("mail")), QStringLiteral("[a][b]"));
+        }
+        concat.setConcatAtts(false);
+        concat.setExpandRow(true);
+        {
+            JdbcLdapStatement statement(&concat);
+            LdapResultSet &rs = statement.executeQuery(QStringLiteral("select cn, mail from objectScope;cn=m,ou=Rows"));
+            QStringList mails;
+            while (rs.next())
+                mails << rs.getString(QStringLiteral("cn")) + QLatin1Char('/') + rs.getString(QStringLiteral("mail"));
+            QCOMPARE(mails, QStringList({"m/a", "m/b"}));
+        }
+        // A referral met in the results becomes a row of its own.
+        JdbcLdapStatement statement(con.get());
+        LdapResultSet &rs = statement.executeQuery(QStringLiteral("select dn from oneLevelScope;ou=Rows where ou=*"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.getString(QStringLiteral("DN")),
+                 QStringLiteral("cn=Referral[ldap://other.example:389/ou=Elsewhere,dc=example,dc=com??base],ou=Rows"));
+        QCOMPARE(rs.getString(QStringLiteral("ref")), QStringLiteral("ldap://other.example:389/ou=Elsewhere,dc=example,dc=com??base"));
+    }
+
+    void cursorPositions()
+    {
+        JdbcLdapStatement statement(con.get());
+        LdapResultSet &empty = statement.executeQuery(QStringLiteral("select cn from ou=People where cn=nobody"));
+        QVERIFY(empty.isBeforeFirst());
+        QCOMPARE(empty.getRow(), -1);
+        QCOMPARE(errorOf([&] { empty.getString(1); }), QStringLiteral("Invalid row position"));
+        QVERIFY(empty.isLast());  // count 0 equals position -1 plus one
+        QVERIFY(!empty.next());
+        QVERIFY(empty.isFirst());
+        QVERIFY(empty.isAfterLast());
+
+        LdapResultSet &rs = statement.executeQuery(QStringLiteral("select uid from oneLevelScope;ou=People where uid=user0*"));
+        QVERIFY(rs.absolute(2));
+        QCOMPARE(rs.getRow(), 2);
+        QVERIFY(rs.first());
+        QVERIFY(!rs.previous());
+        QVERIFY(!rs.previous());
+        QCOMPARE(rs.getRow(), -2);
+        QVERIFY(!rs.isBeforeFirst());
+        QVERIFY(rs.last());
+        QCOMPARE(rs.getRow(), 8);
+        QCOMPARE(errorOf([&] { rs.getString(0); }), QStringLiteral("Field 0 Does not Exist"));
+    }
+
     void pageObjectDescribesTheSearch()
     {
         JdbcLdapSelect select;
