@@ -2,6 +2,7 @@
 
 #include "ldap/LDAPDN.h"
 #include "sql/Insert.h"
+#include "sql/JndiLdapConnection.h"
 #include "sql/SQLException.h"
 #include "sql/SqlText.h"
 
@@ -52,6 +53,27 @@ void JdbcLdapInsert::init(JndiLdapConnection *connection, const QString &text)
             offset << i;
         vals << value;
         fieldsMap << Pair(fields.at(i), value);
+    }
+    const auto table = con ? con->getTableDefs().value(dn) : nullptr;
+    if (table) {
+        // The add pattern that the columns lead to decides the new entry's DN, the
+        // attributes never written and the default object class.
+        const TableDef::PatternMap *level = &table->getAddPatterns();
+        for (const QString &column : fields) {
+            const auto it = level->constFind(column);
+            if (it == level->constEnd() || !it.value())
+                continue;
+            if (const auto *next = std::get_if<TableDef::PatternMap>(&it.value()->value)) {
+                level = next;
+            } else {
+                const AddPattern &pattern = std::get<AddPattern>(it.value()->value);
+                dn = (pattern.getAddPattern().isNull() ? QStringLiteral("null") : pattern.getAddPattern())
+                     + QLatin1Char(',') + table->getBase();
+                dontAdd = pattern.getNotToAdd();
+                defOC = pattern.getDefaultOC();
+                break;
+            }
+        }
     }
     dnFields = SqlText::explodeDN(dn);
     makeArgs(0);

@@ -85,7 +85,7 @@ void JdbcLdapSelect::parse(JndiLdapConnection *connection, const QString &sql)
         fromEnd = whereAt;
     if (orderAt >= 0 && orderAt < fromEnd)
         fromEnd = orderAt;
-    const QString fromText = text.mid(bodyAt, fromEnd - bodyAt).trimmed();
+    const QString fromText = con->resolveTable(text.mid(bodyAt, fromEnd - bodyAt).trimmed());
 
     const qsizetype semi = fromText.indexOf(QLatin1Char(';'));
     const QString scopeName = semi >= 0 ? fromText.left(semi).trimmed() : defaultScopeName();

@@ -20,7 +20,7 @@ void JdbcLdapUpdate::init(JndiLdapConnection *connection, const QString &sql)
     const qsizetype setAt = SqlText::findKeyword(sql, QStringLiteral("set"), updateAt + 6);
     if (setAt < 0)
         throw SQLException(QStringLiteral("Missing SET"));
-    const QString baseText = sql.mid(updateAt + 6, setAt - updateAt - 6).trimmed();
+    const QString baseText = con->resolveTable(sql.mid(updateAt + 6, setAt - updateAt - 6).trimmed());
     const qsizetype semi = baseText.indexOf(QLatin1Char(';'));
     const QString scopeName = semi >= 0 ? baseText.left(semi).trimmed() : defaultScopeName();
     const std::optional<int> found = lookupScope(scopeName);

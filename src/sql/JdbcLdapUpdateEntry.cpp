@@ -1,5 +1,6 @@
 #include "JdbcLdapUpdateEntry.h"
 
+#include "sql/JndiLdapConnection.h"
 #include "sql/SQLException.h"
 #include "sql/SqlText.h"
 #include "sql/UpdateEntry.h"
@@ -19,7 +20,7 @@ void JdbcLdapUpdateEntry::init(JndiLdapConnection *connection, const QString &sq
     const qsizetype doAt = SqlText::findKeyword(sql, QStringLiteral("do"), start);
     if (doAt < 0)
         throw SQLException(QStringLiteral("Missing DO"));
-    const QString baseText = sql.mid(start, doAt - start).trimmed();
+    const QString baseText = con->resolveTable(sql.mid(start, doAt - start).trimmed());
     const qsizetype semi = baseText.indexOf(QLatin1Char(';'));
     std::optional<int> found = semi >= 0 ? lookupScope(baseText.left(semi).trimmed()) : std::nullopt;
     if (!found)

@@ -8,6 +8,7 @@
 #include "sql/SQLException.h"
 #include "sql/SQLNamingException.h"
 
+#include <QFile>
 #include <QUrl>
 
 namespace ombrel::sql {
@@ -106,6 +107,82 @@ JndiLdapConnection::JndiLdapConnection(const QString &urlText, const Properties 
             con->bind(3, *bindDn, password->toUtf8());
     } catch (const ldap::LDAPException &e) {
         throw SQLNamingException(e);
+    }
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        if (it.key().compare(QLatin1String("TABLE_DEF"), Qt::CaseInsensitive) == 0)
+            generateTables(it.value());
+    }
+}
+
+QString JndiLdapConnection::resolveTable(const QString &baseText) const
+{
+    const auto it = tables.constFind(baseText.trimmed());
+    return it == tables.constEnd() ? baseText : it.value()->getScopeBase();
+}
+
+void JndiLdapConnection::generateTables(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SQLNamingException(QStringLiteral("FileNotFoundException"), path);
+    QMap<QString, QString> props;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('!')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            props.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    const int numTables = decimal(QStringLiteral("numTables"), props.value(QStringLiteral("numTables")));
+    if (!con)
+        throw SQLException(QStringLiteral("Table definitions need a session"));
+    for (int i = 0; i < numTables; ++i) {
+        const QString key = QStringLiteral("table.") + QString::number(i);
+        TableDef::PatternMap root;
+        for (QString pattern : props.value(key + QStringLiteral(".addPattern")).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            QSet<QString> notToAdd;
+            const qsizetype hash = pattern.indexOf(QLatin1Char('#'));
+            if (hash >= 0) {
+                for (const QString &n : pattern.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    notToAdd.insert(n.trimmed().toUpper());
+                pattern = pattern.left(hash);
+            }
+            std::optional<QString> defaultOC;
+            const qsizetype amp = pattern.indexOf(QLatin1Char('&'));
+            if (amp >= 0) {
+                defaultOC = pattern.mid(amp + 1).trimmed();
+                pattern = pattern.left(amp);
+            }
+            const AddPattern add(pattern, notToAdd, defaultOC);
+            // Each attribute list leads through the tree to its pattern; lists that share
+            // leading names share their levels.
+            TableDef::PatternMap *level = &root;
+            const QStringList names = pattern.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (int n = 0; n < names.size(); ++n) {
+                const QString name = names.at(n).trimmed();
+                auto &node = (*level)[name];
+                if (!node)
+                    node = std::make_shared<TableDef::PatternNode>();
+                if (n + 1 == names.size()) {
+                    if (!std::holds_alternative<TableDef::PatternMap>(node->value)
+                        || std::get<TableDef::PatternMap>(node->value).isEmpty())
+                        node->value = add;
+                } else {
+                    if (!std::holds_alternative<TableDef::PatternMap>(node->value))
+                        node->value = TableDef::PatternMap();
+                    level = &std::get<TableDef::PatternMap>(node->value);
+                }
+            }
+        }
+        try {
+            addTableDef(std::make_shared<TableDef>(
+                props.value(key + QStringLiteral(".name")), props.value(key + QStringLiteral(".base")),
+                props.value(key + QStringLiteral(".scope")),
+                props.value(key + QStringLiteral(".ocs")).split(QLatin1Char(','), Qt::SkipEmptyParts), *con, root));
+        } catch (const ldap::LDAPException &e) {
+            throw SQLNamingException(e);
+        }
     }
 }
 

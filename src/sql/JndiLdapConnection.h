@@ -2,6 +2,7 @@
 
 #include "sql/SqlStore.h"
 #include "sql/SqlToLdap.h"
+#include "sql/TableDef.h"
 
 #include <QMap>
 #include <QMutex>
@@ -67,6 +68,16 @@ public:
     QString getConnectionName() const { return connectionName; }
     void setConnectionName(const QString &name) { connectionName = name; }
 
+    // The table definitions by name.
+    const QMap<QString, std::shared_ptr<TableDef>> &getTableDefs() const { return tables; }
+    void addTableDef(const std::shared_ptr<TableDef> &table) { tables.insert(table->getName(), table); }
+    // Reads table definitions from a properties file (numTables, table.<i>.name, .base,
+    // .scope, .ocs, .addPattern) over this connection's session. Throws SQLNamingException
+    // when the file cannot be read, SQLException when it is malformed.
+    void generateTables(const QString &path);
+    // The base text with a table name replaced by the table's "scope;base".
+    QString resolveTable(const QString &baseText) const;
+
     // The statement cache: a text met again is set up from its stored parse.
     void cacheStatement(const QString &sql, const SqlStore &store);
     std::optional<SqlStore> getCache(const QString &sql) const;
@@ -110,6 +121,7 @@ private:
     std::optional<QString> scope;
     QString baseDN;
     SqlToLdap sql2ldap;
+    QMap<QString, std::shared_ptr<TableDef>> tables;
     int size = 0;
     int time = 0;
     std::optional<QString> url;

@@ -13,6 +13,7 @@
 #include "sql/JdbcLdapUpdateEntry.h"
 #include "sql/JndiLdapConnection.h"
 #include "sql/LdapResultSet.h"
+#include "sql/ObjRS.h"
 #include "sql/SQLNamingException.h"
 #include "sql/SqlTimeContext.h"
 
@@ -239,6 +240,59 @@ private Q_SLOTS:
         QVERIFY(rs.last());
         QCOMPARE(rs.getRow(), 8);
         QCOMPARE(errorOf([&] { rs.getString(0); }), QStringLiteral("Field 0 Does not Exist"));
+    }
+
+    void tableDefinitions()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tables.properties"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("numTables=1\ntable.0.name=people\ntable.0.base=ou=People,dc=example,dc=com\n"
+                   "table.0.scope=oneLevelScope\ntable.0.ocs=inetOrgPerson\n"
+                   "table.0.addPattern=cn&inetOrgPerson#DESCRIPTION\n");
+        file.close();
+        con->generateTables(path);
+        const auto table = con->getTableDefs().value(QStringLiteral("people"));
+        QVERIFY(table);
+        QCOMPARE(table->getScopeBase(), QStringLiteral("oneLevelScope;ou=People,dc=example,dc=com"));
+        // person's optional then required attributes come first; "top" gives none.
+        QStringList names;
+        for (const auto &row : table->getTable())
+            names << TableDef::value(row, QStringLiteral("COLUMN_NAME")).toString();
+        QCOMPARE(names.mid(0, 6), QStringList({"userPassword", "telephoneNumber", "seeAlso", "description", "sn", "cn"}));
+        QVERIFY(!names.contains(QStringLiteral("objectClass")));
+        const auto &sn = table->getTable().at(4);
+        QCOMPARE(TableDef::value(sn, QStringLiteral("IS_NULLABLE")).toString(), QStringLiteral("NO"));
+        QCOMPARE(TableDef::value(sn, QStringLiteral("NULLABLE")).toString(), QStringLiteral("columnNoNulls "));
+        QCOMPARE(TableDef::value(sn, QStringLiteral("ORDINAL_POSITION")).toInt(), 5);
+        QCOMPARE(TableDef::value(sn, QStringLiteral("DATA_TYPE")).toInt(), 12);
+        QCOMPARE(TableDef::getType(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.15{64}")), 12);
+        QCOMPARE(TableDef::getType(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.40")), -2);
+        QCOMPARE(TableDef::getType(QStringLiteral("1.2.3")), -1);
+
+        JdbcLdapDBMetaData meta(con.get());
+        ObjRS all = meta.getColumns(QString(), QString(), QStringLiteral("peo%"), QStringLiteral("%"));
+        int count = 0;
+        while (all.next())
+            ++count;
+        QCOMPARE(count, names.size());
+        QCOMPARE(all.getFieldNames().value(3), QStringLiteral("column_name"));
+        ObjRS c = meta.getColumns(QString(), QString(), QStringLiteral("people"), QStringLiteral("c%"));
+        while (c.next())
+            QVERIFY(c.getString(QStringLiteral("COLUMN_NAME")).startsWith(QLatin1Char('c')));
+        QVERIFY(!meta.getColumns(QString(), QString(), QStringLiteral("People"), QStringLiteral("%")).next());
+
+        // A table name stands for its scope and base; INSERT follows its add pattern.
+        JdbcLdapStatement statement(con.get());
+        LdapResultSet &rs = statement.executeQuery(QStringLiteral("select cn from people where sn=Lovelace"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.getString(QStringLiteral("cn")), QStringLiteral("Ada Lovelace"));
+        QCOMPARE(statement.executeUpdate(QStringLiteral("insert into people (cn, sn, description) values ('Tab', 'Le', 'x')")), 1);
+        const QString dn = QStringLiteral("cn=Tab,ou=People,dc=example,dc=com");
+        QCOMPARE(values(dn, QStringLiteral("objectClass")), QStringList({"inetOrgPerson"}));
+        QVERIFY(values(dn, QStringLiteral("description")).isEmpty());
+        statement.executeUpdate(QStringLiteral("delete from cn=Tab,ou=People"));
     }
 
     void pageObjectDescribesTheSearch()
