@@ -4,6 +4,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "sql/JdbcLdapSqlAbs.h"
+#include "sql/JdbcLdapPreparedStatement.h"
 #include "sql/JdbcLdapStatement.h"
 #include "sql/SQLException.h"
 #include "sql/SQLNamingException.h"
@@ -235,6 +236,11 @@ QString JndiLdapConnection::ldapClean(const QString &text)
 std::unique_ptr<JdbcLdapStatement> JndiLdapConnection::createStatement()
 {
     return std::make_unique<JdbcLdapStatement>(this);
+}
+
+std::unique_ptr<JdbcLdapPreparedStatement> JndiLdapConnection::prepareStatement(const QString &sql)
+{
+    return std::make_unique<JdbcLdapPreparedStatement>(this, sql);
 }
 
 void JndiLdapConnection::commit() const

@@ -19,6 +19,7 @@ namespace ombrel::sql {
 
 class JdbcLdapSqlAbs;
 class JdbcLdapStatement;
+class JdbcLdapPreparedStatement;
 
 // The engine's connection: one LDAP session and what parsed statements need from the place
 // where they run (base DN, default scope, WHERE translator, limits, statement cache, row
@@ -97,6 +98,8 @@ public:
 
     // ---- driver surface ----
     std::unique_ptr<JdbcLdapStatement> createStatement();
+    // A prepared statement with the text parsed (the parser's errors pass through).
+    std::unique_ptr<JdbcLdapPreparedStatement> prepareStatement(const QString &sql);
     // Transactions: refused with "LDAP Does Not Support Transactions" unless
     // IGNORE_TRANSACTIONS is set, then nothing happens.
     void commit() const;

@@ -6,6 +6,7 @@
 #include "sql/JdbcLdapDelete.h"
 #include "sql/JdbcLdapDriver.h"
 #include "sql/JdbcLdapInsert.h"
+#include "sql/JdbcLdapPreparedStatement.h"
 #include "sql/JdbcLdapSelect.h"
 #include "sql/JdbcLdapStatement.h"
 #include "sql/JdbcLdapUpdate.h"
@@ -295,6 +296,49 @@ private Q_SLOTS:
         QVERIFY(dsml.isPreFetch());
         dsml.commit();
         dsml.close();
+    }
+
+    void preparedStatementTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("double-one") << JdbcLdapPreparedStatement::doubleText(1.0) << "1.0";
+        QTest::newRow("double-large") << JdbcLdapPreparedStatement::doubleText(12345678.0) << "1.2345678E7";
+        QTest::newRow("double-small") << JdbcLdapPreparedStatement::doubleText(0.0001) << "1.0E-4";
+        QTest::newRow("float-half") << JdbcLdapPreparedStatement::floatText(0.5f) << "0.5";
+        QTest::newRow("float-tenth") << JdbcLdapPreparedStatement::floatText(0.1f) << "0.1";
+    }
+    void preparedStatementTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+    }
+
+    void preparedStatementParameters()
+    {
+        auto con = offline();
+        auto prepared = con->prepareStatement(QStringLiteral("select cn from dc=x where a=? and b=? and c=? and d=? and e=?"));
+        prepared->setInt(1, -42);
+        prepared->setLong(2, std::numeric_limits<qint64>::min());
+        prepared->setBoolean(3, false);
+        prepared->setTimestamp(4, QDateTime(QDate(2024, 1, 5), QTime(10, 20, 30)), 500000000);
+        prepared->setCharacterStream(5, QStringLiteral("abc"), 5);
+        QCOMPARE(*prepared->getStatement()->getFilterWithParams(),
+                 QStringLiteral("(&(a=-42)(&(b=-9223372036854775808)(&(c=false)(&(d=2024-01-05 10:20:30.5)(e=abc)))))"));
+        prepared->setTimestamp(4, QDateTime(QDate(2024, 1, 5), QTime(10, 20, 30)), 0);
+        QCOMPARE(prepared->getStatement()->getArgs().at(3), std::optional<QString>(QStringLiteral("2024-01-05 10:20:30.0")));
+        prepared->setNull(1, 0);
+        QCOMPARE(errorOf([&] { prepared->getStatement()->getFilterWithParams(); }), QStringLiteral("Parameter 1 has no value"));
+        QCOMPARE(errorOf([&] { prepared->setInt(6, 1); }), QStringLiteral("5 out of bounds"));
+        QCOMPARE(errorOf([&] { prepared->addBatch(); }),
+                 QStringLiteral("select cn from dc=x where a=? and b=? and c=? and d=? and e=? is not an update"));
+
+        auto update = con->prepareStatement(QStringLiteral("update ou=x set description=? where cn=?"));
+        update->setString(1, QStringLiteral("first"));
+        update->addBatch();
+        update->setString(1, QStringLiteral("second"));
+        QCOMPARE(*dynamic_cast<JdbcLdapUpdate *>(update->getStatement())->getVals().at(0), QStringLiteral("second"));
     }
 
     void namingException()
