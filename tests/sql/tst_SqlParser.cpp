@@ -12,6 +12,7 @@
 #include "sql/JdbcLdapUpdate.h"
 #include "sql/JdbcLdapUpdateEntry.h"
 #include "sql/JndiLdapConnection.h"
+#include "sql/LDIF.h"
 #include "sql/SQLNamingException.h"
 #include "sql/UnpackResults.h"
 
@@ -339,6 +340,30 @@ private Q_SLOTS:
         update->addBatch();
         update->setString(1, QStringLiteral("second"));
         QCOMPARE(*dynamic_cast<JdbcLdapUpdate *>(update->getStatement())->getVals().at(0), QStringLiteral("second"));
+    }
+
+    void ldifModel()
+    {
+        const QString text = QStringLiteral("dn: cn=a,o=x\ncn: a\nsn: b\n\ndn: cn=b,o=x\ncn: b\n");
+        const LDIF model(text, false);
+        QCOMPARE(model.getLdif().size(), 2);
+        QCOMPARE(model.toString(), QStringLiteral("dn: cn=a,o=x\ncn: a\nsn: b\n\ndn: cn=b,o=x\ncn: b\n\n"));
+        QCOMPARE(LDIF(QStringLiteral("DN: cn=a\ncn:  a"), false).getLdif().first().getAtts().value("cn"), QStringList({" a"}));
+
+        LDIF difference;
+        QVERIFY(model.compareLdif(&model, difference));
+        const LDIF upper(text.toUpper(), true);
+        QVERIFY(LDIF(text, true).compareLdif(&upper, difference));
+        const LDIF more(QStringLiteral("dn: cn=a,o=x\ncn: a\ncn: z\nsn: b\n\ndn: cn=b,o=x\ncn: b\n"), false);
+        QVERIFY(!model.compareLdif(&more, difference));  // the other holds a value this one lacks
+        QVERIFY(more.compareLdif(&model, difference));   // the other may lack values
+        const LDIF extraEntry(text + QStringLiteral("\ndn: cn=c,o=x\ncn: c\n"), false);
+        QVERIFY(model.compareLdif(&extraEntry, difference));
+        QVERIFY(!LDIF(text, true).compareLdif(&extraEntry, difference));
+        QCOMPARE(difference.getLdif().size(), 1);
+        QCOMPARE(difference.getLdif().first().getDn(), QStringLiteral("cn=c,o=x"));
+        QCOMPARE(errorOf([] { LDIF(QStringLiteral("cn: a"), false); }),
+                 QStringLiteral("LDIF line 1 comes before the first dn: cn: a"));
     }
 
     void namingException()
