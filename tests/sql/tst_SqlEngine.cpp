@@ -295,6 +295,17 @@ private Q_SLOTS:
         statement.executeUpdate(QStringLiteral("delete from cn=Tab,ou=People"));
     }
 
+    void exportFieldLists()
+    {
+        JdbcLdapSelect fields;
+        fields.initForExport(con.get(), QStringLiteral("select cn from dc=x"), true, QStringLiteral("slapd"));
+        QCOMPARE(fields.getSearchAttributes(),
+                 ReadWriteFileSingleton::getAllOperationalAttr(QStringLiteral("slapd")) + QStringList{QStringLiteral("cn")});
+        JdbcLdapSelect star;
+        star.initForExport(con.get(), QStringLiteral("select * from dc=x"), true, QStringLiteral("slapd"));
+        QCOMPARE(star.getSearchAttributes(), ReadWriteFileSingleton::getAllUserAttr(QStringLiteral("slapd")));
+    }
+
     void pageObjectDescribesTheSearch()
     {
         JdbcLdapSelect select;
@@ -479,6 +490,10 @@ private Q_SLOTS:
         QCOMPARE(values(QStringLiteral("cn=x,dc=example,dc=com"), QStringLiteral("telephoneNumber")), QStringList({"123"}));
 
         QCOMPARE(statement.executeUpdate(QStringLiteral("update entry ou=People do add set description='e' where uid=nobody")), 0);
+        // The driver's UPDATE runs at once and answers the count.
+        QCOMPARE(statement.executeUpdate(QStringLiteral("update ou=People set description='drv' where uid=user0*")), 9);
+        QCOMPARE(values(QStringLiteral("uid=user05,ou=People,dc=example,dc=com"), QStringLiteral("description")),
+                 QStringList({"drv"}));
         QCOMPARE(statement.executeUpdate(QStringLiteral("delete from cn=x")), 1);
         QVERIFY(!exists(QStringLiteral("cn=x,dc=example,dc=com")));
     }
