@@ -2,6 +2,7 @@
 
 #include "sql/SQLException.h"
 #include "sql/SqlTimeContext.h"
+#include "util/PasswordValueMasker.h"
 
 #include <QMutex>
 
@@ -306,7 +307,9 @@ QString SqlToLdap::convertToLdap(const QString &where, const std::optional<Alias
     }
     if (listener) {
         try {
-            listener(QStringLiteral("SQLLDAP Filter:") + filter);
+            // The status line never shows a password value that the WHERE compares with.
+            listener(QStringLiteral("SQLLDAP Filter:")
+                     + util::PasswordValueMasker::maskStatement(filter, util::PasswordValueMasker::builtInPasswordAttributes()));
         } catch (...) {
             // The status line is only a courtesy: the filter stands without it.
         }

@@ -40,7 +40,8 @@ public:
     static QString checkForTimeStampAttribute(const QString &condition);
 
     // Where the finished filter is shown ("SQLLDAP Filter:" + filter on the main window's
-    // status line); none by default. Failures of the listener are ignored.
+    // status line, password values masked); none by default. Failures of the listener are
+    // ignored.
     using StatusListener = std::function<void(const QString &text)>;
     static void setStatusListener(StatusListener listener);
 

@@ -373,6 +373,11 @@ private Q_SLOTS:
         QCOMPARE(ReadWriteFileSingleton::getSqlHistoryList().first().getSqlText(),
                  QStringLiteral("UPDATEREPLACE ou=People set mail='new@example.com' where mail='user11@example.com'"));
         QCOMPARE(replace.getUpdate().confirm().count, 1);
+
+        JdbcLdapUpdate password;
+        password.init(con.get(), QStringLiteral("update ou=People set userPassword='s3cret' where uid=nobody"));
+        password.executeUpdate(2, password.getSqlStore().getSQL(), 0, 2, false, QStringLiteral("slapd"));
+        QVERIFY(!ReadWriteFileSingleton::getSqlHistoryList().first().getSqlText().contains(QLatin1String("s3cret")));
         QCOMPARE(values(QStringLiteral("uid=user11,ou=People,dc=example,dc=com"), QStringLiteral("mail")),
                  QStringList({"new@example.com"}));
     }

@@ -164,8 +164,10 @@ private Q_SLOTS:
         QString shown;
         SqlToLdap::setStatusListener([&shown](const QString &text) { shown = text; });
         SqlToLdap().convertToLdap(QStringLiteral("cn=a"), std::nullopt);
-        SqlToLdap::setStatusListener({});
         QCOMPARE(shown, QStringLiteral("SQLLDAP Filter:(cn=a)"));
+        SqlToLdap().convertToLdap(QStringLiteral("cn=a and userPassword='s3cret'"), std::nullopt);
+        SqlToLdap::setStatusListener({});
+        QVERIFY2(!shown.contains(QLatin1String("s3cret")), qPrintable(shown));
     }
 };
 
