@@ -4,13 +4,13 @@ namespace ombrel::sql {
 
 SQLNamingException::SQLNamingException(const ldap::LDAPException &e) : SQLException(QString()), m_ldap(e)
 {
-    setWhat(getMessage());
+    setTexts(getMessage(), toString());
 }
 
 SQLNamingException::SQLNamingException(const QString &kind, const QString &message)
     : SQLException(QString()), m_kind(kind), m_otherMessage(message)
 {
-    setWhat(getMessage());
+    setTexts(getMessage(), toString());
 }
 
 QString SQLNamingException::getMessage() const
@@ -36,7 +36,7 @@ void SQLNamingException::setFailedEntry(const QString &dn)
 {
     m_failedEntry = dn;
     if (!dn.isEmpty())
-        setWhat(dn + QStringLiteral(": ") + getMessage());
+        setTexts(getMessage(), dn + QStringLiteral(": ") + toString());
 }
 
 } // namespace ombrel::sql
