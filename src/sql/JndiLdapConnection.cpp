@@ -1,5 +1,6 @@
 #include "JndiLdapConnection.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
@@ -188,6 +189,19 @@ void JndiLdapConnection::generateTables(const QString &path)
 }
 
 JndiLdapConnection::~JndiLdapConnection() = default;
+
+std::unique_ptr<JndiLdapConnection> JndiLdapConnection::createConnection(const browser::OmbrelBrowser &browser)
+{
+    auto session = browser.getConn();
+    if (!session)
+        return nullptr;
+    auto con = std::make_unique<JndiLdapConnection>(session);
+    con->setScope(QStringLiteral("subTreeScope"));
+    if (const auto definition = browser.getConnectionDO())
+        con->setBaseDN(definition->getBaseDn());
+    con->setConnectionName(browser.connectionName());
+    return con;
+}
 
 void JndiLdapConnection::cacheStatement(const QString &sql, const SqlStore &store)
 {

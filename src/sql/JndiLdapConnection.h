@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
 namespace ombrel::ldap {
 class LDAPConnection;
 }
@@ -32,6 +35,10 @@ public:
     using Properties = QMap<QString, QString>;
 
     explicit JndiLdapConnection(std::shared_ptr<ldap::LDAPConnection> session);
+    // The engine connection of a browser: over its live session (nothing when it has none),
+    // completing relative bases with its connection's base DN, default scope "subTreeScope",
+    // history rows under its connection's name.
+    static std::unique_ptr<JndiLdapConnection> createConnection(const browser::OmbrelBrowser &browser);
     // Throws SQLNamingException when the URL is malformed or the server cannot be reached or
     // refuses the bind; SQLException for a limit that is no number.
     JndiLdapConnection(const QString &url, const Properties &properties);

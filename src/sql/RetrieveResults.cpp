@@ -114,8 +114,8 @@ std::unique_ptr<ldap::LDAPSearchResults> RetrieveResults::searchJldap(const Jdbc
 
 std::unique_ptr<ldap::LDAPSearchResults> RetrieveResults::searchUpInsJldap(const JdbcLdapSqlAbs &statement)
 {
-    auto session = sessionOf(statement);
     checkScope(statement.getSearchScope());
+    auto session = sessionOf(statement);
     const auto constraints = constraintsOf(statement, *session, statement.getJDBCConnection()->getMaxSizeLimit());
     return run(*session, JndiLdapConnection::getRealBase(statement), statement.getSearchScope(),
                statement.getFilterWithParams().value_or(JdbcLdapSelect::DEFAULT_SEARCH_FILTER),
@@ -125,8 +125,8 @@ std::unique_ptr<ldap::LDAPSearchResults> RetrieveResults::searchUpInsJldap(const
 std::unique_ptr<ldap::LDAPSearchResults> RetrieveResults::searchUpInsJldap(const JdbcLdapSqlAbs &statement,
                                                                            int scope, int sizeLimit)
 {
-    auto session = sessionOf(statement);
     checkScope(scope);
+    auto session = sessionOf(statement);
     const auto constraints = constraintsOf(statement, *session, sizeLimit);
     return run(*session, JndiLdapConnection::getRealBase(statement), scope,
                statement.getFilterWithParams().value_or(JdbcLdapSelect::DEFAULT_SEARCH_FILTER),
@@ -139,8 +139,8 @@ std::unique_ptr<ldap::LDAPSearchResults> RetrieveResults::searchUpInsJldapExport
                                                                                  const JdbcLdapSelect &select,
                                                                                  int sizeLimit)
 {
-    auto session = sessionOf(statement);
     checkScope(scope);
+    auto session = sessionOf(statement);
     const auto constraints = constraintsOf(statement, *session, sizeLimit);
     return run(*session, JndiLdapConnection::getRealBase(statement), scope,
                statement.getFilterWithParams().value_or(JdbcLdapSelect::DEFAULT_SEARCH_FILTER), attributesOf(select),

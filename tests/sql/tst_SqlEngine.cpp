@@ -2,6 +2,8 @@
 // Every statement kind run against a real slapd, its effect read back with ldapsearch.
 #include "SlapdFixture.h"
 
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/JdbcLdapDelete.h"
@@ -430,6 +432,37 @@ private Q_SLOTS:
         JdbcLdapUpdate update;
         update.init(&offline, sql);
         QCOMPARE(errorOf([&] { update.executeUpdate(2, sql, 0, 5, false, QString()); }), message);
+    }
+
+    void browserConnection()
+    {
+        auto definition = std::make_shared<ombrel::connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("tab"));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        ombrel::browser::OmbrelBrowser browser(definition, session, false, true);
+        auto engine = JndiLdapConnection::createConnection(browser);
+        QVERIFY(engine);
+        QCOMPARE(engine->getScope(), std::optional<QString>(QStringLiteral("subTreeScope")));
+        QCOMPARE(engine->getBaseDN(), SlapdFixture::baseDn());
+        QCOMPARE(engine->getConnectionName(), QStringLiteral("tab"));
+        JdbcLdapStatement statement(engine.get());
+        LdapResultSet &rs = statement.executeQuery(QStringLiteral("select uid from ou=People where uid=user03"));
+        QVERIFY(rs.next());
+        ombrel::browser::OmbrelBrowser closed(definition, nullptr, false, true);
+        QVERIFY(!JndiLdapConnection::createConnection(closed));
+    }
+
+    void scopeOutsideTheTableIsRefused()
+    {
+        JndiLdapConnection offline(nullptr);
+        offline.setScope(JdbcLdapSqlAbs::SUBTREE_SCOPE);
+        JdbcLdapUpdate update;
+        update.init(&offline, QStringLiteral("update ou=x set a='1'"));
+        QCOMPARE(errorOf([&] { update.executeUpdate(3, QString(), 0, 2, false, QString()); }),
+                 QStringLiteral("Invalid search scope: 3"));
+        JdbcLdapDelete del;
+        del.init(&offline, QStringLiteral("delete from ou=x where cn=a"));
+        QCOMPARE(errorOf([&] { del.executeUpdate(-1, QString(), 0, true); }), QStringLiteral("Invalid search scope: -1"));
     }
 
     void deleteGoesDeepestFirst()
