@@ -133,6 +133,33 @@ private Q_SLOTS:
         QVERIFY(!onlyDn.next());
     }
 
+    void sessionControlsNeverReachTheServer()
+    {
+        // A critical control the server does not know (a report marker, say) on the
+        // session's own settings: the engine's searches send only their own controls.
+        auto marked = std::make_shared<LDAPConnection>();
+        marked->connect(slapd.host(), slapd.port());
+        auto constraints = marked->getSearchConstraints();
+        constraints.controls = {ombrel::ldap::LDAPControl{QStringLiteral("1.3.6.1.4.1.99999.1"), true, {}}};
+        marked->setConstraints(constraints);
+        bool refused = false;
+        try {
+            auto raw = marked->search(QStringLiteral("dc=example,dc=com"), 0, QStringLiteral("(objectClass=*)"), {}, false);
+            while (raw->hasMore())
+                raw->next();
+        } catch (const ombrel::ldap::LDAPException &e) {
+            refused = e.getResultCode() == 12;
+        }
+        QVERIFY(refused);  // the server would refuse it
+        JndiLdapConnection engine(marked);
+        engine.setScope(JdbcLdapSqlAbs::SUBTREE_SCOPE);
+        engine.setMaxSizeLimit(-1);
+        engine.setMaxTimeLimit(-1);
+        JdbcLdapStatement statement(&engine);
+        LdapResultSet &rs = statement.executeQuery(QStringLiteral("select uid from ou=People,dc=example,dc=com where uid=user01"));
+        QVERIFY(rs.next());
+    }
+
     void orderBySendsACriticalSortControl()
     {
         JdbcLdapStatement statement(con.get());
