@@ -1,0 +1,71 @@
+#include "JdbcLdapDelete.h"
+
+#include "sql/JndiLdapConnection.h"
+#include "sql/SQLException.h"
+#include "sql/SqlText.h"
+
+namespace ombrel::sql {
+
+void JdbcLdapDelete::init(JndiLdapConnection *connection, const QString &sql)
+{
+    con = connection;
+    SQL = sql;
+    SqlText::checkQuotes(sql);
+    const qsizetype deleteAt = SqlText::findKeyword(sql, QStringLiteral("delete"));
+    if (deleteAt < 0)
+        throw SQLException(QStringLiteral("Missing DELETE"));
+    const qsizetype fromAt = SqlText::findKeyword(sql, QStringLiteral("from"), deleteAt + 6);
+    if (fromAt < 0)
+        throw SQLException(QStringLiteral("Missing FROM"));
+    const QString scopeText = sql.mid(deleteAt + 6, fromAt - deleteAt - 6).trimmed();
+    const qsizetype whereAt = SqlText::findKeyword(sql, QStringLiteral("where"), fromAt + 4);
+    const std::optional<int> found = lookupScope(scopeText.isEmpty() ? defaultScopeName() : scopeText);
+    if (!scopeText.isEmpty() && !found)
+        throw SQLException(QStringLiteral("Unrecognized Search Scope"));
+    if (whereAt < 0) {
+        from = sql.mid(fromAt + 4).trimmed();
+        if (from.isEmpty())
+            throw SQLException(QStringLiteral("Missing entry to delete"));
+        simple = true;
+        scope = 0;
+        where.reset();
+        makeArgs(0);
+    } else {
+        from = sql.mid(fromAt + 4, whereAt - fromAt - 4).trimmed();
+        if (!found)
+            throw SQLException(QStringLiteral("Unrecognized Search Scope"));
+        scope = *found;
+        simple = false;
+        where = translateWhere(sql.mid(whereAt + 5), std::nullopt);
+    }
+    store = SqlStore(sql);
+    store.setFrom(from);
+    store.setSimple(simple);
+    store.setScope(scope);
+    store.setWhere(where);
+    store.setWhereArgs(int(args->size()));
+}
+
+void JdbcLdapDelete::init(JndiLdapConnection *connection, const QString &sql, const SqlStore &s)
+{
+    con = connection;
+    SQL = sql;
+    store = s;
+    from = s.getFrom();
+    simple = s.getSimple();
+    scope = s.getScope();
+    where = s.getWhere();
+    makeArgs(s.getWhereArgs());
+}
+
+std::optional<int> JdbcLdapDelete::executeUpdate()
+{
+    return del.doDeleteJldap(*this, true);
+}
+
+int JdbcLdapDelete::executeUpdate(int scopeArg, const QString &sqlText, int limit, bool forFile)
+{
+    return del.doDeleteJldap(*this, scopeArg, sqlText, limit, forFile);
+}
+
+} // namespace ombrel::sql

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sql/PageObject.h"
+
+#include <memory>
+
+namespace ombrel::ldap {
+class LDAPSearchResults;
+struct LDAPSearchConstraints;
+}
+
+namespace ombrel::sql {
+
+class JdbcLdapSqlAbs;
+class JdbcLdapSelect;
+
+// Turns a parsed statement into one LDAP search over its engine connection's session, or
+// into the PageObject that describes it. The base is the statement's base completed with the
+// connection's base DN; the filter has its arguments filled in. LDAP failures while the
+// search is sent come as SQLNamingException; later ones come from the results.
+class RetrieveResults
+{
+public:
+    // The select's attributes ("dn" alone asks for "1.1"), the statement's scope, the
+    // connection's size limit; ORDER BY becomes a critical sort control.
+    static std::unique_ptr<ldap::LDAPSearchResults> searchJldap(const JdbcLdapSelect &select);
+    // DNs only ("1.1"), the statement's scope, the connection's size limit.
+    static std::unique_ptr<ldap::LDAPSearchResults> searchUpInsJldap(const JdbcLdapSqlAbs &statement);
+    // "hasSubordinates", "objectclass", "entryFlags" with the caller's scope and size limit.
+    // A scope outside 0..2 is refused ("Invalid search scope: <n>").
+    static std::unique_ptr<ldap::LDAPSearchResults> searchUpInsJldap(const JdbcLdapSqlAbs &statement, int scope,
+                                                                     int sizeLimit);
+    // The select's attributes with the caller's scope and size limit, all at once.
+    static std::unique_ptr<ldap::LDAPSearchResults> searchUpInsJldapExport(const JdbcLdapSqlAbs &statement,
+                                                                           int scope, const JdbcLdapSelect &select,
+                                                                           int sizeLimit);
+    // The same search, described and not run.
+    static PageObject searchUpInsJldapQueueForExport(const JdbcLdapSqlAbs &statement, int scope,
+                                                     const JdbcLdapSelect &select, int sizeLimit);
+    // The map's value for the name when it has one, else the name.
+    static QString getFieldName(const QString &name, const std::optional<QMap<QString, QString>> &map);
+};
+
+} // namespace ombrel::sql

@@ -1,0 +1,24 @@
+#include "SqlHistory.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/HistoryDO.h"
+#include "sql/SqlTimeContext.h"
+
+namespace ombrel::sql {
+
+void recordSqlHistory(const QString &sqlText, int found, const QString &connectionName)
+{
+    QString name = connectionName;
+    if (name.isEmpty()) {
+        if (const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser())
+            name = browser->connectionName();
+    }
+    const QString time = SqlTimeContext::current().now().toString(QStringLiteral("HH:mm"));
+    singletons::ReadWriteFileSingleton::addToSqlHistory(HistoryDO(
+        time, name, sqlText.trimmed(), QString::number(found) + QStringLiteral(" item(s) displayed"),
+        QStringLiteral("Working")));
+}
+
+} // namespace ombrel::sql

@@ -1,0 +1,152 @@
+#include "SqlText.h"
+
+#include "sql/SQLException.h"
+
+#include <functional>
+
+namespace ombrel::sql {
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('=')
+           || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('.');
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
+
+// Walks the text, calling `visit` with every position outside quotes; stops when it answers
+// true. Returns whether the text ended inside a quote.
+bool walk(const QString &text, qsizetype from, const std::function<bool(qsizetype)> &visit)
+{
+    QChar quote;
+    bool escaped = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (escaped) {
+            escaped = false;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            escaped = true;
+            continue;
+        }
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (isQuote(c) && SqlText::quoteMayOpenAfter(text, i)) {
+            quote = c;
+            continue;
+        }
+        if (i >= from && visit(i))
+            return false;
+    }
+    return !quote.isNull();
+}
+
+} // namespace
+
+bool SqlText::quoteMayOpenAfter(const QString &text, qsizetype position)
+{
+    qsizetype i = position - 1;
+    while (i >= 0 && text.at(i).isSpace())
+        --i;
+    if (i < 0)
+        return true;
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('=') || c == QLatin1Char(',') || c == QLatin1Char('(') || c == QLatin1Char('<')
+        || c == QLatin1Char('>') || c == QLatin1Char('~'))
+        return true;
+    return text.left(i + 1).endsWith(QLatin1String(" like"), Qt::CaseInsensitive);
+}
+
+qsizetype SqlText::keywordLength(const QString &text, const QString &keyword, qsizetype at)
+{
+    qsizetype t = at;
+    for (qsizetype k = 0; k < keyword.size(); ++k) {
+        const QChar kc = keyword.at(k);
+        if (kc == QLatin1Char(' ')) {
+            if (t >= text.size() || !text.at(t).isSpace())
+                return -1;
+            while (t < text.size() && text.at(t).isSpace())
+                ++t;
+            continue;
+        }
+        if (t >= text.size() || text.at(t).toLower() != kc.toLower())
+            return -1;
+        ++t;
+    }
+    return t - at;
+}
+
+qsizetype SqlText::findKeyword(const QString &text, const QString &keyword, qsizetype from)
+{
+    qsizetype found = -1;
+    walk(text, from, [&](qsizetype i) {
+        if (i > 0 && isWordChar(text.at(i - 1)))
+            return false;
+        const qsizetype length = keywordLength(text, keyword, i);
+        if (length < 0)
+            return false;
+        if (i + length < text.size() && isWordChar(text.at(i + length)))
+            return false;
+        found = i;
+        return true;
+    });
+    return found;
+}
+
+void SqlText::checkQuotes(const QString &text)
+{
+    if (walk(text, 0, [](qsizetype) { return false; }))
+        throw SQLException(QStringLiteral("Unclosed quote in statement"));
+}
+
+qsizetype SqlText::indexOutsideQuotes(const QString &text, QChar c, qsizetype from)
+{
+    qsizetype found = -1;
+    walk(text, from, [&](qsizetype i) {
+        if (text.at(i) != c)
+            return false;
+        found = i;
+        return true;
+    });
+    return found;
+}
+
+QStringList SqlText::explodeDN(const QString &text)
+{
+    QStringList items;
+    qsizetype start = 0;
+    walk(text, 0, [&](qsizetype i) {
+        if (text.at(i) != QLatin1Char(','))
+            return false;
+        QString item = text.mid(start, i - start).trimmed();
+        // An escaped trailing blank ("cn=a\ ,") survives the trimming.
+        if (item.endsWith(QLatin1Char('\\')) && i > 0 && text.at(i - 1) == QLatin1Char(' '))
+            item += QLatin1Char(' ');
+        items << item;
+        start = i + 1;
+        return false;
+    });
+    if (start < text.size())
+        items << text.mid(start).trimmed();
+    return items;
+}
+
+bool SqlText::stripQuotes(QString &value)
+{
+    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()) {
+        value = value.mid(1, value.size() - 2);
+        return true;
+    }
+    return false;
+}
+
+} // namespace ombrel::sql

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ombrel::sql {
+
+// The lexical rules the statement parsers share. A single or double quote opens a quoted
+// value only where a value starts (at the start, after "=", ",", "(" or a comparison sign,
+// blanks allowed in between), so an apostrophe inside a name (O'Brien) is an ordinary
+// letter; a backslash escapes the next character. Keywords count only as whole words
+// outside quotes.
+class SqlText
+{
+public:
+    // Position of the keyword (compared ignoring case) at or after `from`, outside quotes and
+    // not part of a longer word; -1 when there is none. A blank inside the keyword ("order
+    // by") matches any run of blanks.
+    static qsizetype findKeyword(const QString &text, const QString &keyword, qsizetype from = 0);
+    // Length of the keyword match found at `at` (blank runs included).
+    static qsizetype keywordLength(const QString &text, const QString &keyword, qsizetype at);
+    // Throws SQLException "Unclosed quote in statement" when a quoted value never ends: the
+    // keywords after it could not be found, and a modifying statement would reach too far.
+    static void checkQuotes(const QString &text);
+    // Splits at every comma outside quotes and not escaped; items trimmed (an escaped
+    // trailing blank kept); nothing after a final comma; empty items between two commas kept.
+    static QStringList explodeDN(const QString &text);
+    // The first character of a value outside quotes at which a quote may open.
+    static bool quoteMayOpenAfter(const QString &text, qsizetype position);
+    // Removes one matching pair of quotes (single or double) around the value; tells whether
+    // it did.
+    static bool stripQuotes(QString &value);
+    // Position of the first occurrence of c outside quotes at or after `from`; -1 for none.
+    static qsizetype indexOutsideQuotes(const QString &text, QChar c, qsizetype from = 0);
+};
+
+} // namespace ombrel::sql

@@ -1,0 +1,159 @@
+#include "SqlTimeContext.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "editors/add/util/CreateAttributeList.h"
+#include "shell/OmbrelMainApp.h"
+#include "sql/SQLException.h"
+#include "util/ADTimestamp.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+
+namespace ombrel::sql {
+
+namespace {
+
+QMutex &contextMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::optional<SqlTimeContext> &installed()
+{
+    static std::optional<SqlTimeContext> context;
+    return context;
+}
+
+const QString kTimestamp = QStringLiteral("currenttimestamp");
+const QString kStartOfDay = QStringLiteral("currentstartofday");
+const QString kEndOfDay = QStringLiteral("currentendofday");
+
+bool atEnd(const QString &text, const QString &word)
+{
+    const qsizetype at = text.indexOf(word);
+    return at >= 0 && at + word.size() == text.size();
+}
+
+QString offsetText(const QDateTime &t)
+{
+    const int offset = t.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return QString(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+           + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+SqlTimeContext SqlTimeContext::programDefault()
+{
+    SqlTimeContext c;
+    c.now = [] { return QDateTime::currentDateTime(); };
+    c.timeEditor = [](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
+        QString name = connectionName;
+        if (name.isEmpty()) {
+            const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+            if (!browser)
+                return std::nullopt;
+            name = browser->connectionName();
+        }
+        return editors::add::util::CreateAttributeList::checkForTimeEditor(attribute, name);
+    };
+    c.activeDirectory = [] {
+        const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+        return browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory());
+    };
+    return c;
+}
+
+SqlTimeContext SqlTimeContext::current()
+{
+    QMutexLocker lock(&contextMutex());
+    return installed() ? *installed() : programDefault();
+}
+
+void SqlTimeContext::install(const SqlTimeContext &context)
+{
+    QMutexLocker lock(&contextMutex());
+    installed() = context;
+}
+
+void SqlTimeContext::reset()
+{
+    QMutexLocker lock(&contextMutex());
+    installed().reset();
+}
+
+bool SqlTimeContext::holdsTimeWord(const QString &text)
+{
+    return text.contains(kTimestamp) || text.contains(kStartOfDay) || text.contains(kEndOfDay);
+}
+
+std::optional<QDateTime> SqlTimeContext::resolve(const QString &text, const QDateTime &now)
+{
+    if (!holdsTimeWord(text))
+        return std::nullopt;
+    QDateTime base = now;
+    const int ms = now.time().msec();
+    if (text.contains(kStartOfDay))
+        base.setTime(QTime(0, 0, 0, ms));
+    else if (text.contains(kEndOfDay))
+        base.setTime(QTime(23, 59, 59, ms));
+    const bool bare = atEnd(text, kTimestamp) || atEnd(text, kStartOfDay) || atEnd(text, kEndOfDay);
+
+    static const QStringList units = {QStringLiteral("days"), QStringLiteral("months"), QStringLiteral("years"),
+                                      QStringLiteral("hours"), QStringLiteral("minutes"), QStringLiteral("seconds")};
+    const QString lower = text.toLower();
+    int unit = -1;
+    for (int i = 0; i < units.size() && unit < 0; ++i) {
+        if (lower.contains(units.at(i)))
+            unit = i;
+    }
+    int sign = 0;
+    if (text.contains(QLatin1Char('+')))
+        sign = 1;
+    else if (text.contains(QLatin1Char('-')))
+        sign = -1;
+    // The number needs a non-digit before and after it ("currenttimestamp - 3 days").
+    static const QRegularExpression number(QStringLiteral("[^0-9]+([0-9]+)[^0-9]+"));
+    std::optional<int> amount;
+    const auto match = number.match(text);
+    if (match.hasMatch()) {
+        bool ok = false;
+        const int n = match.captured(1).toInt(&ok);
+        if (ok)
+            amount = n;
+    }
+    const bool complete = unit >= 0 && sign != 0 && amount;
+    if (!complete && !bare)
+        throw SQLException(QStringLiteral("Not a correct syntax: ") + text);
+    if (bare || !complete)
+        return base;
+    const int n = sign * *amount;
+    switch (unit) {
+    case 0: return base.addDays(n);
+    case 1: return base.addMonths(n);
+    case 2: return base.addYears(n);
+    case 3: return base.addSecs(qint64(n) * 3600);
+    case 4: return base.addSecs(qint64(n) * 60);
+    default: return base.addSecs(n);
+    }
+}
+
+std::optional<QString> SqlTimeContext::format(const QDateTime &instant, const std::optional<QString> &editor,
+                                              bool activeDirectory)
+{
+    if (!editor)
+        return std::nullopt;
+    if (*editor == QLatin1String("AD Time Editor"))
+        return QString::number(util::ADTimestamp::asTimestamp(instant));
+    if (*editor == QLatin1String("Generalized Time Editor") || *editor == QLatin1String("Operational attributes:")) {
+        return instant.toString(QStringLiteral("yyyyMMddHHmmss")) + (activeDirectory ? QStringLiteral(".0") : QString())
+               + offsetText(instant);
+    }
+    if (*editor == QLatin1String("Unix Time Editor"))
+        return QString::number(instant.toMSecsSinceEpoch() / 1000);
+    return std::nullopt;
+}
+
+} // namespace ombrel::sql

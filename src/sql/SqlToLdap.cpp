@@ -1,0 +1,320 @@
+#include "SqlToLdap.h"
+
+#include "sql/SQLException.h"
+#include "sql/SqlTimeContext.h"
+#include "util/PasswordValueMasker.h"
+
+#include <QMutex>
+
+#include <memory>
+
+namespace ombrel::sql {
+
+namespace {
+
+using NodePtr = std::shared_ptr<Node>;
+
+QMutex &listenerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+SqlToLdap::StatusListener &statusListener()
+{
+    static SqlToLdap::StatusListener listener;
+    return listener;
+}
+
+bool isKeyword(const QString &word)
+{
+    return word.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0
+           || word.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0
+           || word.compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0
+           || word.compare(QLatin1String("IS"), Qt::CaseInsensitive) == 0;
+}
+
+// A single quote opens a quoted value only where a value starts: at the start of a
+// condition, after an operator or after LIKE. Elsewhere (O'Brien) it is an ordinary letter.
+bool quoteMayOpen(const QString &buffer)
+{
+    const QString t = buffer.trimmed();
+    if (t.isEmpty())
+        return true;
+    const QChar last = t.back();
+    if (last == QLatin1Char('=') || last == QLatin1Char('<') || last == QLatin1Char('>') || last == QLatin1Char('~'))
+        return true;
+    return t.endsWith(QLatin1String(" like"), Qt::CaseInsensitive);
+}
+
+// Takes the buffer's last word as a keyword when it is one: the text before it becomes a
+// condition token, the keyword a token of its own. A buffer that is only NOT becomes a token
+// (and the caller goes on as if nothing was taken).
+bool addToList(QStringList &tokens, QString &buffer, qsizetype &lastBlank,
+               const std::optional<SqlToLdap::AliasMap> &aliases)
+{
+    if (buffer.trimmed().compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0) {
+        tokens << buffer.trimmed();
+        buffer.clear();
+        lastBlank = -1;
+        return false;
+    }
+    const QString word = lastBlank >= 0 ? buffer.mid(lastBlank + 1) : buffer;
+    if (!isKeyword(word))
+        return false;
+    const QString before = lastBlank >= 0 ? buffer.left(lastBlank).trimmed() : QString();
+    if (!before.isEmpty())
+        tokens << SqlToLdap::transformToFilter(before, aliases);
+    tokens << word.trimmed();
+    buffer.clear();
+    lastBlank = -1;
+    return true;
+}
+
+void combine(const NodePtr &op, QList<NodePtr> &operands, const QString &where)
+{
+    if (op->type == Node::TYPE_LPAR)
+        return;
+    const int needed = op->type == Node::TYPE_NOT ? 1 : 2;
+    if (operands.size() < needed)
+        throw SQLException(QStringLiteral("Incomplete WHERE clause: ") + where);
+    op->r = operands.takeLast();
+    if (needed == 2)
+        op->l = operands.takeLast();
+    operands.append(op);
+}
+
+} // namespace
+
+SqlToLdap::SqlToLdap()
+{
+    order.insert(QStringLiteral("NOT"), Node::TYPE_NOT);
+    order.insert(QStringLiteral("AND"), Node::TYPE_AND);
+    order.insert(QStringLiteral("OR"), Node::TYPE_OR);
+    order.insert(QStringLiteral(")"), Node::TYPE_RPAR);
+}
+
+void SqlToLdap::setStatusListener(StatusListener listener)
+{
+    QMutexLocker lock(&listenerMutex());
+    statusListener() = std::move(listener);
+}
+
+QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMap> &aliases) const
+{
+    QStringList tokens;
+    QString buffer;
+    qsizetype lastBlank = -1;
+    bool quoted = false;
+    bool escaped = false;
+    for (const QChar c : where) {
+        if (escaped) {
+            buffer += c;
+            escaped = false;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            buffer += c;
+            escaped = true;
+            continue;
+        }
+        if (quoted) {
+            if (c == QLatin1Char('\''))
+                quoted = false;
+            if (c == QLatin1Char('('))
+                buffer += QStringLiteral("\\28");
+            else if (c == QLatin1Char(')'))
+                buffer += QStringLiteral("\\29");
+            else
+                buffer += c;
+            continue;
+        }
+        if (c == QLatin1Char(' ')) {
+            if (!addToList(tokens, buffer, lastBlank, aliases)) {
+                buffer += c;
+                lastBlank = buffer.size() - 1;
+            }
+        } else if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
+            if (!buffer.isEmpty() && !addToList(tokens, buffer, lastBlank, aliases)) {
+                const QString text = buffer.trimmed();
+                if (!text.isEmpty())
+                    tokens << transformToFilter(text, aliases);
+            }
+            buffer.clear();
+            lastBlank = -1;
+            tokens << QString(c);
+        } else {
+            if (c == QLatin1Char('\'') && quoteMayOpen(buffer))
+                quoted = true;
+            buffer += c;
+        }
+    }
+    if (!buffer.trimmed().isEmpty())
+        tokens << transformToFilter(buffer, aliases);
+    return tokens;
+}
+
+QString SqlToLdap::transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases)
+{
+    QString text = condition.trimmed();
+    const qsizetype like = text.toLower().indexOf(QLatin1String(" like "));
+    if (like >= 0)
+        text.replace(like, 6, QStringLiteral("="));
+    bool unquoted = false;
+    if (text.startsWith(QLatin1Char('\''))) {
+        text.remove(0, 1);
+        unquoted = true;
+    }
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq >= 0) {
+        const qsizetype q = text.indexOf(QLatin1Char('\''), eq);
+        // Only the quote that opens the value: blanks may stand between it and the "=".
+        if (q > 0 && text.at(q - 1) != QLatin1Char('\\') && text.mid(eq + 1, q - eq - 1).trimmed().isEmpty()) {
+            text.remove(eq + 1, q - eq);
+            unquoted = true;
+        }
+        if (aliases) {
+            const QString name = text.left(eq).trimmed();
+            const auto it = aliases->constFind(name);
+            if (it != aliases->constEnd())
+                text = it.value() + text.mid(eq);
+        }
+    }
+    // "%" is the wildcard; "\%" is a literal percent sign.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('%')) {
+            if (!out.isEmpty() && out.back() == QLatin1Char('\\'))
+                out.back() = QLatin1Char('%');
+            else
+                out += QLatin1Char('*');
+        } else {
+            out += c;
+        }
+    }
+    text = out;
+    if (unquoted && text.endsWith(QLatin1Char('\'')) && !text.endsWith(QLatin1String("\\'")))
+        text.chop(1);
+    text = checkForTimeStampAttribute(text);
+    for (const QString &op : operators) {
+        const qsizetype at = text.indexOf(op);
+        if (at < 0)
+            continue;
+        if (at > 0)
+            text = text.left(at).trimmed() + op + text.mid(at + op.size()).trimmed();
+        break;
+    }
+    if (text.contains(QLatin1String("!="))) {
+        text.replace(QLatin1String("!="), QLatin1String("="));
+        text = QStringLiteral("!(") + text + QLatin1Char(')');
+    }
+    return text;
+}
+
+QString SqlToLdap::checkForTimeStampAttribute(const QString &condition)
+{
+    if (!SqlTimeContext::holdsTimeWord(condition))
+        return condition;
+    const SqlTimeContext context = SqlTimeContext::current();
+    const QDateTime instant = *SqlTimeContext::resolve(condition, context.now());
+    QString op;
+    qsizetype at = -1;
+    for (const QString &candidate : operators) {
+        at = condition.indexOf(candidate);
+        if (at >= 0) {
+            op = candidate;
+            break;
+        }
+    }
+    if (at <= 0) {
+        throw SQLException(QStringLiteral("Not a correct syntax must contain one of these operators (=,!=,>=,<=,~=)")
+                           + condition);
+    }
+    const QString attribute = condition.left(at).trimmed();
+    const std::optional<QString> editor = context.timeEditor(attribute, QString());
+    const std::optional<QString> value = SqlTimeContext::format(instant, editor, context.activeDirectory());
+    if (!value)
+        throw SQLException(QStringLiteral("Not a correct syntax attribute must be a time attribute") + condition);
+    return attribute + op + *value;
+}
+
+QString SqlToLdap::convertToLdap(const QString &where, const std::optional<AliasMap> &aliases) const
+{
+    const QStringList tokens = inOrder(where, aliases);
+    if (tokens.isEmpty())
+        throw SQLException(QStringLiteral("Empty WHERE clause"));
+    QList<NodePtr> operands;
+    QList<NodePtr> ops;
+    // An operator on the stack binds tighter than the one arriving.
+    auto lastNodeGreater = [&ops](int precedence) { return !ops.isEmpty() && precedence < ops.last()->type; };
+
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString &token = tokens.at(i);
+        const QString upper = token.toUpper();
+        if (upper == QLatin1String("(")) {
+            ops.append(std::make_shared<Node>(Node::TYPE_LPAR));
+        } else if (upper == QLatin1String(")")) {
+            while (!ops.isEmpty()) {
+                const NodePtr op = ops.takeLast();
+                if (op->type == Node::TYPE_LPAR)
+                    break;
+                combine(op, operands, where);
+            }
+        } else if (upper == QLatin1String("AND") || upper == QLatin1String("OR") || upper == QLatin1String("NOT")) {
+            const int precedence = order.value(upper);
+            if (lastNodeGreater(precedence)) {
+                while (lastNodeGreater(precedence))
+                    combine(ops.takeLast(), operands, where);
+                if (!ops.isEmpty() && ops.last()->type == precedence)
+                    combine(ops.takeLast(), operands, where);
+            }
+            ops.append(std::make_shared<Node>(precedence));
+        } else if (upper == QLatin1String("IS")) {
+            const QString next = i + 1 < tokens.size() ? tokens.at(i + 1).toUpper() : QString();
+            const QString after = i + 2 < tokens.size() ? tokens.at(i + 2).toUpper() : QString();
+            bool isNull = false;
+            if (next == QLatin1String("NULL")) {
+                isNull = true;
+                i += 1;
+            } else if (next == QLatin1String("NOT") && after == QLatin1String("NULL")) {
+                i += 2;
+            } else {
+                throw SQLException(QStringLiteral("Unexpected token near IS"));
+            }
+            if (operands.isEmpty() || operands.last()->type != Node::TYPE_ELEMENT)
+                throw SQLException(QStringLiteral("Unexpected token near IS"));
+            QString value = operands.last()->val.value_or(QString());
+            if (aliases && aliases->contains(value))
+                value = aliases->value(value);
+            operands.last()->val = isNull ? QStringLiteral("!(") + value + QStringLiteral("=*)") : value + QStringLiteral("=*");
+        } else {
+            operands.append(std::make_shared<Node>(Node::TYPE_ELEMENT, token));
+        }
+    }
+    while (!ops.isEmpty())
+        combine(ops.takeLast(), operands, where);
+    if (operands.size() != 1)
+        throw SQLException(QStringLiteral("Incomplete WHERE clause: ") + where);
+
+    QString filter;
+    operands.first()->traverse(filter);
+    StatusListener listener;
+    {
+        QMutexLocker lock(&listenerMutex());
+        listener = statusListener();
+    }
+    if (listener) {
+        try {
+            // The status line never shows a password value that the WHERE compares with.
+            listener(QStringLiteral("SQLLDAP Filter:")
+                     + util::PasswordValueMasker::maskStatement(filter, util::PasswordValueMasker::builtInPasswordAttributes()));
+        } catch (...) {
+            // The status line is only a courtesy: the filter stands without it.
+        }
+    }
+    return filter;
+}
+
+} // namespace ombrel::sql

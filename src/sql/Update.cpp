@@ -1,0 +1,292 @@
+#include "Update.h"
+
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPSearchResults.h"
+#include "sql/JdbcLdapUpdate.h"
+#include "sql/RetrieveResults.h"
+#include "sql/SQLException.h"
+#include "sql/SQLNamingException.h"
+#include "sql/SqlHistory.h"
+#include "sql/SqlTimeContext.h"
+#include "util/CommonUtil.h"
+#include "util/RandomPassword.h"
+
+#include <QRegularExpression>
+
+namespace ombrel::sql {
+
+namespace {
+
+const QString kReplaceExample = QStringLiteral(
+    " \n Syntax Example: UpdateReplace ou=test SET description='new value' WHERE description='replace this'");
+
+// The count after a random word: nothing for the word alone; throws for anything else than a
+// number from 1 to 256.
+std::optional<int> randomCount(const QString &trimmed, const QString &word)
+{
+    if (trimmed.size() == word.size())
+        return std::nullopt;
+    const QString rest = trimmed.mid(word.size());
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    bool ok = false;
+    const int n = digits.match(rest).hasMatch() ? rest.toInt(&ok) : 0;
+    if (!ok) {
+        throw SQLException(QStringLiteral("Syntax Error: ") + trimmed
+                           + QStringLiteral(" must end with a number \n Syntax Example: Update ou=test SET userPassword=")
+                           + word + QStringLiteral("4"));
+    }
+    if (n < 1 || n > 256) {
+        throw SQLException(QStringLiteral("Syntax Error: ") + trimmed
+                           + QStringLiteral(" must end with a number from 1 to 256 \n Syntax Example: Update ou=test SET userPassword=")
+                           + word + QStringLiteral("4"));
+    }
+    return n;
+}
+
+QStringList foundDns(ldap::LDAPSearchResults &results)
+{
+    QStringList dns;
+    try {
+        while (results.hasMore())
+            dns << results.next().getDN();
+    } catch (const ldap::LDAPException &e) {
+        throw SQLNamingException(e);
+    }
+    return dns;
+}
+
+} // namespace
+
+ldap::LDAPAttribute valueAttribute(const QString &name, const QString &value)
+{
+    const std::optional<QByteArray> bytes = util::CommonUtil::ifContainsBase64Value(name, value);
+    if (bytes && !bytes->isEmpty())
+        return ldap::LDAPAttribute(name, QList<QByteArray>{*bytes});
+    return ldap::LDAPAttribute(name, value);
+}
+
+bool Update::checkForTimeStampAttribute(const QString &value, const std::optional<QString> &name,
+                                        const QString &connectionName)
+{
+    if (!SqlTimeContext::holdsTimeWord(value))
+        return false;
+    const SqlTimeContext context = SqlTimeContext::current();
+    SqlTimeContext::resolve(value, context.now());  // throws "Not a correct syntax: " + value
+    if (!name)
+        throw SQLException(QStringLiteral("Not a correct syntax must contain an attribute") + value);
+    const std::optional<QString> editor = context.timeEditor(*name, connectionName);
+    if (!editor || !SqlTimeContext::format(context.now(), editor, false))
+        throw SQLException(QStringLiteral("Not a correct syntax attribute must be a time attribute") + value);
+    return true;
+}
+
+bool Update::ifContainsRandom(const QString &name, const std::optional<QString> &value, const QString &connectionName)
+{
+    if (!value)
+        return false;
+    const QString trimmed = value->trimmed();
+    bool found = false;
+    if (trimmed.startsWith(randomAlphabets)) {
+        randomCount(trimmed, randomAlphabets);
+        found = true;
+    } else if (trimmed.startsWith(randomNumbers)) {
+        randomCount(trimmed, randomNumbers);
+        found = true;
+    }
+    if (SqlTimeContext::holdsTimeWord(*value)) {
+        checkForTimeStampAttribute(trimmed, name, connectionName);
+        return true;
+    }
+    return found;
+}
+
+std::optional<QString> Update::replaceWithRandom(const QString &name, const std::optional<QString> &value,
+                                                 const QString &connectionName)
+{
+    if (!value)
+        return std::nullopt;
+    QString v = *value;
+    const QString trimmed = v.trimmed();
+    if (trimmed.startsWith(randomAlphabets)) {
+        if (const auto n = randomCount(trimmed, randomAlphabets))
+            v = util::RandomPassword::getPasswordAlpha(*n);
+    } else if (trimmed.startsWith(randomNumbers)) {
+        if (const auto n = randomCount(trimmed, randomNumbers))
+            v = util::RandomPassword::getRandomNumber(*n);
+    }
+    if (!SqlTimeContext::holdsTimeWord(v))
+        return v;
+    const SqlTimeContext context = SqlTimeContext::current();
+    const QDateTime instant = *SqlTimeContext::resolve(v.trimmed(), context.now());
+    return SqlTimeContext::format(instant, context.timeEditor(name, connectionName), context.activeDirectory());
+}
+
+QList<ldap::LDAPModification> Update::regenerated(const QList<ldap::LDAPModification> &modifications,
+                                                  const QString &connectionName)
+{
+    QList<ldap::LDAPModification> cloneMods;
+    for (const ldap::LDAPModification &m : modifications) {
+        const QString name = m.getAttribute().getName();
+        const QString first = m.getAttribute().getStringValue();
+        const QString trimmed = first.trimmed();
+        if (m.getAttribute().size() > 0
+            && (trimmed.startsWith(randomAlphabets) || trimmed.startsWith(randomNumbers)
+                || SqlTimeContext::holdsTimeWord(first))) {
+            const std::optional<QString> value = replaceWithRandom(name, first, connectionName);
+            cloneMods << ldap::LDAPModification(m.getOp(), value ? ldap::LDAPAttribute(name, *value)
+                                                                 : ldap::LDAPAttribute(name));
+        } else {
+            cloneMods << m;
+        }
+    }
+    return cloneMods;
+}
+
+void Update::processRecordsForFile(const QStringList &dns, ldap::LDAPConnection &session,
+                                   const QList<ldap::LDAPModification> &modifications, bool regenerate,
+                                   const QString &connectionName)
+{
+    QStringList applied;
+    for (const QString &dn : dns) {
+        try {
+            session.modify(dn, regenerate ? regenerated(modifications, connectionName) : modifications);
+        } catch (const ldap::LDAPException &e) {
+            SQLNamingException error(e);
+            error.setAppliedEntries(applied);
+            error.setFailedEntry(dn);
+            throw error;
+        }
+        applied << dn;
+    }
+}
+
+int Update::findAndHandOn(JdbcLdapUpdate &statement, int scope, int limit, bool useScope, const QString &historyText,
+                          bool forFile, const QList<ldap::LDAPModification> &modifications, bool regenerate,
+                          const QString &connectionName)
+{
+    auto results = useScope ? RetrieveResults::searchUpInsJldap(statement, scope, limit)
+                            : RetrieveResults::searchUpInsJldap(statement);
+    const QStringList dns = foundDns(*results);
+    if (!historyText.isNull())
+        recordSqlHistory(historyText, int(dns.size()), connectionName);
+    if (dns.isEmpty())
+        return -1;
+    if (forFile) {
+        processRecordsForFile(dns, *statement.getConnection(), modifications, regenerate, connectionName);
+        return 1;
+    }
+    pending = PendingChanges();
+    pending.kind = PendingChanges::Kind::Modify;
+    for (const QString &dn : dns)
+        pending.entries << entryRow(dn);
+    pending.modifications = modifications;
+    pending.regenerate = regenerate;
+    pending.connectionName = connectionName;
+    pending.session = statement.getConnection();
+    return 1;
+}
+
+int Update::doUpdateJldap(JdbcLdapUpdate &statement, int scope, const QString &sqlText, int limit, int code,
+                          bool forFile, const QString &connectionName)
+{
+    if (code == UPDATEREPLACE)
+        return doUpdateReplaceJldap(statement, scope, sqlText, limit, connectionName);
+    const QStringList names = statement.getFields();
+    const QList<std::optional<QString>> values = statement.getVals();
+    const QList<bool> quoted = statement.getQuoted();
+    QList<ldap::LDAPModification> modifications;
+    QStringList seen;
+    bool regenerate = false;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &n = names.at(i);
+        const std::optional<QString> &v = values.value(i);
+        if (ifContainsRandom(n, v, connectionName))
+            regenerate = true;
+        const bool isQuoted = quoted.value(i, false);
+        if (code == ldap::LDAPModification::REPLACE) {
+            if (!seen.contains(n)) {
+                if (!v || (!isQuoted && *v == QLatin1String("null")))
+                    modifications << ldap::LDAPModification(ldap::LDAPModification::DELETE, ldap::LDAPAttribute(n));
+                else
+                    modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, *v));
+                seen << n;
+            } else {
+                modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v.value_or(QString())));
+            }
+        } else if (code == ldap::LDAPModification::ADD || code == ldap::LDAPModification::DELETE) {
+            modifications << ldap::LDAPModification(ldap::LDAPModification::Op(code), valueAttribute(n, v.value_or(QString())));
+        } else {
+            throw SQLException(QStringLiteral("Unknown modification code: ") + QString::number(code));
+        }
+    }
+    QString history = sqlText.trimmed();
+    if (code == ldap::LDAPModification::ADD)
+        history.replace(QRegularExpression(QStringLiteral("update"), QRegularExpression::CaseInsensitiveOption),
+                        QStringLiteral("UPDATEADD"));
+    return findAndHandOn(statement, scope, limit, true, history, forFile, modifications, regenerate, connectionName);
+}
+
+int Update::doUpdateJldap(JdbcLdapUpdate &statement, const QString &connectionName)
+{
+    const QStringList names = statement.getFields();
+    const QList<std::optional<QString>> values = statement.getVals();
+    QList<ldap::LDAPModification> modifications;
+    bool regenerate = false;
+    for (int i = 0; i < names.size(); ++i) {
+        if (ifContainsRandom(names.at(i), values.value(i), connectionName))
+            regenerate = true;
+        modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE,
+                                                valueAttribute(names.at(i), values.value(i).value_or(QString())));
+    }
+    auto results = RetrieveResults::searchUpInsJldap(statement);
+    const QStringList dns = foundDns(*results);
+    processRecordsForFile(dns, *statement.getConnection(), modifications, regenerate, connectionName);
+    return int(dns.size());
+}
+
+int Update::doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QString &sqlText, int limit,
+                                 const QString &connectionName)
+{
+    const QStringList names = statement.getFields();
+    if (names.size() > 1)
+        throw SQLException(QStringLiteral("Syntax Error: Only one update field is permitted with UpdateReplace")
+                           + kReplaceExample);
+    const std::optional<QString> w = statement.getSqlStore().getWhere();
+    if (statement.getBorder() == -1 || !w || w->isEmpty())
+        throw SQLException(QStringLiteral("Syntax Error: Where clause is required with UpdateReplace") + kReplaceExample);
+    const QString n = names.value(0);
+    const QString v = statement.getVals().value(0).value_or(QString());
+    if (!w->contains(n))
+        throw SQLException(QStringLiteral("Syntax Error: Where must have ") + n + kReplaceExample);
+    const qsizetype at = w->indexOf(n);
+    const qsizetype close = w->indexOf(QLatin1Char(')'), at);
+    const QString part = w->mid(at, close < 0 ? -1 : close - at);
+    if (!part.contains(QLatin1Char('='))) {
+        throw SQLException(QStringLiteral("Only Operator permitted for replace is '=', please correct syntax \n ") + part
+                           + kReplaceExample);
+    }
+    const QString old = part.mid(part.indexOf(QLatin1Char('=')) + 1);
+    QList<ldap::LDAPModification> modifications;
+    if (sqlText.contains(QLatin1String("IS NULL")) || sqlText.contains(QLatin1String("IS NOT NULL"))) {
+        modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, v));
+    } else {
+        modifications << ldap::LDAPModification(ldap::LDAPModification::DELETE, ldap::LDAPAttribute(n, old));
+        modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v));
+    }
+    const bool regenerate = ifContainsRandom(n, v, connectionName);
+    QString history = sqlText.trimmed();
+    history.replace(QRegularExpression(QStringLiteral("update"), QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("UPDATEREPLACE"));
+    return findAndHandOn(statement, scope, limit, true, history, false, modifications, regenerate, connectionName);
+}
+
+AppliedChanges Update::confirm(const std::function<bool()> &stop)
+{
+    const AppliedChanges applied = applyPendingChanges(pending, stop);
+    count += applied.count;
+    errorsCount += applied.errorsCount;
+    pending = PendingChanges();
+    return applied;
+}
+
+} // namespace ombrel::sql

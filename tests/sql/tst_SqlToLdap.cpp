@@ -1,0 +1,175 @@
+// test-labels: unit
+// The WHERE clause to LDAP filter translation, byte for byte, with the clock and zone fixed.
+#include "sql/SQLException.h"
+#include "sql/SqlTimeContext.h"
+#include "sql/SqlToLdap.h"
+
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace ombrel::sql;
+
+class tst_SqlToLdap : public QObject
+{
+    Q_OBJECT
+
+private:
+    // 2024-03-15 10:20:30.000 in a zone one hour ahead of UTC; editors by attribute name.
+    static void installFixedTime(bool activeDirectory)
+    {
+        SqlTimeContext context;
+        context.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30), QTimeZone(3600)); };
+        context.timeEditor = [](const QString &attribute, const QString &) -> std::optional<QString> {
+            if (attribute == QLatin1String("whenCreated"))
+                return QStringLiteral("Generalized Time Editor");
+            if (attribute == QLatin1String("modifyTimestamp"))
+                return QStringLiteral("Operational attributes:");
+            if (attribute == QLatin1String("pwdLastSet"))
+                return QStringLiteral("AD Time Editor");
+            if (attribute == QLatin1String("x"))
+                return QStringLiteral("Unix Time Editor");
+            return std::nullopt;
+        };
+        context.activeDirectory = [activeDirectory] { return activeDirectory; };
+        SqlTimeContext::install(context);
+    }
+
+private Q_SLOTS:
+    void cleanup() { SqlTimeContext::reset(); }
+
+    void translates_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("quoted") << "cn='John Smith' and sn=x" << "(&(cn=John Smith)(sn=x))";
+        QTest::newRow("group") << "objectClass=groupPolicyContainer and (flags=3 or flags=1)"
+                               << "(&(objectClass=groupPolicyContainer)(|(flags=3)(flags=1)))";
+        QTest::newRow("four-and") << "objectCategory='person' and objectClass='user' and sAMAccountType!=805306370 and "
+                                     "(accountExpires=0 or accountExpires=9223372036854775807)"
+                                  << "(&(objectCategory=person)(&(objectClass=user)(&(!(sAMAccountType=805306370))"
+                                     "(|(accountExpires=0)(accountExpires=9223372036854775807)))))";
+        QTest::newRow("is-not-null") << "(objectClass=group and member is not null) or (objectClass=groupOfNames and member is not null)"
+                                     << "(|(&(objectClass=group)(member=*))(&(objectClass=groupOfNames)(member=*)))";
+        QTest::newRow("like-is-null") << "cn like 'a%' and mail is null" << "(&(cn=a*)(!(mail=*)))";
+        QTest::newRow("escaped-percent") << "cn = 'a\\%b'" << "(cn=a%b)";
+        QTest::newRow("or-and-or") << "a=1 or b=2 and c=3 or d=4" << "(|(|(a=1)(&(b=2)(c=3)))(d=4))";
+        QTest::newRow("or-not-and") << "a=1 or not b=2 and c=3" << "(|(a=1)(&(!(b=2))(c=3)))";
+        QTest::newRow("nested") << "a=1 or (b=2 and c=3 or d=4) and e=5" << "(|(a=1)(&(|(&(b=2)(c=3))(d=4))(e=5)))";
+        QTest::newRow("and-chain") << "cn=a and b=2 and c=3" << "(&(cn=a)(&(b=2)(c=3)))";
+        QTest::newRow("not-group") << "not (cn=x or sn=y)" << "(!(|(cn=x)(sn=y)))";
+        QTest::newRow("not-group-tight") << "not(cn=x or sn=y)" << "(!(|(cn=x)(sn=y)))";
+        QTest::newRow("double-paren") << "( ( cn=x ) )" << "(cn=x)";
+        QTest::newRow("paren-and") << "(cn=x)and (sn=y)" << "(&(cn=x)(sn=y))";
+        QTest::newRow("keyword-in-quotes") << "cn='Smith and Jones'" << "(cn=Smith and Jones)";
+        QTest::newRow("paren-in-quotes") << "cn='a(b)' or sn=c" << "(|(cn=a\\28b\\29)(sn=c))";
+        QTest::newRow("apostrophe-in-name") << "sn=O'Brien" << "(sn=O'Brien)";
+        QTest::newRow("keyword-at-end") << "a=1 and" << "(a=1 and)";
+        QTest::newRow("placeholder") << "cn={0} and sn={1}" << "(&(cn={0})(sn={1}))";
+        QTest::newRow("greater") << "cn > 5" << "(cn > 5)";
+        QTest::newRow("ge-blanks") << "uidNumber >= 1000" << "(uidNumber>=1000)";
+    }
+    void translates()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, filter);
+        QCOMPARE(SqlToLdap().convertToLdap(where, std::nullopt), filter);
+    }
+
+    void aliases_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("equals") << "name = 'x'" << "(cn=x)";
+        QTest::newRow("is-null") << "name is null" << "(!(cn=*))";
+        QTest::newRow("not-equals-keeps-alias") << "name != 'x'" << "(!(name=x))";
+    }
+    void aliases()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, filter);
+        const SqlToLdap::AliasMap map{{QStringLiteral("name"), QStringLiteral("cn")}};
+        QCOMPARE(SqlToLdap().convertToLdap(where, map), filter);
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("is-foo") << "cn is foo" << "Unexpected token near IS";
+        QTest::newRow("leading-and") << "and b=1" << "Incomplete WHERE clause: and b=1";
+        QTest::newRow("empty") << "  " << "Empty WHERE clause";
+    }
+    void refuses()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, message);
+        try {
+            SqlToLdap().convertToLdap(where, std::nullopt);
+            QFAIL("no error");
+        } catch (const SQLException &e) {
+            QCOMPARE(e.getMessage(), message);
+        }
+    }
+
+    void timeValues_data()
+    {
+        QTest::addColumn<bool>("activeDirectory");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("generalized-ad") << true << "whenCreated >= currenttimestamp -5 days"
+                                        << "(whenCreated>=20240310102030.0+0100)";
+        QTest::newRow("operational-end-of-day") << false << "modifyTimestamp <= currentendofday"
+                                                << "(modifyTimestamp<=20240315235959+0100)";
+        QTest::newRow("ad-start-of-day") << true << "pwdLastSet >= currentstartofday -1 days"
+                                         << "(pwdLastSet>=133548444000000000)";
+        QTest::newRow("unix") << false << "x >= currenttimestamp +1 hours" << "(x>=1710498030)";
+        QTest::newRow("months") << false << "whenCreated >= currenttimestamp - 1 months"
+                                << "(whenCreated>=20240215102030+0100)";
+    }
+    void timeValues()
+    {
+        QFETCH(bool, activeDirectory);
+        QFETCH(QString, where);
+        QFETCH(QString, filter);
+        installFixedTime(activeDirectory);
+        QCOMPARE(SqlToLdap().convertToLdap(where, std::nullopt), filter);
+    }
+
+    void timeValueErrors_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no-sign") << "whenCreated >= currenttimestamp 5 days"
+                                 << "Not a correct syntax: whenCreated >= currenttimestamp 5 days";
+        QTest::newRow("no-time-attribute") << "cn >= currenttimestamp"
+                                           << "Not a correct syntax attribute must be a time attributecn >= currenttimestamp";
+        QTest::newRow("no-operator") << "currenttimestamp"
+                                     << "Not a correct syntax must contain one of these operators (=,!=,>=,<=,~=)currenttimestamp";
+    }
+    void timeValueErrors()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, message);
+        installFixedTime(false);
+        try {
+            SqlToLdap().convertToLdap(where, std::nullopt);
+            QFAIL("no error");
+        } catch (const SQLException &e) {
+            QCOMPARE(e.getMessage(), message);
+        }
+    }
+
+    void statusLineShowsFilter()
+    {
+        QString shown;
+        SqlToLdap::setStatusListener([&shown](const QString &text) { shown = text; });
+        SqlToLdap().convertToLdap(QStringLiteral("cn=a"), std::nullopt);
+        QCOMPARE(shown, QStringLiteral("SQLLDAP Filter:(cn=a)"));
+        SqlToLdap().convertToLdap(QStringLiteral("cn=a and userPassword='s3cret'"), std::nullopt);
+        SqlToLdap::setStatusListener({});
+        QVERIFY2(!shown.contains(QLatin1String("s3cret")), qPrintable(shown));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SqlToLdap)
+#include "tst_SqlToLdap.moc"
