@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(invalidArgument([] { Name(ASN1Object::create(ASN1Type::SET)); }), refused);
         QCOMPARE(invalidArgument([] { Name(QByteArray("not a name")); }),
                  QStringLiteral("cannot construct a Name from input byte array"));
-        // A value the decoder keeps as octets is not text.
+        // A value built from octets is not text.
         QVERIFY(invalidArgument([] {
                     ASN1ObjectPtr name = ASN1Object::create(ASN1Type::SEQUENCE);
                     ASN1ObjectPtr set = ASN1Object::create(ASN1Type::SET);

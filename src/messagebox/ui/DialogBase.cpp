@@ -18,9 +18,42 @@ DialogBase::DialogBase(QWidget *parent)
     layout->addLayout(m_buttonBar);
 }
 
+int DialogBase::qtResultOf(int returnCode)
+{
+    if (returnCode == OK)
+        return QDialog::Accepted;
+    if (returnCode == CANCEL)
+        return QDialog::Rejected;
+    return returnCode;
+}
+
+int DialogBase::exec()
+{
+    m_returnCode = CANCEL;
+    QDialog::exec();
+    return m_returnCode;
+}
+
+void DialogBase::done(int returnCode)
+{
+    m_returnCode = returnCode;
+    QDialog::done(qtResultOf(returnCode));
+}
+
+void DialogBase::accept()
+{
+    done(OK);
+}
+
 void DialogBase::reject()
 {
     done(CANCEL);
+}
+
+void DialogBase::setReturnCode(int code)
+{
+    m_returnCode = code;
+    setResult(qtResultOf(code));
 }
 
 QPushButton *DialogBase::createButton(int id, const QString &label, bool defaultButton)
