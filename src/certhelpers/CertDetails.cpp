@@ -157,7 +157,8 @@ QString CertDetails::printext(const QString &name, const QByteArray &extensionVa
             ASN1Diagnostics::out([&] {
                 return QStringLiteral("extvalu: ") + ASN1Object::textOf(inner ? inner->getValue() : QVariant());
             });
-            ASN1Diagnostics::out([&] { return QStringLiteral("extbyte: ") + QorvParse::bytes2HexSplit(octets, 4, 36); });
+            ASN1Diagnostics::out(
+                [&] { return QStringLiteral("extbyte: ") + QorvParse::bytes2HexSplit(octets, 4, 36); });
         }
         if (!decoder)
             return rawHex;

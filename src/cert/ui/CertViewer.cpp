@@ -360,9 +360,10 @@ void CertViewer::showChanged(const QString &choice)
 void CertViewer::rowSelected()
 {
     // The table shows an extension's first line; the area below shows all of it.
+    using certhelpers::CertificateDetailsContentProvider;
     const QModelIndexList selected = tableViewer->selectionModel()->selectedRows(1);
     if (!selected.isEmpty())
-        text_1->setPlainText(selected.first().data(certhelpers::CertificateDetailsContentProvider::DetailsRole).toString());
+        text_1->setPlainText(selected.first().data(CertificateDetailsContentProvider::DetailsRole).toString());
 }
 
 void CertViewer::buttonPressed(int id)
