@@ -1,6 +1,7 @@
 #include "DialogBase.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,8 +31,14 @@ int DialogBase::qtResultOf(int returnCode)
 int DialogBase::exec()
 {
     m_returnCode = CANCEL;
-    QDialog::exec();
-    return m_returnCode;
+    const QPointer<DialogBase> self(this);
+    const int qtResult = QDialog::exec();
+    if (self)
+        return m_returnCode;
+    // Deleted while open: Qt's result is all that is left.
+    if (qtResult == QDialog::Accepted)
+        return OK;
+    return qtResult == QDialog::Rejected ? CANCEL : qtResult;
 }
 
 void DialogBase::done(int returnCode)
