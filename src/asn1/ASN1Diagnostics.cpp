@@ -1,6 +1,7 @@
 #include "asn1/ASN1Diagnostics.h"
 
 #include "asn1/ASN1Exception.h"
+#include "util/LogCategories.h"
 
 #include <QMutex>
 
@@ -54,11 +55,10 @@ void write(ASN1Diagnostics::Stream stream, const QString &fullLine)
         currentSink()(stream, line);
         return;
     }
-    FILE *f = stream == ASN1Diagnostics::Stream::Out ? stdout : stderr;
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
-    std::fputc('\n', f);
-    std::fflush(f);
+    if (stream == ASN1Diagnostics::Stream::Out)
+        qCInfo(util::lcAsn1).noquote() << line;
+    else
+        qCWarning(util::lcAsn1).noquote() << line;
 }
 
 } // namespace
@@ -92,7 +92,10 @@ bool ASN1Diagnostics::isRead(Stream stream)
         if (currentSink())
             return true;
     }
-    return leadsSomewhere(stream == Stream::Out ? stdout : stderr);
+    // Without a sink the lines go to the logging category, which the console handler writes
+    // to standard output (Out) or standard error (Err).
+    const bool enabled = stream == Stream::Out ? util::lcAsn1().isInfoEnabled() : util::lcAsn1().isWarningEnabled();
+    return enabled && leadsSomewhere(stream == Stream::Out ? stdout : stderr);
 }
 
 void ASN1Diagnostics::trace(Stream stream, const std::exception &failure)

@@ -7,14 +7,14 @@
 
 namespace ombrel::asn1 {
 
-// Where the ASN.1 library and the certificate helpers write their diagnostics: the
-// process's standard output and error streams (no log file of the program). Tests may
-// install a sink to read them.
+// Where the ASN.1 library and the certificate helpers write their diagnostics: the logging
+// category "ombrel.asn1", which the program's console handler writes to standard output
+// (Out, info lines) and standard error (Err, warnings). Tests may install a sink to read them.
 //
 // Diagnostics describe data that servers send, which may be very large: a line longer than
 // maxLineLength characters is cut there and ends with a note of how much was left out. A
 // line given as a function is built only when somebody reads it: when a sink is installed,
-// or when the stream is open and does not lead to /dev/null.
+// or when the category is enabled and its stream is open and does not lead to /dev/null.
 class ASN1Diagnostics
 {
 public:

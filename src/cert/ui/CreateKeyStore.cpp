@@ -5,6 +5,7 @@
 #include "cert/KeyStoreException.h"
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace ombrel::cert::ui {
@@ -182,7 +182,7 @@ void CreateKeyStore::createKeyStore()
 
 void CreateKeyStore::displayError(const KeyStoreException &failure, const QString &heading, const QString &message)
 {
-    QTextStream(stderr) << heading << ": " << failure.toString() << Qt::endl;
+    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << failure.toString();
     // Shown over this dialog (the active modal window); the window that opened it keeps its
     // state, edits not yet saved included.
     messagebox::Interaction::current().showError(
