@@ -5,6 +5,9 @@
 
 #include <QMutex>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -24,8 +27,29 @@ ASN1Diagnostics::Sink &currentSink()
     return sink;
 }
 
-void write(ASN1Diagnostics::Stream stream, const QString &line)
+QString cut(const QString &line)
 {
+    if (line.size() <= ASN1Diagnostics::maxLineLength)
+        return line;
+    return line.left(ASN1Diagnostics::maxLineLength)
+           + QStringLiteral("\u2026 (%1 more characters)").arg(line.size() - ASN1Diagnostics::maxLineLength);
+}
+
+// An open stream that does not lead to /dev/null.
+bool leadsSomewhere(FILE *f)
+{
+    struct stat target{};
+    if (fstat(fileno(f), &target) != 0)
+        return false;
+    struct stat null{};
+    if (stat("/dev/null", &null) == 0 && target.st_dev == null.st_dev && target.st_ino == null.st_ino)
+        return false;
+    return true;
+}
+
+void write(ASN1Diagnostics::Stream stream, const QString &fullLine)
+{
+    const QString line = cut(fullLine);
     QMutexLocker locker(&sinkMutex());
     if (currentSink()) {
         currentSink()(stream, line);
@@ -47,6 +71,31 @@ void ASN1Diagnostics::out(const QString &line)
 void ASN1Diagnostics::err(const QString &line)
 {
     write(Stream::Err, line);
+}
+
+void ASN1Diagnostics::out(const LineBuilder &line)
+{
+    if (isRead(Stream::Out))
+        write(Stream::Out, line());
+}
+
+void ASN1Diagnostics::err(const LineBuilder &line)
+{
+    if (isRead(Stream::Err))
+        write(Stream::Err, line());
+}
+
+bool ASN1Diagnostics::isRead(Stream stream)
+{
+    {
+        QMutexLocker locker(&sinkMutex());
+        if (currentSink())
+            return true;
+    }
+    // Without a sink the lines go to the logging category, which the console handler writes
+    // to standard output (Out) or standard error (Err).
+    const bool enabled = stream == Stream::Out ? util::lcAsn1().isInfoEnabled() : util::lcAsn1().isWarningEnabled();
+    return enabled && leadsSomewhere(stream == Stream::Out ? stdout : stderr);
 }
 
 void ASN1Diagnostics::trace(Stream stream, const std::exception &failure)

@@ -65,7 +65,7 @@ const QString ASN1OID::policyConstraints = QStringLiteral("2.5.29.36");
 const QString ASN1OID::extendedKeyUsage = QStringLiteral("2.5.29.37");
 const QString ASN1OID::id_pe_authorityInfoAccess = QStringLiteral("1.3.6.1.5.5.7.1.1");
 
-const QString ASN1OID::netscapeCertType = QStringLiteral("2 16 840 1 113730 1 1");
+const QString ASN1OID::netscapeCertType = QStringLiteral("2.16.840.1.113730.1.1");
 const QString ASN1OID::netscapeComment = QStringLiteral("2 16 840 1 113730 1 13");
 const QString ASN1OID::netscapeCertExt = QStringLiteral("2 16 840 1 113730 1");
 const QString ASN1OID::id_kp_serverAuth = QStringLiteral("1 3 6 1 5 5 7 3 1");
@@ -162,7 +162,7 @@ NameTable &nameTable()
             {"2.5.29.36", "Policy Constraints"},
             {"2.5.29.37", "Extended Key Usage"},
             {"1.3.6.1.5.5.7.1.1", "Authority Information Access"},
-            {"2 16 840 1 113730 1 1", "Netscape Cert Type"},
+            {"2.16.840.1.113730.1.1", "Netscape Cert Type"},
             {"2 16 840 1 113730 1 13", "Netscape Comment"},
             {"2 16 840 1 113730 1", "Netscape Certificate Extension"},
             {"1 3 6 1 5 5 7 3 1", "TLS Web server authentication"},

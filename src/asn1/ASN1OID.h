@@ -6,8 +6,8 @@ namespace ombrel::asn1 {
 
 // Object identifiers with readable names. Identifiers are texts compared exactly: most are
 // keyed by their arcs joined by single blanks (the form the DER decoder produces), the
-// certificate-extension rows by their arcs joined by dots (the form in which the
-// certificate parser lists a certificate's extensions).
+// certificate-extension rows (Netscape Cert Type among them) by their arcs joined by dots
+// (the form in which the certificate parser lists a certificate's extensions).
 class ASN1OID
 {
 public:

@@ -34,7 +34,7 @@ ImplRegistry &implRegistry()
         const ASN1Object::Factory primitive = [] { return std::make_shared<Primitive>(); };
         const ASN1Object::Factory sequence = [] { return std::make_shared<Sequence>(); };
         const ASN1Object::Factory context = [] { return std::make_shared<Context>(); };
-        for (qint32 tag : {1, 2, 4, 5, 6, 3, 22, 20, 19, 23, 24, 10, 28, 30})
+        for (qint32 tag : {1, 2, 4, 5, 6, 3, 22, 20, 19, 23, 24, 10, 28, 30, 12, 26})
             r.classes.insert(tag, primitive);
         r.classes.insert(48, sequence);
         r.classes.insert(49, sequence);

@@ -13,7 +13,7 @@ struct TypeNames
     QHash<qint32, QString> names;
 };
 
-// The table is seeded with the seventeen built-in types when it is first reached, so a
+// The table is seeded with the built-in types when it is first reached, so a
 // look-up made before the constants below are initialised still finds their names.
 TypeNames &typeNames()
 {
@@ -23,10 +23,11 @@ TypeNames &typeNames()
         const std::pair<qint32, const char *> builtIn[] = {
             {1, "BOOLEAN"},          {2, "INTEGER"},         {3, "BIT STRING"},
             {4, "OCTET STRING"},     {5, "NULL"},            {6, "OBJECT IDENTIFIER"},
-            {10, "ENUMERATED"},      {19, "PrintableString"}, {20, "T61String"},
-            {22, "IA5String"},       {23, "UTCTime"},        {24, "GeneralizedTime"},
-            {28, "UniversalString"}, {30, "BMPString"},      {48, "SEQUENCE"},
-            {49, "SET"},             {128, "ContextSpecific"},
+            {10, "ENUMERATED"},      {12, "UTF8String"},     {19, "PrintableString"},
+            {20, "T61String"},       {22, "IA5String"},      {23, "UTCTime"},
+            {24, "GeneralizedTime"}, {26, "VisibleString"},  {28, "UniversalString"},
+            {30, "BMPString"},       {48, "SEQUENCE"},       {49, "SET"},
+            {128, "ContextSpecific"},
         };
         for (const auto &[tag, name] : builtIn)
             t.names.insert(tag, QString::fromLatin1(name));
@@ -45,11 +46,13 @@ const ASN1Type ASN1Type::OCTET_STRING(4, QStringLiteral("OCTET STRING"));
 const ASN1Type ASN1Type::NULL_(5, QStringLiteral("NULL"));
 const ASN1Type ASN1Type::OBJECT_ID(6, QStringLiteral("OBJECT IDENTIFIER"));
 const ASN1Type ASN1Type::ENUMERATED(10, QStringLiteral("ENUMERATED"));
+const ASN1Type ASN1Type::UTF8String(12, QStringLiteral("UTF8String"));
 const ASN1Type ASN1Type::PrintableString(19, QStringLiteral("PrintableString"));
 const ASN1Type ASN1Type::T61String(20, QStringLiteral("T61String"));
 const ASN1Type ASN1Type::IA5String(22, QStringLiteral("IA5String"));
 const ASN1Type ASN1Type::UTCTime(23, QStringLiteral("UTCTime"));
 const ASN1Type ASN1Type::GENERALIZEDTIME(24, QStringLiteral("GeneralizedTime"));
+const ASN1Type ASN1Type::VisibleString(26, QStringLiteral("VisibleString"));
 const ASN1Type ASN1Type::UniversalString(28, QStringLiteral("UniversalString"));
 const ASN1Type ASN1Type::BMPString(30, QStringLiteral("BMPString"));
 const ASN1Type ASN1Type::SEQUENCE(48, QStringLiteral("SEQUENCE"));

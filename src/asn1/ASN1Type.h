@@ -37,11 +37,13 @@ public:
     static const ASN1Type NULL_;
     static const ASN1Type OBJECT_ID;
     static const ASN1Type ENUMERATED;
+    static const ASN1Type UTF8String;
     static const ASN1Type PrintableString;
     static const ASN1Type T61String;
     static const ASN1Type IA5String;
     static const ASN1Type UTCTime;
     static const ASN1Type GENERALIZEDTIME;
+    static const ASN1Type VisibleString;
     static const ASN1Type UniversalString;
     static const ASN1Type BMPString;
     static const ASN1Type SEQUENCE;

@@ -56,6 +56,11 @@ int BigInteger::signum() const
 
 QString BigInteger::toString() const
 {
+    if (m_octets.size() > maxDecimalOctets) {
+        return QStringLiteral("<INTEGER of %1 octets: %2\u2026>")
+            .arg(m_octets.size())
+            .arg(QString::fromLatin1(m_octets.left(8).toHex()));
+    }
     const bool negative = signum() < 0;
     // Magnitude as big-endian 32-bit limbs.
     QByteArray magnitude = m_octets;

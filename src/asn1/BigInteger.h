@@ -25,8 +25,12 @@ public:
     // Minimal two's complement: 0 is 00, 128 is 00 80, -1 is FF, -129 is FF 7F.
     QByteArray toTwosComplement() const { return m_octets; }
     int signum() const;
-    // Decimal text, with a leading minus sign for negative values.
+    // Decimal text, with a leading minus sign for negative values. Decimal conversion costs
+    // time quadratic in the length, and integers come from certificates that servers send:
+    // a value of more than maxDecimalOctets octets is shown in short instead, as
+    // "<INTEGER of N octets: " followed by its first 8 two's-complement octets in hex, "…>".
     QString toString() const;
+    static constexpr qsizetype maxDecimalOctets = 4096;
     // The value when it fits 64 bits.
     std::optional<qint64> toLongLong() const;
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <limits>
 #include <stdexcept>
@@ -130,6 +131,29 @@ void readText(ASN1Object &object, const QByteArray &input, int &cursor, qint32 l
     object.setValue(DERCoder::textFromOctets(take(input, cursor, length)));
 }
 
+// BMPString and UniversalString: characters of two or four octets, most significant first
+// (UTF-16 and UTF-32 big-endian).
+void readWideText(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length,
+                  QStringConverter::Encoding encoding, int unit, const char *typeName)
+{
+    if (length == -1)
+        return;
+    if (length % unit != 0)
+        throw ASN1Exception(QStringLiteral("Wrong data (%1) length").arg(QLatin1String(typeName)));
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    object.setValue(QString(decoder.decode(take(input, cursor, length))));
+}
+
+void readBmpText(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length)
+{
+    readWideText(object, input, cursor, length, QStringConverter::Utf16BE, 2, "BMPString");
+}
+
+void readUniversalText(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length)
+{
+    readWideText(object, input, cursor, length, QStringConverter::Utf32BE, 4, "UniversalString");
+}
+
 void readTime(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length)
 {
     if (length == -1)
@@ -206,17 +230,21 @@ void readContents(DecodeState &state, ASN1Object &object, qint32 typeTag, quint8
     case 3:
         return readBitString(object, input, cursor, length);
     case 4:
-    case 28:
-    case 30:
         return readOctets(object, input, cursor, length);
+    case 28:
+        return readUniversalText(object, input, cursor, length);
+    case 30:
+        return readBmpText(object, input, cursor, length);
     case 5:
         return readNull(object, length);
     case 6:
         object.setValue(DERCoder::objectIdentifierText(input, cursor, length));
         return;
+    case 12:
     case 19:
     case 20:
     case 22:
+    case 26:
         return readText(object, input, cursor, length);
     case 23:
     case 24:
@@ -325,6 +353,19 @@ QString textOf(const ASN1Object &value)
     return v.toString();
 }
 
+// The contents of a BMPString or UniversalString: its text in the type's encoding, or the
+// octets of a value that was built from octets.
+QByteArray wideOctetsOf(const ASN1Object &value, QStringConverter::Encoding encoding)
+{
+    const QVariant v = value.getValue();
+    if (v.metaType() == QMetaType::fromType<QByteArray>())
+        return v.toByteArray();
+    if (v.metaType() != QMetaType::fromType<QString>())
+        wrongKind(value);
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
+    return encoder.encode(v.toString());
+}
+
 qint32 typeTagOf(const ASN1Object &value)
 {
     const auto type = value.getASN1Type();
@@ -390,18 +431,22 @@ public:
             position = putReversed(buffer, position, octetsOf(value));
             return put(buffer, position, 0x00);
         case 4:
-        case 28:
-        case 30:
             return putReversed(buffer, position, octetsOf(value));
+        case 28:
+            return putReversed(buffer, position, wideOctetsOf(value, QStringConverter::Utf32BE));
+        case 30:
+            return putReversed(buffer, position, wideOctetsOf(value, QStringConverter::Utf16BE));
         case 5:
             return position;
         case 6:
             return objectIdentifier(textOf(value), buffer, position);
+        case 12:
         case 19:
         case 20:
         case 22:
         case 23:
         case 24:
+        case 26:
             return putReversed(buffer, position, DERCoder::octetsFromText(textOf(value)));
         case 48:
         case 49:
@@ -551,12 +596,22 @@ void DERCoder::decodeGeneralizedTime(ASN1Object &object, const QByteArray &input
 
 void DERCoder::decodeUniversalString(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const
 {
-    readOctets(object, input, cursor, length);
+    readUniversalText(object, input, cursor, length);
 }
 
 void DERCoder::decodeBMPSTRING(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const
 {
-    readOctets(object, input, cursor, length);
+    readBmpText(object, input, cursor, length);
+}
+
+void DERCoder::decodeUTF8String(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const
+{
+    readText(object, input, cursor, length);
+}
+
+void DERCoder::decodeVisibleString(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const
+{
+    readText(object, input, cursor, length);
 }
 
 void DERCoder::decodeSEQUENCE(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const

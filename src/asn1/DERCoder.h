@@ -7,6 +7,12 @@
 
 namespace ombrel::asn1 {
 
+// String values are text: PrintableString, T61String, IA5String, VisibleString and UTF8String
+// from their octets (textFromOctets), BMPString from UTF-16 and UniversalString from UTF-32
+// (both big-endian), so that names and notices written with any of the string types that
+// certificates use read as words. BMPString and UniversalString values built in code from
+// octets are written back unchanged.
+//
 // Reads ASN.1 elements in DER (and the BER forms certificates carry: non-minimal lengths,
 // the indefinite length, any non-zero BOOLEAN) into ASN1Object trees, and writes trees back
 // as DER. It holds no state; one instance may serve several threads.
@@ -46,6 +52,9 @@ public:
     void decodeGeneralizedTime(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const;
     void decodeUniversalString(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const;
     void decodeBMPSTRING(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const;
+    // UTF8String and VisibleString are text like PrintableString.
+    void decodeUTF8String(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const;
+    void decodeVisibleString(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const;
     void decodeSEQUENCE(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length) const;
     // identifier: the context-specific identifier octet of the element.
     void decodeCONTEXT(ASN1Object &object, quint8 identifier, const QByteArray &input, int &cursor,

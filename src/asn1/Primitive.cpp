@@ -26,7 +26,7 @@ KindRegistry &kindRegistry()
         r.kinds.insert(1, K::Boolean);
         for (qint32 tag : {2, 10})
             r.kinds.insert(tag, K::Integer);
-        for (qint32 tag : {6, 22, 20, 19, 23, 24})
+        for (qint32 tag : {6, 22, 20, 19, 23, 24, 12, 26})
             r.kinds.insert(tag, K::Text);
         for (qint32 tag : {4, 5, 3, 28, 30})
             r.kinds.insert(tag, K::Any);

@@ -6,6 +6,7 @@
 #include "asn1/BigInteger.h"
 #include "asn1/DERCoder.h"
 #include "certhelpers/QorvParse.h"
+#include "util/JavaDateFormat.h"
 #include "extensions/AuthorityInfoAccess.h"
 #include "extensions/AuthorityKeyIdentifier.h"
 #include "extensions/BasicConstraints.h"
@@ -23,7 +24,6 @@
 #include "extensions/SubjectKeyIdentifier.h"
 
 #include <QCryptographicHash>
-#include <QLocale>
 
 #include <memory>
 #include <stdexcept>
@@ -34,11 +34,6 @@ using namespace ombrel::extensions;
 namespace ombrel::certhelpers {
 
 namespace {
-
-QString shownDate(const QDateTime &time)
-{
-    return QLocale().toString(time.toLocalTime(), QStringLiteral("ddd, MMM d, yyyy"));
-}
 
 QString serialText(const QByteArray &raw)
 {
@@ -108,8 +103,8 @@ QList<CertificateDetailsDO> CertDetails::returnCertDetailsList(const X509Certifi
     list.append({QStringLiteral("Serial Number"), serialText(cert.getSerialNumber()), v1});
     list.append({QStringLiteral("Signature Algorithm"), cert.getSigAlgName(), v1});
     list.append({QStringLiteral("Issuer"), cert.getIssuerX500Principal(), v1});
-    list.append({QStringLiteral("Valid From"), shownDate(cert.getNotBefore()), v1});
-    list.append({QStringLiteral("Valid To"), shownDate(cert.getNotAfter()), v1});
+    list.append({QStringLiteral("Valid From"), formatDate(cert.getNotBefore()), v1});
+    list.append({QStringLiteral("Valid To"), formatDate(cert.getNotAfter()), v1});
     list.append({QStringLiteral("Subject"), cert.getSubjectX500Principal(), v1});
     list.append({QStringLiteral("Public Key"), publicKeyText(cert), v1});
 
@@ -133,7 +128,8 @@ void CertDetails::addExtensions(const X509Certificate &cert, const QStringList &
 {
     for (const QString &oid : oids) {
         const QString name = getNameFromOID(oid);
-        list.append({name, addExtDetails(printext(name, cert.getExtensionValue(oid))), type});
+        const QString text = printext(name, cert.getExtensionValue(oid));
+        list.append({name, addExtDetails(text), type, text});
     }
 }
 
@@ -153,11 +149,16 @@ QString CertDetails::printext(const QString &name, const QByteArray &extensionVa
         bool diagnostics = false;
         std::unique_ptr<V3Extension> decoder = decoderFor(name, diagnostics);
         if (diagnostics) {
-            ASN1Diagnostics::out(QStringLiteral("extname: ") + name);
-            ASN1Diagnostics::out(QStringLiteral("exttype: ") + (inner ? inner->toString() : QStringLiteral("null")));
-            ASN1Diagnostics::out(QStringLiteral("extvalu: ")
-                                 + ASN1Object::textOf(inner ? inner->getValue() : QVariant()));
-            ASN1Diagnostics::out(QStringLiteral("extbyte: ") + QorvParse::bytes2HexSplit(octets, 4, 36));
+            // Built only when somebody reads them: an extension may be large.
+            ASN1Diagnostics::out([&] { return QStringLiteral("extname: ") + name; });
+            ASN1Diagnostics::out([&] {
+                return QStringLiteral("exttype: ") + (inner ? inner->toString() : QStringLiteral("null"));
+            });
+            ASN1Diagnostics::out([&] {
+                return QStringLiteral("extvalu: ") + ASN1Object::textOf(inner ? inner->getValue() : QVariant());
+            });
+            ASN1Diagnostics::out(
+                [&] { return QStringLiteral("extbyte: ") + QorvParse::bytes2HexSplit(octets, 4, 36); });
         }
         if (!decoder)
             return rawHex;
@@ -175,6 +176,11 @@ QString CertDetails::printext(const QString &name, const QByteArray &extensionVa
 QString CertDetails::getNameFromOID(const QString &oid)
 {
     return ASN1OID::getName(oid);
+}
+
+QString CertDetails::formatDate(const QDateTime &time)
+{
+    return util::JavaDateFormat(QStringLiteral("EEE, MMM d, yyyy")).format(time);
 }
 
 QString CertDetails::addExtDetails(const QString &text)

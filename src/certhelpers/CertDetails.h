@@ -4,6 +4,7 @@
 #include "certhelpers/X509Certificate.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -25,6 +26,9 @@ public:
     static QString getNameFromOID(const QString &oid);
     // The first non-empty line of a text that has several; other texts unchanged.
     static QString addExtDetails(const QString &text);
+    // The one form in which the certificate windows show a date: "EEE, MMM d, yyyy" with
+    // English names, in the local time zone ("Tue, Jan 2, 2024").
+    static QString formatDate(const QDateTime &time);
 
     QList<CertificateDetailsDO> list;
 

@@ -33,6 +33,8 @@ QVariant CertificateDetailsContentProvider::data(const QModelIndex &index, int r
         return index.column() == 0 ? row.name : row.value;
     if (role == Qt::UserRole)
         return row.type;
+    if (role == DetailsRole)
+        return row.details;
     return QVariant();
 }
 

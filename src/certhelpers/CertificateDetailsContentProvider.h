@@ -8,11 +8,13 @@
 namespace ombrel::certhelpers {
 
 // The rows of the certificate viewer's Details table: columns "Field" (name) and "Value";
-// Qt::UserRole of any cell gives the row's group.
+// Qt::UserRole of any cell gives the row's group, DetailsRole the row's whole value.
 class CertificateDetailsContentProvider : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    static constexpr int DetailsRole = Qt::UserRole + 1;
+
     explicit CertificateDetailsContentProvider(QObject *parent = nullptr);
 
     // The rows given as input, in their order.

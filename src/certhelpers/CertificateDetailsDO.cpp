@@ -12,6 +12,16 @@ CertificateDetailsDO::CertificateDetailsDO(const QString &name, const QString &v
     : name(name)
     , value(value)
     , type(type)
+    , details(value)
+{
+}
+
+CertificateDetailsDO::CertificateDetailsDO(const QString &name, const QString &value, const QString &type,
+                                           const QString &details)
+    : name(name)
+    , value(value)
+    , type(type)
+    , details(details)
 {
 }
 

@@ -5,7 +5,9 @@
 
 namespace ombrel::certhelpers {
 
-// One row of the certificate viewer's Details table: label, shown value and group.
+// One row of the certificate viewer's Details table: label, shown value and group, and the
+// whole value. The table shows `value`, which for an extension is the first line of its text;
+// the text area below the table shows `details`, all of it.
 class CertificateDetailsDO
 {
 public:
@@ -17,17 +19,21 @@ public:
     static const QString PROPERTIES_ONLY;           // "Properties Only"
 
     CertificateDetailsDO() = default;
+    // details is the value itself.
     CertificateDetailsDO(const QString &name, const QString &value, const QString &type);
+    CertificateDetailsDO(const QString &name, const QString &value, const QString &type, const QString &details);
 
     QString getName() const { return name; }
     QString getValue() const { return value; }
     QString getType() const { return type; }
+    QString getDetails() const { return details; }
 
     bool operator==(const CertificateDetailsDO &other) const = default;
 
     QString name;
     QString value;
     QString type;
+    QString details;
 };
 
 } // namespace ombrel::certhelpers

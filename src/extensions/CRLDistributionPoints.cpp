@@ -10,6 +10,13 @@ using namespace ombrel::asn1;
 
 namespace ombrel::extensions {
 
+namespace {
+
+// DistributionPointName's fullName [0] in constructed form, as the decoder tags it.
+constexpr qint32 fullNameTag = 0x20;
+
+} // namespace
+
 void CRLDistributionPoints::init(const ASN1ObjectPtr &v)
 {
     ExtensionReader::requireType(v, ASN1Type::SEQUENCE,
@@ -33,6 +40,13 @@ void CRLDistributionPoints::init(const ASN1ObjectPtr &v)
             const ASN1ObjectPtr w = ExtensionReader::underlying(u);
             if (!u || !w)
                 throw ASN1Exception(QStringLiteral("CRLDistributionPoints: distribution point without a name"));
+            // A full name ([0], constructed) of several general names reaches us as the
+            // implicit SEQUENCE of those names: each gives a line.
+            if (u->getTag() == fullNameTag && w->isASN1Type(ASN1Type::SEQUENCE)) {
+                for (int k = 0; k < w->size(); ++k)
+                    addLine(IssuerAltName::getGNameString(ExtensionReader::component(w, k)));
+                continue;
+            }
             addLine(IssuerAltName::getGNameString(w));
         }
     }

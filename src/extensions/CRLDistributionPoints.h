@@ -4,7 +4,7 @@
 
 namespace ombrel::extensions {
 
-// CRL distribution points (2.5.29.31): the name of each distribution point.
+// CRL distribution points (2.5.29.31): the names of each distribution point, one a line.
 class CRLDistributionPoints : public V3Extension
 {
 public:

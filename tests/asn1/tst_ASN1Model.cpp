@@ -117,7 +117,7 @@ private Q_SLOTS:
             {&ASN1OID::policyConstraints, "2.5.29.36", "Policy Constraints"},
             {&ASN1OID::extendedKeyUsage, "2.5.29.37", "Extended Key Usage"},
             {&ASN1OID::id_pe_authorityInfoAccess, "1.3.6.1.5.5.7.1.1", "Authority Information Access"},
-            {&ASN1OID::netscapeCertType, "2 16 840 1 113730 1 1", "Netscape Cert Type"},
+            {&ASN1OID::netscapeCertType, "2.16.840.1.113730.1.1", "Netscape Cert Type"},
             {&ASN1OID::netscapeComment, "2 16 840 1 113730 1 13", "Netscape Comment"},
             {&ASN1OID::netscapeCertExt, "2 16 840 1 113730 1", "Netscape Certificate Extension"},
             {&ASN1OID::id_kp_serverAuth, "1 3 6 1 5 5 7 3 1", "TLS Web server authentication"},

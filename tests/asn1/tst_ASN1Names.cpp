@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(invalidArgument([] { Name(ASN1Object::create(ASN1Type::SET)); }), refused);
         QCOMPARE(invalidArgument([] { Name(QByteArray("not a name")); }),
                  QStringLiteral("cannot construct a Name from input byte array"));
-        // A value the decoder keeps as octets is not text.
+        // A value built from octets is not text.
         QVERIFY(invalidArgument([] {
                     ASN1ObjectPtr name = ASN1Object::create(ASN1Type::SEQUENCE);
                     ASN1ObjectPtr set = ASN1Object::create(ASN1Type::SET);
@@ -138,6 +138,20 @@ private Q_SLOTS:
                     name->addComponent(set);
                     Name n(name);
                 }).startsWith(QLatin1String("Incompatible type")));
+    }
+
+    // Names written with any of the string types certificates use read as text.
+    void decodedNamesOfEveryStringType()
+    {
+        // SEQUENCE { SET { O UTF8String "Ex\u00e4mple" }, SET { OU BMPString "Sales" },
+        //            SET { CN UniversalString "Ann" }, SET { L VisibleString "Town" } }
+        const QByteArray der = QByteArray::fromHex("304e"
+                                                   "3111300f060355040a0c084578c3a46d706c65"
+                                                   "31133011060355040b1e0a00530061006c00650073"
+                                                   "3115301306035504031c0c000000410000006e0000006e"
+                                                   "310d300b06035504071a04546f776e");
+        const Name name(DERCoder().decode(der));
+        QCOMPARE(name.toString(), QStringLiteral("L = Town, O = Ex\u00e4mple, OU = Sales, CN = Ann"));
     }
 
     void nameFromOctets()

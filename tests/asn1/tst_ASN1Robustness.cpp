@@ -3,9 +3,11 @@
 
 #include "asn1/ASN1Diagnostics.h"
 #include "asn1/ASN1Exception.h"
+#include "asn1/BigInteger.h"
 #include "asn1/DERCoder.h"
 #include "certhelpers/CertDetails.h"
 #include "certhelpers/CertificateException.h"
+#include "certhelpers/QorvParse.h"
 #include "certhelpers/X509Certificate.h"
 #include "extensions/AuthorityInfoAccess.h"
 #include "extensions/AuthorityKeyIdentifier.h"
@@ -26,6 +28,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
@@ -274,6 +279,92 @@ private Q_SLOTS:
             else if (!kind)
                 runDecoders(value);
         }
+    }
+
+    void hugeIntegersAreShownInShort()
+    {
+        // Up to maxDecimalOctets octets in decimal: 2^32760 has 9862 digits.
+        const QByteArray limit = QByteArray(1, '\x01') + QByteArray(BigInteger::maxDecimalOctets - 1, '\0');
+        const QString decimal = BigInteger::fromTwosComplement(limit).toString();
+        QCOMPARE(decimal.size(), 9862);
+        QVERIFY(decimal.startsWith(QLatin1String("552914465251")));
+        QVERIFY(decimal.endsWith(QLatin1String("283725438976")));
+        // Beyond, a short form: decimal conversion would take time quadratic in the size.
+        QCOMPARE(BigInteger::fromTwosComplement(QByteArray(1, '\x01') + limit).toString(),
+                 QStringLiteral("<INTEGER of 4097 octets: 0101000000000000\u2026>"));
+    }
+
+    void largeExtensionsKeepTheDetailsListCheap()
+    {
+        // A certificate carrying an INTEGER of 240,000 octets in an extension nobody knows: its
+        // row shows the raw value's first line, and the diagnostics show the integer in short
+        // and are cut at maxLineLength characters.
+        const int octets = 240000;
+        const QByteArray value = QByteArray(1, '\x01') + QByteArray(octets - 1, '\0');
+        QFile config(m_dir.filePath(QStringLiteral("big.cnf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[req]\ndistinguished_name = dn\n[dn]\n[ext]\n1.2.3.4.6 = DER:0283"
+                     + QByteArray::number(octets, 16).rightJustified(6, '0') + value.toHex() + "\n");
+        config.close();
+        const auto r = ombrel::test::runProcess(
+            QStringLiteral("openssl"),
+            {"req", "-new", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+             "big.key", "-subj", "/CN=Big", "-config", "big.cnf", "-extensions", "ext", "-days", "30", "-outform", "DER",
+             "-out", "big.der"},
+            {}, 60000, m_dir.path());
+        QVERIFY2(r.finished && r.exitCode == 0, qPrintable(r.describe(QStringLiteral("openssl"))));
+        QFile der(m_dir.filePath(QStringLiteral("big.der")));
+        QVERIFY(der.open(QIODevice::ReadOnly));
+        const X509Certificate cert = X509Certificate::fromData(der.readAll());
+
+        QStringList lines;
+        ASN1Diagnostics::setSink([&lines](ASN1Diagnostics::Stream, const QString &line) { lines << line; });
+        const QList<CertificateDetailsDO> rows = CertDetails().returnCertDetailsList(cert);
+        ASN1Diagnostics::setSink([](ASN1Diagnostics::Stream, const QString &) {});
+        QCOMPARE(rows.at(8).name, QStringLiteral("1.2.3.4.6"));
+        QCOMPARE(rows.at(8).value, QStringLiteral("0483 03a9 8502 8303 a980 0100 0000 0000 0000 "));
+        // The whole value, for the text area.
+        const QByteArray extension = cert.getExtensionValue(QStringLiteral("1.2.3.4.6"));
+        QCOMPARE(rows.at(8).details, QorvParse::bytes2HexSplit(extension, 4, 36));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(1), QStringLiteral("exttype: ASN.1 type INTEGER (INTEGER) [2] \n\tinteger\tvalue "
+                                             "<INTEGER of 240000 octets: 0100000000000000\u2026>"));
+        QVERIFY2(lines.at(3).startsWith(QLatin1String("extbyte: 0283 03a9 8001 0000 ")), qPrintable(lines.at(3).left(80)));
+        const qsizetype full = QStringLiteral("extbyte: ").size() + QorvParse::bytes2HexSplit(extension.mid(5), 4, 36).size();
+        const QString note = QStringLiteral("\u2026 (%1 more characters)").arg(full - ASN1Diagnostics::maxLineLength);
+        QVERIFY2(lines.at(3).endsWith(note), qPrintable(lines.at(3).right(40)));
+        QCOMPARE(lines.at(3).size(), ASN1Diagnostics::maxLineLength + note.size());
+    }
+
+    void diagnosticsAreBuiltOnlyWhenRead()
+    {
+        int built = 0;
+        const ASN1Diagnostics::LineBuilder line = [&built] {
+            ++built;
+            return QStringLiteral("line");
+        };
+        // Nobody reads a stream that leads to /dev/null.
+        ASN1Diagnostics::setSink({});
+        std::fflush(stdout);
+        const int saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        QVERIFY(saved >= 0 && null >= 0);
+        dup2(null, 1);
+        const bool readWhileNull = ASN1Diagnostics::isRead(ASN1Diagnostics::Stream::Out);
+        ASN1Diagnostics::out(line);
+        dup2(saved, 1);
+        close(null);
+        close(saved);
+        QVERIFY(!readWhileNull);
+        QCOMPARE(built, 0);
+        // A sink reads everything.
+        QStringList lines;
+        ASN1Diagnostics::setSink([&lines](ASN1Diagnostics::Stream, const QString &text) { lines << text; });
+        ASN1Diagnostics::out(line);
+        ASN1Diagnostics::err(line);
+        QCOMPARE(built, 2);
+        QCOMPARE(lines, QStringList({"line", "line"}));
+        ASN1Diagnostics::setSink([](ASN1Diagnostics::Stream, const QString &) {});
     }
 };
 

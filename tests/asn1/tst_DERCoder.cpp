@@ -99,7 +99,16 @@ private Q_SLOTS:
         QTest::newRow("t61 string as text") << hex("14 02 41 42") << "T61String 'AB'" << 4;
         QTest::newRow("ia5 utf-8 text") << hex("16 02 C3 A9") << QStringLiteral("IA5String '\u00e9'") << 4;
         QTest::newRow("latin-1 when not utf-8") << hex("13 01 E9") << QStringLiteral("PrintableString '\u00e9'") << 3;
-        QTest::newRow("bmp string stays octets") << hex("1E 02 00 41") << "BMPString 00 41" << 4;
+        // The string types certificates are made with read as text (openssl writes UTF8String
+        // by default, VisibleString and BMPString in policy notices).
+        QTest::newRow("utf8 string") << hex("0C 03 C3 A9 41") << QStringLiteral("UTF8String '\u00e9A'") << 5;
+        QTest::newRow("visible string") << hex("1A 02 68 69") << "VisibleString 'hi'" << 4;
+        QTest::newRow("bmp string") << hex("1E 04 00 41 20 AC") << QStringLiteral("BMPString 'A\u20ac'") << 6;
+        QTest::newRow("bmp string beyond the bmp")
+            << hex("1E 04 D8 3D DE 00") << QStringLiteral("BMPString '\U0001F600'") << 6;
+        QTest::newRow("universal string") << hex("1C 08 00 00 00 41 00 01 F6 00")
+                                          << QStringLiteral("UniversalString 'A\U0001F600'") << 10;
+        QTest::newRow("empty bmp string") << hex("1E 00") << "BMPString ''" << 2;
         QTest::newRow("set keeps input order") << hex("31 06 02 01 02 02 01 01") << "SET{INTEGER 2,INTEGER 1}" << 8;
         QTest::newRow("empty sequence") << hex("30 00") << "SEQUENCE{}" << 2;
         QTest::newRow("explicit context") << hex("A0 03 02 01 05") << "[32 explicit]{INTEGER 5}" << 5;
@@ -150,8 +159,11 @@ private Q_SLOTS:
         QTest::newRow("negative length") << hex("04 84 80 00 00 00") << "Invalid object length (-2147483648)";
         QTest::newRow("component runs past the sequence") << hex("30 02 02 02 01 01") << "Wrong data (SEQUENCE) length";
         QTest::newRow("indefinite primitive context") << hex("81 80") << "Wrong length(ContextSpecific)";
-        QTest::newRow("utf8string has no class")
-            << hex("0C 01 41") << "ASN.1 type Unknown (Unknown) [12]  : no implementation class available";
+        QTest::newRow("bmp string of an odd length") << hex("1E 03 00 41 00") << "Wrong data (BMPString) length";
+        QTest::newRow("universal string not in fours")
+            << hex("1C 02 00 41") << "Wrong data (UniversalString) length";
+        QTest::newRow("numeric string has no class")
+            << hex("12 01 31") << "ASN.1 type Unknown (Unknown) [18]  : no implementation class available";
         QTest::newRow("universal high tag number form")
             << hex("1F 20 00") << "ASN.1 type Unknown (Unknown) [31]  : no implementation class available";
         QTest::newRow("private class")
@@ -308,6 +320,13 @@ private Q_SLOTS:
         }
         QTest::newRow("implicit null") << ASN1ObjectPtr(std::make_shared<Context>(2, true, ASN1Object::create(ASN1Type::NULL_)))
                                        << "82 00";
+        QTest::newRow("utf8 string") << ASN1Object::create(ASN1Type::UTF8String, QStringLiteral("\u00e9")) << "0C 02 C3 A9";
+        QTest::newRow("visible string") << ASN1Object::create(ASN1Type::VisibleString, QStringLiteral("hi")) << "1A 02 68 69";
+        QTest::newRow("bmp string from text")
+            << ASN1Object::create(ASN1Type::BMPString, QStringLiteral("A\u20ac")) << "1E 04 00 41 20 AC";
+        QTest::newRow("bmp string from octets") << ASN1Object::create(ASN1Type::BMPString, hex("00 41")) << "1E 02 00 41";
+        QTest::newRow("universal string from text")
+            << ASN1Object::create(ASN1Type::UniversalString, QStringLiteral("A")) << "1C 04 00 00 00 41";
     }
     void encodes()
     {

@@ -5,6 +5,7 @@
 #include "messagebox/Interaction.h"
 #include "DialogDriver.h"
 #include "TestPki.h"
+#include "TestProcess.h"
 
 #include "cert/ui/CertViewer.h"
 #include "cert/ui/CertificateInteraction.h"
@@ -30,6 +31,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 using ombrel::cert::ui::CertViewer;
@@ -290,6 +292,82 @@ private Q_SLOTS:
         QVERIFY(!header->isSortIndicatorShown());
         clickField();
         QCOMPARE(columnTexts(table, 0), sorted);
+    }
+
+    // The table shows the first line of an extension; the area below shows all of it.
+    void textAreaShowsTheWholeValue()
+    {
+        QStringList names;
+        for (int i = 1; i <= 8; ++i)
+            names << QStringLiteral("DNS:host%1.example.com").arg(i);
+        const auto r = ombrel::test::runProcess(
+            QStringLiteral("openssl"),
+            {"req", "-new", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+             "sans.key", "-outform", "DER", "-out", "sans.der", "-subj", "/CN=Eight Names", "-days", "30", "-addext",
+             "subjectAltName = " + names.join(QLatin1Char(','))},
+            {}, 60000, dir.path());
+        QVERIFY2(r.finished && r.exitCode == 0, qPrintable(r.describe(QStringLiteral("openssl"))));
+        const auto cert = X509Certificate::fromData(readFile(dir.filePath(QStringLiteral("sans.der"))));
+        CertViewer viewer(nullptr, cert, QString());
+        viewer.show();
+        auto *table = viewer.findChild<QTableView *>();
+        const int san = int(columnTexts(table, 0).indexOf(QStringLiteral("Subject Alternative Name")));
+        QVERIFY(san >= 0);
+        QCOMPARE(columnTexts(table, 1).at(san), QStringLiteral("dNSName: host1.example.com"));
+        table->selectRow(san);
+        QStringList lines;
+        for (int i = 1; i <= 8; ++i)
+            lines << QStringLiteral("dNSName: host%1.example.com").arg(i);
+        QCOMPARE(viewer.findChild<QPlainTextEdit *>()->toPlainText(), lines.join(QLatin1Char('\n')));
+    }
+
+    // The General and Details tabs write dates alike, whatever the system's locale.
+    void datesInOneFormat()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QDateTime start(QDate(2031, 3, 4), QTime(12, 0), QTimeZone::utc());
+        const auto cert = X509Certificate::fromData(
+            makeCertificate("CN=Dates", start, start.addDays(400)));
+        CertViewer viewer(nullptr, cert, QString());
+        QLocale::setDefault(before);
+        auto *table = viewer.findChild<QTableView *>();
+        const QStringList fields = columnTexts(table, 0);
+        const QString from = columnTexts(table, 1).at(int(fields.indexOf(QStringLiteral("Valid From"))));
+        const QString to = columnTexts(table, 1).at(int(fields.indexOf(QStringLiteral("Valid To"))));
+        QCOMPARE(from, QStringLiteral("Tue, Mar 4, 2031"));
+        QCOMPARE(to, ombrel::certhelpers::CertDetails::formatDate(start.addDays(400)));
+        QCOMPARE(labelText(&viewer, "validFrom"), from + QStringLiteral("   To   ") + to);
+    }
+
+    // OK and Cancel close with the program's return codes, and Qt's signals say the same.
+    void returnCodesAndQtSignals_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("OK") << "OK" << 0 << true;
+        QTest::newRow("Cancel") << "Cancel" << 1 << false;
+        QTest::newRow("Escape") << "Escape" << 1 << false;
+    }
+    void returnCodesAndQtSignals()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, code);
+        QFETCH(bool, accepted);
+        CertViewer viewer(nullptr, server, QString());
+        QSignalSpy acceptedSpy(&viewer, &QDialog::accepted);
+        QSignalSpy rejectedSpy(&viewer, &QDialog::rejected);
+        whenShown<CertViewer>([&](CertViewer *v) {
+            if (button == QLatin1String("Escape"))
+                QTest::keyClick(v, Qt::Key_Escape);
+            else
+                ombrel::test::click(v, button);
+        });
+        QCOMPARE(viewer.exec(), code);
+        QCOMPARE(acceptedSpy.size(), accepted ? 1 : 0);
+        QCOMPARE(rejectedSpy.size(), accepted ? 0 : 1);
+        QCOMPARE(viewer.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
 
     // The chosen name decides the form and the final file name.

@@ -395,7 +395,7 @@ private Q_SLOTS:
         QLabel *label = labelWithText(&dialog, status);
         QVERIFY2(label, qPrintable(labelTexts(&dialog).join(QLatin1Char('|'))));
         QCOMPARE(isRed(label), status.startsWith(QLatin1String("New Password and")));
-        QPushButton *okButton = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QPushButton *okButton = dialog.getButton(PasswordChangeDialog::OK);
         QCOMPARE(okButton->isEnabled(), ok);
         if (ok) {
             QTest::mouseClick(okButton, Qt::LeftButton);
@@ -425,7 +425,7 @@ private Q_SLOTS:
         QVERIFY2(label, qPrintable(labelTexts(&dialog).join(QLatin1Char('|'))));
         QCOMPARE(isRed(label), errorLabel);
         auto *field = dialog.findChild<QLineEdit *>();
-        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QPushButton *ok = dialog.getButton(CertNameDialog::OK);
         QCOMPARE(field->text(), given);
         QCOMPARE(ok->isEnabled(), !given.isEmpty());
         QCOMPARE(dialog.certNameString(), given);

@@ -78,7 +78,7 @@ bool statusIsRed(QWidget *dialog)
 
 QPushButton *okOf(QWidget *dialog)
 {
-    return dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    return qobject_cast<QPushButton *>(ombrel::test::buttonWithText(dialog, QStringLiteral("OK")));
 }
 
 QByteArray readFile(const QString &path)
@@ -213,7 +213,7 @@ private Q_SLOTS:
         });
         okOf(&dialog)->click();
         QCOMPARE(question, QStringLiteral("Confirm Create Directory|Location does not exist, do you want to create it"));
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getReturnCode(), int(CreateKeyStore::OK));
         QVERIFY(!dialog.isVisible());
         QVERIFY(CertManager::getFileLocationList().contains(folder));
         const QString file = folder + QStringLiteral("/trusted");  // no extension added
@@ -310,33 +310,46 @@ private Q_SLOTS:
         QCOMPARE(location->text(), work.path());
     }
 
-    // A store that cannot be written: the window that opened the dialog closes and the error
-    // is shown.
-    void creationFailureClosesTheOpenerAndReports()
+    // A store that cannot be written: the error is shown over the creation dialog, which stays
+    // open with what was typed; the management window that opened it keeps its unsaved edits.
+    void creationFailureKeepsTheDialogAndTheWindow()
     {
         const QString folder = work.filePath(QStringLiteral("failing"));
         const QString taken = folder + QStringLiteral("/a-folder");
         QVERIFY(QDir().mkpath(taken));
-        QWidget opener;
-        opener.show();
-        CreateKeyStore dialog(&opener);
-        dialog.show();
-        fill(dialog, QStringLiteral("a-folder"), QStringLiteral("pw"), QStringLiteral("pw"), folder);
-        dialog.findChild<QCheckBox *>()->setChecked(true);
+        CertManagerWindow window;
+        window.show();
+        auto *trustedPath = window.findChild<QLineEdit *>(QStringLiteral("serverKeystoreText"));
+        trustedPath->setText(QStringLiteral("/edited/not/saved"));
         QString heading, message;
-        bool openerVisible = true;
-        whenShown<ombrel::messagebox::ui::ErrorDialog>([&](ombrel::messagebox::ui::ErrorDialog *e) {
-            openerVisible = opener.isVisible();
-            heading = e->windowTitle();
-            message = e->getMessage().value_or(QString());
-            e->close();
+        bool windowVisible = false, overTheDialog = false, dialogOpenAfter = false;
+        int returnCode = -1;
+        whenShown<CreateKeyStore>([&](CreateKeyStore *dialog) {
+            fill(*dialog, QStringLiteral("a-folder"), QStringLiteral("pw"), QStringLiteral("pw"), folder);
+            dialog->findChild<QCheckBox *>()->setChecked(true);
+            whenShown<ombrel::messagebox::ui::ErrorDialog>([&, dialog](ombrel::messagebox::ui::ErrorDialog *e) {
+                windowVisible = window.isVisible();
+                overTheDialog = e->parentWidget() == dialog;
+                heading = e->windowTitle();
+                message = e->getMessage().value_or(QString());
+                e->close();
+            });
+            okOf(dialog)->click();
+            dialogOpenAfter = dialog->isVisible() && fieldAfter(dialog, QStringLiteral("Keystore Name:*"))->text()
+                                                          == QLatin1String("a-folder");
+            ombrel::test::click(dialog, QStringLiteral("Cancel"));
+            returnCode = dialog->getReturnCode();
         });
-        okOf(&dialog)->click();
+        window.newKeystoreAction->trigger();
         QCOMPARE(heading, QStringLiteral("Error occured while creating keystore"));
         QCOMPARE(message, QStringLiteral("Error occured while creating keystore ") + taken
                               + QStringLiteral("\n\nReason:\n") + taken + QStringLiteral(" (Filename refers to a directory)"));
-        QVERIFY(!openerVisible);
-        QVERIFY(!dialog.isVisible());
+        QVERIFY(windowVisible);
+        QVERIFY(overTheDialog);
+        QVERIFY(dialogOpenAfter);
+        QCOMPARE(returnCode, int(CreateKeyStore::CANCEL));
+        QVERIFY(window.isVisible());
+        QCOMPARE(trustedPath->text(), QStringLiteral("/edited/not/saved"));
         QVERIFY(!CertManager::getFileLocationList().contains(folder));
     }
 

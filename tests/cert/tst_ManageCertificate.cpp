@@ -149,6 +149,8 @@ private Q_SLOTS:
         QCOMPARE(openssl({"pkcs8", "-topk8", "-nocrypt", "-in", "rsa.key", "-outform", "DER", "-out", "rsa.pk8"}),
                  QString());
         QCOMPARE(openssl({"rsa", "-in", "rsa.key", "-traditional", "-out", "rsa-traditional.pem"}), QString());
+        QCOMPARE(openssl({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out", "other-rsa.key"}),
+                 QString());
         QVERIFY(readFile(file(QStringLiteral("rsa.key"))).startsWith("-----BEGIN PRIVATE KEY-----"));
         QVERIFY(readFile(file(QStringLiteral("rsa-traditional.pem"))).startsWith("-----BEGIN RSA PRIVATE KEY-----"));
         rsaCertDer = TestPki::derOf(file(QStringLiteral("rsa.pem")));
@@ -195,7 +197,7 @@ private Q_SLOTS:
             whenShown<ombrel::cert::ui::CertNameDialog>([](ombrel::cert::ui::CertNameDialog *names) {
                 auto *field = names->findChild<QLineEdit *>();
                 field->setText(QStringLiteral("middle"));
-                names->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                names->getButton(ombrel::cert::ui::CertNameDialog::OK)->click();
             });
         });
         ombrel::test::click(dialog.get(), QStringLiteral("Add Certificate       "));
@@ -324,10 +326,10 @@ private Q_SLOTS:
                     auto *again = second->findChild<QLineEdit *>();
                     shown << again->text() + QLatin1Char('|') + second->findChild<QLabel *>()->text();
                     again->setText(QStringLiteral("Unrelated CA"));
-                    second->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                    second->getButton(ombrel::cert::ui::CertNameDialog::OK)->click();
                 });
                 field->setText(QStringLiteral("ROOT"));  // taken: aliases ignore case
-                first->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                first->getButton(ombrel::cert::ui::CertNameDialog::OK)->click();
             });
         });
         ombrel::test::click(dialog.get(), QStringLiteral("Add Certificate       "));
@@ -348,7 +350,7 @@ private Q_SLOTS:
         // Cancel in the alias dialog.
         chooseFile(pki.otherCaCert(), [] {
             whenShown<ombrel::cert::ui::CertNameDialog>([](ombrel::cert::ui::CertNameDialog *names) {
-                names->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+                names->getButton(ombrel::cert::ui::CertNameDialog::CANCEL)->click();
             });
         });
         ombrel::test::click(dialog.get(), QStringLiteral("Add Certificate       "));
@@ -358,7 +360,7 @@ private Q_SLOTS:
         chooseFile(pki.clientKey(), [&] {
             whenShown<ombrel::cert::ui::CertNameDialog>([&](ombrel::cert::ui::CertNameDialog *names) {
                 answerError(&told);
-                names->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                names->getButton(ombrel::cert::ui::CertNameDialog::OK)->click();
             });
         });
         ombrel::test::click(dialog.get(), QStringLiteral("Add Certificate       "));
@@ -373,7 +375,7 @@ private Q_SLOTS:
             whenShown<ombrel::cert::ui::CertNameDialog>([&](ombrel::cert::ui::CertNameDialog *names) {
                 names->findChild<QLineEdit *>()->setText(QStringLiteral("lost"));
                 answerError(&told);
-                names->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                names->getButton(ombrel::cert::ui::CertNameDialog::OK)->click();
             });
         });
         ombrel::test::click(dialog.get(), QStringLiteral("Add Certificate       "));
@@ -435,8 +437,8 @@ private Q_SLOTS:
         QCOMPARE(proposed, QStringLiteral("Beta"));
     }
 
-    // RSA keys in PKCS #8 form are accepted in DER and PEM; the traditional RSA form and keys
-    // of other algorithms are refused.
+    // RSA keys in PKCS #8 form are accepted in DER and PEM; the traditional RSA form, keys
+    // of other algorithms and a key of another key pair are refused.
     void setPrivateKey_data()
     {
         QTest::addColumn<QString>("keyFile");
@@ -447,6 +449,10 @@ private Q_SLOTS:
             << "rsa-traditional.pem"
             << "Unable to load key|Unable to load key: does not begin with -----BEGIN PRIVATE KEY-----";
         QTest::newRow("EC PKCS #8") << "<ec>" << "Certificate Error|Invalid key: not an RSA private key but EC/ECDSA";
+        QTest::newRow("RSA key of another key pair")
+            << "other-rsa.key"
+            << "Unable to load key|The private key does not belong to the certificate \"alpha\": their public keys "
+               "differ. The key was not set.";
     }
     void setPrivateKey()
     {

@@ -58,6 +58,44 @@ subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid:always, issuer:always
 )";
 
+// Extensions whose values hold the string types openssl writes when nothing forces others
+// (UTF8String names, a UPN in UTF8String, notices): no string_mask in this configuration.
+const char *const opensslDefaultsConfig = R"(
+[req]
+distinguished_name = dn
+prompt = no
+[dn]
+CN = unused
+[ca_ext]
+basicConstraints = critical, CA:true
+subjectKeyIdentifier = hash
+nameConstraints = critical, permitted;dirName:nc_dir, permitted;DNS:.example.com
+[nc_dir]
+O = Example
+CN = Permitted
+[leaf_ext]
+authorityKeyIdentifier = keyid:always, issuer:always
+subjectAltName = DNS:a.example.com, DNS:b.example.com, dirName:san_dir, otherName:1.3.6.1.4.1.311.20.2.3;UTF8:user@example.com, email:u@example.com
+crlDistributionPoints = crl_dp, crl_dp2
+certificatePolicies = @policy
+nsCertType = client, server
+[san_dir]
+O = Example
+CN = Leaf Person
+[crl_dp]
+fullname = URI:http://crl1.example.com/ca.crl, URI:ldap://crl2.example.com/cn=CA
+CRLissuer = dirName:crl_issuer
+[crl_dp2]
+fullname = URI:http://crl3.example.com/ca.crl
+[crl_issuer]
+CN = CRL Issuer
+[policy]
+policyIdentifier = 1.3.6.1.4.1.99999.2
+userNotice.1 = @notice
+[notice]
+explicitText = "Notice for Example"
+)";
+
 QString row(const CertificateDetailsDO &d)
 {
     return d.name + QStringLiteral(" | ") + d.value + QStringLiteral(" | ") + d.type;
@@ -139,6 +177,10 @@ private Q_SLOTS:
         QVERIFY(utf8.open(QIODevice::WriteOnly));
         utf8.write(QByteArray(opensslConfig).replace("string_mask = default", "string_mask = utf8only"));
         utf8.close();
+        QFile defaults(path(QStringLiteral("defaults.cnf")));
+        QVERIFY(defaults.open(QIODevice::WriteOnly));
+        defaults.write(opensslDefaultsConfig);
+        defaults.close();
 
         const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
         openssl(QStringList{"req", "-new", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
@@ -152,12 +194,19 @@ private Q_SLOTS:
         openssl({"x509", "-req", "-in", "leaf.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-set_serial", "1", "-days", "30",
                  "-out", "v1.pem"});
         openssl(QStringList{"req", "-new", "-x509"} + ec
-                + QStringList{"-keyout", "utf8.key", "-out", "utf8.pem", "-days", "30", "-subj", "/O=Exämple/CN=UTF8 CA",
+                + QStringList{"-keyout", "utf8.key", "-out", "utf8.pem", "-days", "30", "-utf8", "-subj", "/O=Exämple/CN=UTF8 CA",
                               "-config", "utf8.cnf", "-extensions", "utf8_ext"});
         openssl(QStringList{"req", "-new", "-x509"} + ec
                 + QStringList{"-keyout", "slash.key", "-out", "slash.pem", "-days", "30", "-subj", "/CN=a\\/b", "-config",
                               "ext.cnf", "-extensions", "utf8_ext"});
-        for (const char *name : {"ca", "leaf", "v1", "utf8", "slash"}) {
+        openssl(QStringList{"req", "-new", "-x509"} + ec
+                + QStringList{"-keyout", "dca.key", "-out", "dca.pem", "-days", "30", "-subj", "/O=Example/CN=Default CA",
+                              "-config", "defaults.cnf", "-extensions", "ca_ext", "-set_serial", "7"});
+        openssl(QStringList{"req", "-new"} + ec
+                + QStringList{"-keyout", "dleaf.key", "-out", "dleaf.csr", "-subj", "/CN=leaf", "-config", "defaults.cnf"});
+        openssl({"x509", "-req", "-in", "dleaf.csr", "-CA", "dca.pem", "-CAkey", "dca.key", "-set_serial", "9", "-days",
+                 "30", "-extfile", "defaults.cnf", "-extensions", "leaf_ext", "-out", "dleaf.pem"});
+        for (const char *name : {"ca", "leaf", "v1", "utf8", "slash", "dca", "dleaf"}) {
             const QString n = QString::fromLatin1(name);
             openssl({"x509", "-in", n + ".pem", "-outform", "DER", "-out", n + ".der"});
         }
@@ -202,8 +251,7 @@ private Q_SLOTS:
             "CRL Distribution Points | uRID: http://crl.example.com/ca.crl | Extensions Only",
             "Authority Information Access | Access Method: On-line Certificate Status Protocol | Extensions Only",
             "Certificate Policies | Certificate Policy ID: 2 5 29 32 0 | Extensions Only",
-            // The name table holds the Netscape type under its blank-joined identifier only.
-            "2.16.840.1.113730.1.1 | 0404 0302 0640  | Extensions Only",
+            "Netscape Cert Type | SSL server | Extensions Only",
             "1.2.3.4.5 | 0423 0c21 6865 6c6c 6f20 776f 726c 6420 6f66  | Extensions Only",
             "Thumbprint Algorithm | sha1 | Properties Only",
             "Thumbprint | " + thumbprint + " | Properties Only",
@@ -212,8 +260,8 @@ private Q_SLOTS:
         // The list grows with every call: a viewer makes a new one per certificate.
         QCOMPARE(details.returnCertDetailsList(cert(QStringLiteral("v1"))).size(), expected.size() + 10);
         // Extensions without a decoder write their diagnostics.
-        QVERIFY(m_out.contains(QStringLiteral("extname: 2.16.840.1.113730.1.1")));
-        QVERIFY(m_out.contains(QStringLiteral("extbyte: 0302 0640 ")));
+        QVERIFY(m_out.contains(QStringLiteral("extname: 1.2.3.4.5")));
+        QVERIFY(!m_out.contains(QStringLiteral("extname: Netscape Cert Type")));
     }
 
     void fullTexts_data()
@@ -248,9 +296,31 @@ private Q_SLOTS:
         QTest::newRow("policy mappings") << "ca" << "2.5.29.33" << "Policy Mappings"
                                          << "Issuer Domain Policy: 1 2 3 4\nSubject Domain Policy: 1 2 3 5\n"
                                             "Issuer Domain Policy: 1 2 3 6\nSubject Domain Policy: 1 2 3 7";
-        // A UTF8String name in the issuer field is a type the decoder does not read: the
-        // raw value is shown instead.
-        QTest::newRow("utf8 issuer") << "utf8" << "2.5.29.35" << "Authority Key Identifier" << "%RAW%";
+        QTest::newRow("utf8 issuer") << "utf8" << "2.5.29.35" << "Authority Key Identifier"
+                                     << "KeyID: %UTF8KEYID%\nDirectory Address: O = Ex\u00e4mple,  CN = UTF8 CA\n"
+                                        "Authority Cert SerialNumber: %UTF8SERIAL%";
+        // Made with openssl's default string types.
+        QTest::newRow("defaults: aki with issuer") << "dleaf" << "2.5.29.35" << "Authority Key Identifier"
+                                                   << "KeyID: %DCAKEYID%\nDirectory Address: O = Example,  CN = Default CA\n"
+                                                      "Authority Cert SerialNumber: 07";
+        QTest::newRow("defaults: san with directory name and upn")
+            << "dleaf" << "2.5.29.17" << "Subject Alternative Name"
+            << "dNSName: a.example.com\ndNSName: b.example.com\ndirectoryName: O = Example,  CN = Leaf Person\n"
+               "Unrecognised GeneralName type: 0\nrfc822Name: u@example.com";
+        QTest::newRow("defaults: crl points with several names and an issuer")
+            << "dleaf" << "2.5.29.31" << "CRL Distribution Points"
+            << "uRID: http://crl1.example.com/ca.crl\nuRID: ldap://crl2.example.com/cn=CA\n"
+               "uRID: http://crl3.example.com/ca.crl";
+        QTest::newRow("defaults: policy with a user notice")
+            << "dleaf" << "2.5.29.32" << "Certificate Policies"
+            << "Certificate Policy ID: 1 3 6 1 4 1 99999 2\n Qualifier Info: \n  Qualifier ID: 1 3 6 1 5 5 7 2 2\n"
+               "  Qualifier: %NOTICE%";
+        QTest::newRow("defaults: name constraints with a directory name")
+            << "dca" << "2.5.29.30" << "Name Constraints"
+            << "permittedSubtrees: \n  generalSubtree\n\tbase: directoryName: O = Example,  CN = Permitted\n"
+               "  generalSubtree\n\tbase: dNSName: .example.com";
+        QTest::newRow("netscape cert type") << "dleaf" << "2.16.840.1.113730.1.1" << "Netscape Cert Type"
+                                            << "SSL client, SSL server";
     }
     void fullTexts()
     {
@@ -263,10 +333,34 @@ private Q_SLOTS:
         QVERIFY(!value.isNull());
         QCOMPARE(CertDetails::getNameFromOID(oid), name);
         text.replace(QStringLiteral("%CAKEYID%"), m_caKeyId);
-        text.replace(QStringLiteral("%RAW%"), QorvParse::bytes2HexSplit(value, 4, 36));
+        text.replace(QStringLiteral("%DCAKEYID%"), keyId(QStringLiteral("dca")));
+        text.replace(QStringLiteral("%UTF8KEYID%"), keyId(QStringLiteral("utf8")));
+        text.replace(QStringLiteral("%UTF8SERIAL%"), QorvParse::bytes2HexSplit(cert(QStringLiteral("utf8")).getSerialNumber(), 4));
+        // The notice as openssl writes it: a SEQUENCE holding the text as a VisibleString.
+        text.replace(QStringLiteral("%NOTICE%"),
+                     QorvParse::bytes2HexSplit(QByteArray("\x30\x14\x1a\x12Notice for Example"), 4, 36));
         QCOMPARE(CertDetails().printext(name, value), text);
         const bool diagnostics = name.startsWith(QLatin1String("Policy")) || name == QLatin1String("Name Constraints");
-        QCOMPARE(m_out.value(0), diagnostics ? QStringLiteral("extname: ") + name : QString());
+        QCOMPARE(m_out.filter(QStringLiteral("extname: ")).value(0), diagnostics ? QStringLiteral("extname: ") + name : QString());
+    }
+
+    void rowsKeepTheWholeValue()
+    {
+        // The table shows an extension's first line; the row keeps all of it for the text area.
+        const QList<CertificateDetailsDO> rows = CertDetails().returnCertDetailsList(cert(QStringLiteral("dleaf")));
+        const auto san = std::find_if(rows.begin(), rows.end(),
+                                      [](const CertificateDetailsDO &d) { return d.name == QLatin1String("Subject Alternative Name"); });
+        QVERIFY(san != rows.end());
+        QCOMPARE(san->value, QStringLiteral("dNSName: a.example.com"));
+        QCOMPARE(san->details.count(QLatin1Char('\n')), 4);
+        QVERIFY(san->details.startsWith(san->value + QLatin1Char('\n')));
+        QCOMPARE(rows.first().details, rows.first().value);  // single-line rows
+        CertificateDetailsContentProvider provider;
+        provider.setInput(rows);
+        const int row = int(san - rows.begin());
+        QCOMPARE(provider.data(provider.index(row, 1)).toString(), san->value);
+        QCOMPARE(provider.data(provider.index(row, 1), CertificateDetailsContentProvider::DetailsRole).toString(),
+                 san->details);
     }
 
     void versionOneCertificate()

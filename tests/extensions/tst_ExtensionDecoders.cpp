@@ -220,8 +220,10 @@ private Q_SLOTS:
 
         // Alternative names.
         row("san", "SubjectAltName", seq(dns("host1"), hex("87 04 0A 00 00 01")), "dNSName: host1\nipAddress: 10.0.0.1");
-        row("san other name", "SubjectAltName", seq(tlv(0xA0, cat(oid("1.2.3"), tlv(0xA0, tlv(0x0C, "x"))))),
-            absent, "ASN.1 type Unknown (Unknown) [12]  : no implementation class available");
+        // A UPN: an other name whose value is a UTF8String.
+        row("san other name", "SubjectAltName",
+            seq(tlv(0xA0, cat(oid("1.3.6.1.4.1.311.20.2.3"), tlv(0xA0, tlv(0x0C, "u@x")))), tlv(0x82, "host")),
+            "Unrecognised GeneralName type: 0\ndNSName: host");
         row("san other name of known types", "SubjectAltName", seq(tlv(0xA0, cat(oid("1.2.3"), tlv(0xA0, ia5("x"))))),
             "Unrecognised GeneralName type: 0");
         row("san empty", "SubjectAltName", seq(), absent);
@@ -255,6 +257,13 @@ private Q_SLOTS:
             seq(seq(tlv(0xA0, tlv(0xA0, uri("http://crl/1")))), seq(tlv(0xA0, tlv(0xA0, uri("ldap://crl/2"))))),
             "uRID: http://crl/1\nuRID: ldap://crl/2");
         row("crldp full name of two", "CRLDistributionPoints", seq(seq(tlv(0xA0, tlv(0xA0, cat(uri("a"), uri("b")))))),
+            "uRID: a\nuRID: b");
+        row("crldp full name of three, then a second point", "CRLDistributionPoints",
+            seq(seq(tlv(0xA0, tlv(0xA0, cat(uri("a"), tlv(0x82, "b"), uri("c"))))), seq(tlv(0xA0, tlv(0xA0, uri("d"))))),
+            "uRID: a\ndNSName: b\nuRID: c\nuRID: d");
+        // A name relative to the CRL issuer ([1]) is not a list of general names.
+        row("crldp relative name", "CRLDistributionPoints",
+            seq(seq(tlv(0xA0, tlv(0xA1, cat(seq(cat(oid("2.5.4.3"), tlv(0x13, "x"))), seq(cat(oid("2.5.4.3"), tlv(0x13, "y")))))))),
             "Unrecognised GeneralName type: -1");
         row("crldp issuer", "CRLDistributionPoints",
             seq(seq(tlv(0xA0, tlv(0xA0, uri("u"))), hex("81 02 05 A0"), tlv(0xA2, directoryName()))), "uRID: u", {},

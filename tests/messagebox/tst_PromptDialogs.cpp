@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using namespace ombrel;
 using namespace ombrel::messagebox::ui;
@@ -263,6 +266,68 @@ private Q_SLOTS:
         QCOMPARE(Store::getConfirmElementDelete(), cleared != QLatin1String("delete"));
         QCOMPARE(Store::getConfirmAttributeDelete(), cleared != QLatin1String("attribute"));
         QCOMPARE(Store::getConfirmElementCopy(), cleared != QLatin1String("copy"));
+    }
+
+    // The two confirmations have a fixed size: 416 x 192 for "Are you sure?", the size of
+    // its contents for "Confirm Exit".
+    void confirmationsAreFixedSize()
+    {
+        CopyCutDeleteConfirmDialog confirm(nullptr, CopyCutDeleteConfirmDialog::deleteEntriesQuestion);
+        confirm.show();
+        QCOMPARE(confirm.minimumSize(), confirm.maximumSize());
+        QCOMPARE(confirm.width(), 416);
+        QVERIFY(confirm.height() >= 192);
+        ApplicationExitDialog exit(nullptr);
+        exit.show();
+        QCOMPARE(exit.minimumSize(), exit.maximumSize());
+    }
+
+    // One convention for every dialog: exec() gives the program's return code (OK 0, Cancel 1,
+    // the dialog's own ids), while Qt's signals and result keep Qt's meaning: accepted() after
+    // OK, rejected() after Cancel or Escape, neither after another id.
+    void returnCodesAndQtSignals_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("accepted");
+        QTest::addColumn<int>("rejected");
+        QTest::addColumn<int>("qtResult");
+        QTest::newRow("exit OK") << "exit" << "OK" << 0 << 1 << 0 << int(QDialog::Accepted);
+        QTest::newRow("exit Cancel") << "exit" << "Cancel" << 1 << 0 << 1 << int(QDialog::Rejected);
+        QTest::newRow("exit Escape") << "exit" << "Escape" << 1 << 0 << 1 << int(QDialog::Rejected);
+        QTest::newRow("confirm Yes") << "confirm" << "Yes" << 0 << 1 << 0 << int(QDialog::Accepted);
+        QTest::newRow("confirm No") << "confirm" << "No" << 1 << 0 << 1 << int(QDialog::Rejected);
+        QTest::newRow("overwrite Yes To All") << "overwrite" << "Yes To All" << 9997 << 0 << 0 << 9997;
+        QTest::newRow("overwrite Cancel") << "overwrite" << "Cancel" << 1 << 0 << 1 << int(QDialog::Rejected);
+    }
+    void returnCodesAndQtSignals()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, button);
+        QFETCH(int, code);
+        QFETCH(int, accepted);
+        QFETCH(int, rejected);
+        QFETCH(int, qtResult);
+        std::unique_ptr<DialogBase> d;
+        if (dialog == QLatin1String("exit"))
+            d = std::make_unique<ApplicationExitDialog>(nullptr);
+        else if (dialog == QLatin1String("confirm"))
+            d = std::make_unique<CopyCutDeleteConfirmDialog>(nullptr, CopyCutDeleteConfirmDialog::copyQuestion);
+        else
+            d = std::make_unique<FileExistsDialog>(nullptr);
+        QSignalSpy acceptedSpy(d.get(), &QDialog::accepted);
+        QSignalSpy rejectedSpy(d.get(), &QDialog::rejected);
+        QSignalSpy finishedSpy(d.get(), &QDialog::finished);
+        Seen seen;
+        answer<DialogBase>(seen, false, button);
+        QCOMPARE(d->exec(), code);
+        QCOMPARE(d->getReturnCode(), code);
+        QCOMPARE(acceptedSpy.size(), accepted);
+        QCOMPARE(rejectedSpy.size(), rejected);
+        QCOMPARE(d->result(), qtResult);
+        QCOMPARE(finishedSpy.size(), 1);
+        QCOMPARE(finishedSpy.at(0).at(0).toInt(), qtResult);
     }
 
     // ---- Connect Error ----

@@ -243,7 +243,7 @@ void CertManagerWindow::browse(QLineEdit *text)
 void CertManagerWindow::setKeystorePassword(const Group &group)
 {
     PasswordChangeDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != PasswordChangeDialog::OK)
         return;
     const QString location = group.text->text();
     const auto store = manager.loadStore(location, group.type->currentText(), dialog.oldPasswordString());

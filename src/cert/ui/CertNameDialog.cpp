@@ -1,6 +1,5 @@
 #include "CertNameDialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,11 +8,12 @@
 namespace ombrel::cert::ui {
 
 CertNameDialog::CertNameDialog(QWidget *parentShell, bool errorLabel, const QString &name)
-    : QDialog(parentShell), m_certNameString(name), errorLabel(errorLabel)
+    : DialogBase(parentShell), m_certNameString(name), errorLabel(errorLabel)
 {
     setWindowTitle(QStringLiteral("Enter Certificate Alias"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(dialogArea());
+    outer->setContentsMargins(0, 0, 0, 0);
     auto *prompt = new QLabel(this);
     if (errorLabel) {
         prompt->setText(QStringLiteral("Name already exist, please enter a different Name:"));
@@ -29,12 +29,8 @@ CertNameDialog::CertNameDialog(QWidget *parentShell, bool errorLabel, const QStr
     outer->addWidget(certName);
     outer->addStretch(1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    okButton = buttons->button(QDialogButtonBox::Ok);
-    okButton->setDefault(true);
-    outer->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CertNameDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CertNameDialog::reject);
+    okButton = createButton(OK, QStringLiteral("OK"), true);
+    createButton(CANCEL, QStringLiteral("Cancel"), false);
     if (!name.isEmpty())
         certName->setText(name);
     connect(certName, &QLineEdit::textChanged, this, &CertNameDialog::checkInput);

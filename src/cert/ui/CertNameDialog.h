@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "messagebox/ui/DialogBase.h"
+
 #include <QString>
 
 class QLabel;
@@ -11,8 +12,8 @@ namespace ombrel::cert::ui {
 
 // "Enter Certificate Alias": the name under which a certificate is added to a key store.
 // The dialog does not look into the store; the caller opens it again with errorLabel set
-// when the name is taken.
-class CertNameDialog : public QDialog
+// when the name is taken. OK (0) and Cancel (1) are DialogBase's return codes.
+class CertNameDialog : public messagebox::ui::DialogBase
 {
     Q_OBJECT
 

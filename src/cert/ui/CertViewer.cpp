@@ -11,13 +11,11 @@
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ui/DialogImages.h"
-#include "util/JavaDateFormat.h"
 #include "util/LogCategories.h"
 
 #include <ldap.h>
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -97,7 +95,7 @@ QString hexValue(const berval &value)
 } // namespace
 
 CertViewer::CertViewer(QWidget *shell, const certhelpers::X509Certificate &cert, const QString &certName)
-    : QDialog(shell)
+    : DialogBase(shell)
     , ATTRIBUTES{QStringLiteral("CN"), QStringLiteral("L"), QStringLiteral("ST"), QStringLiteral("O"),
                  QStringLiteral("OU"), QStringLiteral("C"), QStringLiteral("STREET"), QStringLiteral("DC"),
                  QStringLiteral("UID")}
@@ -109,26 +107,18 @@ CertViewer::CertViewer(QWidget *shell, const certhelpers::X509Certificate &cert,
     setWindowTitle(QStringLiteral("Certificate"));
     setWindowIcon(DialogImages::icon(QStringLiteral("images/Certificate_16x16.gif")));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(true);
 
-    auto *outer = new QVBoxLayout(this);
-    auto *tabs = new QTabWidget(this);
+    auto *outer = new QVBoxLayout(dialogArea());
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *tabs = new QTabWidget(dialogArea());
     tabs->addTab(createGeneralTab(), QStringLiteral("General"));
     tabs->addTab(createDetailsTab(), QStringLiteral("Details"));
     tabs->addTab(createPathTab(), QStringLiteral("Certification Path"));
     outer->addWidget(tabs, 1);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *copy = new QPushButton(QStringLiteral("Copy to File"), buttons);
-    copy->setAutoDefault(false);
-    buttons->addButton(copy, QDialogButtonBox::ActionRole);
-    QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    ok->setDefault(true);
-    outer->addWidget(buttons);
-    connect(copy, &QPushButton::clicked, this, [this] { buttonPressed(COPY_TO_FILE); });
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { buttonPressed(QDialog::Accepted); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { buttonPressed(QDialog::Rejected); });
+    createButton(COPY_TO_FILE, QStringLiteral("Copy to File"), false);
+    createButton(OK, QStringLiteral("OK"), true);
+    createButton(CANCEL, QStringLiteral("Cancel"), false);
 
     // The table's rows come last, once the buttons exist.
     rows->setInput(certhelpers::CertDetails().returnCertDetailsList(cert));
@@ -338,8 +328,10 @@ std::optional<QString> CertViewer::getMostSignificantName(const QString &name)
 
 QString CertViewer::validityText() const
 {
-    const util::JavaDateFormat format(QStringLiteral("EEE, MMM d, yyyy"));
-    return format.format(cert.getNotBefore()) + QStringLiteral("   To   ") + format.format(cert.getNotAfter());
+    // The same form as the dates of the Details tab.
+    using certhelpers::CertDetails;
+    return CertDetails::formatDate(cert.getNotBefore()) + QStringLiteral("   To   ")
+           + CertDetails::formatDate(cert.getNotAfter());
 }
 
 QString CertViewer::statusText() const
@@ -367,9 +359,11 @@ void CertViewer::showChanged(const QString &choice)
 
 void CertViewer::rowSelected()
 {
+    // The table shows an extension's first line; the area below shows all of it.
+    using certhelpers::CertificateDetailsContentProvider;
     const QModelIndexList selected = tableViewer->selectionModel()->selectedRows(1);
     if (!selected.isEmpty())
-        text_1->setPlainText(selected.first().data().toString());
+        text_1->setPlainText(selected.first().data(CertificateDetailsContentProvider::DetailsRole).toString());
 }
 
 void CertViewer::buttonPressed(int id)
@@ -377,7 +371,7 @@ void CertViewer::buttonPressed(int id)
     if (id == COPY_TO_FILE)
         saveFile(certName);
     else
-        done(id);
+        DialogBase::buttonPressed(id);
 }
 
 void CertViewer::saveFile(const QString &name)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "certhelpers/X509Certificate.h"
+#include "messagebox/ui/DialogBase.h"
 
-#include <QDialog>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -28,8 +28,9 @@ namespace ombrel::cert::ui {
 // and by and when it is valid; "Details" lists its fields and extensions (filtered by kind
 // with "Show:", sorted by a header click) with the selected row's value below; "Certification
 // Path" shows issuer and subject and whether the certificate is valid now. "Copy to File"
-// writes it in DER or PEM form and leaves the dialog open; OK and Cancel close it.
-class CertViewer : public QDialog
+// writes it in DER or PEM form and leaves the dialog open; OK and Cancel close it with the
+// return codes of DialogBase (OK 0, Cancel 1).
+class CertViewer : public messagebox::ui::DialogBase
 {
     Q_OBJECT
 
@@ -62,8 +63,8 @@ public:
 
     // "Copy to File" with the proposed file name.
     void saveFile(const QString &name);
-    // COPY_TO_FILE saves and leaves the dialog open; QDialog::Accepted and Rejected close it.
-    void buttonPressed(int id);
+    // COPY_TO_FILE saves and leaves the dialog open; OK and CANCEL close it.
+    void buttonPressed(int id) override;
     void displayError(const QString &fullText, const QString &heading, const QString &message);
 
     const QStringList ATTRIBUTES;

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,13 +35,13 @@ QFrame *separator(QWidget *parent)
 
 } // namespace
 
-CreateKeyStore::CreateKeyStore(QWidget *parentShell) : QDialog(parentShell), parentShell(parentShell)
+CreateKeyStore::CreateKeyStore(QWidget *parentShell) : DialogBase(parentShell), parentShell(parentShell)
 {
     setWindowTitle(QStringLiteral("Create New Keystore"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(true);
 
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(dialogArea());
+    outer->setContentsMargins(0, 0, 0, 0);
     label = new QLabel(this);
     label->setObjectName(QStringLiteral("status"));
     label->setAutoFillBackground(true);
@@ -86,12 +85,8 @@ CreateKeyStore::CreateKeyStore(QWidget *parentShell) : QDialog(parentShell), par
     outer->addLayout(grid);
     outer->addWidget(separator(this));
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    okButton = buttons->button(QDialogButtonBox::Ok);
-    okButton->setDefault(true);
-    outer->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CreateKeyStore::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CreateKeyStore::reject);
+    okButton = createButton(OK, QStringLiteral("OK"), true);
+    createButton(CANCEL, QStringLiteral("Cancel"), false);
     connect(browseButton, &QPushButton::clicked, this, &CreateKeyStore::browse);
     for (QLineEdit *edit : {keystoreName, keystorePassword, retypePassword, keystoreLocation})
         connect(edit, &QLineEdit::textChanged, this, &CreateKeyStore::dialogChanged);
@@ -138,13 +133,25 @@ bool CreateKeyStore::askYesNo(int icon, const QString &title, const QString &tex
 
 void CreateKeyStore::accept()
 {
+    buttonPressed(OK);
+}
+
+void CreateKeyStore::buttonPressed(int id)
+{
+    if (id != OK) {
+        DialogBase::buttonPressed(id);
+        return;
+    }
+    if (!okButton->isEnabled())
+        return;
     try {
         createKeyStore();
         CertManager::recordFileLocation(keystoreLocation->text());
     } catch (const KeyStoreException &e) {
         displayError(e, errorHeading, errorMessage);
+        return;
     }
-    QDialog::accept();
+    DialogBase::buttonPressed(OK);
 }
 
 void CreateKeyStore::createKeyStore()
@@ -176,10 +183,8 @@ void CreateKeyStore::createKeyStore()
 void CreateKeyStore::displayError(const KeyStoreException &failure, const QString &heading, const QString &message)
 {
     qCWarning(util::lcCert).noquote().nospace() << heading << ": " << failure.toString();
-    // The window that opened this dialog closes first, then the error is shown; the dialog
-    // closes after.
-    if (parentShell)
-        parentShell->close();
+    // Shown over this dialog (the active modal window); the window that opened it keeps its
+    // state, edits not yet saved included.
     messagebox::ErrorReport::current()->showError(
         heading, message, messagebox::ErrorStatus::create(failure.getMessage(), failure.toString()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "messagebox/ui/DialogBase.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -20,7 +21,12 @@ namespace ombrel::cert::ui {
 // A missing folder is created after asking; an existing file is replaced only after asking
 // or with "Overwrite if exists" ticked, and never before the new file is complete. The
 // folder joins the locations that the folder field offers for the rest of the run.
-class CreateKeyStore : public QDialog
+//
+// OK that ends without a failure closes the dialog with OK (0); Cancel closes it with
+// Cancel (1), writing nothing. A failure is reported over this dialog, which stays open
+// with everything typed so that the user can correct it or cancel; the window that
+// opened it is left alone.
+class CreateKeyStore : public messagebox::ui::DialogBase
 {
     Q_OBJECT
 
@@ -30,10 +36,13 @@ public:
     // Writes the file; fails with KeyStoreException. A question answered No ends it quietly.
     void createKeyStore();
     void dialogChanged();
-    // Reports a failure of createKeyStore: closes the parent window, then shows the error.
+    // Reports a failure of createKeyStore in the error dialog, over this dialog.
     void displayError(const KeyStoreException &failure, const QString &heading, const QString &message);
 
     void accept() override;
+
+protected:
+    void buttonPressed(int id) override;
 
     QString errorHeading;
     QString errorMessage;

@@ -19,7 +19,6 @@
 #include "shell/StaticVersion.h"
 #include "util/LogCategories.h"
 
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -67,7 +66,7 @@ QByteArray readWholeFile(const QString &path)
 
 ManageCertificate::ManageCertificate(QWidget *parentShell, const std::optional<QString> &location,
                                      const QString &type, bool serverCert, const std::optional<QString> &password)
-    : QDialog(parentShell), parentShell(parentShell), password(password)
+    : DialogBase(parentShell), parentShell(parentShell), password(password)
 {
     cacertLocation = location;
     cacertType = type;
@@ -79,7 +78,8 @@ ManageCertificate::ManageCertificate(QWidget *parentShell, const std::optional<Q
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowModality(Qt::ApplicationModal);
 
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(dialogArea());
+    outer->setContentsMargins(0, 0, 0, 0);
     auto *columns = new QHBoxLayout;
     rows = new certhelpers::CertificatesContentProvider(this);
     auto *proxy = new ColumnViewerSorter::Proxy(this);
@@ -120,10 +120,7 @@ ManageCertificate::ManageCertificate(QWidget *parentShell, const std::optional<Q
     columns->addLayout(actions);
     outer->addLayout(columns, 1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ManageCertificate::accept);
-    outer->addWidget(buttons);
+    createButton(OK, QStringLiteral("OK"), true);
     resize(445, 420);
 }
 
@@ -180,7 +177,8 @@ bool ManageCertificate::loadStore(const std::optional<QString> &given)
         KeystorePasswordDialog prompt(parentShell, passwordWasWrong, serverCert);
         prompt.setPasswordCheck([](const QString &p) { return KeyStore::opensWith(*cacertLocation, cacertType, p); });
         passwordWasWrong = true;
-        if (prompt.exec() != QDialog::Accepted) {
+        prompt.exec();
+        if (prompt.result() != QDialog::Accepted) {
             noPassword = true;
             cancelPressed = true;
             return true;
@@ -195,7 +193,7 @@ void ManageCertificate::showEvent(QShowEvent *event)
         tableFilled = true;
         setTable();
     }
-    QDialog::showEvent(event);
+    DialogBase::showEvent(event);
 }
 
 void ManageCertificate::setTable()
@@ -253,7 +251,7 @@ void ManageCertificate::getKeyStoreName(const QString &proposal, bool nameExists
     bool taken = nameExists;
     for (;;) {
         CertNameDialog dialog(this, taken, proposal);
-        if (dialog.exec() != QDialog::Accepted) {
+        if (dialog.exec() != CertNameDialog::OK) {
             certificateAlias.reset();
             return;
         }
@@ -339,6 +337,14 @@ void ManageCertificate::setPrivateKey()
         const QByteArray rsaKey = RSAKeyFactory::generatePrivate(key);
         if (chain.isEmpty())
             chain = {ks->getCertificate(*alias)};
+        // A key of another key pair would make an entry that no server accepts.
+        if (!RSAKeyFactory::matchesCertificate(rsaKey, chain.constFirst())) {
+            error(QStringLiteral("Unable to load key"),
+                  QStringLiteral("The private key does not belong to the certificate \"%1\": "
+                                 "their public keys differ. The key was not set.")
+                      .arg(*alias));
+            return;
+        }
         KeyStore changed = *ks;
         changed.setKeyEntry(*alias, rsaKey, chain);
         if (finalPassword)

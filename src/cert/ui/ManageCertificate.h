@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cert/KeyStore.h"
+#include "messagebox/ui/DialogBase.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <optional>
@@ -17,13 +17,14 @@ namespace ombrel::cert::ui {
 
 // The certificate list of one key store (the trusted store or the client store): its aliases,
 // and the actions View, Add (a certificate file under a new alias), Delete, Set Private Key
-// (an RSA key in unencrypted PKCS #8 form for an alias's certificate) and Export Private Key.
+// (an RSA key in unencrypted PKCS #8 form that belongs to the alias's certificate) and Export
+// Private Key.
 // Every change is written to the store file at once; the file is replaced only by a complete
 // new one, and a change whose write failed is not kept.
 //
 // The opener constructs the dialog, calls loadStore with a password and opens the dialog only
-// when loadStore returned false.
-class ManageCertificate : public QDialog
+// when loadStore returned false. Its one button, OK, closes it with DialogBase's OK (0).
+class ManageCertificate : public messagebox::ui::DialogBase
 {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #include "PasswordChangeDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -22,11 +21,12 @@ QFrame *separator(QWidget *parent)
 
 } // namespace
 
-PasswordChangeDialog::PasswordChangeDialog(QWidget *parentShell) : QDialog(parentShell)
+PasswordChangeDialog::PasswordChangeDialog(QWidget *parentShell) : DialogBase(parentShell)
 {
     setWindowTitle(QStringLiteral("Change Keystore Password"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(dialogArea());
+    outer->setContentsMargins(0, 0, 0, 0);
     label = new QLabel(this);
     label->setAutoFillBackground(true);
     QPalette white = label->palette();
@@ -51,12 +51,8 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget *parentShell) : QDialog(paren
     outer->addLayout(grid);
     outer->addWidget(separator(this));
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    okButton = buttons->button(QDialogButtonBox::Ok);
-    okButton->setDefault(true);
-    outer->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PasswordChangeDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PasswordChangeDialog::reject);
+    okButton = createButton(OK, QStringLiteral("OK"), true);
+    createButton(CANCEL, QStringLiteral("Cancel"), false);
     checkInput();
 }
 
@@ -85,11 +81,18 @@ void PasswordChangeDialog::checkInput()
 
 void PasswordChangeDialog::accept()
 {
-    if (!okButton->isEnabled())
-        return;
-    m_newPasswordString = newPassword->text();
-    m_oldPasswordString = oldPassword->text();
-    QDialog::accept();
+    buttonPressed(OK);
+}
+
+void PasswordChangeDialog::buttonPressed(int id)
+{
+    if (id == OK) {
+        if (!okButton->isEnabled())
+            return;
+        m_newPasswordString = newPassword->text();
+        m_oldPasswordString = oldPassword->text();
+    }
+    DialogBase::buttonPressed(id);
 }
 
 } // namespace ombrel::cert::ui

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "messagebox/ui/DialogBase.h"
+
 #include <QString>
 
 class QLabel;
@@ -11,8 +12,8 @@ namespace ombrel::cert::ui {
 
 // "Change Keystore Password": the old password and the new one typed twice. OK is enabled
 // once all three are filled in and the two new ones match; whether the old one is right is
-// the caller's business.
-class PasswordChangeDialog : public QDialog
+// the caller's business. OK (0) and Cancel (1) are DialogBase's return codes.
+class PasswordChangeDialog : public messagebox::ui::DialogBase
 {
     Q_OBJECT
 
@@ -24,6 +25,9 @@ public:
     QString oldPasswordString() const { return m_oldPasswordString; }
 
     void accept() override;
+
+protected:
+    void buttonPressed(int id) override;
 
 private:
     void checkInput();

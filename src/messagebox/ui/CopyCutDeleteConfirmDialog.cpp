@@ -37,7 +37,8 @@ CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QS
 
     createButton(OK, QStringLiteral("Yes"), false);
     createButton(CANCEL, QStringLiteral("No"), false);
-    resize(416, 192);
+    // A fixed window of 416 x 192, grown only where the platform's fonts need more room.
+    setFixedSize(QSize(416, 192).expandedTo(minimumSizeHint()));
 }
 
 QString CopyCutDeleteConfirmDialog::iconPathFor(const QString &question)

@@ -1,6 +1,7 @@
 #include "DialogBase.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,9 +19,48 @@ DialogBase::DialogBase(QWidget *parent)
     layout->addLayout(m_buttonBar);
 }
 
+int DialogBase::qtResultOf(int returnCode)
+{
+    if (returnCode == OK)
+        return QDialog::Accepted;
+    if (returnCode == CANCEL)
+        return QDialog::Rejected;
+    return returnCode;
+}
+
+int DialogBase::exec()
+{
+    m_returnCode = CANCEL;
+    const QPointer<DialogBase> self(this);
+    const int qtResult = QDialog::exec();
+    if (self)
+        return m_returnCode;
+    // Deleted while open: Qt's result is all that is left.
+    if (qtResult == QDialog::Accepted)
+        return OK;
+    return qtResult == QDialog::Rejected ? CANCEL : qtResult;
+}
+
+void DialogBase::done(int returnCode)
+{
+    m_returnCode = returnCode;
+    QDialog::done(qtResultOf(returnCode));
+}
+
+void DialogBase::accept()
+{
+    done(OK);
+}
+
 void DialogBase::reject()
 {
     done(CANCEL);
+}
+
+void DialogBase::setReturnCode(int code)
+{
+    m_returnCode = code;
+    setResult(qtResultOf(code));
 }
 
 QPushButton *DialogBase::createButton(int id, const QString &label, bool defaultButton)

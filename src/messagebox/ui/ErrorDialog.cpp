@@ -63,7 +63,7 @@ bool ErrorDialog::shouldDisplay(const Status &status, int mask)
 int ErrorDialog::exec()
 {
     if (!shouldDisplay(m_status, m_displayMask)) {
-        setResult(OK);
+        setReturnCode(OK);
         return OK;
     }
     create();

@@ -38,10 +38,10 @@ int ReconnectDialog::exec()
     // Not modal, yet the caller waits: a local event loop runs until the window closes.
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    setResult(CANCEL);
+    setReturnCode(CANCEL);
     show();
     loop.exec(QEventLoop::DialogExec);
-    return result();
+    return getReturnCode();
 }
 
 void ReconnectDialog::buttonPressed(int id)
