@@ -1,6 +1,7 @@
 // test-labels: ldap
 // The LDAP session class against a real slapd: plain and TLS transports, binds, streaming
 // searches with limits and paging, writes, cancel, and our own check of the server's chain.
+#include "SilentListener.h"
 #include "SlapdFixture.h"
 #include "TestPki.h"
 #include "TestProcess.h"
@@ -9,12 +10,15 @@
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/TlsChainVerifier.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
 #include <thread>
 
 using namespace ombrel::ldap;
+using ombrel::test::SilentListener;
 using ombrel::test::SlapdFixture;
 using ombrel::test::TestPki;
 
@@ -43,6 +47,12 @@ QByteArray keyDer(const QString &path)
     const qsizetype bodyStart = pem.indexOf('\n', b) + 1;
     const qsizetype e = pem.indexOf("-----END", bodyStart);
     return QByteArray::fromBase64(pem.mid(bodyStart, e - bodyStart).simplified());
+}
+
+pid_t slapdPid(const SlapdFixture &fixture)
+{
+    QFile pidFile(fixture.dir() + QStringLiteral("/slapd.pid"));
+    return pidFile.open(QIODevice::ReadOnly) ? pid_t(pidFile.readAll().trimmed().toInt()) : 0;
 }
 
 } // namespace
@@ -365,14 +375,79 @@ private Q_SLOTS:
         } catch (const LDAPException &e) {
             QCOMPARE(e.getResultCode(), 88);
         }
-        try {
-            conn.read(SlapdFixture::userDn());
-            QFAIL("an operation ran after cancel");
-        } catch (const LDAPException &e) {
-            QCOMPARE(e.getResultCode(), 88);
-        }
-        conn.resetCancel();
+        // The cancel ended the operation it was meant for; the next one starts clean, and so
+        // does one after a cancel that came while nothing was running.
         QCOMPARE(conn.read(SlapdFixture::userDn()).getDN(), SlapdFixture::userDn());
+        conn.cancel();
+        QCOMPARE(conn.read(SlapdFixture::userDn()).getDN(), SlapdFixture::userDn());
+    }
+
+    void tlsSetUpIsBoundedAndCancellable_data()
+    {
+        QTest::addColumn<bool>("stoppedSlapd");  // else a listener that never answers
+        QTest::addColumn<bool>("startTls");
+        QTest::addColumn<int>("cancelAfterMs");  // -1: no cancel
+        QTest::addColumn<int>("code");
+        for (const bool stopped : {false, true}) {
+            for (const bool startTls : {false, true}) {
+                const QString name = QStringLiteral("%1, %2").arg(stopped ? QStringLiteral("stopped slapd")
+                                                                          : QStringLiteral("silent listener"),
+                                                                  startTls ? QStringLiteral("StartTLS")
+                                                                           : QStringLiteral("ldaps"));
+                QTest::newRow(qPrintable(name + QStringLiteral(", time-out"))) << stopped << startTls << -1 << 85;
+                QTest::newRow(qPrintable(name + QStringLiteral(", cancel"))) << stopped << startTls << 200 << 88;
+            }
+        }
+    }
+    void tlsSetUpIsBoundedAndCancellable()
+    {
+        QFETCH(bool, stoppedSlapd);
+        QFETCH(bool, startTls);
+        QFETCH(int, cancelAfterMs);
+        QFETCH(int, code);
+        SilentListener silent;
+        QVERIFY(silent.port() > 0);
+        int port = silent.port();
+        pid_t stopped = 0;
+        if (stoppedSlapd) {
+            port = startTls ? unrelated.port() : unrelated.ldapsPort();
+            stopped = slapdPid(unrelated);
+            QVERIFY(stopped > 0);
+            QCOMPARE(::kill(stopped, SIGSTOP), 0);
+        }
+        const auto resume = qScopeGuard([stopped] {
+            if (stopped > 0)
+                ::kill(stopped, SIGCONT);
+        });
+
+        const int timeoutMs = cancelAfterMs < 0 ? 1500 : 20000;
+        LDAPConnection conn;
+        conn.setConnectTimeout(timeoutMs);
+        std::thread canceller;
+        if (cancelAfterMs >= 0) {
+            canceller = std::thread([&conn, cancelAfterMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(cancelAfterMs));
+                conn.cancel();
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        int result = 0;
+        try {
+            conn.connectTls(slapd.host(), port,
+                            startTls ? LDAPConnection::TlsMode::StartTls : LDAPConnection::TlsMode::Ldaps);
+        } catch (const LDAPException &e) {
+            result = e.getResultCode();
+        }
+        const qint64 elapsed = clock.elapsed();
+        if (canceller.joinable())
+            canceller.join();
+        QCOMPARE(result, code);
+        QVERIFY(!conn.isConnected());
+        if (cancelAfterMs < 0)
+            QVERIFY2(elapsed >= timeoutMs - 50 && elapsed < timeoutMs + 1500, qPrintable(QString::number(elapsed)));
+        else
+            QVERIFY2(elapsed < cancelAfterMs + 1500, qPrintable(QString::number(elapsed)));
     }
 
     void disconnectedSessionFailsWithConnectError()
