@@ -1,15 +1,15 @@
 #include "BaseDNOperation.h"
 
 #include "InterruptedException.h"
+#include "JobMonitor.h"
 #include "ProgressDisplay.h"
-#include "ProgressMonitor.h"
 #include "ResultButton.h"
+#include "SessionGuard.h"
 
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-
-#include <QTextStream>
+#include "messagebox/FailureText.h"
 
 namespace ombrel::progressmonitor {
 
@@ -31,33 +31,27 @@ QString BaseDNOperation::successText() const
     return QStringLiteral("Successfull (%1)").arg(baseDNList ? baseDNList->size() : 0);
 }
 
-void BaseDNOperation::run(ProgressMonitor &monitor)
+void BaseDNOperation::run(JobMonitor &monitor)
 {
-    if (ProgressMonitor::warmUp(monitor, QStringLiteral("Fetch Base DNs"), indeterminate, FINAL_TIME, INCREMENT,
-                                TOTAL_TIME)) {
+    if (ProgressMonitor::warmUp(monitor, name(), indeterminate, FINAL_TIME, INCREMENT, TOTAL_TIME)) {
         monitor.done();
         throw InterruptedException(QStringLiteral("Fetching BaseDN was cancelled"));
     }
-    OmbrelConnection ombrelConnection;
-    std::shared_ptr<ldap::LDAPConnection> conn;
-    try {
-        conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
-        baseDNList = OmbrelConnection::ChildListForRootDSE(*conn);
-        testButton->setText(successText());
-    } catch (const std::exception &e) {
-        OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-        OmbrelConnection::closeConnection(conn);
-        testButton->setText(QStringLiteral("Failed - Retry?"));
-        if (const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e)) {
-            QTextStream(stderr) << ldap->toString() << Qt::endl;
-            const QString server = ldap->getLDAPErrorMessage();
-            throw InterruptedException(server.isEmpty() ? ldap->getMessage() : server);
+    {
+        SessionGuard sessions(&monitor);
+        try {
+            const auto conn = sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
+            baseDNList = OmbrelConnection::ChildListForRootDSE(*conn, OmbrelConnection::NamingContextOrder::Sorted);
+            testButton->setText(successText());
+        } catch (const std::exception &e) {
+            sessions.close();
+            testButton->setText(QStringLiteral("Failed - Retry?"));
+            messagebox::writeFailure(e);
+            const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e);
+            const QString server = ldap ? ldap->getLDAPErrorMessage() : QString();
+            throw InterruptedException(server.isEmpty() ? messagebox::failureMessage(e) : server);
         }
-        QTextStream(stderr) << e.what() << Qt::endl;
-        throw InterruptedException(QString::fromUtf8(e.what()));
     }
-    OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-    OmbrelConnection::closeConnection(conn);
     monitor.done();
     if (monitor.isCanceled())
         throw InterruptedException(QStringLiteral("Fetching BaseDN was cancelled"));
@@ -67,14 +61,15 @@ void BaseDNOperation::runNoMonitor()
 {
     progress->setVisible(true);
     progress->setMaximum(3);
-    OmbrelConnection ombrelConnection;
-    std::shared_ptr<ldap::LDAPConnection> conn;
+    SessionGuard sessions;
     try {
         progress->setText(QStringLiteral("Connecting, please wait.."));
-        conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
+        const auto conn = sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
         progress->setSelection(1);
         progress->setText(QStringLiteral("Fetch Base DNs"));
-        auto list = OmbrelConnection::ChildListForRootDSE(*conn);
+        // The dialog selects the first naming context: the server's own first (on Active
+        // Directory the domain), so the list keeps the server's order.
+        auto list = OmbrelConnection::ChildListForRootDSE(*conn, OmbrelConnection::NamingContextOrder::AsServerReturned);
         baseDNList = std::move(list);
         progress->setSelection(2);
         testButton->setText(successText());
@@ -83,8 +78,6 @@ void BaseDNOperation::runNoMonitor()
         testButton->setText(QStringLiteral("Failed - Retry?"));
     }
     progress->setVisible(false);
-    OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-    OmbrelConnection::closeConnection(conn);
 }
 
 } // namespace ombrel::progressmonitor

@@ -1,19 +1,17 @@
 #include "CreateConnectionOperation.h"
 
 #include "InterruptedException.h"
-#include "ProgressMonitor.h"
+#include "JobMonitor.h"
+#include "SessionGuard.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
-#include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-
-#include <QTextStream>
+#include "messagebox/ErrorStatus.h"
+#include "messagebox/FailureText.h"
 
 namespace ombrel::progressmonitor {
-
-using connection::OmbrelConnection;
 
 CreateConnectionOperation::CreateConnectionOperation(std::shared_ptr<connection::ConnectionDO> connectionDO)
     : connectionDO(std::move(connectionDO))
@@ -22,31 +20,43 @@ CreateConnectionOperation::CreateConnectionOperation(std::shared_ptr<connection:
 
 CreateConnectionOperation::~CreateConnectionOperation() = default;
 
-void CreateConnectionOperation::run(ProgressMonitor &monitor)
+void CreateConnectionOperation::run(JobMonitor &monitor)
 {
-    if (!ProgressMonitor::warmUp(monitor, QStringLiteral("Connecting, please wait.."), indeterminate, FINAL_TIME,
-                                 INCREMENT, TOTAL_TIME)) {
+    if (!ProgressMonitor::warmUp(monitor, name(), indeterminate, FINAL_TIME, INCREMENT, TOTAL_TIME)) {
+        SessionGuard sessions(&monitor);
         try {
-            ombrelConnection = std::make_unique<OmbrelConnection>();
-            conn = ombrelConnection->CreateLdapConnection(connectionDO, false, false, false);
+            const auto conn = sessions.connect(connectionDO, {});
+            if (monitor.isCanceled())
+                throw InterruptedException(QStringLiteral("Create Connection Operation is cancelled"));
             const bool ignoreAutoDetection =
                 connectionDO->getConnectionName().endsWith(QLatin1String("-IGNOREAUTODETECTION"), Qt::CaseSensitive);
             m_browser = browser::OmbrelBrowser::create(connectionDO, conn, false, ignoreAutoDetection);
+            sessions.keep();
             if (conn->isTLS() && !conn->getPeerCertificateChain().isEmpty())
                 m_browser->setCert(conn->getPeerCertificateChain().first());
+        } catch (const InterruptedException &) {
+            throw;
         } catch (const std::exception &e) {
-            if (ombrelConnection)
-                OmbrelConnection::closeConnection(ombrelConnection->currentConnectionForException());
-            OmbrelConnection::closeConnection(conn);
-            conn.reset();
-            const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e);
-            QTextStream(stderr) << (ldap ? ldap->toString() : QString::fromUtf8(e.what())) << Qt::endl;
-            throw InterruptedException(ldap ? ldap->getMessage() : QString::fromUtf8(e.what()));
+            messagebox::writeFailure(e);
+            if (monitor.isCanceled())
+                throw InterruptedException(QStringLiteral("Create Connection Operation is cancelled"));
+            throw InterruptedException(messagebox::failureMessage(e));
         }
     }
     monitor.done();
-    if (monitor.isCanceled())
+    if (monitor.isCanceled() && !m_browser)
         throw InterruptedException(QStringLiteral("Create Connection Operation is cancelled"));
+}
+
+void CreateConnectionOperation::reportFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        messagebox::ErrorStatus::report(QStringLiteral("Connection Error"), e, nullptr,
+                                        QStringLiteral("Connection Error"));
+    } catch (...) {
+    }
 }
 
 } // namespace ombrel::progressmonitor

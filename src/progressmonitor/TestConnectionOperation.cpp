@@ -1,38 +1,17 @@
 #include "TestConnectionOperation.h"
 
 #include "InterruptedException.h"
+#include "JobMonitor.h"
 #include "ProgressDisplay.h"
-#include "ProgressMonitor.h"
 #include "ResultButton.h"
+#include "SessionGuard.h"
 
-#include "connection/OmbrelConnection.h"
-#include "ldap/LDAPConnection.h"
-#include "ldap/LDAPException.h"
-
-#include <QTextStream>
+#include "messagebox/FailureText.h"
 
 namespace ombrel::progressmonitor {
 
-using connection::OmbrelConnection;
-
-namespace {
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e))
-        return ldap->getMessage();
-    return QString::fromUtf8(e.what());
-}
-
-void writeError(const std::exception &e)
-{
-    if (const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e))
-        QTextStream(stderr) << ldap->toString() << Qt::endl;
-    else
-        QTextStream(stderr) << e.what() << Qt::endl;
-}
-
-} // namespace
+using messagebox::failureMessage;
+using messagebox::writeFailure;
 
 TestConnectionOperation::TestConnectionOperation(std::shared_ptr<connection::ConnectionDO> connectionDO,
                                                  ResultButton *testConnectionButton)
@@ -46,24 +25,20 @@ TestConnectionOperation::TestConnectionOperation(std::shared_ptr<connection::Con
 {
 }
 
-void TestConnectionOperation::run(ProgressMonitor &monitor)
+void TestConnectionOperation::run(JobMonitor &monitor)
 {
-    if (!ProgressMonitor::warmUp(monitor, QStringLiteral("Testing Connection"), indeterminate, FINAL_TIME,
-                                 INCREMENT, TOTAL_TIME)) {
-        OmbrelConnection ombrelConnection;
-        std::shared_ptr<ldap::LDAPConnection> conn;
+    if (!ProgressMonitor::warmUp(monitor, name(), indeterminate, FINAL_TIME, INCREMENT, TOTAL_TIME)) {
+        SessionGuard sessions(&monitor);
         try {
-            conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
+            sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
             monitor.setTaskName(QStringLiteral("Connection Successfull"));
             testConnectionButton->setText(QStringLiteral("Successfull"));
         } catch (const std::exception &e) {
-            writeError(e);
-            monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + messageOf(e));
+            writeFailure(e);
+            monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + failureMessage(e));
             monitor.done();
             testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
         }
-        OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-        OmbrelConnection::closeConnection(conn);
     }
     monitor.done();
     if (monitor.isCanceled())
@@ -75,20 +50,18 @@ void TestConnectionOperation::runNoMonitor()
     progress->setVisible(true);
     progress->setMaximum(3);
     progress->setText(QStringLiteral("Connecting, please wait.."));
-    OmbrelConnection ombrelConnection;
-    std::shared_ptr<ldap::LDAPConnection> conn;
-    try {
-        conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
-        progress->setSelection(1);
-        testConnectionButton->setText(QStringLiteral("Successfull"));
-        progress->setSelection(2);
-    } catch (const std::exception &e) {
-        writeError(e);
-        testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
+    {
+        SessionGuard sessions;
+        try {
+            sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
+            progress->setSelection(1);
+            testConnectionButton->setText(QStringLiteral("Successfull"));
+            progress->setSelection(2);
+        } catch (const std::exception &e) {
+            writeFailure(e);
+            testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
+        }
     }
-    // Exactly the sessions this run opened, whether the connect step returned or failed.
-    OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-    OmbrelConnection::closeConnection(conn);
     progress->setSelection(3);
     progress->setVisible(false);
 }

@@ -4,6 +4,7 @@
 // connection test, credentials check and base-DN fetch leave their verdicts on the button.
 #include "AdFixture.h"
 #include "KeyStoreHome.h"
+#include "RecordingMonitor.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -13,7 +14,6 @@
 #include "ldap/LDAPException.h"
 #include "preferences/Preferences.h"
 #include "progressmonitor/BaseDNOperation.h"
-#include "progressmonitor/ProgressMonitor.h"
 #include "progressmonitor/ResultButton.h"
 #include "progressmonitor/TestConnectionOperation.h"
 #include "progressmonitor/TestCredentials.h"
@@ -36,16 +36,7 @@ using ombrel::test::AdFixture;
 
 namespace {
 
-class Monitor : public ProgressMonitor
-{
-public:
-    void beginTask(const QString &, int) override {}
-    void setTaskName(const QString &name) override { taskNames << name; }
-    void worked(int) override {}
-    void done() override {}
-    bool isCanceled() const override { return false; }
-    QStringList taskNames;
-};
+using Monitor = ombrel::test::RecordingMonitor;
 
 class Button : public ResultButton
 {
