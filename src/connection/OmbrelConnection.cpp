@@ -18,6 +18,7 @@
 #include "util/encrypter/EncrypterException.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <algorithm>
@@ -157,6 +158,14 @@ void OmbrelConnection::cancel()
         m_connecting->cancel();
 }
 
+void OmbrelConnection::endAttempt()
+{
+    // A cancel ends the attempt it was meant for; the next attempt of this object starts clean.
+    QMutexLocker lock(&m_cancelMutex);
+    m_connecting.reset();
+    m_cancelled = false;
+}
+
 void OmbrelConnection::connecting(const std::shared_ptr<LDAPConnection> &connection)
 {
     {
@@ -178,6 +187,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const std
     const bool testConnection = options.testConnection;
     const bool fromConnectionDialog = options.fromConnectionDialog;
     const bool refresh = options.refresh;
+    const auto attemptOver = qScopeGuard([this] { endAttempt(); });
     m_currentDO = connectionDO;
     m_sslTestBind.reset();
     m_testBindFailure.reset();
@@ -420,6 +430,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
     if (!m_currentDO)
         throw LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("No Connection"),
                                          QStringLiteral("No Connection found"));
+    const auto attemptOver = qScopeGuard([this] { endAttempt(); });
     const ConnectionDO &d = *m_currentDO;
     const int port = readNumber(d.getPort(), "port");
     if (d.isSsl())

@@ -122,7 +122,8 @@ public:
     std::optional<ldap::LDAPException> testBindFailure() const { return m_testBindFailure; }
 
     // Breaks off this object's connect attempt from another thread: a connect or TLS set-up
-    // in progress ends with 88, and so does the attempt at its next step.
+    // in progress ends with 88, and so does the attempt at its next step. The next attempt
+    // starts clean.
     void cancel();
     bool isCancelled() const { return m_cancelled.load(); }
     // The session of the attempt once its connect succeeded, so that whoever started the
@@ -160,6 +161,7 @@ private:
 
     // The session being connected, known to cancel() until the attempt returns.
     void connecting(const std::shared_ptr<ldap::LDAPConnection> &connection);
+    void endAttempt();
     void throwIfCancelled() const;
     // The credentials check: binds once and records the outcome; the session is closed.
     void testBind(ldap::LDAPConnection &connection, const ConnectionDO &definition, int version);
