@@ -4,6 +4,7 @@
 #include "messagebox/Interaction.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
+#include "util/LogCategories.h"
 
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace ombrel::cert {
 
@@ -22,12 +22,6 @@ using messagebox::Interaction;
 using shell::StaticVersion;
 
 namespace {
-
-QTextStream &errorOutput()
-{
-    static QTextStream err(stderr);
-    return err;
-}
 
 // Lines as a line reader gives them: separated by LF, CR LF or CR; no empty last line for a
 // text that ends with a line end.
@@ -85,7 +79,7 @@ void CertManager::createDefaultKeyStore()
         if (!QFileInfo::exists(StaticVersion::clientcacert()))
             createDefaultKeyStore(StaticVersion::clientcacert(), false);
     } catch (const KeyStoreException &e) {
-        errorOutput() << e.toString() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << e.toString();
     }
 }
 
@@ -183,7 +177,7 @@ void CertManager::writeCacertLocation(const QString &trustedPath, const QString 
                                 + trustedType + QLatin1Char('\n') + clientType)
                                    .toLocal8Bit();
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        errorOutput() << "Error: " << file.errorString() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << "Error: " << file.errorString();
 }
 
 std::optional<KeyStore> CertManager::loadStore(const QString &location, const QString &type,
@@ -235,7 +229,7 @@ std::optional<KeyStore> CertManager::readKeyStore(const QString &location, const
 
 void CertManager::displayError(const QString &failure, const QString &heading, const QString &message)
 {
-    errorOutput() << heading << ": " << failure << Qt::endl;
+    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << failure;
     Interaction::current().notify(Interaction::Severity::Error, heading, message);
 }
 

@@ -9,6 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <QScopeGuard>
+
 #include <vector>
 
 namespace ombrel::ldap {
@@ -596,12 +598,9 @@ std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, in
     // An ldap:// URL names a plain LDAP port: TLS is started on it.
     const TlsMode mode = ldapsUrl ? TlsMode::Ldaps : TlsMode::StartTls;
     session->connectTls(host, port, mode, m_tls ? m_tlsSettings : TlsSettings());
-    try {
-        m_peerCheck(session->getPeerCertificateChain(), host, port);
-    } catch (...) {
-        session->disconnect();
-        throw;
-    }
+    auto disconnectOnFailure = qScopeGuard([&] { session->disconnect(); });
+    m_peerCheck(session->getPeerCertificateChain(), host, port);
+    disconnectOnFailure.dismiss();
     return session;
 }
 

@@ -6,8 +6,7 @@
 #include "util/SettingsFormatException.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::preferences {
 
@@ -143,7 +142,7 @@ QJsonValue protectedKeyStorePassword(const QString &value, const QString &defaul
         return util::encrypter::EncryptDecrypt::encryptPassword(value);
     } catch (const util::encrypter::EncrypterException &e) {
         // Left out: it reads back as the default.
-        QTextStream(stderr) << "Key-store password not saved: " << e.message() << Qt::endl;
+        qCWarning(util::lcSettings).noquote().nospace() << "Key-store password not saved: " << e.message();
         return QJsonValue(QJsonValue::Null);
     }
 }

@@ -9,7 +9,8 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-#include "messagebox/FailureText.h"
+#include "util/LogCategories.h"
+#include "util/OmbrelException.h"
 
 namespace ombrel::progressmonitor {
 
@@ -46,10 +47,10 @@ void BaseDNOperation::run(JobMonitor &monitor)
         } catch (const std::exception &e) {
             sessions.close();
             testButton->setText(QStringLiteral("Failed - Retry?"));
-            messagebox::writeFailure(e);
+            qCWarning(util::lcLdap).noquote() << e.what();
             const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e);
             const QString server = ldap ? ldap->getLDAPErrorMessage() : QString();
-            throw InterruptedException(server.isEmpty() ? messagebox::failureMessage(e) : server);
+            throw InterruptedException(server.isEmpty() ? util::messageOf(e) : server);
         }
     }
     monitor.done();

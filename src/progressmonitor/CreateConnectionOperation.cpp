@@ -9,7 +9,8 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
-#include "messagebox/FailureText.h"
+#include "util/LogCategories.h"
+#include "util/OmbrelException.h"
 
 namespace ombrel::progressmonitor {
 
@@ -37,10 +38,10 @@ void CreateConnectionOperation::run(JobMonitor &monitor)
         } catch (const InterruptedException &) {
             throw;
         } catch (const std::exception &e) {
-            messagebox::writeFailure(e);
+            qCWarning(util::lcLdap).noquote() << e.what();
             if (monitor.isCanceled())
                 throw InterruptedException(QStringLiteral("Create Connection Operation is cancelled"));
-            throw InterruptedException(messagebox::failureMessage(e));
+            throw InterruptedException(util::messageOf(e));
         }
     }
     monitor.done();

@@ -4,7 +4,8 @@
 
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
-#include "messagebox/FailureText.h"
+#include "util/LogCategories.h"
+#include "util/OmbrelException.h"
 #include "util/UiThread.h"
 #include "util/WorkerPool.h"
 
@@ -94,7 +95,7 @@ void JobRunner::execute(Job &job, JobRun &run)
             try {
                 std::rethrow_exception(errors[i]);
             } catch (const std::exception &e) {
-                messagebox::writeFailure(e);
+                qCWarning(util::lcLdap).noquote() << e.what();
             } catch (...) {
             }
         }

@@ -6,12 +6,10 @@
 #include "ResultButton.h"
 #include "SessionGuard.h"
 
-#include "messagebox/FailureText.h"
+#include "util/LogCategories.h"
+#include "util/OmbrelException.h"
 
 namespace ombrel::progressmonitor {
-
-using messagebox::failureMessage;
-using messagebox::writeFailure;
 
 TestConnectionOperation::TestConnectionOperation(std::shared_ptr<connection::ConnectionDO> connectionDO,
                                                  ResultButton *testConnectionButton)
@@ -34,8 +32,8 @@ void TestConnectionOperation::run(JobMonitor &monitor)
             monitor.setTaskName(QStringLiteral("Connection Successfull"));
             testConnectionButton->setText(QStringLiteral("Successfull"));
         } catch (const std::exception &e) {
-            writeFailure(e);
-            monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + failureMessage(e));
+            qCWarning(util::lcLdap).noquote() << e.what();
+            monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + util::messageOf(e));
             monitor.done();
             testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
         }
@@ -58,7 +56,7 @@ void TestConnectionOperation::runNoMonitor()
             testConnectionButton->setText(QStringLiteral("Successfull"));
             progress->setSelection(2);
         } catch (const std::exception &e) {
-            writeFailure(e);
+            qCWarning(util::lcLdap).noquote() << e.what();
             testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
         }
     }

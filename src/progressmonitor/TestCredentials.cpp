@@ -6,7 +6,7 @@
 #include "SessionGuard.h"
 
 #include "ldap/LDAPException.h"
-#include "messagebox/FailureText.h"
+#include "util/LogCategories.h"
 
 namespace ombrel::progressmonitor {
 
@@ -62,7 +62,7 @@ void TestCredentials::run(JobMonitor &monitor)
             errorText = code == LDAPException::INVALID_CREDENTIALS || code == LDAPException::NO_SUCH_OBJECT
                             ? QStringLiteral("Connection Failed - Retry?")
                             : e.getLocalizedMessage();
-            messagebox::writeFailure(e);
+            qCWarning(util::lcLdap).noquote().nospace() << e.toString();
             monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + e.getMessage());
             updateTestButton(errorText);
         }

@@ -13,6 +13,7 @@
 #include "util/SettingsFormatException.h"
 #include "util/dos/HistoryDO.h"
 #include "util/encrypter/EncryptDecrypt.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
-#include <QTextStream>
 #include <QThreadPool>
 
 #include <atomic>
@@ -50,12 +50,6 @@ QMutex editorMapsLock;
 QMutex resetMutex;
 QStringList filesToDeleteAtExit;
 bool resetHandlerRegistered = false;
-
-QTextStream &errorOutput()
-{
-    static QTextStream err(stderr);
-    return err;
-}
 
 QString settingsPath(const QString &file)
 {
@@ -279,7 +273,7 @@ void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &
     if (SettingsFile::write(d->fileName, preferencesRecordType, record, d->fileNameBak, &error))
         d->lastWritten = sequence;
     else
-        errorOutput() << error << Qt::endl;
+        qCWarning(util::lcSettings).noquote().nospace() << error;
 }
 
 void ReadWriteFileSingleton::serializePreferences()
@@ -640,7 +634,7 @@ void ReadWriteFileSingleton::loadHistoryLocked()
         else
             d->sqlHistoryList.append(holder.sqlHistoryList);
     } catch (const util::SettingsFormatException &e) {
-        errorOutput() << "The statement history was not read: " << e.message() << Qt::endl;
+        qCWarning(util::lcSettings).noquote().nospace() << "The statement history was not read: " << e.message();
     }
     d->historySqlProcessed = true;
 }
@@ -671,7 +665,7 @@ void ReadWriteFileSingleton::saveHistoryToFile()
         entry.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), secrets));
     QString error;
     if (!SettingsFile::write(store.d->historyFileName, historyRecordType, holder.toJson(), QString(), &error))
-        errorOutput() << error << Qt::endl;
+        qCWarning(util::lcSettings).noquote().nospace() << error;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "TimeKiller.h"
 
 #include "WorkerPool.h"
+#include "util/LogCategories.h"
 
-#include <QTextStream>
 
 namespace ombrel::util {
 
@@ -10,8 +10,7 @@ namespace {
 
 void printLine(const char *text)
 {
-    QTextStream out(stdout);
-    out << text << Qt::endl;
+    qCInfo(util::lcUtil) << text;
 }
 
 } // namespace
@@ -100,9 +99,7 @@ void TimeKiller::interruptTarget()
             interrupt();
         printLine("Interrupting Thread");
     } catch (const std::exception &e) {
-        QTextStream(stderr) << e.what() << Qt::endl;
-    } catch (...) {
-        QTextStream(stderr) << "Interrupting the thread failed" << Qt::endl;
+        qCWarning(util::lcUtil).noquote().nospace() << e.what();
     }
 }
 

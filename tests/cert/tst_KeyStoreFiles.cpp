@@ -17,6 +17,7 @@
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/LogCategories.h"
 
 #include <ldap.h>
 
@@ -138,6 +139,8 @@ class tst_KeyStoreFiles : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The program's console lines, captured below as the program prints them.
+        ombrel::util::installConsoleMessageHandler();
         QVERIFY(work.isValid());
         QString error;
         QVERIFY2(pki.create(work.path() + QStringLiteral("/pki"), &error), qPrintable(error));
