@@ -416,7 +416,7 @@ void OmbrelConnection::refreshBrowser(const std::shared_ptr<browser::OmbrelBrows
     m_sslTestBind.reset();
     // The definition's own transport: going through the connect step keeps a TLS
     // definition on TLS (with its trust decision) instead of falling back to plain LDAP.
-    browser->setConn(CreateLdapConnection(browser->getConnectionDO(), false, false, true));
+    browser->setConn(CreateLdapConnection(browser->getConnectionDO(), {.refresh = true}));
 }
 
 std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()

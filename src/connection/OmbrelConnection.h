@@ -61,13 +61,6 @@ public:
     // Throws LDAPException on failure.
     std::shared_ptr<ldap::LDAPConnection> CreateLdapConnection(const std::shared_ptr<ConnectionDO> &connectionDO,
                                                                const ConnectOptions &options);
-    std::shared_ptr<ldap::LDAPConnection> CreateLdapConnection(const std::shared_ptr<ConnectionDO> &connectionDO,
-                                                               bool testConnection,
-                                                               bool fromConnectionDialog,
-                                                               bool refresh)
-    {
-        return CreateLdapConnection(connectionDO, ConnectOptions{testConnection, fromConnectionDialog, refresh});
-    }
 
     // The search settings of sessions made from the definition.
     static ldap::LDAPSearchConstraints getSearchConstraints(const ConnectionDO &definition);

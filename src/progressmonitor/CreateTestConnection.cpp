@@ -50,7 +50,7 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
         }
         ombrelConnection = std::make_unique<OmbrelConnection>();
         if (!m_processCancel)
-            conn = ombrelConnection->CreateLdapConnection(d, false, false, false);
+            conn = ombrelConnection->CreateLdapConnection(d, {});
         finalStep = true;
         if (m_processCancel) {
             OmbrelConnection::closeConnection(conn);

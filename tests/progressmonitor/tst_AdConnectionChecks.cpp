@@ -82,7 +82,7 @@ private Q_SLOTS:
         ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("2");  // several pages
         const auto d = definition(true, ad.adminDn(), ad.adminPassword());
         OmbrelConnection connection;
-        const auto browser = OmbrelBrowser::create(d, connection.CreateLdapConnection(d, false, false, false), true,
+        const auto browser = OmbrelBrowser::create(d, connection.CreateLdapConnection(d, {}), true,
                                                    false);
         const QString filter = QStringLiteral("(&(objectClass=user)(isDeleted=TRUE))");
         const QStringList attributes{QStringLiteral("distinguishedName")};
