@@ -37,15 +37,7 @@ using ombrel::test::AdFixture;
 namespace {
 
 using Monitor = ombrel::test::RecordingMonitor;
-
-class Button : public ResultButton
-{
-public:
-    void setText(const QString &t) override { text = t; }
-    void setImage(const QString &name) override { image = name; }
-    QString text;
-    QString image;
-};
+using Button = ombrel::test::RecordingButton;
 
 } // namespace
 
@@ -148,7 +140,7 @@ private Q_SLOTS:
             TestConnectionOperation(d, &button).run(monitor);
         else
             TestCredentials(d, &button).run(monitor);
-        QCOMPARE(button.text, caption);
+        QCOMPARE(button.text(), caption);
         if (operation == QLatin1String("test-closed"))
             QCOMPARE(monitor.taskNames, QStringList{"Unable to Connect due to: Connect Error"});
     }
@@ -167,7 +159,7 @@ private Q_SLOTS:
         Button button;
         BaseDNOperation fetch(definition(true, {}, {}), &button);
         fetch.run(monitor);
-        QCOMPARE(button.text, QStringLiteral("Successfull (%1)").arg(expected));
+        QCOMPARE(button.text(), QStringLiteral("Successfull (%1)").arg(expected));
         QCOMPARE(fetch.baseDNList->size(), expected);
     }
 };

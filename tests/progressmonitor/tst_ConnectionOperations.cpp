@@ -36,26 +36,8 @@ using ombrel::test::TestPki;
 namespace {
 
 using Monitor = ombrel::test::RecordingMonitor;
-
-class Button : public ResultButton
-{
-public:
-    void setText(const QString &t) override { texts << t; }
-    void setImage(const QString &name) override { image = name; }
-    QString text() const { return texts.isEmpty() ? QString() : texts.last(); }
-    QStringList texts;
-    QString image;
-};
-
-class RecordingDisplay : public ProgressDisplay
-{
-public:
-    void setVisible(bool v) override { events << (v ? QStringLiteral("shown") : QStringLiteral("hidden")); }
-    void setMaximum(int m) override { events << QStringLiteral("max %1").arg(m); }
-    void setSelection(int s) override { events << QStringLiteral("at %1").arg(s); }
-    void setText(const QString &t) override { events << t; }
-    QStringList events;
-};
+using Button = ombrel::test::RecordingButton;
+using ombrel::test::RecordingDisplay;
 
 class RecordingInteraction : public Interaction
 {
