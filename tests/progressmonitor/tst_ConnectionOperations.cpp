@@ -389,6 +389,24 @@ private Q_SLOTS:
         QVERIFY(cancelled.finalStep);
         cancelled.processCancel();  // after the final step: nothing
         QCOMPARE(interaction->told.size(), 1);
+
+        // Cancel from the window's thread while a worker waits for a server that never
+        // answers the TLS handshake: the connect ends at once, without a browser or an error.
+        ombrel::test::SilentListener silent;
+        CreateTestConnection waiting(SlapdFixture::host(), QString::number(silent.port()), true);
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<bool> gotBrowser{true};
+        auto run = JobRunner::start(Job::fromFunction(QStringLiteral("Test server"), [&](JobMonitor &) {
+            gotBrowser = waiting.createConnection() != nullptr;
+        }));
+        QTest::qWait(300);
+        waiting.processCancel();
+        QCOMPARE(run->wait(), JobRun::Outcome::Succeeded);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!gotBrowser.load());
+        QVERIFY(OmbrelMainApp::browserList().isEmpty());
+        QCOMPARE(interaction->told.size(), 1);
     }
 };
 
