@@ -138,6 +138,9 @@ public:
         m_wake.notify_all();
         if (m_thread.joinable())
             m_thread.join();
+        // libldap's own network time-out (the same length) may have ended the step first.
+        if (m_outcome == Outcome::Finished && LDAPHandle::Clock::now() >= m_deadline)
+            return Outcome::TimedOut;
         return m_outcome;
     }
 
@@ -181,7 +184,7 @@ LDAPException connectFailure(ConnectWatch::Outcome outcome, const QString &what,
         return LDAPException(LDAPException::USER_CANCELLED);
     case ConnectWatch::Outcome::TimedOut:
         return LDAPException(LDAPException::TIMEOUT,
-                             QStringLiteral("%1:%2 did not complete the TLS handshake within %3 ms")
+                             QStringLiteral("No answer from %1:%2 within %3 ms while opening the TLS connection")
                                  .arg(host)
                                  .arg(port)
                                  .arg(timeoutMs));

@@ -10,6 +10,7 @@
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/TlsChainVerifier.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
@@ -47,6 +48,24 @@ QByteArray keyDer(const QString &path)
     const qsizetype bodyStart = pem.indexOf('\n', b) + 1;
     const qsizetype e = pem.indexOf("-----END", bodyStart);
     return QByteArray::fromBase64(pem.mid(bodyStart, e - bodyStart).simplified());
+}
+
+// Whether every thread of the process has stopped (a stop signal takes effect a moment after
+// kill() returns).
+bool allThreadsStopped(pid_t pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0 || text.mid(close + 2, 1) != "T")
+            return false;
+    }
+    return !ids.isEmpty();
 }
 
 pid_t slapdPid(const SlapdFixture &fixture)
@@ -414,6 +433,7 @@ private Q_SLOTS:
             stopped = slapdPid(unrelated);
             QVERIFY(stopped > 0);
             QCOMPARE(::kill(stopped, SIGSTOP), 0);
+            QTRY_VERIFY(allThreadsStopped(stopped));
         }
         const auto resume = qScopeGuard([stopped] {
             if (stopped > 0)
@@ -478,8 +498,23 @@ private Q_SLOTS:
                                  .size();
             });
         }
+        // Meanwhile another thread changes the session's settings and reads its state.
+        std::atomic<bool> searching{true};
+        std::thread settings([&] {
+            LDAPSearchConstraints constraints;
+            for (int i = 0; searching.load(); ++i) {
+                constraints.maxResults = 1000 + i % 7;
+                constraints.controls = {LDAPControl{QStringLiteral("1.2.3.%1").arg(i % 5), false, {}}};
+                shared.setConstraints(constraints);
+                (void)shared.getSearchConstraints().maxResults;
+                (void)shared.isBound();
+                (void)shared.getAuthenticationDN();
+            }
+        });
         for (auto &t : threads)
             t.join();
+        searching = false;
+        settings.join();
         QCOMPARE(found.load(), 8 * 20 * 13);
     }
 };
