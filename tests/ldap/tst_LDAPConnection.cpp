@@ -3,6 +3,7 @@
 // searches with limits and paging, writes, cancel, and our own check of the server's chain.
 #include "SilentListener.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 #include "TestPki.h"
 #include "TestProcess.h"
 
@@ -10,16 +11,16 @@
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/TlsChainVerifier.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
-#include <csignal>
+#include <optional>
 #include <thread>
 
 using namespace ombrel::ldap;
 using ombrel::test::SilentListener;
+using ombrel::test::StoppedProcess;
 using ombrel::test::SlapdFixture;
 using ombrel::test::TestPki;
 
@@ -48,30 +49,6 @@ QByteArray keyDer(const QString &path)
     const qsizetype bodyStart = pem.indexOf('\n', b) + 1;
     const qsizetype e = pem.indexOf("-----END", bodyStart);
     return QByteArray::fromBase64(pem.mid(bodyStart, e - bodyStart).simplified());
-}
-
-// Whether every thread of the process has stopped (a stop signal takes effect a moment after
-// kill() returns).
-bool allThreadsStopped(pid_t pid)
-{
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &id : ids) {
-        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype close = text.lastIndexOf(')');
-        if (close < 0 || text.mid(close + 2, 1) != "T")
-            return false;
-    }
-    return !ids.isEmpty();
-}
-
-pid_t slapdPid(const SlapdFixture &fixture)
-{
-    QFile pidFile(fixture.dir() + QStringLiteral("/slapd.pid"));
-    return pidFile.open(QIODevice::ReadOnly) ? pid_t(pidFile.readAll().trimmed().toInt()) : 0;
 }
 
 } // namespace
@@ -427,18 +404,12 @@ private Q_SLOTS:
         SilentListener silent;
         QVERIFY(silent.port() > 0);
         int port = silent.port();
-        pid_t stopped = 0;
+        std::optional<StoppedProcess> stopped;
         if (stoppedSlapd) {
             port = startTls ? unrelated.port() : unrelated.ldapsPort();
-            stopped = slapdPid(unrelated);
-            QVERIFY(stopped > 0);
-            QCOMPARE(::kill(stopped, SIGSTOP), 0);
-            QTRY_VERIFY(allThreadsStopped(stopped));
+            stopped.emplace(StoppedProcess::fromPidFile(unrelated.dir() + QStringLiteral("/slapd.pid")));
+            QVERIFY(stopped->stopped());
         }
-        const auto resume = qScopeGuard([stopped] {
-            if (stopped > 0)
-                ::kill(stopped, SIGCONT);
-        });
 
         const int timeoutMs = cancelAfterMs < 0 ? 1500 : 20000;
         LDAPConnection conn;

@@ -5,6 +5,7 @@
 // through them nor depend on the machine's load.
 #include "ManualClock.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 
 #include "ldap/LDAPConnection.h"
 #include "util/TimeKiller.h"
@@ -14,7 +15,7 @@
 #include <QtTest>
 
 #include <atomic>
-#include <csignal>
+#include <optional>
 #include <cstdio>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ using ombrel::ldap::LDAPConnection;
 using ombrel::ldap::LDAPException;
 using ombrel::test::ManualClock;
 using ombrel::test::SlapdFixture;
+using ombrel::test::StoppedProcess;
 using ombrel::util::TimeKiller;
 
 namespace {
@@ -193,11 +195,10 @@ private Q_SLOTS:
         connection.connect(SlapdFixture::host(), slapd.port());
         connection.bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
 
-        QFile pidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
-        QVERIFY(pidFile.open(QIODevice::ReadOnly));
-        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
-        QVERIFY(pid > 0);
-        QCOMPARE(::kill(pid, SIGSTOP), 0);  // the server takes the request and never answers
+        // The server takes the request and never answers.
+        std::optional<StoppedProcess> stopped(std::in_place,
+                                              StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")));
+        QVERIFY(stopped->stopped());
 
         std::atomic<int> code{-1};
         std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -216,7 +217,7 @@ private Q_SLOTS:
             StdoutCapture out;
             TimeKiller watchdog(worker.get(), 300, [&connection] { connection.cancel(); });
             const bool ended = worker->wait(5000);
-            ::kill(pid, SIGCONT);
+            stopped.reset();
             QVERIFY(ended);
             watchdog.done();
             QCOMPARE(out.text(), QByteArray("Killing Thread\nInterrupting Thread\n"));
