@@ -34,7 +34,7 @@ ProgressOperation::ProgressOperation(QWidget *parent, const QString &title, std:
 
     QPointer<ProgressOperation> self(this);
     m_monitor->setProgressListener([self](const JobMonitor::Progress &progress) {
-        util::postToUi(self, [self, progress] { self->show(progress); });
+        util::postToUi(self, [self, progress] { self->showProgress(progress); });
     });
 }
 
@@ -62,7 +62,7 @@ int ProgressOperation::exec()
     return QDialog::exec();
 }
 
-void ProgressOperation::show(const JobMonitor::Progress &progress)
+void ProgressOperation::showProgress(const JobMonitor::Progress &progress)
 {
     if (!progress.taskName.isEmpty())
         m_message->setText(progress.taskName);

@@ -49,7 +49,7 @@ protected:
     void reject() override;
 
 private:
-    void show(const JobMonitor::Progress &progress);
+    void showProgress(const JobMonitor::Progress &progress);
     void ended();
 
     std::shared_ptr<Job> m_job;
