@@ -1,5 +1,7 @@
 #include "LDAPConnection.h"
 
+#include "LDAPDN.h"
+
 #include "LDAPHandle.h"
 #include "LDAPPagedResultsControl.h"
 
@@ -428,6 +430,7 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
 {
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     if (!dn.isEmpty() && password.isEmpty()) {
         // An empty password turns a simple bind into an unauthenticated one, which servers
         // may accept as anonymous: never send it.
@@ -545,6 +548,8 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
 {
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
+    LDAPDN::refuseNul(base, LDAPDN::Part::SearchBase);
+    LDAPDN::refuseNul(filter, LDAPDN::Part::Filter);
     const LDAPSearchConstraints c = constraints ? *constraints : getSearchConstraints();
     CStringArray attrs(attributes);
     const QByteArray baseBytes = base.toUtf8();
@@ -698,6 +703,7 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
+    LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
     ModList mods;
     for (const LDAPAttribute &a : entry.getAttributeSet())
         mods.addOp(LDAP_MOD_ADD, a);
@@ -720,6 +726,7 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
 {
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     ModList mods;
     for (const LDAPModification &m : modifications)
         mods.addOp(toNativeOp(m.op), m.attribute);
@@ -742,6 +749,9 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
 {
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
+    LDAPDN::refuseNul(newRdn, LDAPDN::Part::NewRdn);
+    LDAPDN::refuseNul(newParentDn, LDAPDN::Part::NewSuperior);
     const QByteArray dnBytes = dn.toUtf8();
     const QByteArray rdnBytes = newRdn.toUtf8();
     const QByteArray parentBytes = newParentDn.toUtf8();
@@ -764,6 +774,7 @@ void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls
 {
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     const QByteArray dnBytes = dn.toUtf8();
     LDAPControl_ **native = LDAPHandle::toNative(controls);
     int msgid = 0;
