@@ -133,15 +133,64 @@ void OmbrelConnection::closeConnection(const std::shared_ptr<LDAPConnection> &co
 
 void OmbrelConnection::bindDefinition(LDAPConnection &connection, const ConnectionDO &d, int version)
 {
+    throwIfCancelled();
     connection.bind(version, d.getBindDN(), bindPassword(d).toUtf8());
 }
 
-std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
-    const std::shared_ptr<ConnectionDO> &connectionDO, bool testConnection,
-    bool fromConnectionDialog, bool refresh)
+void OmbrelConnection::testBind(LDAPConnection &connection, const ConnectionDO &d, int version)
 {
+    try {
+        bindDefinition(connection, d, version);
+        m_sslTestBind = QStringLiteral("Valid Credentials");
+    } catch (const LDAPException &e) {
+        writeError(e.toString());
+        m_sslTestBind = e.getMessage();
+        m_testBindFailure = e;
+    }
+    closeConnection(m_connectionForException);
+}
+
+void OmbrelConnection::cancel()
+{
+    m_cancelled = true;
+    QMutexLocker lock(&m_cancelMutex);
+    if (m_connecting)
+        m_connecting->cancel();
+}
+
+void OmbrelConnection::endAttempt()
+{
+    // A cancel ends the attempt it was meant for; the next attempt of this object starts clean.
+    QMutexLocker lock(&m_cancelMutex);
+    m_connecting.reset();
+    m_cancelled = false;
+}
+
+void OmbrelConnection::connecting(const std::shared_ptr<LDAPConnection> &connection)
+{
+    {
+        QMutexLocker lock(&m_cancelMutex);
+        m_connecting = connection;
+    }
+    throwIfCancelled();
+}
+
+void OmbrelConnection::throwIfCancelled() const
+{
+    if (m_cancelled.load())
+        throw LDAPException(LDAPException::USER_CANCELLED);
+}
+
+std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const std::shared_ptr<ConnectionDO> &connectionDO,
+                                                                       const ConnectOptions &options)
+{
+    const bool testConnection = options.testConnection;
+    const bool fromConnectionDialog = options.fromConnectionDialog;
+    const bool refresh = options.refresh;
+    const auto attemptOver = qScopeGuard([this] { endAttempt(); });
     m_currentDO = connectionDO;
     m_sslTestBind.reset();
+    m_testBindFailure.reset();
     m_connectionForException.reset();
     m_serverCertificate.clear();
     const ConnectionDO &d = *connectionDO;
@@ -155,22 +204,17 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(
     if (fromConnectionDialog)
         updateProgressBar(1, true, true, QStringLiteral("Initializing Connection ..."), testConnection);
     auto connection = std::make_shared<LDAPConnection>();
+    connection->setConnectTimeout(constraints.timeLimitMs);
     if (fromConnectionDialog)
         updateProgressBar(2, false, true, QStringLiteral("Connecting, please wait.."), testConnection);
+    connecting(connection);
     connection->connect(d.getHostName(), port);
     m_connectionForException = connection;
 
     const bool hasBindDn = !d.getBindDN().isEmpty();
     if (testConnection && hasBindDn) {
         connection->setConstraints(constraints);
-        try {
-            bindDefinition(*connection, d, version);
-            m_sslTestBind = QStringLiteral("Valid Credentials");
-        } catch (const LDAPException &e) {
-            writeError(e.toString());
-            m_sslTestBind = e.getMessage();
-        }
-        closeConnection(connection);
+        testBind(*connection, d, version);
         return connection;
     }
 
@@ -252,8 +296,13 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::openTlsSession(const Connectio
                                                        keyStorePassword(false), list[2], list[3],
                                                        testConnection, fromConnectionDialog, this, refresh);
         connection = std::make_shared<LDAPConnection>();
+        // The definition's time-out bounds the TLS set-up too; without one the default holds.
+        connection->setConnectTimeout(readNumber(d.getTimeout(), "time-out") * 1000);
+        connecting(connection);
         factory->createSocket(*connection, d.getHostName(), readNumber(d.getPort(), "port"));
     } catch (const LDAPException &e) {
+        if (e.getResultCode() == LDAPException::USER_CANCELLED)
+            throw;
         throw setUpFailure(e.getResultCode(), e.toString(), e.getLDAPErrorMessage());
     } catch (const cert::SSLException &e) {
         throw setUpFailure(LDAPException::LOCAL_ERROR, e.toString());
@@ -295,14 +344,7 @@ void OmbrelConnection::setConnectionForSSL(const QByteArray &certificate, bool t
     if (testConnection) {
         if (d.getBindDN().isEmpty())
             return;
-        try {
-            bindDefinition(*connection, d, version);
-            m_sslTestBind = QStringLiteral("Valid Credentials");
-        } catch (const LDAPException &e) {
-            writeError(e.toString());
-            m_sslTestBind = e.getMessage();
-        }
-        closeConnection(connection);
+        testBind(*connection, d, version);
         return;
     }
     // A bind DN without a password fails the bind ("Password must be specified"): it is never
@@ -320,7 +362,8 @@ void OmbrelConnection::certificateRejected(bool testConnection, bool)
     m_currentDO.reset();
 }
 
-QList<util::misc::LdapItem> OmbrelConnection::ChildListForRootDSE(LDAPConnection &connection)
+QList<util::misc::LdapItem> OmbrelConnection::ChildListForRootDSE(LDAPConnection &connection,
+                                                                   NamingContextOrder order)
 {
     QList<util::misc::LdapItem> items;
     auto results = connection.search(QString(), LDAPConnection::SCOPE_BASE,
@@ -341,7 +384,8 @@ QList<util::misc::LdapItem> OmbrelConnection::ChildListForRootDSE(LDAPConnection
             }
         }
     }
-    std::stable_sort(items.begin(), items.end());
+    if (order == NamingContextOrder::Sorted)
+        std::stable_sort(items.begin(), items.end());
     return items;
 }
 
@@ -379,7 +423,7 @@ void OmbrelConnection::refreshBrowser(const std::shared_ptr<browser::OmbrelBrows
     const auto clearHeld = qScopeGuard([this] { m_heldCertificate.reset(); });
     // The definition's own transport: going through the connect step keeps a TLS
     // definition on TLS (with its trust decision) instead of falling back to plain LDAP.
-    browser->setConn(CreateLdapConnection(definition, false, false, true));
+    browser->setConn(CreateLdapConnection(definition, {.refresh = true}));
 }
 
 std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
@@ -387,6 +431,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
     if (!m_currentDO)
         throw LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("No Connection"),
                                          QStringLiteral("No Connection found"));
+    const auto attemptOver = qScopeGuard([this] { endAttempt(); });
     const ConnectionDO &d = *m_currentDO;
     const int port = readNumber(d.getPort(), "port");
     if (d.isSsl())

@@ -6,9 +6,13 @@
 #include "ldap/LDAPSearchConstraints.h"
 #include "util/misc/LdapItem.h"
 
+#include "ldap/LDAPException.h"
+
 #include <QList>
+#include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,13 +44,24 @@ public:
     // Progress goes to the caller's own display instead of the Open Connection dialog's.
     explicit OmbrelConnection(ProgressReporter progress) : m_progress(std::move(progress)) {}
 
+    // How a connect runs. Callers name what they set, so flags cannot be swapped:
+    // CreateLdapConnection(d, {.testConnection = true, .fromConnectionDialog = true}).
+    struct ConnectOptions
+    {
+        // Check-only: a bind DN is bound once, its outcome recorded (sslTestBind,
+        // testBindFailure) and the session returned closed; no certificate prompt.
+        bool testConnection = false;
+        // Progress shown on the connection window's display.
+        bool fromConnectionDialog = false;
+        // Renewing the session of an open tab without a window.
+        bool refresh = false;
+    };
+
     // Opens a session for the definition. In test mode with a bind DN the bind is tried once,
     // its outcome left in sslTestBind(), and the session returned disconnected.
     // Throws LDAPException on failure.
     std::shared_ptr<ldap::LDAPConnection> CreateLdapConnection(const std::shared_ptr<ConnectionDO> &connectionDO,
-                                                               bool testConnection,
-                                                               bool fromConnectionDialog,
-                                                               bool refresh);
+                                                               const ConnectOptions &options);
 
     // The search settings of sessions made from the definition.
     static ldap::LDAPSearchConstraints getSearchConstraints(const ConnectionDO &definition);
@@ -58,9 +73,15 @@ public:
                            bool testConnection);
     static void closeConnection(const std::shared_ptr<ldap::LDAPConnection> &connection);
 
-    // The naming contexts of a connected server, sorted; supported controls and extensions
-    // are looked up in the OID table on the way.
-    static QList<util::misc::LdapItem> ChildListForRootDSE(ldap::LDAPConnection &connection);
+    // The order of the naming contexts read from the root DSE.
+    enum class NamingContextOrder {
+        Sorted,            // sorted (the new-connection wizard's list)
+        AsServerReturned,  // the server's own order (the properties dialog selects the first)
+    };
+    // The naming contexts of a connected server; supported controls and extensions are
+    // looked up in the OID table on the way.
+    static QList<util::misc::LdapItem> ChildListForRootDSE(ldap::LDAPConnection &connection,
+                                                          NamingContextOrder order = NamingContextOrder::Sorted);
 
     // A decimal integer kept as text (port, limits); anything else throws LDAPException 89
     // with a message that names the field.
@@ -90,6 +111,15 @@ public:
 
     // Outcome of the last credentials check: absent, "Valid Credentials" or the failure's text.
     std::optional<QString> sslTestBind() const { return m_sslTestBind; }
+    // The failure of the last credentials check's bind; absent when it was accepted or none
+    // was tried.
+    std::optional<ldap::LDAPException> testBindFailure() const { return m_testBindFailure; }
+
+    // Breaks off this object's connect attempt from another thread: a connect or TLS set-up
+    // in progress ends with 88, and so does the attempt at its next step. The next attempt
+    // starts clean.
+    void cancel();
+    bool isCancelled() const { return m_cancelled.load(); }
     // The session of the attempt once its connect succeeded, so that whoever started the
     // attempt can close it after a failure or a cancel.
     std::shared_ptr<ldap::LDAPConnection> currentConnectionForException() const
@@ -126,8 +156,19 @@ private:
     // the bind (the credentials check in test mode).
     void setConnectionForSSL(const QByteArray &certificate, bool testConnection, bool refresh);
 
+    // The session being connected, known to cancel() until the attempt returns.
+    void connecting(const std::shared_ptr<ldap::LDAPConnection> &connection);
+    void endAttempt();
+    void throwIfCancelled() const;
+    // The credentials check: binds once and records the outcome; the session is closed.
+    void testBind(ldap::LDAPConnection &connection, const ConnectionDO &definition, int version);
+
     ProgressReporter m_progress;
     std::optional<QString> m_sslTestBind;
+    std::optional<ldap::LDAPException> m_testBindFailure;
+    mutable QMutex m_cancelMutex;  // guards m_connecting
+    std::shared_ptr<ldap::LDAPConnection> m_connecting;
+    std::atomic<bool> m_cancelled{false};
     std::shared_ptr<ldap::LDAPConnection> m_connectionForException;
     std::shared_ptr<ConnectionDO> m_currentDO;
     QByteArray m_serverCertificate;

@@ -8,6 +8,9 @@
 #include <ldap.h>
 #include <gnutls/gnutls.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <QScopeGuard>
 
 #include <vector>
@@ -26,7 +29,6 @@ QByteArray tlsPriority(const LDAPConnection::TlsSettings &settings)
         priority += ":-VERS-TLS1.3";
     return priority;
 }
-
 
 // NULL-terminated char* arrays built from texts, freed with the holder.
 class CStringArray
@@ -122,6 +124,89 @@ bool isPlainHost(const QString &host)
     return true;
 }
 
+// Stands beside one blocking connect step of libldap (TCP connect, TLS handshake, which
+// libldap 2.5 waits for without a time-out of its own): when the step's deadline passes or
+// the session is cancelled, it shuts the socket down so that the step returns at once, and
+// says afterwards which of the two ended it.
+class ConnectWatch
+{
+public:
+    enum class Outcome { Finished, TimedOut, Cancelled };
+
+    ConnectWatch(LDAPHandle &handle, LDAPHandle::Clock::time_point deadline, quint64 epoch)
+        : m_handle(handle), m_deadline(deadline), m_epoch(epoch), m_thread([this] { watch(); })
+    {
+    }
+    ~ConnectWatch() { stop(); }
+    ConnectWatch(const ConnectWatch &) = delete;
+    ConnectWatch &operator=(const ConnectWatch &) = delete;
+
+    // Ends the watch (the step has returned) and tells what, if anything, broke it off.
+    Outcome stop()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_stopped = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        // libldap's own network time-out (the same length) may have ended the step first.
+        if (m_outcome == Outcome::Finished && LDAPHandle::Clock::now() >= m_deadline)
+            return Outcome::TimedOut;
+        return m_outcome;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stopped) {
+            if (m_handle.cancelledSince(m_epoch)) {
+                m_outcome = Outcome::Cancelled;
+                break;
+            }
+            const auto now = LDAPHandle::Clock::now();
+            if (now >= m_deadline) {
+                m_outcome = Outcome::TimedOut;
+                break;
+            }
+            // A cancel only bumps an epoch: look at it often enough that Cancel feels immediate.
+            m_wake.wait_for(lock, std::min<LDAPHandle::Clock::duration>(std::chrono::milliseconds(20), m_deadline - now));
+        }
+        if (m_outcome != Outcome::Finished)
+            m_handle.breakOffConnect();
+    }
+
+    LDAPHandle &m_handle;
+    const LDAPHandle::Clock::time_point m_deadline;
+    const quint64 m_epoch;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopped = false;
+    Outcome m_outcome = Outcome::Finished;
+    std::thread m_thread;  // last: starts once everything above is set up
+};
+
+// The failure of a connect step that the watch may have broken off.
+LDAPException connectFailure(ConnectWatch::Outcome outcome, const QString &what, const QString &host, int port,
+                             int timeoutMs)
+{
+    switch (outcome) {
+    case ConnectWatch::Outcome::Cancelled:
+        return LDAPException(LDAPException::USER_CANCELLED);
+    case ConnectWatch::Outcome::TimedOut:
+        return LDAPException(LDAPException::TIMEOUT,
+                             QStringLiteral("No answer from %1:%2 within %3 ms while opening the TLS connection")
+                                 .arg(host)
+                                 .arg(port)
+                                 .arg(timeoutMs));
+    case ConnectWatch::Outcome::Finished:
+        break;
+    }
+    return LDAPException(LDAPException::CONNECT_ERROR, what);
+}
+
 } // namespace
 
 LDAPConnection::LDAPConnection() = default;
@@ -136,8 +221,11 @@ void LDAPConnection::open(const QString &host, int port, const QString &scheme)
     disconnect();
     m_host = host;
     m_port = port;
-    m_bound = false;
-    m_bindDn.clear();
+    {
+        QMutexLocker state(&m_stateMutex);
+        m_bound = false;
+        m_bindDn.clear();
+    }
     m_tls = false;
     m_peerChain.clear();
     if (!isPlainHost(host))
@@ -162,17 +250,40 @@ void LDAPConnection::open(const QString &host, int port, const QString &scheme)
     tv.tv_sec = m_connectTimeoutMs / 1000;
     tv.tv_usec = (m_connectTimeoutMs % 1000) * 1000;
     ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &tv);
-    m_handle = std::make_shared<LDAPHandle>(ld);
+    auto handle = std::make_shared<LDAPHandle>(ld);
+    QMutexLocker state(&m_stateMutex);
+    m_handle = std::move(handle);
+}
+
+std::shared_ptr<LDAPHandle> LDAPConnection::handle() const
+{
+    QMutexLocker state(&m_stateMutex);
+    return m_handle;
+}
+
+void LDAPConnection::dropHandle()
+{
+    std::shared_ptr<LDAPHandle> old;
+    {
+        QMutexLocker state(&m_stateMutex);
+        old.swap(m_handle);
+    }
 }
 
 void LDAPConnection::connect(const QString &host, int port)
 {
     open(host, port, QStringLiteral("ldap"));
-    QMutexLocker lock(&m_handle->mutex);
-    const int rc = ldap_connect(m_handle->ld);
-    if (rc != LDAP_SUCCESS) {
-        lock.unlock();
-        m_handle.reset();
+    const auto h = handle();
+    const quint64 epoch = h->currentEpoch();
+    int rc;
+    {
+        QMutexLocker lock(&h->mutex);
+        rc = ldap_connect(h->ld);
+    }
+    if (rc != LDAP_SUCCESS || h->cancelledSince(epoch)) {
+        dropHandle();
+        if (h->cancelledSince(epoch))
+            throw LDAPException(LDAPException::USER_CANCELLED);
         throw LDAPException(LDAPException::CONNECT_ERROR,
                             QStringLiteral("Unable to connect to %1:%2").arg(host).arg(port));
     }
@@ -187,87 +298,123 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
                                 const TlsSettings &settings)
 {
     open(host, port, mode == TlsMode::Ldaps ? QStringLiteral("ldaps") : QStringLiteral("ldap"));
-    QMutexLocker lock(&m_handle->mutex);
-    LDAP *ld = m_handle->ld;
-    // The certificate is checked by our own trust decision after the handshake; libldap's own
-    // check is off. The per-handle context takes effect only when NEWCTX comes last.
-    int never = LDAP_OPT_X_TLS_NEVER;
-    ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &never);
-    if (!settings.clientCertificate.isEmpty() && !settings.clientPrivateKey.isEmpty()) {
-        struct berval cert = {ber_len_t(settings.clientCertificate.size()),
-                              const_cast<char *>(settings.clientCertificate.constData())};
-        struct berval key = {ber_len_t(settings.clientPrivateKey.size()),
-                             const_cast<char *>(settings.clientPrivateKey.constData())};
-        ldap_set_option(ld, LDAP_OPT_X_TLS_CERT, &cert);
-        ldap_set_option(ld, LDAP_OPT_X_TLS_KEY, &key);
-    }
-    if (settings.protocolMin > 0)
-        ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &settings.protocolMin);
-    if (settings.protocolMax > 0)
-        ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MAX, &settings.protocolMax);
-    const QByteArray priority = tlsPriority(settings);
-    ldap_set_option(ld, LDAP_OPT_X_TLS_CIPHER_SUITE, priority.constData());
-    int client = 0;
-    int rc = ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
-    if (rc != LDAP_OPT_SUCCESS) {
-        lock.unlock();
-        m_handle.reset();
-        throw LDAPException::withMessage(
-            LDAPException::SSL_HANDSHAKE_FAILED,
-            QStringLiteral("TLS could not be set up for %1:%2 (client certificate or key refused)")
-                .arg(host)
-                .arg(port));
-    }
-    rc = ldap_connect(ld);
-    if (rc != LDAP_SUCCESS) {
-        lock.unlock();
-        m_handle.reset();
-        const QString what = mode == TlsMode::Ldaps
-                                 ? QStringLiteral("Unable to open a TLS connection to %1:%2")
-                                 : QStringLiteral("Unable to connect to %1:%2");
-        throw LDAPException(LDAPException::CONNECT_ERROR, what.arg(host).arg(port));
-    }
-    if (mode == TlsMode::StartTls) {
-        rc = ldap_start_tls_s(ld, nullptr, nullptr);
-        if (rc != LDAP_SUCCESS) {
-            int code = rc;
-            ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &code);
+    const auto h = handle();
+    // The whole set-up (TCP connect, StartTLS request, handshake) shares one deadline; a
+    // cancel from another thread ends it at any point.
+    const auto deadline = LDAPHandle::Clock::now() + std::chrono::milliseconds(m_connectTimeoutMs);
+    const quint64 epoch = h->currentEpoch();
+    auto fail = [this](const LDAPException &failure) {
+        dropHandle();
+        throw failure;
+    };
+    {
+        QMutexLocker lock(&h->mutex);
+        LDAP *ld = h->ld;
+        // The certificate is checked by our own trust decision after the handshake; libldap's
+        // own check is off. The per-handle context takes effect only when NEWCTX comes last.
+        int never = LDAP_OPT_X_TLS_NEVER;
+        ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &never);
+        if (!settings.clientCertificate.isEmpty() && !settings.clientPrivateKey.isEmpty()) {
+            struct berval cert = {ber_len_t(settings.clientCertificate.size()),
+                                  const_cast<char *>(settings.clientCertificate.constData())};
+            struct berval key = {ber_len_t(settings.clientPrivateKey.size()),
+                                 const_cast<char *>(settings.clientPrivateKey.constData())};
+            ldap_set_option(ld, LDAP_OPT_X_TLS_CERT, &cert);
+            ldap_set_option(ld, LDAP_OPT_X_TLS_KEY, &key);
+        }
+        if (settings.protocolMin > 0)
+            ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &settings.protocolMin);
+        if (settings.protocolMax > 0)
+            ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MAX, &settings.protocolMax);
+        const QByteArray priority = tlsPriority(settings);
+        ldap_set_option(ld, LDAP_OPT_X_TLS_CIPHER_SUITE, priority.constData());
+        int client = 0;
+        if (ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client) != LDAP_OPT_SUCCESS) {
             lock.unlock();
-            m_handle.reset();
-            if (rc > 0)  // the server answered the request with a refusal
-                throw LDAPException(LDAPException::fromLibldapCode(rc),
-                                    QStringLiteral("The server %1:%2 refused StartTLS").arg(host).arg(port));
-            throw LDAPException(LDAPException::CONNECT_ERROR,
-                                QStringLiteral("TLS handshake with %1:%2 failed").arg(host).arg(port));
+            fail(LDAPException::withMessage(
+                LDAPException::SSL_HANDSHAKE_FAILED,
+                QStringLiteral("TLS could not be set up for %1:%2 (client certificate or key refused)")
+                    .arg(host)
+                    .arg(port)));
         }
     }
+
+    // ldaps: the TCP connect and the handshake; StartTLS: the TCP connect only.
+    int rc;
+    ConnectWatch::Outcome outcome;
+    {
+        ConnectWatch watch(*h, deadline, epoch);
+        {
+            QMutexLocker lock(&h->mutex);
+            rc = ldap_connect(h->ld);
+        }
+        outcome = watch.stop();
+    }
+    if (rc != LDAP_SUCCESS) {
+        const QString what = mode == TlsMode::Ldaps ? QStringLiteral("Unable to open a TLS connection to %1:%2")
+                                                    : QStringLiteral("Unable to connect to %1:%2");
+        fail(connectFailure(outcome, what.arg(host).arg(port), host, port, m_connectTimeoutMs));
+    }
+
+    if (mode == TlsMode::StartTls) {
+        // The request is waited for in slices like any other operation (time-out 85,
+        // cancel 88); only the handshake that follows needs the watch.
+        int msgid = 0;
+        {
+            QMutexLocker lock(&h->mutex);
+            rc = ldap_start_tls(h->ld, nullptr, nullptr, &msgid);
+        }
+        if (rc != LDAP_SUCCESS)
+            fail(LDAPException(LDAPException::CONNECT_ERROR,
+                               QStringLiteral("Unable to connect to %1:%2").arg(host).arg(port)));
+        int code = 0;
+        try {
+            h->parseResult(h->waitFor(msgid, true, deadline, epoch), false, &code);
+        } catch (const LDAPException &e) {
+            fail(e);
+        }
+        if (code != LDAP_SUCCESS)  // the server answered the request with a refusal
+            fail(LDAPException(LDAPException::fromLibldapCode(code),
+                               QStringLiteral("The server %1:%2 refused StartTLS").arg(host).arg(port)));
+        {
+            ConnectWatch watch(*h, deadline, epoch);
+            {
+                QMutexLocker lock(&h->mutex);
+                rc = ldap_install_tls(h->ld);
+            }
+            outcome = watch.stop();
+        }
+        if (rc != LDAP_SUCCESS)
+            fail(connectFailure(outcome, QStringLiteral("TLS handshake with %1:%2 failed").arg(host).arg(port), host,
+                                port, m_connectTimeoutMs));
+    }
+    int version = 0;
+    {
+        QMutexLocker lock(&h->mutex);
+        version = negotiatedTlsVersion(h->ld);
+    }
+    // The version actually agreed is checked too, before anything is sent or decided.
+    if (version != 0 && version < GNUTLS_TLS1_2)
+        fail(LDAPException::withMessage(
+            LDAPException::SSL_HANDSHAKE_FAILED,
+            QStringLiteral("The server %1:%2 uses a TLS version older than TLS 1.2").arg(host).arg(port)));
     m_tls = true;
     m_tlsMode = mode;
     m_tlsSettings = settings;
-    readPeerChain();
-    // The version actually agreed is checked too, before anything is sent or decided.
-    if (const int version = negotiatedTlsVersion(); version != 0 && version < GNUTLS_TLS1_2) {
-        lock.unlock();
-        m_handle.reset();
-        m_tls = false;
-        m_peerChain.clear();
-        throw LDAPException::withMessage(
-            LDAPException::SSL_HANDSHAKE_FAILED,
-            QStringLiteral("The server %1:%2 uses a TLS version older than TLS 1.2").arg(host).arg(port));
-    }
+    QMutexLocker lock(&h->mutex);
+    readPeerChain(h->ld);
 }
 
-int LDAPConnection::negotiatedTlsVersion() const
+int LDAPConnection::negotiatedTlsVersion(LDAP *ld) const
 {
     void *session = nullptr;
-    if (ldap_get_option(m_handle->ld, LDAP_OPT_X_TLS_SSL_CTX, &session) != LDAP_OPT_SUCCESS || !session)
+    if (ldap_get_option(ld, LDAP_OPT_X_TLS_SSL_CTX, &session) != LDAP_OPT_SUCCESS || !session)
         return 0;
     return int(gnutls_protocol_get_version(*static_cast<gnutls_session_t *>(session)));
 }
 
-void LDAPConnection::readPeerChain()
+void LDAPConnection::readPeerChain(LDAP *ld)
 {
-    LDAP *ld = m_handle->ld;
     m_peerChain.clear();
     void *session = nullptr;
     if (ldap_get_option(ld, LDAP_OPT_X_TLS_SSL_CTX, &session) == LDAP_OPT_SUCCESS && session) {
@@ -288,11 +435,13 @@ void LDAPConnection::readPeerChain()
     }
 }
 
-void LDAPConnection::requireOpen() const
+std::shared_ptr<LDAPHandle> LDAPConnection::requireOpen() const
 {
-    if (!m_handle || !m_handle->isOpen())
+    auto h = handle();
+    if (!h || !h->isOpen())
         throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
                                          QStringLiteral("Connection closed"));
+    return h;
 }
 
 std::chrono::steady_clock::time_point LDAPConnection::deadline(const LDAPSearchConstraints &c) const
@@ -302,15 +451,16 @@ std::chrono::steady_clock::time_point LDAPConnection::deadline(const LDAPSearchC
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(c.timeLimitMs);
 }
 
-void LDAPConnection::finish(int msgid, const QString &)
+void LDAPConnection::finish(LDAPHandle &h, int msgid, quint64 epoch)
 {
-    LDAPMessage *result = m_handle->waitFor(msgid, true, deadline(m_constraints));
-    m_handle->parseResult(result);
+    LDAPMessage *result = h.waitFor(msgid, true, deadline(getSearchConstraints()), epoch);
+    h.parseResult(result);
 }
 
 void LDAPConnection::bind(int version, const QString &dn, const QByteArray &password)
 {
-    requireOpen();
+    const auto h = requireOpen();
+    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     if (!dn.isEmpty() && password.isEmpty()) {
         // An empty password turns a simple bind into an unauthenticated one, which servers
@@ -320,19 +470,20 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
     }
     int msgid = 0;
     {
-        QMutexLocker lock(&m_handle->mutex);
+        QMutexLocker lock(&h->mutex);
         int v = version == 2 ? LDAP_VERSION2 : LDAP_VERSION3;
-        ldap_set_option(m_handle->ld, LDAP_OPT_PROTOCOL_VERSION, &v);
+        ldap_set_option(h->ld, LDAP_OPT_PROTOCOL_VERSION, &v);
         m_version = v;
         const QByteArray dnBytes = dn.toUtf8();
         struct berval cred = {ber_len_t(password.size()), const_cast<char *>(password.constData())};
-        const int rc = ldap_sasl_bind(m_handle->ld, dn.isEmpty() ? "" : dnBytes.constData(),
+        const int rc = ldap_sasl_bind(h->ld, dn.isEmpty() ? "" : dnBytes.constData(),
                                       LDAP_SASL_SIMPLE, &cred, nullptr, nullptr, &msgid);
         if (rc != LDAP_SUCCESS)
-            m_handle->throwClientError(rc, QString());
+            h->throwClientError(rc, QString());
     }
     m_bound = false;
-    finish(msgid, QStringLiteral("bind"));
+    finish(*h, msgid, epoch);
+    QMutexLocker state(&m_stateMutex);
     m_bound = !dn.isEmpty();
     m_bindDn = dn;
     m_authMethod = QStringLiteral("simple");
@@ -340,61 +491,84 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
 
 void LDAPConnection::bindSaslExternal()
 {
-    requireOpen();
-    QMutexLocker lock(&m_handle->mutex);
+    const auto h = requireOpen();
+    QMutexLocker lock(&h->mutex);
     struct berval empty = {0, const_cast<char *>("")};
     struct berval *serverCred = nullptr;
-    const int rc = ldap_sasl_bind_s(m_handle->ld, nullptr, "EXTERNAL", &empty, nullptr, nullptr,
+    const int rc = ldap_sasl_bind_s(h->ld, nullptr, "EXTERNAL", &empty, nullptr, nullptr,
                                     &serverCred);
     ber_bvfree(serverCred);
     if (rc != LDAP_SUCCESS)
-        m_handle->throwClientError(rc, QString());
-    m_bound = true;
-    m_authMethod = QStringLiteral("sasl");
+        h->throwClientError(rc, QString());
     // The identity the server took from the certificate ("dn:..." from Who am I?).
-    m_bindDn.clear();
+    QString bindDn;
     struct berval *who = nullptr;
-    if (ldap_whoami_s(m_handle->ld, &who, nullptr, nullptr) == LDAP_SUCCESS && who) {
+    if (ldap_whoami_s(h->ld, &who, nullptr, nullptr) == LDAP_SUCCESS && who) {
         const QString authzId = QString::fromUtf8(who->bv_val, qsizetype(who->bv_len));
-        m_bindDn = authzId.startsWith(QLatin1String("dn:")) ? authzId.mid(3) : authzId;
+        bindDn = authzId.startsWith(QLatin1String("dn:")) ? authzId.mid(3) : authzId;
     }
     ber_bvfree(who);
+    QMutexLocker state(&m_stateMutex);
+    m_bound = true;
+    m_authMethod = QStringLiteral("sasl");
+    m_bindDn = bindDn;
 }
 
 bool LDAPConnection::isConnected() const
 {
-    return m_handle && m_handle->isOpen();
+    const auto h = handle();
+    return h && h->isOpen();
 }
 
 void LDAPConnection::disconnect()
 {
     // Sessions opened to follow this session's referrals close with it.
-    if (m_constraints.referralHandler)
-        m_constraints.referralHandler->ownerClosed(this);
-    if (m_handle)
-        m_handle->close();
-    m_handle.reset();
-    m_bound = false;
+    if (const auto handler = getSearchConstraints().referralHandler)
+        handler->ownerClosed(this);
+    std::shared_ptr<LDAPHandle> old;
+    {
+        QMutexLocker state(&m_stateMutex);
+        old.swap(m_handle);
+        m_bound = false;
+    }
+    if (old)
+        old->close();
+}
+
+LDAPSearchConstraints LDAPConnection::getSearchConstraints() const
+{
+    QMutexLocker state(&m_stateMutex);
+    return m_constraints;
 }
 
 void LDAPConnection::setConstraints(const LDAPSearchConstraints &constraints)
 {
-    const auto old = m_constraints.referralHandler;
-    m_constraints = constraints;
+    std::shared_ptr<LDAPReferralHandler> old;
+    {
+        QMutexLocker state(&m_stateMutex);
+        old = m_constraints.referralHandler;
+        m_constraints = constraints;
+    }
     if (old && old != constraints.referralHandler)
         old->ownerClosed(this);
 }
 
-void LDAPConnection::cancel()
+QString LDAPConnection::getAuthenticationDN() const
 {
-    if (m_handle)
-        m_handle->cancelRequested.store(true);
+    QMutexLocker state(&m_stateMutex);
+    return m_bindDn;
 }
 
-void LDAPConnection::resetCancel()
+QString LDAPConnection::getAuthenticationMethod() const
 {
-    if (m_handle)
-        m_handle->cancelRequested.store(false);
+    QMutexLocker state(&m_stateMutex);
+    return m_bound ? m_authMethod : QString();
+}
+
+void LDAPConnection::cancel()
+{
+    if (const auto h = handle())
+        h->cancel();
 }
 
 std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, int scope,
@@ -403,10 +577,11 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
                                                           bool typesOnly,
                                                           const LDAPSearchConstraints *constraints)
 {
-    requireOpen();
+    const auto h = requireOpen();
+    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(base, LDAPDN::Part::SearchBase);
     LDAPDN::refuseNul(filter, LDAPDN::Part::Filter);
-    const LDAPSearchConstraints &c = constraints ? *constraints : m_constraints;
+    const LDAPSearchConstraints c = constraints ? *constraints : getSearchConstraints();
     CStringArray attrs(attributes);
     const QByteArray baseBytes = base.toUtf8();
     const QByteArray filterBytes = filter.isEmpty() ? QByteArray("(objectClass=*)") : filter.toUtf8();
@@ -414,20 +589,20 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
     int msgid = 0;
     int rc;
     {
-        QMutexLocker lock(&m_handle->mutex);
+        QMutexLocker lock(&h->mutex);
         int deref = c.dereference;
-        ldap_set_option(m_handle->ld, LDAP_OPT_DEREF, &deref);
+        ldap_set_option(h->ld, LDAP_OPT_DEREF, &deref);
         struct timeval serverLimit = {c.serverTimeLimit, 0};
-        rc = ldap_search_ext(m_handle->ld, baseBytes.constData(), scope, filterBytes.constData(),
+        rc = ldap_search_ext(h->ld, baseBytes.constData(), scope, filterBytes.constData(),
                              attrs.get(), typesOnly ? 1 : 0,
                              reinterpret_cast<::LDAPControl **>(controls), nullptr,
                              c.serverTimeLimit > 0 ? &serverLimit : nullptr,
                              c.maxResults > 0 ? c.maxResults : 0, &msgid);
         LDAPHandle::freeNative(controls);
         if (rc != LDAP_SUCCESS)
-            m_handle->throwClientError(rc, QString());
+            h->throwClientError(rc, QString());
     }
-    auto results = std::make_unique<LDAPSearchResults>(m_handle, msgid, deadline(c));
+    auto results = std::make_unique<LDAPSearchResults>(h, msgid, deadline(c), epoch);
     if (c.referralFollowing && c.hopLimit > 0) {
         const SearchRequest request{base, scope, filter, attributes, typesOnly};
         LDAPSearchConstraints next = c;
@@ -448,7 +623,7 @@ std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, in
     auto session = std::make_shared<LDAPConnection>();
     session->m_connectTimeoutMs = m_connectTimeoutMs;
     session->m_peerCheck = m_peerCheck;
-    session->m_constraints = m_constraints;
+    session->m_constraints = getSearchConstraints();
     session->m_constraints.controls.removeIf([](const LDAPControl &control) {
         return control.oid == QLatin1String(LDAPPagedResultsControl::OID);
     });
@@ -557,7 +732,8 @@ LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
 
 void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
-    requireOpen();
+    const auto h = requireOpen();
+    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
     ModList mods;
     for (const LDAPAttribute &a : entry.getAttributeSet())
@@ -566,20 +742,21 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
     LDAPControl_ **native = LDAPHandle::toNative(controls);
     int msgid = 0;
     {
-        QMutexLocker lock(&m_handle->mutex);
-        const int rc = ldap_add_ext(m_handle->ld, dn.constData(), mods.get(),
+        QMutexLocker lock(&h->mutex);
+        const int rc = ldap_add_ext(h->ld, dn.constData(), mods.get(),
                                     reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
         if (rc != LDAP_SUCCESS)
-            m_handle->throwClientError(rc, QString());
+            h->throwClientError(rc, QString());
     }
-    finish(msgid, QStringLiteral("add"));
+    finish(*h, msgid, epoch);
 }
 
 void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &modifications,
                             const LDAPControls &controls)
 {
-    requireOpen();
+    const auto h = requireOpen();
+    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     ModList mods;
     for (const LDAPModification &m : modifications)
@@ -588,20 +765,21 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
     LDAPControl_ **native = LDAPHandle::toNative(controls);
     int msgid = 0;
     {
-        QMutexLocker lock(&m_handle->mutex);
-        const int rc = ldap_modify_ext(m_handle->ld, dnBytes.constData(), mods.get(),
+        QMutexLocker lock(&h->mutex);
+        const int rc = ldap_modify_ext(h->ld, dnBytes.constData(), mods.get(),
                                        reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
         if (rc != LDAP_SUCCESS)
-            m_handle->throwClientError(rc, QString());
+            h->throwClientError(rc, QString());
     }
-    finish(msgid, QStringLiteral("modify"));
+    finish(*h, msgid, epoch);
 }
 
 void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QString &newParentDn,
                             bool deleteOldRdn, const LDAPControls &controls)
 {
-    requireOpen();
+    const auto h = requireOpen();
+    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     LDAPDN::refuseNul(newRdn, LDAPDN::Part::NewRdn);
     LDAPDN::refuseNul(newParentDn, LDAPDN::Part::NewSuperior);
@@ -611,34 +789,35 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
     LDAPControl_ **native = LDAPHandle::toNative(controls);
     int msgid = 0;
     {
-        QMutexLocker lock(&m_handle->mutex);
-        const int rc = ldap_rename(m_handle->ld, dnBytes.constData(), rdnBytes.constData(),
+        QMutexLocker lock(&h->mutex);
+        const int rc = ldap_rename(h->ld, dnBytes.constData(), rdnBytes.constData(),
                                    newParentDn.isNull() ? nullptr : parentBytes.constData(),
                                    deleteOldRdn ? 1 : 0,
                                    reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
         if (rc != LDAP_SUCCESS)
-            m_handle->throwClientError(rc, QString());
+            h->throwClientError(rc, QString());
     }
-    finish(msgid, QStringLiteral("rename"));
+    finish(*h, msgid, epoch);
 }
 
 void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls)
 {
-    requireOpen();
+    const auto h = requireOpen();
+    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     const QByteArray dnBytes = dn.toUtf8();
     LDAPControl_ **native = LDAPHandle::toNative(controls);
     int msgid = 0;
     {
-        QMutexLocker lock(&m_handle->mutex);
-        const int rc = ldap_delete_ext(m_handle->ld, dnBytes.constData(),
+        QMutexLocker lock(&h->mutex);
+        const int rc = ldap_delete_ext(h->ld, dnBytes.constData(),
                                        reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
         if (rc != LDAP_SUCCESS)
-            m_handle->throwClientError(rc, QString());
+            h->throwClientError(rc, QString());
     }
-    finish(msgid, QStringLiteral("delete"));
+    finish(*h, msgid, epoch);
 }
 
 } // namespace ombrel::ldap

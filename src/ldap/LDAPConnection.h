@@ -8,11 +8,15 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+
+typedef struct ldap LDAP;
 
 namespace ombrel::ldap {
 
@@ -23,6 +27,10 @@ class LDAPHandle;
 // (LDAPSearchResults). TLS is set up per session: the handshake runs without libldap's own
 // certificate check, and the caller decides about the peer chain (getPeerCertificateChain)
 // before it binds.
+//
+// Thread safety: operations, cancel(), disconnect() and the getters may be called from
+// several threads at once; connecting (connect, connectTls) and setting the peer check or
+// connect time-out belong to the thread that sets the session up.
 class LDAPConnection
 {
 public:
@@ -45,13 +53,21 @@ public:
     LDAPConnection(const LDAPConnection &) = delete;
     LDAPConnection &operator=(const LDAPConnection &) = delete;
 
-    // How long a connect may take before it fails with a connect error (default 20 s).
-    void setConnectTimeout(int milliseconds) { m_connectTimeoutMs = milliseconds; }
+    // How long a connect may take (default 20 s; 0 or less keeps the default). It bounds the
+    // TCP connect and, for TLS, the whole set-up: StartTLS request and handshake included.
+    void setConnectTimeout(int milliseconds)
+    {
+        if (milliseconds > 0)
+            m_connectTimeoutMs = milliseconds;
+    }
+    int getConnectTimeout() const { return m_connectTimeoutMs; }
 
     // Opens a plain TCP connection. Throws LDAPException 91 when the server cannot be reached.
     void connect(const QString &host, int port);
     // Opens a TLS connection (ldaps:// or StartTLS on the plain port) and completes the
     // handshake; nothing else is sent. The peer chain is then available for the trust decision.
+    // A server that does not complete the set-up within the connect time-out ends it with 85,
+    // a cancel() from another thread with 88, a failed connect or handshake with 91.
     void connectTls(const QString &host, int port, TlsMode mode, const TlsSettings &settings);
     void connectTls(const QString &host, int port, TlsMode mode);
     // The server's certificate chain in DER, leaf first (empty without TLS).
@@ -78,23 +94,23 @@ public:
     void bind(int version, const QString &dn, const QByteArray &password);
     // SASL EXTERNAL bind: the identity of the TLS client certificate.
     void bindSaslExternal();
-    bool isBound() const { return m_bound; }
-    QString getAuthenticationDN() const { return m_bindDn; }
+    bool isBound() const { return m_bound.load(); }
+    QString getAuthenticationDN() const;
     // "simple" or "sasl" for a bound session; empty otherwise.
-    QString getAuthenticationMethod() const { return m_bound ? m_authMethod : QString(); }
+    QString getAuthenticationMethod() const;
 
     bool isConnected() const;
     void disconnect();
-    // Breaks off the operation that another thread is waiting for (it fails with 88) and
-    // every later one until resetCancel().
+    // Breaks off the operations that other threads are waiting for, a TLS set-up in progress
+    // included: they fail with 88. Operations started after the call are not affected.
     void cancel();
-    void resetCancel();
 
     QString getHost() const { return m_host; }
     int getPort() const { return m_port; }
     int getProtocolVersion() const { return m_version; }
 
-    const LDAPSearchConstraints &getSearchConstraints() const { return m_constraints; }
+    // A copy: the settings may be replaced by another thread meanwhile.
+    LDAPSearchConstraints getSearchConstraints() const;
     // A referral handler that the new settings no longer hold closes what it opened for
     // this session.
     void setConstraints(const LDAPSearchConstraints &constraints);
@@ -119,12 +135,15 @@ public:
 
 private:
     void open(const QString &host, int port, const QString &scheme);
-    void requireOpen() const;
-    void readPeerChain();
+    std::shared_ptr<LDAPHandle> handle() const;
+    void dropHandle();
+    // The open handle; throws 91 when the session is closed.
+    std::shared_ptr<LDAPHandle> requireOpen() const;
+    void readPeerChain(LDAP *ld);
     // The TLS version agreed on the open handle (a gnutls_protocol_t), 0 when unknown.
-    int negotiatedTlsVersion() const;
-    // Waits for the single result of an operation and throws for a failure.
-    void finish(int msgid, const QString &what);
+    int negotiatedTlsVersion(LDAP *ld) const;
+    // Waits for the single result of an operation started at `epoch` and throws for a failure.
+    void finish(LDAPHandle &handle, int msgid, quint64 epoch);
     std::chrono::steady_clock::time_point deadline(const LDAPSearchConstraints &c) const;
     struct SearchRequest
     {
@@ -137,6 +156,7 @@ private:
     std::unique_ptr<LDAPSearchResults> followReferral(const QStringList &urls, const SearchRequest &request,
                                                       const LDAPSearchConstraints &constraints);
 
+    mutable QMutex m_stateMutex;  // guards m_handle, m_bindDn, m_authMethod and m_constraints
     std::shared_ptr<LDAPHandle> m_handle;
     QString m_host;
     int m_port = 0;
@@ -146,7 +166,7 @@ private:
     TlsMode m_tlsMode = TlsMode::Ldaps;
     TlsSettings m_tlsSettings;
     PeerCheck m_peerCheck;
-    bool m_bound = false;
+    std::atomic<bool> m_bound{false};
     QString m_bindDn;
     QString m_authMethod;
     QList<QByteArray> m_peerChain;

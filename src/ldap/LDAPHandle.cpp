@@ -1,6 +1,7 @@
 #include "LDAPHandle.h"
 
 #include <ldap.h>
+#include <sys/socket.h>
 
 #include <thread>
 
@@ -10,9 +11,52 @@ namespace {
 constexpr auto kSlice = std::chrono::milliseconds(100);
 }
 
+LDAPHandle::LDAPHandle(LDAP *ld) : ld(ld), m_socketCallbacks(std::make_unique<ldap_conncb>())
+{
+    m_socketCallbacks->lc_add = &LDAPHandle::socketOpened;
+    m_socketCallbacks->lc_del = &LDAPHandle::socketClosing;
+    m_socketCallbacks->lc_arg = this;
+    if (ld)
+        ldap_set_option(ld, LDAP_OPT_CONNECT_CB, m_socketCallbacks.get());
+}
+
 LDAPHandle::~LDAPHandle()
 {
     close();
+}
+
+int LDAPHandle::socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockaddr *, ::ldap_conncb *ctx)
+{
+    auto *self = static_cast<LDAPHandle *>(ctx->lc_arg);
+    ber_socket_t fd = -1;
+    ber_sockbuf_ctrl(sb, LBER_SB_OPT_GET_FD, &fd);
+    std::lock_guard<std::mutex> guard(self->m_socketMutex);
+    self->m_socket = fd;
+    return 0;
+}
+
+void LDAPHandle::socketClosing(LDAP *, ::sockbuf *sb, ::ldap_conncb *ctx)
+{
+    auto *self = static_cast<LDAPHandle *>(ctx->lc_arg);
+    ber_socket_t fd = -1;
+    if (sb)
+        ber_sockbuf_ctrl(sb, LBER_SB_OPT_GET_FD, &fd);
+    std::lock_guard<std::mutex> guard(self->m_socketMutex);
+    // A null sockbuf: the handle itself is being freed.
+    if (!sb || fd == self->m_socket)
+        self->m_socket = -1;
+}
+
+void LDAPHandle::breakOffConnect()
+{
+    std::lock_guard<std::mutex> guard(m_socketMutex);
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+void LDAPHandle::cancel()
+{
+    ++m_cancelEpoch;
 }
 
 void LDAPHandle::close()
@@ -37,10 +81,10 @@ void LDAPHandle::abandon(int msgid)
         ldap_abandon_ext(ld, msgid, nullptr, nullptr);
 }
 
-LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline)
+LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline, quint64 epoch)
 {
     for (;;) {
-        if (cancelRequested.load()) {
+        if (cancelledSince(epoch)) {
             abandon(msgid);
             throw LDAPException(LDAPException::USER_CANCELLED);
         }

@@ -7,10 +7,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
 
 typedef struct ldap LDAP;
 typedef struct ldapmsg LDAPMessage;
 typedef struct ldapcontrol LDAPControl_;
+struct ldap_conncb;
+struct ldap_url_desc;
+struct sockbuf;
+struct sockaddr;
 
 namespace ombrel::ldap {
 
@@ -23,7 +29,8 @@ class LDAPHandle
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit LDAPHandle(LDAP *ld) : ld(ld) {}
+    // Takes ownership of ld and watches the sockets libldap opens on it (see breakOffConnect).
+    explicit LDAPHandle(LDAP *ld);
     ~LDAPHandle();
     LDAPHandle(const LDAPHandle &) = delete;
     LDAPHandle &operator=(const LDAPHandle &) = delete;
@@ -34,8 +41,22 @@ public:
 
     // Waits for one message (or the whole result with all=true) of msgid. Returns the
     // message (caller frees it with ldap_msgfree). Throws on timeout (85, after abandoning
-    // the request), on cancel (88) and on a lost connection (91).
-    LDAPMessage *waitFor(int msgid, bool all, Clock::time_point deadline);
+    // the request), on a lost connection (91), and on cancel (88) once cancel() was called
+    // after `epoch` was taken (currentEpoch() when the operation started).
+    LDAPMessage *waitFor(int msgid, bool all, Clock::time_point deadline, quint64 epoch);
+
+    // Cancel: every operation that started before this call and is still waiting ends with 88;
+    // operations started later are not touched, so a cancel never outlives its operation.
+    void cancel();
+    quint64 currentEpoch() const { return m_cancelEpoch.load(); }
+    bool cancelledSince(quint64 epoch) const { return m_cancelEpoch.load() != epoch; }
+
+    // Breaks off a TCP connect or TLS handshake in progress on this handle (libldap waits
+    // for those inside one blocking call that neither a time-out option nor the handle's
+    // slices can reach) by shutting the socket down: the call then fails at once. Sockets
+    // are known from the moment libldap has connected them until it closes them, so a
+    // socket number that another connection reuses is never touched.
+    void breakOffConnect();
     void abandon(int msgid);
 
     // Throws an LDAPException for a libldap client failure, with the handle's diagnostic.
@@ -53,7 +74,15 @@ public:
 
     QMutex mutex;
     LDAP *ld = nullptr;
-    std::atomic<bool> cancelRequested{false};
+
+private:
+    static int socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockaddr *, ::ldap_conncb *ctx);
+    static void socketClosing(LDAP *, ::sockbuf *sb, ::ldap_conncb *ctx);
+
+    std::atomic<quint64> m_cancelEpoch{0};
+    std::unique_ptr<ldap_conncb> m_socketCallbacks;
+    std::mutex m_socketMutex;  // guards m_socket against libldap closing it meanwhile
+    int m_socket = -1;
 };
 
 } // namespace ombrel::ldap

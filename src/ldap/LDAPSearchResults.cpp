@@ -36,8 +36,8 @@ LDAPEntry readEntry(LDAP *ld, LDAPMessage *msg)
 } // namespace
 
 LDAPSearchResults::LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid,
-                                     Clock::time_point deadline)
-    : m_handle(std::move(handle)), m_msgid(msgid), m_deadline(deadline)
+                                     Clock::time_point deadline, quint64 cancelEpoch)
+    : m_handle(std::move(handle)), m_msgid(msgid), m_deadline(deadline), m_cancelEpoch(cancelEpoch)
 {
 }
 
@@ -106,7 +106,7 @@ void LDAPSearchResults::fetch()
 {
     LDAPMessage *msg = nullptr;
     try {
-        msg = m_handle->waitFor(m_msgid, false, m_deadline);
+        msg = m_handle->waitFor(m_msgid, false, m_deadline, m_cancelEpoch);
     } catch (const LDAPException &e) {
         m_done = true;
         m_pendingError = e;

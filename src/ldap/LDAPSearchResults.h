@@ -27,7 +27,10 @@ public:
     // Starts the search of a referral (its URLs); throws an LDAPException when it cannot.
     using ReferralFollower = std::function<std::unique_ptr<LDAPSearchResults>(const QStringList &urls)>;
 
-    LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid, Clock::time_point deadline);
+    // `cancelEpoch`: the handle's cancel epoch when the search was sent; a cancel after it
+    // ends the stream with 88.
+    LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid, Clock::time_point deadline,
+                      quint64 cancelEpoch);
     ~LDAPSearchResults();
     LDAPSearchResults(const LDAPSearchResults &) = delete;
     LDAPSearchResults &operator=(const LDAPSearchResults &) = delete;
@@ -54,6 +57,7 @@ private:
     std::shared_ptr<LDAPHandle> m_handle;
     int m_msgid;
     Clock::time_point m_deadline;
+    quint64 m_cancelEpoch;
     bool m_done = false;
     int m_count = 0;
     std::optional<LDAPEntry> m_pendingEntry;

@@ -3,11 +3,11 @@
 #include "LogFiles.h"
 #include "messagebox/Messages.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/WorkerPool.h"
 #include "util/Clock.h"
 
 #include <QDate>
 #include <QDir>
-#include <QThread>
 
 namespace ombrel::log {
 
@@ -279,32 +279,23 @@ void LogListener::removeFromTheListnerList(LogPane *pane)
 
 void LogListener::startThread(std::function<void()> work)
 {
-    QThread *thread = QThread::create(std::move(work));
-    QMutexLocker lock(&m_threadsMutex);
-    // Threads that have ended are dropped here, so the list stays short.
-    for (auto it = m_threads.begin(); it != m_threads.end();) {
-        if ((*it)->isFinished()) {
-            delete *it;
-            it = m_threads.erase(it);
-        } else {
-            ++it;
-        }
+    {
+        QMutexLocker lock(&m_threadsMutex);
+        ++m_backgroundRunning;
     }
-    m_threads.append(thread);
-    thread->start();
+    util::startOnWorker([this, work = std::move(work)] {
+        work();
+        QMutexLocker lock(&m_threadsMutex);
+        --m_backgroundRunning;
+        m_backgroundDone.wakeAll();
+    });
 }
 
 void LogListener::waitForBackgroundWork()
 {
-    QList<QThread *> threads;
-    {
-        QMutexLocker lock(&m_threadsMutex);
-        threads.swap(m_threads);
-    }
-    for (QThread *thread : threads) {
-        thread->wait();
-        delete thread;
-    }
+    QMutexLocker lock(&m_threadsMutex);
+    while (m_backgroundRunning > 0)
+        m_backgroundDone.wait(&m_threadsMutex);
 }
 
 } // namespace ombrel::log

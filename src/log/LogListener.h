@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QThread;
 
 namespace ombrel::log {
 
@@ -111,7 +110,8 @@ private:
     bool m_failureReported = false;
 
     QMutex m_threadsMutex;
-    QList<QThread *> m_threads;
+    QWaitCondition m_backgroundDone;
+    int m_backgroundRunning = 0;  // background tasks started and not yet ended
 
     QList<QPointer<LogPane>> m_styledTextListener;  // UI thread only
 };

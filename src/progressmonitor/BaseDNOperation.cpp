@@ -1,14 +1,16 @@
 #include "BaseDNOperation.h"
 
 #include "InterruptedException.h"
+#include "JobMonitor.h"
 #include "ProgressDisplay.h"
-#include "ProgressMonitor.h"
 #include "ResultButton.h"
+#include "SessionGuard.h"
 
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "util/LogCategories.h"
+#include "util/OmbrelException.h"
 
 namespace ombrel::progressmonitor {
 
@@ -30,36 +32,27 @@ QString BaseDNOperation::successText() const
     return QStringLiteral("Successfull (%1)").arg(baseDNList ? baseDNList->size() : 0);
 }
 
-void BaseDNOperation::run(ProgressMonitor &monitor)
+void BaseDNOperation::run(JobMonitor &monitor)
 {
-    if (ProgressMonitor::warmUp(monitor, QStringLiteral("Fetch Base DNs"), indeterminate, FINAL_TIME, INCREMENT,
-                                TOTAL_TIME)) {
+    if (ProgressMonitor::warmUp(monitor, name(), indeterminate, FINAL_TIME, INCREMENT, TOTAL_TIME)) {
         monitor.done();
         throw InterruptedException(QStringLiteral("Fetching BaseDN was cancelled"));
     }
-    OmbrelConnection ombrelConnection;
-    std::shared_ptr<ldap::LDAPConnection> conn;
-    const auto failed = [&](const std::exception &e) {
-        OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-        OmbrelConnection::closeConnection(conn);
-        testButton->setText(QStringLiteral("Failed - Retry?"));
-        qCWarning(util::lcLdap).noquote() << e.what();
-    };
-    try {
-        conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
-        baseDNList = OmbrelConnection::ChildListForRootDSE(*conn);
-        testButton->setText(successText());
-    } catch (const ldap::LDAPException &e) {
-        failed(e);
-        // A directory failure is shown with the server's own message when it sent one.
-        const QString server = e.getLDAPErrorMessage();
-        throw InterruptedException(server.isEmpty() ? e.getMessage() : server);
-    } catch (const std::exception &e) {
-        failed(e);
-        throw InterruptedException(util::messageOf(e));
+    {
+        SessionGuard sessions(&monitor);
+        try {
+            const auto conn = sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
+            baseDNList = OmbrelConnection::ChildListForRootDSE(*conn, OmbrelConnection::NamingContextOrder::Sorted);
+            testButton->setText(successText());
+        } catch (const std::exception &e) {
+            sessions.close();
+            testButton->setText(QStringLiteral("Failed - Retry?"));
+            qCWarning(util::lcLdap).noquote() << e.what();
+            const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e);
+            const QString server = ldap ? ldap->getLDAPErrorMessage() : QString();
+            throw InterruptedException(server.isEmpty() ? util::messageOf(e) : server);
+        }
     }
-    OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-    OmbrelConnection::closeConnection(conn);
     monitor.done();
     if (monitor.isCanceled())
         throw InterruptedException(QStringLiteral("Fetching BaseDN was cancelled"));
@@ -69,14 +62,15 @@ void BaseDNOperation::runNoMonitor()
 {
     progress->setVisible(true);
     progress->setMaximum(3);
-    OmbrelConnection ombrelConnection;
-    std::shared_ptr<ldap::LDAPConnection> conn;
+    SessionGuard sessions;
     try {
         progress->setText(QStringLiteral("Connecting, please wait.."));
-        conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
+        const auto conn = sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
         progress->setSelection(1);
         progress->setText(QStringLiteral("Fetch Base DNs"));
-        auto list = OmbrelConnection::ChildListForRootDSE(*conn);
+        // The dialog selects the first naming context: the server's own first (on Active
+        // Directory the domain), so the list keeps the server's order.
+        auto list = OmbrelConnection::ChildListForRootDSE(*conn, OmbrelConnection::NamingContextOrder::AsServerReturned);
         baseDNList = std::move(list);
         progress->setSelection(2);
         testButton->setText(successText());
@@ -85,8 +79,6 @@ void BaseDNOperation::runNoMonitor()
         testButton->setText(QStringLiteral("Failed - Retry?"));
     }
     progress->setVisible(false);
-    OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-    OmbrelConnection::closeConnection(conn);
 }
 
 } // namespace ombrel::progressmonitor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Job.h"
+
 #include "util/misc/LdapItem.h"
 
 #include <QList>
@@ -15,7 +17,6 @@ class ConnectionDO;
 namespace ombrel::progressmonitor {
 
 class ProgressDisplay;
-class ProgressMonitor;
 class ResultButton;
 
 // "Fetch Base DNs": reads the server's naming contexts with a check-only session (the
@@ -24,8 +25,9 @@ class ResultButton;
 // "Successfull (<count>)" or "Failed - Retry?". The session is closed again.
 //
 // The list belongs to the operation object (not to the process), so two fetches never see
-// each other's result.
-class BaseDNOperation
+// each other's result. The monitor form (the new-connection wizard's) sorts the list; the
+// display form (the properties dialog's, which selects the first) keeps the server's order.
+class BaseDNOperation : public Job
 {
 public:
     static constexpr int FINAL_TIME = 400;
@@ -36,10 +38,13 @@ public:
     BaseDNOperation(std::shared_ptr<connection::ConnectionDO> connectionDO, ResultButton *testButton,
                     ProgressDisplay *progress);
 
+    QString name() const override { return QStringLiteral("Fetch Base DNs"); }
     // Task "Fetch Base DNs". A failure throws InterruptedException with the server's message
     // of an LDAP failure (its text when the server gave none) or the failure's message;
     // a cancelled monitor ends with "Fetching BaseDN was cancelled".
-    void run(ProgressMonitor &monitor);
+    void run(JobMonitor &monitor) override;
+    // The caller shows the failure (the run's failure): the runner reports nothing itself.
+    void reportFailure(std::exception_ptr) override {}
     // The same on the progress display (0 to 3, hidden at the end); a failure only shows on
     // the button and leaves baseDNList as it was.
     void runNoMonitor();

@@ -1,5 +1,7 @@
 #include "CreateTestConnection.h"
 
+#include "SessionGuard.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
@@ -8,6 +10,8 @@
 #include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/LogCategories.h"
+
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -42,32 +46,38 @@ std::shared_ptr<connection::ConnectionDO> CreateTestConnection::testDefinition()
 
 std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
 {
+    SessionGuard sessions;
+    {
+        QMutexLocker lock(&m_cancelMutex);
+        m_attempt = &sessions.attempt();
+    }
+    const auto forget = qScopeGuard([this] {
+        QMutexLocker lock(&m_cancelMutex);
+        m_attempt = nullptr;
+    });
     try {
         const auto d = testDefinition();
         if (const auto open = OmbrelMainApp::findBrowser(d->getConnectionName())) {
             OmbrelMainApp::setCurrentOmbrelBrowser(open);
             return open;
         }
-        ombrelConnection = std::make_unique<OmbrelConnection>();
+        std::shared_ptr<ldap::LDAPConnection> conn;
         if (!m_processCancel)
-            conn = ombrelConnection->CreateLdapConnection(d, false, false, false);
+            conn = sessions.connect(d, {});
         finalStep = true;
-        if (m_processCancel) {
-            OmbrelConnection::closeConnection(conn);
-            conn.reset();
-            return nullptr;
-        }
+        if (m_processCancel)
+            return nullptr;  // the guard closes the session
         const bool ignoreAutoDetection =
             d->getConnectionName().endsWith(QLatin1String("-IGNOREAUTODETECTION"), Qt::CaseSensitive);
         auto browser = browser::OmbrelBrowser::create(d, conn, false, ignoreAutoDetection);
+        sessions.keep();
         if (conn->isTLS() && !conn->getPeerCertificateChain().isEmpty())
             browser->setCert(conn->getPeerCertificateChain().first());
         return browser;
     } catch (const std::exception &e) {
-        if (ombrelConnection)
-            OmbrelConnection::closeConnection(ombrelConnection->currentConnectionForException());
-        OmbrelConnection::closeConnection(conn);
-        conn.reset();
+        sessions.close();
+        if (m_processCancel)
+            return nullptr;  // cancelled while connecting: no error to show
         qCWarning(util::lcLdap).noquote() << e.what();
         QString message = QStringLiteral("Connection Error");
         QString reason = util::messageOf(e);
@@ -87,8 +97,10 @@ void CreateTestConnection::processCancel()
     if (finalStep)
         return;
     m_processCancel = true;
-    OmbrelConnection::closeConnection(conn);
-    conn.reset();
+    // Breaks off the connect in progress (from the window's thread while a worker connects).
+    QMutexLocker lock(&m_cancelMutex);
+    if (m_attempt)
+        m_attempt->cancel();
 }
 
 } // namespace ombrel::progressmonitor

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 namespace ombrel::browser {
@@ -33,19 +35,20 @@ public:
     // Connects (unless cancelled) and opens the browser, or brings the open one to the front.
     // Returns the browser in front afterwards; nullptr after a failure or a cancel.
     std::shared_ptr<browser::OmbrelBrowser> createConnection();
-    // Cancel: before the connect step has returned, the run ends without a browser.
+    // Cancel: before the connect step has returned, the run ends without a browser; a connect
+    // in progress (on another thread) is broken off. May be called from any thread.
     void processCancel();
 
-    bool finalStep = false;
+    std::atomic<bool> finalStep{false};
     bool isProcessCancelled() const { return m_processCancel; }
 
 private:
     QString hostName;
     QString port;
     bool isSSL;
-    bool m_processCancel = false;
-    std::unique_ptr<connection::OmbrelConnection> ombrelConnection;
-    std::shared_ptr<ldap::LDAPConnection> conn;
+    std::atomic<bool> m_processCancel{false};
+    QMutex m_cancelMutex;  // guards m_attempt
+    connection::OmbrelConnection *m_attempt = nullptr;  // the connect attempt while it runs
 };
 
 } // namespace ombrel::progressmonitor

@@ -1,28 +1,15 @@
 #include "TestConnectionOperation.h"
 
 #include "InterruptedException.h"
+#include "JobMonitor.h"
 #include "ProgressDisplay.h"
-#include "ProgressMonitor.h"
 #include "ResultButton.h"
+#include "SessionGuard.h"
 
-#include "connection/OmbrelConnection.h"
-#include "ldap/LDAPConnection.h"
-#include "ldap/LDAPException.h"
 #include "util/LogCategories.h"
+#include "util/OmbrelException.h"
 
 namespace ombrel::progressmonitor {
-
-using connection::OmbrelConnection;
-
-namespace {
-
-// The full text of the failure (for a directory failure its code and the server's message).
-void writeError(const std::exception &e)
-{
-    qCWarning(util::lcLdap).noquote() << e.what();
-}
-
-} // namespace
 
 TestConnectionOperation::TestConnectionOperation(std::shared_ptr<connection::ConnectionDO> connectionDO,
                                                  ResultButton *testConnectionButton)
@@ -36,24 +23,20 @@ TestConnectionOperation::TestConnectionOperation(std::shared_ptr<connection::Con
 {
 }
 
-void TestConnectionOperation::run(ProgressMonitor &monitor)
+void TestConnectionOperation::run(JobMonitor &monitor)
 {
-    if (!ProgressMonitor::warmUp(monitor, QStringLiteral("Testing Connection"), indeterminate, FINAL_TIME,
-                                 INCREMENT, TOTAL_TIME)) {
-        OmbrelConnection ombrelConnection;
-        std::shared_ptr<ldap::LDAPConnection> conn;
+    if (!ProgressMonitor::warmUp(monitor, name(), indeterminate, FINAL_TIME, INCREMENT, TOTAL_TIME)) {
+        SessionGuard sessions(&monitor);
         try {
-            conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
+            sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
             monitor.setTaskName(QStringLiteral("Connection Successfull"));
             testConnectionButton->setText(QStringLiteral("Successfull"));
         } catch (const std::exception &e) {
-            writeError(e);
+            qCWarning(util::lcLdap).noquote() << e.what();
             monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + util::messageOf(e));
             monitor.done();
             testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
         }
-        OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-        OmbrelConnection::closeConnection(conn);
     }
     monitor.done();
     if (monitor.isCanceled())
@@ -65,20 +48,18 @@ void TestConnectionOperation::runNoMonitor()
     progress->setVisible(true);
     progress->setMaximum(3);
     progress->setText(QStringLiteral("Connecting, please wait.."));
-    OmbrelConnection ombrelConnection;
-    std::shared_ptr<ldap::LDAPConnection> conn;
-    try {
-        conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
-        progress->setSelection(1);
-        testConnectionButton->setText(QStringLiteral("Successfull"));
-        progress->setSelection(2);
-    } catch (const std::exception &e) {
-        writeError(e);
-        testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
+    {
+        SessionGuard sessions;
+        try {
+            sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
+            progress->setSelection(1);
+            testConnectionButton->setText(QStringLiteral("Successfull"));
+            progress->setSelection(2);
+        } catch (const std::exception &e) {
+            qCWarning(util::lcLdap).noquote() << e.what();
+            testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
+        }
     }
-    // Exactly the sessions this run opened, whether the connect step returned or failed.
-    OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-    OmbrelConnection::closeConnection(conn);
     progress->setSelection(3);
     progress->setVisible(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Job.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -11,14 +13,14 @@ class ConnectionDO;
 namespace ombrel::progressmonitor {
 
 class ProgressDisplay;
-class ProgressMonitor;
 class ResultButton;
 
 // "Test Connection": can the server be reached with this definition? The session is opened
 // in check-only mode (a bind DN is bound once, its verdict not deciding the test) and closed
 // again; the answer goes onto the button that started the test: "Successfull" or
-// "Failed - Retry?". Every session this run opened is closed, and no other.
-class TestConnectionOperation
+// "Failed - Retry?". Every session this run opened is closed, and no other. As a job it runs on
+// a worker (JobRunner); a cancel of its monitor breaks off the connect.
+class TestConnectionOperation : public Job
 {
 public:
     static constexpr int FINAL_TIME = 400;
@@ -31,10 +33,13 @@ public:
     TestConnectionOperation(std::shared_ptr<connection::ConnectionDO> connectionDO, ResultButton *testConnectionButton,
                             ProgressDisplay *progress);
 
+    QString name() const override { return QStringLiteral("Testing Connection"); }
     // Task "Testing Connection"; "Connection Successfull" or "Unable to Connect due to: " and
     // the failure's message. Throws InterruptedException("Operation Cancelled") when the
     // monitor was cancelled.
-    void run(ProgressMonitor &monitor);
+    void run(JobMonitor &monitor) override;
+    // The outcome is the button's caption: nothing else is reported.
+    void reportFailure(std::exception_ptr) override {}
     // The same on the progress display (0 to 3, hidden again at the end); the failure's
     // reason goes to the error output only.
     void runNoMonitor();

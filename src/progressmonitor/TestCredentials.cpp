@@ -1,17 +1,15 @@
 #include "TestCredentials.h"
 
 #include "InterruptedException.h"
-#include "ProgressMonitor.h"
+#include "JobMonitor.h"
 #include "ResultButton.h"
+#include "SessionGuard.h"
 
-#include "connection/OmbrelConnection.h"
-#include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "util/LogCategories.h"
 
 namespace ombrel::progressmonitor {
 
-using connection::OmbrelConnection;
 using ldap::LDAPException;
 
 TestCredentials::TestCredentials(std::shared_ptr<connection::ConnectionDO> connectionDO,
@@ -44,17 +42,21 @@ void TestCredentials::complete(const std::optional<QString> &outcome)
     }
 }
 
-void TestCredentials::run(ProgressMonitor &monitor)
+void TestCredentials::run(JobMonitor &monitor)
 {
-    if (!ProgressMonitor::warmUp(monitor, QStringLiteral("Testing Connection"), indeterminate, FINAL_TIME, INCREMENT,
-                                 TOTAL_TIME)) {
-        ombrelConnection = std::make_unique<OmbrelConnection>();
+    if (!ProgressMonitor::warmUp(monitor, name(), indeterminate, FINAL_TIME, INCREMENT, TOTAL_TIME)) {
+        SessionGuard sessions(&monitor);
         try {
-            lconn = ombrelConnection->CreateLdapConnection(connectionDO, true, true, false);
-            monitor.setTaskName(QStringLiteral("Connection Successfull"));
-            testConnectionButton->setText(QStringLiteral("Binding, Please wait.."));
-            // The check bind is over when the connect step returns: its outcome is known.
-            complete(ombrelConnection->sslTestBind());
+            sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
+            // The check bind is over when the connect step returns: its outcome is known. A
+            // refused bind is a failed check, on the monitor as on the button.
+            if (const auto failure = sessions.attempt().testBindFailure()) {
+                monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + failure->getMessage());
+            } else {
+                monitor.setTaskName(QStringLiteral("Connection Successfull"));
+                testConnectionButton->setText(QStringLiteral("Binding, Please wait.."));
+            }
+            complete(sessions.attempt().sslTestBind());
         } catch (const LDAPException &e) {
             const int code = e.getResultCode();
             errorText = code == LDAPException::INVALID_CREDENTIALS || code == LDAPException::NO_SUCH_OBJECT
@@ -64,9 +66,7 @@ void TestCredentials::run(ProgressMonitor &monitor)
             monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + e.getMessage());
             updateTestButton(errorText);
         }
-        OmbrelConnection::closeConnection(ombrelConnection->currentConnectionForException());
-        OmbrelConnection::closeConnection(lconn);
-        ombrelConnection.reset();
+        sessions.close();
         monitor.done();
     }
     if (monitor.isCanceled())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Job.h"
+
 #include <QString>
 
 #include <memory>
@@ -7,15 +9,10 @@
 
 namespace ombrel::connection {
 class ConnectionDO;
-class OmbrelConnection;
-}
-namespace ombrel::ldap {
-class LDAPConnection;
 }
 
 namespace ombrel::progressmonitor {
 
-class ProgressMonitor;
 class ResultButton;
 
 // A credentials check run under a progress monitor: a check-only session binds with the
@@ -27,7 +24,9 @@ class ResultButton;
 //   no bind DN: nothing to check          "Successfull" (tick)
 //   the connect itself failed             "Connection Failed - Retry?" for result codes 49
 //                                         and 32, else the failure's message (error)
-class TestCredentials
+// A bind that fails is a failed check also on the monitor: its task name becomes
+// "Unable to Connect due to: " and the failure's message.
+class TestCredentials : public Job
 {
 public:
     static constexpr int FINAL_TIME = 400;
@@ -37,11 +36,14 @@ public:
     static inline const QString ERROR_IMAGE = QStringLiteral("images/Error_14x14.gif");
 
     TestCredentials(std::shared_ptr<connection::ConnectionDO> connectionDO, ResultButton *testConnectionButton);
-    ~TestCredentials();
+    ~TestCredentials() override;
 
+    QString name() const override { return QStringLiteral("Testing Connection"); }
     // Task "Testing Connection". Throws InterruptedException("Operation Cancelled") when the
     // monitor is cancelled at the end.
-    void run(ProgressMonitor &monitor);
+    void run(JobMonitor &monitor) override;
+    // The outcome is the button's caption and image: nothing else is reported.
+    void reportFailure(std::exception_ptr) override {}
     // The error image and the text on the button.
     void updateTestButton(const QString &text);
 
@@ -52,8 +54,6 @@ private:
     void complete(const std::optional<QString> &outcome);
 
     std::shared_ptr<connection::ConnectionDO> connectionDO;
-    std::unique_ptr<connection::OmbrelConnection> ombrelConnection;
-    std::shared_ptr<ldap::LDAPConnection> lconn;
     ResultButton *testConnectionButton;
 };
 

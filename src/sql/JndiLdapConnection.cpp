@@ -95,7 +95,7 @@ JndiLdapConnection::JndiLdapConnection(const QString &urlText, const Properties 
             definition->setSsl(true);
             definition->setConnectionName(urlText);
             connection::OmbrelConnection opener;
-            con = opener.CreateLdapConnection(definition, false, false, false);
+            con = opener.CreateLdapConnection(definition, {});
         } else {
             connection::OmbrelConnection opener;
             con = opener.CreateLdapConnection(parsed.host(), QString::number(port));

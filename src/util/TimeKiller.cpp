@@ -1,9 +1,8 @@
 #include "TimeKiller.h"
 
+#include "WorkerPool.h"
 #include "util/LogCategories.h"
 
-
-#include <chrono>
 
 namespace ombrel::util {
 
@@ -17,16 +16,16 @@ void printLine(const char *text)
 } // namespace
 
 TimeKiller::TimeKiller(QThread *targetThread, qint64 millis, Interrupt interrupt)
-    : targetThread(targetThread), millis(millis), interrupt(std::move(interrupt))
+    : clock(DeadlineClock::current()), targetThread(targetThread), millis(millis), interrupt(std::move(interrupt))
 {
     {
         std::lock_guard<std::mutex> guard(lock);
         enabled = true;
+        deadline = clock->now() + std::chrono::milliseconds(millis);
     }
-    watcherThread.reset(QThread::create([this] { run(); }));
-    watcherThread->start(QThread::HighestPriority);
+    startOnWorker([this] { run(); });
     // Give the watcher time to start waiting before the guarded work begins.
-    QThread::msleep(100);
+    clock->sleepFor(std::chrono::milliseconds(100));
 }
 
 TimeKiller::TimeKiller(qint64 millis, Interrupt interrupt)
@@ -37,10 +36,8 @@ TimeKiller::TimeKiller(qint64 millis, Interrupt interrupt)
 TimeKiller::~TimeKiller()
 {
     done();
-    if (watcherThread)
-        watcherThread->wait();
-    if (interrupterThread)
-        interrupterThread->wait();
+    std::unique_lock<std::mutex> guard(endLock);
+    endWake.wait(guard, [this] { return watcherEnded && (!interrupterStarted || interrupterEnded); });
 }
 
 bool TimeKiller::targetAlive() const
@@ -48,29 +45,53 @@ bool TimeKiller::targetAlive() const
     return targetThread && targetThread->isRunning();
 }
 
+void TimeKiller::ended(bool &flag)
+{
+    {
+        std::lock_guard<std::mutex> guard(endLock);
+        flag = true;
+    }
+    endWake.notify_all();
+}
+
 void TimeKiller::run()
 {
-    std::unique_lock<std::mutex> guard(lock);
-    while (enabled) {
-        loop = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
-        // Woken by done() or reset(); a spurious wake-up goes on waiting for the same deadline.
-        wakeUp.wait_until(guard, deadline, [this] { return !enabled || loop; });
-        if (enabled && loop)
-            continue;  // reset: wait again with the whole time-out
-        break;
+    // The pool's thread runs the watcher at the highest priority, and then goes back.
+    QThread *self = QThread::currentThread();
+    const QThread::Priority before = self->priority();
+    self->setPriority(QThread::HighestPriority);
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        while (enabled) {
+            // Woken by done() or reset(); a reset moved the deadline.
+            clock->waitUntil(guard, wakeUp, deadline, [this] { return !enabled || loop; });
+            if (enabled && loop) {
+                loop = false;
+                continue;
+            }
+            break;
+        }
+        if (enabled && targetAlive()) {
+            printLine("Killing Thread");
+            {
+                std::lock_guard<std::mutex> endGuard(endLock);
+                interrupterStarted = true;
+            }
+            startOnWorker([this] {
+                interruptTarget();
+                ended(interrupterEnded);
+            });
+            // Still holding the lock: a done() or reset() arriving now waits for this pause.
+            clock->sleepFor(std::chrono::milliseconds(1000));
+        }
     }
-    if (!enabled || !targetAlive())
-        return;
-    printLine("Killing Thread");
-    interrupterThread.reset(QThread::create([this] { interruptTarget(); }));
-    interrupterThread->start();
-    // Still holding the lock: a done() or reset() arriving now waits for this pause.
-    QThread::msleep(1000);
+    self->setPriority(before == QThread::InheritPriority ? QThread::NormalPriority : before);
+    ended(watcherEnded);
 }
 
 void TimeKiller::interruptTarget()
 {
+    // The interrupter's thread boundary: whatever the action throws is printed and dropped.
     try {
         if (targetThread)
             targetThread->requestInterruption();
@@ -94,6 +115,7 @@ void TimeKiller::reset()
 {
     std::lock_guard<std::mutex> guard(lock);
     loop = true;
+    deadline = clock->now() + std::chrono::milliseconds(millis);
     wakeUp.notify_all();
 }
 

@@ -79,7 +79,7 @@ class tst_CertificatePromptOverLdap : public QObject
             QStringLiteral("30"), QStringLiteral("(objectClass=*)"), true);
         QThread *worker = QThread::create([&] {
             try {
-                outcome.bound = OmbrelConnection().CreateLdapConnection(definition, false, false, false)->isBound();
+                outcome.bound = OmbrelConnection().CreateLdapConnection(definition, {})->isBound();
             } catch (const LDAPException &e) {
                 outcome.failure = e.getMessage();
             }

@@ -294,7 +294,7 @@ private Q_SLOTS:
                 OmbrelConnection().refreshBrowser(browser);
                 ok = browser->getConn() && browser->getConn()->isConnected();
             } else {
-                ok = OmbrelConnection().CreateLdapConnection(d, false, false, false)->isConnected();
+                ok = OmbrelConnection().CreateLdapConnection(d, {})->isConnected();
             }
         } catch (const LDAPException &e) {
             failure = e.getMessage();
@@ -321,16 +321,14 @@ private Q_SLOTS:
         QVERIFY2(server.start(file("wrong.example.pem"), file("wrong.example.key"), pki("intermediate-ca.pem"), &error),
                  qPrintable(error));
         interaction->answerCertificate(ScriptedInteraction::TrustAnswer::AcceptAlways);
-        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(QStringLiteral("127.0.0.1"), server.port()), false,
-                                                        false, false));
+        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(QStringLiteral("127.0.0.1"), server.port()), {}));
         QCOMPARE(interaction->certificateQuestions().size(), 1);
         QCOMPARE(interaction->certificateQuestions().first().alwaysStores,
                  ombrel::messagebox::CertificateTrust::AlwaysStores::ServerCertificate);
-        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(QStringLiteral("127.0.0.1"), server.port()), false,
-                                                        false, false));
+        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(QStringLiteral("127.0.0.1"), server.port()), {}));
         QCOMPARE(interaction->certificateQuestions().size(), 1);
         QVERIFY_THROWS_EXCEPTION(LDAPException, OmbrelConnection().CreateLdapConnection(
-                                                    definition(QStringLiteral("localhost"), server.port()), false, false, false));
+                                                    definition(QStringLiteral("localhost"), server.port()), {}));
         QCOMPARE(interaction->certificateQuestions().size(), 2);
 
         // What the store holds, read by an independent reader.
@@ -359,8 +357,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(LDAPException,
                                  OmbrelConnection().CreateLdapConnection(
                                      definition(QStringLiteral("127.0.0.1"), impostor.ldapsPort(), bindDn,
-                                                QStringLiteral("wrong")),
-                                     false, false, false));
+                                                QStringLiteral("wrong")), {}));
         QCOMPARE(interaction->certificateQuestions().size(), 1);
         QCOMPARE(failedBinds(impostor), 0);
         // The same bind over a trusted session is recorded: the count would have shown it.
@@ -390,15 +387,14 @@ private Q_SLOTS:
                                          session.connectTls(QStringLiteral("127.0.0.1"), old.port(),
                                                             ombrel::ldap::LDAPConnection::TlsMode::StartTls));
             } else {
-                QVERIFY_THROWS_EXCEPTION(LDAPException, OmbrelConnection().CreateLdapConnection(d, false, false, false));
+                QVERIFY_THROWS_EXCEPTION(LDAPException, OmbrelConnection().CreateLdapConnection(d, {}));
             }
         }
         QVERIFY(interaction->certificateQuestions().isEmpty());
         QCOMPARE(failedBinds(old), 0);
 
         auto conn = OmbrelConnection().CreateLdapConnection(
-            definition(QStringLiteral("127.0.0.1"), slapd.ldapsPort(), bindDn, SlapdFixture::userPassword()), false,
-            false, false);
+            definition(QStringLiteral("127.0.0.1"), slapd.ldapsPort(), bindDn, SlapdFixture::userPassword()), {});
         QVERIFY(conn->isBound());
     }
 };

@@ -152,7 +152,7 @@ private Q_SLOTS:
         OmbrelConnection oc([&](int step, bool, bool visible, const QString &m) { steps.append({step, visible, m}); });
         try {
             // The password is wrong: a bind that reached the server would be recorded.
-            oc.CreateLdapConnection(definition(countedUser, QStringLiteral("wrong")), false, true, false);
+            oc.CreateLdapConnection(definition(countedUser, QStringLiteral("wrong")), {.fromConnectionDialog = true});
             QFAIL("connected over a refused certificate");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getMessage(), userChoseNot);
@@ -192,7 +192,7 @@ private Q_SLOTS:
         const QByteArray trusted = fileBytes(home.trustedStore());
         const QByteArray client = fileBytes(home.clientStore());
         OmbrelConnection oc;
-        auto conn = oc.CreateLdapConnection(definition(), false, false, false);
+        auto conn = oc.CreateLdapConnection(definition(), {});
         QVERIFY(conn->isBound());
         QCOMPARE(conn->getAuthenticationDN(), SlapdFixture::userDn());
         QCOMPARE(oc.serverCertificate(), TestPki::derOf(slapd.pki().serverCert()));
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(home.listFile()));
 
         // Nothing is remembered: the next connect asks again.
-        OmbrelConnection().CreateLdapConnection(definition(), false, false, false);
+        OmbrelConnection().CreateLdapConnection(definition(), {});
         QCOMPARE(interaction->certificateQuestions().size(), 2);
     }
 
@@ -216,19 +216,18 @@ private Q_SLOTS:
             return std::nullopt;
         });
         interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
-        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
+        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), {})->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 0);
         // Another connection decides anew.
         OmbrelConnection().CreateLdapConnection(
-            definition(SlapdFixture::userDn(), SlapdFixture::userPassword(), QStringLiteral("Other")), false, false,
-            false);
+            definition(SlapdFixture::userDn(), SlapdFixture::userPassword(), QStringLiteral("Other")), {});
         QCOMPARE(interaction->certificateQuestions().size(), 1);
     }
 
     void alwaysStoresTheLastCertificateOfTheChain()
     {
         interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
-        auto conn = OmbrelConnection().CreateLdapConnection(definition(), false, false, false);
+        auto conn = OmbrelConnection().CreateLdapConnection(definition(), {});
         QVERIFY(conn->isBound());
 
         // Read with an independent reader: the authority is stored under its subject and
@@ -245,9 +244,9 @@ private Q_SLOTS:
         QCOMPARE(store.getCertificate(expectedAlias), TestPki::derOf(slapd.pki().intermediateCert()));
 
         // From now on the chain is trusted: no question, also where nobody could answer.
-        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
+        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), {})->isBound());
         ombrel::messagebox::installInteraction(std::make_shared<ScriptedInteraction>(ScriptedInteraction::Mode::Recording));
-        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
+        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), {})->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
     }
 
@@ -276,8 +275,7 @@ private Q_SLOTS:
             interaction->answerPassword(t == QLatin1String("-") ? std::nullopt : std::optional<QString>(t));
         const int failuresBefore = failedBinds(otherCountedUser);
         try {
-            auto conn = OmbrelConnection().CreateLdapConnection(definition(otherCountedUser, QStringLiteral("wrong")),
-                                                                false, false, false);
+            auto conn = OmbrelConnection().CreateLdapConnection(definition(otherCountedUser, QStringLiteral("wrong")), {});
             QFAIL("a bind with a wrong password succeeded");
         } catch (const LDAPException &e) {
             if (failure.isEmpty()) {
@@ -322,7 +320,7 @@ private Q_SLOTS:
         ombrel::messagebox::installInteraction(interaction);
         OmbrelConnection oc;
         try {
-            oc.CreateLdapConnection(definition(), testConnection, true, false);
+            oc.CreateLdapConnection(definition(), {.testConnection = testConnection, .fromConnectionDialog = true});
             QFAIL("connected over an untrusted certificate");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getMessage(), notTrusted());
@@ -335,7 +333,7 @@ private Q_SLOTS:
     {
         home.trustPemFile(slapd.pki().rootCaCert());
         // The default client store holds no key: the server sees no client certificate.
-        auto conn = OmbrelConnection().CreateLdapConnection(definition(QString(), QString()), false, false, false);
+        auto conn = OmbrelConnection().CreateLdapConnection(definition(QString(), QString()), {});
         QVERIFY_THROWS_EXCEPTION(LDAPException, conn->bindSaslExternal());
 
         // The client store chosen in the key-store list file, opened with its saved password.
@@ -345,7 +343,7 @@ private Q_SLOTS:
                        .toLocal8Bit());
         list.close();
         ReadWriteFileSingleton::setClientKeyStorePassword(TestPki::pkcs12Password());
-        conn = OmbrelConnection().CreateLdapConnection(definition(QString(), QString()), false, false, false);
+        conn = OmbrelConnection().CreateLdapConnection(definition(QString(), QString()), {});
         conn->bindSaslExternal();
         QCOMPARE(conn->getAuthenticationDN().toLower(), QStringLiteral("cn=test client,o=example test"));
         QVERIFY(interaction->certificateQuestions().isEmpty());
@@ -386,7 +384,7 @@ private Q_SLOTS:
             qputenv("sslversion", setting.toUtf8());
         OmbrelConnection oc;
         try {
-            oc.CreateLdapConnection(definition(), false, false, false);
+            oc.CreateLdapConnection(definition(), {});
             QFAIL("connected");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getMessage(), QString(message).replace(QLatin1String("%1"), home.listFile())
@@ -401,7 +399,7 @@ private Q_SLOTS:
         home.trustPemFile(slapd.pki().rootCaCert());
         ReadWriteFileSingleton::preferences().serverKeyStorePassword = QStringLiteral("{OMB-AESGCM}AAAA");
         qputenv("sslversion", "TLSv1.2");
-        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
+        QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), {})->isBound());
     }
 
     void twoConnectsKeepTheirOwnDecisions()
@@ -416,7 +414,7 @@ private Q_SLOTS:
         QString aFailure;
         QThread *worker = QThread::create([&] {
             try {
-                a = OmbrelConnection().CreateLdapConnection(definition(), false, false, false);
+                a = OmbrelConnection().CreateLdapConnection(definition(), {});
             } catch (const LDAPException &e) {
                 aFailure = e.toString();
             }
@@ -425,7 +423,7 @@ private Q_SLOTS:
         QTRY_COMPARE(interaction->certificateQuestions().size(), 1);
         OmbrelConnection b;
         try {
-            b.CreateLdapConnection(definition(countedUser, countedUserPassword), true, false, false);
+            b.CreateLdapConnection(definition(countedUser, countedUserPassword), {.testConnection = true});
             QFAIL("the connection test trusted an unknown certificate");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getMessage(), notTrusted());

@@ -69,7 +69,7 @@ private Q_SLOTS:
     void ldapsConnectDecidesTrustThenBinds()
     {
         const auto before = interaction->certificateQuestions().size();
-        auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
+        auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), {});
         QVERIFY(conn->isBound());
         const auto questions = interaction->certificateQuestions();
         QCOMPARE(questions.size(), before + 1);
@@ -85,7 +85,7 @@ private Q_SLOTS:
     void plainSimpleBindIsRefusedByTheDc()
     {
         try {
-            OmbrelConnection().CreateLdapConnection(adminDefinition(false), false, false, false);
+            OmbrelConnection().CreateLdapConnection(adminDefinition(false), {});
             QFAIL("the DC accepted a simple bind over plain LDAP");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getResultCode(), 8);
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
     void rootDse()
     {
-        auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
+        auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), {});
         const auto root = conn->read(QString(), {QStringLiteral("defaultNamingContext"),
                                                  QStringLiteral("configurationNamingContext")});
         QCOMPARE(root.getAttribute(QStringLiteral("defaultNamingContext"))->getStringValue(), ad.baseDn());
@@ -120,7 +120,7 @@ private Q_SLOTS:
 
     void administratorSidAndGuid()
     {
-        auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
+        auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), {});
         const auto admin = conn->read(ad.adminDn(), {QStringLiteral("objectSid"), QStringLiteral("objectGUID")});
         const QString sid = SidGuidConverter::getSIDasStringOfBytes(
             admin.getAttribute(QStringLiteral("objectSid"))->getByteValueArray().first());
@@ -163,9 +163,9 @@ private Q_SLOTS:
             QStringLiteral("LDAP v3"), ad.userDn(), ad.userPassword(), QStringLiteral("10"),
             QStringLiteral("30"), QString(), true);
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
-        OmbrelConnection().CreateLdapConnection(user, false, false, false);
+        OmbrelConnection().CreateLdapConnection(user, {});
 
-        auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
+        auto conn = OmbrelConnection().CreateLdapConnection(adminDefinition(true), {});
         const auto entry = conn->read(ad.userDn(), {QStringLiteral("lastLogonTimestamp")});
         const auto *attribute = entry.getAttribute(QStringLiteral("lastLogonTimestamp"));
         QVERIFY(attribute);
@@ -189,7 +189,7 @@ private Q_SLOTS:
         interaction->clear();
         interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
         OmbrelConnection first;
-        auto conn = first.CreateLdapConnection(adminDefinition(true), false, false, false);
+        auto conn = first.CreateLdapConnection(adminDefinition(true), {});
         QVERIFY(conn->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
         const QByteArray accepted = conn->getPeerCertificateChain().first();
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(store.getCertificate(alias), accepted);
 
         // The certificate does not name the host connected to, yet the user trusted it there.
-        auto again = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
+        auto again = OmbrelConnection().CreateLdapConnection(adminDefinition(true), {});
         QVERIFY(again->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
     }

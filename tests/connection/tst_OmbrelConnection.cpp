@@ -127,7 +127,7 @@ private Q_SLOTS:
         OmbrelConnection oc([&](int step, bool first, bool, const QString &message) {
             steps.append({step, first, message});
         });
-        auto conn = oc.CreateLdapConnection(definition(slapd.port(), bindDn, password), false, true, false);
+        auto conn = oc.CreateLdapConnection(definition(slapd.port(), bindDn, password), {.fromConnectionDialog = true});
         QVERIFY(conn->isConnected());
         QCOMPARE(conn->isBound(), !bindDn.isEmpty());
         QCOMPARE(conn->getSearchConstraints().timeLimitMs, 30000);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QFETCH(int, version);
         auto d = definition(slapd.port(), SlapdFixture::userDn(), SlapdFixture::userPassword());
         d->setProtocol(protocol);
-        auto conn = OmbrelConnection().CreateLdapConnection(d, false, false, false);
+        auto conn = OmbrelConnection().CreateLdapConnection(d, {});
         QCOMPARE(conn->getProtocolVersion(), version);
     }
 
@@ -187,7 +187,7 @@ private Q_SLOTS:
         OmbrelConnection oc([&](int step, bool first, bool, const QString &message) {
             steps.append({step, first, message});
         });
-        auto conn = oc.CreateLdapConnection(definition(slapd.port(), bindDn, password), true, true, false);
+        auto conn = oc.CreateLdapConnection(definition(slapd.port(), bindDn, password), {.testConnection = true, .fromConnectionDialog = true});
         QCOMPARE(conn->isConnected(), connected);
         QVERIFY(steps.isEmpty());  // test mode reports nothing
         const auto outcome = oc.sslTestBind();
@@ -215,7 +215,7 @@ private Q_SLOTS:
         d->setTimeout(timeout);
         OmbrelConnection oc;
         try {
-            oc.CreateLdapConnection(d, false, false, false);
+            oc.CreateLdapConnection(d, {});
             QFAIL("connected with a broken number");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getMessage(), message);
@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         auto d = definition(ombrel::test::freeLoopbackPort(), QString(), QString());
         try {
-            OmbrelConnection().CreateLdapConnection(d, false, false, false);
+            OmbrelConnection().CreateLdapConnection(d, {});
             QFAIL("connected to a closed port");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getResultCode(), 91);
@@ -241,8 +241,7 @@ private Q_SLOTS:
         QStringList messages;
         OmbrelConnection oc([&](int, bool, bool, const QString &m) { messages << m; });
         auto conn = oc.CreateLdapConnection(
-            definition(slapd.ldapsPort(), SlapdFixture::userDn(), SlapdFixture::userPassword(), true),
-            false, true, false);
+            definition(slapd.ldapsPort(), SlapdFixture::userDn(), SlapdFixture::userPassword(), true), {.fromConnectionDialog = true});
         QVERIFY(conn->isTLS());
         QVERIFY(conn->isBound());
         QCOMPARE(conn->getPeerCertificateChain().size(), 2);
@@ -257,7 +256,7 @@ private Q_SLOTS:
         auto d = definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("wrong"), true);
         OmbrelConnection oc;
         try {
-            oc.CreateLdapConnection(d, false, false, false);
+            oc.CreateLdapConnection(d, {});
             QFAIL("connected over an untrusted chain");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getMessage(), QStringLiteral("The certificate of 127.0.0.1:%1 is not trusted: it was not "
@@ -274,8 +273,7 @@ private Q_SLOTS:
         home.trustPemFile(slapd.pki().rootCaCert());
         OmbrelConnection oc;
         auto conn = oc.CreateLdapConnection(
-            definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("bad"), true), true,
-            false, false);
+            definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("bad"), true), {.testConnection = true});
         QVERIFY(!conn->isConnected());
         QCOMPARE(oc.sslTestBind().value_or(QString()), QStringLiteral("Invalid Credentials"));
     }

@@ -98,7 +98,7 @@ class tst_ReferralHandlers : public QObject
     {
         if (transport != QLatin1String("starttls")) {
             OmbrelConnection connection;
-            return connection.CreateLdapConnection(d, false, false, false);
+            return connection.CreateLdapConnection(d, {});
         }
         auto session = std::make_shared<LDAPConnection>();
         const auto check = [cas = trustedCas](const QList<QByteArray> &chain, const QString &host, int) {

@@ -46,7 +46,7 @@ class tst_SessionRefresh : public QObject
     std::shared_ptr<OmbrelBrowser> openBrowser(const std::shared_ptr<ConnectionDO> &d)
     {
         OmbrelConnection connection;
-        return OmbrelBrowser::create(d, connection.CreateLdapConnection(d, false, false, false), d->isSsl(), false);
+        return OmbrelBrowser::create(d, connection.CreateLdapConnection(d, {}), d->isSsl(), false);
     }
     // Only this CA is trusted from now on.
     void trust(const QString &caFile) const
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(LDAPException, connection.connectOnly());
 
         // After an attempt, its definition is connected again without a bind.
-        connection.CreateLdapConnection(definition(true), true, false, false);
+        connection.CreateLdapConnection(definition(true), {.testConnection = true});
         const auto tls = connection.connectOnly();
         QVERIFY(tls->isConnected() && tls->isTLS() && !tls->isBound());
         QCOMPARE(connection.currentConnectionForException(), tls);

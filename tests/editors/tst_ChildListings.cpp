@@ -394,12 +394,23 @@ private Q_SLOTS:
         QVERIFY(CreateAttributeList::confirmEntryInDirectory(SlapdFixture::userDn(), *session, false));
         QVERIFY(!CreateAttributeList::confirmEntryInDirectory(QStringLiteral("uid=nobody,") + peopleBase, *session,
                                                               false));
-        QVERIFY(!CreateAttributeList::confirmEntryInDirectory(QStringLiteral("not a dn"), *session, false));
         QVERIFY(!CreateAttributeList::confirmEntryInDirectory(SlapdFixture::userDn(), *session, true));
         QVERIFY(!CreateAttributeList::confirmEntryInDirectory(SlapdFixture::userDn(), *session, false,
                                                               [] { return true; }));
         QVERIFY(CreateAttributeList::confirmEntryInDirectory(SlapdFixture::userDn(), *session, false,
                                                              [] { return false; }));
+        // Only "no such object" means absent: any other failure is not an answer.
+        auto resultOf = [](const QString &dn, ombrel::ldap::LDAPConnection &connection) {
+            try {
+                CreateAttributeList::confirmEntryInDirectory(dn, connection, false);
+                return 0;
+            } catch (const ombrel::ldap::LDAPException &e) {
+                return e.getResultCode();
+            }
+        };
+        QCOMPARE(resultOf(QStringLiteral("not a dn"), *session), 34);
+        session->disconnect();
+        QCOMPARE(resultOf(SlapdFixture::userDn(), *session), 91);
     }
 };
 

@@ -1,7 +1,9 @@
 // test-labels: ldap
 // The LDAP session class against a real slapd: plain and TLS transports, binds, streaming
 // searches with limits and paging, writes, cancel, and our own check of the server's chain.
+#include "SilentListener.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 #include "TestPki.h"
 #include "TestProcess.h"
 
@@ -9,12 +11,16 @@
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/TlsChainVerifier.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
+#include <optional>
 #include <thread>
 
 using namespace ombrel::ldap;
+using ombrel::test::SilentListener;
+using ombrel::test::StoppedProcess;
 using ombrel::test::SlapdFixture;
 using ombrel::test::TestPki;
 
@@ -365,14 +371,74 @@ private Q_SLOTS:
         } catch (const LDAPException &e) {
             QCOMPARE(e.getResultCode(), 88);
         }
-        try {
-            conn.read(SlapdFixture::userDn());
-            QFAIL("an operation ran after cancel");
-        } catch (const LDAPException &e) {
-            QCOMPARE(e.getResultCode(), 88);
-        }
-        conn.resetCancel();
+        // The cancel ended the operation it was meant for; the next one starts clean, and so
+        // does one after a cancel that came while nothing was running.
         QCOMPARE(conn.read(SlapdFixture::userDn()).getDN(), SlapdFixture::userDn());
+        conn.cancel();
+        QCOMPARE(conn.read(SlapdFixture::userDn()).getDN(), SlapdFixture::userDn());
+    }
+
+    void tlsSetUpIsBoundedAndCancellable_data()
+    {
+        QTest::addColumn<bool>("stoppedSlapd");  // else a listener that never answers
+        QTest::addColumn<bool>("startTls");
+        QTest::addColumn<int>("cancelAfterMs");  // -1: no cancel
+        QTest::addColumn<int>("code");
+        for (const bool stopped : {false, true}) {
+            for (const bool startTls : {false, true}) {
+                const QString name = QStringLiteral("%1, %2").arg(stopped ? QStringLiteral("stopped slapd")
+                                                                          : QStringLiteral("silent listener"),
+                                                                  startTls ? QStringLiteral("StartTLS")
+                                                                           : QStringLiteral("ldaps"));
+                QTest::newRow(qPrintable(name + QStringLiteral(", time-out"))) << stopped << startTls << -1 << 85;
+                QTest::newRow(qPrintable(name + QStringLiteral(", cancel"))) << stopped << startTls << 200 << 88;
+            }
+        }
+    }
+    void tlsSetUpIsBoundedAndCancellable()
+    {
+        QFETCH(bool, stoppedSlapd);
+        QFETCH(bool, startTls);
+        QFETCH(int, cancelAfterMs);
+        QFETCH(int, code);
+        SilentListener silent;
+        QVERIFY(silent.port() > 0);
+        int port = silent.port();
+        std::optional<StoppedProcess> stopped;
+        if (stoppedSlapd) {
+            port = startTls ? unrelated.port() : unrelated.ldapsPort();
+            stopped.emplace(StoppedProcess::fromPidFile(unrelated.dir() + QStringLiteral("/slapd.pid")));
+            QVERIFY(stopped->stopped());
+        }
+
+        const int timeoutMs = cancelAfterMs < 0 ? 1500 : 20000;
+        LDAPConnection conn;
+        conn.setConnectTimeout(timeoutMs);
+        std::thread canceller;
+        if (cancelAfterMs >= 0) {
+            canceller = std::thread([&conn, cancelAfterMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(cancelAfterMs));
+                conn.cancel();
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        int result = 0;
+        try {
+            conn.connectTls(slapd.host(), port,
+                            startTls ? LDAPConnection::TlsMode::StartTls : LDAPConnection::TlsMode::Ldaps);
+        } catch (const LDAPException &e) {
+            result = e.getResultCode();
+        }
+        const qint64 elapsed = clock.elapsed();
+        if (canceller.joinable())
+            canceller.join();
+        QCOMPARE(result, code);
+        QVERIFY(!conn.isConnected());
+        if (cancelAfterMs < 0)
+            QVERIFY2(elapsed >= timeoutMs - 50 && elapsed < timeoutMs + 1500, qPrintable(QString::number(elapsed)));
+        else
+            QVERIFY2(elapsed < cancelAfterMs + 1500, qPrintable(QString::number(elapsed)));
     }
 
     void disconnectedSessionFailsWithConnectError()
@@ -403,8 +469,23 @@ private Q_SLOTS:
                                  .size();
             });
         }
+        // Meanwhile another thread changes the session's settings and reads its state.
+        std::atomic<bool> searching{true};
+        std::thread settings([&] {
+            LDAPSearchConstraints constraints;
+            for (int i = 0; searching.load(); ++i) {
+                constraints.maxResults = 1000 + i % 7;
+                constraints.controls = {LDAPControl{QStringLiteral("1.2.3.%1").arg(i % 5), false, {}}};
+                shared.setConstraints(constraints);
+                (void)shared.getSearchConstraints().maxResults;
+                (void)shared.isBound();
+                (void)shared.getAuthenticationDN();
+            }
+        });
         for (auto &t : threads)
             t.join();
+        searching = false;
+        settings.join();
         QCOMPARE(found.load(), 8 * 20 * 13);
     }
 };

@@ -4,6 +4,7 @@
 // connection test, credentials check and base-DN fetch leave their verdicts on the button.
 #include "AdFixture.h"
 #include "KeyStoreHome.h"
+#include "RecordingMonitor.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -13,7 +14,6 @@
 #include "ldap/LDAPException.h"
 #include "preferences/Preferences.h"
 #include "progressmonitor/BaseDNOperation.h"
-#include "progressmonitor/ProgressMonitor.h"
 #include "progressmonitor/ResultButton.h"
 #include "progressmonitor/TestConnectionOperation.h"
 #include "progressmonitor/TestCredentials.h"
@@ -36,25 +36,8 @@ using ombrel::test::AdFixture;
 
 namespace {
 
-class Monitor : public ProgressMonitor
-{
-public:
-    void beginTask(const QString &, int) override {}
-    void setTaskName(const QString &name) override { taskNames << name; }
-    void worked(int) override {}
-    void done() override {}
-    bool isCanceled() const override { return false; }
-    QStringList taskNames;
-};
-
-class Button : public ResultButton
-{
-public:
-    void setText(const QString &t) override { text = t; }
-    void setImage(const QString &name) override { image = name; }
-    QString text;
-    QString image;
-};
+using Monitor = ombrel::test::RecordingMonitor;
+using Button = ombrel::test::RecordingButton;
 
 } // namespace
 
@@ -91,7 +74,7 @@ private Q_SLOTS:
         ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("2");  // several pages
         const auto d = definition(true, ad.adminDn(), ad.adminPassword());
         OmbrelConnection connection;
-        const auto browser = OmbrelBrowser::create(d, connection.CreateLdapConnection(d, false, false, false), true,
+        const auto browser = OmbrelBrowser::create(d, connection.CreateLdapConnection(d, {}), true,
                                                    false);
         const QString filter = QStringLiteral("(&(objectClass=user)(isDeleted=TRUE))");
         const QStringList attributes{QStringLiteral("distinguishedName")};
@@ -157,7 +140,7 @@ private Q_SLOTS:
             TestConnectionOperation(d, &button).run(monitor);
         else
             TestCredentials(d, &button).run(monitor);
-        QCOMPARE(button.text, caption);
+        QCOMPARE(button.text(), caption);
         if (operation == QLatin1String("test-closed"))
             QCOMPARE(monitor.taskNames, QStringList{"Unable to Connect due to: Connect Error"});
     }
@@ -176,7 +159,7 @@ private Q_SLOTS:
         Button button;
         BaseDNOperation fetch(definition(true, {}, {}), &button);
         fetch.run(monitor);
-        QCOMPARE(button.text, QStringLiteral("Successfull (%1)").arg(expected));
+        QCOMPARE(button.text(), QStringLiteral("Successfull (%1)").arg(expected));
         QCOMPARE(fetch.baseDNList->size(), expected);
     }
 };

@@ -3,6 +3,8 @@
 // credentials check, connect into a new browser and the test-server connection, each with
 // the texts it leaves on its button and progress display.
 #include "KeyStoreHome.h"
+#include "RecordingMonitor.h"
+#include "SilentListener.h"
 #include "SlapdFixture.h"
 #include "TestPki.h"
 
@@ -14,8 +16,8 @@
 #include "progressmonitor/CreateConnectionOperation.h"
 #include "progressmonitor/CreateTestConnection.h"
 #include "progressmonitor/InterruptedException.h"
+#include "progressmonitor/JobRunner.h"
 #include "progressmonitor/ProgressDisplay.h"
-#include "progressmonitor/ProgressMonitor.h"
 #include "progressmonitor/ResultButton.h"
 #include "progressmonitor/TestConnectionOperation.h"
 #include "progressmonitor/TestCredentials.h"
@@ -32,52 +34,9 @@ using ombrel::test::TestPki;
 
 namespace {
 
-class Monitor : public ProgressMonitor
-{
-public:
-    void beginTask(const QString &name, int totalWork) override
-    {
-        task = name;
-        total = totalWork;
-    }
-    void setTaskName(const QString &name) override { taskNames << name; }
-    void worked(int work) override
-    {
-        done_ += work;
-        if (cancelAfter >= 0 && done_ >= cancelAfter)
-            canceled = true;
-    }
-    void done() override { finished = true; }
-    bool isCanceled() const override { return canceled; }
-
-    QString task;
-    int total = 0;
-    int done_ = 0;
-    int cancelAfter = -1;
-    bool canceled = false;
-    bool finished = false;
-    QStringList taskNames;
-};
-
-class Button : public ResultButton
-{
-public:
-    void setText(const QString &t) override { texts << t; }
-    void setImage(const QString &name) override { image = name; }
-    QString text() const { return texts.isEmpty() ? QString() : texts.last(); }
-    QStringList texts;
-    QString image;
-};
-
-class RecordingDisplay : public ProgressDisplay
-{
-public:
-    void setVisible(bool v) override { events << (v ? QStringLiteral("shown") : QStringLiteral("hidden")); }
-    void setMaximum(int m) override { events << QStringLiteral("max %1").arg(m); }
-    void setSelection(int s) override { events << QStringLiteral("at %1").arg(s); }
-    void setText(const QString &t) override { events << t; }
-    QStringList events;
-};
+using Monitor = ombrel::test::RecordingMonitor;
+using Button = ombrel::test::RecordingButton;
+using ombrel::test::RecordingDisplay;
 
 } // namespace
 
@@ -199,6 +158,27 @@ private Q_SLOTS:
         QCOMPARE(button.texts, QStringList{"Successfull"});  // cancelled after the start: still tested
     }
 
+    void cancelEndsAConnectToAServerThatNeverAnswers()
+    {
+        // The connect runs as a job on a worker; the caller's thread stays free, and Cancel
+        // breaks off the TLS handshake that the server never answers.
+        ombrel::test::SilentListener silent;
+        auto d = definition({}, {}, true, QString::number(silent.port()));
+        d->setTimeout(QStringLiteral("60"));
+        auto monitor = std::make_shared<Monitor>();
+        Button button;
+        QElapsedTimer clock;
+        clock.start();
+        auto run = JobRunner::start(std::make_shared<TestConnectionOperation>(d, &button), monitor);
+        QTRY_VERIFY(monitor->done_ >= 300);  // the warm-up is over: the connect is under way
+        QTest::qWait(200);
+        monitor->cancel();
+        QCOMPARE(run->wait(), JobRun::Outcome::Cancelled);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(button.texts, QStringList{"Failed - Retry?"});
+        QCOMPARE(monitor->taskNames, QStringList{"Unable to Connect due to: User Cancelled"});
+    }
+
     void baseDnFetch()
     {
         Monitor monitor;
@@ -215,6 +195,7 @@ private Q_SLOTS:
         }
         QCOMPARE(dns, (QStringList{"dc=example,dc=com", "o=Second", "o=Third"}));
 
+        // The properties dialog's form keeps the server's order (it selects the first).
         Button own;
         RecordingDisplay display;
         BaseDNOperation second(definition({}, {}, true), &own, &display);
@@ -222,6 +203,11 @@ private Q_SLOTS:
         QCOMPARE(own.texts, QStringList{"Successfull (3)"});
         QCOMPARE(display.events, (QStringList{"shown", "max 3", "Connecting, please wait..", "at 1", "Fetch Base DNs",
                                               "at 2", "at 3", "hidden"}));
+        QVERIFY(second.baseDNList);
+        QStringList serverOrder;
+        for (const auto &item : *second.baseDNList)
+            serverOrder << item.getDn();
+        QCOMPARE(serverOrder, (QStringList{"o=Second", "o=Third", "dc=example,dc=com"}));
     }
 
     void failedBaseDnFetch()
@@ -254,34 +240,41 @@ private Q_SLOTS:
         QTest::addColumn<std::shared_ptr<ConnectionDO>>("d");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("taskName");
         const QString tick = TestCredentials::TICK_IMAGE;
         const QString error = TestCredentials::ERROR_IMAGE;
+        const QString ok = QStringLiteral("Connection Successfull");
+        const QString refused = QStringLiteral("Unable to Connect due to: ");
         QTest::newRow("valid") << definition(SlapdFixture::userDn(), SlapdFixture::userPassword()) << "Valid Credentials"
-                               << tick;
+                               << tick << ok;
         QTest::newRow("valid over TLS") << definition(SlapdFixture::userDn(), SlapdFixture::userPassword(), true)
-                                        << "Valid Credentials" << tick;
+                                        << "Valid Credentials" << tick << ok;
         QTest::newRow("wrong password") << definition(SlapdFixture::userDn(), "wrong")
-                                        << "Invalid Credentials - Retry?" << error;
+                                        << "Invalid Credentials - Retry?" << error << refused + "Invalid Credentials";
         QTest::newRow("wrong password over TLS") << definition(SlapdFixture::userDn(), "wrong", true)
-                                                 << "Invalid Credentials - Retry?" << error;
+                                                 << "Invalid Credentials - Retry?" << error
+                                                 << refused + "Invalid Credentials";
         QTest::newRow("unknown bind DN") << definition("uid=nobody,ou=People,dc=example,dc=com", "x")
-                                         << "Invalid Credentials - Retry?" << error;
+                                         << "Invalid Credentials - Retry?" << error << refused + "Invalid Credentials";
         QTest::newRow("bind DN without password") << definition(SlapdFixture::userDn(), QString())
-                                                  << "Password must be specified" << error;
-        QTest::newRow("no bind DN: nothing to check") << definition() << "Successfull" << tick;
+                                                  << "Password must be specified" << error
+                                                  << refused + "Password must be specified";
+        QTest::newRow("no bind DN: nothing to check") << definition() << "Successfull" << tick << ok;
         QTest::newRow("nothing listens") << definition({}, {}, false, QString::number(ombrel::test::freeLoopbackPort()))
-                                         << "Connect Error" << error;
+                                         << "Connect Error" << error << refused + "Connect Error";
     }
     void credentialsCheck()
     {
         QFETCH(std::shared_ptr<ConnectionDO>, d);
         QFETCH(QString, caption);
         QFETCH(QString, image);
+        QFETCH(QString, taskName);
         Monitor monitor;
         Button button;
         TestCredentials(d, &button).run(monitor);
         QCOMPARE(button.text(), caption);
         QCOMPARE(button.image, image);
+        QCOMPARE(monitor.taskNames, QStringList{taskName});
         QVERIFY(monitor.finished);
     }
 
@@ -386,6 +379,24 @@ private Q_SLOTS:
         QVERIFY(OmbrelMainApp::browserList().isEmpty());
         QVERIFY(cancelled.finalStep);
         cancelled.processCancel();  // after the final step: nothing
+        QCOMPARE(interaction->told().size(), 1);
+
+        // Cancel from the window's thread while a worker waits for a server that never
+        // answers the TLS handshake: the connect ends at once, without a browser or an error.
+        ombrel::test::SilentListener silent;
+        CreateTestConnection waiting(SlapdFixture::host(), QString::number(silent.port()), true);
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<bool> gotBrowser{true};
+        auto run = JobRunner::start(Job::fromFunction(QStringLiteral("Test server"), [&](JobMonitor &) {
+            gotBrowser = waiting.createConnection() != nullptr;
+        }));
+        QTest::qWait(300);
+        waiting.processCancel();
+        QCOMPARE(run->wait(), JobRun::Outcome::Succeeded);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!gotBrowser.load());
+        QVERIFY(OmbrelMainApp::browserList().isEmpty());
         QCOMPARE(interaction->told().size(), 1);
     }
 };

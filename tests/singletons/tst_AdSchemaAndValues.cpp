@@ -59,7 +59,7 @@ class tst_AdSchemaAndValues : public QObject
         auto definition = std::make_shared<ConnectionDO>(
             QStringLiteral("AD"), ad.host(), ad.baseDn(), QString::number(ad.ldapsPort()), QStringLiteral("LDAP v3"), dn,
             password, QStringLiteral("1000"), QStringLiteral("30"), QStringLiteral("(objectClass=*)"), true);
-        return OmbrelConnection().CreateLdapConnection(definition, false, false, false);
+        return OmbrelConnection().CreateLdapConnection(definition, {});
     }
 
 private Q_SLOTS:

@@ -1,8 +1,11 @@
 // test-labels: unit ldap
 // The thread watchdog: disarmed in time it does nothing; run out it interrupts the guarded
 // thread, and with the session's cancel as its interrupt it breaks off an LDAP call that a
-// stopped server never answers.
+// stopped server never answers. The time-outs run on a manual clock: the tests neither sleep
+// through them nor depend on the machine's load.
+#include "ManualClock.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 
 #include "ldap/LDAPConnection.h"
 #include "util/TimeKiller.h"
@@ -12,13 +15,15 @@
 #include <QtTest>
 
 #include <atomic>
-#include <csignal>
+#include <optional>
 #include <cstdio>
 #include <unistd.h>
 
 using ombrel::ldap::LDAPConnection;
 using ombrel::ldap::LDAPException;
+using ombrel::test::ManualClock;
 using ombrel::test::SlapdFixture;
+using ombrel::test::StoppedProcess;
 using ombrel::util::TimeKiller;
 
 namespace {
@@ -56,27 +61,38 @@ private:
     int m_saved = -1;
 };
 
-// A thread that runs until it is asked to stop or interrupted, noting when the
-// interruption came.
+// A thread that runs until it is asked to stop or interrupted, noting when (on the manual
+// clock) the interruption came.
 class GuardedThread : public QThread
 {
 public:
+    explicit GuardedThread(const ManualClock &clock) : m_clock(clock), m_start(clock.elapsedMs()) {}
     std::atomic<bool> stop{false};
     std::atomic<qint64> interruptedAfterMs{-1};
-    QElapsedTimer clock;
 
 protected:
     void run() override
     {
         while (!stop.load()) {
             if (isInterruptionRequested()) {
-                interruptedAfterMs = clock.elapsed();
+                interruptedAfterMs = m_clock.elapsedMs() - m_start;
                 return;
             }
-            msleep(5);
+            msleep(2);
         }
     }
+
+private:
+    const ManualClock &m_clock;
+    const qint64 m_start;
 };
+
+// Whether the thread is still running after a moment: a watchdog that should not fire has had
+// its chance to (a watchdog that should is waited for without a limit of this kind).
+bool stillRunningAfterAMoment(QThread &thread)
+{
+    return !thread.wait(50);
+}
 
 } // namespace
 
@@ -93,18 +109,18 @@ private Q_SLOTS:
 
     void doneInTimeInterruptsNothing()
     {
-        GuardedThread target;
-        target.clock.start();
+        ManualClock::Installed clock;
+        GuardedThread target(*clock);
         target.start();
         StdoutCapture out;
-        QElapsedTimer construction;
-        construction.start();
         {
             TimeKiller watchdog(&target, 300);
-            QVERIFY(construction.elapsed() >= 100);
+            QVERIFY(clock->elapsedMs() >= 1000000 + 100);  // construction takes 100 ms
+            clock->advance(299);
             watchdog.done();
+            clock->advance(1000);
         }
-        QTest::qWait(400);
+        QVERIFY(stillRunningAfterAMoment(target));
         target.stop = true;
         target.wait();
         QCOMPARE(target.interruptedAfterMs.load(), qint64(-1));
@@ -113,32 +129,37 @@ private Q_SLOTS:
 
     void timeOutInterruptsARunningThread()
     {
-        GuardedThread target;
-        target.clock.start();
+        ManualClock::Installed clock;
+        GuardedThread target(*clock);
         target.start();
         std::atomic<int> actions{0};
         StdoutCapture out;
         {
-            TimeKiller watchdog(&target, 200, [&actions] { ++actions; });
-            QVERIFY(target.wait(5000));
+            TimeKiller watchdog(&target, 5000, [&actions] { ++actions; });
+            clock->advance(4899);  // 100 ms went by in the construction
+            QVERIFY(stillRunningAfterAMoment(target));
+            clock->advance(1);
+            QVERIFY(target.wait(30000));
         }
         QCOMPARE(out.text(), QByteArray("Killing Thread\nInterrupting Thread\n"));
-        QVERIFY(target.interruptedAfterMs.load() >= 200);
+        // The watcher's one-second pause after "Killing Thread" may be on the clock already.
+        QVERIFY2(target.interruptedAfterMs.load() >= 5000 && target.interruptedAfterMs.load() <= 6000,
+                 qPrintable(QString::number(target.interruptedAfterMs.load())));
         QCOMPARE(actions.load(), 1);
     }
 
     void timeOutAfterTheTargetEndedDoesNothing()
     {
-        GuardedThread target;
+        ManualClock::Installed clock;
+        GuardedThread target(*clock);
         target.start();
         StdoutCapture out;
         std::atomic<int> actions{0};
         {
-            // Long enough that a loaded machine still ends the target first.
             TimeKiller watchdog(&target, 1000, [&actions] { ++actions; });
             target.stop = true;
             target.wait();
-            QTest::qWait(1100);
+            clock->advance(5000);
         }
         QCOMPARE(out.text(), QByteArray());
         QCOMPARE(actions.load(), 0);
@@ -146,19 +167,22 @@ private Q_SLOTS:
 
     void resetStartsTheWaitAgain()
     {
-        GuardedThread target;
-        target.clock.start();
+        ManualClock::Installed clock;
+        GuardedThread target(*clock);
         target.start();
         StdoutCapture out;
         {
-            // Wide margins: the reset must come before the first time-out also on a loaded machine.
-            TimeKiller watchdog(&target, 1500);
-            QTest::qWait(300);
+            TimeKiller watchdog(&target, 5000);
+            clock->advance(3900);  // 4000 ms after the watchdog was armed
             watchdog.reset();
-            QVERIFY(target.wait(8000));
+            clock->advance(4999);
+            QVERIFY(stillRunningAfterAMoment(target));
+            clock->advance(1);
+            QVERIFY(target.wait(30000));
         }
-        // Interrupted no earlier than 300 + 1500 ms after the watchdog was armed.
-        QVERIFY2(target.interruptedAfterMs.load() >= 1800, qPrintable(QString::number(target.interruptedAfterMs)));
+        // Interrupted no earlier than 4000 + 5000 ms after the watchdog was armed.
+        QVERIFY2(target.interruptedAfterMs.load() >= 9000 && target.interruptedAfterMs.load() <= 10000,
+                 qPrintable(QString::number(target.interruptedAfterMs.load())));
         QCOMPARE(out.text(), QByteArray("Killing Thread\nInterrupting Thread\n"));
     }
 
@@ -171,11 +195,10 @@ private Q_SLOTS:
         connection.connect(SlapdFixture::host(), slapd.port());
         connection.bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
 
-        QFile pidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
-        QVERIFY(pidFile.open(QIODevice::ReadOnly));
-        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
-        QVERIFY(pid > 0);
-        QCOMPARE(::kill(pid, SIGSTOP), 0);  // the server takes the request and never answers
+        // The server takes the request and never answers.
+        std::optional<StoppedProcess> stopped(std::in_place,
+                                              StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")));
+        QVERIFY(stopped->stopped());
 
         std::atomic<int> code{-1};
         std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -194,7 +217,7 @@ private Q_SLOTS:
             StdoutCapture out;
             TimeKiller watchdog(worker.get(), 300, [&connection] { connection.cancel(); });
             const bool ended = worker->wait(5000);
-            ::kill(pid, SIGCONT);
+            stopped.reset();
             QVERIFY(ended);
             watchdog.done();
             QCOMPARE(out.text(), QByteArray("Killing Thread\nInterrupting Thread\n"));

@@ -1,66 +1,46 @@
 #include "WidgetProgressDisplay.h"
 
+#include "util/UiThread.h"
+
 #include <QLabel>
-#include <QMetaObject>
 #include <QProgressBar>
-#include <QThread>
 
 namespace ombrel::progressmonitor {
-
-namespace {
-
-template<typename F>
-void onThreadOf(QObject *object, F f)
-{
-    if (!object)
-        return;
-    if (QThread::currentThread() == object->thread())
-        f();
-    else
-        QMetaObject::invokeMethod(object, f, Qt::BlockingQueuedConnection);
-}
-
-} // namespace
 
 WidgetProgressDisplay::WidgetProgressDisplay(QProgressBar *bar, QLabel *label) : m_bar(bar), m_label(label) {}
 
 void WidgetProgressDisplay::setVisible(bool visible)
 {
-    QPointer<QProgressBar> bar = m_bar;
-    QPointer<QLabel> label = m_label;
-    onThreadOf(bar ? static_cast<QObject *>(bar) : label, [bar, label, visible] {
+    const QPointer<QProgressBar> bar = m_bar;
+    const QPointer<QLabel> label = m_label;
+    auto change = [bar, label, visible] {
         if (bar)
             bar->setVisible(visible);
         if (label)
             label->setVisible(visible);
-    });
+    };
+    if (bar)
+        util::callOnUi(bar, change);
+    else
+        util::callOnUi(label, change);
 }
 
 void WidgetProgressDisplay::setMaximum(int maximum)
 {
-    QPointer<QProgressBar> bar = m_bar;
-    onThreadOf(bar, [bar, maximum] {
-        if (bar)
-            bar->setMaximum(maximum);
-    });
+    const QPointer<QProgressBar> bar = m_bar;
+    util::callOnUi(bar, [bar, maximum] { bar->setMaximum(maximum); });
 }
 
 void WidgetProgressDisplay::setSelection(int value)
 {
-    QPointer<QProgressBar> bar = m_bar;
-    onThreadOf(bar, [bar, value] {
-        if (bar)
-            bar->setValue(value);
-    });
+    const QPointer<QProgressBar> bar = m_bar;
+    util::callOnUi(bar, [bar, value] { bar->setValue(value); });
 }
 
 void WidgetProgressDisplay::setText(const QString &text)
 {
-    QPointer<QLabel> label = m_label;
-    onThreadOf(label, [label, text] {
-        if (label)
-            label->setText(text);
-    });
+    const QPointer<QLabel> label = m_label;
+    util::callOnUi(label, [label, text] { label->setText(text); });
 }
 
 } // namespace ombrel::progressmonitor

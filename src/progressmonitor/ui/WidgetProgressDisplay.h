@@ -10,7 +10,7 @@ class QProgressBar;
 namespace ombrel::progressmonitor {
 
 // A window's progress bar and the label above it as a progress display. Changes run on the
-// widgets' thread; from another thread the call waits until the change is done.
+// UI thread; from a worker the call waits until the change is done.
 class WidgetProgressDisplay : public ProgressDisplay
 {
 public:

@@ -8,8 +8,8 @@ class QAbstractButton;
 
 namespace ombrel::progressmonitor {
 
-// Shows an operation's outcome on a real button. Changes run on the button's thread; from
-// another thread the call waits until the change is done. A button that is gone is left
+// Shows an operation's outcome on a real button. Changes run on the UI thread; from a
+// worker the call waits until the change is done. A button that is gone is left
 // alone.
 class WidgetResultButton : public ResultButton
 {

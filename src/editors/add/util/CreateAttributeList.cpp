@@ -275,8 +275,12 @@ bool CreateAttributeList::confirmEntryInDirectory(const QString &dn, LDAPConnect
             return false;
         results->next();
         return true;
-    } catch (const LDAPException &) {
-        return false;
+    } catch (const LDAPException &e) {
+        // Only the server's "no such object" says the entry is absent; a lost connection, a
+        // time-out or any other failure leaves the question open and goes to the caller.
+        if (e.getResultCode() == LDAPException::NO_SUCH_OBJECT)
+            return false;
+        throw;
     }
 }
 

@@ -94,7 +94,8 @@ public:
                                                   ldap::LDAPConnection &connection);
     // Whether an entry with the DN exists: false at once when cancelled or when the window
     // (a function telling whether it is closed; none for no window) is closed; false when
-    // the server answers with an LDAP error; other failures reach the caller.
+    // the server answers "no such object" (32); every other failure (a lost connection, a
+    // time-out, a refused read) is thrown to the caller.
     static bool confirmEntryInDirectory(const QString &dn, ldap::LDAPConnection &connection, bool cancelled,
                                         const std::function<bool()> &windowClosed = {});
 

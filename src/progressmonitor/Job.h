@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace ombrel::progressmonitor {
+
+class JobMonitor;
+
+// One long operation: a name, and run(monitor) doing the work on a worker thread. The job
+// reports progress to the monitor, checks monitor.isCanceled() between steps, and registers a
+// cancel listener (monitor.onCancel) for each blocking call it makes, e.g. one that calls
+// LDAPConnection::cancel(). A failure is thrown out of run() (or handed to
+// monitor.reportError() when the job goes on after it); JobRunner collects it and reports it
+// once, after the run, through reportFailure.
+//
+// The worker never touches a widget: whatever a window shows comes from the monitor (see
+// ui/ProgressOperation) or is posted to the UI thread (util/UiThread.h).
+class Job
+{
+public:
+    virtual ~Job() = default;
+
+    // The task name a progress window shows first.
+    virtual QString name() const = 0;
+    virtual void run(JobMonitor &monitor) = 0;
+
+    // Reports the first failure of a run to the user: by default through
+    // messagebox::ErrorStatus, titled with the job's name. Jobs that show their outcome
+    // themselves (a button caption, a result the caller reads) override it to do nothing.
+    virtual void reportFailure(std::exception_ptr failure);
+
+    // A job made of a name and a function, for work that needs no class of its own.
+    static std::shared_ptr<Job> fromFunction(const QString &name, std::function<void(JobMonitor &)> work);
+};
+
+} // namespace ombrel::progressmonitor
