@@ -1,8 +1,7 @@
 #include "ValueEditorLookup.h"
 
+#include "FrontBrowser.h"
 #include "ReadWriteFileSingleton.h"
-#include "browser/OmbrelBrowser.h"
-#include "shell/OmbrelMainApp.h"
 #include "SchemaSingleton.h"
 #include "util/ValueEditorNames.h"
 
@@ -63,8 +62,7 @@ std::shared_ptr<SchemaSingleton> ValueEditorLookup::currentBrowserSchema(bool un
 {
     if (unattended)
         return nullptr;
-    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-    return browser ? browser->getSchemaSingleton() : nullptr;
+    return FrontBrowser::current()->schema();
 }
 
 std::shared_ptr<SchemaSingleton> ValueEditorLookup::schemaFor(bool unattended,
