@@ -4,6 +4,7 @@
 
 #include "cert/CertManager.h"
 #include "singletons/ValueEditorLookup.h"
+#include "util/CoreDumps.h"
 #include "util/LogCategories.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ int runUnattended(int argc, char **argv, const QString &taskName)
 
 int main(int argc, char **argv)
 {
+    ombrel::util::CoreDumps::disable();
     // Diagnostic lines of the program's categories reach the console as they are.
     ombrel::util::installConsoleMessageHandler();
     if (argc == 2 && (qstrcmp(argv[1], "--version") == 0 || qstrcmp(argv[1], "-v") == 0)) {

@@ -1,5 +1,7 @@
 #include "LDAPConnection.h"
 
+#include "LDAPDN.h"
+
 #include "LDAPHandle.h"
 #include "LDAPPagedResultsControl.h"
 
@@ -277,6 +279,7 @@ void LDAPConnection::finish(int msgid, const QString &)
 void LDAPConnection::bind(int version, const QString &dn, const QByteArray &password)
 {
     requireOpen();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     if (!dn.isEmpty() && password.isEmpty()) {
         // An empty password turns a simple bind into an unauthenticated one, which servers
         // may accept as anonymous: never send it.
@@ -369,6 +372,8 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
                                                           const LDAPSearchConstraints *constraints)
 {
     requireOpen();
+    LDAPDN::refuseNul(base, LDAPDN::Part::SearchBase);
+    LDAPDN::refuseNul(filter, LDAPDN::Part::Filter);
     const LDAPSearchConstraints &c = constraints ? *constraints : m_constraints;
     CStringArray attrs(attributes);
     const QByteArray baseBytes = base.toUtf8();
@@ -521,6 +526,7 @@ LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
 void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
     requireOpen();
+    LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
     ModList mods;
     for (const LDAPAttribute &a : entry.getAttributeSet())
         mods.addOp(LDAP_MOD_ADD, a);
@@ -542,6 +548,7 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
                             const LDAPControls &controls)
 {
     requireOpen();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     ModList mods;
     for (const LDAPModification &m : modifications)
         mods.addOp(toNativeOp(m.op), m.attribute);
@@ -563,6 +570,9 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
                             bool deleteOldRdn, const LDAPControls &controls)
 {
     requireOpen();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
+    LDAPDN::refuseNul(newRdn, LDAPDN::Part::NewRdn);
+    LDAPDN::refuseNul(newParentDn, LDAPDN::Part::NewSuperior);
     const QByteArray dnBytes = dn.toUtf8();
     const QByteArray rdnBytes = newRdn.toUtf8();
     const QByteArray parentBytes = newParentDn.toUtf8();
@@ -584,6 +594,7 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
 void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls)
 {
     requireOpen();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     const QByteArray dnBytes = dn.toUtf8();
     LDAPControl_ **native = LDAPHandle::toNative(controls);
     int msgid = 0;

@@ -3,6 +3,7 @@
 #include "LogFiles.h"
 #include "messagebox/Interaction.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/Clock.h"
 
 #include <QDate>
 #include <QDir>
@@ -115,11 +116,11 @@ void LogListener::openLocked()
 {
     const QString folder = LogFiles::logDirectoryPath();
     QString failure;
-    if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
+    if (!LogFiles::createPrivateFolder(folder)) {
         failure = QStringLiteral("the folder \"%1\" could not be created").arg(folder);
     } else {
         m_fileName = folder + QLatin1Char('/') + m_replacedConnectionName + QStringLiteral("-log-")
-                     + QDate::currentDate().toString(QStringLiteral("MMddyy")) + QStringLiteral(".txt");
+                     + util::Clock::currentDate().toString(QStringLiteral("MMddyy")) + QStringLiteral(".txt");
         auto file = std::make_unique<QFile>(m_fileName);
         QString error;
         if (LogFiles::openForAppend(*file, &error)) {

@@ -3,6 +3,7 @@
 #include "LogFiles.h"
 #include "messagebox/Interaction.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ bool logToFile()
 } // namespace
 
 SchedulerLogListener::SchedulerLogListener()
-    : m_firstUse(QDateTime::currentDateTime())
+    : m_firstUse(util::Clock::currentDateTime())
     , m_renameTo(logDirectoryPath() + QLatin1Char('/') + datedFileName(m_firstUse))
     , m_passwordAttributes(singletons::ReadWriteFileSingleton::passwordAttributes())
 {
@@ -73,7 +74,7 @@ void SchedulerLogListener::createLogFileSameThread()
     const QString folder = logDirectoryPath();
     const QString file = schedulerFile();
     QString failure;
-    if (!QFileInfo::exists(folder) && !QDir().mkdir(folder))
+    if (!LogFiles::createPrivateFolder(folder))
         failure = QStringLiteral("the folder \"%1\" could not be created").arg(folder);
 
     if (failure.isEmpty()) {

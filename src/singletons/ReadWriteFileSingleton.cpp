@@ -533,9 +533,19 @@ namespace {
 
 QList<util::tableeditor::EditorDescription> sortedRows(const QHash<QString, util::tableeditor::EditorDescription> &map)
 {
-    QList<util::tableeditor::EditorDescription> rows(map.cbegin(), map.cend());
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto &a, const auto &b) { return a.compareTo(b) < 0; });
+    // By the rows' own order; rows of equal description by their key, so the list does not
+    // follow the hash's order, which changes from run to run.
+    QList<std::pair<QString, util::tableeditor::EditorDescription>> keyed;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        keyed.append({it.key(), it.value()});
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        const int order = a.second.compareTo(b.second);
+        return order != 0 ? order < 0 : a.first < b.first;
+    });
+    QList<util::tableeditor::EditorDescription> rows;
+    rows.reserve(keyed.size());
+    for (const auto &row : std::as_const(keyed))
+        rows.append(row.second);
     return rows;
 }
 
@@ -599,8 +609,7 @@ void ReadWriteFileSingleton::addToSqlHistory(const sql::HistoryDO &entry)
 {
     ReadWriteFileSingleton &store = instance();
     sql::HistoryDO masked = entry;
-    masked.setSqlText(util::PasswordValueMasker::maskStatement(
-        entry.getSqlText(), util::PasswordValueMasker::builtInPasswordAttributes()));
+    masked.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), passwordAttributes()));
     QMutexLocker lock(&store.d->historyMutex);
     store.d->sqlHistoryList.prepend(masked);
 }

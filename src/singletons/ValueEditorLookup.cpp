@@ -1,6 +1,7 @@
 #include "ValueEditorLookup.h"
 
 #include "FrontBrowser.h"
+#include "LoadSchemaForUnattended.h"
 #include "ReadWriteFileSingleton.h"
 #include "SchemaSingleton.h"
 #include "util/ValueEditorNames.h"
@@ -57,11 +58,13 @@ void ValueEditorLookup::install(SchemaSource source)
 }
 
 std::shared_ptr<SchemaSingleton> ValueEditorLookup::currentBrowserSchema(bool unattended,
-                                                                         std::shared_ptr<ldap::LDAPConnection>,
+                                                                         std::shared_ptr<ldap::LDAPConnection> session,
                                                                          const QString &)
 {
+    // An unattended run has no browser: its own schema, loaded through its session on first
+    // use. Without one the look-up fails rather than answer as if the schema knew nothing.
     if (unattended)
-        return nullptr;
+        return LoadSchemaForUnattended::instance().getSchemaSingleton(session);
     return FrontBrowser::current()->schema();
 }
 

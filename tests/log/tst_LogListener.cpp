@@ -7,6 +7,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QDate>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -104,6 +105,18 @@ private Q_SLOTS:
     {
         messagebox::Interaction::setCurrent(nullptr);
         Store::resetForTesting();
+    }
+
+    void logsArePrivateLikeTheSettings()
+    {
+        // A folder and a log left world-readable by an earlier version become private too.
+        QVERIFY(QDir().mkdir(logFolder()));
+        QVERIFY(QFile::setPermissions(logFolder(), QFileDevice::Permissions(0x7755)));
+        LogListener log(QStringLiteral("Lab"), QStringLiteral("cn=admin"));
+        log.waitForBackgroundWork();
+        log.publishMessage(log.getPrefixString() + QStringLiteral("Connected"));
+        QCOMPARE(QFileInfo(logFolder()).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
+        QCOMPARE(QFileInfo(log.getFileName()).permissions() & 0x0777, QFileDevice::Permissions(0x0600));
     }
 
     void fileNameAndLineFormat()

@@ -388,6 +388,31 @@ private Q_SLOTS:
         QCOMPARE(dialog.getPreviewString(), QStringLiteral("cn=Smith\\, John,ou=People,o=lab"));
     }
 
+    void dnConflictComparesDnsNotTexts()
+    {
+        // The server spells the taken DN its own way (slapd writes "\2C" for a comma, and
+        // blanks after separators are no part of a DN): the typed value still gives it back.
+        QStringList steps;
+        whenShown<SameFileDialog>([&](SameFileDialog *d) {
+            auto *value = d->findChild<QLineEdit *>(QStringLiteral("text"));
+            auto *error = d->findChild<QLabel *>(QStringLiteral("errorLabel"));
+            for (const QString &text : {QStringLiteral("Smith, John"), QStringLiteral("Smith, Joh"),
+                                        QStringLiteral("smith, john"), QStringLiteral("Smith, John")}) {
+                value->setText(text);
+                steps << QString::number(d->getButton(DialogBase::OK)->isEnabled()) + QLatin1Char('|') + error->text();
+            }
+            test::click(d, QStringLiteral("Cancel"));
+        });
+        SameFileDialog dialog(nullptr, QStringLiteral("Cancel Move"));
+        dialog.setTextString(QStringLiteral("x"));
+        dialog.setFirstPart(QStringLiteral("cn"));
+        dialog.setParentDn(QStringLiteral("ou=People,o=lab"));
+        dialog.setBeforeDn(QStringLiteral("CN=Smith\\2C John, ou=People, o=lab"));
+        dialog.exec();
+        QCOMPARE(steps, QStringList({QStringLiteral("0|You must use a different name"), QStringLiteral("1|"),
+                                     QStringLiteral("1|"), QStringLiteral("0|You must use a different name")}));
+    }
+
     void dnConflictButtons_data()
     {
         QTest::addColumn<QString>("button");

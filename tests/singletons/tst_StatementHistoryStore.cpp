@@ -157,6 +157,8 @@ private Q_SLOTS:
             ombrel::util::tableeditor::EditorDescription(QStringLiteral("mySecretAttr"), QStringLiteral("mySecretAttr"),
                                                          QStringLiteral("Password Text Editor"), true));
         Store::addToSqlHistory(entry(statement));
+        // Masked before the record is kept, not only when it is written.
+        QCOMPARE(texts(Store::getSqlHistoryList()), QStringList{masked});
         Store::serializePreferences();
         QCOMPARE(onDisk(), QStringList{masked});
         QCOMPARE(PasswordValueMasker::maskStatement(statement, Store::passwordAttributes()), masked);
