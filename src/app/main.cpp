@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 
 #include "cert/CertManager.h"
+#include "cert/ui/ProgramInteraction.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/CoreDumps.h"
 #include "util/LogCategories.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     ombrel::singletons::ValueEditorLookup::install(ombrel::singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.
     ombrel::cert::CertManager::createDefaultKeyStore();
+    ombrel::cert::ui::ProgramInteraction::install();
     QTextStream out(stdout);
     out << OMBREL_PRODUCT_NAME << " " << OMBREL_VERSION << "\n"
         << "The main window is not part of this build yet; the directory, settings and "

@@ -16,6 +16,18 @@ namespace ombrel::ldap {
 
 namespace {
 
+// The GnuTLS priority string of a TLS connect. libldap built with GnuTLS ignores its
+// protocol-version options, so the versions are set here: never anything below TLS 1.2, and
+// at most TLS 1.2 when the settings cap it there.
+QByteArray tlsPriority(const LDAPConnection::TlsSettings &settings)
+{
+    QByteArray priority = "NORMAL:-VERS-SSL3.0:-VERS-TLS1.0:-VERS-TLS1.1";
+    if (settings.protocolMax == LDAP_OPT_X_TLS_PROTOCOL_TLS1_2)
+        priority += ":-VERS-TLS1.3";
+    return priority;
+}
+
+
 // NULL-terminated char* arrays built from texts, freed with the holder.
 class CStringArray
 {
@@ -193,6 +205,8 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
         ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &settings.protocolMin);
     if (settings.protocolMax > 0)
         ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MAX, &settings.protocolMax);
+    const QByteArray priority = tlsPriority(settings);
+    ldap_set_option(ld, LDAP_OPT_X_TLS_CIPHER_SUITE, priority.constData());
     int client = 0;
     int rc = ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
     if (rc != LDAP_OPT_SUCCESS) {
@@ -231,6 +245,24 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
     m_tlsMode = mode;
     m_tlsSettings = settings;
     readPeerChain();
+    // The version actually agreed is checked too, before anything is sent or decided.
+    if (const int version = negotiatedTlsVersion(); version != 0 && version < GNUTLS_TLS1_2) {
+        lock.unlock();
+        m_handle.reset();
+        m_tls = false;
+        m_peerChain.clear();
+        throw LDAPException::withMessage(
+            LDAPException::SSL_HANDSHAKE_FAILED,
+            QStringLiteral("The server %1:%2 uses a TLS version older than TLS 1.2").arg(host).arg(port));
+    }
+}
+
+int LDAPConnection::negotiatedTlsVersion() const
+{
+    void *session = nullptr;
+    if (ldap_get_option(m_handle->ld, LDAP_OPT_X_TLS_SSL_CTX, &session) != LDAP_OPT_SUCCESS || !session)
+        return 0;
+    return int(gnutls_protocol_get_version(*static_cast<gnutls_session_t *>(session)));
 }
 
 void LDAPConnection::readPeerChain()

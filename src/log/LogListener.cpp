@@ -1,7 +1,7 @@
 #include "LogListener.h"
 
 #include "LogFiles.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/Clock.h"
 
@@ -141,8 +141,8 @@ void LogListener::reportFailureOnce(const QString &failure)
         return;
     m_failureReported = true;
     // Told without waiting for the user, so the operation that logs goes on.
-    messagebox::Interaction::current().notifyLater(
-        messagebox::Interaction::Severity::Warning, QStringLiteral("Log File Error"),
+    messagebox::Messages::current()->notifyLater(
+        messagebox::Messages::Severity::Warning, QStringLiteral("Log File Error"),
         QStringLiteral("The log of connection \"%1\" cannot be written to its file: %2.\n"
                        "Its messages are shown in the Messages pane only until writing works again.")
             .arg(m_connectionName, failure));

@@ -1,7 +1,7 @@
 #include "SchedulerLogListener.h"
 
 #include "LogFiles.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/Clock.h"
 
@@ -97,7 +97,7 @@ void SchedulerLogListener::createLogFileSameThread()
     LogFiles::writeToErrorOutput(QStringLiteral("Scheduler log: ") + failure);
     if (!m_failureReported) {
         m_failureReported = true;
-        messagebox::Interaction::current().notifyLater(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Warning,
                                                        QStringLiteral("Log File Error"),
                                                        QStringLiteral("The scheduler log cannot be written: %1.")
                                                            .arg(failure));
@@ -119,8 +119,8 @@ void SchedulerLogListener::writeEntry(const QString &entry)
     LogFiles::writeToErrorOutput(QStringLiteral("Scheduler log: writing \"%1\" failed: %2").arg(m_out->fileName(), error));
     if (!m_failureReported) {
         m_failureReported = true;
-        messagebox::Interaction::current().notifyLater(
-            messagebox::Interaction::Severity::Warning, QStringLiteral("Log File Error"),
+        messagebox::Messages::current()->notifyLater(
+            messagebox::Messages::Severity::Warning, QStringLiteral("Log File Error"),
             QStringLiteral("The scheduler log \"%1\" cannot be written: %2.").arg(m_out->fileName(), error));
     }
 }

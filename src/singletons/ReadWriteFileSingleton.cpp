@@ -5,7 +5,7 @@
 #include "ValueEditorDefaults.h"
 #include "FrontBrowser.h"
 #include "connection/ConnectionDO.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "shell/StaticVersion.h"
 #include "util/PasswordValueMasker.h"
 #include "util/SettingsFormatException.h"
@@ -169,7 +169,7 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
     }
     // Told outside the lock: the interaction may wait for the UI thread.
     if (!notice.isEmpty()) {
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
                                                   QStringLiteral("Settings could not be read"), notice);
     }
     return *created;
@@ -251,7 +251,7 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::loadConnectionFromFile(cons
     QString notice;
     auto prefs = load(file, &notice);
     if (!notice.isEmpty()) {
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
                                                   QStringLiteral("Settings could not be read"), notice);
     }
     return prefs;

@@ -3,7 +3,7 @@
 // from the file, file and pane behaviour with "Log to file" on and off, failing files
 // reported once, masked password values, and lines of concurrent writers kept whole.
 #include "log/LogListener.h"
-#include "messagebox/Interaction.h"
+#include "ScriptedInteraction.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QDate>
@@ -27,13 +27,6 @@ class RecordingPane : public log::LogPane
 public:
     QString text;
     void appendText(const QString &t) override { text += t; }
-};
-
-class RecordingInteraction : public messagebox::Interaction
-{
-public:
-    QStringList notices;
-    void notify(Severity, const QString &title, const QString &text) override { notices.append(title + ": " + text); }
 };
 
 QString readFile(const QString &path)
@@ -85,7 +78,7 @@ class tst_LogListener : public QObject
 {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> home;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     QString logFolder() const { return home->path() + QStringLiteral("/ombrelreportslogs"); }
     QString today() const { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
@@ -98,12 +91,11 @@ private Q_SLOTS:
         qputenv("HOME", home->path().toLocal8Bit());
         Store::resetForTesting();
         Store::preferences().logToFile = true;
-        interaction = std::make_shared<RecordingInteraction>();
-        messagebox::Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()
     {
-        messagebox::Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
         Store::resetForTesting();
     }
 
@@ -274,8 +266,8 @@ private Q_SLOTS:
         for (const char *m : {"a", "b", "c"})
             log.publishMessage(QLatin1String(m));
         QTRY_COMPARE(pane.text, QStringLiteral("abc"));
-        QCOMPARE(interaction->notices.size(), 1);
-        QVERIFY(interaction->notices.first().startsWith(QStringLiteral("Log File Error: ")));
+        QCOMPARE(interaction->told().size(), 1);
+        QVERIFY(interaction->told().first().startsWith(QStringLiteral("Log File Error: ")));
 
         QVERIFY(QFile::remove(logFolder()));
         log.publishMessage(QStringLiteral("d"));
@@ -283,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(log.isFileOpen());
         log.publishMessage(QStringLiteral("e"));
         QCOMPARE(readFile(log.getFileName()), QStringLiteral("\nd\ne"));
-        QCOMPARE(interaction->notices.size(), 1);
+        QCOMPARE(interaction->told().size(), 1);
     }
 
     // Writes that fail (file size limit reached) are reported once until a write works again.
@@ -296,14 +288,14 @@ private Q_SLOTS:
             for (int i = 0; i < 3; ++i)
                 log.publishMessage(QStringLiteral("lost"));
         }
-        QCOMPARE(interaction->notices.size(), 1);
+        QCOMPARE(interaction->told().size(), 1);
         log.publishMessage(QStringLiteral("written"));
         QCOMPARE(readFile(log.getFileName()), QStringLiteral("\nfirst\nwritten"));
         {
             FileSizeLimit limit(QFileInfo(log.getFileName()).size());
             log.publishMessage(QStringLiteral("lost again"));
         }
-        QCOMPARE(interaction->notices.size(), 2);
+        QCOMPARE(interaction->told().size(), 2);
     }
 
     void passwordValuesAreMasked_data()

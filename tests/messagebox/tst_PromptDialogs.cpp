@@ -93,7 +93,7 @@ private Q_SLOTS:
         qputenv("HOME", home.path().toLocal8Bit());
     }
     void init() { Store::resetForTesting(); }
-    void cleanup() { messagebox::Interaction::setCurrent(nullptr); }
+    void cleanup() { ombrel::messagebox::resetInteraction(); }
 
     // ---- Provide Password ----
 
@@ -443,8 +443,9 @@ private Q_SLOTS:
     void workerAsksOverwriteAndNewName()
     {
         messagebox::ui::DialogInteraction::install();
-        int overwrite = -1, newName = -1;
-        messagebox::Interaction::NewNameQuestion question;
+        auto overwrite = messagebox::OverwritePrompt::OverwriteAnswer::Cancel;
+        auto newName = messagebox::NewNamePrompt::NewNameAnswer::Cancel;
+        messagebox::NewNamePrompt::Question question;
         question.labelText = QStringLiteral("taken");
         question.textString = QStringLiteral("Ann");
         question.firstPart = QStringLiteral("cn");
@@ -459,14 +460,14 @@ private Q_SLOTS:
             });
         });
         QThread *worker = QThread::create([&] {
-            overwrite = messagebox::Interaction::current().askOverwrite(QStringLiteral("overwrite?"));
-            newName = messagebox::Interaction::current().askNewName(question);
+            overwrite = messagebox::OverwritePrompt::current()->askOverwrite(QStringLiteral("overwrite?"));
+            newName = messagebox::NewNamePrompt::current()->askNewName(question);
         });
         worker->start();
         QTRY_VERIFY(worker->isFinished());
         delete worker;
-        QCOMPARE(overwrite, messagebox::Interaction::OverwriteAnswer::YesToAll);
-        QCOMPARE(newName, messagebox::Interaction::NewNameAnswer::Ok);
+        QCOMPARE(overwrite, messagebox::OverwritePrompt::OverwriteAnswer::YesToAll);
+        QCOMPARE(newName, messagebox::NewNamePrompt::NewNameAnswer::Ok);
         QCOMPARE(question.textString, QStringLiteral("Ann+2"));
         QCOMPARE(question.newDn, QStringLiteral("cn=Ann\\+2,o=lab"));
     }
@@ -483,10 +484,10 @@ private Q_SLOTS:
     // The unattended run's default never prompts and refuses.
     void defaultInteractionRefuses()
     {
-        messagebox::Interaction::setCurrent(nullptr);
-        messagebox::Interaction::NewNameQuestion question;
-        QCOMPARE(messagebox::Interaction::current().askOverwrite(QStringLiteral("q")), 1);
-        QCOMPARE(messagebox::Interaction::current().askNewName(question), 1);
+        ombrel::messagebox::resetInteraction();
+        messagebox::NewNamePrompt::Question question;
+        QCOMPARE(messagebox::OverwritePrompt::current()->askOverwrite(QStringLiteral("q")), messagebox::OverwritePrompt::OverwriteAnswer::Cancel);
+        QCOMPARE(messagebox::NewNamePrompt::current()->askNewName(question), messagebox::NewNamePrompt::NewNameAnswer::Cancel);
     }
 };
 
