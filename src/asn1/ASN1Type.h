@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <QHashFunctions>
 #include <QtGlobal>
 
 namespace ombrel::asn1 {

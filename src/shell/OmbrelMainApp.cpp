@@ -3,9 +3,11 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "editors/add/util/CreateAttributeList.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "messagebox/Messages.h"
+#include "singletons/FrontBrowser.h"
 #include "util/LogCategories.h"
 
 #include <QMutex>
@@ -75,6 +77,69 @@ void reconnectWithoutWindow(const OmbrelMainApp::BrowserPtr &browser)
                                                   QString::fromUtf8(e.what()));
     }
 }
+
+} // namespace
+
+namespace {
+
+// The answers about the browser in front that settings, value presentation and catalogue code
+// read through singletons::FrontBrowser. Each answer reads the browser in front once.
+class FrontBrowserOfMainApp final : public singletons::FrontBrowser
+{
+public:
+    QString connectionName() const override
+    {
+        const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+        return browser ? browser->connectionName() : QString();
+    }
+
+    std::shared_ptr<singletons::SchemaSingleton> schema() const override
+    {
+        const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+        return browser ? browser->getSchemaSingleton() : nullptr;
+    }
+
+    ServerKind serverKind() const override
+    {
+        const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+        if (!browser)
+            return ServerKind::None;
+        if (browser->checkIfActiveDirectory())
+            return ServerKind::ActiveDirectory;
+        if (browser->checkIfADAMDirectory())
+            return ServerKind::Adam;
+        return browser->checkIfEDirectory() ? ServerKind::EDirectory : ServerKind::Ldap;
+    }
+
+    singletons::ReportCatalogue::Context catalogueContext() const override
+    {
+        using editors::add::util::CreateAttributeList;
+        singletons::ReportCatalogue::Context context;
+        const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+        // Without a browser in front: a plain directory whose schema is unknown, so names keep
+        // the letter case they are written in.
+        if (!browser)
+            return context;
+        context.connectionName = browser->connectionName();
+        context.activeDirectory = browser->checkIfActiveDirectory();
+        context.adam = !context.activeDirectory && browser->checkIfADAMDirectory();
+        context.schema = browser->getSchemaSingleton();
+        context.userFilter = CreateAttributeList::queryForUser();
+        context.allGroupsFilter = CreateAttributeList::queryForAllGroups();
+        context.groupFilter = CreateAttributeList::queryForGroup();
+        context.membersPresent = CreateAttributeList::queryForGroupWithMembers(false);
+        context.membersAbsent = CreateAttributeList::queryForGroupWithMembers(true);
+        context.memberAttribute = CreateAttributeList::getMemberAttribute();
+        return context;
+    }
+};
+
+// Registered as soon as the program state is part of the program: wherever a browser can be
+// in front, the lower layers see it. An unattended run or a test may register other answers.
+[[maybe_unused]] const bool frontBrowserRegistered = [] {
+    singletons::FrontBrowser::install(std::make_shared<FrontBrowserOfMainApp>());
+    return true;
+}();
 
 } // namespace
 

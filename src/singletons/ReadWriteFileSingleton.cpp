@@ -3,11 +3,9 @@
 #include "SchemaSingleton.h"
 #include "SettingsFile.h"
 #include "ValueEditorDefaults.h"
-#include "browser/OmbrelBrowser.h"
+#include "FrontBrowser.h"
 #include "connection/ConnectionDO.h"
-#include "editors/add/util/CreateAttributeList.h"
 #include "messagebox/Messages.h"
-#include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "util/PasswordValueMasker.h"
 #include "util/SettingsFormatException.h"
@@ -555,8 +553,7 @@ QList<util::tableeditor::EditorDescription> sortedRows(const QHash<QString, util
 
 QString ReadWriteFileSingleton::getCorrectSyntax(const QString &attributeName)
 {
-    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-    const auto schema = browser ? browser->getSchemaSingleton() : nullptr;
+    const auto schema = FrontBrowser::current()->schema();
     return schema ? schema->getCorrectAttributeCase(attributeName) : attributeName;
 }
 
@@ -1726,24 +1723,7 @@ void ReadWriteFileSingleton::addToHashMapForQuery(const QString &unused, const Q
 
 ReportCatalogue::Context ReadWriteFileSingleton::currentCatalogueContext()
 {
-    using editors::add::util::CreateAttributeList;
-    ReportCatalogue::Context context;
-    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-    // Without a browser in front: a plain directory whose schema is unknown, so names keep
-    // the letter case they are written in.
-    if (!browser)
-        return context;
-    context.connectionName = browser->connectionName();
-    context.activeDirectory = browser->checkIfActiveDirectory();
-    context.adam = !context.activeDirectory && browser->checkIfADAMDirectory();
-    context.schema = browser->getSchemaSingleton();
-    context.userFilter = CreateAttributeList::queryForUser();
-    context.allGroupsFilter = CreateAttributeList::queryForAllGroups();
-    context.groupFilter = CreateAttributeList::queryForGroup();
-    context.membersPresent = CreateAttributeList::queryForGroupWithMembers(false);
-    context.membersAbsent = CreateAttributeList::queryForGroupWithMembers(true);
-    context.memberAttribute = CreateAttributeList::getMemberAttribute();
-    return context;
+    return FrontBrowser::current()->catalogueContext();
 }
 
 QList<util::dos::SQLQueryDO> ReadWriteFileSingleton::getSqlQueryListActiveDirectory(bool reports,

@@ -1,9 +1,8 @@
 #include "ValueEditorLookup.h"
 
+#include "FrontBrowser.h"
 #include "LoadSchemaForUnattended.h"
 #include "ReadWriteFileSingleton.h"
-#include "browser/OmbrelBrowser.h"
-#include "shell/OmbrelMainApp.h"
 #include "SchemaSingleton.h"
 #include "util/ValueEditorNames.h"
 
@@ -66,8 +65,7 @@ std::shared_ptr<SchemaSingleton> ValueEditorLookup::currentBrowserSchema(bool un
     // use. Without one the look-up fails rather than answer as if the schema knew nothing.
     if (unattended)
         return LoadSchemaForUnattended::instance().getSchemaSingleton(session);
-    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-    return browser ? browser->getSchemaSingleton() : nullptr;
+    return FrontBrowser::current()->schema();
 }
 
 std::shared_ptr<SchemaSingleton> ValueEditorLookup::schemaFor(bool unattended,

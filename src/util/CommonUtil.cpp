@@ -1,10 +1,9 @@
 #include "CommonUtil.h"
 
 #include "certhelpers/CertificateException.h"
-#include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPAttribute.h"
 #include "ldap/LDAPEntry.h"
-#include "shell/OmbrelMainApp.h"
+#include "singletons/FrontBrowser.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
@@ -68,8 +67,7 @@ QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ld
 {
     using browser::OmbrelAttribute;
     using singletons::ReadWriteFileSingleton;
-    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-    const auto schema = browser ? browser->getSchemaSingleton() : nullptr;
+    const auto schema = singletons::FrontBrowser::current()->schema();
 
     QList<OmbrelAttribute> rows;
     OmbrelAttribute dn(dnAttribute, entry.getDN());
@@ -84,8 +82,7 @@ QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ld
         const QList<QByteArray> &values = attribute.getByteValueArray();
         if (values.isEmpty())
             continue;
-        const QString editor = browser ? browser->getValueEditors(name, connectionName)
-                                       : singletons::ValueEditorLookup::getValueEditors(name, nullptr);
+        const QString editor = singletons::ValueEditorLookup::getValueEditors(name, schema.get());
         const QString syntax =
             schema ? schema->getAttributeValue(name, QStringLiteral("SYNTAX")).value_or(QString()) : QString();
         QString type = ReadWriteFileSingleton::getAttributeDescription(syntax, name, connectionName);

@@ -13,6 +13,7 @@
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPSchema.h"
 #include "shell/OmbrelMainApp.h"
+#include "singletons/FrontBrowser.h"
 #include "singletons/LoadSchemaForUnattended.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/ReportCatalogue.h"
@@ -320,6 +321,28 @@ private Q_SLOTS:
         QCOMPARE(ReadWriteFileSingleton::getReportAttributeList(QStringLiteral("Directory"), QStringLiteral("Users Created Today")),
                  (QStringList{"cn", "creatorsName", "createTimestamp", "modifiersName", "modifyTimestamp"}));
         QCOMPARE(ReadWriteFileSingleton::getCorrectSyntax(QStringLiteral("GIVENNAME")), QStringLiteral("givenName"));
+    }
+
+    // What the lower layers learn of the browser in front, as the program state registers it.
+    void portOfTheBrowserInFront()
+    {
+        using ombrel::singletons::FrontBrowser;
+        const auto front = OmbrelMainApp::currentOmbrelBrowser();
+        QVERIFY(front);
+        const auto port = FrontBrowser::current();
+        QCOMPARE(port->connectionName(), front->connectionName());
+        QCOMPARE(port->schema(), front->getSchemaSingleton());
+        QCOMPARE(port->serverKind(), FrontBrowser::ServerKind::Ldap);
+        QCOMPARE(port->catalogueContext().connectionName, front->connectionName());
+        QCOMPARE(port->catalogueContext().memberAttribute, CreateAttributeList::getMemberAttribute());
+
+        OmbrelMainApp::setCurrentOmbrelBrowser(nullptr);
+        const auto restore = qScopeGuard([front] { OmbrelMainApp::setCurrentOmbrelBrowser(front); });
+        QCOMPARE(port->connectionName(), QString());
+        QVERIFY(!port->schema());
+        QCOMPARE(port->serverKind(), FrontBrowser::ServerKind::None);
+        QCOMPARE(port->catalogueContext().connectionName, QString());
+        QCOMPARE(ReadWriteFileSingleton::getCorrectSyntax(QStringLiteral("GIVENNAME")), QStringLiteral("GIVENNAME"));
     }
 
     // ---- modification lists ----
