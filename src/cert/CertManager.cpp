@@ -4,6 +4,7 @@
 #include "messagebox/Interaction.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
+#include "util/AtomicFileWriter.h"
 
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace ombrel::cert {
@@ -178,12 +178,12 @@ void CertManager::recordFileLocation(const QString &folder)
 void CertManager::writeCacertLocation(const QString &trustedPath, const QString &clientPath,
                                       const QString &trustedType, const QString &clientType)
 {
-    QSaveFile file(StaticVersion::propFileName());
     const QByteArray content = (trustedPath + QLatin1Char('\n') + clientPath + QLatin1Char('\n')
                                 + trustedType + QLatin1Char('\n') + clientType)
                                    .toLocal8Bit();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        errorOutput() << "Error: " << file.errorString() << Qt::endl;
+    QString error;
+    if (!util::AtomicFileWriter::write(StaticVersion::propFileName(), content, &error))
+        errorOutput() << "Error: " << error << Qt::endl;
 }
 
 std::optional<KeyStore> CertManager::loadStore(const QString &location, const QString &type,

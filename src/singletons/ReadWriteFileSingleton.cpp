@@ -9,6 +9,7 @@
 #include "messagebox/Interaction.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
+#include "util/AtomicFileWriter.h"
 #include "util/PasswordValueMasker.h"
 #include "util/SettingsFormatException.h"
 #include "util/dos/HistoryDO.h"
@@ -20,6 +21,7 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 #include <QThreadPool>
 
@@ -45,6 +47,12 @@ std::atomic<ReadWriteFileSingleton *> storePointer{nullptr};
 
 // Guards the two value-editor maps of the settings record (read by export workers).
 QMutex editorMapsLock;
+
+// Guards the per-connection records: connectionSpecificMap, the report-settings map and the
+// records in them. Workers read them (the operational attributes, attribute descriptions)
+// while the UI thread adds records. Recursive: accessors call one another. Lock order:
+// storeLock, recordsLock, pdfMutex, editorMapsLock.
+QRecursiveMutex recordsLock;
 
 // Files that the factory reset removes when the process ends.
 QMutex resetMutex;
@@ -135,6 +143,11 @@ struct ReadWriteFileSingleton::Private
     bool historySqlProcessed = false;
 
     QMutex pdfMutex;
+
+    // What failed to be written and was told to the user; told again only after a write of
+    // that file succeeded in between.
+    QMutex failureMutex;
+    QSet<QString> failuresTold;
 };
 
 ReadWriteFileSingleton::ReadWriteFileSingleton() : d(std::make_unique<Private>())
@@ -165,6 +178,7 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
         if (ReadWriteFileSingleton *existing = storePointer.load(std::memory_order_acquire))
             return *existing;
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
+        removeTemporariesOfInterruptedSaves();
         store->d->preferences = load(store->d->fileName, &notice);
         store->d->historySqlProcessed = false;
         createSyntaxMap(*store->d->preferences);
@@ -272,14 +286,54 @@ quint64 ReadWriteFileSingleton::nextSnapshot()
 
 void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &record)
 {
-    QMutexLocker lock(&d->writeMutex);
-    if (sequence <= d->lastWritten)
-        return;  // a newer state is already on disk
     QString error;
-    if (SettingsFile::write(d->fileName, preferencesRecordType, record, d->fileNameBak, &error))
-        d->lastWritten = sequence;
-    else
+    {
+        QMutexLocker lock(&d->writeMutex);
+        if (sequence <= d->lastWritten)
+            return;  // a newer state is already on disk
+        if (SettingsFile::write(d->fileName, preferencesRecordType, record, d->fileNameBak, &error))
+            d->lastWritten = sequence;
+    }
+    writeOutcome(d->fileName, error);
+}
+
+void ReadWriteFileSingleton::writeOutcome(const QString &file, const QString &error)
+{
+    {
+        QMutexLocker lock(&d->failureMutex);
+        if (error.isEmpty()) {
+            d->failuresTold.remove(file);
+            return;
+        }
         errorOutput() << error << Qt::endl;
+        if (d->failuresTold.contains(file))
+            return;
+        d->failuresTold.insert(file);
+    }
+    // Not waited for: the writer may be a worker, and the UI thread may be waiting for it.
+    messagebox::Interaction::current().notifyLater(
+        messagebox::Interaction::Severity::Error, QStringLiteral("Settings could not be saved"),
+        error + QStringLiteral("\nThe file on disk was left as it was. The changes are kept while the program runs "
+                               "and saved again at the next opportunity."));
+}
+
+QJsonObject ReadWriteFileSingleton::snapshot() const
+{
+    // Every part of the record that other threads change has its lock held while it is read.
+    QMutexLocker records(&recordsLock);
+    QMutexLocker pdf(&d->pdfMutex);
+    QMutexLocker editors(&editorMapsLock);
+    return d->preferences->toJson();
+}
+
+void ReadWriteFileSingleton::removeTemporariesOfInterruptedSaves()
+{
+    const auto name = [](const QString &path) { return QFileInfo(path).fileName(); };
+    util::AtomicFileWriter::removeStaleTemporaries(
+        shell::StaticVersion::settingsFolder(),
+        {QStringLiteral("connections.dat"), QStringLiteral("history.dat"), QStringLiteral("unattendedExport.dat"),
+         name(shell::StaticVersion::servercacert()), name(shell::StaticVersion::clientcacert()),
+         name(shell::StaticVersion::propFileName())});
 }
 
 void ReadWriteFileSingleton::serializePreferences()
@@ -288,7 +342,7 @@ void ReadWriteFileSingleton::serializePreferences()
     {
         QMutexLocker lock(&storeLock);
         const quint64 sequence = store.nextSnapshot();
-        store.writeSnapshot(sequence, store.d->preferences->toJson());
+        store.writeSnapshot(sequence, store.snapshot());
     }
     saveHistoryToFile();
 }
@@ -298,6 +352,7 @@ void ReadWriteFileSingleton::saveConnectionToFile(const ConnectionDOPtr &connect
     if (!connection)
         return;
     ReadWriteFileSingleton &store = instance();
+    QMutexLocker lock(&storeLock);
     auto &list = store.d->preferences->connectionsVector;
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->equals(*connection)) {
@@ -307,7 +362,7 @@ void ReadWriteFileSingleton::saveConnectionToFile(const ConnectionDOPtr &connect
     }
     list.append(connection);
     const quint64 sequence = store.nextSnapshot();
-    const QJsonObject record = store.d->preferences->toJson();
+    const QJsonObject record = store.snapshot();
     store.d->savePool.start([&store, sequence, record] { store.writeSnapshot(sequence, record); });
 }
 
@@ -393,6 +448,34 @@ const QStringList ReadWriteFileSingleton::valueEditors = {
 QMutex &ReadWriteFileSingleton::editorMapsMutex()
 {
     return editorMapsLock;
+}
+
+void ReadWriteFileSingleton::putAttributeEditor(const QString &key, const util::tableeditor::EditorDescription &row)
+{
+    Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    p.attributeEditors.insert(key, row);
+}
+
+void ReadWriteFileSingleton::putSyntaxEditor(const QString &key, const util::tableeditor::EditorDescription &row)
+{
+    Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    p.syntaxEditors.insert(key, row);
+}
+
+bool ReadWriteFileSingleton::removeAttributeEditor(const QString &key)
+{
+    Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    return p.attributeEditors.remove(key);
+}
+
+bool ReadWriteFileSingleton::removeSyntaxEditor(const QString &key)
+{
+    Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    return p.syntaxEditors.remove(key);
 }
 
 void ReadWriteFileSingleton::createSyntaxMap(Preferences &p)
@@ -628,10 +711,11 @@ bool ReadWriteFileSingleton::isHistorySqlProcessed()
     return store.d->historySqlProcessed;
 }
 
-void ReadWriteFileSingleton::loadHistoryLocked()
+QString ReadWriteFileSingleton::loadHistoryLocked()
 {
     if (!QFileInfo::exists(d->historyFileName))
-        return;
+        return {};
+    QString notice;
     try {
         const util::dos::HistoryDO holder = util::dos::HistoryDO::fromJson(
             SettingsFile::read(d->historyFileName, historyRecordType), QStringLiteral("history.dat"));
@@ -640,16 +724,35 @@ void ReadWriteFileSingleton::loadHistoryLocked()
         else
             d->sqlHistoryList.append(holder.sqlHistoryList);
     } catch (const util::SettingsFormatException &e) {
-        errorOutput() << "The statement history was not read: " << e.message() << Qt::endl;
+        // Kept aside like the settings file, so that the next save does not overwrite it.
+        const QString aside = SettingsFile::moveAside(d->historyFileName);
+        notice = QStringLiteral("The statement history \"%1\" could not be read: %2\n").arg(d->historyFileName, e.message())
+                 + (aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
+                                    : QStringLiteral("It was kept as \"%1\".").arg(aside))
+                 + QStringLiteral("\nThe history starts with the statements of this run.");
+        errorOutput() << notice << Qt::endl;
     }
     d->historySqlProcessed = true;
+    return notice;
+}
+
+void ReadWriteFileSingleton::tellHistoryNotice(const QString &notice)
+{
+    if (!notice.isEmpty()) {
+        messagebox::Interaction::current().notifyLater(messagebox::Interaction::Severity::Warning,
+                                                       QStringLiteral("History could not be read"), notice);
+    }
 }
 
 void ReadWriteFileSingleton::loadHistoryFromFile()
 {
     ReadWriteFileSingleton &store = instance();
-    QMutexLocker lock(&store.d->historyMutex);
-    store.loadHistoryLocked();
+    QString notice;
+    {
+        QMutexLocker lock(&store.d->historyMutex);
+        notice = store.loadHistoryLocked();
+    }
+    tellHistoryNotice(notice);
 }
 
 void ReadWriteFileSingleton::saveHistoryToFile()
@@ -657,21 +760,23 @@ void ReadWriteFileSingleton::saveHistoryToFile()
     ReadWriteFileSingleton &store = instance();
     const QStringList secrets = passwordAttributes();
     util::dos::HistoryDO holder;
+    QString notice;
     {
         QMutexLocker lock(&store.d->historyMutex);
         if (store.d->sqlHistoryList.isEmpty())
             return;
         if (!store.d->historySqlProcessed)
-            store.loadHistoryLocked();
+            notice = store.loadHistoryLocked();
         while (store.d->sqlHistoryList.size() > maxHistoryEntries)
             store.d->sqlHistoryList.removeLast();
         holder.sqlHistoryList = store.d->sqlHistoryList;
     }
     for (sql::HistoryDO &entry : holder.sqlHistoryList)
         entry.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), secrets));
+    tellHistoryNotice(notice);
     QString error;
-    if (!SettingsFile::write(store.d->historyFileName, historyRecordType, holder.toJson(), QString(), &error))
-        errorOutput() << error << Qt::endl;
+    SettingsFile::write(store.d->historyFileName, historyRecordType, holder.toJson(), QString(), &error);
+    store.writeOutcome(store.d->historyFileName, error);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -712,19 +817,15 @@ QList<ReadWriteFileSingleton::ConnectionDOPtr> ReadWriteFileSingleton::getConnec
     if (p.connectionsVector.size() < 2) {
         if (!p.variable1) {
             const QString host = Preferences::testServerHostName();
-            // name, host, base DN, port, protocol, bind DN, password, entry limit, time-out,
-            // filter, ssl, save password, referrals, connect now, never, searching, finding,
-            // always, anonymous, simple.
-            p.connectionsVector.append(std::make_shared<ConnectionDO>(
-                QStringLiteral("VelmironTest-NonSSL"), host, QStringLiteral(""), QStringLiteral("389"),
-                QStringLiteral("LDAP v3"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("1000"),
-                QStringLiteral("0"), QStringLiteral("(objectclass=*)"), false, false, false, false, false, false,
-                false, false, true, false));
-            p.connectionsVector.append(std::make_shared<ConnectionDO>(
-                QStringLiteral("VelmironTest-SSL"), host, QStringLiteral(""), QStringLiteral("636"),
-                QStringLiteral("LDAP v3"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("1000"),
-                QStringLiteral("0"), QStringLiteral("(objectclass=*)"), true, false, false, false, false, false,
-                false, false, true, false));
+            const auto testConnection = [&host](const QString &name, const QString &port, bool ssl) {
+                return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+                    .connectionName = name, .hostName = host, .baseDn = QStringLiteral(""), .port = port,
+                    .protocol = QStringLiteral("LDAP v3"), .bindDN = QStringLiteral(""), .password = QStringLiteral(""),
+                    .entryCountLimit = QStringLiteral("1000"), .timeout = QStringLiteral("0"),
+                    .filter = QStringLiteral("(objectclass=*)"), .ssl = ssl, .anonymousAuthentication = true});
+            };
+            p.connectionsVector.append(testConnection(QStringLiteral("VelmironTest-NonSSL"), QStringLiteral("389"), false));
+            p.connectionsVector.append(testConnection(QStringLiteral("VelmironTest-SSL"), QStringLiteral("636"), true));
         }
         p.variable1 = true;
     }
@@ -795,6 +896,7 @@ void ReadWriteFileSingleton::sethostNames(const QString &hostName)
 
 ReadWriteFileSingleton::ConnectionPreferences2Map &ReadWriteFileSingleton::getNewConnectionsMap()
 {
+    QMutexLocker lock(&recordsLock);
     auto &list = preferences().variable_1_list;
     if (list.isEmpty())
         list.append(ConnectionPreferences2Map());
@@ -803,6 +905,7 @@ ReadWriteFileSingleton::ConnectionPreferences2Map &ReadWriteFileSingleton::getNe
 
 void ReadWriteFileSingleton::removeAllFromConnectionMap()
 {
+    QMutexLocker lock(&recordsLock);
     preferences().variable_1_list = QList<ConnectionPreferences2Map>();
 }
 
@@ -812,12 +915,14 @@ void ReadWriteFileSingleton::removeAllFromConnectionMap()
 std::shared_ptr<ReadWriteFileSingleton::ConnectionPreferences>
 ReadWriteFileSingleton::connectionPreferences(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     return preferences().connectionSpecificMap.value(connectionName);
 }
 
 ReadWriteFileSingleton::ConnectionPreferences &
 ReadWriteFileSingleton::connectionPreferencesForSave(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     auto &map = preferences().connectionSpecificMap;
     auto &record = map[connectionName];
     if (!record)
@@ -828,6 +933,7 @@ ReadWriteFileSingleton::connectionPreferencesForSave(const QString &connectionNa
 std::shared_ptr<ReadWriteFileSingleton::ConnectionPreferences2>
 ReadWriteFileSingleton::connectionPreferences2(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     // Reading never creates the map or a record.
     const auto &list = preferences().variable_1_list;
     return list.isEmpty() ? nullptr : list.first().value(connectionName);
@@ -836,6 +942,7 @@ ReadWriteFileSingleton::connectionPreferences2(const QString &connectionName)
 ReadWriteFileSingleton::ConnectionPreferences2 &
 ReadWriteFileSingleton::connectionPreferences2ForSave(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     auto &record = getNewConnectionsMap()[connectionName];
     if (!record)
         record = std::make_shared<ConnectionPreferences2>();
@@ -848,6 +955,7 @@ ReadWriteFileSingleton::connectionPreferences2ForSave(const QString &connectionN
 void ReadWriteFileSingleton::saveConnectionFilter(const QString &connectionName, const QString &filter,
                                                   const QString &rawFilter)
 {
+    QMutexLocker lock(&recordsLock);
     ConnectionPreferences &record = connectionPreferencesForSave(connectionName);
     record.addToFilter(filter);
     record.addToRawFilter(rawFilter);
@@ -855,34 +963,40 @@ void ReadWriteFileSingleton::saveConnectionFilter(const QString &connectionName,
 
 QStringList ReadWriteFileSingleton::getConnectionFilter(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record ? record->getFitler() : nullArray;
 }
 
 QStringList ReadWriteFileSingleton::getRawFilter(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record ? record->getRawFitler() : nullArray;
 }
 
 void ReadWriteFileSingleton::saveTextConnectionFilter(const QString &connectionName, const QString &text)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferencesForSave(connectionName).textFilter = text;
 }
 
 QString ReadWriteFileSingleton::getTextConnectionFilter(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record ? record->textFilter : QString();
 }
 
 void ReadWriteFileSingleton::saveMonitorFilter(const QString &connectionName, const QString &filter)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferencesForSave(connectionName).string_variable_1 = filter;
 }
 
 QString ReadWriteFileSingleton::getMonitorFilter(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record ? record->string_variable_1 : QString();
 }
@@ -1039,6 +1153,7 @@ std::optional<QFont> ReadWriteFileSingleton::GetFontForSizeLimit(int height)
 
 QStringList ReadWriteFileSingleton::getAllUserAttr(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     if (record && record->variable_7_list && !record->variable_7_list->isEmpty())
         return record->variable_7_list->at(0);
@@ -1047,6 +1162,7 @@ QStringList ReadWriteFileSingleton::getAllUserAttr(const QString &connectionName
 
 QStringList ReadWriteFileSingleton::getAllOperationalAttr(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     if (record && record->variable_7_list && record->variable_7_list->size() >= 2)
         return record->variable_7_list->at(1);
@@ -1058,17 +1174,20 @@ QStringList ReadWriteFileSingleton::getAllOperationalAttr(const QString &connect
 
 bool ReadWriteFileSingleton::getSearchSpecificContainer(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record && record->variable_1;
 }
 
 void ReadWriteFileSingleton::setSearchSpecificContainer(const QString &connectionName, bool on)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferencesForSave(connectionName).variable_1 = on;
 }
 
 std::optional<QStringList> ReadWriteFileSingleton::getSpecificGroupContainers(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     if (!record)
         return std::nullopt;
@@ -1083,6 +1202,7 @@ bool ReadWriteFileSingleton::containDNForGroupSpecific(const QString &dn, const 
 
 void ReadWriteFileSingleton::addGroupMemberToString(const QString &dn, const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     ConnectionPreferences &record = connectionPreferencesForSave(connectionName);
     QStringList list = record.string_variable_2.isEmpty()
                            ? QStringList()
@@ -1093,6 +1213,7 @@ void ReadWriteFileSingleton::addGroupMemberToString(const QString &dn, const QSt
 
 void ReadWriteFileSingleton::removeGroupMemberFromString(const QString &dn, const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     if (!record || record->string_variable_2.isEmpty())
         return;
@@ -1106,6 +1227,7 @@ void ReadWriteFileSingleton::removeGroupMemberFromString(const QString &dn, cons
 void ReadWriteFileSingleton::setSpecificGroupContainers(const QString &connectionName,
                                                         const std::optional<QStringList> &dns)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferencesForSave(connectionName).string_variable_2 = setSpecificGroupMembers(dns);
 }
 
@@ -1126,78 +1248,92 @@ std::optional<QStringList> ReadWriteFileSingleton::getSpecificGroupSearchMembers
 
 QString ReadWriteFileSingleton::getSearchBaseForReports(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? record->reportsSearchBase : QStringLiteral("RootDSE");
 }
 
 void ReadWriteFileSingleton::setSearchBaseForReports(const QString &connectionName, const QString &base)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).reportsSearchBase = base;
 }
 
 QString ReadWriteFileSingleton::getSearchBaseForPredefinedSearch(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? record->predefinedQuerySearchBase : QStringLiteral("RootDSE");
 }
 
 void ReadWriteFileSingleton::setSearchBaseForPredefinedSearch(const QString &connectionName, const QString &base)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).predefinedQuerySearchBase = base;
 }
 
 QString ReadWriteFileSingleton::getSearchBaseForAudit(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? record->string_variable1 : QStringLiteral("RootDSE");
 }
 
 void ReadWriteFileSingleton::setSearchBaseForAudit(const QString &connectionName, const QString &base)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).string_variable1 = base;
 }
 
 QString ReadWriteFileSingleton::getAuditFolderName(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? record->string_variable_2 : QStringLiteral("");
 }
 
 void ReadWriteFileSingleton::setAuditFolderName(const QString &connectionName, const QString &folder)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).string_variable_2 = folder;
 }
 
 QString ReadWriteFileSingleton::getAuditCheckedExport(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? record->string_variable_4 : QStringLiteral("");
 }
 
 void ReadWriteFileSingleton::setAuditCheckedExport(const QString &connectionName, const QString &checked)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).string_variable_4 = checked;
 }
 
 bool ReadWriteFileSingleton::getReportLayOutForSQL(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record && record->variable_1;
 }
 
 void ReadWriteFileSingleton::setReportLayOutForSQL(const QString &connectionName, bool v)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).variable_1 = v;
 }
 
 bool ReadWriteFileSingleton::getOperationalAttributesRegardlessOfValue(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? record->variable_8 : true;
 }
 
 void ReadWriteFileSingleton::saveOperationalAttributesRegardlessOfValue(const QString &connectionName, bool v)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).variable_8 = v;
 }
 
@@ -1207,11 +1343,13 @@ void ReadWriteFileSingleton::saveOperationalAttributesRegardlessOfValue(const QS
 #define OMBREL_RECENT_LIST(getter, saver, getterOfRecord, adderOfRecord)                                         \
     QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         const auto record = connectionPreferences(connectionName);                                                \
         return record ? record->getterOfRecord() : nullArray;                                                     \
     }                                                                                                             \
     void ReadWriteFileSingleton::saver(const QString &connectionName, const QString &value)                      \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         connectionPreferencesForSave(connectionName).adderOfRecord(value);                                        \
     }
 
@@ -1224,6 +1362,7 @@ OMBREL_RECENT_LIST(getSearchBase, saveSearchBase, getSearchBase, addToSearchBase
 
 void ReadWriteFileSingleton::saveReturningAttributes(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferencesForSave(connectionName).addToReturningAttributes(value);
 }
 
@@ -1233,6 +1372,7 @@ QStringList ReadWriteFileSingleton::getReturningAttributes(const QString &connec
         for (const QString &choice : attributeReturnArray)
             saveReturningAttributes(connectionName, choice);
     };
+    QMutexLocker lock(&recordsLock);
     if (!connectionPreferences(connectionName))
         saveChoices();
     const auto record = connectionPreferences(connectionName);
@@ -1256,11 +1396,13 @@ QStringList ReadWriteFileSingleton::getReturningAttributes(const QString &connec
 #define OMBREL_FILTER_LIST(getter, saver, getterOfRecord, adderOfRecord)                                         \
     QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         const auto record = connectionPreferences(connectionName);                                                \
         return record ? record->getterOfRecord() : nullArray;                                                     \
     }                                                                                                             \
     void ReadWriteFileSingleton::saver(const QString &connectionName, const QString &filter, const QString &)    \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         connectionPreferencesForSave(connectionName).adderOfRecord(filter);                                       \
     }
 
@@ -1275,6 +1417,7 @@ OMBREL_FILTER_LIST(getLdifFileFilter, saveLdifFileFilter, getLdifFileFitler, add
 #define OMBREL_REPORT_LIST(getter, field)                                                                         \
     QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         const auto record = connectionPreferences2(connectionName);                                               \
         return record && record->field ? *record->field : nullArray;                                              \
     }
@@ -1288,6 +1431,7 @@ OMBREL_REPORT_LIST(getSqlStatementFileName, variable_3_list)
 
 void ReadWriteFileSingleton::savePdfFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_5_list, value);
@@ -1295,6 +1439,7 @@ void ReadWriteFileSingleton::savePdfFileName(const QString &connectionName, cons
 
 QStringList ReadWriteFileSingleton::getPdfFileFilter(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     if (!record || !record->variable_6_list || record->variable_6_list->isEmpty())
         return defaultFilterArray;
@@ -1303,6 +1448,7 @@ QStringList ReadWriteFileSingleton::getPdfFileFilter(const QString &connectionNa
 
 void ReadWriteFileSingleton::savePdfFileFilter(const QString &connectionName, const QString &filter, const QString &)
 {
+    QMutexLocker lock(&recordsLock);
     if (filter.isEmpty() || filter.compare(ConnectionPreferences::defaultFilter, Qt::CaseInsensitive) == 0)
         return;
     auto &list = connectionPreferences2ForSave(connectionName).variable_6_list;
@@ -1313,6 +1459,7 @@ void ReadWriteFileSingleton::savePdfFileFilter(const QString &connectionName, co
 
 void ReadWriteFileSingleton::saveSqlStatementFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_3_list, value);
@@ -1320,6 +1467,7 @@ void ReadWriteFileSingleton::saveSqlStatementFileName(const QString &connectionN
 
 void ReadWriteFileSingleton::saveUpdateStatementFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_1_list, value);
@@ -1328,6 +1476,7 @@ void ReadWriteFileSingleton::saveUpdateStatementFileName(const QString &connecti
 
 void ReadWriteFileSingleton::saveInsertStatementFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_2_list, value);
@@ -1336,6 +1485,7 @@ void ReadWriteFileSingleton::saveInsertStatementFileName(const QString &connecti
 
 void ReadWriteFileSingleton::saveDeleteStatementFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_4_list, value);
@@ -1345,11 +1495,13 @@ void ReadWriteFileSingleton::saveDeleteStatementFileName(const QString &connecti
 #define OMBREL_REPORT_FLAG(getter, setter, field, withoutRecord)                                                 \
     bool ReadWriteFileSingleton::getter(const QString &connectionName)                                            \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         const auto record = connectionPreferences2(connectionName);                                               \
         return record ? record->field : (withoutRecord);                                                          \
     }                                                                                                             \
     void ReadWriteFileSingleton::setter(const QString &connectionName, bool v)                                    \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         connectionPreferences2ForSave(connectionName).field = v;                                                  \
     }
 
@@ -1369,28 +1521,33 @@ OMBREL_REPORT_FLAG(getShowDisplayedAttributes, setShowDisplayedAttributes, varia
 
 QString ReadWriteFileSingleton::getCsvImportBase(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? record->string_variable_6 : QStringLiteral("");
 }
 
 void ReadWriteFileSingleton::setCsvFileImportBase(const QString &connectionName, const QString &v)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).string_variable_6 = v;
 }
 
 QString ReadWriteFileSingleton::getCsvImportFileName(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? record->string_variable_5 : QStringLiteral("");
 }
 
 void ReadWriteFileSingleton::setCsvFileImportFileName(const QString &connectionName, const QString &v)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).string_variable_5 = v;
 }
 
 void ReadWriteFileSingleton::clearCsvData(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     if (!record)
         return;
@@ -1414,6 +1571,7 @@ ReadWriteFileSingleton::ConnectionDOPtr ReadWriteFileSingleton::getConnectionDOF
 ReadWriteFileSingleton::ConnectionDOPtr ReadWriteFileSingleton::getExportConnectionDO(const QString &connectionName,
                                                                                       const QString &searchBase)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record ? getConnectionDOForExport(*record, searchBase) : nullptr;
 }
@@ -1444,6 +1602,7 @@ void ReadWriteFileSingleton::addToConnectionDOForExport(const ConnectionDOPtr &s
 
 void ReadWriteFileSingleton::saveExportConnectionDO(const QString &connectionName, const ConnectionDOPtr &set)
 {
+    QMutexLocker lock(&recordsLock);
     addToConnectionDOForExport(set, connectionPreferencesForSave(connectionName));
 }
 
@@ -1520,6 +1679,7 @@ QString ReadWriteFileSingleton::convertArrayListToString(const QStringList &name
 void ReadWriteFileSingleton::setReportAttributeListCheckFirst(const QString &connectionName, const QString &report,
                                                               const QString &columns)
 {
+    QMutexLocker lock(&recordsLock);
     auto &map = queryMapOf(connectionPreferences2ForSave(connectionName));
     if (!map.contains(report))
         map.insert(report, QueryDO(columns, false, false, true));
@@ -1528,6 +1688,7 @@ void ReadWriteFileSingleton::setReportAttributeListCheckFirst(const QString &con
 void ReadWriteFileSingleton::setReportAttributeList(const QString &connectionName, const QString &report,
                                                     const QString &columns)
 {
+    QMutexLocker lock(&recordsLock);
     auto &map = queryMapOf(connectionPreferences2ForSave(connectionName));
     auto it = map.find(report);
     if (it != map.end())
@@ -1538,12 +1699,27 @@ void ReadWriteFileSingleton::setReportAttributeList(const QString &connectionNam
 
 QStringList ReadWriteFileSingleton::getReportAttributeList(const QString &connectionName, const QString &report)
 {
+    // The default list is built before the records' lock is taken: it reads the browser in
+    // front and its schema, which have locks of their own.
+    bool haveEntry = false;
+    {
+        QMutexLocker lock(&recordsLock);
+        haveEntry = entryOf(connectionPreferences2(connectionName), report).has_value();
+    }
+    const QString defaultList = haveEntry ? QString() : createStringReportList();
+
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
-    if (!record)
-        return splitAttributes(createStringReportList());
     auto entry = entryOf(record, report);
+    if (!entry && haveEntry) {
+        // Reset in the meantime: start again with a default list.
+        lock.unlock();
+        return getReportAttributeList(connectionName, report);
+    }
+    if (!record)
+        return splitAttributes(defaultList);
     if (!entry) {
-        setReportAttributeList(connectionName, report, createStringReportList());
+        setReportAttributeList(connectionName, report, defaultList);
         entry = entryOf(record, report);
     }
     if (entry->showAllAvailableAttributes || entry->showAttributesWithValues)
@@ -1559,6 +1735,7 @@ QStringList ReadWriteFileSingleton::getReportAttributeArray(const QString &conne
 std::optional<QStringList> ReadWriteFileSingleton::getReportAttributeArrayForDialog(const QString &connectionName,
                                                                                     const QString &report)
 {
+    QMutexLocker lock(&recordsLock);
     const auto entry = entryOf(connectionPreferences2(connectionName), report);
     if (!entry || entry->attributes.isNull())
         return std::nullopt;
@@ -1572,18 +1749,21 @@ QString ReadWriteFileSingleton::createReportingFirstPart(const QString &connecti
 
 bool ReadWriteFileSingleton::getAllAvailableAttributesForReporting(const QString &connectionName, const QString &report)
 {
+    QMutexLocker lock(&recordsLock);
     const auto entry = entryOf(connectionPreferences2(connectionName), report);
     return entry && entry->showAllAvailableAttributes;
 }
 
 bool ReadWriteFileSingleton::getShowAllWithValuesForReporting(const QString &connectionName, const QString &report)
 {
+    QMutexLocker lock(&recordsLock);
     const auto entry = entryOf(connectionPreferences2(connectionName), report);
     return entry && entry->showAttributesWithValues;
 }
 
 bool ReadWriteFileSingleton::getSelectFromTheListForReporting(const QString &connectionName, const QString &report)
 {
+    QMutexLocker lock(&recordsLock);
     const auto entry = entryOf(connectionPreferences2(connectionName), report);
     return entry && entry->showSelected;
 }
@@ -1591,6 +1771,14 @@ bool ReadWriteFileSingleton::getSelectFromTheListForReporting(const QString &con
 void ReadWriteFileSingleton::setReportFlag(const QString &connectionName, const QString &report,
                                            bool QueryDO::*flag, bool on)
 {
+    bool haveRecord = false;
+    {
+        QMutexLocker lock(&recordsLock);
+        haveRecord = connectionPreferences2(connectionName) != nullptr;
+    }
+    // Built outside the lock, as in getReportAttributeList.
+    const QString defaultList = haveRecord ? QString() : createStringReportList();
+    QMutexLocker lock(&recordsLock);
     if (const auto record = connectionPreferences2(connectionName)) {
         // A connection with a record but no entry for the report keeps it that way: filling
         // the menus and reading the columns make the entries.
@@ -1601,7 +1789,7 @@ void ReadWriteFileSingleton::setReportFlag(const QString &connectionName, const 
         }
         return;
     }
-    QueryDO entry(createStringReportList(), false, false, false);
+    QueryDO entry(haveRecord ? createStringReportList() : defaultList, false, false, false);
     entry.*flag = on;
     queryMapOf(connectionPreferences2ForSave(connectionName)).insert(report, entry);
 }
@@ -1628,6 +1816,7 @@ void ReadWriteFileSingleton::setAllUserAttr(const QString &connectionName,
                                             const std::optional<QStringList> &allAttributes,
                                             const std::optional<QStringList> &operationalAttributes)
 {
+    QMutexLocker lock(&recordsLock);
     if (!allAttributes || !operationalAttributes)
         return;
     ConnectionPreferences2 &record = connectionPreferences2ForSave(connectionName);
@@ -1702,6 +1891,7 @@ std::optional<QString> ReadWriteFileSingleton::getAdAttributeFromLDAP(const QStr
 
 void ReadWriteFileSingleton::resetReportsAttributes()
 {
+    QMutexLocker lock(&recordsLock);
     auto &list = preferences().variable_1_list;
     if (list.isEmpty())
         return;
@@ -1714,6 +1904,7 @@ void ReadWriteFileSingleton::resetReportsAttributes()
 void ReadWriteFileSingleton::addToHashMapForQuery(const QString &unused, const QString &connectionName,
                                                   const QString &report, const QueryDO &entry)
 {
+    QMutexLocker lock(&recordsLock);
     Q_UNUSED(unused);
     queryMapOf(connectionPreferences2ForSave(connectionName)).insert(report, entry);
 }
@@ -1743,18 +1934,26 @@ ReportCatalogue::Context ReadWriteFileSingleton::currentCatalogueContext()
     return context;
 }
 
+ReportCatalogue::Context ReadWriteFileSingleton::catalogueContextFor(const QString &connectionName)
+{
+    ReportCatalogue::Context context = currentCatalogueContext();
+    // Without a browser in front the defaults are recorded for the caller's connection, and
+    // for none when the caller names none.
+    if (context.connectionName.isEmpty())
+        context.connectionName = connectionName;
+    return context;
+}
+
 QList<util::dos::SQLQueryDO> ReadWriteFileSingleton::getSqlQueryListActiveDirectory(bool reports,
                                                                                     const QString &connectionName,
                                                                                     bool moreThanTwoControllers)
 {
-    Q_UNUSED(connectionName);
-    return ReportCatalogue(currentCatalogueContext()).getSqlQueryListActiveDirectory(reports, moreThanTwoControllers);
+    return ReportCatalogue(catalogueContextFor(connectionName)).getSqlQueryListActiveDirectory(reports, moreThanTwoControllers);
 }
 
 QList<util::dos::SQLQueryDO> ReadWriteFileSingleton::getSqlQueryListLDAP(bool reports, const QString &connectionName)
 {
-    Q_UNUSED(connectionName);
-    return ReportCatalogue(currentCatalogueContext()).getSqlQueryListLDAP(reports);
+    return ReportCatalogue(catalogueContextFor(connectionName)).getSqlQueryListLDAP(reports);
 }
 
 QString ReadWriteFileSingleton::createStringReportList()
@@ -1774,11 +1973,13 @@ QString ReadWriteFileSingleton::createStringForOMAReport()
 
 void ReadWriteFileSingleton::addSQLQueryDOs(const QString &connectionName, const util::dos::SQLQueryDO &query)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).sqlQueryList.append(query);
 }
 
 std::optional<QList<util::dos::SQLQueryDO>> ReadWriteFileSingleton::getSQLQueryDOs(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? std::optional(record->sqlQueryList) : std::nullopt;
 }
@@ -1786,6 +1987,7 @@ std::optional<QList<util::dos::SQLQueryDO>> ReadWriteFileSingleton::getSQLQueryD
 void ReadWriteFileSingleton::updateSQLQueryDOs(const QString &connectionName,
                                                const QList<util::dos::SQLQueryDO> &queries)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).sqlQueryList = queries;
 }
 

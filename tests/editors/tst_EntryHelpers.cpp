@@ -17,6 +17,7 @@
 #include "singletons/ReportCatalogue.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
+#include "SettingsHome.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -130,7 +131,7 @@ class tst_EntryHelpers : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
     SlapdFixture slapd;
     std::shared_ptr<LDAPConnection> conn;
     std::shared_ptr<OmbrelBrowser> browser;
@@ -149,7 +150,6 @@ class tst_EntryHelpers : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("HOME", home.path().toLocal8Bit());
         ReadWriteFileSingleton::resetForTesting();
         SlapdFixture::Options options;
         options.extraSchema = kEdirectorySchema;

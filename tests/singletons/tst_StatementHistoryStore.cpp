@@ -1,7 +1,9 @@
 // test-labels: unit
 // "history.dat": merge, the 50-entry cut, writes at every settings write, masked passwords.
+#include "messagebox/Interaction.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/PasswordValueMasker.h"
+#include "SettingsHome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +39,14 @@ QStringList numbered(const QString &prefix, int from, int to)  // from down to "
     return out;
 }
 
+class RecordingInteraction : public ombrel::messagebox::Interaction
+{
+public:
+    QList<std::pair<QString, QString>> notices;
+    void notify(Severity, const QString &title, const QString &text) override { notices.append({title, text}); }
+    void notifyLater(Severity, const QString &title, const QString &text) override { notices.append({title, text}); }
+};
+
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -47,7 +57,8 @@ QByteArray fileBytes(const QString &path)
 class tst_StatementHistoryStore : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
+    std::shared_ptr<RecordingInteraction> interaction;
 
     QStringList onDisk() const
     {
@@ -68,10 +79,15 @@ private Q_SLOTS:
     void init()
     {
         Store::resetForTesting();
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", home->path().toLocal8Bit());
+        home = std::make_unique<ombrel::test::SettingsHome>();
+        interaction = std::make_shared<RecordingInteraction>();
+        ombrel::messagebox::Interaction::setCurrent(interaction);
     }
-    void cleanup() { Store::resetForTesting(); }
+    void cleanup()
+    {
+        Store::resetForTesting();
+        ombrel::messagebox::Interaction::setCurrent(nullptr);
+    }
 
     void sixtyInMemoryKeepsFiftyNewest()
     {
@@ -129,6 +145,15 @@ private Q_SLOTS:
         Store::saveHistoryToFile();
         QVERIFY(Store::isHistorySqlProcessed());
         QCOMPARE(onDisk(), QStringList{QStringLiteral("fresh")});
+        // The damaged file is kept aside, never overwritten, and the user told once.
+        const QStringList aside = QDir(QFileInfo(Store::historyFileName()).absolutePath())
+                                      .entryList({QStringLiteral("history.dat.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(interaction->notices.size(), 1);
+        QCOMPARE(interaction->notices.first().first, QStringLiteral("History could not be read"));
+        QVERIFY2(interaction->notices.first().second.contains(aside.first()), qPrintable(interaction->notices.first().second));
+        Store::saveHistoryToFile();
+        QCOMPARE(interaction->notices.size(), 1);
     }
 
     void passwordValuesNeverReachTheFile_data()
