@@ -520,87 +520,27 @@ void ReadWriteFileSingleton::restoreDefaultValueEditors()
 
 void ReadWriteFileSingleton::upgradeEditorMaps(Preferences &p)
 {
-    using Row = ValueEditorDefaults::Row;
+    using Step = ValueEditorDefaults::UpgradeStep;
+    const bool versionAfter51 = shell::StaticVersion::versionNumber.toDouble() > 5.1;
     QMutexLocker lock(&editorMapsLock);
-    auto &attributes = p.attributeEditors;
-    auto &syntaxes = p.syntaxEditors;
-    const auto addWhenMissing = [](QHash<QString, util::tableeditor::EditorDescription> &map, const Row &row) {
-        if (!map.contains(row.key))
-            map.insert(row.key, row.description);
-    };
-    const auto attribute = &ValueEditorDefaults::attributeRow;
-    const auto syntax = &ValueEditorDefaults::syntaxRow;
-
-    // Rows of the releases after 5.1.
-    if (shell::StaticVersion::versionNumber.toDouble() > 5.1) {
-        addWhenMissing(attributes, attribute(QStringLiteral("member"), QStringLiteral("DN Editor")));
-        addWhenMissing(attributes, attribute(QStringLiteral("memberURL"), QStringLiteral("DN Editor")));
-        addWhenMissing(attributes, attribute(QStringLiteral("GUID"), QStringLiteral("AD GUID Editor")));
-        addWhenMissing(attributes, attribute(QStringLiteral("lastLogon"), QStringLiteral("AD Time Editor")));
-        addWhenMissing(attributes, attribute(QStringLiteral("lastLogoff"), QStringLiteral("AD Time Editor")));
-    }
-    addWhenMissing(syntaxes, Row{QStringLiteral("1.2.840.113556.1.4.906"),
-                                 util::tableeditor::EditorDescription(
-                                     QStringLiteral("Microsoft OID for Time"), QStringLiteral("1.3.6.1.4.1.1466.115.121.1.24"),
-                                     QStringLiteral("AD Time Editor"), false)});
-    addWhenMissing(syntaxes, syntax(QStringLiteral("2.16.840.1.113730.3.1.573"), QStringLiteral("Integer"),
-                                    QStringLiteral("Integer Editor")));
-    addWhenMissing(syntaxes, syntax(QStringLiteral("2.16.840.1.113730.3.1.570"), QStringLiteral("Integer"),
-                                    QStringLiteral("Integer Editor")));
-    addWhenMissing(syntaxes, syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.12"), QStringLiteral("DN"),
-                                    QStringLiteral("DN Editor")));
-    addWhenMissing(syntaxes, syntax(QStringLiteral("2.5.18.4"), QStringLiteral("DN"), QStringLiteral("DN Editor")));
-
-    addWhenMissing(attributes, attribute(QStringLiteral("userAccountControl"), QStringLiteral("AD UserAccountControl Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("sambaAcctFlags"), QStringLiteral("Samba Account Flags")));
-    addWhenMissing(attributes, attribute(QStringLiteral("sAMAccountType"), QStringLiteral("AD SAMAccountType Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("uSNChanged"), QStringLiteral("Text Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("uSNCreated"), QStringLiteral("Text Editor")));
-
-    const Row userPassword = syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7.99911"), QStringLiteral("UserPassword"),
-                                    QStringLiteral("Password Text Editor"));
-    syntaxes.insert(userPassword.key, userPassword.description);
-    if (!attributes.contains(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7"))) {
-        const Row boolean = syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7.999"), QStringLiteral("Boolean"),
-                                   QStringLiteral("Boolean Editor"));
-        syntaxes.insert(boolean.key, boolean.description);
-    }
-
-    addWhenMissing(attributes, attribute(QStringLiteral("unicodePwd"), QStringLiteral("Text Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("groupType"), QStringLiteral("Group Type Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("maxPwdAge"), QStringLiteral("Nano 100 Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("primaryGroupID"), QStringLiteral("Primary Group Id Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("pwdProperties"), QStringLiteral("Password Properties Editor")));
-    for (const char *name : {"minPwdAge", "lockOutObservationWindow", "lockoutDuration", "forceLogoff"})
-        addWhenMissing(attributes, attribute(QString::fromLatin1(name), QStringLiteral("Nano 100 Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("modifiedCount"), QStringLiteral("Integer Editor")));
-
-    if (!attributes.contains(QStringLiteral("sambalogofftime"))) {
-        for (const char *name : {"sambaLogoffTime", "sambaLogonTime", "sambaKickoffTime", "sambaPwdMustChange",
-                                 "sambaPwdLastSet"}) {
-            const Row row = attribute(QString::fromLatin1(name), QStringLiteral("Unix Time Editor"));
-            attributes.insert(row.key, row.description);
+    for (const Step &step : ValueEditorDefaults::upgradeSteps()) {
+        const auto &attributes = p.attributeEditors;
+        bool applies = true;
+        switch (step.when) {
+        case Step::When::Always: break;
+        case Step::When::VersionAfter51: applies = versionAfter51; break;
+        case Step::When::AttributeKeyMissing: applies = !attributes.contains(step.conditionKeys.first()); break;
+        case Step::When::AnyAttributeKeyMissing:
+            applies = std::any_of(step.conditionKeys.cbegin(), step.conditionKeys.cend(),
+                                  [&](const QString &key) { return !attributes.contains(key); });
+            break;
         }
-    }
-
-    const bool lacksOne = !attributes.contains(QStringLiteral("objectsid")) || !attributes.contains(QStringLiteral("objectguid"))
-                          || !attributes.contains(QStringLiteral("msexchmailboxguid"))
-                          || !attributes.contains(QStringLiteral("replicationsignature"));
-    if (lacksOne) {
-        const std::pair<const char *, const char *> rows[] = {
-            {"objectSid", "AD SID Editor"},
-            {"objectGUID", "AD GUID Editor"},
-            {"msExchMailboxGuid", "AD GUID Editor"},
-            {"replicationSignature", "AD GUID Editor"},
-            {"msExchMailboxSecurityDescriptor", "File/Hex Dialog"},
-            {"userCertificate", "Certificate Editor"},
-            {"userCertificate;binary", "Certificate Editor"},
-            {"userPKCS12", "Certificate Editor"},
-            {"userSMIMECertificate", "Certificate Editor"},
-        };
-        for (const auto &[name, editor] : rows) {
-            const Row row = attribute(QString::fromLatin1(name), QString::fromLatin1(editor));
-            attributes.insert(row.key, row.description);
+        if (!applies)
+            continue;
+        auto &map = step.map == Step::Map::Attribute ? p.attributeEditors : p.syntaxEditors;
+        for (const auto &row : step.rows) {
+            if (step.how == Step::How::Replace || !map.contains(row.key))
+                map.insert(row.key, row.description);
         }
     }
 }
