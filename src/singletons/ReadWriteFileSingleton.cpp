@@ -108,6 +108,84 @@ void runResetAtExit()
         QFile::remove(file);
 }
 
+// ---------------------------------------------------------------------------------------
+// Per-connection settings that are one field of a connection's record: each declared once,
+// with the value read for a connection that has no record; one generic reader and writer
+// serve them all (under the records' lock). Writing makes the record when it is missing.
+
+template<typename Record, typename T>
+struct ConnectionSetting
+{
+    T Record::*field;
+    T withoutRecord;
+};
+
+namespace setting {
+using CP = connectionpreferences::ConnectionPreferences;
+using CP2 = connectionpreferences::ConnectionPreferences2;
+const ConnectionSetting<CP, QString> textFilter{&CP::textFilter, QString()};
+const ConnectionSetting<CP, QString> monitorFilter{&CP::string_variable_1, QString()};
+const ConnectionSetting<CP, bool> searchSpecificContainer{&CP::variable_1, false};
+const ConnectionSetting<CP2, QString> reportsSearchBase{&CP2::reportsSearchBase, QStringLiteral("RootDSE")};
+const ConnectionSetting<CP2, QString> predefinedSearchBase{&CP2::predefinedQuerySearchBase, QStringLiteral("RootDSE")};
+const ConnectionSetting<CP2, QString> auditSearchBase{&CP2::string_variable1, QStringLiteral("RootDSE")};
+const ConnectionSetting<CP2, QString> auditFolderName{&CP2::string_variable_2, QStringLiteral("")};
+const ConnectionSetting<CP2, QString> auditCheckedExport{&CP2::string_variable_4, QStringLiteral("")};
+const ConnectionSetting<CP2, QString> csvImportBase{&CP2::string_variable_6, QStringLiteral("")};
+const ConnectionSetting<CP2, QString> csvImportFileName{&CP2::string_variable_5, QStringLiteral("")};
+const ConnectionSetting<CP2, bool> reportLayoutForSQL{&CP2::variable_1, false};
+const ConnectionSetting<CP2, bool> operationalRegardlessOfValue{&CP2::variable_8, true};
+const ConnectionSetting<CP2, bool> exportDNForSQL{&CP2::exportSQLDN, true};
+const ConnectionSetting<CP2, bool> sqlOperational{&CP2::exportSQLOperational, true};
+const ConnectionSetting<CP2, bool> sQLExportInCSVFormat{&CP2::sqlExportInCSVFormat, false};
+const ConnectionSetting<CP2, bool> sQLExportInExcelFormat{&CP2::sqlExportInExcelFormat, false};
+const ConnectionSetting<CP2, bool> sQLExportInLdifFormat{&CP2::sqlExportInLdifFormat, false};
+const ConnectionSetting<CP2, bool> sQLExportInPdfStatement{&CP2::variable_12, false};
+const ConnectionSetting<CP2, bool> sQLExportInInsertStatement{&CP2::variable_6, false};
+const ConnectionSetting<CP2, bool> sQLExportInUpdateStatement{&CP2::variable_5, false};
+const ConnectionSetting<CP2, bool> sQLExportInDeleteStatement{&CP2::variable_7, false};
+const ConnectionSetting<CP2, bool> excelSeprateByNewLine{&CP2::variable_4, true};
+const ConnectionSetting<CP2, bool> excelSeprateByTab{&CP2::variable_11, false};
+const ConnectionSetting<CP2, bool> showDisplayedAttributes{&CP2::variable_2, true};
+} // namespace setting
+
+template<typename T>
+T readSetting(const QString &connectionName, const ConnectionSetting<setting::CP, T> &s)
+{
+    QMutexLocker lock(&recordsLock);
+    const auto record = ReadWriteFileSingleton::preferences().connectionSpecificMap.value(connectionName);
+    return record ? (*record).*s.field : s.withoutRecord;
+}
+
+template<typename T>
+T readSetting(const QString &connectionName, const ConnectionSetting<setting::CP2, T> &s)
+{
+    QMutexLocker lock(&recordsLock);
+    const auto &maps = ReadWriteFileSingleton::preferences().variable_1_list;
+    const auto record = maps.isEmpty() ? nullptr : maps.first().value(connectionName);
+    return record ? (*record).*s.field : s.withoutRecord;
+}
+
+template<typename T>
+void writeSetting(const QString &connectionName, const ConnectionSetting<setting::CP, T> &s, const T &value)
+{
+    QMutexLocker lock(&recordsLock);
+    auto &record = ReadWriteFileSingleton::preferences().connectionSpecificMap[connectionName];
+    if (!record)
+        record = std::make_shared<setting::CP>();
+    (*record).*s.field = value;
+}
+
+template<typename T>
+void writeSetting(const QString &connectionName, const ConnectionSetting<setting::CP2, T> &s, const T &value)
+{
+    QMutexLocker lock(&recordsLock);
+    auto &record = ReadWriteFileSingleton::getNewConnectionsMap()[connectionName];
+    if (!record)
+        record = std::make_shared<setting::CP2>();
+    (*record).*s.field = value;
+}
+
 } // namespace
 
 const QStringList ReadWriteFileSingleton::operationalAttr = {
@@ -915,31 +993,10 @@ QStringList ReadWriteFileSingleton::getRawFilter(const QString &connectionName)
     return record ? record->getRawFitler() : nullArray;
 }
 
-void ReadWriteFileSingleton::saveTextConnectionFilter(const QString &connectionName, const QString &text)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferencesForSave(connectionName).textFilter = text;
-}
-
-QString ReadWriteFileSingleton::getTextConnectionFilter(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences(connectionName);
-    return record ? record->textFilter : QString();
-}
-
-void ReadWriteFileSingleton::saveMonitorFilter(const QString &connectionName, const QString &filter)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferencesForSave(connectionName).string_variable_1 = filter;
-}
-
-QString ReadWriteFileSingleton::getMonitorFilter(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences(connectionName);
-    return record ? record->string_variable_1 : QString();
-}
+QString ReadWriteFileSingleton::getTextConnectionFilter(const QString &connectionName) { return readSetting(connectionName, setting::textFilter); }
+void ReadWriteFileSingleton::saveTextConnectionFilter(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::textFilter, v); }
+QString ReadWriteFileSingleton::getMonitorFilter(const QString &connectionName) { return readSetting(connectionName, setting::monitorFilter); }
+void ReadWriteFileSingleton::saveMonitorFilter(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::monitorFilter, v); }
 
 // ---------------------------------------------------------------------------------------
 // Display and behaviour
@@ -1112,18 +1169,10 @@ QStringList ReadWriteFileSingleton::getAllOperationalAttr(const QString &connect
 // ---------------------------------------------------------------------------------------
 // Group containers, report and audit locations
 
-bool ReadWriteFileSingleton::getSearchSpecificContainer(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences(connectionName);
-    return record && record->variable_1;
-}
+bool ReadWriteFileSingleton::getSearchSpecificContainer(const QString &connectionName) { return readSetting(connectionName, setting::searchSpecificContainer); }
+void ReadWriteFileSingleton::setSearchSpecificContainer(const QString &connectionName, bool v) { writeSetting(connectionName, setting::searchSpecificContainer, v); }
 
-void ReadWriteFileSingleton::setSearchSpecificContainer(const QString &connectionName, bool on)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferencesForSave(connectionName).variable_1 = on;
-}
+
 
 std::optional<QStringList> ReadWriteFileSingleton::getSpecificGroupContainers(const QString &connectionName)
 {
@@ -1186,96 +1235,40 @@ std::optional<QStringList> ReadWriteFileSingleton::getSpecificGroupSearchMembers
     return splitDroppingTrailingEmpty(text, groupSeparator);
 }
 
-QString ReadWriteFileSingleton::getSearchBaseForReports(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->reportsSearchBase : QStringLiteral("RootDSE");
-}
+QString ReadWriteFileSingleton::getSearchBaseForReports(const QString &connectionName) { return readSetting(connectionName, setting::reportsSearchBase); }
+void ReadWriteFileSingleton::setSearchBaseForReports(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::reportsSearchBase, v); }
 
-void ReadWriteFileSingleton::setSearchBaseForReports(const QString &connectionName, const QString &base)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).reportsSearchBase = base;
-}
 
-QString ReadWriteFileSingleton::getSearchBaseForPredefinedSearch(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->predefinedQuerySearchBase : QStringLiteral("RootDSE");
-}
 
-void ReadWriteFileSingleton::setSearchBaseForPredefinedSearch(const QString &connectionName, const QString &base)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).predefinedQuerySearchBase = base;
-}
+QString ReadWriteFileSingleton::getSearchBaseForPredefinedSearch(const QString &connectionName) { return readSetting(connectionName, setting::predefinedSearchBase); }
+void ReadWriteFileSingleton::setSearchBaseForPredefinedSearch(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::predefinedSearchBase, v); }
 
-QString ReadWriteFileSingleton::getSearchBaseForAudit(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable1 : QStringLiteral("RootDSE");
-}
 
-void ReadWriteFileSingleton::setSearchBaseForAudit(const QString &connectionName, const QString &base)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).string_variable1 = base;
-}
 
-QString ReadWriteFileSingleton::getAuditFolderName(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable_2 : QStringLiteral("");
-}
+QString ReadWriteFileSingleton::getSearchBaseForAudit(const QString &connectionName) { return readSetting(connectionName, setting::auditSearchBase); }
+void ReadWriteFileSingleton::setSearchBaseForAudit(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::auditSearchBase, v); }
 
-void ReadWriteFileSingleton::setAuditFolderName(const QString &connectionName, const QString &folder)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).string_variable_2 = folder;
-}
 
-QString ReadWriteFileSingleton::getAuditCheckedExport(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable_4 : QStringLiteral("");
-}
 
-void ReadWriteFileSingleton::setAuditCheckedExport(const QString &connectionName, const QString &checked)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).string_variable_4 = checked;
-}
+QString ReadWriteFileSingleton::getAuditFolderName(const QString &connectionName) { return readSetting(connectionName, setting::auditFolderName); }
+void ReadWriteFileSingleton::setAuditFolderName(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::auditFolderName, v); }
 
-bool ReadWriteFileSingleton::getReportLayOutForSQL(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record && record->variable_1;
-}
 
-void ReadWriteFileSingleton::setReportLayOutForSQL(const QString &connectionName, bool v)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).variable_1 = v;
-}
 
-bool ReadWriteFileSingleton::getOperationalAttributesRegardlessOfValue(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->variable_8 : true;
-}
+QString ReadWriteFileSingleton::getAuditCheckedExport(const QString &connectionName) { return readSetting(connectionName, setting::auditCheckedExport); }
+void ReadWriteFileSingleton::setAuditCheckedExport(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::auditCheckedExport, v); }
 
-void ReadWriteFileSingleton::saveOperationalAttributesRegardlessOfValue(const QString &connectionName, bool v)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).variable_8 = v;
-}
+
+
+bool ReadWriteFileSingleton::getReportLayOutForSQL(const QString &connectionName) { return readSetting(connectionName, setting::reportLayoutForSQL); }
+void ReadWriteFileSingleton::setReportLayOutForSQL(const QString &connectionName, bool v) { writeSetting(connectionName, setting::reportLayoutForSQL, v); }
+
+
+
+bool ReadWriteFileSingleton::getOperationalAttributesRegardlessOfValue(const QString &connectionName) { return readSetting(connectionName, setting::operationalRegardlessOfValue); }
+void ReadWriteFileSingleton::saveOperationalAttributesRegardlessOfValue(const QString &connectionName, bool v) { writeSetting(connectionName, setting::operationalRegardlessOfValue, v); }
+
+
 
 // ---------------------------------------------------------------------------------------
 // Export file and format settings: lists of the connection's ConnectionPreferences
@@ -1432,58 +1425,40 @@ void ReadWriteFileSingleton::saveDeleteStatementFileName(const QString &connecti
     saveSqlStatementFileName(connectionName, value);
 }
 
-#define OMBREL_REPORT_FLAG(getter, setter, field, withoutRecord)                                                 \
-    bool ReadWriteFileSingleton::getter(const QString &connectionName)                                            \
-    {                                                                                                             \
-        QMutexLocker lock(&recordsLock);                                                                          \
-        const auto record = connectionPreferences2(connectionName);                                               \
-        return record ? record->field : (withoutRecord);                                                          \
-    }                                                                                                             \
-    void ReadWriteFileSingleton::setter(const QString &connectionName, bool v)                                    \
-    {                                                                                                             \
-        QMutexLocker lock(&recordsLock);                                                                          \
-        connectionPreferences2ForSave(connectionName).field = v;                                                  \
-    }
+bool ReadWriteFileSingleton::getExportDNForSQL(const QString &connectionName) { return readSetting(connectionName, setting::exportDNForSQL); }
+void ReadWriteFileSingleton::saveExportDNForSQL(const QString &connectionName, bool v) { writeSetting(connectionName, setting::exportDNForSQL, v); }
+bool ReadWriteFileSingleton::getSqlOperational(const QString &connectionName) { return readSetting(connectionName, setting::sqlOperational); }
+void ReadWriteFileSingleton::saveSqlOperational(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sqlOperational, v); }
+bool ReadWriteFileSingleton::getSQLExportInCSVFormat(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInCSVFormat); }
+void ReadWriteFileSingleton::saveSQLExportInCsvFormat(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInCSVFormat, v); }
+bool ReadWriteFileSingleton::getSQLExportInExcelFormat(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInExcelFormat); }
+void ReadWriteFileSingleton::saveSQLExportInExcelFormat(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInExcelFormat, v); }
+bool ReadWriteFileSingleton::getSQLExportInLdifFormat(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInLdifFormat); }
+void ReadWriteFileSingleton::saveSQLExportInLdifFormat(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInLdifFormat, v); }
+bool ReadWriteFileSingleton::getSQLExportInPdfStatement(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInPdfStatement); }
+void ReadWriteFileSingleton::saveSQLExportInPdfStatement(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInPdfStatement, v); }
+bool ReadWriteFileSingleton::getSQLExportInInsertStatement(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInInsertStatement); }
+void ReadWriteFileSingleton::saveSQLExportInInsertStatement(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInInsertStatement, v); }
+bool ReadWriteFileSingleton::getSQLExportInUpdateStatement(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInUpdateStatement); }
+void ReadWriteFileSingleton::saveSQLExportInUpdateStatement(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInUpdateStatement, v); }
+bool ReadWriteFileSingleton::getSQLExportInDeleteStatement(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInDeleteStatement); }
+void ReadWriteFileSingleton::saveSQLExportInDeleteStatement(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInDeleteStatement, v); }
+bool ReadWriteFileSingleton::getExcelSeprateByNewLine(const QString &connectionName) { return readSetting(connectionName, setting::excelSeprateByNewLine); }
+void ReadWriteFileSingleton::setExcelSeperateByNewLine(const QString &connectionName, bool v) { writeSetting(connectionName, setting::excelSeprateByNewLine, v); }
+bool ReadWriteFileSingleton::getExcelSeprateByTab(const QString &connectionName) { return readSetting(connectionName, setting::excelSeprateByTab); }
+void ReadWriteFileSingleton::setExcelSeperateByTab(const QString &connectionName, bool v) { writeSetting(connectionName, setting::excelSeprateByTab, v); }
+bool ReadWriteFileSingleton::getShowDisplayedAttributes(const QString &connectionName) { return readSetting(connectionName, setting::showDisplayedAttributes); }
+void ReadWriteFileSingleton::setShowDisplayedAttributes(const QString &connectionName, bool v) { writeSetting(connectionName, setting::showDisplayedAttributes, v); }
 
-OMBREL_REPORT_FLAG(getExportDNForSQL, saveExportDNForSQL, exportSQLDN, true)
-OMBREL_REPORT_FLAG(getSqlOperational, saveSqlOperational, exportSQLOperational, true)
-OMBREL_REPORT_FLAG(getSQLExportInCSVFormat, saveSQLExportInCsvFormat, sqlExportInCSVFormat, false)
-OMBREL_REPORT_FLAG(getSQLExportInExcelFormat, saveSQLExportInExcelFormat, sqlExportInExcelFormat, false)
-OMBREL_REPORT_FLAG(getSQLExportInLdifFormat, saveSQLExportInLdifFormat, sqlExportInLdifFormat, false)
-OMBREL_REPORT_FLAG(getSQLExportInPdfStatement, saveSQLExportInPdfStatement, variable_12, false)
-OMBREL_REPORT_FLAG(getSQLExportInInsertStatement, saveSQLExportInInsertStatement, variable_6, false)
-OMBREL_REPORT_FLAG(getSQLExportInUpdateStatement, saveSQLExportInUpdateStatement, variable_5, false)
-OMBREL_REPORT_FLAG(getSQLExportInDeleteStatement, saveSQLExportInDeleteStatement, variable_7, false)
-OMBREL_REPORT_FLAG(getExcelSeprateByNewLine, setExcelSeperateByNewLine, variable_4, true)
-OMBREL_REPORT_FLAG(getExcelSeprateByTab, setExcelSeperateByTab, variable_11, false)
-OMBREL_REPORT_FLAG(getShowDisplayedAttributes, setShowDisplayedAttributes, variable_2, true)
-#undef OMBREL_REPORT_FLAG
+QString ReadWriteFileSingleton::getCsvImportBase(const QString &connectionName) { return readSetting(connectionName, setting::csvImportBase); }
+void ReadWriteFileSingleton::setCsvFileImportBase(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::csvImportBase, v); }
 
-QString ReadWriteFileSingleton::getCsvImportBase(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable_6 : QStringLiteral("");
-}
 
-void ReadWriteFileSingleton::setCsvFileImportBase(const QString &connectionName, const QString &v)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).string_variable_6 = v;
-}
 
-QString ReadWriteFileSingleton::getCsvImportFileName(const QString &connectionName)
-{
-    QMutexLocker lock(&recordsLock);
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable_5 : QStringLiteral("");
-}
+QString ReadWriteFileSingleton::getCsvImportFileName(const QString &connectionName) { return readSetting(connectionName, setting::csvImportFileName); }
+void ReadWriteFileSingleton::setCsvFileImportFileName(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::csvImportFileName, v); }
 
-void ReadWriteFileSingleton::setCsvFileImportFileName(const QString &connectionName, const QString &v)
-{
-    QMutexLocker lock(&recordsLock);
-    connectionPreferences2ForSave(connectionName).string_variable_5 = v;
-}
+
 
 void ReadWriteFileSingleton::clearCsvData(const QString &connectionName)
 {
