@@ -4,6 +4,7 @@
 
 #include "cert/CertManager.h"
 #include "singletons/ValueEditorLookup.h"
+#include "util/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -32,6 +33,8 @@ int runUnattended(int argc, char **argv, const QString &taskName)
 
 int main(int argc, char **argv)
 {
+    // Diagnostic lines of the program's categories reach the console as they are.
+    ombrel::util::installConsoleMessageHandler();
     if (argc == 2 && (qstrcmp(argv[1], "--version") == 0 || qstrcmp(argv[1], "-v") == 0)) {
         std::printf("%s %s\n", OMBREL_PRODUCT_NAME, OMBREL_VERSION);
         return 0;

@@ -1,10 +1,10 @@
 #include "asn1/ASN1Diagnostics.h"
 
 #include "asn1/ASN1Exception.h"
+#include "util/LogCategories.h"
 
 #include <QMutex>
 
-#include <cstdio>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -31,11 +31,10 @@ void write(ASN1Diagnostics::Stream stream, const QString &line)
         currentSink()(stream, line);
         return;
     }
-    FILE *f = stream == ASN1Diagnostics::Stream::Out ? stdout : stderr;
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
-    std::fputc('\n', f);
-    std::fflush(f);
+    if (stream == ASN1Diagnostics::Stream::Out)
+        qCInfo(util::lcAsn1).noquote() << line;
+    else
+        qCWarning(util::lcAsn1).noquote() << line;
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 namespace ombrel::asn1 {
 
-ASN1Exception::ASN1Exception() = default;
+ASN1Exception::ASN1Exception()
+    : util::OmbrelException(QString())
+{
+}
 
 ASN1Exception::ASN1Exception(const QString &message)
-    : m_message(message)
-    , m_what(message.toUtf8())
+    : util::OmbrelException(message)
 {
 }
 

@@ -1,26 +1,20 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "util/OmbrelException.h"
 
-#include <exception>
+#include <QString>
 
 namespace ombrel::asn1 {
 
 // The error of the ASN.1 library: malformed DER, an encoding that does not fit, or a type
 // for which no value class exists.
-class ASN1Exception : public std::exception
+class ASN1Exception : public util::OmbrelException
 {
 public:
     ASN1Exception();
     explicit ASN1Exception(const QString &message);
 
-    QString getMessage() const { return m_message; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    QString getMessage() const { return message(); }
 };
 
 } // namespace ombrel::asn1

@@ -8,6 +8,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
+#include "util/LogCategories.h"
 
 #include <algorithm>
 
@@ -129,7 +130,7 @@ void OmbrelBrowser::loadSchema()
             schema->load(*conn);
             loaded = !schema->getObjectClassList().isEmpty();
         } catch (const std::exception &e) {
-            qWarning("schema of %s: %s", qPrintable(m_connectionName), e.what());
+            qCWarning(util::lcLdap, "schema of %s: %s", qPrintable(m_connectionName), e.what());
         }
     }
     if (!loaded) {

@@ -5,6 +5,7 @@
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
 #include "util/AtomicFileWriter.h"
+#include "util/LogCategories.h"
 
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace ombrel::cert {
 
@@ -22,12 +22,6 @@ using messagebox::Interaction;
 using shell::StaticVersion;
 
 namespace {
-
-QTextStream &errorOutput()
-{
-    static QTextStream err(stderr);
-    return err;
-}
 
 // Lines as a line reader gives them: separated by LF, CR LF or CR; no empty last line for a
 // text that ends with a line end.
@@ -85,7 +79,7 @@ void CertManager::createDefaultKeyStore()
         if (!QFileInfo::exists(StaticVersion::clientcacert()))
             createDefaultKeyStore(StaticVersion::clientcacert(), false);
     } catch (const KeyStoreException &e) {
-        errorOutput() << e.toString() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << e.toString();
     }
 }
 
@@ -183,7 +177,7 @@ void CertManager::writeCacertLocation(const QString &trustedPath, const QString 
                                    .toLocal8Bit();
     QString error;
     if (!util::AtomicFileWriter::write(StaticVersion::propFileName(), content, &error))
-        errorOutput() << "Error: " << error << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << "Error: " << error;
 }
 
 std::optional<KeyStore> CertManager::loadStore(const QString &location, const QString &type,
@@ -235,7 +229,7 @@ std::optional<KeyStore> CertManager::readKeyStore(const QString &location, const
 
 void CertManager::displayError(const QString &failure, const QString &heading, const QString &message)
 {
-    errorOutput() << heading << ": " << failure << Qt::endl;
+    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << failure;
     Interaction::current().notify(Interaction::Severity::Error, heading, message);
 }
 

@@ -3,7 +3,7 @@
 namespace ombrel::cert {
 
 KeyStoreException::KeyStoreException(const QString &message, Kind kind)
-    : m_kind(kind), m_message(message), m_utf8(message.toUtf8())
+    : util::OmbrelException(message), m_kind(kind)
 {
 }
 
@@ -11,7 +11,7 @@ QString KeyStoreException::toString() const
 {
     return (m_kind == Kind::InputOutput ? QStringLiteral("IOException: ")
                                         : QStringLiteral("KeyStoreException: "))
-           + m_message;
+           + message();
 }
 
 } // namespace ombrel::cert

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "util/OmbrelException.h"
 
-#include <exception>
+#include <QString>
 
 namespace ombrel::cert {
 
@@ -11,7 +10,7 @@ namespace ombrel::cert {
 // an input/output failure (the file cannot be read or written, the password is wrong, the
 // content is damaged) may be retried with another password; a key-store failure (an unknown
 // store type, a store that was never loaded) may not.
-class KeyStoreException : public std::exception
+class KeyStoreException : public util::OmbrelException
 {
 public:
     enum class Kind { KeyStore, InputOutput };
@@ -20,15 +19,12 @@ public:
 
     Kind kind() const { return m_kind; }
     bool isInputOutput() const { return m_kind == Kind::InputOutput; }
-    QString getMessage() const { return m_message; }
+    QString getMessage() const { return message(); }
     // The kind's name and the message, e.g. "KeyStoreException: Uninitialized keystore".
     QString toString() const;
-    const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     Kind m_kind;
-    QString m_message;
-    QByteArray m_utf8;
 };
 
 } // namespace ombrel::cert

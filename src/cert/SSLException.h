@@ -1,26 +1,20 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "util/OmbrelException.h"
 
-#include <exception>
+#include <QString>
 
 namespace ombrel::cert {
 
 // A TLS set-up failure of a connect: no usable key-store file, a protocol that is refused or
 // unknown, an unreadable key-store list file.
-class SSLException : public std::exception
+class SSLException : public util::OmbrelException
 {
 public:
-    explicit SSLException(const QString &message) : m_message(message), m_utf8(message.toUtf8()) {}
+    explicit SSLException(const QString &message) : util::OmbrelException(message) {}
 
-    QString getMessage() const { return m_message; }
-    QString toString() const { return QStringLiteral("SSLException: ") + m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    QString getMessage() const { return message(); }
+    QString toString() const { return QStringLiteral("SSLException: ") + message(); }
 };
 
 } // namespace ombrel::cert

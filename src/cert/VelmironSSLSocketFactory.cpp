@@ -2,11 +2,11 @@
 
 #include "cert/KeyStoreException.h"
 #include "cert/SSLException.h"
+#include "util/LogCategories.h"
 
 #include <ldap.h>
 
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace ombrel::cert {
 
@@ -35,7 +35,7 @@ VelmironSSLSocketFactory::Protocol VelmironSSLSocketFactory::setSSLContextProtoc
         throw SSLException(QStringLiteral("SSL Initialisation error: protocol '") + value
                            + QStringLiteral("' is older than TLS 1.2 and is not allowed."));
     if (value != QLatin1String("TLS"))
-        QTextStream(stdout) << "SECURITY WARNING: Using non-standard ssl version: '" << value << "'" << Qt::endl;
+        qCInfo(util::lcCert).noquote().nospace() << "SECURITY WARNING: Using non-standard ssl version: '" << value << "'";
     Protocol protocol;
     protocol.name = value;
     protocol.minimum = LDAP_OPT_X_TLS_PROTOCOL_TLS1_2;

@@ -7,10 +7,10 @@
 #include "ldap/LDAPException.h"
 #include "messagebox/Interaction.h"
 #include "preferences/Preferences.h"
+#include "util/LogCategories.h"
 
 #include <QFileInfo>
 #include <QMutex>
-#include <QTextStream>
 
 namespace ombrel::cert {
 
@@ -25,12 +25,6 @@ VelmironTrustManager::SessionCertificateLookup sessionLookup;
 // Two connects that both store a certificate must not lose one of them: the trusted store
 // file is read, changed and written under this lock.
 QMutex trustedStoreFileMutex;
-
-QTextStream &errorOutput()
-{
-    static QTextStream err(stderr);
-    return err;
-}
 
 const QString notTrustedByUser = QStringLiteral("user chose not to trust unknown certificate");
 
@@ -106,7 +100,7 @@ QByteArray VelmironTrustManager::checkServerTrusted(const QList<QByteArray> &cha
                 if (held && *held == last)
                     return last;
             } catch (const std::exception &e) {
-                errorOutput() << e.what() << Qt::endl;
+                qCWarning(util::lcCert).noquote().nospace() << e.what();
             }
         }
     }
@@ -133,7 +127,7 @@ QByteArray VelmironTrustManager::checkServerTrusted(const QList<QByteArray> &cha
         try {
             saveStore(last);
         } catch (const KeyStoreException &e) {
-            errorOutput() << e.toString() << Qt::endl;
+            qCWarning(util::lcCert).noquote().nospace() << e.toString();
             refuse(QStringLiteral("unable to save certificate in keystore! ") + e.toString());
         }
         return last;
@@ -160,7 +154,7 @@ void VelmironTrustManager::saveStore(const QByteArray &certificate)
     try {
         m_caKeyStore->store(m_caKeyStorePath, m_caPassphrase);
     } catch (const KeyStoreException &e) {
-        errorOutput() << e.toString() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << e.toString();
         if (e.isInputOutput())
             throw KeyStoreException(QStringLiteral("unable to access keystore file"));
         throw;
@@ -180,7 +174,7 @@ bool VelmironTrustManager::loadStore(std::optional<QString> password, const QStr
         try {
             m_caKeyStore = KeyStore::getInstance(type);
         } catch (const KeyStoreException &e) {
-            errorOutput() << e.toString() << Qt::endl;
+            qCWarning(util::lcCert).noquote().nospace() << e.toString();
             m_cancelPressed = true;
             return true;
         }
@@ -190,7 +184,7 @@ bool VelmironTrustManager::loadStore(std::optional<QString> password, const QStr
             m_caKeyStore->load(path, *password);
             return m_cancelPressed;
         } catch (const KeyStoreException &e) {
-            errorOutput() << e.toString() << Qt::endl;
+            qCWarning(util::lcCert).noquote().nospace() << e.toString();
             if (!e.isInputOutput()) {
                 m_cancelPressed = true;
                 return true;

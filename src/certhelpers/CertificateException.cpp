@@ -3,8 +3,7 @@
 namespace ombrel::certhelpers {
 
 CertificateException::CertificateException(const QString &message)
-    : m_message(message)
-    , m_what(message.toUtf8())
+    : util::OmbrelException(message)
 {
 }
 

@@ -1,24 +1,18 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "util/OmbrelException.h"
 
-#include <exception>
+#include <QString>
 
 namespace ombrel::certhelpers {
 
 // Certificate data that the X.509 parser cannot read.
-class CertificateException : public std::exception
+class CertificateException : public util::OmbrelException
 {
 public:
     explicit CertificateException(const QString &message);
 
-    QString getMessage() const { return m_message; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    QString getMessage() const { return message(); }
 };
 
 } // namespace ombrel::certhelpers

@@ -3,9 +3,8 @@
 namespace ombrel::certhelpers {
 
 QorvBase64EncodingException::QorvBase64EncodingException(const QString &message, const QString &cause)
-    : m_message(message)
+    : util::OmbrelException(message)
     , m_cause(cause)
-    , m_what(message.toUtf8())
 {
 }
 

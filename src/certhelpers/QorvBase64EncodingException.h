@@ -1,27 +1,23 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "util/OmbrelException.h"
 
-#include <exception>
+#include <QString>
 
 namespace ombrel::certhelpers {
 
 // The error of the certificate helpers' Base64 codec.
-class QorvBase64EncodingException : public std::exception
+class QorvBase64EncodingException : public util::OmbrelException
 {
 public:
     explicit QorvBase64EncodingException(const QString &message, const QString &cause = {});
 
-    QString getMessage() const { return m_message; }
+    QString getMessage() const { return message(); }
     // The underlying failure's description, empty when there is none.
     QString getCause() const { return m_cause; }
-    const char *what() const noexcept override { return m_what.constData(); }
 
 private:
-    QString m_message;
     QString m_cause;
-    QByteArray m_what;
 };
 
 } // namespace ombrel::certhelpers

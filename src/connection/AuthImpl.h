@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ldap/LDAPReferralHandler.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::connection {
 
@@ -19,7 +18,7 @@ public:
     ldap::LDAPAuthProvider getAuthProvider(const QString &host, int port) override
     {
         if (printVerbose)
-            QTextStream(stderr) << "ReBind to host " << host << ":" << port << Qt::endl;
+            qCWarning(util::lcLdap).noquote().nospace() << "ReBind to host " << host << ":" << port;
         return {dn, passwd};
     }
 

@@ -2,8 +2,7 @@
 
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 #include <ldap.h>
 
@@ -97,7 +96,7 @@ LDAPConnection *BindImpl::bind(const QStringList &urls, LDAPConnection &from)
         } catch (const LDAPException &e) {
             if (referral)
                 referral->disconnect();
-            QTextStream(stderr) << "Bind: Exception on  Bind to host " << key << " - " << e.toString() << Qt::endl;
+            qCWarning(util::lcLdap).noquote().nospace() << "Bind: Exception on  Bind to host " << key << " - " << e.toString();
             pending = e.getResultCode() == LDAPException::REFERRAL
                           ? e
                           : LDAPException::withMessage(LDAPException::REFERRAL,

@@ -3,9 +3,9 @@
 #include "util/JsonRecord.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
+#include "util/LogCategories.h"
 
 #include <QJsonObject>
-#include <QTextStream>
 
 namespace ombrel::connection {
 
@@ -16,7 +16,7 @@ namespace {
 void reportPasswordFailure(const QString &connectionName, const QString &what, const EncrypterException &e)
 {
     // The message of a protection failure never holds the password itself.
-    QTextStream(stderr) << "Connection \"" << connectionName << "\": " << what << ": " << e.message() << Qt::endl;
+    qCWarning(util::lcSettings).noquote().nospace() << "Connection \"" << connectionName << "\": " << what << ": " << e.message();
 }
 } // namespace
 

@@ -16,9 +16,10 @@
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncrypterException.h"
+#include "util/LogCategories.h"
 
 #include <QFileInfo>
-#include <QTextStream>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ namespace {
 
 void writeError(const QString &text)
 {
-    QTextStream(stderr) << text << Qt::endl;
+    qCWarning(util::lcLdap).noquote().nospace() << text;
 }
 
 // A number kept as text in the definition; anything but a decimal integer ends the connect
@@ -262,13 +263,10 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::openTlsSession(const Connectio
     m_connectionForException = connection;
 
     // Nothing is sent before the server's chain is accepted.
-    try {
-        m_serverCertificate = factory->trustManager().checkServerTrusted(
-            connection->getPeerCertificateChain(), d.getHostName(), connection->getPort());
-    } catch (...) {
-        closeConnection(connection);
-        throw;
-    }
+    auto closeOnFailure = qScopeGuard([&] { closeConnection(connection); });
+    m_serverCertificate = factory->trustManager().checkServerTrusted(
+        connection->getPeerCertificateChain(), d.getHostName(), connection->getPort());
+    closeOnFailure.dismiss();
     trustReferrals(*connection, factory->trustManager());
     return connection;
 }
@@ -278,12 +276,9 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::forSSL(const std::shared_ptr<C
                                                          bool refresh)
 {
     auto connection = openTlsSession(*connectionDO, testConnection, fromConnectionDialog, refresh);
-    try {
-        setConnectionForSSL(m_serverCertificate, testConnection, refresh);
-    } catch (...) {
-        closeConnection(connection);
-        throw;
-    }
+    auto closeOnFailure = qScopeGuard([&] { closeConnection(connection); });
+    setConnectionForSSL(m_serverCertificate, testConnection, refresh);
+    closeOnFailure.dismiss();
     return connection;
 }
 

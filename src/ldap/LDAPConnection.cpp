@@ -6,6 +6,8 @@
 #include <ldap.h>
 #include <gnutls/gnutls.h>
 
+#include <QScopeGuard>
+
 #include <vector>
 
 namespace ombrel::ldap {
@@ -423,12 +425,9 @@ std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, in
     // An ldap:// URL names a plain LDAP port: TLS is started on it.
     const TlsMode mode = ldapsUrl ? TlsMode::Ldaps : TlsMode::StartTls;
     session->connectTls(host, port, mode, m_tls ? m_tlsSettings : TlsSettings());
-    try {
-        m_peerCheck(session->getPeerCertificateChain(), host, port);
-    } catch (...) {
-        session->disconnect();
-        throw;
-    }
+    auto disconnectOnFailure = qScopeGuard([&] { session->disconnect(); });
+    m_peerCheck(session->getPeerCertificateChain(), host, port);
+    disconnectOnFailure.dismiss();
     return session;
 }
 

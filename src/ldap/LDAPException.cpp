@@ -82,20 +82,19 @@ const QHash<int, QString> &resultTexts()
 } // namespace
 
 LDAPException::LDAPException(int resultCode, const QString &serverMessage, const QString &matchedDN)
-    : m_resultCode(resultCode)
-    , m_message(resultCodeToString(resultCode))
+    : util::OmbrelException(resultCodeToString(resultCode))
+    , m_resultCode(resultCode)
     , m_serverMessage(serverMessage)
     , m_matchedDN(matchedDN)
-    , m_what(toString().toUtf8())
 {
+    setTexts(message(), describe(message()));
 }
 
 LDAPException LDAPException::withMessage(int resultCode, const QString &message,
                                          const QString &serverMessage)
 {
     LDAPException e(resultCode, serverMessage);
-    e.m_message = message;
-    e.m_what = e.toString().toUtf8();
+    e.setTexts(message, e.describe(message));
     return e;
 }
 
@@ -135,10 +134,10 @@ QString LDAPException::resultCodeToString(int resultCode)
     return QStringLiteral("Unknown error (%1)").arg(resultCode);
 }
 
-QString LDAPException::toString() const
+QString LDAPException::describe(const QString &message) const
 {
     QString text = QStringLiteral("LDAPException: %1 (%2) %3")
-                       .arg(m_message)
+                       .arg(message)
                        .arg(m_resultCode)
                        .arg(resultCodeToString(m_resultCode));
     if (!m_serverMessage.isEmpty())

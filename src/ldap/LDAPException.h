@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "util/OmbrelException.h"
 
-#include <exception>
+#include <QString>
 
 namespace ombrel::ldap {
 
 // A directory failure: a result code in the numbering users and the rest of the program
 // know (91 connect error, 85 timeout, 49 invalid credentials ...), the server's diagnostic
 // message and the matched DN. libldap's negative client codes are mapped once, here.
-class LDAPException : public std::exception
+class LDAPException : public util::OmbrelException
 {
 public:
     // Result codes that the program branches on.
@@ -73,22 +73,20 @@ public:
 
     int getResultCode() const { return m_resultCode; }
     // The text of the failure: the program's own message or the result code's text.
-    QString getMessage() const { return m_message; }
-    QString getLocalizedMessage() const { return m_message; }
+    QString getMessage() const { return message(); }
+    QString getLocalizedMessage() const { return message(); }
     // The server's diagnostic message (may be empty).
     QString getLDAPErrorMessage() const { return m_serverMessage; }
     QString getMatchedDN() const { return m_matchedDN; }
     // The full text: kind, text and code, the server's message and the matched DN.
-    QString toString() const;
-
-    const char *what() const noexcept override { return m_what.constData(); }
+    QString toString() const { return fullText(); }
 
 private:
+    QString describe(const QString &message) const;
+
     int m_resultCode;
-    QString m_message;
     QString m_serverMessage;
     QString m_matchedDN;
-    QByteArray m_what;
 };
 
 } // namespace ombrel::ldap

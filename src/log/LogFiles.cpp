@@ -1,12 +1,12 @@
 #include "LogFiles.h"
 
 #include "shell/StaticVersion.h"
+#include "util/LogCategories.h"
 #include "util/PasswordValueMasker.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QTextStream>
 
 namespace ombrel::log {
 
@@ -98,8 +98,7 @@ bool LogFiles::appendEntry(QFile &file, const QByteArray &bytes, QString *error)
 
 void LogFiles::writeToErrorOutput(const QString &text)
 {
-    QTextStream err(stderr);
-    err << text << Qt::endl;
+    qCWarning(util::lcLog).noquote() << text;
 }
 
 } // namespace ombrel::log

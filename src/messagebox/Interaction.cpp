@@ -1,7 +1,8 @@
 #include "Interaction.h"
 
+#include "util/LogCategories.h"
+
 #include <QMutex>
-#include <QTextStream>
 
 namespace ombrel::messagebox {
 
@@ -12,8 +13,7 @@ std::shared_ptr<Interaction> registered;
 // One message per call, written in one piece so that messages of several threads do not mix.
 void writeToErrorOutput(const QString &text)
 {
-    QTextStream err(stderr);
-    err << text << Qt::endl;
+    qCWarning(util::lcMessage).noquote() << text;
 }
 
 QString kindText(Interaction::Severity severity)

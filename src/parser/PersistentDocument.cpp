@@ -24,7 +24,7 @@ QString firstLineEnd(const QString &text)
 } // namespace
 
 PersistentDocument::FileError::FileError(const QString &message)
-    : std::runtime_error(message.toStdString())
+    : util::OmbrelException(message)
 {
 }
 

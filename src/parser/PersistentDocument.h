@@ -1,10 +1,11 @@
 #pragma once
 
+#include "util/OmbrelException.h"
+
 #include <QString>
 #include <QTextDocument>
 
 #include <optional>
-#include <stdexcept>
 
 namespace ombrel::parser {
 
@@ -23,11 +24,10 @@ class PersistentDocument : public QTextDocument
     Q_OBJECT
 public:
     // A file operation that failed: the message names the file and the reason.
-    class FileError : public std::runtime_error
+    class FileError : public util::OmbrelException
     {
     public:
         explicit FileError(const QString &message);
-        QString message() const { return QString::fromUtf8(what()); }
     };
 
     explicit PersistentDocument(QObject *parent = nullptr);

@@ -5,8 +5,7 @@
 #include "util/JsonRecord.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::preferences {
 
@@ -21,7 +20,7 @@ QJsonValue protectedKeyStorePassword(const QString &value, const QString &defaul
         return util::encrypter::EncryptDecrypt::encryptPassword(value);
     } catch (const util::encrypter::EncrypterException &e) {
         // Left out: it reads back as the default.
-        QTextStream(stderr) << "Key-store password not saved: " << e.message() << Qt::endl;
+        qCWarning(util::lcSettings).noquote().nospace() << "Key-store password not saved: " << e.message();
         return QJsonValue(QJsonValue::Null);
     }
 }

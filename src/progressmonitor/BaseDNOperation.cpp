@@ -8,8 +8,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::progressmonitor {
 
@@ -40,21 +39,24 @@ void BaseDNOperation::run(ProgressMonitor &monitor)
     }
     OmbrelConnection ombrelConnection;
     std::shared_ptr<ldap::LDAPConnection> conn;
+    const auto failed = [&](const std::exception &e) {
+        OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
+        OmbrelConnection::closeConnection(conn);
+        testButton->setText(QStringLiteral("Failed - Retry?"));
+        qCWarning(util::lcLdap).noquote() << e.what();
+    };
     try {
         conn = ombrelConnection.CreateLdapConnection(connectionDO, true, true, false);
         baseDNList = OmbrelConnection::ChildListForRootDSE(*conn);
         testButton->setText(successText());
+    } catch (const ldap::LDAPException &e) {
+        failed(e);
+        // A directory failure is shown with the server's own message when it sent one.
+        const QString server = e.getLDAPErrorMessage();
+        throw InterruptedException(server.isEmpty() ? e.getMessage() : server);
     } catch (const std::exception &e) {
-        OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
-        OmbrelConnection::closeConnection(conn);
-        testButton->setText(QStringLiteral("Failed - Retry?"));
-        if (const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e)) {
-            QTextStream(stderr) << ldap->toString() << Qt::endl;
-            const QString server = ldap->getLDAPErrorMessage();
-            throw InterruptedException(server.isEmpty() ? ldap->getMessage() : server);
-        }
-        QTextStream(stderr) << e.what() << Qt::endl;
-        throw InterruptedException(QString::fromUtf8(e.what()));
+        failed(e);
+        throw InterruptedException(util::messageOf(e));
     }
     OmbrelConnection::closeConnection(ombrelConnection.currentConnectionForException());
     OmbrelConnection::closeConnection(conn);

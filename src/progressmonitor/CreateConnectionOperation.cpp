@@ -8,8 +8,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::progressmonitor {
 
@@ -39,9 +38,8 @@ void CreateConnectionOperation::run(ProgressMonitor &monitor)
                 OmbrelConnection::closeConnection(ombrelConnection->currentConnectionForException());
             OmbrelConnection::closeConnection(conn);
             conn.reset();
-            const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e);
-            QTextStream(stderr) << (ldap ? ldap->toString() : QString::fromUtf8(e.what())) << Qt::endl;
-            throw InterruptedException(ldap ? ldap->getMessage() : QString::fromUtf8(e.what()));
+            qCWarning(util::lcLdap).noquote() << e.what();
+            throw InterruptedException(util::messageOf(e));
         }
     }
     monitor.done();

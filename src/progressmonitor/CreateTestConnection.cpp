@@ -7,8 +7,7 @@
 #include "ldap/LDAPException.h"
 #include "messagebox/Interaction.h"
 #include "shell/OmbrelMainApp.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 #include <stdexcept>
 
@@ -69,10 +68,9 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
             OmbrelConnection::closeConnection(ombrelConnection->currentConnectionForException());
         OmbrelConnection::closeConnection(conn);
         conn.reset();
-        const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e);
-        QTextStream(stderr) << (ldap ? ldap->toString() : QString::fromUtf8(e.what())) << Qt::endl;
+        qCWarning(util::lcLdap).noquote() << e.what();
         QString message = QStringLiteral("Connection Error");
-        QString reason = ldap ? ldap->getLocalizedMessage() : QString::fromUtf8(e.what());
+        QString reason = util::messageOf(e);
         if (dynamic_cast<const std::out_of_range *>(&e)) {
             message = QStringLiteral("SQL Syntax Error ");
             reason = QStringLiteral("Invalid SQL Statement");

@@ -1,22 +1,18 @@
 #pragma once
 
-#include <QString>
+#include "util/OmbrelException.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace ombrel::progressmonitor {
 
 // The failure with which an operation run under a progress monitor ends: cancelled, or
 // failed with a message the caller shows or logs.
-class InterruptedException : public std::runtime_error
+class InterruptedException : public util::OmbrelException
 {
 public:
-    explicit InterruptedException(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString getMessage() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit InterruptedException(const QString &message) : util::OmbrelException(message) {}
+    QString getMessage() const { return message(); }
 };
 
 } // namespace ombrel::progressmonitor

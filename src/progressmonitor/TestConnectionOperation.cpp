@@ -8,8 +8,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::progressmonitor {
 
@@ -17,19 +16,10 @@ using connection::OmbrelConnection;
 
 namespace {
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e))
-        return ldap->getMessage();
-    return QString::fromUtf8(e.what());
-}
-
+// The full text of the failure (for a directory failure its code and the server's message).
 void writeError(const std::exception &e)
 {
-    if (const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e))
-        QTextStream(stderr) << ldap->toString() << Qt::endl;
-    else
-        QTextStream(stderr) << e.what() << Qt::endl;
+    qCWarning(util::lcLdap).noquote() << e.what();
 }
 
 } // namespace
@@ -58,7 +48,7 @@ void TestConnectionOperation::run(ProgressMonitor &monitor)
             testConnectionButton->setText(QStringLiteral("Successfull"));
         } catch (const std::exception &e) {
             writeError(e);
-            monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + messageOf(e));
+            monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + util::messageOf(e));
             monitor.done();
             testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
         }

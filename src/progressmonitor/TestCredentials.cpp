@@ -7,8 +7,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::progressmonitor {
 
@@ -61,7 +60,7 @@ void TestCredentials::run(ProgressMonitor &monitor)
             errorText = code == LDAPException::INVALID_CREDENTIALS || code == LDAPException::NO_SUCH_OBJECT
                             ? QStringLiteral("Connection Failed - Retry?")
                             : e.getLocalizedMessage();
-            QTextStream(stderr) << e.toString() << Qt::endl;
+            qCWarning(util::lcLdap).noquote().nospace() << e.toString();
             monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + e.getMessage());
             updateTestButton(errorText);
         }

@@ -6,9 +6,9 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "messagebox/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QMutex>
-#include <QTextStream>
 
 namespace ombrel::shell {
 
@@ -41,7 +41,7 @@ void reconnectWithoutWindow(const OmbrelMainApp::BrowserPtr &browser)
     } catch (const std::exception &e) {
         connection::OmbrelConnection::closeConnection(connect.currentConnectionForException());
         browser->setConn(nullptr);
-        QTextStream(stderr) << e.what() << Qt::endl;
+        qCWarning(util::lcLdap).noquote().nospace() << e.what();
         messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Error,
                                                   QStringLiteral("Connection Error"),
                                                   QString::fromUtf8(e.what()));

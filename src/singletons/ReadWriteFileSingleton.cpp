@@ -14,6 +14,7 @@
 #include "util/SettingsFormatException.h"
 #include "util/dos/HistoryDO.h"
 #include "util/encrypter/EncryptDecrypt.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,6 @@
 #include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTextStream>
 #include <QThreadPool>
 
 #include <atomic>
@@ -58,12 +58,6 @@ QRecursiveMutex recordsLock;
 QMutex resetMutex;
 QStringList filesToDeleteAtExit;
 bool resetHandlerRegistered = false;
-
-QTextStream &errorOutput()
-{
-    static QTextStream err(stderr);
-    return err;
-}
 
 QString settingsPath(const QString &file)
 {
@@ -383,7 +377,7 @@ void ReadWriteFileSingleton::writeOutcome(const QString &file, const QString &er
             d->failuresTold.remove(file);
             return;
         }
-        errorOutput() << error << Qt::endl;
+        qCWarning(util::lcSettings).noquote().nospace() << error;
         if (d->failuresTold.contains(file))
             return;
         d->failuresTold.insert(file);
@@ -748,7 +742,7 @@ QString ReadWriteFileSingleton::loadHistoryLocked()
                  + (aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
                                     : QStringLiteral("It was kept as \"%1\".").arg(aside))
                  + QStringLiteral("\nThe history starts with the statements of this run.");
-        errorOutput() << notice << Qt::endl;
+        qCWarning(util::lcSettings).noquote().nospace() << notice;
     }
     d->historySqlProcessed = true;
     return notice;

@@ -13,6 +13,7 @@
 #include "util/DateConverter.h"
 #include "util/SidGuidConverter.h"
 #include "util/SortedStringsAndNumbers.h"
+#include "util/LogCategories.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -128,7 +129,7 @@ QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ld
                 }
             } catch (const std::exception &e) {
                 // One value that cannot be rendered does not stop the report.
-                qWarning("%s of %s: %s", qPrintable(name), qPrintable(entry.getDN()), e.what());
+                qCWarning(util::lcUtil, "%s of %s: %s", qPrintable(name), qPrintable(entry.getDN()), e.what());
                 row.value = binaryData;
             }
             rows.append(row);
@@ -145,9 +146,9 @@ QString CommonUtil::getCertificateInfo(const QByteArray &der)
         return QStringLiteral("X.509v") + QString::number(cert.getVersion()) + QStringLiteral(": ")
                + cert.getSubjectX500Principal();
     } catch (const certhelpers::CertificateException &e) {
-        qWarning("%s", qPrintable(e.getMessage()));
+        qCWarning(util::lcUtil, "%s", qPrintable(e.getMessage()));
     } catch (const std::exception &e) {
-        qWarning("%s", e.what());
+        qCWarning(util::lcUtil, "%s", e.what());
     }
     return QStringLiteral("Invalid Certificate");
 }
@@ -241,7 +242,7 @@ CommonUtil::ReportRows CommonUtil::filterDays(const ReportRows &rows, int days)
             const qint64 value = a.value ? a.value->toLongLong(&ok) : 0;
             if (!ok) {
                 // One unreadable value leaves its row out; the report goes on.
-                qWarning("lastLogon of %s is no number: %s", qPrintable(row->dn), qPrintable(a.value.value_or(QString())));
+                qCWarning(util::lcUtil, "lastLogon of %s is no number: %s", qPrintable(row->dn), qPrintable(a.value.value_or(QString())));
                 continue;
             }
             if (value / 10000 + ADTimestamp::AD_BOT <= cutOff) {

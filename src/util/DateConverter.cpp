@@ -72,7 +72,7 @@ DateConverter::convertDates(const QString &attributeName, const std::optional<QS
     try {
         switches.variable_2 = ReadWriteFileSingleton::preferences().variable_2;
         switches.variable_4 = ReadWriteFileSingleton::formatDates();
-    } catch (...) {
+    } catch (const std::exception &) {
         return isExport ? value : std::nullopt;
     }
     return convertDates(attributeName, value, isExport, unattended, std::move(session),
@@ -124,7 +124,7 @@ DateConverter::convertDates(const QString &attributeName, const std::optional<QS
         if (duration && dateText->isEmpty())
             return *value;
         return *value + QLatin1String(" (") + *dateText + QLatin1Char(')');
-    } catch (...) {
+    } catch (const std::exception &) {
         return noDateText;
     }
 }

@@ -1,12 +1,12 @@
 #include "LogOut.h"
 
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 namespace ombrel::util {
 
 void LogOut::Log(const QString &text)
 {
-    QTextStream(stdout) << "Print:" << text << Qt::endl;
+    qCInfo(lcLog).noquote().nospace() << "Print:" << text;
 }
 
 } // namespace ombrel::util

@@ -4,7 +4,8 @@
 
 namespace ombrel::util {
 
-// Console trace: one line "Print:" followed directly by the text, on the standard output.
+// Console trace: one line "Print:" followed directly by the text, an info line of the
+// "ombrel.log" category (standard output in the program).
 class LogOut
 {
 public:

@@ -3,7 +3,7 @@
 namespace ombrel::util {
 
 SettingsFormatException::SettingsFormatException(const QString &message)
-    : m_message(message), m_utf8(message.toUtf8())
+    : OmbrelException(message)
 {
 }
 

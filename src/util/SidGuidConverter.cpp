@@ -1,4 +1,5 @@
 #include "util/SidGuidConverter.h"
+#include "util/LogCategories.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -41,7 +42,7 @@ QString SidGuidConverter::getSIDasStringOfBytes(const QByteArray &sid)
 QString SidGuidConverter::guidToString(const QByteArray &guid, bool braces)
 {
     if (guid.size() < 16) {
-        qWarning("GUID value of %d bytes, 16 needed", int(guid.size()));
+        qCWarning(util::lcUtil, "GUID value of %d bytes, 16 needed", int(guid.size()));
         return BINARY_PLACEHOLDER;
     }
     static const int order[] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1,

@@ -1,6 +1,7 @@
 #include "TimeKiller.h"
 
-#include <QTextStream>
+#include "util/LogCategories.h"
+
 
 #include <chrono>
 
@@ -10,8 +11,7 @@ namespace {
 
 void printLine(const char *text)
 {
-    QTextStream out(stdout);
-    out << text << Qt::endl;
+    qCInfo(util::lcUtil) << text;
 }
 
 } // namespace
@@ -78,7 +78,7 @@ void TimeKiller::interruptTarget()
             interrupt();
         printLine("Interrupting Thread");
     } catch (const std::exception &e) {
-        QTextStream(stderr) << e.what() << Qt::endl;
+        qCWarning(util::lcUtil).noquote().nospace() << e.what();
     }
 }
 

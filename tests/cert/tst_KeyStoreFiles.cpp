@@ -18,6 +18,7 @@
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "SettingsHome.h"
+#include "util/LogCategories.h"
 
 #include <ldap.h>
 
@@ -140,6 +141,8 @@ class tst_KeyStoreFiles : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The program's console lines, captured below as the program prints them.
+        ombrel::util::installConsoleMessageHandler();
         QVERIFY(work.isValid());
         QString error;
         QVERIFY2(pki.create(work.path() + QStringLiteral("/pki"), &error), qPrintable(error));

@@ -14,6 +14,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/TlsChainVerifier.h"
+#include "util/LogCategories.h"
 
 #include <QtTest>
 
@@ -134,6 +135,8 @@ class tst_ReferralHandlers : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The program's console lines, captured below as the program prints them.
+        ombrel::util::installConsoleMessageHandler();
         SlapdFixture::Options partnerOptions;
         partnerOptions.data = SlapdFixture::smallTree() + SlapdFixture::smallTreeGroups();
         partnerOptions.onlineData.clear();

@@ -1,11 +1,40 @@
 // test-labels: unit
+// LDAPException's codes and texts, and the one base that every exception of the program has.
+#include "asn1/ASN1Exception.h"
+#include "cert/KeyStoreException.h"
+#include "cert/SSLException.h"
+#include "certhelpers/CertificateException.h"
+#include "certhelpers/QorvBase64EncodingException.h"
 #include "ldap/LDAPException.h"
+#include "parser/PersistentDocument.h"
+#include "progressmonitor/InterruptedException.h"
+#include "sql/SQLException.h"
+#include "util/SettingsFormatException.h"
+#include "util/encrypter/EncrypterException.h"
 
 #include <ldap.h>
 
 #include <QtTest>
 
 using ombrel::ldap::LDAPException;
+using ombrel::util::OmbrelException;
+
+namespace {
+
+// What a handler that catches the base sees of a thrown exception.
+template<typename E>
+std::pair<QString, QString> caughtAsBase(const E &thrown)
+{
+    try {
+        throw thrown;
+    } catch (const OmbrelException &e) {
+        if (QString::fromUtf8(e.what()) != e.fullText())
+            return {QStringLiteral("what() differs"), e.fullText()};
+        return {e.message(), e.fullText()};
+    }
+}
+
+} // namespace
 
 class tst_LDAPException : public QObject
 {
@@ -44,6 +73,29 @@ private Q_SLOTS:
                                 "LDAPException: Server Message: no entry\n"
                                 "LDAPException: Matched DN: dc=example,dc=com"));
         QCOMPARE(QString::fromUtf8(e.what()), e.toString());
+    }
+
+    void everyExceptionHasTheOneBase()
+    {
+        using Texts = std::pair<QString, QString>;
+        const QString m = QStringLiteral("m \u00e9");
+        QCOMPARE(caughtAsBase(ombrel::asn1::ASN1Exception(m)), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::cert::KeyStoreException(m)), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::cert::SSLException(m)), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::certhelpers::CertificateException(m)), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::certhelpers::QorvBase64EncodingException(m, QStringLiteral("c"))), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::parser::PersistentDocument::FileError(m)), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::progressmonitor::InterruptedException(m)), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::sql::SQLException(m)), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::util::SettingsFormatException(m)), Texts(m, m));
+        QCOMPARE(caughtAsBase(ombrel::util::encrypter::EncrypterException(
+                     ombrel::util::encrypter::EncrypterException::Kind::Protection, m)),
+                 Texts(m, m));
+        // A directory failure: the message is what users see, the full text what a log shows.
+        const LDAPException ldap = LDAPException::withMessage(49, m, QStringLiteral("bad password"));
+        QCOMPARE(caughtAsBase(ldap), Texts(m, ldap.toString()));
+        QCOMPARE(ombrel::util::messageOf(ldap), m);
+        QCOMPARE(ombrel::util::messageOf(std::runtime_error("plain")), QStringLiteral("plain"));
     }
 
     void ownMessageReplacesCodeText()

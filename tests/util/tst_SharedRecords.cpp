@@ -3,6 +3,7 @@
 // three comparators, the list text wrapper, the trace line and the sortable keys.
 #include "util/IgnoreCaseComparator.h"
 #include "util/ItemComparator.h"
+#include "util/LogCategories.h"
 #include "util/LogOut.h"
 #include "util/SortedStringsAndNumbers.h"
 #include "util/StringForList.h"
@@ -33,19 +34,21 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-// Runs f with the standard output going to a file and returns what it printed.
+// Runs f with the standard output or error (fd) going to a file and returns what it printed.
 template<typename F>
-QByteArray captureStdout(F f)
+QByteArray capture(int fd, F f)
 {
     std::fflush(stdout);
+    std::fflush(stderr);
     QTemporaryFile file;
     if (!file.open())
         return "cannot open temporary file";
-    const int saved = dup(STDOUT_FILENO);
-    dup2(file.handle(), STDOUT_FILENO);
+    const int saved = dup(fd);
+    dup2(file.handle(), fd);
     f();
     std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
+    std::fflush(stderr);
+    dup2(saved, fd);
     close(saved);
     file.seek(0);
     return file.readAll();
@@ -168,9 +171,23 @@ private Q_SLOTS:
         QCOMPARE(StringForList(QStringLiteral("cn")).toString(), QStringLiteral("cn"));
     }
 
-    void logOutPrintsOneLine()
+    // The program's console: trace lines on the standard output, failures on the standard
+    // error, each as it was written (no category prefix); other categories are passed on.
+    void consoleLines()
     {
-        QCOMPARE(captureStdout([] { LogOut::Log(QStringLiteral("abc")); }), QByteArray("Print:abc\n"));
+        const QtMessageHandler previous = installConsoleMessageHandler();
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        QCOMPARE(capture(STDOUT_FILENO, [] { LogOut::Log(QStringLiteral("abc")); }), QByteArray("Print:abc\n"));
+        QCOMPARE(capture(STDERR_FILENO, [] { qCWarning(lcLdap).noquote() << QStringLiteral("Bind failed: \u00e9"); }),
+                 QByteArray("Bind failed: \xc3\xa9\n"));
+        QTest::ignoreMessage(QtWarningMsg, "not ours");
+        QCOMPARE(capture(STDERR_FILENO, [] { qWarning("not ours"); }), QByteArray());
+    }
+
+    void traceLineIsACategoryMessage()
+    {
+        QTest::ignoreMessage(QtInfoMsg, "Print:abc");
+        LogOut::Log(QStringLiteral("abc"));
     }
 
     void sortableKeys_data()

@@ -6,6 +6,7 @@
 
 #include "ldap/LDAPConnection.h"
 #include "util/TimeKiller.h"
+#include "util/LogCategories.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -84,6 +85,12 @@ class tst_TimeKiller : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The program's console lines, captured below as the program prints them.
+        ombrel::util::installConsoleMessageHandler();
+    }
+
     void doneInTimeInterruptsNothing()
     {
         GuardedThread target;

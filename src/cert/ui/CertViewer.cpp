@@ -12,6 +12,7 @@
 #include "messagebox/Interaction.h"
 #include "messagebox/ui/DialogImages.h"
 #include "util/JavaDateFormat.h"
+#include "util/LogCategories.h"
 
 #include <ldap.h>
 
@@ -32,7 +33,6 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextStream>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -142,7 +142,7 @@ void CertViewer::view(QWidget *parent, const QByteArray &certificate, const QStr
         x509 = certhelpers::X509Certificate::fromData(certificate);
     } catch (const certhelpers::CertificateException &e) {
         const QString heading = QStringLiteral("Certificate Error");
-        QTextStream(stderr) << heading << ": " << e.getMessage() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << heading << ": " << e.getMessage();
         messagebox::Interaction::current().showError(
             heading, e.getMessage(),
             messagebox::ErrorStatus::create(e.getMessage(), QStringLiteral("CertificateException: ") + e.getMessage()));
@@ -428,7 +428,7 @@ void CertViewer::saveFile(const QString &name)
 
 void CertViewer::displayError(const QString &fullText, const QString &heading, const QString &message)
 {
-    QTextStream(stderr) << heading << ": " << fullText << Qt::endl;
+    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << fullText;
     messagebox::Interaction::current().showError(heading, message, messagebox::ErrorStatus::create(message, fullText));
 }
 

@@ -5,6 +5,7 @@
 #include "cert/KeyStoreException.h"
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace ombrel::cert::ui {
@@ -175,7 +175,7 @@ void CreateKeyStore::createKeyStore()
 
 void CreateKeyStore::displayError(const KeyStoreException &failure, const QString &heading, const QString &message)
 {
-    QTextStream(stderr) << heading << ": " << failure.toString() << Qt::endl;
+    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << failure.toString();
     // The window that opened this dialog closes first, then the error is shown; the dialog
     // closes after.
     if (parentShell)

@@ -3,6 +3,7 @@
 #include "cert/CertificateSummary.h"
 #include "messagebox/ui/DialogImages.h"
 #include "util/JavaDateFormat.h"
+#include "util/LogCategories.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -12,7 +13,6 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -121,7 +121,7 @@ EvaluateCertGUI::EvaluateCertGUI(QWidget *shell, const QByteArray &cert, const Q
         message->setText(QStringLiteral(
             "The Ldap Server you are connecting to is using an unkown security certificate"));
     } catch (const std::exception &e) {
-        QTextStream(stderr) << "Certificate Warning: " << e.what() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << "Certificate Warning: " << e.what();
     }
     setFixedSize(491, 376);
 }

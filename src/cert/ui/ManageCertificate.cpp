@@ -17,6 +17,7 @@
 #include "messagebox/Interaction.h"
 #include "messagebox/ui/DialogImages.h"
 #include "shell/StaticVersion.h"
+#include "util/LogCategories.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -54,12 +54,6 @@ protected:
         return e1.data().toString().compare(e2.data().toString(), Qt::CaseInsensitive);
     }
 };
-
-QTextStream &errorOutput()
-{
-    static QTextStream err(stderr);
-    return err;
-}
 
 QByteArray readWholeFile(const QString &path)
 {
@@ -213,7 +207,7 @@ void ManageCertificate::setTable()
             list << CertificateDO(alias);
         rows->setInput(list);
     } catch (const KeyStoreException &e) {
-        errorOutput() << e.toString() << Qt::endl;
+        qCWarning(util::lcCert).noquote().nospace() << e.toString();
     }
 }
 
@@ -436,7 +430,7 @@ void ManageCertificate::error(const QString &title, const QString &text)
 
 void ManageCertificate::displayError(const QString &fullText, const QString &heading, const QString &message)
 {
-    errorOutput() << heading << ": " << fullText << Qt::endl;
+    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << fullText;
     messagebox::Interaction::current().showError(heading, message, messagebox::ErrorStatus::create(message, fullText));
 }
 

@@ -6,13 +6,13 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
+#include "util/LogCategories.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextStream>
 
 namespace ombrel::messagebox::ui {
 
@@ -87,7 +87,7 @@ void RebindDialog::rebind()
             throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
         conn->bind(protocolVersion(connectionDO->getProtocol()), dn, password.toUtf8());
     } catch (const ldap::LDAPException &e) {
-        QTextStream(stderr) << e.toString() << Qt::endl;
+        qCWarning(util::lcLdap).noquote().nospace() << e.toString();
         ErrorDialog::openError(this, QStringLiteral("Error occured during rebind operation"), e.getMessage(),
                                ErrorStatus::create(e));
         return;

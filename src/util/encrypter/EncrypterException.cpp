@@ -3,7 +3,7 @@
 namespace ombrel::util::encrypter {
 
 EncrypterException::EncrypterException(Kind kind, const QString &message)
-    : m_kind(kind), m_message(message), m_utf8(message.toUtf8())
+    : OmbrelException(message), m_kind(kind)
 {
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
+#include "util/OmbrelException.h"
 
-#include <exception>
+#include <QString>
 
 namespace ombrel::util::encrypter {
 
 // A failure of the Base64 codec or of the stored-password protection. The message never
 // holds a password or any part of one.
-class EncrypterException : public std::exception
+class EncrypterException : public OmbrelException
 {
 public:
     enum class Kind {
@@ -20,13 +20,9 @@ public:
     EncrypterException(Kind kind, const QString &message);
 
     Kind kind() const { return m_kind; }
-    QString message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     Kind m_kind;
-    QString m_message;
-    QByteArray m_utf8;
 };
 
 } // namespace ombrel::util::encrypter

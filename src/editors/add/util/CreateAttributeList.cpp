@@ -12,8 +12,7 @@
 #include "singletons/ValueEditorLookup.h"
 #include "ldap/LDAPDN.h"
 #include "util/IgnoreCaseComparator.h"
-
-#include <QTextStream>
+#include "util/LogCategories.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -229,7 +228,7 @@ QList<CreateAttributeList::LdapItem> CreateAttributeList::ChildListForRootDSE(LD
                     items.append(LdapItem(QString(), value));
             }
         } catch (const LDAPException &e) {
-            QTextStream(stderr) << e.toString() << Qt::endl;
+            qCWarning(ombrel::util::lcLdap).noquote().nospace() << e.toString();
         }
     }
     std::stable_sort(items.begin(), items.end());
@@ -955,14 +954,14 @@ void CreateAttributeList::AddRemoveUserToFromGroup(LDAPConnection &connection, c
         if (!groupSide.isEmpty())
             connection.modify(groupDn, groupSide);
     } catch (const LDAPException &e) {
-        QTextStream(stderr) << e.toString() << Qt::endl;
+        qCWarning(ombrel::util::lcLdap).noquote().nospace() << e.toString();
         // Only the user's half that this call added is taken back: when the user's own
         // request failed, its values may have been there before and must stay.
         if (op == LDAPModification::ADD && userChanged) {
             try {
                 doCleanup(connection, userDn, groupDn);
             } catch (const LDAPException &cleanup) {
-                QTextStream(stderr) << cleanup.toString() << Qt::endl;
+                qCWarning(ombrel::util::lcLdap).noquote().nospace() << cleanup.toString();
             }
         }
         throw;
