@@ -2,6 +2,7 @@
 
 #include "SchemaSingleton.h"
 #include "SettingsFile.h"
+#include "StatementHistory.h"
 #include "ValueEditorDefaults.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -12,7 +13,6 @@
 #include "util/AtomicFileWriter.h"
 #include "util/PasswordValueMasker.h"
 #include "util/SettingsFormatException.h"
-#include "util/dos/HistoryDO.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/LogCategories.h"
 
@@ -38,7 +38,6 @@ using util::encrypter::EncryptDecrypt;
 namespace {
 
 const QString preferencesRecordType = QStringLiteral("Preferences");
-const QString historyRecordType = QStringLiteral("HistoryDO");
 
 // The store-wide lock: first use and the whole-record write.
 QRecursiveMutex storeLock;
@@ -201,7 +200,6 @@ struct ReadWriteFileSingleton::Private
     std::unique_ptr<Preferences> preferences;
     QString fileName;
     QString fileNameBak;
-    QString historyFileName;
 
     // One writer of "connections.dat" at a time; a snapshot older than the last one written
     // is dropped.
@@ -210,9 +208,7 @@ struct ReadWriteFileSingleton::Private
     quint64 lastWritten = 0;
     QThreadPool savePool;
 
-    QMutex historyMutex;
-    QList<sql::HistoryDO> sqlHistoryList;
-    bool historySqlProcessed = false;
+    StatementHistory history{settingsPath(QStringLiteral("history.dat"))};
 
     QMutex pdfMutex;
 
@@ -226,9 +222,7 @@ ReadWriteFileSingleton::ReadWriteFileSingleton() : d(std::make_unique<Private>()
 {
     d->fileName = settingsPath(QStringLiteral("connections.dat"));
     d->fileNameBak = settingsPath(QStringLiteral("connections.dat.bak"));
-    d->historyFileName = settingsPath(QStringLiteral("history.dat"));
     d->savePool.setMaxThreadCount(1);
-    d->sqlHistoryList.reserve(maxHistoryEntries);
 }
 
 ReadWriteFileSingleton::~ReadWriteFileSingleton()
@@ -252,7 +246,6 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
         removeTemporariesOfInterruptedSaves();
         store->d->preferences = load(store->d->fileName, &notice);
-        store->d->historySqlProcessed = false;
         createSyntaxMap(*store->d->preferences);
         createAttributeMap(*store->d->preferences);
         upgradeEditorMaps(*store->d->preferences);
@@ -286,7 +279,7 @@ QString ReadWriteFileSingleton::fileNameBak()
 
 QString ReadWriteFileSingleton::historyFileName()
 {
-    return instance().d->historyFileName;
+    return instance().d->history.fileName();
 }
 
 QString ReadWriteFileSingleton::scheulerlogs()
@@ -442,7 +435,7 @@ void ReadWriteFileSingleton::deleteAllFilesForFactoryReset()
 {
     ReadWriteFileSingleton &store = instance();
     QMutexLocker lock(&resetMutex);
-    filesToDeleteAtExit = {store.d->fileName, store.d->historyFileName, scheulerlogs(), store.d->fileNameBak};
+    filesToDeleteAtExit = {store.d->fileName, store.d->history.fileName(), scheulerlogs(), store.d->fileNameBak};
     if (!resetHandlerRegistered) {
         std::atexit(runResetAtExit);
         resetHandlerRegistered = true;
@@ -701,51 +694,20 @@ QStringList ReadWriteFileSingleton::passwordAttributes()
 
 void ReadWriteFileSingleton::addToSqlHistory(const sql::HistoryDO &entry)
 {
-    ReadWriteFileSingleton &store = instance();
     sql::HistoryDO masked = entry;
     masked.setSqlText(util::PasswordValueMasker::maskStatement(
         entry.getSqlText(), util::PasswordValueMasker::builtInPasswordAttributes()));
-    QMutexLocker lock(&store.d->historyMutex);
-    store.d->sqlHistoryList.prepend(masked);
+    instance().d->history.add(masked);
 }
 
 QList<sql::HistoryDO> ReadWriteFileSingleton::getSqlHistoryList()
 {
-    ReadWriteFileSingleton &store = instance();
-    QMutexLocker lock(&store.d->historyMutex);
-    return store.d->sqlHistoryList;
+    return instance().d->history.entries();
 }
 
 bool ReadWriteFileSingleton::isHistorySqlProcessed()
 {
-    ReadWriteFileSingleton &store = instance();
-    QMutexLocker lock(&store.d->historyMutex);
-    return store.d->historySqlProcessed;
-}
-
-QString ReadWriteFileSingleton::loadHistoryLocked()
-{
-    if (!QFileInfo::exists(d->historyFileName))
-        return {};
-    QString notice;
-    try {
-        const util::dos::HistoryDO holder = util::dos::HistoryDO::fromJson(
-            SettingsFile::read(d->historyFileName, historyRecordType), QStringLiteral("history.dat"));
-        if (d->sqlHistoryList.isEmpty())
-            d->sqlHistoryList = holder.sqlHistoryList;
-        else
-            d->sqlHistoryList.append(holder.sqlHistoryList);
-    } catch (const util::SettingsFormatException &e) {
-        // Kept aside like the settings file, so that the next save does not overwrite it.
-        const QString aside = SettingsFile::moveAside(d->historyFileName);
-        notice = QStringLiteral("The statement history \"%1\" could not be read: %2\n").arg(d->historyFileName, e.message())
-                 + (aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
-                                    : QStringLiteral("It was kept as \"%1\".").arg(aside))
-                 + QStringLiteral("\nThe history starts with the statements of this run.");
-        qCWarning(util::lcSettings).noquote().nospace() << notice;
-    }
-    d->historySqlProcessed = true;
-    return notice;
+    return instance().d->history.processed();
 }
 
 void ReadWriteFileSingleton::tellHistoryNotice(const QString &notice)
@@ -758,37 +720,18 @@ void ReadWriteFileSingleton::tellHistoryNotice(const QString &notice)
 
 void ReadWriteFileSingleton::loadHistoryFromFile()
 {
-    ReadWriteFileSingleton &store = instance();
-    QString notice;
-    {
-        QMutexLocker lock(&store.d->historyMutex);
-        notice = store.loadHistoryLocked();
-    }
-    tellHistoryNotice(notice);
+    tellHistoryNotice(instance().d->history.load());
 }
 
 void ReadWriteFileSingleton::saveHistoryToFile()
 {
     ReadWriteFileSingleton &store = instance();
-    const QStringList secrets = passwordAttributes();
-    util::dos::HistoryDO holder;
     QString notice;
-    {
-        QMutexLocker lock(&store.d->historyMutex);
-        if (store.d->sqlHistoryList.isEmpty())
-            return;
-        if (!store.d->historySqlProcessed)
-            notice = store.loadHistoryLocked();
-        while (store.d->sqlHistoryList.size() > maxHistoryEntries)
-            store.d->sqlHistoryList.removeLast();
-        holder.sqlHistoryList = store.d->sqlHistoryList;
-    }
-    for (sql::HistoryDO &entry : holder.sqlHistoryList)
-        entry.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), secrets));
+    bool written = false;
+    const QString error = store.d->history.save(passwordAttributes(), &notice, &written);
     tellHistoryNotice(notice);
-    QString error;
-    SettingsFile::write(store.d->historyFileName, historyRecordType, holder.toJson(), QString(), &error);
-    store.writeOutcome(store.d->historyFileName, error);
+    if (written)
+        store.writeOutcome(store.d->history.fileName(), error);
 }
 
 // ---------------------------------------------------------------------------------------

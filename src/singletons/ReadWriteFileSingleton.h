@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportCatalogue.h"
+#include "StatementHistory.h"
 #include "preferences/Preferences.h"
 #include "sql/HistoryDO.h"
 #include "util/dos/SQLQueryDO.h"
@@ -50,7 +51,7 @@ public:
     using ConnectionPreferences2 = singletons::connectionpreferences::ConnectionPreferences2;
     using ConnectionPreferences2Map = preferences::Preferences::ConnectionPreferences2Map;
 
-    static constexpr int maxHistoryEntries = 50;
+    static constexpr int maxHistoryEntries = StatementHistory::maxEntries;
     static constexpr int maxHostNames = 10;
     static constexpr int maxExportSets = 50;
     static inline const QString groupSeparator = QStringLiteral("#42");
@@ -399,8 +400,6 @@ private:
     // Tells the user of a failed write once (until a write of that file succeeds again).
     void writeOutcome(const QString &file, const QString &error);
     static void removeTemporariesOfInterruptedSaves();
-    // Merges history.dat; returns what the user is to be told (a damaged file kept aside).
-    QString loadHistoryLocked();
     static void tellHistoryNotice(const QString &notice);
 
     static std::shared_ptr<ConnectionPreferences> connectionPreferences(const QString &connectionName);
