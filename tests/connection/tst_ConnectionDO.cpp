@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <type_traits>
+
 using ombrel::connection::ConnectionDO;
 using namespace ombrel::util::encrypter;
 
@@ -48,8 +50,11 @@ private Q_SLOTS:
         QVERIFY(!c.isSavePassword());
     }
 
-    void twentyValueConstructorStoresValuesAsGiven()
+    void namedFieldsAreStoredAsGiven()
     {
+        // Flags are given by name only: a row of positional values does not compile.
+        static_assert(!std::is_constructible_v<ConnectionDO, QString, QString, QString, QString, QString, QString,
+                                               QString, QString, QString, QString, bool, bool>);
         ConnectionDO c(ConnectionDO::Fields{
             .connectionName = QStringLiteral("Test"),
             .hostName = QStringLiteral("h.example"),
