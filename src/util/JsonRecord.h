@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <functional>
 #include <initializer_list>
 #include <memory>
