@@ -3,7 +3,9 @@
 #include "BuildConfig.h"
 
 #include "cert/CertManager.h"
+#include "cert/ui/ProgramInteraction.h"
 #include "singletons/ValueEditorLookup.h"
+#include "util/CoreDumps.h"
 #include "util/LogCategories.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,7 @@ int runUnattended(int argc, char **argv, const QString &taskName)
 
 int main(int argc, char **argv)
 {
+    ombrel::util::CoreDumps::disable();
     // Diagnostic lines of the program's categories reach the console as they are.
     ombrel::util::installConsoleMessageHandler();
     if (argc == 2 && (qstrcmp(argv[1], "--version") == 0 || qstrcmp(argv[1], "-v") == 0)) {
@@ -47,6 +50,7 @@ int main(int argc, char **argv)
     ombrel::singletons::ValueEditorLookup::install(ombrel::singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.
     ombrel::cert::CertManager::createDefaultKeyStore();
+    ombrel::cert::ui::ProgramInteraction::install();
     QTextStream out(stdout);
     out << OMBREL_PRODUCT_NAME << " " << OMBREL_VERSION << "\n"
         << "The main window is not part of this build yet; the directory, settings and "

@@ -4,7 +4,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "shell/OmbrelMainApp.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
@@ -134,8 +134,8 @@ void OmbrelBrowser::loadSchema()
         }
     }
     if (!loaded) {
-        messagebox::Interaction::current().notify(
-            messagebox::Interaction::Severity::Warning, QStringLiteral("Unable to read schema!!"),
+        messagebox::Messages::current()->notify(
+            messagebox::Messages::Severity::Warning, QStringLiteral("Unable to read schema!!"),
             QStringLiteral("Unable to read schema, please login/bind with an account \nwhich has access to schema - "
                            "You can also rebind with any entry \nusing the right-click context menu and selecting "
                            "rebind\n\nSome functions may not work correctly due to this."));

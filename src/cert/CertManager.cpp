@@ -1,7 +1,7 @@
 #include "CertManager.h"
 
 #include "cert/KeyStoreException.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
 #include "util/AtomicFileWriter.h"
@@ -18,7 +18,7 @@
 
 namespace ombrel::cert {
 
-using messagebox::Interaction;
+using messagebox::Messages;
 using shell::StaticVersion;
 
 namespace {
@@ -73,13 +73,21 @@ void CertManager::createDefaultKeyStore()
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                               | QFileDevice::ExeOwner);
         }
-        if (QFileInfo::exists(StaticVersion::servercacert()))
-            return;
-        createDefaultKeyStore(StaticVersion::servercacert(), true);
-        if (!QFileInfo::exists(StaticVersion::clientcacert()))
-            createDefaultKeyStore(StaticVersion::clientcacert(), false);
     } catch (const KeyStoreException &e) {
         qCWarning(util::lcCert).noquote().nospace() << e.toString();
+        return;
+    }
+    // Each default store that is missing is made again on its own: a deleted client store
+    // must not stay missing because the trusted one is still there, nor the other way round.
+    for (const bool trusted : {true, false}) {
+        const QString file = trusted ? StaticVersion::servercacert() : StaticVersion::clientcacert();
+        if (QFileInfo::exists(file))
+            continue;
+        try {
+            createDefaultKeyStore(file, trusted);
+        } catch (const KeyStoreException &e) {
+            qCWarning(util::lcCert).noquote().nospace() << e.toString();
+        }
     }
 }
 
@@ -184,7 +192,7 @@ std::optional<KeyStore> CertManager::loadStore(const QString &location, const QS
                                                const std::optional<QString> &password)
 {
     if (!QFileInfo::exists(location)) {
-        Interaction::current().notify(Interaction::Severity::Error, QStringLiteral("Invalid Keystore"),
+        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Invalid Keystore"),
                                       QStringLiteral("Keystore does not exist"));
         return std::nullopt;
     }
@@ -205,7 +213,7 @@ void CertManager::saveStoreWithNewPassword(const QString &location, const KeySto
 {
     try {
         store.store(location, newPassword);
-        Interaction::current().notify(Interaction::Severity::Information, QString(),
+        Messages::current()->notify(Messages::Severity::Information, QString(),
                                       QStringLiteral("Keystore password is changed"));
     } catch (const KeyStoreException &e) {
         displayError(e.toString(), QStringLiteral("Error changing the store password"), e.getMessage());
@@ -230,7 +238,7 @@ std::optional<KeyStore> CertManager::readKeyStore(const QString &location, const
 void CertManager::displayError(const QString &failure, const QString &heading, const QString &message)
 {
     qCWarning(util::lcCert).noquote().nospace() << heading << ": " << failure;
-    Interaction::current().notify(Interaction::Severity::Error, heading, message);
+    Messages::current()->notify(Messages::Severity::Error, heading, message);
 }
 
 } // namespace ombrel::cert

@@ -95,11 +95,58 @@ struct ReadKey
     QByteArray keyId;
 };
 
+// Whether a store whose integrity check failed with `pass` is damaged rather than opened with
+// a wrong password: a bag that does not decode, or an encrypted part that `pass` opens (the
+// password is then right, so the content changed).
+bool contentIsDamaged(gnutls_pkcs12_t raw, const QByteArray &pass)
+{
+    for (int i = 0;; ++i) {
+        gnutls_pkcs12_bag_t rawBag = nullptr;
+        if (gnutls_pkcs12_bag_init(&rawBag) < 0)
+            return false;
+        Bag bag(rawBag);
+        const int rc = gnutls_pkcs12_get_bag(raw, i, rawBag);
+        if (rc == GNUTLS_E_REQUESTED_DATA_NOT_AVAILABLE)
+            return false;
+        if (rc < 0)
+            return true;
+        if (gnutls_pkcs12_bag_get_type(rawBag, 0) == GNUTLS_BAG_ENCRYPTED) {
+            if (gnutls_pkcs12_bag_decrypt(rawBag, pass.constData()) >= 0)
+                return true;
+            continue;
+        }
+        const int count = gnutls_pkcs12_bag_get_count(rawBag);
+        for (int e = 0; e < count; ++e) {
+            if (gnutls_pkcs12_bag_get_type(rawBag, unsigned(e)) != GNUTLS_BAG_PKCS8_ENCRYPTED_KEY)
+                continue;
+            gnutls_datum_t content = {nullptr, 0};
+            if (gnutls_pkcs12_bag_get_data(rawBag, unsigned(e), &content) < 0)
+                return true;
+            gnutls_x509_privkey_t rawKey = nullptr;
+            gnutls_x509_privkey_init(&rawKey);
+            Key key(rawKey);
+            if (gnutls_x509_privkey_import_pkcs8(rawKey, &content, GNUTLS_X509_FMT_DER, pass.constData(), 0) >= 0)
+                return true;
+        }
+    }
+}
+
 } // namespace
 
 QStringList KeyStore::types()
 {
     return {PKCS12};
+}
+
+bool KeyStore::opensWith(const QString &path, const QString &type, const QString &password)
+{
+    try {
+        KeyStore store = getInstance(type);
+        store.load(path, password);
+        return true;
+    } catch (const KeyStoreException &) {
+        return false;
+    }
 }
 
 KeyStore KeyStore::getInstance(const QString &type)
@@ -152,8 +199,17 @@ void KeyStore::loadBytes(const QByteArray &pkcs12, const QString &password)
         throw KeyStoreException(QStringLiteral("the key store is damaged or not a PKCS #12 file"),
                                 Io::InputOutput);
     const QByteArray pass = password.toUtf8();
-    if (gnutls_pkcs12_verify_mac(raw, pass.constData()) < 0)
+    if (const int mrc = gnutls_pkcs12_verify_mac(raw, pass.constData()); mrc < 0) {
+        // A failed integrity check means a wrong password or changed content. Where the
+        // file itself can tell (its integrity data unreadable, a bag that does not decode, or
+        // an encrypted part that this password does open), it is reported as damaged: asking
+        // for another password would not help.
+        if (mrc != GNUTLS_E_MAC_VERIFY_FAILED || contentIsDamaged(raw, pass))
+            throw KeyStoreException(QStringLiteral("the key store is damaged: its content does not match its "
+                                                   "integrity check"),
+                                    Io::InputOutput);
         throw KeyStoreException(QStringLiteral("keystore password was incorrect"), Io::InputOutput);
+    }
 
     QList<ReadCertificate> certificates;
     QList<ReadKey> keys;
@@ -370,26 +426,32 @@ QByteArray KeyStore::toBytes(const QString &password) const
         fail(QStringLiteral("cannot write the key store"), rc);
     Pkcs12 p12(raw);
 
-    // Certificates travel in one bag; each private key in a bag of its own, shrouded with
-    // the password.
-    Bag certificates = newBag();
-    int certificateCount = 0;
+    // Each certificate travels in a bag of its own (a GnuTLS bag holds at most 32 elements,
+    // and a trusted store may hold many more certificates); each private key in a bag of its
+    // own, shrouded with the password. Certificate bags are not encrypted: certificates are
+    // public, and the password-keyed check of the whole file keeps them from being changed.
+    const auto addBag = [&](const Bag &bag) {
+        if (const int rc = gnutls_pkcs12_set_bag(raw, bag.get()); rc < 0)
+            fail(QStringLiteral("cannot write the key store"), rc);
+    };
     for (const Entry &e : m_entries) {
         for (qsizetype c = 0; c < e.chain.size(); ++c) {
+            Bag certificate = newBag();
             Crt crt = importCertificate(e.chain[c]);
-            const int index = gnutls_pkcs12_bag_set_crt(certificates.get(), crt.get());
+            const int index = gnutls_pkcs12_bag_set_crt(certificate.get(), crt.get());
             if (index < 0)
                 fail(QStringLiteral("cannot write a certificate"), index);
-            ++certificateCount;
-            if (c > 0)
-                continue;  // further chain certificates carry neither name nor key id
-            const QByteArray name = e.alias.toUtf8();
-            gnutls_pkcs12_bag_set_friendly_name(certificates.get(), unsigned(index), name.constData());
-            if (!e.key.isEmpty()) {
-                const QByteArray id = keyIdOf(e.chain.first());
-                const gnutls_datum_t idDatum = datumOf(id);
-                gnutls_pkcs12_bag_set_key_id(certificates.get(), unsigned(index), &idDatum);
+            // Further chain certificates carry neither name nor key id.
+            if (c == 0) {
+                const QByteArray name = e.alias.toUtf8();
+                gnutls_pkcs12_bag_set_friendly_name(certificate.get(), unsigned(index), name.constData());
+                if (!e.key.isEmpty()) {
+                    const QByteArray id = keyIdOf(e.chain.first());
+                    const gnutls_datum_t idDatum = datumOf(id);
+                    gnutls_pkcs12_bag_set_key_id(certificate.get(), unsigned(index), &idDatum);
+                }
             }
+            addBag(certificate);
         }
         if (e.key.isEmpty())
             continue;
@@ -411,15 +473,11 @@ QByteArray KeyStore::toBytes(const QString &password) const
         const QByteArray id = keyIdOf(e.chain.first());
         const gnutls_datum_t idDatum = datumOf(id);
         gnutls_pkcs12_bag_set_key_id(keyBag.get(), unsigned(index), &idDatum);
-        if (const int rc = gnutls_pkcs12_set_bag(raw, keyBag.get()); rc < 0)
-            fail(QStringLiteral("cannot write the key store"), rc);
+        addBag(keyBag);
     }
-    // Certificates are public: their bag is not encrypted (the password-keyed check of the
-    // whole file keeps them from being changed). An empty store still needs one empty bag.
-    if (certificateCount > 0 || m_entries.isEmpty()) {
-        if (const int rc = gnutls_pkcs12_set_bag(raw, certificates.get()); rc < 0)
-            fail(QStringLiteral("cannot write the key store"), rc);
-    }
+    // An empty store still needs one (empty) bag.
+    if (m_entries.isEmpty())
+        addBag(newBag());
     if (const int rc = gnutls_pkcs12_generate_mac2(raw, GNUTLS_MAC_SHA256, pass.constData()); rc < 0)
         fail(QStringLiteral("cannot protect the key store"), rc);
     gnutls_datum_t out = {nullptr, 0};

@@ -29,6 +29,9 @@ public:
     // with the key-store failure "<type> not found".
     static KeyStore getInstance(const QString &type);
 
+    // Whether the file opens as a store of the type with the password.
+    static bool opensWith(const QString &path, const QString &type, const QString &password);
+
     QString getType() const { return m_type; }
 
     // Loads the file; fails with an input/output failure when it cannot be read, the password

@@ -59,8 +59,17 @@ std::shared_ptr<VelmironSSLSocketFactory> VelmironSSLSocketFactory::init(
     const std::optional<QString> &trustedStoreType, const std::optional<QString> &clientStoreType,
     bool testConnection, bool fromConnectionDialog, connection::OmbrelConnection *ombrelConnection, bool refresh)
 {
-    checkFileSanity(trustedStorePath, clientStorePath, clientStorePassword.has_value());
-    const bool clientTakesPart = clientStorePath && clientStorePassword && !clientStorePassword->isEmpty();
+    // A missing client store means "no client key": a deleted client store must not break
+    // every TLS connect (the server decides whether it needs a client certificate).
+    // Without a trusted-store path the client file serves as the trusted store and must exist.
+    const bool clientFileMissing = trustedStorePath && clientStorePath && !QFileInfo::exists(*clientStorePath);
+    checkFileSanity(trustedStorePath, clientStorePath, clientStorePassword.has_value() && !clientFileMissing);
+    bool clientTakesPart = clientStorePath && clientStorePassword && !clientStorePassword->isEmpty();
+    if (clientTakesPart && clientFileMissing) {
+        qCWarning(util::lcCert).noquote().nospace() << "The client key store '" << *clientStorePath
+                                                    << "' does not exist: no client certificate is offered.";
+        clientTakesPart = false;
+    }
     const QString trustedPath = trustedStorePath ? *trustedStorePath : clientStorePath.value_or(QString());
     const QString trustedType =
         trustedStoreType && !trustedStoreType->isEmpty() ? *trustedStoreType : DEFAULT_KEYSTORE_TYPE;

@@ -1,11 +1,14 @@
 #include "VelmironTrustManager.h"
 
+#include "cert/CertificatePin.h"
 #include "cert/CertificateSummary.h"
 #include "cert/KeyStoreException.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPException.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/CertificateTrust.h"
+#include "messagebox/Credentials.h"
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "util/LogCategories.h"
 
@@ -15,7 +18,9 @@
 namespace ombrel::cert {
 
 using ldap::LDAPException;
-using messagebox::Interaction;
+using messagebox::CertificateTrust;
+using messagebox::Credentials;
+using messagebox::Messages;
 
 namespace {
 
@@ -50,17 +55,17 @@ QList<QByteArray> VelmironTrustManager::getAcceptedIssuers() const
 {
     if (!m_caKeyStore || !m_caKeyStore->isLoaded())
         return {};
-    return m_caKeyStore->trustedCertificates();
+    return CertificatePin::authorities(*m_caKeyStore);
 }
 
-ldap::TlsChainVerifier::Result VelmironTrustManager::verify(const QList<QByteArray> &chain,
-                                                            const QString &host) const
+ldap::TlsChainVerifier::Result VelmironTrustManager::verify(const QList<QByteArray> &chain, const QString &host,
+                                                            int port) const
 {
-    const QList<QByteArray> trusted = getAcceptedIssuers();
-    ldap::TlsChainVerifier::Result result = ldap::TlsChainVerifier::verify(chain, trusted, host);
-    // A server certificate the user stored with "Always" is accepted as it is: a certificate
-    // that is no authority cannot vouch for itself in a chain check.
-    if (!result.trusted && !chain.isEmpty() && trusted.contains(chain.first()))
+    ldap::TlsChainVerifier::Result result = ldap::TlsChainVerifier::verify(chain, getAcceptedIssuers(), host);
+    // A server certificate the user pinned with "Always" holds for its host and port only,
+    // and only while it is valid.
+    if (!result.trusted && !chain.isEmpty() && m_caKeyStore
+        && CertificatePin::holds(*m_caKeyStore, chain.first(), host, port))
         result = ldap::TlsChainVerifier::Result{true, 0, QString()};
     return result;
 }
@@ -70,67 +75,103 @@ void VelmironTrustManager::refuse(const QString &message) const
     throw LDAPException::withMessage(LDAPException::SSL_HANDSHAKE_FAILED, message);
 }
 
+std::optional<AcceptedCertificate> VelmironTrustManager::tabCertificate() const
+{
+    if (!m_ombrelConnection || !m_ombrelConnection->currentDO())
+        return std::nullopt;
+    SessionCertificateLookup lookup;
+    {
+        QMutexLocker lock(&lookupMutex);
+        lookup = sessionLookup;
+    }
+    if (!lookup)
+        return std::nullopt;
+    try {
+        return lookup(m_ombrelConnection->currentDO()->getConnectionName());
+    } catch (const std::exception &e) {
+        qCWarning(util::lcCert).noquote().nospace() << e.what();
+        return std::nullopt;
+    }
+}
+
 QByteArray VelmironTrustManager::checkServerTrusted(const QList<QByteArray> &chain, const QString &host,
                                                     int port)
 {
-    Interaction &interaction = Interaction::current();
+    const std::shared_ptr<CertificateTrust> interaction = CertificateTrust::current();
     const auto untrusted = [&](const QString &reason) {
         return QStringLiteral("The certificate of %1:%2 is not trusted: %3").arg(host).arg(port).arg(reason);
     };
+    if (chain.isEmpty())
+        refuse(untrusted(QStringLiteral("the server sent no certificate")));
+    // The server's own certificate: what the shortcuts compare, what a pin keeps and what
+    // the tab holds. Comparing anything further down the chain would let any server that
+    // appends a victim's (public) certificate to its own pass as the victim.
+    const QByteArray leaf = chain.first();
 
-    // A connection test, or nobody to ask: the store decides alone.
-    if (m_testConnection || !interaction.canPrompt() || chain.isEmpty()) {
-        const auto verdict = verify(chain, host);
+    // A renewal of an open tab's session accepts the certificate that tab accepted, for the
+    // host and port it was accepted at.
+    if (m_refresh && m_ombrelConnection) {
+        if (const auto held = m_ombrelConnection->heldCertificate(); held && held->matches(leaf, host, port))
+            return leaf;
+    }
+
+    // A connection test, a renewal without a window, or nobody to ask: the store decides alone.
+    const bool windowlessRenewal = m_refresh && !m_fromConnectionDialog;
+    if (m_testConnection || windowlessRenewal || !interaction->canPrompt()) {
+        const auto verdict = verify(chain, host, port);
         if (!verdict.trusted)
             refuse(untrusted(verdict.reason));
-        return chain.last();
+        return leaf;
     }
-    const QByteArray last = chain.last();
 
     // A later session of the tab in front, which accepted this certificate for its session.
-    if (!m_refresh && m_ombrelConnection && m_ombrelConnection->currentDO()) {
-        SessionCertificateLookup lookup;
-        {
-            QMutexLocker lock(&lookupMutex);
-            lookup = sessionLookup;
-        }
-        if (lookup) {
-            try {
-                const auto held = lookup(m_ombrelConnection->currentDO()->getConnectionName());
-                if (held && *held == last)
-                    return last;
-            } catch (const std::exception &e) {
-                qCWarning(util::lcCert).noquote().nospace() << e.what();
-            }
-        }
+    if (!m_refresh) {
+        if (const auto held = tabCertificate(); held && held->matches(leaf, host, port))
+            return leaf;
     }
 
     if (m_fromConnectionDialog && m_ombrelConnection)
         m_ombrelConnection->updateProgressBar(4, false, true, QStringLiteral("Verifying Certificate ..."),
                                               m_testConnection);
-    const auto verdict = verify(chain, host);
+    const auto verdict = verify(chain, host, port);
     if (verdict.trusted)
-        return last;
+        return leaf;
 
-    Interaction::CertificateQuestion question;
-    question.certificate = last;
+    CertificateTrust::CertificateQuestion question;
+    question.certificate = leaf;
     question.chain = chain;
     question.host = host;
     question.port = port;
     question.reason = verdict.reason;
-    m_verfierInt = interaction.evaluateCertificate(question);
+    // When an unknown authority is the chain's only fault, "Always" keeps that authority, as
+    // the store has always done; everything else (a wrong host, an expired or self-signed
+    // certificate) is made to stick by pinning the server's certificate to this host and port.
+    const QByteArray last = chain.last();
+    if (chain.size() > 1) {
+        QList<QByteArray> withLast = getAcceptedIssuers();
+        withLast.append(last);
+        if (ldap::TlsChainVerifier::verify(chain, withLast, host).trusted) {
+            question.alwaysStores = CertificateTrust::AlwaysStores::Authority;
+            question.authority = last;
+        }
+    }
+    const CertificateTrust::TrustAnswer answer = interaction->evaluateCertificate(question);
+    m_verfierInt = int(answer);
 
-    switch (m_verfierInt) {
-    case ACCEPT_ONCE:
-        return last;
-    case ACCEPT_ALWAYS:
+    switch (answer) {
+    case CertificateTrust::TrustAnswer::AcceptOnce:
+        return leaf;
+    case CertificateTrust::TrustAnswer::AcceptAlways:
         try {
-            saveStore(last);
+            if (question.alwaysStores == CertificateTrust::AlwaysStores::Authority)
+                saveStore(last);
+            else
+                saveStore(leaf, CertificatePin::alias(leaf, host, port));
         } catch (const KeyStoreException &e) {
             qCWarning(util::lcCert).noquote().nospace() << e.toString();
             refuse(QStringLiteral("unable to save certificate in keystore! ") + e.toString());
         }
-        return last;
+        return leaf;
     default:
         if (m_ombrelConnection)
             m_ombrelConnection->certificateRejected(false, m_fromConnectionDialog);
@@ -140,14 +181,18 @@ QByteArray VelmironTrustManager::checkServerTrusted(const QList<QByteArray> &cha
 
 void VelmironTrustManager::saveStore(const QByteArray &certificate)
 {
+    saveStore(certificate, CertificateSummary(certificate).alias());
+}
+
+void VelmironTrustManager::saveStore(const QByteArray &certificate, const QString &alias)
+{
     QMutexLocker lock(&trustedStoreFileMutex);
     // The store is opened with the trusted store's default password; when that is not its
     // password, the user is asked for it.
     loadStore(preferences::Preferences::defaultServerKeyStorePassword(), m_caKeyStoreType, m_caKeyStorePath);
     if (!m_caKeyStore)
         throw KeyStoreException(QStringLiteral("unable to open keystore - no valid password or no valid file"));
-    const CertificateSummary summary(certificate);
-    m_alias = summary.alias();
+    m_alias = alias;
     if (!m_caKeyStore->isLoaded())
         throw KeyStoreException(QStringLiteral("Uninitialized keystore"));
     m_caKeyStore->setCertificateEntry(m_alias, certificate);
@@ -166,7 +211,7 @@ bool VelmironTrustManager::loadStore(std::optional<QString> password, const QStr
     for (;;) {
         if (!QFileInfo::exists(path)) {
             // The store loaded for this connect stays.
-            Interaction::current().notify(Interaction::Severity::Error, QStringLiteral("Invalid Keystore"),
+            Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Invalid Keystore"),
                                           QStringLiteral("Keystore does not exist"));
             return true;
         }
@@ -191,11 +236,12 @@ bool VelmironTrustManager::loadStore(std::optional<QString> password, const QStr
             }
         }
         // Most likely the wrong password: ask for it until the store opens or the user stops.
-        Interaction::KeystorePasswordQuestion question;
+        Credentials::KeystorePasswordQuestion question;
         question.passwordWasWrong = m_passwordWasWrong;
         question.trustedStore = true;
         question.storePath = path;
-        const std::optional<QString> typed = Interaction::current().keystorePassword(question);
+        question.opens = [type, path](const QString &candidate) { return KeyStore::opensWith(path, type, candidate); };
+        const std::optional<QString> typed = Credentials::current()->keystorePassword(question);
         m_passwordWasWrong = true;
         if (!typed) {
             m_noPassword = true;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cert/AcceptedCertificate.h"
 #include "cert/KeyStore.h"
 #include "ldap/TlsChainVerifier.h"
+#include "messagebox/CertificateTrust.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,14 +21,18 @@ namespace ombrel::cert {
 // The trust decision of one TLS connect: whether the certificate chain the server presented
 // is accepted. It runs right after the handshake, before anything else is sent to the server.
 //
-// A chain is trusted when it verifies against the trusted certificates of the trusted key
-// store for the host name connected to (subject alternative names; the common name only when
-// there are none), or when the server's own certificate is one the user stored with
-// "Always". Otherwise the user is asked through the registered interaction ("Certificate
-// Warning"): "This Session Only" accepts it for this connect, "Always" first adds the last
-// certificate of the chain to the trusted key-store file, "End Connection" (or closing the
-// prompt) refuses. A connection test and every connect where nobody can answer never ask:
-// an untrusted chain fails with the reason.
+// A chain is trusted when it verifies against the authorities of the trusted key store for
+// the host name connected to (subject alternative names; the common name only when there are
+// none), or when the server's own certificate (the first of the chain) is pinned in the store
+// for this host and port and is within its validity, or when it is the certificate that the
+// tab in front accepted for this host and port. Otherwise the user is asked through the
+// CertificateTrust port ("Certificate Warning", which shows the server's certificate):
+// "This Session Only" accepts it for this connect, "Always" first stores what makes the
+// answer stick — the chain's authority when an unknown authority is the chain's only fault
+// (the prompt says it will then be trusted for every server it signs), otherwise the server's
+// certificate pinned for this host and port — and "End Connection" (or closing the prompt)
+// refuses. A connection test, a renewal without a window, and every connect where nobody can
+// answer never ask: an untrusted chain fails with the reason.
 //
 // One object belongs to one connect (VelmironSSLSocketFactory::init makes it); its answers,
 // typed passwords and flags are never shared with another connect.
@@ -34,14 +40,15 @@ class VelmironTrustManager
 {
 public:
     // The answers of the certificate prompt.
-    static constexpr int ACCEPT_ONCE = 1037;
-    static constexpr int ACCEPT_ALWAYS = 1038;
-    static constexpr int REJECT = 1039;
+    static constexpr int ACCEPT_ONCE = int(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+    static constexpr int ACCEPT_ALWAYS = int(messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
+    static constexpr int REJECT = int(messagebox::CertificateTrust::TrustAnswer::Reject);
 
     // Tells whether the tab in front belongs to the named connection and holds a certificate
-    // accepted for its session: that certificate, else nothing. Registered by the window
-    // that keeps the tabs.
-    using SessionCertificateLookup = std::function<std::optional<QByteArray>(const QString &connectionName)>;
+    // accepted for its session: that certificate with the host and port it was accepted at,
+    // else nothing. Registered by the window that keeps the tabs.
+    using SessionCertificateLookup =
+        std::function<std::optional<AcceptedCertificate>(const QString &connectionName)>;
     static void setSessionCertificateLookup(SessionCertificateLookup lookup);
 
     VelmironTrustManager(KeyStore caKeyStore, const QString &caKeyStorePath, const QString &caPassphrase,
@@ -49,16 +56,18 @@ public:
                          connection::OmbrelConnection *ombrelConnection, bool refresh);
 
     // Decides on the chain (DER, leaf first) that host:port presented. Returns the accepted
-    // certificate (the last of the chain); throws ldap::LDAPException when it is refused.
+    // certificate (the server's own, the first of the chain); throws ldap::LDAPException
+    // when it is refused.
     QByteArray checkServerTrusted(const QList<QByteArray> &chain, const QString &host, int port);
-    // The check against the trusted store alone, without asking anybody.
-    ldap::TlsChainVerifier::Result verify(const QList<QByteArray> &chain, const QString &host) const;
-    // The certificates of the trusted store's authorities and pins.
+    // The check against the trusted store alone (authorities and pins), without asking anybody.
+    ldap::TlsChainVerifier::Result verify(const QList<QByteArray> &chain, const QString &host, int port) const;
+    // The certificates of the trusted store's authorities (pins vouch for no chain).
     QList<QByteArray> getAcceptedIssuers() const;
 
     // Adds the certificate to the trusted key-store file under its alias (subject, " (",
-    // decimal serial, ")"). Throws KeyStoreException.
+    // decimal serial, ")"), or under the alias given. Throws KeyStoreException.
     void saveStore(const QByteArray &certificate);
+    void saveStore(const QByteArray &certificate, const QString &alias);
     // Opens the trusted store file again, asking for its password while it does not open.
     // Returns whether the load was given up (true also when there is no file).
     bool loadStore(std::optional<QString> password, const QString &type, const QString &path);
@@ -79,6 +88,8 @@ public:
 
 private:
     [[noreturn]] void refuse(const QString &message) const;
+    // What the tab in front holds for the connecting definition's connection, if anything.
+    std::optional<AcceptedCertificate> tabCertificate() const;
 
     std::optional<KeyStore> m_caKeyStore;
     QString m_caKeyStorePath;

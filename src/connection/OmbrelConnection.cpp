@@ -370,9 +370,16 @@ void OmbrelConnection::refreshBrowser(const std::shared_ptr<browser::OmbrelBrows
     }
     browser->setConn(nullptr);
     m_sslTestBind.reset();
+    // The renewal accepts exactly the certificate the tab accepted, at its host and port.
+    const auto definition = browser->getConnectionDO();
+    m_heldCertificate.reset();
+    if (const QByteArray held = browser->cert(); !held.isEmpty() && definition)
+        m_heldCertificate = cert::AcceptedCertificate{held, definition->getHostName(),
+                                                      readNumber(definition->getPort(), "port")};
+    const auto clearHeld = qScopeGuard([this] { m_heldCertificate.reset(); });
     // The definition's own transport: going through the connect step keeps a TLS
     // definition on TLS (with its trust decision) instead of falling back to plain LDAP.
-    browser->setConn(CreateLdapConnection(browser->getConnectionDO(), false, false, true));
+    browser->setConn(CreateLdapConnection(definition, false, false, true));
 }
 
 std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()

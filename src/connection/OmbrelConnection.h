@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cert/AcceptedCertificate.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPReferralHandler.h"
 #include "ldap/LDAPSearchConstraints.h"
@@ -97,9 +98,12 @@ public:
     }
     // The definition of the last attempt.
     std::shared_ptr<ConnectionDO> currentDO() const { return m_currentDO; }
-    // The server certificate accepted by the last TLS attempt (the last of the chain the
-    // server presented), for the tab that holds the session; empty otherwise.
+    // The server certificate accepted by the last TLS attempt (the server's own, the first of
+    // the chain it presented), for the tab that holds the session; empty otherwise.
     QByteArray serverCertificate() const { return m_serverCertificate; }
+    // During a renewal of a tab's session: the certificate that tab accepted, with its host
+    // and port; a renewal accepts exactly that certificate there without asking.
+    std::optional<cert::AcceptedCertificate> heldCertificate() const { return m_heldCertificate; }
 
     // Ends a TLS attempt whose certificate the user refused: the half-open session is
     // closed and forgotten, and outside a check the shared progress display is reset.
@@ -127,6 +131,7 @@ private:
     std::shared_ptr<ldap::LDAPConnection> m_connectionForException;
     std::shared_ptr<ConnectionDO> m_currentDO;
     QByteArray m_serverCertificate;
+    std::optional<cert::AcceptedCertificate> m_heldCertificate;
 };
 
 } // namespace ombrel::connection

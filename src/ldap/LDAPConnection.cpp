@@ -1,5 +1,7 @@
 #include "LDAPConnection.h"
 
+#include "LDAPDN.h"
+
 #include "LDAPHandle.h"
 #include "LDAPPagedResultsControl.h"
 
@@ -13,6 +15,18 @@
 namespace ombrel::ldap {
 
 namespace {
+
+// The GnuTLS priority string of a TLS connect. libldap built with GnuTLS ignores its
+// protocol-version options, so the versions are set here: never anything below TLS 1.2, and
+// at most TLS 1.2 when the settings cap it there.
+QByteArray tlsPriority(const LDAPConnection::TlsSettings &settings)
+{
+    QByteArray priority = "NORMAL:-VERS-SSL3.0:-VERS-TLS1.0:-VERS-TLS1.1";
+    if (settings.protocolMax == LDAP_OPT_X_TLS_PROTOCOL_TLS1_2)
+        priority += ":-VERS-TLS1.3";
+    return priority;
+}
+
 
 // NULL-terminated char* arrays built from texts, freed with the holder.
 class CStringArray
@@ -191,6 +205,8 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
         ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &settings.protocolMin);
     if (settings.protocolMax > 0)
         ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MAX, &settings.protocolMax);
+    const QByteArray priority = tlsPriority(settings);
+    ldap_set_option(ld, LDAP_OPT_X_TLS_CIPHER_SUITE, priority.constData());
     int client = 0;
     int rc = ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
     if (rc != LDAP_OPT_SUCCESS) {
@@ -229,6 +245,24 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
     m_tlsMode = mode;
     m_tlsSettings = settings;
     readPeerChain();
+    // The version actually agreed is checked too, before anything is sent or decided.
+    if (const int version = negotiatedTlsVersion(); version != 0 && version < GNUTLS_TLS1_2) {
+        lock.unlock();
+        m_handle.reset();
+        m_tls = false;
+        m_peerChain.clear();
+        throw LDAPException::withMessage(
+            LDAPException::SSL_HANDSHAKE_FAILED,
+            QStringLiteral("The server %1:%2 uses a TLS version older than TLS 1.2").arg(host).arg(port));
+    }
+}
+
+int LDAPConnection::negotiatedTlsVersion() const
+{
+    void *session = nullptr;
+    if (ldap_get_option(m_handle->ld, LDAP_OPT_X_TLS_SSL_CTX, &session) != LDAP_OPT_SUCCESS || !session)
+        return 0;
+    return int(gnutls_protocol_get_version(*static_cast<gnutls_session_t *>(session)));
 }
 
 void LDAPConnection::readPeerChain()
@@ -277,6 +311,7 @@ void LDAPConnection::finish(int msgid, const QString &)
 void LDAPConnection::bind(int version, const QString &dn, const QByteArray &password)
 {
     requireOpen();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     if (!dn.isEmpty() && password.isEmpty()) {
         // An empty password turns a simple bind into an unauthenticated one, which servers
         // may accept as anonymous: never send it.
@@ -369,6 +404,8 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
                                                           const LDAPSearchConstraints *constraints)
 {
     requireOpen();
+    LDAPDN::refuseNul(base, LDAPDN::Part::SearchBase);
+    LDAPDN::refuseNul(filter, LDAPDN::Part::Filter);
     const LDAPSearchConstraints &c = constraints ? *constraints : m_constraints;
     CStringArray attrs(attributes);
     const QByteArray baseBytes = base.toUtf8();
@@ -521,6 +558,7 @@ LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
 void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
     requireOpen();
+    LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
     ModList mods;
     for (const LDAPAttribute &a : entry.getAttributeSet())
         mods.addOp(LDAP_MOD_ADD, a);
@@ -542,6 +580,7 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
                             const LDAPControls &controls)
 {
     requireOpen();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     ModList mods;
     for (const LDAPModification &m : modifications)
         mods.addOp(toNativeOp(m.op), m.attribute);
@@ -563,6 +602,9 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
                             bool deleteOldRdn, const LDAPControls &controls)
 {
     requireOpen();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
+    LDAPDN::refuseNul(newRdn, LDAPDN::Part::NewRdn);
+    LDAPDN::refuseNul(newParentDn, LDAPDN::Part::NewSuperior);
     const QByteArray dnBytes = dn.toUtf8();
     const QByteArray rdnBytes = newRdn.toUtf8();
     const QByteArray parentBytes = newParentDn.toUtf8();
@@ -584,6 +626,7 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
 void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls)
 {
     requireOpen();
+    LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     const QByteArray dnBytes = dn.toUtf8();
     LDAPControl_ **native = LDAPHandle::toNative(controls);
     int msgid = 0;

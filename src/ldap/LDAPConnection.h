@@ -121,6 +121,8 @@ private:
     void open(const QString &host, int port, const QString &scheme);
     void requireOpen() const;
     void readPeerChain();
+    // The TLS version agreed on the open handle (a gnutls_protocol_t), 0 when unknown.
+    int negotiatedTlsVersion() const;
     // Waits for the single result of an operation and throws for a failure.
     void finish(int msgid, const QString &what);
     std::chrono::steady_clock::time_point deadline(const LDAPSearchConstraints &c) const;

@@ -1,5 +1,13 @@
 #include "LDAPDN.h"
 
+#include "LDAPException.h"
+
+#include <ldap.h>
+
+#include <algorithm>
+#include <QScopeGuard>
+#include <QStringList>
+
 namespace ombrel::ldap {
 
 QString LDAPDN::escapeValue(const QString &value)
@@ -9,8 +17,8 @@ QString LDAPDN::escapeValue(const QString &value)
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = value.at(i);
-        if (c == QChar(0)) {
-            out += QStringLiteral("\\00");
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out += QStringLiteral("\\%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
             continue;
         }
         const bool special = QStringLiteral("\"+,;<>\\").contains(c);
@@ -21,6 +29,72 @@ QString LDAPDN::escapeValue(const QString &value)
         out += c;
     }
     return out;
+}
+
+qsizetype LDAPDN::firstRdnSeparator(const QString &dn)
+{
+    bool escaped = false;
+    for (qsizetype i = 0; i < dn.size(); ++i) {
+        const QChar c = dn.at(i);
+        if (escaped)
+            escaped = false;  // the character after a backslash (a hex pair's first digit too)
+        else if (c == QLatin1Char('\\'))
+            escaped = true;
+        else if (c == QLatin1Char(','))
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> LDAPDN::normalize(const QString &dn)
+{
+    const QByteArray utf8 = dn.toUtf8();
+    if (utf8.contains('\0'))
+        return std::nullopt;
+    ::LDAPDN parsed = nullptr;  // libldap's parsed form, not this class
+    if (ldap_str2dn(utf8.constData(), &parsed, LDAP_DN_FORMAT_LDAPV3) != LDAP_SUCCESS)
+        return std::nullopt;
+    const auto release = qScopeGuard([parsed] { ldap_dnfree(parsed); });
+    QStringList rdns;
+    for (int r = 0; parsed && parsed[r]; ++r) {
+        QStringList avas;
+        for (int a = 0; parsed[r][a]; ++a) {
+            const LDAPAVA *ava = parsed[r][a];
+            const QString type = QString::fromUtf8(ava->la_attr.bv_val, qsizetype(ava->la_attr.bv_len)).toLower();
+            const QByteArray raw(ava->la_value.bv_val, qsizetype(ava->la_value.bv_len));
+            // A value written in its BER form ("#04...") stays as written: it is no text.
+            const QString value = (ava->la_flags & LDAP_AVA_BINARY)
+                                      ? QLatin1Char('#') + QString::fromLatin1(raw.toHex())
+                                      : escapeValue(QString::fromUtf8(raw));
+            avas.append(type + QLatin1Char('=') + value);
+        }
+        // The values of a multi-valued RDN have no order.
+        std::sort(avas.begin(), avas.end());
+        rdns.append(avas.join(QLatin1Char('+')));
+    }
+    return rdns.join(QLatin1Char(','));
+}
+
+bool LDAPDN::sameDn(const QString &a, const QString &b)
+{
+    const auto na = normalize(a);
+    const auto nb = normalize(b);
+    if (!na || !nb)
+        return a == b;
+    return *na == *nb;
+}
+
+void LDAPDN::refuseNul(const QString &text, Part part)
+{
+    if (!text.contains(QChar(0)))
+        return;
+    static const char *const names[] = {"DN", "search base", "filter", "new RDN", "new superior DN"};
+    QString shown = text;
+    shown.replace(QChar(0), QStringLiteral("\\00"));
+    const int code = part == Part::Filter ? LDAPException::FILTER_ERROR : LDAPException::INVALID_DN_SYNTAX;
+    throw LDAPException::withMessage(
+        code, QStringLiteral("The %1 \"%2\" contains a NUL character; the request was not sent")
+                  .arg(QLatin1String(names[int(part)]), shown));
 }
 
 } // namespace ombrel::ldap

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace ombrel::ldap {
 
 // Distinguished-name text helpers.
@@ -9,8 +11,29 @@ class LDAPDN
 {
 public:
     // Escapes an attribute value for use in a DN (RFC 4514): a backslash before " + , ; < >
-    // and \, before a leading space or "#" and a trailing space; NUL becomes "\00".
+    // and \, before a leading space or "#" and a trailing space; NUL and every other control
+    // character (TAB, CR, LF ...) as a hexadecimal pair ("\00", "\09", "\0D", "\0A"), so
+    // that no server trims or cuts the value into another DN.
     static QString escapeValue(const QString &value);
+
+    // The position of the first comma that separates RDNs (RFC 4514: not escaped by a
+    // backslash, an escaped backslash "\\" escaping nothing after it); -1 when none.
+    static qsizetype firstRdnSeparator(const QString &dn);
+
+    // The DN in one form for comparing: attribute types in lower case, values unescaped and
+    // escaped again the one way escapeValue does, no blanks around separators. Values keep
+    // their letter case. Absent when the text is no DN.
+    static std::optional<QString> normalize(const QString &dn);
+    // Whether two texts name the same DN after normalize (exact text comparison when either
+    // is no DN): "cn=Smith\2C John" and "cn=Smith\, John" are the same.
+    static bool sameDn(const QString &a, const QString &b);
+
+    // What a text handed to the server is, for the message of refuseNul.
+    enum class Part { Dn, SearchBase, Filter, NewRdn, NewSuperior };
+    // libldap takes C strings: a NUL inside a DN, a base or a filter would cut the request
+    // there and make it name another entry. Throws LDAPException (34 invalid DN syntax, 87
+    // for a filter) with a message naming the text when it holds a NUL; nothing is sent then.
+    static void refuseNul(const QString &text, Part part);
 };
 
 } // namespace ombrel::ldap

@@ -5,8 +5,16 @@
 #include "util/PasswordValueMasker.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ombrel::log {
 
@@ -73,10 +81,32 @@ QString LogFiles::maskPasswordValues(const QString &text, const QStringList &pas
     return masked;
 }
 
+bool LogFiles::createPrivateFolder(const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // A folder made by an earlier version (or by hand) becomes private too; when that is
+    // not allowed (not the owner), the files in it are still private.
+    ::chmod(native.constData(), 0700);
+    return QFileInfo(folder).isDir();
+}
+
 bool LogFiles::openForAppend(QFile &file, QString *error)
 {
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    // Created 0600 from the start (no moment in which another user could open it), and an
+    // existing log of an earlier version is made private as well.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    if (file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         return true;
+    ::close(fd);
     if (error)
         *error = file.errorString();
     return false;

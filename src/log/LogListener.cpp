@@ -1,8 +1,9 @@
 #include "LogListener.h"
 
 #include "LogFiles.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/Clock.h"
 
 #include <QDate>
 #include <QDir>
@@ -115,11 +116,11 @@ void LogListener::openLocked()
 {
     const QString folder = LogFiles::logDirectoryPath();
     QString failure;
-    if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
+    if (!LogFiles::createPrivateFolder(folder)) {
         failure = QStringLiteral("the folder \"%1\" could not be created").arg(folder);
     } else {
         m_fileName = folder + QLatin1Char('/') + m_replacedConnectionName + QStringLiteral("-log-")
-                     + QDate::currentDate().toString(QStringLiteral("MMddyy")) + QStringLiteral(".txt");
+                     + util::Clock::currentDate().toString(QStringLiteral("MMddyy")) + QStringLiteral(".txt");
         auto file = std::make_unique<QFile>(m_fileName);
         QString error;
         if (LogFiles::openForAppend(*file, &error)) {
@@ -140,8 +141,8 @@ void LogListener::reportFailureOnce(const QString &failure)
         return;
     m_failureReported = true;
     // Told without waiting for the user, so the operation that logs goes on.
-    messagebox::Interaction::current().notifyLater(
-        messagebox::Interaction::Severity::Warning, QStringLiteral("Log File Error"),
+    messagebox::Messages::current()->notifyLater(
+        messagebox::Messages::Severity::Warning, QStringLiteral("Log File Error"),
         QStringLiteral("The log of connection \"%1\" cannot be written to its file: %2.\n"
                        "Its messages are shown in the Messages pane only until writing works again.")
             .arg(m_connectionName, failure));

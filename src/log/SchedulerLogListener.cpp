@@ -1,8 +1,9 @@
 #include "SchedulerLogListener.h"
 
 #include "LogFiles.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ bool logToFile()
 } // namespace
 
 SchedulerLogListener::SchedulerLogListener()
-    : m_firstUse(QDateTime::currentDateTime())
+    : m_firstUse(util::Clock::currentDateTime())
     , m_renameTo(logDirectoryPath() + QLatin1Char('/') + datedFileName(m_firstUse))
     , m_passwordAttributes(singletons::ReadWriteFileSingleton::passwordAttributes())
 {
@@ -73,7 +74,7 @@ void SchedulerLogListener::createLogFileSameThread()
     const QString folder = logDirectoryPath();
     const QString file = schedulerFile();
     QString failure;
-    if (!QFileInfo::exists(folder) && !QDir().mkdir(folder))
+    if (!LogFiles::createPrivateFolder(folder))
         failure = QStringLiteral("the folder \"%1\" could not be created").arg(folder);
 
     if (failure.isEmpty()) {
@@ -96,7 +97,7 @@ void SchedulerLogListener::createLogFileSameThread()
     LogFiles::writeToErrorOutput(QStringLiteral("Scheduler log: ") + failure);
     if (!m_failureReported) {
         m_failureReported = true;
-        messagebox::Interaction::current().notifyLater(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Warning,
                                                        QStringLiteral("Log File Error"),
                                                        QStringLiteral("The scheduler log cannot be written: %1.")
                                                            .arg(failure));
@@ -118,8 +119,8 @@ void SchedulerLogListener::writeEntry(const QString &entry)
     LogFiles::writeToErrorOutput(QStringLiteral("Scheduler log: writing \"%1\" failed: %2").arg(m_out->fileName(), error));
     if (!m_failureReported) {
         m_failureReported = true;
-        messagebox::Interaction::current().notifyLater(
-            messagebox::Interaction::Severity::Warning, QStringLiteral("Log File Error"),
+        messagebox::Messages::current()->notifyLater(
+            messagebox::Messages::Severity::Warning, QStringLiteral("Log File Error"),
             QStringLiteral("The scheduler log \"%1\" cannot be written: %2.").arg(m_out->fileName(), error));
     }
 }

@@ -1,6 +1,6 @@
 #include "ErrorStatus.h"
 
-#include "Interaction.h"
+#include "ErrorReport.h"
 #include "ldap/LDAPException.h"
 #include "log/LogListener.h"
 
@@ -32,10 +32,10 @@ void ErrorStatus::report(const QString &title, const ldap::LDAPException &failur
         logError(*log, failure.getMessage());
     if (lostConnection == LostConnection::OfferReconnect
         && failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
-        Interaction::current().showReconnect();
+        ErrorReport::current()->showReconnect();
         return;
     }
-    Interaction::current().showError(title, message ? message : std::optional<QString>(failure.getMessage()),
+    ErrorReport::current()->showError(title, message ? message : std::optional<QString>(failure.getMessage()),
                                      create(failure));
 }
 
@@ -45,7 +45,7 @@ void ErrorStatus::report(const QString &title, const std::exception &failure, lo
     const Status status = create(failure);
     if (log)
         logError(*log, status.getMessage().value_or(QString()));
-    Interaction::current().showError(title, message ? message : status.getMessage(), status);
+    ErrorReport::current()->showError(title, message ? message : status.getMessage(), status);
 }
 
 bool ErrorStatus::reportAndAskAbort(const QString &title, const ldap::LDAPException &failure,
@@ -54,12 +54,12 @@ bool ErrorStatus::reportAndAskAbort(const QString &title, const ldap::LDAPExcept
     if (log)
         logError(*log, failure.getMessage());
     if (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
-        Interaction::current().showReconnect();
+        ErrorReport::current()->showReconnect();
         return false;
     }
-    return Interaction::current().askErrorOrAbort(
+    return ErrorReport::current()->askErrorOrAbort(
                title, message ? message : std::optional<QString>(failure.getMessage()), create(failure))
-           == abortCode;
+           == ErrorReport::ErrorAnswer::Abort;
 }
 
 void ErrorStatus::logError(log::LogListener &log, const QString &message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messagebox/ErrorReport.h"
+
 #include "Status.h"
 
 #include <QString>
@@ -35,7 +37,7 @@ public:
     // INFO, WARNING and ERROR: what the error dialog shows by default.
     static constexpr int allSeverities = Status::INFO | Status::WARNING | Status::ERROR;
     // The return code of "Abort" in the error dialog that offers it.
-    static constexpr int abortCode = 7;
+    static constexpr int abortCode = int(ErrorReport::ErrorAnswer::Abort);
 
     enum class LostConnection {
         OfferReconnect,  // exports and browser operations: the reconnect prompt

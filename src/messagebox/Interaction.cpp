@@ -2,105 +2,98 @@
 
 #include "util/LogCategories.h"
 
-#include <QMutex>
-
 namespace ombrel::messagebox {
 
 namespace {
-QMutex registryMutex;
-std::shared_ptr<Interaction> registered;
-
 // One message per call, written in one piece so that messages of several threads do not mix.
 void writeToErrorOutput(const QString &text)
 {
     qCWarning(util::lcMessage).noquote() << text;
 }
-
-QString kindText(Interaction::Severity severity)
-{
-    return severity == Interaction::Severity::Error     ? QStringLiteral("Error")
-           : severity == Interaction::Severity::Warning ? QStringLiteral("Warning")
-                                                        : QStringLiteral("Information");
-}
 } // namespace
 
-void Interaction::notify(Severity severity, const QString &title, const QString &text)
+void resetInteraction()
 {
-    writeToErrorOutput(kindText(severity) + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
+    Messages::setCurrent(nullptr);
+    ErrorReport::setCurrent(nullptr);
+    OverwritePrompt::setCurrent(nullptr);
+    NewNamePrompt::setCurrent(nullptr);
+    CertificateTrust::setCurrent(nullptr);
+    Credentials::setCurrent(nullptr);
 }
 
-void Interaction::notifyLater(Severity severity, const QString &title, const QString &text)
+QString Messages::severityText(Severity severity)
+{
+    return severity == Severity::Error     ? QStringLiteral("Error")
+           : severity == Severity::Warning ? QStringLiteral("Warning")
+                                           : QStringLiteral("Information");
+}
+
+void Messages::notify(Severity severity, const QString &title, const QString &text)
+{
+    writeToErrorOutput(severityText(severity) + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
+}
+
+void Messages::notifyLater(Severity severity, const QString &title, const QString &text)
 {
     notify(severity, title, text);
 }
 
-int Interaction::ask(const QString &title, const QString &text, const QStringList &)
+int Messages::ask(const QString &title, const QString &text, const QStringList &)
 {
     notify(Severity::Warning, title, text);
     return -1;
 }
 
-void Interaction::showError(const QString &title, const std::optional<QString> &message, const Status &status)
+void ErrorReport::showError(const QString &title, const std::optional<QString> &message, const Status &status)
 {
     QString text = message.value_or(status.getMessage().value_or(QString()));
     if (status.getException())
         text += QLatin1Char('\n') + status.getException()->text;
-    notify(Severity::Error, title, text);
+    Messages::current()->notify(Messages::Severity::Error, title, text);
 }
 
-int Interaction::askErrorOrAbort(const QString &title, const std::optional<QString> &message,
-                                 const Status &status)
+ErrorReport::ErrorAnswer ErrorReport::askErrorOrAbort(const QString &title, const std::optional<QString> &message,
+                                                      const Status &status)
 {
     showError(title, message, status);
-    return 0;
+    return ErrorAnswer::Ok;
 }
 
-void Interaction::showReconnect()
+void ErrorReport::showReconnect()
 {
-    notify(Severity::Error, QStringLiteral("Connect Error"),
-           QStringLiteral("LDAPException: Connection closed by the application"));
+    Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Connect Error"),
+                                QStringLiteral("LDAPException: Connection closed by the application"));
 }
 
-int Interaction::askOverwrite(const QString &question)
+OverwritePrompt::OverwriteAnswer OverwritePrompt::askOverwrite(const QString &question)
 {
-    notify(Severity::Warning, QStringLiteral("Confirm"), question);
+    Messages::current()->notify(Messages::Severity::Warning, QStringLiteral("Confirm"), question);
     return OverwriteAnswer::Cancel;
 }
 
-int Interaction::askNewName(NewNameQuestion &question)
+NewNamePrompt::NewNameAnswer NewNamePrompt::askNewName(Question &question)
 {
-    notify(Severity::Warning, QStringLiteral("DN Conflict"), question.labelText);
+    Messages::current()->notify(Messages::Severity::Warning, QStringLiteral("DN Conflict"), question.labelText);
     return NewNameAnswer::Cancel;
 }
 
-int Interaction::evaluateCertificate(const CertificateQuestion &question)
+CertificateTrust::TrustAnswer CertificateTrust::evaluateCertificate(const CertificateQuestion &question)
 {
-    notify(Severity::Warning, QStringLiteral("Certificate Warning"),
-           QStringLiteral("The certificate of %1:%2 is not trusted: %3")
-               .arg(question.host)
-               .arg(question.port)
-               .arg(question.reason));
-    return -1;
+    Messages::current()->notify(Messages::Severity::Warning, QStringLiteral("Certificate Warning"),
+                                QStringLiteral("The certificate of %1:%2 is not trusted: %3")
+                                    .arg(question.host)
+                                    .arg(question.port)
+                                    .arg(question.reason));
+    return TrustAnswer::Closed;
 }
 
-std::optional<QString> Interaction::keystorePassword(const KeystorePasswordQuestion &question)
+std::optional<QString> Credentials::keystorePassword(const KeystorePasswordQuestion &question)
 {
-    notify(Severity::Warning, QStringLiteral("Keystore Password"),
-           QStringLiteral("The key store %1 does not open with the password at hand").arg(question.storePath));
+    Messages::current()->notify(
+        Messages::Severity::Warning, QStringLiteral("Keystore Password"),
+        QStringLiteral("The key store %1 does not open with the password at hand").arg(question.storePath));
     return std::nullopt;
-}
-
-Interaction &Interaction::current()
-{
-    static Interaction fallback;
-    QMutexLocker lock(&registryMutex);
-    return registered ? *registered : fallback;
-}
-
-void Interaction::setCurrent(std::shared_ptr<Interaction> interaction)
-{
-    QMutexLocker lock(&registryMutex);
-    registered = std::move(interaction);
 }
 
 } // namespace ombrel::messagebox

@@ -3,22 +3,45 @@
 #include "util/AtomicFileWriter.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace ombrel::parser {
 
 namespace {
 
-// The first line end of a text: "\r\n", "\r" or "\n"; "\n" when it has none.
-QString firstLineEnd(const QString &text)
+// The block-format property that holds the line end after a line whose end differs from the
+// document's usual one. Block formats travel with a line when it is split (Enter keeps the
+// format), and syntax highlighters leave them alone.
+constexpr int lineEndProperty = QTextFormat::UserProperty + 0x4c45;
+
+bool isBlockBreak(QChar c)
 {
+    // The characters a text document turns into a break between blocks.
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator
+           || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+// The lines of a text and the line end after each ("" after the last).
+void splitLines(const QString &text, QStringList &lines, QStringList &ends)
+{
+    qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('\n'))
-            return QStringLiteral("\n");
-        if (text.at(i) == QLatin1Char('\r'))
-            return i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n') ? QStringLiteral("\r\n")
-                                                                               : QStringLiteral("\r");
+        const QChar c = text.at(i);
+        if (!isBlockBreak(c))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            ends.append(QStringLiteral("\r\n"));
+            ++i;
+        } else {
+            ends.append(QString(c));
+        }
+        start = i + 1;
     }
-    return QStringLiteral("\n");
+    lines.append(text.mid(start));
+    ends.append(QString());
 }
 
 } // namespace
@@ -52,9 +75,14 @@ QString PersistentDocument::text() const
 
 QString PersistentDocument::get() const
 {
-    QString out = text();
-    if (m_lineEnd != QLatin1String("\n"))
-        out.replace(QLatin1Char('\n'), m_lineEnd);
+    QString out;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        out += block.text();
+        if (!block.next().isValid())
+            break;
+        const QVariant own = block.blockFormat().property(lineEndProperty);
+        out += own.isValid() ? own.toString() : m_lineEnd;
+    }
     return out;
 }
 
@@ -68,11 +96,35 @@ void PersistentDocument::open()
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("%1: %2").arg(*m_fileName, file.errorString()));
-    const QString content = QString::fromUtf8(bytes);
+    // Text that is not UTF-8 would come back from a save with its bytes replaced: such a
+    // file is not opened at all.
+    // A byte-order mark stays in the text, so that it is written back.
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString content = utf8.decode(bytes);
+    if (utf8.hasError())
+        throw FileError(QStringLiteral("%1: the file is not UTF-8 text; it was not opened, so that saving cannot "
+                                       "change its bytes").arg(*m_fileName));
+
+    QStringList lines;
+    QStringList ends;
+    splitLines(content, lines, ends);
+    m_lineEnd = ends.first().isEmpty() ? QStringLiteral("\n") : ends.first();
+
     m_loading = true;
-    setPlainText(content);
+    setPlainText(lines.join(QLatin1Char('\n')));
+    // Each line keeps its own end: only the lines whose end differs from the usual one carry
+    // it, so a file with one kind of line end costs nothing here.
+    QTextBlock block = begin();
+    for (qsizetype i = 0; i + 1 < ends.size() && block.isValid(); ++i, block = block.next()) {
+        if (ends.at(i) == m_lineEnd)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setProperty(lineEndProperty, ends.at(i));
+        QTextCursor(block).setBlockFormat(format);
+    }
+    clearUndoRedoStacks();
     m_loading = false;
-    m_lineEnd = firstLineEnd(content);
     m_dirty = false;
 }
 

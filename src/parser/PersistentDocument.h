@@ -14,8 +14,12 @@ namespace ombrel::parser {
 // QPlainTextEdit shows it after setDocumentLayout(new QPlainTextDocumentLayout(doc)).
 //
 // Line ends: the document keeps lines apart, not their end characters; it remembers the
-// line end of the file it loaded ("\r\n", "\r" or "\n", the first one found) and saves with
-// it, so a file is written back as it was read.
+// line end after each line of the file it loaded ("\r\n", "\r", "\n" ...), so a file with
+// mixed line ends is written back as it was read. Lines added while editing get the file's
+// first line end ("\n" for a new document).
+//
+// Only UTF-8 text is opened: a file with other bytes is refused with a message naming it,
+// so a save never changes bytes the document could not hold.
 //
 // Saving is safe: the text goes to a temporary file beside the target, which replaces the
 // target only when it is complete; an existing file stays untouched by a failed save.
@@ -42,7 +46,8 @@ public:
     QString text() const;
 
     // Replaces the text with the file's whole content (UTF-8). Throws std::logic_error
-    // ("Can't open file with null name") without a file name, FileError when it cannot read.
+    // ("Can't open file with null name") without a file name, FileError when it cannot read
+    // it or it is not UTF-8 (the text stays as it was then).
     void open();
     // Writes the whole text to the file (UTF-8, the remembered line ends). Throws
     // std::logic_error ("Can't save file with null name") without a file name, FileError when

@@ -5,7 +5,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/LogCategories.h"
 
@@ -75,7 +75,7 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
             message = QStringLiteral("SQL Syntax Error ");
             reason = QStringLiteral("Invalid SQL Statement");
         }
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Error,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error,
                                                   QStringLiteral("Connection Error"),
                                                   message + QLatin1Char('\n') + reason);
         return nullptr;

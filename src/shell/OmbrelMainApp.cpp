@@ -5,7 +5,7 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPPagedResultsControl.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "util/LogCategories.h"
 
 #include <QMutex>
@@ -42,7 +42,7 @@ void reconnectWithoutWindow(const OmbrelMainApp::BrowserPtr &browser)
         connection::OmbrelConnection::closeConnection(connect.currentConnectionForException());
         browser->setConn(nullptr);
         qCWarning(util::lcLdap).noquote().nospace() << e.what();
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Error,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error,
                                                   QStringLiteral("Connection Error"),
                                                   QString::fromUtf8(e.what()));
     }

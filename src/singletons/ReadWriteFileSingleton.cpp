@@ -7,7 +7,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "editors/add/util/CreateAttributeList.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "util/AtomicFileWriter.h"
@@ -256,7 +256,7 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
     }
     // Told outside the lock: the interaction may wait for the UI thread.
     if (!notice.isEmpty()) {
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
                                                   QStringLiteral("Settings could not be read"), notice);
     }
     return *created;
@@ -338,7 +338,7 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::loadConnectionFromFile(cons
     QString notice;
     auto prefs = load(file, &notice);
     if (!notice.isEmpty()) {
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
                                                   QStringLiteral("Settings could not be read"), notice);
     }
     return prefs;
@@ -376,8 +376,8 @@ void ReadWriteFileSingleton::writeOutcome(const QString &file, const QString &er
         d->failuresTold.insert(file);
     }
     // Not waited for: the writer may be a worker, and the UI thread may be waiting for it.
-    messagebox::Interaction::current().notifyLater(
-        messagebox::Interaction::Severity::Error, QStringLiteral("Settings could not be saved"),
+    messagebox::Messages::current()->notifyLater(
+        messagebox::Messages::Severity::Error, QStringLiteral("Settings could not be saved"),
         error + QStringLiteral("\nThe file on disk was left as it was. The changes are kept while the program runs "
                                "and saved again at the next opportunity."));
 }
@@ -629,9 +629,19 @@ namespace {
 
 QList<util::tableeditor::EditorDescription> sortedRows(const QHash<QString, util::tableeditor::EditorDescription> &map)
 {
-    QList<util::tableeditor::EditorDescription> rows(map.cbegin(), map.cend());
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto &a, const auto &b) { return a.compareTo(b) < 0; });
+    // By the rows' own order; rows of equal description by their key, so the list does not
+    // follow the hash's order, which changes from run to run.
+    QList<std::pair<QString, util::tableeditor::EditorDescription>> keyed;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        keyed.append({it.key(), it.value()});
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        const int order = a.second.compareTo(b.second);
+        return order != 0 ? order < 0 : a.first < b.first;
+    });
+    QList<util::tableeditor::EditorDescription> rows;
+    rows.reserve(keyed.size());
+    for (const auto &row : std::as_const(keyed))
+        rows.append(row.second);
     return rows;
 }
 
@@ -695,8 +705,7 @@ QStringList ReadWriteFileSingleton::passwordAttributes()
 void ReadWriteFileSingleton::addToSqlHistory(const sql::HistoryDO &entry)
 {
     sql::HistoryDO masked = entry;
-    masked.setSqlText(util::PasswordValueMasker::maskStatement(
-        entry.getSqlText(), util::PasswordValueMasker::builtInPasswordAttributes()));
+    masked.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), passwordAttributes()));
     instance().d->history.add(masked);
 }
 
@@ -713,7 +722,7 @@ bool ReadWriteFileSingleton::isHistorySqlProcessed()
 void ReadWriteFileSingleton::tellHistoryNotice(const QString &notice)
 {
     if (!notice.isEmpty()) {
-        messagebox::Interaction::current().notifyLater(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Warning,
                                                        QStringLiteral("History could not be read"), notice);
     }
 }

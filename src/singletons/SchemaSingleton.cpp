@@ -172,9 +172,17 @@ std::optional<SchemaSingleton::Rows> SchemaSingleton::ChildListSchemaAttributes(
 
 void SchemaSingleton::createObjectClassList()
 {
-    QMutexLocker lock(&m_schemaLock);
-    if (objectClassMap || !schema())
+    // Lock order: the cache's own lock before the schema lock, never the other way round
+    // (the superclass walk and the attribute to object-class map hold m_lock while they read
+    // the maps). The maps are therefore built without the schema lock, from the schema
+    // object, which is immutable; only publishing them takes the schema lock.
+    if (!schema())
         return;
+    {
+        QMutexLocker lock(&m_schemaLock);
+        if (objectClassMap)
+            return;
+    }
     PropertyMap classes;
     PropertyMap attributes;
     for (const QString &name : ChildListSchema(QStringLiteral("objectClasses"))) {
@@ -185,6 +193,9 @@ void SchemaSingleton::createObjectClassList()
         if (auto rows = ChildListSchemaAttributes(QStringLiteral("attributeTypes"), name))
             attributes[name] = *rows;
     }
+    QMutexLocker lock(&m_schemaLock);
+    if (objectClassMap)
+        return;  // another thread published the same maps meanwhile
     objectClassMap = std::move(classes);
     attributesMap = std::move(attributes);
 }

@@ -30,7 +30,8 @@ namespace ombrel::singletons {
 // Threads: a tab fills and reads its cache on the UI thread while progress operations and
 // exports read it on workers. The cache's own lock covers the schema read, the attribute to
 // object-class map and the superclass walk; the schema lock covers the property maps and the
-// name lists, which are built once and then only read.
+// name lists, which are built once and then only read. Whoever needs both takes the cache's
+// lock first; nothing that holds the schema lock asks for the cache's lock.
 class SchemaSingleton
 {
 public:

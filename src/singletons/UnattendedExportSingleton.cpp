@@ -1,7 +1,7 @@
 #include "UnattendedExportSingleton.h"
 
 #include "SettingsFile.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "shell/StaticVersion.h"
 #include "util/SettingsFormatException.h"
 
@@ -64,7 +64,7 @@ QString UnattendedExportSingleton::load(const QString &file)
 void UnattendedExportSingleton::tell(const QString &notice)
 {
     if (!notice.isEmpty()) {
-        messagebox::Interaction::current().notify(messagebox::Interaction::Severity::Warning,
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
                                                   QStringLiteral("Saved tasks could not be read"), notice);
     }
 }

@@ -1,5 +1,6 @@
 #include "ValueEditorLookup.h"
 
+#include "LoadSchemaForUnattended.h"
 #include "ReadWriteFileSingleton.h"
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
@@ -58,11 +59,13 @@ void ValueEditorLookup::install(SchemaSource source)
 }
 
 std::shared_ptr<SchemaSingleton> ValueEditorLookup::currentBrowserSchema(bool unattended,
-                                                                         std::shared_ptr<ldap::LDAPConnection>,
+                                                                         std::shared_ptr<ldap::LDAPConnection> session,
                                                                          const QString &)
 {
+    // An unattended run has no browser: its own schema, loaded through its session on first
+    // use. Without one the look-up fails rather than answer as if the schema knew nothing.
     if (unattended)
-        return nullptr;
+        return LoadSchemaForUnattended::instance().getSchemaSingleton(session);
     const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
     return browser ? browser->getSchemaSingleton() : nullptr;
 }

@@ -30,8 +30,9 @@ public:
     // Registers the look-up with util::ValueEditorNames, so that the value conversions find
     // editors through the maps and the schema the source gives; an empty source removes it.
     static void install(SchemaSource source);
-    // The source of the interactive program: the schema of the browser in front (none for an
-    // unattended run, which installs a source of its own).
+    // The source of the program: the schema of the browser in front, or for an unattended
+    // look-up the run's own schema (LoadSchemaForUnattended), loaded through the session on
+    // first use; that look-up throws LDAPException when there is no schema and no session.
     static std::shared_ptr<SchemaSingleton> currentBrowserSchema(bool unattended,
                                                                  std::shared_ptr<ldap::LDAPConnection> session,
                                                                  const QString &connectionName);

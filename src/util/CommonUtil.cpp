@@ -10,6 +10,7 @@
 #include "singletons/ValueEditorLookup.h"
 #include "sql/SQLException.h"
 #include "util/ADTimestamp.h"
+#include "util/Clock.h"
 #include "util/DateConverter.h"
 #include "util/SidGuidConverter.h"
 #include "util/SortedStringsAndNumbers.h"
@@ -103,11 +104,19 @@ QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ld
             row.binaryValue = bytes;
             try {
                 if (editor == QLatin1String("AD SID Editor")) {
-                    if (!bytes.isEmpty())
-                        row.value = SidGuidConverter::getSIDasStringOfBytes(bytes);
+                    // A SID shorter than its header says shows the same placeholder as a
+                    // short GUID and as the exports of both.
+                    if (!bytes.isEmpty()) {
+                        try {
+                            row.value = SidGuidConverter::getSIDasStringOfBytes(bytes);
+                        } catch (const std::out_of_range &e) {
+                            qCWarning(util::lcUtil, "%s of %s: %s", qPrintable(name), qPrintable(entry.getDN()), e.what());
+                            row.value = SidGuidConverter::BINARY_PLACEHOLDER;
+                        }
+                    }
                 } else if (editor == QLatin1String("AD GUID Editor")) {
                     if (!bytes.isEmpty())
-                        row.value = bytes.size() < 16 ? binaryData : SidGuidConverter::guidToString(bytes, true);
+                        row.value = SidGuidConverter::guidToString(bytes, true);
                 } else if (editor == QLatin1String("Certificate Editor") || editor == QLatin1String("File/Hex Dialog")
                            || editor == QLatin1String("Image Editor")) {
                     row.value = binaryData;
@@ -179,10 +188,14 @@ QString CommonUtil::getImageInfo(const std::optional<QByteArray> &bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
-    const QImage image = reader.read();
+    // Only the formats of the image loader this summary describes (BMP, GIF, icon, JPEG,
+    // PNG, TIFF) are images here; bytes another reader of Qt would take (PBM, XBM, SVG ...)
+    // are not.
+    const int type = imageTypeOf(format);
+    const QImage image = type < 0 ? QImage() : reader.read();
     if (image.isNull())
         return QStringLiteral("Invalid Image (%1 Bytes)").arg(bytes->size());
-    const QString name = getImageType(imageTypeOf(format));
+    const QString name = getImageType(type);
     return (name.isEmpty() ? QString() : name + QLatin1Char('-'))
            + QStringLiteral("Image (%1x%2 Pixel, %3 Bytes)").arg(image.width()).arg(image.height()).arg(bytes->size());
 }
@@ -232,7 +245,7 @@ std::optional<QByteArray> CommonUtil::ifContainsBase64Value(const QString &attri
 
 CommonUtil::ReportRows CommonUtil::filterDays(const ReportRows &rows, int days)
 {
-    const qint64 cutOff = QDateTime::currentDateTime().addDays(days).toMSecsSinceEpoch();
+    const qint64 cutOff = Clock::currentDateTime().addDays(days).toMSecsSinceEpoch();
     ReportRows kept;
     for (const auto &row : rows) {
         for (const browser::OmbrelAttribute &a : std::as_const(row->ombrelAttributeArray)) {

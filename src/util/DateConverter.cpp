@@ -107,9 +107,11 @@ DateConverter::convertDates(const QString &attributeName, const std::optional<QS
         } else if (editor == AD_TIME_EDITOR) {
             dateText = ADTimestamp::asDate(parseLong(*value));
         } else if (editor == UNIX_TIME_EDITOR) {
-            // Seconds to milliseconds in 64-bit arithmetic, wrapping as it overflows.
-            const qint64 ms = static_cast<qint64>(static_cast<quint64>(parseLong(*value)) * 1000u);
-            dateText = GTTimestamp::formatOutDate(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
+            // Seconds to milliseconds; a count of seconds whose milliseconds do not fit in 64
+            // bits names no date (wrapped, it would show a false one): no date text then.
+            qint64 ms = 0;
+            if (!__builtin_mul_overflow(parseLong(*value), qint64(1000), &ms))
+                dateText = GTTimestamp::formatOutDate(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
         } else if (editor == NANO_100_EDITOR) {
             dateText = convertLongValueDDMMHHSS(*value);
             duration = true;

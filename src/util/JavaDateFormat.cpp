@@ -1,5 +1,7 @@
 #include "util/JavaDateFormat.h"
 
+#include "util/Clock.h"
+
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -556,7 +558,7 @@ std::optional<QDateTime> JavaDateFormat::parse(const QString &text, ParsePositio
                 if (tok.count <= 2 && pos - digitsStart == 2 && isAsciiDigit(text.at(digitsStart))
                     && isAsciiDigit(text.at(digitsStart + 1))) {
                     // A two-digit year lies within 80 years before and 20 after today.
-                    const int startYear = QDate::currentDate().year() - 80;
+                    const int startYear = Clock::currentDate().year() - 80;
                     value += (startYear / 100) * 100 + (value < startYear % 100 ? 100 : 0);
                 }
                 f.year = value;

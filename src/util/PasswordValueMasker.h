@@ -5,9 +5,13 @@
 
 namespace ombrel::util {
 
-// Hides the values of password attributes in a statement before it is kept in the history:
-// "attr=value" pairs (SET lists, WHERE conditions, update-entry commands) and the values of
-// password columns of an INSERT. Attribute names compare ignoring letter case.
+// Hides the values of password attributes in a statement before it is kept in the history
+// or reaches a log: "attr=value" pairs (SET lists, WHERE conditions, update-entry commands;
+// attribute options such as ";binary" included) and the values of password columns of an
+// INSERT. A value is masked to its end as the statement parser delimits it: quotes toggle
+// (a doubled quote stays inside), a backslash escapes the next character, and an unquoted
+// value runs to the next comma, the end of its list or condition, or the next clause
+// keyword. Attribute names compare ignoring letter case.
 class PasswordValueMasker
 {
 public:

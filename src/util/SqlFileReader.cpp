@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace ombrel::util {
 
@@ -22,8 +23,26 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
     }
     file.close();
 
+    // The statements must reach the import as written: a file in another encoding is
+    // refused with a message, never read with replaced characters (or, for UTF-16, as text
+    // in which no statement is found).
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
+        if (error)
+            *error = QStringLiteral("%1 is a UTF-16 text file; save it as UTF-8 to import it").arg(fileName);
+        return rows;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a valid UTF-8 text file; save it as UTF-8 to import it").arg(fileName);
+        return rows;
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);  // a byte-order mark is no part of the first statement
+
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = QString::fromUtf8(bytes).split(lineBreak);
+    QStringList lines = text.split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();  // the break after the last line ends it, it starts no line
 

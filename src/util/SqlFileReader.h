@@ -15,7 +15,8 @@ class SqlFileReader
 {
 public:
     // The rows in file order, numbered from 1 and ticked. A file that cannot be opened or
-    // read gives no rows and *error is set.
+    // read, or that is not UTF-8 (UTF-16 included), gives no rows and *error names the file
+    // and the reason.
     static QList<sql::table::AttributeDO> readLines(const QString &fileName, QString *error = nullptr);
 };
 

@@ -2,6 +2,7 @@
 // The certificate viewer on real certificates: the three tabs and their texts, the details
 // list filtered and sorted, "Copy to File" in DER and PEM with the overwrite question, and
 // "View Certificate" of the "Certificate Warning" prompt opening it.
+#include "messagebox/Interaction.h"
 #include "DialogDriver.h"
 #include "TestPki.h"
 
@@ -104,7 +105,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        ombrel::messagebox::Interaction::setCurrent(nullptr);
+        ombrel::messagebox::resetInteraction();
         ombrel::cert::ui::EvaluateCertGUI::setCertificateViewer(nullptr);
     }
 
@@ -418,7 +419,7 @@ private Q_SLOTS:
     void viewCertificateInThePrompt()
     {
         ombrel::cert::ui::CertificateInteraction interaction;  // what the interactive program installs
-        ombrel::messagebox::Interaction::CertificateQuestion question;
+        ombrel::messagebox::CertificateTrust::CertificateQuestion question;
         question.certificate = ombrel::test::TestPki::derOf(pki.intermediateCert());
         question.chain = {ombrel::test::TestPki::derOf(pki.serverCert()), question.certificate};
         QString issuedTo, child;
@@ -432,7 +433,7 @@ private Q_SLOTS:
             });
             ombrel::test::click(prompt, QStringLiteral("View Certificate"));
         });
-        QCOMPARE(interaction.evaluateCertificate(question), ombrel::cert::ui::EvaluateCertGUI::REJECT);
+        QCOMPARE(int(interaction.evaluateCertificate(question)), ombrel::cert::ui::EvaluateCertGUI::REJECT);
         QCOMPARE(issuedTo, QStringLiteral("Example Test Intermediate CA"));
         QCOMPARE(child, QStringLiteral("CN=Example Test Intermediate CA"));
     }

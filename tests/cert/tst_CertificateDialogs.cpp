@@ -29,7 +29,6 @@
 #include <QtTest>
 
 using namespace ombrel::cert::ui;
-using ombrel::messagebox::Interaction;
 using ombrel::singletons::ReadWriteFileSingleton;
 
 namespace {
@@ -241,9 +240,9 @@ private Q_SLOTS:
         });
         clicker.start(10);
         int answer = 0;
-        Interaction::CertificateQuestion question;
+        ombrel::messagebox::CertificateTrust::CertificateQuestion question;
         question.certificate = certificate;
-        QThread *worker = QThread::create([&] { answer = interaction.evaluateCertificate(question); });
+        QThread *worker = QThread::create([&] { answer = int(interaction.evaluateCertificate(question)); });
         worker->start();
         QTRY_VERIFY(worker->isFinished());
         delete worker;
@@ -293,28 +292,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("trustedStore");
         QTest::addColumn<bool>("confirm");
-        QTest::newRow("trusted store") << true << true;
-        QTest::newRow("client store") << false << true;
-        QTest::newRow("cancelled") << true << false;
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("trusted store") << true << true << true;
+        QTest::newRow("client store") << false << true << true;
+        QTest::newRow("cancelled") << true << false << true;
+        // A mistyped password never replaces the saved one.
+        QTest::newRow("store does not open with it") << true << true << false;
     }
     void savePasswordKeepsItForTheStoreItWasOpenedFor()
     {
         QFETCH(bool, trustedStore);
         QFETCH(bool, confirm);
+        QFETCH(bool, opens);
         const QString serverBefore = ReadWriteFileSingleton::getServerKeyStorePassword();
         const QString clientBefore = ReadWriteFileSingleton::getClientKeyStorePassword();
         KeystorePasswordDialog dialog(nullptr, false, trustedStore);
+        QStringList checked;
+        dialog.setPasswordCheck([&](const QString &password) {
+            checked << password;
+            return opens;
+        });
         dialog.show();
         QTest::keyClicks(dialog.findChild<QLineEdit *>(), QStringLiteral("n3w-store-pass"));
         dialog.findChild<QCheckBox *>()->setChecked(true);
         const auto bar = dialog.findChild<QDialogButtonBox *>();
         QTest::mouseClick(bar->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
 
-        const QString expectedServer = confirm && trustedStore ? QStringLiteral("n3w-store-pass") : serverBefore;
-        const QString expectedClient = confirm && !trustedStore ? QStringLiteral("n3w-store-pass") : clientBefore;
+        const bool saved = confirm && opens;
+        QCOMPARE(checked, confirm ? QStringList{QStringLiteral("n3w-store-pass")} : QStringList());
+        const QString expectedServer = saved && trustedStore ? QStringLiteral("n3w-store-pass") : serverBefore;
+        const QString expectedClient = saved && !trustedStore ? QStringLiteral("n3w-store-pass") : clientBefore;
         QCOMPARE(ReadWriteFileSingleton::getServerKeyStorePassword(), expectedServer);
         QCOMPARE(ReadWriteFileSingleton::getClientKeyStorePassword(), expectedClient);
-        if (confirm) {
+        if (saved) {
             const auto &prefs = ReadWriteFileSingleton::preferences();
             const QString stored = trustedStore ? prefs.serverKeyStorePassword : prefs.clientKeyStorePassword;
             QVERIFY(ombrel::util::encrypter::EncryptDecrypt::isProtected(stored));
@@ -330,6 +340,7 @@ private Q_SLOTS:
         const QString storedBefore = ReadWriteFileSingleton::preferences().serverKeyStorePassword;
 
         KeystorePasswordDialog dialog(nullptr, false);
+        dialog.setPasswordCheck([](const QString &) { return true; });
         dialog.show();
         QTest::keyClicks(dialog.findChild<QLineEdit *>(), QStringLiteral("n3w-store-pass"));
         dialog.findChild<QCheckBox *>()->setChecked(true);

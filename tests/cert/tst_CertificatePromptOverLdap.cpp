@@ -1,7 +1,9 @@
 // test-labels: ldap gui
-// The whole way of an unknown server certificate: a connect on a worker thread against
-// slapd, the real "Certificate Warning" prompt on the UI thread, the answer clicked, and
-// what the connect and the trusted store make of it.
+// The whole way of an unknown server certificate through the interaction the program installs
+// (ProgramInteraction, as main does): a connect on a worker thread against slapd, the real
+// "Certificate Warning" and "Keystore Password" dialogs on the UI thread, the answers
+// clicked, and what the connect, the trusted store and the settings make of them.
+#include "messagebox/Interaction.h"
 #include "KeyStoreHome.h"
 #include "SlapdFixture.h"
 #include "TestPki.h"
@@ -10,15 +12,20 @@
 
 #include "cert/KeyStore.h"
 #include "cert/ui/CertViewer.h"
-#include "cert/ui/CertificateInteraction.h"
+#include "cert/ui/KeystorePasswordDialog.h"
+#include "cert/ui/ProgramInteraction.h"
 #include "cert/ui/EvaluateCertGUI.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "preferences/Preferences.h"
+#include "singletons/ReadWriteFileSingleton.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -39,6 +46,7 @@ class tst_CertificatePromptOverLdap : public QObject
 
     SlapdFixture slapd;
     KeyStoreHome home;
+    std::shared_ptr<ombrel::cert::ui::ProgramInteraction> installed;
 
     struct Outcome
     {
@@ -97,7 +105,38 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(slapd.start(&error), qPrintable(error));
         QVERIFY2(home.create(&error), qPrintable(error));
-        ombrel::messagebox::Interaction::setCurrent(std::make_shared<ombrel::cert::ui::CertificateInteraction>());
+        installed = ombrel::cert::ui::ProgramInteraction::install();
+    }
+
+    void oneInteractionAnswersEveryQuestion()
+    {
+        using namespace ombrel::messagebox;
+        const void *one = installed.get();
+        QCOMPARE(static_cast<const void *>(dynamic_cast<ombrel::cert::ui::ProgramInteraction *>(Messages::current().get())), one);
+        QCOMPARE(static_cast<const void *>(dynamic_cast<ombrel::cert::ui::ProgramInteraction *>(ErrorReport::current().get())), one);
+        QCOMPARE(static_cast<const void *>(dynamic_cast<ombrel::cert::ui::ProgramInteraction *>(OverwritePrompt::current().get())), one);
+        QCOMPARE(static_cast<const void *>(dynamic_cast<ombrel::cert::ui::ProgramInteraction *>(NewNamePrompt::current().get())), one);
+        QCOMPARE(static_cast<const void *>(dynamic_cast<ombrel::cert::ui::ProgramInteraction *>(CertificateTrust::current().get())), one);
+        QCOMPARE(static_cast<const void *>(dynamic_cast<ombrel::cert::ui::ProgramInteraction *>(Credentials::current().get())), one);
+        QVERIFY(CertificateTrust::current()->canPrompt());
+    }
+
+    // The prompt says what "Always" keeps: here the chain's only fault is its unknown
+    // authority, which "Always" would trust for every server it signs.
+    void promptSaysWhatAlwaysKeeps()
+    {
+        QString note, subject;
+        ombrel::test::whenShown<ombrel::cert::ui::EvaluateCertGUI>(
+            [&](ombrel::cert::ui::EvaluateCertGUI *prompt) {
+                note = prompt->findChild<QLabel *>(QStringLiteral("alwaysNote"))->text();
+                subject = prompt->findChild<QLabel *>(QStringLiteral("subject"))->text();
+                ombrel::test::click(prompt, QStringLiteral("End Connection"));
+            },
+            20000);
+        connectAnswering(QStringLiteral("<none>"));
+        QCOMPARE(subject, QStringLiteral("CN=localhost,O=Example Test"));
+        QCOMPARE(note, QStringLiteral("\"Always\" trusts the certificate authority CN=Example Test Intermediate CA,O=Example "
+                                      "Test for every server it signs."));
     }
 
     void endConnection()
@@ -108,8 +147,8 @@ private Q_SLOTS:
         QCOMPARE(o.failure, QStringLiteral("user chose not to trust unknown certificate"));
     }
 
-    // "View Certificate" opens the viewer on the certificate the server's chain offers for
-    // trust; the question stays open until it is answered.
+    // "View Certificate" opens the viewer on the server's own certificate; the question stays
+    // open until it is answered.
     void viewCertificateDuringAConnect()
     {
         QString issuedTo, pathChild;
@@ -128,8 +167,49 @@ private Q_SLOTS:
             20000);
         const Outcome o = connectAnswering(QStringLiteral("<none>"));
         QCOMPARE(o.failure, QStringLiteral("user chose not to trust unknown certificate"));
-        QCOMPARE(issuedTo, QStringLiteral("Example Test Intermediate CA"));
-        QCOMPARE(pathChild, QStringLiteral("CN=Example Test Intermediate CA"));
+        QCOMPARE(issuedTo, QStringLiteral("localhost"));
+        QCOMPARE(pathChild, QStringLiteral("CN=localhost"));
+    }
+
+    // "Always" re-opens the trusted store with its default password; this store has another,
+    // so the key-store password dialog asks. A mistyped password with "Save Password" ticked
+    // is not saved: the store did not open with it.
+    void mistypedStorePasswordIsNeverSaved()
+    {
+        using ombrel::singletons::ReadWriteFileSingleton;
+        const QString password = QStringLiteral("st0re-pass");
+        auto store = ombrel::cert::KeyStore::getInstance(ombrel::cert::KeyStore::PKCS12);
+        store.load(home.trustedStore(), ombrel::preferences::Preferences::defaultServerKeyStorePassword());
+        store.store(home.trustedStore(), password);
+        ReadWriteFileSingleton::setServerKeyStorePassword(password);
+
+        QStringList dialogs;
+        QTimer typer;
+        connect(&typer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<ombrel::cert::ui::KeystorePasswordDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *bar = dialog->findChild<QDialogButtonBox *>();
+            dialogs << dialog->windowTitle();
+            if (dialogs.size() == 1) {
+                dialog->findChild<QLineEdit *>()->setText(QStringLiteral("wrong"));
+                dialog->findChild<QCheckBox *>()->setChecked(true);
+                QTest::mouseClick(bar->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(bar->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            }
+        });
+        typer.start(10);
+        const Outcome o = connectAnswering(QStringLiteral("Always"));
+        typer.stop();
+        QCOMPARE(dialogs, (QStringList{QStringLiteral("Keystore Password"), QStringLiteral("Keystore Password")}));
+        QVERIFY2(o.failure.startsWith(QStringLiteral("unable to save certificate in keystore! ")), qPrintable(o.failure));
+        QCOMPARE(ReadWriteFileSingleton::getServerKeyStorePassword(), password);
+
+        // Back to the default password for the tests that follow.
+        store.load(home.trustedStore(), password);
+        store.store(home.trustedStore(), ombrel::preferences::Preferences::defaultServerKeyStorePassword());
+        ReadWriteFileSingleton::setServerKeyStorePassword(ombrel::preferences::Preferences::defaultServerKeyStorePassword());
     }
 
     void alwaysThenNoMorePrompts()

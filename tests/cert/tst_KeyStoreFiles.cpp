@@ -9,6 +9,7 @@
 
 #include "cert/CertManager.h"
 #include "cert/CertificateSummary.h"
+#include "cert/CertificatePin.h"
 #include "cert/KeyStore.h"
 #include "cert/KeyStoreException.h"
 #include "cert/SSLException.h"
@@ -32,7 +33,6 @@
 #include <unistd.h>
 
 using namespace ombrel::cert;
-using ombrel::messagebox::Interaction;
 using ombrel::shell::StaticVersion;
 using ombrel::test::ProcessResult;
 using ombrel::test::ScriptedInteraction;
@@ -146,8 +146,8 @@ private Q_SLOTS:
         QVERIFY(work.isValid());
         QString error;
         QVERIFY2(pki.create(work.path() + QStringLiteral("/pki"), &error), qPrintable(error));
-        interaction = std::make_shared<ScriptedInteraction>(false);
-        Interaction::setCurrent(interaction);
+        interaction = std::make_shared<ScriptedInteraction>(ScriptedInteraction::Mode::Recording);
+        ombrel::messagebox::installInteraction(interaction);
     }
 
     void init()
@@ -192,19 +192,20 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(StaticVersion::propFileName()));
     }
 
-    void existingTrustedStoreStopsTheCreation()
+    void eachMissingDefaultStoreIsMadeAgain()
     {
         CertManager::createDefaultKeyStore();
         const QByteArray trusted = readAll(StaticVersion::servercacert());
         QVERIFY(QFile::remove(StaticVersion::clientcacert()));
         CertManager::createDefaultKeyStore();
-        QVERIFY(!QFile::exists(StaticVersion::clientcacert()));
+        QVERIFY(QFile::exists(StaticVersion::clientcacert()));
         QCOMPARE(readAll(StaticVersion::servercacert()), trusted);
+        const QByteArray client = readAll(StaticVersion::clientcacert());
 
         QVERIFY(QFile::remove(StaticVersion::servercacert()));
         CertManager::createDefaultKeyStore();
         QVERIFY(QFile::exists(StaticVersion::servercacert()));
-        QVERIFY(QFile::exists(StaticVersion::clientcacert()));
+        QCOMPARE(readAll(StaticVersion::clientcacert()), client);
         QVERIFY(readAll(StaticVersion::servercacert()) != trusted);
     }
 
@@ -215,6 +216,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password") << "wrong password" << true << "keystore password was incorrect";
         QTest::newRow("damaged file") << "damaged" << true << "the key store is damaged or not a PKCS #12 file";
+        // A changed byte fails the integrity check as a wrong password does; the right
+        // password still opens the store's encrypted key, so the file is the fault.
+        const QString changed = QStringLiteral("the key store is damaged: its content does not match its integrity check");
+        QTest::newRow("changed content, right password") << "changed" << true << changed;
+        QTest::newRow("changed content, wrong password") << "changed, wrong password" << true
+                                                         << "keystore password was incorrect";
         QTest::newRow("unknown type") << "type" << false << "JKS not found";
         QTest::newRow("not loaded") << "unloaded" << false << "Uninitialized keystore";
     }
@@ -230,18 +237,50 @@ private Q_SLOTS:
             bytes.truncate(bytes.size() / 2);
             writeFile(path, bytes);
         }
+        if (what.startsWith(QLatin1String("changed"))) {
+            // A store with a key entry; one letter of its certificate's subject is changed.
+            loaded(pki.clientPkcs12(), TestPki::pkcs12Password()).store(path, trustedPassword);
+            QByteArray bytes = readAll(path);
+            const qsizetype at = bytes.indexOf("Test Client");
+            QVERIFY(at > 0);
+            bytes[at] = 'X';
+            writeFile(path, bytes);
+        }
         try {
             if (what == QLatin1String("type"))
                 KeyStore::getInstance(QStringLiteral("JKS"));
             else if (what == QLatin1String("unloaded"))
                 KeyStore::getInstance(KeyStore::PKCS12).aliases();
             else
-                loaded(path, what == QLatin1String("wrong password") ? QStringLiteral("nope") : trustedPassword);
+                loaded(path, what.endsWith(QLatin1String("wrong password")) ? QStringLiteral("nope") : trustedPassword);
             QFAIL("no failure");
         } catch (const KeyStoreException &e) {
             QCOMPARE(e.getMessage(), message);
             QCOMPARE(e.isInputOutput(), inputOutput);
         }
+    }
+
+    // More certificates than one GnuTLS bag can hold: each travels in a bag of its own, and
+    // an independent reader finds them all.
+    void storeOfManyCertificates()
+    {
+        KeyStore store = KeyStore::getInstance(KeyStore::PKCS12);
+        store.loadEmpty();
+        QList<QByteArray> certificates;
+        for (int i = 0; i < 100; ++i) {
+            certificates << CertManager::makeTestCertificate();
+            store.setCertificateEntry(QStringLiteral("certificate %1").arg(i, 3, 10, QLatin1Char('0')), certificates.last());
+        }
+        const QString path = work.path() + QStringLiteral("/many.p12");
+        store.store(path, trustedPassword);
+        const ProcessResult info = openssl({"pkcs12", "-in", path, "-passin", "pass:" + trustedPassword, "-nokeys"});
+        QVERIFY2(info.exitCode == 0, info.err.constData());
+        QCOMPARE(info.out.count("-----BEGIN CERTIFICATE-----"), 100);
+        QVERIFY(info.out.contains("friendlyName: certificate 000"));
+        QVERIFY(info.out.contains("friendlyName: certificate 099"));
+        const KeyStore back = loaded(path, trustedPassword);
+        QCOMPARE(back.size(), 100);
+        QCOMPARE(back.trustedCertificates(), certificates);
     }
 
     void readsAndWritesKeysWithTheirChains()
@@ -344,8 +383,8 @@ private Q_SLOTS:
         QStringList seen;
         for (const auto &n : notes)
             seen << QStringLiteral("%1|%2|%3").arg(int(n.severity)).arg(n.title, n.text);
-        const QString error = QString::number(int(Interaction::Severity::Error));
-        const QString info = QString::number(int(Interaction::Severity::Information));
+        const QString error = QString::number(int(ScriptedInteraction::Severity::Error));
+        const QString info = QString::number(int(ScriptedInteraction::Severity::Information));
         const QString probably = QStringLiteral("Error opening certificate keystore\n%1\nProbably an incorrect password").arg(path);
         QCOMPARE(seen, (QStringList{
                            error + QStringLiteral("|Invalid Keystore|Keystore does not exist"),
@@ -466,6 +505,13 @@ private Q_SLOTS:
         QVERIFY(!factory->getClientKeyStore());
         QVERIFY(factory->tlsSettings().clientCertificate.isEmpty());
 
+        // A client store deleted since: no client key, the connect goes on.
+        factory = VelmironSSLSocketFactory::init(StaticVersion::servercacert(), work.path() + QStringLiteral("/gone.p12"),
+                                                 trustedPassword, QStringLiteral("any"), KeyStore::PKCS12,
+                                                 KeyStore::PKCS12, false, false, nullptr, false);
+        QVERIFY(!factory->getClientKeyStore());
+        QVERIFY(factory->tlsSettings().clientCertificate.isEmpty());
+
         // The trusted store's password is checked; an unknown type is named.
         try {
             VelmironSSLSocketFactory::init(StaticVersion::servercacert(), std::nullopt, QStringLiteral("wrong"),
@@ -500,7 +546,12 @@ private Q_SLOTS:
         QTest::newRow("unknown authority") << "/CN=server.test" << "" << "server.test" << "none" << unknown;
         QTest::newRow("both reasons") << "/CN=other.test" << "" << "server.test" << "none"
                                       << unknown + QStringLiteral("; ") + wrongHost;
-        QTest::newRow("stored server certificate, other name") << "/CN=other.test" << "" << "server.test" << "leaf" << "";
+        // A pinned server certificate holds for the host and port it was pinned for, and for
+        // nothing else: it vouches for no chain.
+        QTest::newRow("pinned server certificate, its host") << "/CN=other.test" << "" << "server.test" << "pin" << "";
+        QTest::newRow("pinned server certificate, other host")
+            << "/CN=other.test" << "" << "server.test" << "pin elsewhere"
+            << unknown + QStringLiteral("; ") + QStringLiteral("it is not issued for the host name \"server.test\"");
     }
     void chainCheck()
     {
@@ -516,10 +567,12 @@ private Q_SLOTS:
         store.loadEmpty();
         if (trusted == QLatin1String("ca"))
             store.setCertificateEntry(QStringLiteral("ca"), TestPki::derOf(work.path() + QStringLiteral("/names/ca.pem")));
-        if (trusted == QLatin1String("leaf"))
-            store.setCertificateEntry(QStringLiteral("leaf"), der);
+        if (trusted == QLatin1String("pin"))
+            store.setCertificateEntry(ombrel::cert::CertificatePin::alias(der, host, 636), der);
+        if (trusted == QLatin1String("pin elsewhere"))
+            store.setCertificateEntry(ombrel::cert::CertificatePin::alias(der, QStringLiteral("other.test"), 636), der);
         VelmironTrustManager manager(store, QString(), QString(), KeyStore::PKCS12, false, false, nullptr, false);
-        const auto verdict = manager.verify({der}, host);
+        const auto verdict = manager.verify({der}, host, 636);
         QCOMPARE(verdict.reason, reason);
         QCOMPARE(verdict.trusted, reason.isEmpty());
     }
@@ -531,9 +584,9 @@ private Q_SLOTS:
         store.setCertificateEntry(QStringLiteral("intermediate"), TestPki::derOf(pki.intermediateCert()));
         VelmironTrustManager manager(store, QString(), QString(), KeyStore::PKCS12, false, false, nullptr, false);
         const QList<QByteArray> chain{TestPki::derOf(pki.serverCert()), TestPki::derOf(pki.intermediateCert())};
-        QVERIFY(manager.verify(chain, QStringLiteral("127.0.0.1")).trusted);
-        QVERIFY(manager.verify(chain.mid(0, 1), QStringLiteral("localhost")).trusted);
-        QVERIFY(!manager.verify({TestPki::derOf(pki.otherServerChain())}, QStringLiteral("127.0.0.1")).trusted);
+        QVERIFY(manager.verify(chain, QStringLiteral("127.0.0.1"), 636).trusted);
+        QVERIFY(manager.verify(chain.mid(0, 1), QStringLiteral("localhost"), 636).trusted);
+        QVERIFY(!manager.verify({TestPki::derOf(pki.otherServerChain())}, QStringLiteral("127.0.0.1"), 636).trusted);
     }
 
     void storingIntoAVanishedStore()

@@ -4,6 +4,7 @@
 // questions it asks; the window's fields from the key-store list file, the list file written
 // on OK (after a warning for a path that names no store), password changes and the
 // certificate lists opened from links and menus.
+#include "messagebox/Interaction.h"
 #include "DialogDriver.h"
 #include "KeyStoreHome.h"
 
@@ -141,7 +142,7 @@ private Q_SLOTS:
         ombrel::singletons::ReadWriteFileSingleton::resetForTesting();
     }
 
-    void cleanupTestCase() { ombrel::messagebox::Interaction::setCurrent(nullptr); }
+    void cleanupTestCase() { ombrel::messagebox::resetInteraction(); }
 
     // ---- Create New Keystore ----
 

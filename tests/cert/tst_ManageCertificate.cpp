@@ -2,6 +2,7 @@
 // The certificate list of a key store, driven as a user would: opening with a wrong password,
 // adding certificate files under aliases, deleting, attaching RSA keys in PKCS #8 form and
 // exporting them, with what each leaves in the store file.
+#include "messagebox/Interaction.h"
 #include "DialogDriver.h"
 #include "TestPki.h"
 #include "TestProcess.h"
@@ -157,7 +158,7 @@ private Q_SLOTS:
 
     void init() { writeStore(); }
 
-    void cleanupTestCase() { ombrel::messagebox::Interaction::setCurrent(nullptr); }
+    void cleanupTestCase() { ombrel::messagebox::resetInteraction(); }
 
     void windowListsTheStoresAliases()
     {

@@ -29,7 +29,6 @@ using ombrel::connection::ConnectionDO;
 using ombrel::connection::OmbrelConnection;
 using ombrel::ldap::LDAPConnection;
 using ombrel::ldap::LDAPException;
-using ombrel::messagebox::Interaction;
 using ombrel::singletons::ReadWriteFileSingleton;
 using ombrel::test::KeyStoreHome;
 using ombrel::test::ProcessResult;
@@ -133,12 +132,12 @@ private Q_SLOTS:
     void init()
     {
         interaction = std::make_shared<ScriptedInteraction>();
-        Interaction::setCurrent(interaction);
+        ombrel::messagebox::installInteraction(interaction);
     }
 
     void cleanup()
     {
-        Interaction::setCurrent(nullptr);
+        ombrel::messagebox::resetInteraction();
         VelmironTrustManager::setSessionCertificateLookup(nullptr);
         qunsetenv("sslversion");
         home.reset();
@@ -154,7 +153,7 @@ private Q_SLOTS:
     void refusedCertificateEndsTheConnectBeforeTheBind()
     {
         QFETCH(int, answer);
-        interaction->answerCertificate(answer);
+        interaction->answerCertificate(ScriptedInteraction::TrustAnswer(answer));
         const QByteArray trustedBefore = fileBytes(home.trustedStore());
         const int failuresBefore = failedBinds(countedUser);
         QList<Step> steps;
@@ -178,7 +177,11 @@ private Q_SLOTS:
         QCOMPARE(questions[0].reason, QStringLiteral("it was not issued by a trusted certificate authority"));
         QCOMPARE(questions[0].chain, (QList<QByteArray>{TestPki::derOf(slapd.pki().serverCert()),
                                                         TestPki::derOf(slapd.pki().intermediateCert())}));
-        QCOMPARE(questions[0].certificate, TestPki::derOf(slapd.pki().intermediateCert()));
+        // The prompt shows the server's own certificate; "Always" would keep the authority,
+        // the chain's only fault being that nobody trusts it yet.
+        QCOMPARE(questions[0].certificate, TestPki::derOf(slapd.pki().serverCert()));
+        QCOMPARE(questions[0].alwaysStores, ombrel::messagebox::CertificateTrust::AlwaysStores::Authority);
+        QCOMPARE(questions[0].authority, TestPki::derOf(slapd.pki().intermediateCert()));
 
         // Progress: the set-up, the check, then the shared display is reset.
         QCOMPARE(steps.size(), 4);
@@ -192,15 +195,15 @@ private Q_SLOTS:
 
     void thisSessionOnlyChangesNoFile()
     {
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ONCE);
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ONCE);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         const QByteArray trusted = fileBytes(home.trustedStore());
         const QByteArray client = fileBytes(home.clientStore());
         OmbrelConnection oc;
         auto conn = oc.CreateLdapConnection(definition(), false, false, false);
         QVERIFY(conn->isBound());
         QCOMPARE(conn->getAuthenticationDN(), SlapdFixture::userDn());
-        QCOMPARE(oc.serverCertificate(), TestPki::derOf(slapd.pki().intermediateCert()));
+        QCOMPARE(oc.serverCertificate(), TestPki::derOf(slapd.pki().serverCert()));
         QCOMPARE(fileBytes(home.trustedStore()), trusted);
         QCOMPARE(fileBytes(home.clientStore()), client);
         QVERIFY(!QFile::exists(home.listFile()));
@@ -212,28 +215,27 @@ private Q_SLOTS:
 
     void laterSessionOfTheTabAsksNothing()
     {
-        // The tab in front holds the certificate it accepted for its session.
-        const QByteArray held = TestPki::derOf(slapd.pki().intermediateCert());
-        VelmironTrustManager::setSessionCertificateLookup([held](const QString &name) -> std::optional<QByteArray> {
+        // The tab in front holds the server certificate it accepted for its session.
+        const AcceptedCertificate held{TestPki::derOf(slapd.pki().serverCert()), SlapdFixture::host(),
+                                       int(slapd.ldapsPort())};
+        VelmironTrustManager::setSessionCertificateLookup([held](const QString &name) -> std::optional<AcceptedCertificate> {
             if (name == QLatin1String("Test"))
                 return held;
             return std::nullopt;
         });
-        interaction->setDefaultCertificateAnswer(VelmironTrustManager::ACCEPT_ONCE);
+        interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 0);
-        // Another connection, and a refresh, decide anew.
+        // Another connection decides anew.
         OmbrelConnection().CreateLdapConnection(
             definition(SlapdFixture::userDn(), SlapdFixture::userPassword(), QStringLiteral("Other")), false, false,
             false);
         QCOMPARE(interaction->certificateQuestions().size(), 1);
-        OmbrelConnection().CreateLdapConnection(definition(), false, false, true);
-        QCOMPARE(interaction->certificateQuestions().size(), 2);
     }
 
     void alwaysStoresTheLastCertificateOfTheChain()
     {
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ALWAYS);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
         auto conn = OmbrelConnection().CreateLdapConnection(definition(), false, false, false);
         QVERIFY(conn->isBound());
 
@@ -252,7 +254,7 @@ private Q_SLOTS:
 
         // From now on the chain is trusted: no question, also where nobody could answer.
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
-        Interaction::setCurrent(std::make_shared<ScriptedInteraction>(false));
+        ombrel::messagebox::installInteraction(std::make_shared<ScriptedInteraction>(ScriptedInteraction::Mode::Recording));
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), false, false, false)->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
     }
@@ -277,7 +279,7 @@ private Q_SLOTS:
         ReadWriteFileSingleton::setServerKeyStorePassword(password);
         const QByteArray before = fileBytes(home.trustedStore());
 
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ALWAYS);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
         for (const QString &t : typed)
             interaction->answerPassword(t == QLatin1String("-") ? std::nullopt : std::optional<QString>(t));
         const int failuresBefore = failedBinds(otherCountedUser);
@@ -323,9 +325,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, testConnection);
         QFETCH(bool, canPrompt);
-        interaction = std::make_shared<ScriptedInteraction>(canPrompt);
-        interaction->setDefaultCertificateAnswer(VelmironTrustManager::ACCEPT_ALWAYS);
-        Interaction::setCurrent(interaction);
+        interaction = std::make_shared<ScriptedInteraction>(canPrompt ? ScriptedInteraction::Mode::Answering : ScriptedInteraction::Mode::Recording);
+        interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
+        ombrel::messagebox::installInteraction(interaction);
         OmbrelConnection oc;
         try {
             oc.CreateLdapConnection(definition(), testConnection, true, false);
@@ -416,7 +418,7 @@ private Q_SLOTS:
         // runs to its end: B must neither ask nor be affected by A's pending answer, and A
         // then binds with its own definition.
         QSemaphore bFinished;
-        interaction->answerCertificate(VelmironTrustManager::ACCEPT_ONCE);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         interaction->onCertificateQuestion([&] { bFinished.acquire(); });
         std::shared_ptr<LDAPConnection> a;
         QString aFailure;

@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 #include "TestPki.h"
 
+#include "cert/CertificatePin.h"
 #include "cert/CertificateSummary.h"
 #include "cert/KeyStore.h"
 #include "cert/VelmironTrustManager.h"
@@ -65,8 +66,8 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
         interaction = std::make_shared<ombrel::test::ScriptedInteraction>();
-        interaction->setDefaultCertificateAnswer(ombrel::cert::VelmironTrustManager::ACCEPT_ONCE);
-        ombrel::messagebox::Interaction::setCurrent(interaction);
+        interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        ombrel::messagebox::installInteraction(interaction);
         // Fixed display format and zone, so the texts below do not depend on the machine.
         ombrel::util::GTTimestamp::setFastOutDateFormat(ombrel::util::JavaDateFormat(
             QStringLiteral("EEE MMM dd yyyy HH:mm:ss 'GMT'Z"), QTimeZone::utc()));
@@ -201,20 +202,23 @@ private Q_SLOTS:
     void alwaysTrustsTheDcCertificateFromThenOn()
     {
         interaction->clear();
-        interaction->answerCertificate(ombrel::cert::VelmironTrustManager::ACCEPT_ALWAYS);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
         OmbrelConnection first;
         auto conn = first.CreateLdapConnection(adminDefinition(true), false, false, false);
         QVERIFY(conn->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
-        const QByteArray accepted = conn->getPeerCertificateChain().last();
+        const QByteArray accepted = conn->getPeerCertificateChain().first();
 
+        // The DC's self-signed certificate is pinned for the host and port it was accepted at.
         auto store = ombrel::cert::KeyStore::getInstance(ombrel::cert::KeyStore::PKCS12);
         store.load(home.trustedStore(), ombrel::preferences::Preferences::defaultServerKeyStorePassword());
-        const QString alias = ombrel::cert::CertificateSummary(accepted).alias();
+        const auto definition = adminDefinition(true);
+        const QString alias =
+            ombrel::cert::CertificatePin::alias(accepted, definition->getHostName(), definition->getPort().toInt());
         QVERIFY2(store.isCertificateEntry(alias), qPrintable(store.aliases().join(QLatin1Char('|'))));
         QCOMPARE(store.getCertificate(alias), accepted);
 
-        // The certificate does not name 127.0.0.1, yet the user trusted it as it is.
+        // The certificate does not name the host connected to, yet the user trusted it there.
         auto again = OmbrelConnection().CreateLdapConnection(adminDefinition(true), false, false, false);
         QVERIFY(again->isBound());
         QCOMPARE(interaction->certificateQuestions().size(), 1);

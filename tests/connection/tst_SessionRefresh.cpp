@@ -10,7 +10,7 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
-#include "messagebox/Interaction.h"
+#include "ScriptedInteraction.h"
 #include "shell/OmbrelMainApp.h"
 
 #include <QtTest>
@@ -19,24 +19,11 @@ using namespace ombrel::connection;
 using ombrel::browser::OmbrelBrowser;
 using ombrel::ldap::LDAPConnection;
 using ombrel::ldap::LDAPException;
-using ombrel::messagebox::Interaction;
 using ombrel::shell::OmbrelMainApp;
 using ombrel::test::SlapdFixture;
 using ombrel::test::TestPki;
 
 namespace {
-
-class RecordingInteraction : public Interaction
-{
-public:
-    void notify(Severity, const QString &title, const QString &text) override { told << title + QStringLiteral(": ") + text; }
-    int ask(const QString &title, const QString &, const QStringList &) override
-    {
-        told << QStringLiteral("asked ") + title;
-        return -1;
-    }
-    QStringList told;
-};
 
 } // namespace
 
@@ -45,7 +32,7 @@ class tst_SessionRefresh : public QObject
     Q_OBJECT
 
     SlapdFixture slapd;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
     ombrel::test::KeyStoreHome home;  // the trusted store that TLS connects read
 
     std::shared_ptr<ConnectionDO> definition(bool ssl, const QString &bindDn = SlapdFixture::userDn(),
@@ -87,14 +74,13 @@ private Q_SLOTS:
     {
         OmbrelMainApp::reset();
         trust(slapd.pki().rootCaCert());
-        interaction = std::make_shared<RecordingInteraction>();
-        Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()
     {
         OmbrelMainApp::reset();
         home.reset();
-        Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
     }
 
     void refreshKeepsTheDefinitionsTransport_data()
@@ -129,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(renewed->getSearchConstraints().maxResults, 500);
         QCOMPARE(renewed->getSearchConstraints().timeLimitMs, 30000);
         QVERIFY(renewed->read(SlapdFixture::userDn()).getDN().startsWith(QStringLiteral("uid=user01")));
-        QVERIFY(interaction->told.isEmpty());
+        QVERIFY(interaction->told().isEmpty());
     }
 
     void refreshWithoutBindDnIsAnonymous()
@@ -167,12 +153,12 @@ private Q_SLOTS:
             QCOMPARE(e.getResultCode(), code);
         }
         QVERIFY(!browser->getConn());
-        QVERIFY(interaction->told.isEmpty());
+        QVERIFY(interaction->told().isEmpty());
 
         // The default reconnect of a browser without a session reports the failure.
         QVERIFY(!OmbrelMainApp::getCurrentConnection());
-        QCOMPARE(interaction->told.size(), 1);
-        QVERIFY(interaction->told.first().startsWith(QStringLiteral("Connection Error: ")));
+        QCOMPARE(interaction->told().size(), 1);
+        QVERIFY(interaction->told().first().startsWith(QStringLiteral("Connection Error: ")));
     }
 
     void refreshWithoutBrowserDoesNothing()

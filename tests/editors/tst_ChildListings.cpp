@@ -11,7 +11,7 @@
 #include "editors/add/util/CreateAttributeList.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPPagedResultsControl.h"
-#include "messagebox/Interaction.h"
+#include "ScriptedInteraction.h"
 #include "preferences/Preferences.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -31,7 +31,6 @@ using ombrel::ldap::LDAPControl;
 using ombrel::ldap::LDAPException;
 using ombrel::ldap::LDAPPagedResultsControl;
 using ombrel::ldap::LDAPSearchConstraints;
-using ombrel::messagebox::Interaction;
 using ombrel::shell::OmbrelMainApp;
 using ombrel::singletons::ReadWriteFileSingleton;
 using ombrel::singletons::SchemaSingleton;
@@ -44,13 +43,6 @@ constexpr int bulkCount = 2600;
 const QString bulkBase = QStringLiteral("ou=Bulk,dc=example,dc=com");
 const QString peopleBase = QStringLiteral("ou=People,dc=example,dc=com");
 const QString partnersBase = QStringLiteral("ou=Partners,dc=example,dc=com");
-
-class RecordingInteraction : public Interaction
-{
-public:
-    void notify(Severity, const QString &title, const QString &text) override { told << title + QStringLiteral(": ") + text; }
-    QStringList told;
-};
 
 std::shared_ptr<SchemaSingleton> eDirectorySchema()
 {
@@ -82,7 +74,7 @@ class tst_ChildListings : public QObject
 
     SlapdFixture slapd;
     ombrel::test::SettingsHome home;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     std::shared_ptr<ConnectionDO> definition(quint16 port) const
     {
@@ -144,8 +136,7 @@ private Q_SLOTS:
     void init()
     {
         OmbrelMainApp::reset();
-        interaction = std::make_shared<RecordingInteraction>();
-        Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
         setPaging(true, QStringLiteral("1000"));
         // The main window's maximum results: no limit of our own, only the server's.
         OmbrelMainApp::updateMaximumText(QStringLiteral("0"));
@@ -153,7 +144,7 @@ private Q_SLOTS:
     void cleanup()
     {
         OmbrelMainApp::reset();
-        Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
     }
 
     void pagedListings_data()
@@ -351,8 +342,8 @@ private Q_SLOTS:
                                                     peopleBase, LDAPConnection::SCOPE_ONE,
                                                     QStringLiteral("(uid=*)"), {}, true, browser));
         QVERIFY(!browser->getConn());
-        QCOMPARE(interaction->told.size(), 1);
-        QVERIFY(interaction->told.first().startsWith(QStringLiteral("Connection Error: ")));
+        QCOMPARE(interaction->told().size(), 1);
+        QVERIFY(interaction->told().first().startsWith(QStringLiteral("Connection Error: ")));
     }
 
     void referralsAreSkippedAndTheSessionRestored()

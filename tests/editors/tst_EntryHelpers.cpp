@@ -13,11 +13,15 @@
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPSchema.h"
 #include "shell/OmbrelMainApp.h"
+#include "singletons/LoadSchemaForUnattended.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/ReportCatalogue.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
 #include "SettingsHome.h"
+
+#include "util/DateConverter.h"
+#include "util/GTTimestamp.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -460,12 +464,13 @@ private Q_SLOTS:
         QVERIFY(valuesOf(*conn, user(7), "groupMembership").isEmpty());
         QVERIFY(valuesOf(*conn, user(7), "securityEquals").isEmpty());
 
-        // A removal whose group half fails keeps the user's half removed.
+        // A removal whose group half fails gives the user's values back: nothing half-done.
         const QByteArray set = "dn: " + user(8).toUtf8() + "\nchangetype: modify\nadd: groupMembership\ngroupMembership: "
                                + kNobody.toUtf8() + "\n-\nadd: securityEquals\nsecurityEquals: " + kNobody.toUtf8() + "\n\n";
         QCOMPARE(slapd.ldapmodify(set).exitCode, 0);
         QVERIFY_THROWS_EXCEPTION(LDAPException, CreateAttributeList::AddRemoveUserToFromGroup(*conn, user(8), kNobody, Op::DELETE));
-        QVERIFY(valuesOf(*conn, user(8), "groupMembership").isEmpty());
+        QCOMPARE(valuesOf(*conn, user(8), "groupMembership"), QStringList{kNobody});
+        QCOMPARE(valuesOf(*conn, user(8), "securityEquals"), QStringList{kNobody});
 
         // A user who already names the group: the addition fails on the user, and the values
         // that were there before stay.
@@ -489,6 +494,14 @@ private Q_SLOTS:
         CreateAttributeList::AddRemoveUserToFromGroup(*conn, user(10), kSales, LDAPModification::ADD);
         QVERIFY(valuesOf(*conn, kSales, "uniqueMember").contains(user(10)));
         QVERIFY(!valuesOf(*conn, kSales, "equivalentToMe").contains(user(10)));
+
+        // A server that knows only equivalentToMe on the group side: that one is changed.
+        browserWith(schemaOf({"equivalentToMe"}, {"groupOfUniqueNames"}));
+        CreateAttributeList::AddRemoveUserToFromGroup(*conn, user(12), kSales, LDAPModification::ADD);
+        QCOMPARE(valuesOf(*conn, kSales, "equivalentToMe"), QStringList{user(12)});
+        QVERIFY(!valuesOf(*conn, kSales, "uniqueMember").contains(user(12)));
+        CreateAttributeList::AddRemoveUserToFromGroup(*conn, user(12), kSales, LDAPModification::DELETE);
+        QVERIFY(valuesOf(*conn, kSales, "equivalentToMe").isEmpty());
 
         // None of them: nothing is sent.
         browserWith(schemaOf({"cn"}, {"groupOfUniqueNames"}));
@@ -552,7 +565,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("parent");
         QTest::newRow("escaped comma") << "cn=Smith\\, John,ou=Sales,dc=x" << "cn=Smith, John" << "ou=Sales,dc=x";
-        QTest::newRow("escaped comma in the parent") << "cn=a,ou=Sales\\, East,dc=x" << "cn=a" << "ou=Sales, East,dc=x";
+        QTest::newRow("escaped comma in the parent") << "cn=a,ou=Sales\\, East,dc=x" << "cn=a" << "ou=Sales\\, East,dc=x";
+        QTest::newRow("escaped backslash before a separator") << "cn=a\\\\,dc=x" << "cn=a\\\\" << "dc=x";
+        QTest::newRow("escaped backslash, then escaped comma") << "cn=a\\\\\\,b,dc=x" << "cn=a\\\\,b" << "dc=x";
+        QTest::newRow("hex pair") << "cn=Smith\\2C John,dc=x" << "cn=Smith\\2C John" << "dc=x";
         QTest::newRow("plain") << "cn=a,dc=x" << "cn=a" << "dc=x";
         QTest::newRow("one RDN") << "dc=x" << "dc=x" << "dc=x";
         QTest::newRow("empty") << "" << "" << "";
@@ -582,6 +598,60 @@ private Q_SLOTS:
 
     void countryTable()
     {
+        // The whole table, name and code in table order, exactly as users see it.
+        static const char kTable[] =
+            "Afghanistan AF; Albania AL; Algeria DZ; American Samoa AS; Andorra AD; Angola AO; Anguilla AI; "
+            "Antarctica AQ; Antigua & Barbuda AG; Argentina AR; Armenia AM; Aruba AW; Australia AU; "
+            "Austria AT; Azerbaijan AZ; Bahama BS; Bahrain BH; Bangladesh BD; Barbados BB; Belarus BY; "
+            "Belgium BE; Belize BZ; Benin BJ; Bermuda BM; Bhutan BT; Bolivia BO; Bosnia and Herzegovina BA; "
+            "Botswana BW; Bouvet Island BV; Brazil BR; British Indian Ocean Territory IO; "
+            "British Virgin Islands VG; Brunei Darussalam BN; Bulgaria BG; Burkina Faso BF; "
+            "Burma (no longer exists) BU; Burundi BI; Cambodia KH; Cameroon CM; Canada CA; Cape Verde CV; "
+            "Cayman Islands KY; Central African Republic CF; Chad TD; Chile CL; China CN; "
+            "Christmas Island CX; Cocos (Keeling) Islands CC; Colombia CO; Comoros KM; Congo CG; "
+            "Cook Iislands CK; Costa Rica CR; Côte D'ivoire (Ivory Coast) CI; Croatia HR; Cuba CU; "
+            "Cyprus CY; Czech Republic CZ; Czechoslovakia (no longer exists) CS; "
+            "Democratic Yemen (no longer exists) YD; Denmark DK; Djibouti DJ; Dominica DM; "
+            "Dominican Republic DO; East Timor TP; Ecuador EC; Egypt EG; El Salvador SV; "
+            "Equatorial Guinea GQ; Eritrea ER; Estonia EE; Ethiopia ET; Falkland Islands (Malvinas) FK; "
+            "Faroe Islands FO; Fiji FJ; Finland FI; France FR; France, Metropolitan FX; French Guiana GF; "
+            "French Polynesia PF; French Southern Territories TF; Gabon GA; Gambia GM; Georgia GE; "
+            "German Democratic Republic (no longer exists) DD; Germany DE; Ghana GH; Gibraltar GI; "
+            "Greece GR; Greenland GL; Grenada GD; Guadeloupe GP; Guam GU; Guatemala GT; Guinea GN; "
+            "Guinea-Bissau GW; Guyana GY; Haiti HT; Heard & McDonald Islands HM; Honduras HN; Hong Kong HK; "
+            "Hungary HU; Iceland IS; India IN; Indonesia ID; Iraq IQ; Ireland IE; "
+            "Islamic Republic of Iran IR; Israel IL; Italy IT; Jamaica JM; Japan JP; Jordan JO; "
+            "Kazakhstan KZ; Kenya KE; Kiribati KI; Korea, Democratic People's Republic of KP; "
+            "Korea, Republic of KR; Kuwait KW; Kyrgyzstan KG; Lao People's Democratic Republic LA; "
+            "Latvia LV; Lebanon LB; Lesotho LS; Liberia LR; Libyan Arab Jamahiriya LY; Liechtenstein LI; "
+            "Lithuania LT; Luxembourg LU; Macau MO; Madagascar MG; Malawi MW; Malaysia MY; Maldives MV; "
+            "Mali ML; Malta MT; Marshall Islands MH; Martinique MQ; Mauritania MR; Mauritius MU; Mayotte YT; "
+            "Mexico MX; Micronesia FM; Moldova, Republic of MD; Monaco MC; Mongolia MN; Monserrat MS; "
+            "Morocco MA; Mozambique MZ; Myanmar MM; Namibia NA; Nauru NR; Nepal NP; Netherlands NL; "
+            "Netherlands Antilles AN; Neutral Zone (no longer exists) NT; New Caledonia NC; New Zealand NZ; "
+            "Nicaragua NI; Niger NE; Nigeria NG; Niue NU; Norfolk Island NF; Northern Mariana Islands MP; "
+            "Norway NO; Oman OM; Pakistan PK; Palau PW; Panama PA; Papua New Guinea PG; Paraguay PY; "
+            "Peru PE; Philippines PH; Pitcairn PN; Poland PL; Portugal PT; Puerto Rico PR; Qatar QA; "
+            "Réunion RE; Romania RO; Russian Federation RU; Rwanda RW; Saint Lucia LC; Samoa WS; "
+            "San Marino SM; Sao Tome & Principe ST; Saudi Arabia SA; Senegal SN; Seychelles SC; "
+            "Sierra Leone SL; Singapore SG; Slovakia SK; Slovenia SI; Solomon Islands SB; Somalia SO; "
+            "South Africa ZA; South Georgia and the South Sandwich Islands GS; Spain ES; Sri Lanka LK; "
+            "St. Helena SH; St. Kitts and Nevis KN; St. Pierre & Miquelon PM; "
+            "St. Vincent & the Grenadines VC; Sudan SD; Suriname SR; Svalbard & Jan Mayen Islands SJ; "
+            "Swaziland SZ; Sweden SE; Switzerland CH; Syrian Arab Republic SY; Taiwan, Province of China TW; "
+            "Tajikistan TJ; Tanzania, United Republic of TZ; Thailand TH; Togo TG; Tokelau TK; Tonga TO; "
+            "Trinidad & Tobago TT; Tunisia TN; Turkey TR; Turkmenistan TM; Turks & Caicos Islands TC; "
+            "Tuvalu TV; Uganda UG; Ukraine UA; Union of Soviet Socialist Republics (no longer exists) SU; "
+            "United Arab Emirates AE; United Kingdom GB; United States Minor Outlying Islands UM; "
+            "United States of America US; United States Virgin Islands VI; Uruguay UY; Uzbekistan UZ; "
+            "Vanuatu VU; Vatican City State (Holy See) VA; Venezuela VE; Viet Nam VN; "
+            "Wallis & Futuna Islands WF; Western Sahara EH; Yemen YE; Yugoslavia YU; Zaire ZR; Zambia ZM; "
+            "Zimbabwe ZW";
+        QStringList listed;
+        for (const QString &name : CreateAttributeList::countryNames())
+            listed << name + QLatin1Char(' ') + CreateAttributeList::getCountryCode(name);
+        QCOMPARE(listed, QString::fromUtf8(kTable).split(QStringLiteral("; ")));
+
         const QStringList names = CreateAttributeList::countryNames();
         QCOMPARE(names.size(), 244);
         QCOMPARE(names.first(), QStringLiteral("Afghanistan"));
@@ -665,6 +735,41 @@ private Q_SLOTS:
         QVERIFY(CreateAttributeList::checkForBinaryEditors(QStringLiteral("AD GUID Editor")));
         QVERIFY(!CreateAttributeList::checkForBinaryEditors(QStringLiteral("Boolean Editor")));
         QVERIFY(CreateAttributeList::checkForBooleanEditor(row(QStringLiteral("x"), QString())) == false);
+    }
+
+    // An unattended run without a browser: the program's own source loads the run's schema
+    // through the run's session once and answers from it; without either, an error.
+    void anUnattendedRunLoadsItsOwnSchema()
+    {
+        using C = CreateAttributeList;
+        using ombrel::singletons::LoadSchemaForUnattended;
+        const QString connection = QStringLiteral("Directory");
+        OmbrelMainApp::setCurrentOmbrelBrowser(nullptr);
+        LoadSchemaForUnattended::resetForTesting();
+        ValueEditorLookup::install(ValueEditorLookup::currentBrowserSchema);
+
+        QVERIFY_THROWS_EXCEPTION(LDAPException, C::getValueEditorsForUnattendedExport(QStringLiteral("pwdChangedTime"),
+                                                                                      nullptr, connection));
+        auto unconnected = std::make_shared<LDAPConnection>();
+        QVERIFY_THROWS_EXCEPTION(LDAPException, C::checkForSidOrGuidUnattendedExport(QStringLiteral("cn"), unconnected,
+                                                                                     connection));
+        QVERIFY(!LoadSchemaForUnattended::instance().loaded());
+
+        QCOMPARE(C::checkForTimeEditorUnattendedExport(QStringLiteral("pwdChangedTime"), conn, connection),
+                 std::optional(QStringLiteral("Generalized Time Editor")));
+        const auto loaded = LoadSchemaForUnattended::instance().loaded();
+        QVERIFY(loaded && loaded->hasObjectClass(QStringLiteral("edirMember")));
+        // Later callers get the same schema, with or without a session.
+        QCOMPARE(C::getValueEditorsForUnattendedExport(QStringLiteral("pwdChangedTime"), nullptr, connection),
+                 QStringLiteral("Generalized Time Editor"));
+        QCOMPARE(LoadSchemaForUnattended::instance().getSchemaSingleton(unconnected), loaded);
+        QVERIFY(!C::checkIfActiveOrAdamDirectoryForUnattendedExport(conn));
+        // Time values of the run come out as dates.
+        const QString value = QStringLiteral("20230101120000Z");
+        QCOMPARE(ombrel::util::DateConverter::convertDates(QStringLiteral("pwdChangedTime"), value, true, true, conn,
+                                                           connection, {}),
+                 ombrel::util::GTTimestamp::getDisplayDate(value));
+        LoadSchemaForUnattended::resetForTesting();
     }
 
     void serverKindOfAnUnattendedRun()

@@ -3,11 +3,12 @@
 // from the file, file and pane behaviour with "Log to file" on and off, failing files
 // reported once, masked password values, and lines of concurrent writers kept whole.
 #include "log/LogListener.h"
-#include "messagebox/Interaction.h"
+#include "ScriptedInteraction.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "SettingsHome.h"
 
 #include <QDate>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,13 +28,6 @@ class RecordingPane : public log::LogPane
 public:
     QString text;
     void appendText(const QString &t) override { text += t; }
-};
-
-class RecordingInteraction : public messagebox::Interaction
-{
-public:
-    QStringList notices;
-    void notify(Severity, const QString &title, const QString &text) override { notices.append(title + ": " + text); }
 };
 
 QString readFile(const QString &path)
@@ -85,7 +79,7 @@ class tst_LogListener : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ombrel::test::SettingsHome> home;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     QString logFolder() const { return home->path() + QStringLiteral("/ombrelreportslogs"); }
     QString today() const { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
@@ -97,13 +91,24 @@ private Q_SLOTS:
         QVERIFY(home->isValid());
         Store::resetForTesting();
         Store::preferences().logToFile = true;
-        interaction = std::make_shared<RecordingInteraction>();
-        messagebox::Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()
     {
-        messagebox::Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
         Store::resetForTesting();
+    }
+
+    void logsArePrivateLikeTheSettings()
+    {
+        // A folder and a log left world-readable by an earlier version become private too.
+        QVERIFY(QDir().mkdir(logFolder()));
+        QVERIFY(QFile::setPermissions(logFolder(), QFileDevice::Permissions(0x7755)));
+        LogListener log(QStringLiteral("Lab"), QStringLiteral("cn=admin"));
+        log.waitForBackgroundWork();
+        log.publishMessage(log.getPrefixString() + QStringLiteral("Connected"));
+        QCOMPARE(QFileInfo(logFolder()).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
+        QCOMPARE(QFileInfo(log.getFileName()).permissions() & 0x0777, QFileDevice::Permissions(0x0600));
     }
 
     void fileNameAndLineFormat()
@@ -261,8 +266,8 @@ private Q_SLOTS:
         for (const char *m : {"a", "b", "c"})
             log.publishMessage(QLatin1String(m));
         QTRY_COMPARE(pane.text, QStringLiteral("abc"));
-        QCOMPARE(interaction->notices.size(), 1);
-        QVERIFY(interaction->notices.first().startsWith(QStringLiteral("Log File Error: ")));
+        QCOMPARE(interaction->told().size(), 1);
+        QVERIFY(interaction->told().first().startsWith(QStringLiteral("Log File Error: ")));
 
         QVERIFY(QFile::remove(logFolder()));
         log.publishMessage(QStringLiteral("d"));
@@ -270,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(log.isFileOpen());
         log.publishMessage(QStringLiteral("e"));
         QCOMPARE(readFile(log.getFileName()), QStringLiteral("\nd\ne"));
-        QCOMPARE(interaction->notices.size(), 1);
+        QCOMPARE(interaction->told().size(), 1);
     }
 
     // Writes that fail (file size limit reached) are reported once until a write works again.
@@ -283,14 +288,14 @@ private Q_SLOTS:
             for (int i = 0; i < 3; ++i)
                 log.publishMessage(QStringLiteral("lost"));
         }
-        QCOMPARE(interaction->notices.size(), 1);
+        QCOMPARE(interaction->told().size(), 1);
         log.publishMessage(QStringLiteral("written"));
         QCOMPARE(readFile(log.getFileName()), QStringLiteral("\nfirst\nwritten"));
         {
             FileSizeLimit limit(QFileInfo(log.getFileName()).size());
             log.publishMessage(QStringLiteral("lost again"));
         }
-        QCOMPARE(interaction->notices.size(), 2);
+        QCOMPARE(interaction->told().size(), 2);
     }
 
     void passwordValuesAreMasked_data()

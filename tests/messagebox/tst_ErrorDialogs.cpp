@@ -2,6 +2,7 @@
 // The error dialog and the one way failures are reported: the status made from a failure,
 // what the dialog shows, its details and copy text, its return codes, and reports from
 // worker threads through the registered interaction.
+#include "messagebox/Interaction.h"
 #include "DialogDriver.h"
 #include "ldap/LDAPException.h"
 #include "log/LogListener.h"
@@ -65,7 +66,7 @@ private Q_SLOTS:
         singletons::ReadWriteFileSingleton::resetForTesting();
         singletons::ReadWriteFileSingleton::preferences().logToFile = false;
     }
-    void cleanup() { messagebox::Interaction::setCurrent(nullptr); }
+    void cleanup() { ombrel::messagebox::resetInteraction(); }
 
     void statusOfAnLdapFailure()
     {

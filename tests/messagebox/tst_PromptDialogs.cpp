@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(home.isValid());
     }
     void init() { Store::resetForTesting(); }
-    void cleanup() { messagebox::Interaction::setCurrent(nullptr); }
+    void cleanup() { ombrel::messagebox::resetInteraction(); }
 
     // ---- Provide Password ----
 
@@ -395,6 +395,31 @@ private Q_SLOTS:
         QCOMPARE(dialog.getPreviewString(), QStringLiteral("cn=Smith\\, John,ou=People,o=lab"));
     }
 
+    void dnConflictComparesDnsNotTexts()
+    {
+        // The server spells the taken DN its own way (slapd writes "\2C" for a comma, and
+        // blanks after separators are no part of a DN): the typed value still gives it back.
+        QStringList steps;
+        whenShown<SameFileDialog>([&](SameFileDialog *d) {
+            auto *value = d->findChild<QLineEdit *>(QStringLiteral("text"));
+            auto *error = d->findChild<QLabel *>(QStringLiteral("errorLabel"));
+            for (const QString &text : {QStringLiteral("Smith, John"), QStringLiteral("Smith, Joh"),
+                                        QStringLiteral("smith, john"), QStringLiteral("Smith, John")}) {
+                value->setText(text);
+                steps << QString::number(d->getButton(DialogBase::OK)->isEnabled()) + QLatin1Char('|') + error->text();
+            }
+            test::click(d, QStringLiteral("Cancel"));
+        });
+        SameFileDialog dialog(nullptr, QStringLiteral("Cancel Move"));
+        dialog.setTextString(QStringLiteral("x"));
+        dialog.setFirstPart(QStringLiteral("cn"));
+        dialog.setParentDn(QStringLiteral("ou=People,o=lab"));
+        dialog.setBeforeDn(QStringLiteral("CN=Smith\\2C John, ou=People, o=lab"));
+        dialog.exec();
+        QCOMPARE(steps, QStringList({QStringLiteral("0|You must use a different name"), QStringLiteral("1|"),
+                                     QStringLiteral("1|"), QStringLiteral("0|You must use a different name")}));
+    }
+
     void dnConflictButtons_data()
     {
         QTest::addColumn<QString>("button");
@@ -425,8 +450,9 @@ private Q_SLOTS:
     void workerAsksOverwriteAndNewName()
     {
         messagebox::ui::DialogInteraction::install();
-        int overwrite = -1, newName = -1;
-        messagebox::Interaction::NewNameQuestion question;
+        auto overwrite = messagebox::OverwritePrompt::OverwriteAnswer::Cancel;
+        auto newName = messagebox::NewNamePrompt::NewNameAnswer::Cancel;
+        messagebox::NewNamePrompt::Question question;
         question.labelText = QStringLiteral("taken");
         question.textString = QStringLiteral("Ann");
         question.firstPart = QStringLiteral("cn");
@@ -441,14 +467,14 @@ private Q_SLOTS:
             });
         });
         QThread *worker = QThread::create([&] {
-            overwrite = messagebox::Interaction::current().askOverwrite(QStringLiteral("overwrite?"));
-            newName = messagebox::Interaction::current().askNewName(question);
+            overwrite = messagebox::OverwritePrompt::current()->askOverwrite(QStringLiteral("overwrite?"));
+            newName = messagebox::NewNamePrompt::current()->askNewName(question);
         });
         worker->start();
         QTRY_VERIFY(worker->isFinished());
         delete worker;
-        QCOMPARE(overwrite, messagebox::Interaction::OverwriteAnswer::YesToAll);
-        QCOMPARE(newName, messagebox::Interaction::NewNameAnswer::Ok);
+        QCOMPARE(overwrite, messagebox::OverwritePrompt::OverwriteAnswer::YesToAll);
+        QCOMPARE(newName, messagebox::NewNamePrompt::NewNameAnswer::Ok);
         QCOMPARE(question.textString, QStringLiteral("Ann+2"));
         QCOMPARE(question.newDn, QStringLiteral("cn=Ann\\+2,o=lab"));
     }
@@ -465,10 +491,10 @@ private Q_SLOTS:
     // The unattended run's default never prompts and refuses.
     void defaultInteractionRefuses()
     {
-        messagebox::Interaction::setCurrent(nullptr);
-        messagebox::Interaction::NewNameQuestion question;
-        QCOMPARE(messagebox::Interaction::current().askOverwrite(QStringLiteral("q")), 1);
-        QCOMPARE(messagebox::Interaction::current().askNewName(question), 1);
+        ombrel::messagebox::resetInteraction();
+        messagebox::NewNamePrompt::Question question;
+        QCOMPARE(messagebox::OverwritePrompt::current()->askOverwrite(QStringLiteral("q")), messagebox::OverwritePrompt::OverwriteAnswer::Cancel);
+        QCOMPARE(messagebox::NewNamePrompt::current()->askNewName(question), messagebox::NewNamePrompt::NewNameAnswer::Cancel);
     }
 };
 

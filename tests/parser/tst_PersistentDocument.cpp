@@ -51,6 +51,10 @@ private Q_SLOTS:
         QTest::newRow("no final line end") << QByteArray("a\nb");
         QTest::newRow("UTF-8 and no-break space") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\xc2\xa0" "da\n");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\r\n\ne");
+        QTest::newRow("separators Qt breaks lines at")
+            << QByteArray("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c\xef\xb7\x90" "d\r\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfselect cn\r\n");
     }
     void roundTripByteForByte()
     {
@@ -63,6 +67,52 @@ private Q_SLOTS:
         doc.setFileName(path(QStringLiteral("out.sql")));
         doc.save();
         QCOMPARE(readBytes(path(QStringLiteral("out.sql"))), bytes);
+    }
+
+    void editingKeepsEachLinesEnd()
+    {
+        writeBytes(path(QStringLiteral("mixed.sql")), "one\r\ntwo\nthree");
+        PersistentDocument doc;
+        doc.setFileName(path(QStringLiteral("mixed.sql")));
+        doc.open();
+        QCOMPARE(doc.text(), QStringLiteral("one\ntwo\nthree"));
+        // A line broken inside "two" keeps its end on both halves; a line added at the end
+        // gets the file's first line end.
+        QTextCursor cursor(&doc);
+        cursor.setPosition(5);
+        cursor.insertBlock();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("four"));
+        QVERIFY(doc.isDirty());
+        doc.save();
+        QCOMPARE(readBytes(path(QStringLiteral("mixed.sql"))), QByteArray("one\r\nt\nwo\nthree\r\nfour"));
+    }
+
+    void textThatIsNotUtf8IsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Latin-1") << QByteArray("cn=Jos\xe9\n");
+        QTest::newRow("UTF-16") << QByteArray("\xff\xfes\0e\0l\0");
+        QTest::newRow("cut sequence") << QByteArray("ok \xe2\x82");
+    }
+    void textThatIsNotUtf8IsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("latin1.sql"));
+        writeBytes(file, bytes);
+        PersistentDocument doc;
+        doc.setPlainText(QStringLiteral("before"));
+        doc.setFileName(file);
+        try {
+            doc.open();
+            QFAIL("a file that is not UTF-8 was opened");
+        } catch (const PersistentDocument::FileError &e) {
+            QCOMPARE(e.message(), file + QStringLiteral(": the file is not UTF-8 text; it was not opened, so that "
+                                                        "saving cannot change its bytes"));
+        }
+        QCOMPARE(doc.text(), QStringLiteral("before"));
+        QCOMPARE(readBytes(file), bytes);
     }
 
     void changedFlag()

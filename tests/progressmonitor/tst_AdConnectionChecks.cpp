@@ -88,8 +88,8 @@ private Q_SLOTS:
             QSKIP(qPrintable(ad.skipReason()));
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        // The certificate names the DC, not 127.0.0.1: the user trusted it as it is.
-        home.trustPemFile(ad.certFile());
+        // The certificate names the DC, not the address connected to: the user pinned it there.
+        home.pinPemFile(ad.certFile(), ad.host(), ad.ldapsPort());
     }
     void cleanup() { OmbrelMainApp::reset(); }
 

@@ -9,7 +9,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
-#include "messagebox/Interaction.h"
+#include "ScriptedInteraction.h"
 #include "progressmonitor/BaseDNOperation.h"
 #include "progressmonitor/CreateConnectionOperation.h"
 #include "progressmonitor/CreateTestConnection.h"
@@ -26,7 +26,6 @@
 using namespace ombrel::progressmonitor;
 using ombrel::browser::OmbrelBrowser;
 using ombrel::connection::ConnectionDO;
-using ombrel::messagebox::Interaction;
 using ombrel::shell::OmbrelMainApp;
 using ombrel::test::SlapdFixture;
 using ombrel::test::TestPki;
@@ -80,13 +79,6 @@ public:
     QStringList events;
 };
 
-class RecordingInteraction : public Interaction
-{
-public:
-    void notify(Severity, const QString &title, const QString &text) override { told << title + QStringLiteral(": ") + text; }
-    QStringList told;
-};
-
 } // namespace
 
 class tst_ConnectionOperations : public QObject
@@ -94,7 +86,7 @@ class tst_ConnectionOperations : public QObject
     Q_OBJECT
 
     SlapdFixture slapd;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
     ombrel::test::KeyStoreHome home;
 
     // A definition of the kind the dialogs build; `port` 0: a port where nothing listens.
@@ -136,14 +128,13 @@ private Q_SLOTS:
     {
         OmbrelMainApp::reset();
         trust(slapd.pki().rootCaCert());
-        interaction = std::make_shared<RecordingInteraction>();
-        Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()
     {
         OmbrelMainApp::reset();
         home.reset();
-        Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
     }
 
     void connectionTest_data()
@@ -199,7 +190,7 @@ private Q_SLOTS:
         Button button;
         TestConnectionOperation(definition({}, {}, true), &button).run(monitor);
         QCOMPARE(button.texts, QStringList{"Failed - Retry?"});
-        QVERIFY(interaction->told.isEmpty());
+        QVERIFY(interaction->told().isEmpty());
     }
 
     void cancelledTest()
@@ -388,14 +379,14 @@ private Q_SLOTS:
         const auto tls = CreateTestConnection(SlapdFixture::host(), QString::number(slapd.ldapsPort()), true)
                              .createConnection();
         QVERIFY(tls && tls->getConn()->isTLS());
-        QVERIFY(interaction->told.isEmpty());
+        QVERIFY(interaction->told().isEmpty());
     }
 
     void testServerConnectionFailures()
     {
         CreateTestConnection notANumber(SlapdFixture::host(), QStringLiteral("x"), false);
         QVERIFY(!notANumber.createConnection());
-        QCOMPARE(interaction->told,
+        QCOMPARE(interaction->told(),
                  QStringList{"Connection Error: Connection Error\nInvalid port: \"x\" is not a number"});
 
         CreateTestConnection cancelled(SlapdFixture::host(), QString::number(slapd.port()), false);
@@ -404,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(OmbrelMainApp::browserList().isEmpty());
         QVERIFY(cancelled.finalStep);
         cancelled.processCancel();  // after the final step: nothing
-        QCOMPARE(interaction->told.size(), 1);
+        QCOMPARE(interaction->told().size(), 1);
     }
 };
 

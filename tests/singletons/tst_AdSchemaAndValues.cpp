@@ -81,8 +81,8 @@ private Q_SLOTS:
         ReadWriteFileSingleton::resetForTesting();
         // The DC's own CA is not trusted: its certificate is accepted for the session.
         auto interaction = std::make_shared<ombrel::test::ScriptedInteraction>();
-        interaction->setDefaultCertificateAnswer(ombrel::cert::VelmironTrustManager::ACCEPT_ONCE);
-        ombrel::messagebox::Interaction::setCurrent(interaction);
+        interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        ombrel::messagebox::installInteraction(interaction);
         ombrel::util::GTTimestamp::setFastOutDateFormat(ombrel::util::JavaDateFormat(kPattern, QTimeZone::utc()));
         conn = connect(ad.adminDn(), ad.adminPassword());
         auto definition = std::make_shared<ConnectionDO>();

@@ -9,6 +9,7 @@
 #include "singletons/SchemaSingleton.h"
 #include "SettingsHome.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -111,6 +112,23 @@ const SQLQueryDO *find(const QList<SQLQueryDO> &rows, const QString &category, c
     return nullptr;
 }
 
+// One line per row: the ten fields (absent ones as "<null>") and the default column list
+// recorded for its tab ("<none>").
+QString listing(const QList<SQLQueryDO> &rows)
+{
+    const auto field = [](const QString &v) { return v.isNull() ? QStringLiteral("<null>") : v; };
+    QStringList lines;
+    for (const SQLQueryDO &r : rows) {
+        const auto columns = Store::getReportAttributeArrayForDialog(kConnection, r.tabName);
+        lines << QStringList{field(r.categoryName),    field(r.secondLevelName), field(r.queryName),
+                             field(r.queryFirstPart),  field(r.querySecondPart), field(r.queryThirdPart),
+                             field(r.queryLastPart),   field(r.tabName),         field(r.imageName),
+                             field(r.toolTipText),     columns ? columns->join(QLatin1Char(',')) : QStringLiteral("<none>")}
+                     .join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class tst_ReportCatalogue : public QObject
@@ -154,6 +172,30 @@ private Q_SLOTS:
             QVERIFY(!r.tabName.isEmpty());
             QVERIFY2(r.queryLastPart.endsWith(QLatin1String("subtreescope")), qPrintable(r.queryLastPart));
         }
+    }
+
+    // Each catalogue pinned whole, every field of every row in order with the default column
+    // lists it records: any change of a row, however small, shows here. On a mismatch the
+    // listing is printed, to compare with the intended table.
+    void wholeCataloguesArePinned_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("sha256");
+        QTest::newRow("plain, predefined searches") << int(Ldap) << "6600e6b4af11d12a0412786113e9a0eee411b9313162750dcd0bcb8f9fcd9371";
+        QTest::newRow("plain, reports") << int(LdapReports) << "de4b9798d5f45b8385c252e723b60f997c3c6d234b0019ef119269b4a6552314";
+        QTest::newRow("AD, predefined searches") << int(Ad) << "96ea893b7881a53b76aadd12a92d1cfe66829faa63e8b36935d66468ea964973";
+        QTest::newRow("AD, reports, two controllers") << int(AdReportsTwoDcs) << "20ad38e4a3a86c9626eb63b7da5a86ea20488819b426875f27288cfe75590462";
+        QTest::newRow("AD, reports, three controllers") << int(AdReportsThreeDcs) << "48cf85bb6a29a4f64fda386afe9f8c7d1d74f0fb5f341b0843356c124b225f60";
+    }
+    void wholeCataloguesArePinned()
+    {
+        QFETCH(int, variant);
+        QFETCH(QString, sha256);
+        const QString text = listing(build(Variant(variant)));
+        const QString digest = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+        if (digest != sha256)
+            qInfo().noquote() << text;
+        QCOMPARE(digest, sha256);
     }
 
     // Statements as the menus assemble them: first part, columns, third part, base, last part.

@@ -1,6 +1,6 @@
 // test-labels: unit
 #include "connection/ConnectionDO.h"
-#include "messagebox/Interaction.h"
+#include "ScriptedInteraction.h"
 #include "singletons/UnattendedExportSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
@@ -18,13 +18,6 @@ using ombrel::singletons::UnattendedExportSingleton;
 using namespace ombrel::util::encrypter;
 
 namespace {
-class RecordingInteraction : public ombrel::messagebox::Interaction
-{
-public:
-    QStringList texts;
-    void notify(Severity, const QString &, const QString &text) override { texts.append(text); }
-};
-
 std::shared_ptr<UnAttendedExportDO> task(const QString &name)
 {
     auto t = std::make_shared<UnAttendedExportDO>();
@@ -43,7 +36,7 @@ class tst_SavedTaskStore : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ombrel::test::SettingsHome> home;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     static UnattendedExportSingleton &store() { return UnattendedExportSingleton::instance(); }
     void restart() { UnattendedExportSingleton::resetForTesting(); }
@@ -53,13 +46,12 @@ private Q_SLOTS:
     {
         UnattendedExportSingleton::resetForTesting();
         home = std::make_unique<ombrel::test::SettingsHome>();
-        interaction = std::make_shared<RecordingInteraction>();
-        ombrel::messagebox::Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()
     {
         UnattendedExportSingleton::resetForTesting();
-        ombrel::messagebox::Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
     }
 
     void noFileMeansNoTasks()
@@ -144,8 +136,8 @@ private Q_SLOTS:
         f.close();
 
         QVERIFY(store().scheduleJobsDO()->unattendedExportDOList.isEmpty());
-        QCOMPARE(interaction->texts.size(), 1);
-        QVERIFY(interaction->texts.first().endsWith(QStringLiteral("The list of saved tasks starts empty.")));
+        QCOMPARE(interaction->notes().size(), 1);
+        QVERIFY(interaction->notes().first().text.endsWith(QStringLiteral("The list of saved tasks starts empty.")));
         const QStringList aside =
             QFileInfo(file).dir().entryList({QStringLiteral("unattendedExport.dat.damaged-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);

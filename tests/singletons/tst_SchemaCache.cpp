@@ -12,6 +12,11 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 using ombrel::ldap::LDAPAttribute;
 using ombrel::ldap::LDAPConnection;
 using ombrel::ldap::LDAPEntry;
@@ -211,6 +216,57 @@ private Q_SLOTS:
         QCOMPARE(cache->getSuperClassList(objectClass), expected);
         // The walk is redone on every call, with the same answer.
         QCOMPARE(cache->getSuperClassList(objectClass), expected);
+    }
+
+    // A tab publishes its cache before it fills the maps; a worker that walks superclasses
+    // meanwhile must not lock up with the fill. Each round pits one fill against a walker
+    // on a fresh cache; a round that does not end within seconds is a deadlock.
+    void fillingWhileAWorkerWalksSuperclassesNeverLocksUp()
+    {
+        QStringList types;
+        for (int i = 0; i < 300; ++i)
+            types << QStringLiteral("( 1.2.%1 NAME 'attr%1' SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 )").arg(i);
+        QStringList classes{QStringLiteral("( 1.3.0 NAME 'class0' SUP top AUXILIARY MAY attr0 )")};
+        for (int i = 1; i < 40; ++i)
+            classes << QStringLiteral("( 1.3.%1 NAME 'class%1' SUP class%2 AUXILIARY MAY attr%1 )").arg(i).arg(i - 1);
+        LDAPEntry entry(QStringLiteral("cn=Subschema"));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("attributeTypes"), bytes(types)));
+        entry.addAttribute(LDAPAttribute(QStringLiteral("objectClasses"), bytes(classes)));
+        const std::shared_ptr<const LDAPSchema> schema = LDAPSchema::fromEntry(entry);
+
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        int rounds = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            auto cache = std::make_shared<SchemaSingleton>(schema);
+            auto filled = std::make_shared<std::atomic<bool>>(false);
+            auto start = std::make_shared<std::promise<void>>();
+            std::shared_future<void> go = start->get_future().share();
+            std::packaged_task<void()> fill([cache, filled, go] {
+                go.wait();
+                cache->createObjectClassList();
+                filled->store(true);
+            });
+            std::packaged_task<void()> walk([cache, filled, go] {
+                go.wait();
+                while (!filled->load())
+                    cache->getSuperClassList(QStringLiteral("class39"));
+            });
+            auto filling = fill.get_future();
+            auto walking = walk.get_future();
+            std::thread(std::move(fill)).detach();
+            std::thread(std::move(walk)).detach();
+            start->set_value();
+            const auto limit = std::chrono::seconds(10);
+            if (filling.wait_for(limit) != std::future_status::ready
+                || walking.wait_for(limit) != std::future_status::ready) {
+                // The two threads stay blocked; the cache they hold is never freed.
+                QFAIL(qPrintable(QStringLiteral("deadlock in round %1").arg(rounds)));
+            }
+            QCOMPARE(cache->getSuperClassList(QStringLiteral("class3")),
+                     (QStringList{QStringLiteral("class0"), QStringLiteral("class1"), QStringLiteral("class2")}));
+            ++rounds;
+        }
+        QVERIFY(rounds > 0);
     }
 
     // ---- a real server ----

@@ -2,7 +2,7 @@
 // The settings store's life: first use, the files it writes, restarts, damaged files and the
 // two writers.
 #include "connection/ConnectionDO.h"
-#include "messagebox/Interaction.h"
+#include "ScriptedInteraction.h"
 #include "preferences/Preferences.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
@@ -18,19 +18,10 @@
 #include <sys/stat.h>
 
 using ombrel::connection::ConnectionDO;
-using ombrel::messagebox::Interaction;
 using ombrel::singletons::ReadWriteFileSingleton;
 using Store = ReadWriteFileSingleton;
 
 namespace {
-
-class RecordingInteraction : public Interaction
-{
-public:
-    struct Notice { QString title, text; };
-    QList<Notice> notices;
-    void notify(Severity, const QString &title, const QString &text) override { notices.append({title, text}); }
-};
 
 std::shared_ptr<ConnectionDO> connection(const QString &name, const QString &host = QStringLiteral("h"))
 {
@@ -102,7 +93,7 @@ class tst_SettingsStore : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ombrel::test::SettingsHome> home;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     QString folder() const { return home->path() + QStringLiteral("/.ombrelAdminRep"); }
     QString dat() const { return folder() + QStringLiteral("/connections.dat"); }
@@ -123,13 +114,12 @@ private Q_SLOTS:
         Store::resetForTesting();
         home = std::make_unique<ombrel::test::SettingsHome>();
         QVERIFY(home->isValid());
-        interaction = std::make_shared<RecordingInteraction>();
-        Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()
     {
         Store::resetForTesting();
-        Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
     }
 
     void firstUseHasTheUpgradedDefaultsAndWritesNothing()
@@ -146,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(Store::checkForUpgradesDialog());
         QCOMPARE(Store::getInstallationLocation(), QDir::currentPath());
         QVERIFY(!QFileInfo::exists(folder()));
-        QVERIFY(interaction->notices.isEmpty());
+        QVERIFY(interaction->notes().isEmpty());
     }
 
     void upgradeRunsOncePerSettingsFile()
@@ -239,7 +229,7 @@ private Q_SLOTS:
         QFile::remove(dat());
         restart();
         QCOMPARE(Store::getConnectionName(), QStringLiteral("first"));
-        QVERIFY(interaction->notices.isEmpty());
+        QVERIFY(interaction->notes().isEmpty());
     }
 
     void damagedFileIsKeptAsideAndTheBackupUsed_data()
@@ -298,9 +288,9 @@ private Q_SLOTS:
         QCOMPARE(kept.readAll(), bytes);
         QVERIFY(!QFileInfo::exists(dat()));
 
-        QCOMPARE(interaction->notices.size(), 1);
-        QCOMPARE(interaction->notices.first().title, QStringLiteral("Settings could not be read"));
-        const QString text = interaction->notices.first().text;
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("Settings could not be read"));
+        const QString text = interaction->notes().first().text;
         QVERIFY2(text.contains(reason), qPrintable(text));
         QVERIFY2(text.contains(aside.first()), qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral("The settings were taken from the backup \"%1\".").arg(bak())),
@@ -319,10 +309,10 @@ private Q_SLOTS:
         writeFile(dat(), QByteArray("{\"recordType\": \"Preferences\""));
         QCOMPARE(Store::getConnectionName(), QStringLiteral(""));
         QCOMPARE(damagedCopies().size(), 1);
-        QCOMPARE(interaction->notices.size(), 1);
-        QVERIFY(interaction->notices.first().text.endsWith(QStringLiteral("The program starts with the default settings.")));
+        QCOMPARE(interaction->notes().size(), 1);
+        QVERIFY(interaction->notes().first().text.endsWith(QStringLiteral("The program starts with the default settings.")));
         Store::getConnectionList();
-        QCOMPARE(interaction->notices.size(), 1);  // told once
+        QCOMPARE(interaction->notes().size(), 1);  // told once
     }
 
     void unknownExtraFieldsAreIgnored()
@@ -334,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(Store::getConnectionName(), QStringLiteral("X"));
         QVERIFY(Store::connectionNameExists(QStringLiteral("X")));
         QCOMPARE(Store::preferences().print_scaling, 55);
-        QVERIFY(interaction->notices.isEmpty());
+        QVERIFY(interaction->notes().isEmpty());
         QVERIFY(damagedCopies().isEmpty());
     }
 

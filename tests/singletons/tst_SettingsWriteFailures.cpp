@@ -7,11 +7,11 @@
 #include "connection/ConnectionDO.h"
 #include "cert/KeyStore.h"
 #include "cert/KeyStoreException.h"
-#include "messagebox/Interaction.h"
 #include "parser/PersistentDocument.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
+#include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
 #include <QApplication>
@@ -23,21 +23,11 @@
 #include <unistd.h>
 #include <utime.h>
 
-using ombrel::messagebox::Interaction;
 using ombrel::singletons::ReadWriteFileSingleton;
 using ombrel::singletons::UnattendedExportSingleton;
 using Store = ReadWriteFileSingleton;
 
 namespace {
-
-class RecordingInteraction : public Interaction
-{
-public:
-    struct Notice { QString title, text; };
-    QList<Notice> notices;
-    void notify(Severity, const QString &title, const QString &text) override { notices.append({title, text}); }
-    void notifyLater(Severity, const QString &title, const QString &text) override { notices.append({title, text}); }
-};
 
 // A small tmpfs mounted over a folder, which the test fills up to the last byte.
 class FullDisk
@@ -91,7 +81,7 @@ class tst_SettingsWriteFailures : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ombrel::test::SettingsHome> home;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
     std::unique_ptr<FullDisk> disk;
     int round = 0;
 
@@ -100,9 +90,9 @@ class tst_SettingsWriteFailures : public QObject
     std::optional<QString> save(const QString &type)
     {
         ++round;
-        const qsizetype told = interaction->notices.size();
+        const qsizetype told = interaction->notes().size();
         const auto toldNow = [&]() -> QString {
-            return interaction->notices.size() > told ? interaction->notices.last().text : QString();
+            return interaction->notes().size() > told ? interaction->notes().last().text : QString();
         };
         if (type == QLatin1String("settings")) {
             Store::setConnectionNamae(QStringLiteral("round %1").arg(round));
@@ -162,8 +152,7 @@ private Q_SLOTS:
     void init()
     {
         home = std::make_unique<ombrel::test::SettingsHome>();
-        interaction = std::make_shared<RecordingInteraction>();
-        Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
         disk = std::make_unique<FullDisk>();
         QString why;
         if (!disk->mount(home->settingsFolder(), &why))
@@ -174,7 +163,7 @@ private Q_SLOTS:
         Store::resetForTesting();
         UnattendedExportSingleton::resetForTesting();
         disk.reset();
-        Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
     }
 
     void fullDiskKeepsTheOldFile_data()
@@ -216,9 +205,9 @@ private Q_SLOTS:
         Store::saveConnectionToFile(std::make_shared<ombrel::connection::ConnectionDO>(
             ombrel::connection::ConnectionDO::Fields{.connectionName = QStringLiteral("Added")}));
         Store::waitForPendingWrites();
-        QCOMPARE(interaction->notices.size(), 1);
-        QCOMPARE(interaction->notices.first().title, QStringLiteral("Settings could not be saved"));
-        const QString text = interaction->notices.first().text;
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("Settings could not be saved"));
+        const QString text = interaction->notes().first().text;
         QVERIFY2(text.startsWith(QStringLiteral("connections.dat cannot be written: No space left on device")),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("The file on disk was left as it was.")));
@@ -233,7 +222,7 @@ private Q_SLOTS:
         // After a success, a new failure is told again.
         disk->fill();
         Store::serializePreferences();
-        QCOMPARE(interaction->notices.size(), 2);
+        QCOMPARE(interaction->notes().size(), 2);
     }
 };
 

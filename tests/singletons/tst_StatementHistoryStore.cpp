@@ -1,6 +1,6 @@
 // test-labels: unit
 // "history.dat": merge, the 50-entry cut, writes at every settings write, masked passwords.
-#include "messagebox/Interaction.h"
+#include "ScriptedInteraction.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/PasswordValueMasker.h"
 #include "SettingsHome.h"
@@ -39,13 +39,6 @@ QStringList numbered(const QString &prefix, int from, int to)  // from down to "
     return out;
 }
 
-class RecordingInteraction : public ombrel::messagebox::Interaction
-{
-public:
-    QList<std::pair<QString, QString>> notices;
-    void notify(Severity, const QString &title, const QString &text) override { notices.append({title, text}); }
-    void notifyLater(Severity, const QString &title, const QString &text) override { notices.append({title, text}); }
-};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -58,7 +51,7 @@ class tst_StatementHistoryStore : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ombrel::test::SettingsHome> home;
-    std::shared_ptr<RecordingInteraction> interaction;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     QStringList onDisk() const
     {
@@ -80,13 +73,12 @@ private Q_SLOTS:
     {
         Store::resetForTesting();
         home = std::make_unique<ombrel::test::SettingsHome>();
-        interaction = std::make_shared<RecordingInteraction>();
-        ombrel::messagebox::Interaction::setCurrent(interaction);
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()
     {
         Store::resetForTesting();
-        ombrel::messagebox::Interaction::setCurrent(nullptr);
+        ombrel::test::ScriptedInteraction::uninstall();
     }
 
     void sixtyInMemoryKeepsFiftyNewest()
@@ -149,11 +141,11 @@ private Q_SLOTS:
         const QStringList aside = QDir(QFileInfo(Store::historyFileName()).absolutePath())
                                       .entryList({QStringLiteral("history.dat.damaged-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(interaction->notices.size(), 1);
-        QCOMPARE(interaction->notices.first().first, QStringLiteral("History could not be read"));
-        QVERIFY2(interaction->notices.first().second.contains(aside.first()), qPrintable(interaction->notices.first().second));
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("History could not be read"));
+        QVERIFY2(interaction->notes().first().text.contains(aside.first()), qPrintable(interaction->notes().first().text));
         Store::saveHistoryToFile();
-        QCOMPARE(interaction->notices.size(), 1);
+        QCOMPARE(interaction->notes().size(), 1);
     }
 
     void passwordValuesNeverReachTheFile_data()
@@ -182,6 +174,8 @@ private Q_SLOTS:
             ombrel::util::tableeditor::EditorDescription(QStringLiteral("mySecretAttr"), QStringLiteral("mySecretAttr"),
                                                          QStringLiteral("Password Text Editor"), true));
         Store::addToSqlHistory(entry(statement));
+        // Masked before the record is kept, not only when it is written.
+        QCOMPARE(texts(Store::getSqlHistoryList()), QStringList{masked});
         Store::serializePreferences();
         QCOMPARE(onDisk(), QStringList{masked});
         QCOMPARE(PasswordValueMasker::maskStatement(statement, Store::passwordAttributes()), masked);

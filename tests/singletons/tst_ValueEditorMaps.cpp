@@ -11,6 +11,7 @@
 #include "util/ValueEditorNames.h"
 #include "SettingsHome.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +75,30 @@ private Q_SLOTS:
     {
         ombrel::util::ValueEditorNames::setResolver({});
         Store::resetForTesting();
+    }
+
+    // The built-in maps pinned whole (every row: key, description, key as shown, editor,
+    // whether user-added), and the list of editor names: any change shows here. On a
+    // mismatch the listing is printed.
+    void builtInMapsArePinned()
+    {
+        const auto rowsOf = [](const QHash<QString, EditorDescription> &map) {
+            QStringList lines;
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                lines << QStringList{it.key(), it->getDescription(), it->getSyntax(), it->getValueEditors(),
+                                     it->isCustom() ? QStringLiteral("custom") : QStringLiteral("built-in")}
+                             .join(QLatin1Char('\t'));
+            lines.sort();
+            return lines.join(QLatin1Char('\n'));
+        };
+        const QString text = QStringLiteral("attributes\n") + rowsOf(Store::preferences().attributeEditors)
+                             + QStringLiteral("\nsyntaxes\n") + rowsOf(Store::preferences().syntaxEditors)
+                             + QStringLiteral("\neditors\n") + Store::valueEditors.join(QLatin1Char('\n'));
+        const QString digest = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+        const QString pinned = QStringLiteral("4b5b49ab6caa96c30e0eb6d29e7ba567f4e88d4bfd3b6d64dc3d4c776d6f3e4a");
+        if (digest != pinned)
+            qInfo().noquote() << text;
+        QCOMPARE(digest, pinned);
     }
 
     void aNewRecordAfterTheFirstStart()
@@ -222,6 +247,18 @@ private Q_SLOTS:
             descriptions << row.getDescription();
         QCOMPARE(descriptions.first(), QStringLiteral("forceLogoff"));
         QCOMPARE(descriptions.last(), QStringLiteral("uSNCreated"));
+
+        // Rows of one description keep one order, by key, whatever the hash does.
+        auto &syntaxes = Store::preferences().syntaxEditors;
+        for (const char *key : {"9.9.3", "9.9.1", "9.9.2", "9.9.10"})
+            syntaxes.insert(QString::fromLatin1(key), EditorDescription(QStringLiteral("Same"), QString::fromLatin1(key),
+                                                                        QStringLiteral("Text Editor"), true));
+        QStringList keys;
+        for (const auto &row : Store::createSyntaxArray()) {
+            if (row.getDescription() == QLatin1String("Same"))
+                keys << row.getSyntax();
+        }
+        QCOMPARE(keys, (QStringList{"9.9.1", "9.9.10", "9.9.2", "9.9.3"}));
     }
 
     // ---- through a connection's schema ----

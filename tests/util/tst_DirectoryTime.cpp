@@ -432,6 +432,13 @@ private Q_SLOTS:
         QTest::newRow("unix time, table") << "shadowChanged" << "1672574400" << false << true << true
                                           << "1672574400 (" + noon + ")";
         QTest::newRow("unix time, export") << "shadowChanged" << "1672574400" << true << true << true << noon;
+        // Milliseconds beyond 64 bits name no date: the value alone, never a wrapped date.
+        QTest::newRow("unix time overflowing, table") << "shadowChanged" << "9223372036854775807" << false << true
+                                                      << true << none;
+        QTest::newRow("unix time overflowing, export") << "shadowChanged" << "9223372036854775807" << true << true
+                                                       << true << "9223372036854775807";
+        QTest::newRow("unix time overflowing below, export") << "shadowChanged" << "-9223372036854776" << true
+                                                             << true << true << "-9223372036854776";
         QTest::newRow("duration, table") << "maxPwdAge" << "-36288000000000" << false << true << true
                                          << "-36288000000000 (42 days)";
         QTest::newRow("duration, export") << "maxPwdAge" << "-36288000000000" << true << true << true << "42 days";

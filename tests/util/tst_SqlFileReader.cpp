@@ -54,6 +54,9 @@ private Q_SLOTS:
             << QStringList{"update o=xdelete this basescope;"} << QStringList{"DELETE"};
         QTest::newRow("UTF-8") << QByteArray("update o=x set cn='Jos\xc3\xa9' basescope;")
                                << QStringList{QStringLiteral("update o=x set cn='José' basescope;")} << QStringList{"UPDATE"};
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xef\xbb\xbfupdate o=x set a=b basescope;")
+                                                      << QStringList{"update o=x set a=b basescope;"}
+                                                      << QStringList{"UPDATE"};
     }
     void cutsStatements()
     {
@@ -72,6 +75,29 @@ private Q_SLOTS:
             QCOMPARE(rows[i].getStatus(), QStringLiteral(""));
             QCOMPARE(rows[i].getErrorMessage(), QStringLiteral(""));
         }
+    }
+
+    void otherEncodingsAreRefusedByName_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Latin-1") << QByteArray("update o=x set cn='Jos\xe9' basescope;")
+                                 << "script.sql is not a valid UTF-8 text file; save it as UTF-8 to import it";
+        QTest::newRow("truncated sequence") << QByteArray("update o=x set cn='\xc3' basescope;")
+                                            << "script.sql is not a valid UTF-8 text file; save it as UTF-8 to import it";
+        const QString statement = QStringLiteral("update o=x set a=b basescope;");
+        QByteArray le("\xff\xfe");
+        le.append(reinterpret_cast<const char *>(statement.utf16()), statement.size() * 2);
+        QTest::newRow("UTF-16") << le << "script.sql is a UTF-16 text file; save it as UTF-8 to import it";
+    }
+    void otherEncodingsAreRefusedByName()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QString error;
+        const QString path = write(file);
+        QVERIFY(SqlFileReader::readLines(path, &error).isEmpty());
+        QCOMPARE(error, dir.filePath(message));
     }
 
     void missingFileIsAnError()

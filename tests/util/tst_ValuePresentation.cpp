@@ -17,6 +17,7 @@
 #include "singletons/ValueEditorLookup.h"
 #include "sql/SQLException.h"
 #include "util/ADTimestamp.h"
+#include "util/Clock.h"
 #include "util/CommonUtil.h"
 #include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
@@ -154,10 +155,10 @@ private Q_SLOTS:
             "jpegPhoto|{Binary Data}|jpegPhoto|2|",
             "manager|cn=Bob,dc=x|DN|11|",
             "objectGUID|{41414141-4141-4141-4141-414141414141}|objectGUID|16|m",
-            "objectGUID_$%$_Aa2|{Binary Data}|objectGUID|5|m",
+            // A short GUID and a short SID: the one quoted placeholder of the exports.
+            "objectGUID_$%$_Aa2|\"{Binary Data}\"|objectGUID|5|m",
             "objectSid|S-1-5-18|objectSid|12|m",
-            // A SID too short for what its header says: the placeholder, and the rest goes on.
-            "objectSid_$%$_Aa2|{Binary Data}|objectSid|5|m",
+            "objectSid_$%$_Aa2|\"{Binary Data}\"|objectSid|5|m",
             "whenChanged|20230101120000Z|Generalized Time|15|",
             "objectSid_$%$_Aa3|<none>|objectSid|0|m",
         }));
@@ -210,6 +211,10 @@ private Q_SLOTS:
         if (QImageWriter::supportedImageFormats().contains("ico"))
             QTest::newRow("icon: a format without a name here") << imageBytes(20, 10, "ICO") << "Image (20x10 Pixel, ";
         QTest::newRow("no image") << QByteArray("0123456789") << "Invalid Image (";
+        // Formats Qt reads but the summary's loader does not: no image.
+        QTest::newRow("PBM") << QByteArray("P1\n2 2\n1 0\n0 1\n") << "Invalid Image (";
+        QTest::newRow("XBM") << QByteArray("#define a_width 2\n#define a_height 1\nstatic char a_bits[] = { 0x01 };\n")
+                             << "Invalid Image (";
     }
     void imageSummary()
     {
@@ -322,6 +327,21 @@ private Q_SLOTS:
         QCOMPARE(summary(CommonUtil::filterDaysNotLoggedIn(rows)), QStringLiteral("1:c 2:e 3:h"));
         // The same row objects, renumbered.
         QCOMPARE(CommonUtil::filterDaysNotLoggedIn(rows).first().get(), rows[2].get());
+    }
+
+    void lastLogonCutOffIsTodayMovedByTheDays()
+    {
+        // At a fixed time: a logon exactly 30 days back is kept, one millisecond later not.
+        const QDateTime now(QDate(2026, 3, 29), QTime(10, 0));
+        ombrel::util::Clock::setForTesting([now] { return now; });
+        const auto logon = [](const QDateTime &t) { return QString::number(ADTimestamp::asTimestamp(t)); };
+        const CommonUtil::ReportRows rows = {
+            rowWith(QStringLiteral("at"), {logon(now.addDays(-30))}),
+            rowWith(QStringLiteral("after"), {logon(now.addDays(-30).addMSecs(1))}),
+        };
+        QCOMPARE(summary(CommonUtil::filterDays(rows, -30)), QStringLiteral("1:at"));
+        QCOMPARE(summary(CommonUtil::filterDays(rows, -29)), QStringLiteral("1:at 2:after"));
+        ombrel::util::Clock::setForTesting({});
     }
 };
 

@@ -9,7 +9,7 @@
 #include "certhelpers/CertificateException.h"
 #include "certhelpers/QorvSecurity.h"
 #include "messagebox/ErrorStatus.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/ErrorReport.h"
 #include "messagebox/ui/DialogImages.h"
 #include "util/JavaDateFormat.h"
 #include "util/LogCategories.h"
@@ -143,7 +143,7 @@ void CertViewer::view(QWidget *parent, const QByteArray &certificate, const QStr
     } catch (const certhelpers::CertificateException &e) {
         const QString heading = QStringLiteral("Certificate Error");
         qCWarning(util::lcCert).noquote().nospace() << heading << ": " << e.getMessage();
-        messagebox::Interaction::current().showError(
+        messagebox::ErrorReport::current()->showError(
             heading, e.getMessage(),
             messagebox::ErrorStatus::create(e.getMessage(), QStringLiteral("CertificateException: ") + e.getMessage()));
         return;
@@ -429,7 +429,7 @@ void CertViewer::saveFile(const QString &name)
 void CertViewer::displayError(const QString &fullText, const QString &heading, const QString &message)
 {
     qCWarning(util::lcCert).noquote().nospace() << heading << ": " << fullText;
-    messagebox::Interaction::current().showError(heading, message, messagebox::ErrorStatus::create(message, fullText));
+    messagebox::ErrorReport::current()->showError(heading, message, messagebox::ErrorStatus::create(message, fullText));
 }
 
 } // namespace ombrel::cert::ui

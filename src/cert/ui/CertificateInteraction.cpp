@@ -4,24 +4,20 @@
 #include "EvaluateCertGUI.h"
 #include "KeystorePasswordDialog.h"
 
+#include "cert/CertificateSummary.h"
+#include "messagebox/Interaction.h"
+#include "messagebox/ui/DialogInteraction.h"
+#include "util/UiThread.h"
+
 #include <QApplication>
-#include <QMetaObject>
-#include <QThread>
 
 namespace ombrel::cert::ui {
 
 namespace {
 
-// Runs the function on the UI thread and waits for its result.
-template<typename Result, typename Function>
-Result onUiThread(Function function)
+QPointer<QCoreApplication> application()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-        return function();
-    Result result{};
-    QMetaObject::invokeMethod(app, [&] { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
+    return QPointer<QCoreApplication>(QCoreApplication::instance());
 }
 
 } // namespace
@@ -31,23 +27,45 @@ CertificateInteraction::CertificateInteraction()
     CertViewer::registerWithPrompt();
 }
 
-int CertificateInteraction::evaluateCertificate(const CertificateQuestion &question)
+std::shared_ptr<CertificateInteraction> CertificateInteraction::install()
 {
-    return onUiThread<int>([&] {
-        EvaluateCertGUI prompt(QApplication::activeWindow(), question.certificate, question.reason);
+    auto interaction = std::make_shared<CertificateInteraction>();
+    messagebox::installInteraction(interaction);
+    return interaction;
+}
+
+QString CertificateInteraction::alwaysNote(const CertificateQuestion &question)
+{
+    if (question.alwaysStores == AlwaysStores::Authority) {
+        const CertificateSummary authority(question.authority);
+        return QStringLiteral("\"Always\" trusts the certificate authority %1 for every server it signs.")
+            .arg(authority.subjectDN());
+    }
+    return QStringLiteral("\"Always\" trusts this certificate for %1:%2 only.").arg(question.host).arg(question.port);
+}
+
+messagebox::CertificateTrust::TrustAnswer CertificateInteraction::evaluateCertificate(const CertificateQuestion &question)
+{
+    const auto code = util::callOnUi(application(), [&] {
+        EvaluateCertGUI prompt(messagebox::ui::DialogInteraction::activeShell(), question.certificate,
+                               question.reason, alwaysNote(question));
         return prompt.exec();
     });
+    return code ? TrustAnswer(*code) : TrustAnswer::Closed;
 }
 
 std::optional<QString> CertificateInteraction::keystorePassword(const KeystorePasswordQuestion &question)
 {
-    return onUiThread<std::optional<QString>>([&]() -> std::optional<QString> {
-        KeystorePasswordDialog dialog(QApplication::activeWindow(), question.passwordWasWrong,
-                                      question.trustedStore);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog.password();
-    });
+    return util::callOnUi(application(),
+                          [&]() -> std::optional<QString> {
+                              KeystorePasswordDialog dialog(messagebox::ui::DialogInteraction::activeShell(),
+                                                            question.passwordWasWrong, question.trustedStore);
+                              dialog.setPasswordCheck(question.opens);
+                              if (dialog.exec() != QDialog::Accepted)
+                                  return std::nullopt;
+                              return dialog.password();
+                          })
+        .value_or(std::nullopt);
 }
 
 } // namespace ombrel::cert::ui

@@ -4,7 +4,7 @@
 #include "cert/KeyStore.h"
 #include "cert/KeyStoreException.h"
 #include "messagebox/ErrorStatus.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/ErrorReport.h"
 #include "util/LogCategories.h"
 
 #include <QCheckBox>
@@ -180,7 +180,7 @@ void CreateKeyStore::displayError(const KeyStoreException &failure, const QStrin
     // closes after.
     if (parentShell)
         parentShell->close();
-    messagebox::Interaction::current().showError(
+    messagebox::ErrorReport::current()->showError(
         heading, message, messagebox::ErrorStatus::create(failure.getMessage(), failure.toString()));
 }
 

@@ -41,8 +41,9 @@ void EvaluateCertGUI::setCertificateViewer(CertificateViewer viewer)
     certificateViewer = std::move(viewer);
 }
 
-EvaluateCertGUI::EvaluateCertGUI(QWidget *shell, const QByteArray &cert, const QString &reason)
-    : QDialog(shell), m_cert(cert), m_shell(shell), m_reason(reason)
+EvaluateCertGUI::EvaluateCertGUI(QWidget *shell, const QByteArray &cert, const QString &reason,
+                                 const QString &alwaysNote)
+    : QDialog(shell), m_cert(cert), m_shell(shell), m_reason(reason), m_alwaysNote(alwaysNote)
 {
     setWindowTitle(QStringLiteral("Certificate Warning"));
     setWindowIcon(messagebox::ui::DialogImages::icon(QStringLiteral("images/Certificate_16x16.gif")));
@@ -147,6 +148,12 @@ void EvaluateCertGUI::buildContent(QGridLayout *grid)
     addRow(QStringLiteral("Valid To:"), format.format(summary.notAfter()), "validTo");
     if (!m_reason.isEmpty())
         addRow(QStringLiteral("Reason:"), sentence(m_reason), "reason");
+    if (!m_alwaysNote.isEmpty()) {
+        auto *note = new QLabel(m_alwaysNote, this);
+        note->setObjectName(QStringLiteral("alwaysNote"));
+        note->setWordWrap(true);
+        grid->addWidget(note, row++, 0, 1, 2);
+    }
     auto *question = new QLabel(QStringLiteral("Would you like to continue anyway?"), this);
     question->setObjectName(QStringLiteral("question"));
     grid->addWidget(question, row, 0, 1, 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messagebox/CertificateTrust.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -19,9 +21,10 @@ class EvaluateCertGUI : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int ACCEPT_ONCE = 1037;    // "This Session Only"
-    static constexpr int ACCEPT_ALWAYS = 1038;  // "Always"
-    static constexpr int REJECT = 1039;         // "End Connection"
+    using TrustAnswer = messagebox::CertificateTrust::TrustAnswer;
+    static constexpr int ACCEPT_ONCE = int(TrustAnswer::AcceptOnce);      // "This Session Only"
+    static constexpr int ACCEPT_ALWAYS = int(TrustAnswer::AcceptAlways);  // "Always"
+    static constexpr int REJECT = int(TrustAnswer::Reject);               // "End Connection"
 
     // Opens the certificate viewer for "View Certificate": parent, certificate (DER) and the
     // name the viewer proposes for "Copy to File". Until the viewer exists the button does
@@ -30,8 +33,10 @@ public:
         std::function<void(QWidget *parent, const QByteArray &certificate, const QString &name)>;
     static void setCertificateViewer(CertificateViewer viewer);
 
-    // reason: why the certificate is not trusted, in words (may be empty).
-    EvaluateCertGUI(QWidget *shell, const QByteArray &cert, const QString &reason = QString());
+    // reason: why the certificate is not trusted, in words (may be empty). alwaysNote: what
+    // "Always" keeps, in words (may be empty).
+    EvaluateCertGUI(QWidget *shell, const QByteArray &cert, const QString &reason = QString(),
+                    const QString &alwaysNote = QString());
 
     QByteArray certificate() const { return m_cert; }
 
@@ -42,6 +47,7 @@ private:
     QByteArray m_cert;
     QWidget *m_shell;
     QString m_reason;
+    QString m_alwaysNote;
 };
 
 } // namespace ombrel::cert::ui

@@ -62,7 +62,7 @@ void KeystorePasswordDialog::accept()
     if (text->text().isEmpty())
         return;
     m_password = text->text();
-    if (savePasswordButton->isChecked()) {
+    if (savePasswordButton->isChecked() && m_check && m_check(m_password)) {
         try {
             if (m_trustedStore)
                 singletons::ReadWriteFileSingleton::setServerKeyStorePassword(m_password);

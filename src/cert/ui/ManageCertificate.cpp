@@ -14,7 +14,7 @@
 #include "certhelpers/CertificatesContentProvider.h"
 #include "certhelpers/QorvSecurity.h"
 #include "messagebox/ErrorStatus.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/ErrorReport.h"
 #include "messagebox/ui/DialogImages.h"
 #include "shell/StaticVersion.h"
 #include "util/LogCategories.h"
@@ -178,6 +178,7 @@ bool ManageCertificate::loadStore(const std::optional<QString> &given)
         // A wrong password or a damaged file: ask for the password, again and again.
         finalPassword.reset();
         KeystorePasswordDialog prompt(parentShell, passwordWasWrong, serverCert);
+        prompt.setPasswordCheck([](const QString &p) { return KeyStore::opensWith(*cacertLocation, cacertType, p); });
         passwordWasWrong = true;
         if (prompt.exec() != QDialog::Accepted) {
             noPassword = true;
@@ -431,7 +432,7 @@ void ManageCertificate::error(const QString &title, const QString &text)
 void ManageCertificate::displayError(const QString &fullText, const QString &heading, const QString &message)
 {
     qCWarning(util::lcCert).noquote().nospace() << heading << ": " << fullText;
-    messagebox::Interaction::current().showError(heading, message, messagebox::ErrorStatus::create(message, fullText));
+    messagebox::ErrorReport::current()->showError(heading, message, messagebox::ErrorStatus::create(message, fullText));
 }
 
 } // namespace ombrel::cert::ui

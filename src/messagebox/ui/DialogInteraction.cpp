@@ -6,56 +6,49 @@
 #include "ReconnectDialog.h"
 #include "SameFileDialog.h"
 
+#include "messagebox/Interaction.h"
+#include "util/UiThread.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 
 namespace ombrel::messagebox::ui {
 
 namespace {
 
-bool onUiThread()
+QPointer<QCoreApplication> application()
 {
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return QPointer<QCoreApplication>(QCoreApplication::instance());
 }
 
-// Runs the function on the UI thread later; the caller goes on at once.
-void postToUi(std::function<void()> function)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(function), Qt::QueuedConnection);
-}
-
-// Runs the function on the UI thread and returns its result: directly on the UI thread,
-// from a worker by waiting for the UI thread.
-template <typename Function>
-auto runOnUi(Function function) -> decltype(function())
-{
-    if (onUiThread())
-        return function();
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { result = function(); },
-                              Qt::BlockingQueuedConnection);
-    return result;
-}
-
-QMessageBox::Icon iconOf(Interaction::Severity severity)
+QMessageBox::Icon iconOf(Messages::Severity severity)
 {
     switch (severity) {
-    case Interaction::Severity::Information:
+    case Messages::Severity::Information:
         return QMessageBox::Information;
-    case Interaction::Severity::Warning:
+    case Messages::Severity::Warning:
         return QMessageBox::Warning;
-    case Interaction::Severity::Error:
+    case Messages::Severity::Error:
         break;
     }
     return QMessageBox::Critical;
 }
 
-void showMessage(Interaction::Severity severity, const QString &title, const QString &text)
+void showMessage(Messages::Severity severity, const QString &title, const QString &text)
 {
     QMessageBox box(iconOf(severity), title, text, QMessageBox::Ok, DialogInteraction::activeShell());
     box.exec();
+}
+
+// Opens the dialog now on the UI thread, or posts it there from a worker.
+template <typename Function>
+void showOrPost(Function open)
+{
+    if (util::isUiThread())
+        open();
+    else
+        util::postToUi(application(), std::move(open));
 }
 
 } // namespace
@@ -63,7 +56,7 @@ void showMessage(Interaction::Severity severity, const QString &title, const QSt
 std::shared_ptr<DialogInteraction> DialogInteraction::install()
 {
     auto interaction = std::make_shared<DialogInteraction>();
-    Interaction::setCurrent(interaction);
+    installInteraction(interaction);
     return interaction;
 }
 
@@ -88,69 +81,64 @@ std::function<void()> DialogInteraction::reconnectAction() const
 
 void DialogInteraction::notify(Severity severity, const QString &title, const QString &text)
 {
-    runOnUi([=] {
-        showMessage(severity, title, text);
-        return true;
-    });
+    util::callOnUi(application(), [=] { showMessage(severity, title, text); });
 }
 
 void DialogInteraction::notifyLater(Severity severity, const QString &title, const QString &text)
 {
-    postToUi([=] { showMessage(severity, title, text); });
+    util::postToUi(application(), [=] { showMessage(severity, title, text); });
 }
 
 int DialogInteraction::ask(const QString &title, const QString &text, const QStringList &buttons)
 {
-    return runOnUi([=] {
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, activeShell());
-        QList<QAbstractButton *> added;
-        for (const QString &label : buttons)
-            added.append(box.addButton(label, QMessageBox::ActionRole));
-        box.exec();
-        return int(added.indexOf(box.clickedButton()));
-    });
+    return util::callOnUi(application(), [=] {
+               QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, activeShell());
+               QList<QAbstractButton *> added;
+               for (const QString &label : buttons)
+                   added.append(box.addButton(label, QMessageBox::ActionRole));
+               box.exec();
+               return int(added.indexOf(box.clickedButton()));
+           })
+        .value_or(-1);
 }
 
 void DialogInteraction::showError(const QString &title, const std::optional<QString> &message,
                                   const Status &status)
 {
-    auto open = [=] { ErrorDialog::openError(activeShell(), title, message, status); };
-    if (onUiThread())
-        open();
-    else
-        postToUi(open);
+    showOrPost([=] { ErrorDialog::openError(activeShell(), title, message, status); });
 }
 
-int DialogInteraction::askErrorOrAbort(const QString &title, const std::optional<QString> &message,
-                                       const Status &status)
+ErrorReport::ErrorAnswer DialogInteraction::askErrorOrAbort(const QString &title,
+                                                            const std::optional<QString> &message,
+                                                            const Status &status)
 {
-    return runOnUi([=] { return ErrorDialogExtend::openError(activeShell(), title, message, status); });
+    const auto code = util::callOnUi(application(), [=] {
+        return ErrorDialogExtend::openError(activeShell(), title, message, status);
+    });
+    return code ? ErrorAnswer(*code) : ErrorAnswer::Ok;
 }
 
 void DialogInteraction::showReconnect()
 {
-    auto open = [reconnect = reconnectAction()] {
+    showOrPost([reconnect = reconnectAction()] {
         ReconnectDialog dialog(activeShell(), reconnect);
         dialog.exec();
-    };
-    if (onUiThread())
-        open();
-    else
-        postToUi(open);
+    });
 }
 
-int DialogInteraction::askOverwrite(const QString &question)
+OverwritePrompt::OverwriteAnswer DialogInteraction::askOverwrite(const QString &question)
 {
-    return runOnUi([=] {
+    const auto code = util::callOnUi(application(), [=] {
         FileExistsDialog dialog(activeShell());
         dialog.setLabelText(question);
         return dialog.exec();
     });
+    return code ? OverwriteAnswer(*code) : OverwriteAnswer::Cancel;
 }
 
-int DialogInteraction::askNewName(NewNameQuestion &question)
+NewNamePrompt::NewNameAnswer DialogInteraction::askNewName(NewNamePrompt::Question &question)
 {
-    return runOnUi([&question] {
+    const auto code = util::callOnUi(application(), [&question] {
         SameFileDialog dialog(activeShell(), question.cancelAllButtonString);
         dialog.setLabelText(question.labelText);
         dialog.setTextString(question.textString);
@@ -162,6 +150,7 @@ int DialogInteraction::askNewName(NewNameQuestion &question)
         question.newDn = dialog.getPreviewString();
         return answer;
     });
+    return code ? NewNameAnswer(*code) : NewNameAnswer::Cancel;
 }
 
 } // namespace ombrel::messagebox::ui

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "messagebox/Interaction.h"
+#include "messagebox/ErrorReport.h"
+#include "messagebox/Messages.h"
+#include "messagebox/NewNamePrompt.h"
+#include "messagebox/OverwritePrompt.h"
 
 #include <QMutex>
 
@@ -11,17 +14,18 @@ class QWidget;
 
 namespace ombrel::messagebox::ui {
 
-// The interactive program's answer to core's questions: the program's own dialogs, opened on
-// the UI thread over the active window. A worker never touches a widget: what needs no
-// answer (a notice for later, an error, the reconnect prompt) is posted to the UI thread and
-// the worker goes on; what needs an answer (notify, ask, the error dialog with "Abort", the
-// overwrite and name-conflict prompts) is run there while the worker waits. On the UI thread
-// the dialogs are opened directly.
-class DialogInteraction : public Interaction
+// The program's own dialogs as the answer to the messages, error, overwrite and
+// name-conflict ports, opened on the UI thread over the active window. A worker never
+// touches a widget: what needs no answer (a notice for later, an error, the reconnect
+// prompt) is posted to the UI thread and the worker goes on; what needs an answer (notify,
+// ask, the error dialog with "Abort", the overwrite and name-conflict prompts) is run there
+// while the worker waits. On the UI thread the dialogs are opened directly.
+class DialogInteraction : public Messages, public ErrorReport, public OverwritePrompt, public NewNamePrompt
 {
 public:
-    // Registers a new DialogInteraction as the program's interaction and returns it. The
-    // unattended run does not call this and keeps the non-prompting default.
+    // Registers a new DialogInteraction for its four ports and returns it. The interactive
+    // program installs cert::ui::ProgramInteraction instead, which also answers the
+    // certificate and key-store questions.
     static std::shared_ptr<DialogInteraction> install();
 
     // What "Reconnect" does in the lost-connection prompt: close the current tab's
@@ -32,12 +36,11 @@ public:
     void notifyLater(Severity severity, const QString &title, const QString &text) override;
     int ask(const QString &title, const QString &text, const QStringList &buttons) override;
     void showError(const QString &title, const std::optional<QString> &message, const Status &status) override;
-    int askErrorOrAbort(const QString &title, const std::optional<QString> &message,
-                        const Status &status) override;
+    ErrorAnswer askErrorOrAbort(const QString &title, const std::optional<QString> &message,
+                                const Status &status) override;
     void showReconnect() override;
-    int askOverwrite(const QString &question) override;
-    int askNewName(NewNameQuestion &question) override;
-    bool canPrompt() const override { return true; }
+    OverwriteAnswer askOverwrite(const QString &question) override;
+    NewNameAnswer askNewName(NewNamePrompt::Question &question) override;
 
     // The parent of dialogs that core asks for: the active modal dialog or the active window.
     static QWidget *activeShell();

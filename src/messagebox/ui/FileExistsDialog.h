@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DialogBase.h"
-#include "messagebox/Interaction.h"
+#include "messagebox/OverwritePrompt.h"
 
 namespace ombrel::messagebox::ui {
 
@@ -12,10 +12,10 @@ class FileExistsDialog : public DialogBase
 {
     Q_OBJECT
 public:
-    static constexpr int YES = Interaction::OverwriteAnswer::Yes;
-    static constexpr int NO = Interaction::OverwriteAnswer::No;
-    static constexpr int YES_TO_ALL = Interaction::OverwriteAnswer::YesToAll;
-    static constexpr int NO_TO_ALL = Interaction::OverwriteAnswer::NoToAll;
+    static constexpr int YES = int(OverwritePrompt::OverwriteAnswer::Yes);
+    static constexpr int NO = int(OverwritePrompt::OverwriteAnswer::No);
+    static constexpr int YES_TO_ALL = int(OverwritePrompt::OverwriteAnswer::YesToAll);
+    static constexpr int NO_TO_ALL = int(OverwritePrompt::OverwriteAnswer::NoToAll);
 
     explicit FileExistsDialog(QWidget *parent);
 

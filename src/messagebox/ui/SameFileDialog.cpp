@@ -92,7 +92,9 @@ void SameFileDialog::disableEnableOkButton()
     if (value.isEmpty()) {
         ok->setEnabled(false);
         errorLabel->setText(QStringLiteral("Names cannot be empty"));
-    } else if (previewString == beforeDn) {
+    } else if (ldap::LDAPDN::sameDn(previewString, beforeDn)) {
+        // Compared as DNs: the server's "cn=Smith\2C John" is the DN a typed "Smith, John"
+        // gives back; the value's letter case still counts.
         ok->setEnabled(false);
         errorLabel->setText(QStringLiteral("You must use a different name"));
     } else {

@@ -4,13 +4,13 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPDN.h"
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
-#include "ldap/LDAPDN.h"
 #include "util/IgnoreCaseComparator.h"
 #include "util/LogCategories.h"
 
@@ -365,9 +365,6 @@ const QString &valueAt(const QStringList &values, qsizetype i)
     return values.at(i);
 }
 
-// Escaped commas ("\,") are kept away from the split as this token.
-const QString kEscapedComma = QStringLiteral("##42#");
-
 } // namespace
 
 CreateAttributeList::Rows CreateAttributeList::prepareNewAttributeList(const BrowserPtr &browser, const Rows &rows)
@@ -517,26 +514,29 @@ std::optional<QString> CreateAttributeList::getRDNValue(const std::optional<QStr
 
 QString CreateAttributeList::subStringParentDn(const QString &dn)
 {
-    if (dn.isEmpty() || !dn.contains(QLatin1Char(',')))
-        return dn;
-    if (!dn.contains(QLatin1String("\\,")))
-        return dn.mid(dn.indexOf(QLatin1Char(',')) + 1);
-    QString text = dn;
-    text.replace(QLatin1String("\\,"), kEscapedComma);
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    QString parent = comma < 0 ? text : text.mid(comma + 1);
-    return parent.replace(kEscapedComma, QStringLiteral(","));
+    // The parent is a DN the caller may send: its escapes stay as they are.
+    const qsizetype comma = ldap::LDAPDN::firstRdnSeparator(dn);
+    return comma < 0 ? dn : dn.mid(comma + 1);
 }
 
 QString CreateAttributeList::subStringFirstPart(const QString &dn)
 {
-    if (dn.isEmpty() || !dn.contains(QLatin1Char(',')))
-        return dn;
-    QString text = dn;
-    text.replace(QLatin1String("\\,"), kEscapedComma);
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    QString first = comma < 0 ? text : text.left(comma);
-    return first.replace(kEscapedComma, QStringLiteral(","));
+    // The first RDN for display: an escaped comma shows as a plain comma; an escaped
+    // backslash ("\\") stays as written, so "\\," is a backslash and a separator.
+    const qsizetype comma = ldap::LDAPDN::firstRdnSeparator(dn);
+    const QString first = comma < 0 ? dn : dn.left(comma);
+    QString out;
+    out.reserve(first.size());
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        if (first.at(i) == QLatin1Char('\\') && i + 1 < first.size()) {
+            if (first.at(i + 1) != QLatin1Char(','))
+                out += first.at(i);
+            out += first.at(++i);
+        } else {
+            out += first.at(i);
+        }
+    }
+    return out;
 }
 
 bool CreateAttributeList::checkIfActiveOrAdamDirectoryForUnattendedExport(
@@ -939,8 +939,9 @@ void CreateAttributeList::AddRemoveUserToFromGroup(LDAPConnection &connection, c
             groupSide.append(membershipChange(op, "uniqueMember", userDn));
         if (schemaHas(schema, "equivalentToMe"))
             groupSide.append(membershipChange(op, "equivalentToMe", userDn));
-        if (userSide.isEmpty() && groupSide.size() == 1)
-            groupSide = {membershipChange(op, "uniqueMember", userDn)};
+        // A server that knows only one group-side attribute gets a change of that one: a
+        // uniqueMember change on a schema without uniqueMember fails with an error that names
+        // an attribute the user never had.
     }
     if (userSide.isEmpty() && groupSide.isEmpty())
         throw LDAPException::withMessage(LDAPException::NO_SUCH_ATTRIBUTE, QStringLiteral("Unable to change group membership"),
@@ -955,11 +956,20 @@ void CreateAttributeList::AddRemoveUserToFromGroup(LDAPConnection &connection, c
             connection.modify(groupDn, groupSide);
     } catch (const LDAPException &e) {
         qCWarning(ombrel::util::lcLdap).noquote().nospace() << e.toString();
-        // Only the user's half that this call added is taken back: when the user's own
-        // request failed, its values may have been there before and must stay.
-        if (op == LDAPModification::ADD && userChanged) {
+        // Only the user's half that this call changed is taken back: when the user's own
+        // request failed, its values may have been there before and must stay. An addition
+        // is undone by removing the values, a removal by adding them again, so that a failed
+        // change never leaves the membership half-done.
+        if (userChanged) {
             try {
-                doCleanup(connection, userDn, groupDn);
+                if (op == LDAPModification::ADD) {
+                    doCleanup(connection, userDn, groupDn);
+                } else {
+                    QList<LDAPModification> restore;
+                    for (const LDAPModification &removed : std::as_const(userSide))
+                        restore.append(LDAPModification(LDAPModification::ADD, removed.getAttribute()));
+                    connection.modify(userDn, restore);
+                }
             } catch (const LDAPException &cleanup) {
                 qCWarning(ombrel::util::lcLdap).noquote().nospace() << cleanup.toString();
             }

@@ -128,8 +128,10 @@ public:
     static std::optional<QString> getPrimaryGroupId(const Rows &rows);
     // The text after the first "=" of an RDN; the text itself when it has none.
     static std::optional<QString> getRDNValue(const std::optional<QString> &rdn);
-    // The first RDN of a DN and the DN of its parent. A comma escaped with a backslash does
-    // not split; it comes back as a plain comma. A DN without a comma is its own answer.
+    // The first RDN of a DN and the DN of its parent, split at the first comma that is not
+    // escaped (RFC 4514: "\\," escapes the backslash, not the comma). In the first RDN an
+    // escaped comma comes back as a plain comma (it is shown); the parent keeps its escapes
+    // (it is a DN). A DN without a separating comma is its own answer.
     static QString subStringFirstPart(const QString &dn);
     static QString subStringParentDn(const QString &dn);
     // The kind of server of an unattended run, by the schema its session gives
