@@ -4,17 +4,28 @@
 
 #include "cert/CertManager.h"
 #include "cert/ui/ProgramInteraction.h"
+#include "shell/DemoDirectory.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/StartUp.h"
+#include "shell/StaticVersion.h"
+#include "shell/UnattendedStart.h"
+#include "shell/ui/OmbrelAdminReportsSplashWindow.h"
+#include "shell/ui/UnattendedTaskWorker.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/CoreDumps.h"
 #include "util/LogCategories.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstdio>
 
 namespace {
+
+using namespace ombrel;
 
 int runUnattended(int argc, char **argv, const QString &taskName)
 {
@@ -25,10 +36,28 @@ int runUnattended(int argc, char **argv, const QString &taskName)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    QTextStream err(stderr);
-    err << "Cannot run task \"" << taskName
-        << "\": running saved tasks without a window is not available in this build yet.\n";
-    return 1;
+    return shell::UnattendedStart::run(taskName);
+}
+
+int runWithConsole(int argc, char **argv, const QString &taskName)
+{
+    QApplication app(argc, argv);
+    shell::ui::UnattendedConsoleWindow console;
+    int status = 1;
+    shell::ui::UnattendedTaskWorker worker(&console, [&taskName](QIODevice &output) {
+        return shell::UnattendedStart::run(taskName, [&output](const QString &reason) {
+            output.write((reason + QLatin1Char('\n')).toLocal8Bit());
+            shell::UnattendedStart::reportFailure(reason);
+        });
+    });
+    QThread *thread = QThread::create([&] { status = worker.run(); });
+    thread->start();
+    console.show();
+    app.exec();
+    // Closing the console early never cuts the task short: the run is waited for.
+    thread->wait();
+    delete thread;
+    return status;
 }
 
 } // namespace
@@ -42,18 +71,34 @@ int main(int argc, char **argv)
         std::printf("%s %s\n", OMBREL_PRODUCT_NAME, OMBREL_VERSION);
         return 0;
     }
-    if (argc == 3 && qstrcmp(argv[1], "EXPORT") == 0)
-        return runUnattended(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The edition's constants come first: the settings, key stores and logs read them.
+    const shell::EditionValues &edition = shell::StaticVersion::thisEdition();
+    shell::StaticVersion::setEdition(edition);
+    switch (shell::startModeFor(arguments, shell::OmbrelMainApp::osName(), edition.exportMode)) {
+    case shell::StartMode::Unattended:
+        return runUnattended(argc, argv, arguments.at(1));
+    case shell::StartMode::Console:
+        return runWithConsole(argc, argv, arguments.at(1));
+    case shell::StartMode::Interactive:
+        break;
+    }
 
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    // The interaction that answers every question of the program (one line).
+    cert::ui::ProgramInteraction::install();
     // Value conversions find the editors of attributes through the browser in front.
-    ombrel::singletons::ValueEditorLookup::install(ombrel::singletons::ValueEditorLookup::currentBrowserSchema);
+    singletons::ValueEditorLookup::install(singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.
-    ombrel::cert::CertManager::createDefaultKeyStore();
-    ombrel::cert::ui::ProgramInteraction::install();
-    QTextStream out(stdout);
-    out << OMBREL_PRODUCT_NAME << " " << OMBREL_VERSION << "\n"
-        << "The main window is not part of this build yet; the directory, settings and "
-           "file libraries are exercised by the tests (scripts/test).\n";
-    return 0;
+    cert::CertManager::createDefaultKeyStore();
+    // The local demo directory that scripts/run started, if any.
+    if (const auto demo = shell::DemoDirectory::fromEnvironment())
+        shell::DemoDirectory::apply(*demo);
+
+    shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);
+    splash.setAttribute(Qt::WA_DeleteOnClose, false);
+    splash.start();
+    return app.exec();
 }

@@ -9,6 +9,8 @@
 #include "util/LogCategories.h"
 
 #include <QMutex>
+#include <QSysInfo>
+#include <QThread>
 
 namespace ombrel::shell {
 
@@ -22,7 +24,33 @@ struct State
     QString maxResultsText = QStringLiteral("1000");
     OmbrelMainApp::PagedControlPtr prc;
     OmbrelMainApp::Reconnector reconnector;
+    std::shared_ptr<connection::ConnectionDO> copyConnectionDO;
 };
+
+// The history lists belong to the UI thread, like the widgets their steps name.
+struct History
+{
+    QList<util::history::ItemHistory> backward;
+    QList<util::history::ItemHistory> forward;
+};
+
+History &history()
+{
+    static History h;
+    return h;
+}
+
+void removeStepsOf(QList<util::history::ItemHistory> &list, const QString &connectionName)
+{
+    list.removeIf([&](const util::history::ItemHistory &h) {
+        return h.ombrelBrowser && h.ombrelBrowser->connectionName() == connectionName;
+    });
+}
+
+void removeStepsOf(QList<util::history::ItemHistory> &list, const QObject *tabItem)
+{
+    list.removeIf([&](const util::history::ItemHistory &h) { return h.cTabItem == tabItem; });
+}
 
 State &state()
 {
@@ -145,14 +173,150 @@ void OmbrelMainApp::setReconnector(Reconnector reconnector)
     state().reconnector = std::move(reconnector);
 }
 
+std::shared_ptr<ldap::LDAPConnection> OmbrelMainApp::getConnectionByConnectionName(const QString &connectionName)
+{
+    const BrowserPtr browser = findBrowser(connectionName);
+    if (!browser)
+        return nullptr;
+    if (!browser->getConn())
+        reconnect(browser);
+    return browser->getConn();
+}
+
+std::shared_ptr<connection::ConnectionDO> OmbrelMainApp::getConnectionDOByConnectionName(const QString &connectionName)
+{
+    const BrowserPtr browser = findBrowser(connectionName);
+    return browser ? browser->getConnectionDO() : nullptr;
+}
+
+std::shared_ptr<ldap::LDAPConnection> OmbrelMainApp::getConnectionByHostAndSSLName(const QString &hostName, bool ssl)
+{
+    for (const BrowserPtr &b : browserList()) {
+        const auto d = b->getConnectionDO();
+        if (d && d->getHostName().compare(hostName, Qt::CaseInsensitive) == 0 && d->isSsl() == ssl)
+            return b->getConn();
+    }
+    return nullptr;
+}
+
+void OmbrelMainApp::closeConnection(const std::shared_ptr<ldap::LDAPConnection> &connection, int waitMs)
+{
+    if (!connection)
+        return;
+    QThread *worker = QThread::create([connection] { connection::OmbrelConnection::closeConnection(connection); });
+    // The thread deletes itself when it ends, also when nobody waits for it any more.
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    if (!worker->wait(waitMs)) {
+        qCWarning(util::lcLdap) << "Closing the connection did not end within" << waitMs
+                                << "ms; it is cancelled and left to end on its own.";
+        connection->cancel();
+    }
+}
+
+OmbrelMainApp::BrowserPtr OmbrelMainApp::removeBrowser(const QString &connectionName)
+{
+    const BrowserPtr browser = findBrowser(connectionName);
+    if (!browser)
+        return nullptr;
+    if (const auto conn = browser->getConn()) {
+        try {
+            closeConnection(conn);
+        } catch (const std::exception &e) {
+            qCWarning(util::lcLdap).noquote() << e.what();
+        }
+        removeFromForwardList(connectionName);
+        removeFromBackwardList(connectionName);
+    }
+    removeBrowser(browser);
+    return browser;
+}
+
+QList<util::history::ItemHistory> &OmbrelMainApp::backwardList()
+{
+    return history().backward;
+}
+
+QList<util::history::ItemHistory> &OmbrelMainApp::forwardList()
+{
+    return history().forward;
+}
+
+void OmbrelMainApp::removeFromBackwardList(const QString &connectionName)
+{
+    removeStepsOf(history().backward, connectionName);
+}
+
+void OmbrelMainApp::removeFromForwardList(const QString &connectionName)
+{
+    removeStepsOf(history().forward, connectionName);
+}
+
+void OmbrelMainApp::removeFromBackwardList(const QObject *tabItem)
+{
+    removeStepsOf(history().backward, tabItem);
+}
+
+void OmbrelMainApp::removeFromForwardList(const QObject *tabItem)
+{
+    removeStepsOf(history().forward, tabItem);
+}
+
+void OmbrelMainApp::clearCurrentHistory()
+{
+    // The step shown now is not kept apart from the lists yet: nothing to forget.
+}
+
+std::shared_ptr<connection::ConnectionDO> OmbrelMainApp::getCopyConnectionDO()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().copyConnectionDO;
+}
+
+void OmbrelMainApp::setCopyConnectionDO(const std::shared_ptr<connection::ConnectionDO> &connectionDO)
+{
+    QMutexLocker lock(&state().mutex);
+    state().copyConnectionDO = connectionDO;
+}
+
+void OmbrelMainApp::setEditionTitle(const QString &title)
+{
+    ombrelAdminProfessionalFlag = title == QLatin1String("Velmiron Ombrel Admin Professional");
+    ombrelAdminReportsFlag = title == QLatin1String("Velmiron Ombrel Admin & Reports");
+    ombrelADAdminFlag = title == QLatin1String("Velmiron Ombrel AD Admin");
+    ombrelADAdminReportsFlag = title == QLatin1String("Velmiron Ombrel AD Admin & Reports");
+    ombrelHelpDeskFlag = title == QLatin1String("Velmiron Ombrel Help Desk");
+    ombrelAdminFlag = title == QLatin1String("Velmiron Ombrel Admin");
+}
+
+QString OmbrelMainApp::osName()
+{
+    return QSysInfo::productType() == QLatin1String("windows") ? QStringLiteral("Windows")
+           : QSysInfo::productType() == QLatin1String("macos") ? QStringLiteral("Mac OS X")
+                                                              : QSysInfo::kernelType().left(1).toUpper() + QSysInfo::kernelType().mid(1);
+}
+
+bool OmbrelMainApp::windowsPlatform()
+{
+    return osName().toLower().startsWith(QLatin1String("win"));
+}
+
+bool OmbrelMainApp::macOSPlatform()
+{
+    return osName().toLower().startsWith(QLatin1String("mac"));
+}
+
 void OmbrelMainApp::reset()
 {
+    history().backward.clear();
+    history().forward.clear();
     QMutexLocker lock(&state().mutex);
     state().browsers.clear();
     state().current.reset();
     state().maxResultsText = QStringLiteral("1000");
     state().prc.reset();
     state().reconnector = nullptr;
+    state().copyConnectionDO.reset();
 }
 
 } // namespace ombrel::shell

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "util/history/ItemHistory.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 namespace ombrel::browser {
 class OmbrelBrowser;
+}
+namespace ombrel::connection {
+class ConnectionDO;
 }
 namespace ombrel::ldap {
 class LDAPConnection;
@@ -62,6 +68,64 @@ public:
     // restores the default, which reconnects without a window and reports a failure through
     // the registered interaction interface.
     static void setReconnector(Reconnector reconnector);
+
+    // ---- connection services (UI thread) ----
+    // The live session of the first open browser whose connection name equals the name
+    // exactly (letter case included), reconnecting it first when it has none; empty when no
+    // browser has that name.
+    static std::shared_ptr<ldap::LDAPConnection> getConnectionByConnectionName(const QString &connectionName);
+    static std::shared_ptr<connection::ConnectionDO> getConnectionDOByConnectionName(const QString &connectionName);
+    // The session of the first browser on that host (letter case ignored) whose definition's
+    // TLS switch equals the flag; not reconnected, so it may be empty.
+    static std::shared_ptr<ldap::LDAPConnection> getConnectionByHostAndSSLName(const QString &hostName, bool ssl);
+
+    // Disconnects the session on a worker thread and waits for it at most waitMs; a
+    // disconnect still running then is cancelled and left to end on its own, so closing a
+    // tab or the program never hangs.
+    static void closeConnection(const std::shared_ptr<ldap::LDAPConnection> &connection, int waitMs = 5000);
+    // Takes the first browser of that name out of the open browsers: disconnects its session
+    // and drops its navigation steps (when it had a session). When it was the browser in
+    // front, none is in front afterwards until a tab is selected. Empty when none matches.
+    static BrowserPtr removeBrowser(const QString &connectionName);
+
+    // ---- navigation history (newest first) ----
+    static QList<util::history::ItemHistory> &backwardList();
+    static QList<util::history::ItemHistory> &forwardList();
+    // Drop the steps of one connection, or of one tab.
+    static void removeFromBackwardList(const QString &connectionName);
+    static void removeFromForwardList(const QString &connectionName);
+    static void removeFromBackwardList(const QObject *tabItem);
+    static void removeFromForwardList(const QObject *tabItem);
+    static void clearCurrentHistory();
+
+    // ---- connection list clipboard ----
+    static std::shared_ptr<connection::ConnectionDO> getCopyConnectionDO();
+    static void setCopyConnectionDO(const std::shared_ptr<connection::ConnectionDO> &connectionDO);
+
+    // ---- edition and platform ----
+    // Sets the one edition flag whose title equals the given one exactly; none for others.
+    static void setEditionTitle(const QString &title);
+    static inline bool ombrelAdminProfessionalFlag = false;
+    static inline bool ombrelAdminReportsFlag = false;
+    static inline bool ombrelADAdminFlag = false;
+    static inline bool ombrelADAdminReportsFlag = false;
+    static inline bool ombrelHelpDeskFlag = false;
+    static inline bool ombrelAdminFlag = false;
+    // The operating system's name as the platform tests see it ("Linux", "Windows 10" ...)
+    // and the two platform flags derived from it (lower-cased name starts with "win"/"mac").
+    static QString osName();
+    static bool windowsPlatform();
+    static bool macOSPlatform();
+
+    static inline const QString STATUS_WORKING = QStringLiteral("Working");
+    static inline const QStringList quickSearch{
+        QStringLiteral("cn"), QStringLiteral("givenName"), QStringLiteral("sn"), QStringLiteral("mail"),
+        QStringLiteral("dn"), QStringLiteral("telephoneNumber"), QStringLiteral("uid"), QStringLiteral("objectClass")};
+    static inline const QStringList quickSearchAD{
+        QStringLiteral("sAMAccountName"), QStringLiteral("cn"), QStringLiteral("mail"), QStringLiteral("department"),
+        QStringLiteral("distinguishedName"), QStringLiteral("givenName"), QStringLiteral("sn"),
+        QStringLiteral("postalCode"), QStringLiteral("streetAddress"), QStringLiteral("title"),
+        QStringLiteral("userPrincipalName"), QStringLiteral("objectClass")};
 
     // Forgets every browser and value (tests, end of the program).
     static void reset();

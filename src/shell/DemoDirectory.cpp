@@ -1,0 +1,105 @@
+#include "DemoDirectory.h"
+
+#include "StaticVersion.h"
+#include "connection/ConnectionDO.h"
+#include "preferences/Preferences.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include "util/LogCategories.h"
+
+namespace ombrel::shell {
+
+using singletons::ReadWriteFileSingleton;
+
+namespace {
+
+// Sets the field to the new value when it still holds a value the program wrote itself.
+void follow(QString &field, const QString &seededValue, const std::optional<QString> &previous, const QString &value)
+{
+    if (field == seededValue || (previous && field == *previous))
+        field = value;
+}
+
+} // namespace
+
+std::optional<DemoDirectory::Address> DemoDirectory::fromEnvironment()
+{
+    const QString host = qEnvironmentVariable("OMBREL_DEMO_HOST");
+    const QString ldapPort = qEnvironmentVariable("OMBREL_DEMO_LDAP_PORT");
+    const QString ldapsPort = qEnvironmentVariable("OMBREL_DEMO_LDAPS_PORT");
+    if (host.isEmpty() || ldapPort.isEmpty() || ldapsPort.isEmpty())
+        return std::nullopt;
+    return Address{host, ldapPort, ldapsPort};
+}
+
+DemoDirectory::Address DemoDirectory::seeded()
+{
+    return Address{preferences::Preferences::testServerHostName(), QStringLiteral("389"), QStringLiteral("636")};
+}
+
+QString DemoDirectory::recordFileName()
+{
+    return StaticVersion::settingsFolder() + QStringLiteral("/demo-directory.json");
+}
+
+std::optional<DemoDirectory::Address> DemoDirectory::lastWritten()
+{
+    QFile f(recordFileName());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    if (!o.value(QStringLiteral("host")).isString())
+        return std::nullopt;
+    return Address{o.value(QStringLiteral("host")).toString(), o.value(QStringLiteral("ldapPort")).toString(),
+                   o.value(QStringLiteral("ldapsPort")).toString()};
+}
+
+void DemoDirectory::apply(const Address &address)
+{
+    const Address seed = seeded();
+    const std::optional<Address> previous = lastWritten();
+    const auto prev = [&](QString Address::*field) -> std::optional<QString> {
+        return previous ? std::optional<QString>((*previous).*field) : std::nullopt;
+    };
+
+    preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    follow(p.testServer1HostName, seed.host, prev(&Address::host), address.host);
+    follow(p.testServer1Port, seed.ldapPort, prev(&Address::ldapPort), address.ldapPort);
+    follow(p.testServer2HostName, seed.host, prev(&Address::host), address.host);
+    follow(p.testServer2Port, seed.ldapsPort, prev(&Address::ldapsPort), address.ldapsPort);
+
+    // The built-in connections are seeded on first use of the list.
+    for (const auto &c : ReadWriteFileSingleton::getConnectionList()) {
+        if (!c)
+            continue;
+        const bool plain = c->getConnectionName() == QLatin1String("VelmironTest-NonSSL");
+        const bool tls = c->getConnectionName() == QLatin1String("VelmironTest-SSL");
+        if (!plain && !tls)
+            continue;
+        QString host = c->getHostName();
+        QString port = c->getPort();
+        follow(host, seed.host, prev(&Address::host), address.host);
+        if (plain)
+            follow(port, seed.ldapPort, prev(&Address::ldapPort), address.ldapPort);
+        else
+            follow(port, seed.ldapsPort, prev(&Address::ldapsPort), address.ldapsPort);
+        c->setHostName(host);
+        c->setPort(port);
+    }
+
+    QDir().mkpath(StaticVersion::settingsFolder());
+    QSaveFile out(recordFileName());
+    const QJsonObject o{{QStringLiteral("host"), address.host},
+                        {QStringLiteral("ldapPort"), address.ldapPort},
+                        {QStringLiteral("ldapsPort"), address.ldapsPort}};
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(o).toJson()) < 0 || !out.commit())
+        qCWarning(util::lcSettings).noquote() << "The demo directory's address could not be recorded in"
+                                              << recordFileName();
+}
+
+} // namespace ombrel::shell

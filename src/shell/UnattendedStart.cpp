@@ -1,0 +1,51 @@
+#include "UnattendedStart.h"
+
+#include "log/SchedulerLogListener.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/UnattendedExportSingleton.h"
+
+#include "util/LogCategories.h"
+
+namespace ombrel::shell {
+
+void UnattendedStart::reportFailure(const QString &reason)
+{
+    qCWarning(util::lcLog).noquote() << reason;
+    try {
+        if (!singletons::ReadWriteFileSingleton::preferences().logToFile)
+            return;
+        log::SchedulerLogListener &log = log::SchedulerLogListener::instance();
+        log.publishNewParagraph();
+        log.publishMessage(reason);
+        log.publicEndNewParagraph();
+    } catch (const std::exception &e) {
+        qCWarning(util::lcLog).noquote() << "The scheduler log could not be written:" << e.what();
+    }
+}
+
+int UnattendedStart::run(const QString &taskName)
+{
+    return run(taskName, &UnattendedStart::reportFailure);
+}
+
+int UnattendedStart::run(const QString &taskName, const Reporter &report)
+{
+    try {
+        singletons::ReadWriteFileSingleton::instance();
+        singletons::UnattendedExportSingleton &tasks = singletons::UnattendedExportSingleton::instance();
+        if (!tasks.jobExists(taskName)) {
+            report(QStringLiteral("No saved task is named \"%1\".").arg(taskName));
+            return NoSuchTask;
+        }
+        report(QStringLiteral("The saved task \"%1\" was not run: running saved tasks without a window is not in "
+                              "this build yet.")
+                   .arg(taskName));
+        return RunsNotBuilt;
+    } catch (const std::exception &e) {
+        report(QStringLiteral("The saved task \"%1\" could not be started: %2")
+                   .arg(taskName, QString::fromUtf8(e.what())));
+        return CannotStart;
+    }
+}
+
+} // namespace ombrel::shell

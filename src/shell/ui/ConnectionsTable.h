@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QTableView>
+
+#include <memory>
+
+class QStandardItemModel;
+
+namespace ombrel::connection {
+class ConnectionDO;
+}
+
+namespace ombrel::shell::ui {
+
+// The list of saved connections of the " Connections  " pane: one column "Connection Name"
+// (header hidden) with the connection's image, sorted by name ignoring case, the column as
+// wide as the table, and the context menu of the connection list. The connection named by
+// the settings' current connection is selected when the list is built.
+class ConnectionsTable : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit ConnectionsTable(QWidget *parent = nullptr);
+
+    // The names in the order shown.
+    QStringList shownNames() const;
+    // The definition of the first selected row; empty for none.
+    std::shared_ptr<connection::ConnectionDO> selectedConnection() const;
+    // Builds the context menu with its enabling for the current selection (tests read it).
+    QMenu *createTableMenu();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QStandardItemModel *m_model;
+};
+
+} // namespace ombrel::shell::ui

@@ -1,0 +1,39 @@
+#include "HelpLinks.h"
+
+#include "shell/StaticVersion.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include "util/LogCategories.h"
+
+namespace ombrel::shell::ui {
+
+QUrl HelpLinks::helpUrl(const QString &topic)
+{
+    const QString page = topic == QLatin1String("1hh.htm") ? QStringLiteral("index.html")
+                                                           : QStringLiteral("helpsources/") + topic;
+    // The topic is a page name: the URL is built from the text as it stands, so a topic
+    // with blanks stays one page name.
+    return QUrl(StaticVersion::helpPrefixDirect() + page, QUrl::TolerantMode);
+}
+
+bool HelpLinks::openHelpUrl(const QString &topic, QWidget *parent)
+{
+    const QUrl url = helpUrl(topic);
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        qCWarning(util::lcMessage).noquote() << "Help page not found:" << url.toLocalFile();
+        QMessageBox::warning(parent, QStringLiteral("Help"),
+                             QStringLiteral("The help page \"%1\" does not exist.").arg(url.toLocalFile()));
+        return false;
+    }
+    if (!QDesktopServices::openUrl(url)) {
+        qCWarning(util::lcMessage).noquote() << "Help page could not be opened:" << url.toString();
+        QMessageBox::warning(parent, QStringLiteral("Help"),
+                             QStringLiteral("The help page \"%1\" could not be opened.").arg(url.toString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace ombrel::shell::ui

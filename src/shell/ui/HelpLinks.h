@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace ombrel::shell::ui {
+
+// Opens a page of the help that lies beside the program. "1hh.htm" (the general help) is the
+// index page, helpPrefixDirect + "index.html"; any other topic is helpPrefixDirect +
+// "helpsources/" + the topic. Pages open through the desktop's URL handling, never through
+// a shell; a page that does not exist gives a message naming it.
+class HelpLinks
+{
+public:
+    static QUrl helpUrl(const QString &topic);
+    // Returns false when the page does not exist or could not be opened (the user was told).
+    static bool openHelpUrl(const QString &topic, QWidget *parent = nullptr);
+};
+
+} // namespace ombrel::shell::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+
+namespace ombrel::shell::ui {
+
+// The start page of the main window: version and release date, links to the maker's pages
+// and the options, the getting-started banner, and one-click starting points (new
+// connection, open connection, on Windows the logged-on domain, and the two test servers
+// named by the settings). The tab shows the test servers as they were stored when it was
+// built. It keeps no state: the clicks are signals the main window answers.
+class WelcomeTab : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline const QString tabText = QStringLiteral("  Welcome");
+
+    explicit WelcomeTab(QWidget *parent = nullptr);
+
+    // The link texts of the two test-server rows.
+    static QString testConnection1Text(const QString &host, const QString &port);
+    static QString testConnection2Text(const QString &host, const QString &port);
+
+Q_SIGNALS:
+    void productHomeRequested();
+    void supportRequested();
+    void onlineHelpRequested();
+    void optionsRequested();
+    void newConnectionRequested();
+    void openConnectionRequested();
+    void connectToDomainRequested();
+    // The plain (first) or the TLS (second) test server.
+    void testConnectionRequested(bool ssl);
+    void configureTestServerRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *link(const QString &text, const QString &dataKey);
+    QWidget *m_header = nullptr;
+};
+
+} // namespace ombrel::shell::ui

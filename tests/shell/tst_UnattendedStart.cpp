@@ -1,0 +1,102 @@
+// test-labels: gui
+// "ombrel EXPORT <task>" as a process: no window, its own exit code and the reason on the
+// error output and in the scheduler log; and the console window that shows a run where the
+// system has one.
+#include "KeyStoreHome.h"
+
+#include "shell/UnattendedStart.h"
+#include "shell/ui/UnattendedTaskWorker.h"
+
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+
+using namespace ombrel::shell;
+
+class tst_UnattendedStart : public QObject
+{
+    Q_OBJECT
+
+    ombrel::test::KeyStoreHome home;
+
+    static QString program()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        QVERIFY2(QFile::exists(program()), qPrintable(program()));
+    }
+
+    void testUnknownTaskEndsWithItsOwnCode()
+    {
+        QTemporaryDir work;
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.home());
+        // No display at all: the run must not need one (it creates no window).
+        env.remove("DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        // A runtime folder of its own, so that the platform set-up has nothing to say.
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(work.path());
+        run.start(program(), {"EXPORT", "nosuchtask"});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), int(UnattendedStart::NoSuchTask));
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()).trimmed(),
+                 "No saved task is named \"nosuchtask\".");
+        QFile log(work.path() + "/ombrelreportslogs/scheduler.txt");
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        QVERIFY(log.readAll().contains("No saved task is named \"nosuchtask\"."));
+    }
+
+    // The console: what the run writes shows in order, then the completion line; the
+    // window closes by itself; the task's status is the result.
+    void testConsoleShowsTheRun()
+    {
+        ui::UnattendedConsoleWindow window;
+        QCOMPARE(window.size(), QSize(602, 100));
+        window.show();
+        int status = -1;
+        ui::UnattendedTaskWorker worker(&window, [](QIODevice &out) {
+            out.write("first line\n");
+            out.write("second line\n");
+            return int(UnattendedStart::NoSuchTask);
+        }, 0);
+        QThread *thread = QThread::create([&] { status = worker.run(); });
+        thread->start();
+        QTRY_VERIFY(thread->isFinished());
+        delete thread;
+        QCOMPARE(status, int(UnattendedStart::NoSuchTask));
+        QCOMPARE(window.text()->toPlainText(),
+                 "first line\nsecond line\nTask Completed, this window will automatically close in 10 seconds..\n");
+        QVERIFY(!window.isVisible());
+    }
+
+    // A window closed early (Esc) never cuts the run short: the output is dropped.
+    void testClosedConsoleDoesNotStopTheRun()
+    {
+        auto *window = new ui::UnattendedConsoleWindow;
+        bool ran = false;
+        ui::UnattendedTaskWorker worker(window, [&](QIODevice &out) {
+            out.write("after the window went\n");
+            ran = true;
+            return 0;
+        }, 0);
+        delete window;
+        QCOMPARE(worker.run(), 0);
+        QVERIFY(ran);
+    }
+};
+
+QTEST_MAIN(tst_UnattendedStart)
+#include "tst_UnattendedStart.moc"
