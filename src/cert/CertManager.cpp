@@ -4,6 +4,7 @@
 #include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
+#include "util/AtomicFileWriter.h"
 #include "util/LogCategories.h"
 
 #include <gnutls/crypto.h>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ombrel::cert {
 
@@ -180,12 +180,12 @@ void CertManager::recordFileLocation(const QString &folder)
 void CertManager::writeCacertLocation(const QString &trustedPath, const QString &clientPath,
                                       const QString &trustedType, const QString &clientType)
 {
-    QSaveFile file(StaticVersion::propFileName());
     const QByteArray content = (trustedPath + QLatin1Char('\n') + clientPath + QLatin1Char('\n')
                                 + trustedType + QLatin1Char('\n') + clientType)
                                    .toLocal8Bit();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        qCWarning(util::lcCert).noquote().nospace() << "Error: " << file.errorString();
+    QString error;
+    if (!util::AtomicFileWriter::write(StaticVersion::propFileName(), content, &error))
+        qCWarning(util::lcCert).noquote().nospace() << "Error: " << error;
 }
 
 std::optional<KeyStore> CertManager::loadStore(const QString &location, const QString &type,

@@ -2,6 +2,7 @@
 
 #include "CertificateSummary.h"
 #include "KeyStoreException.h"
+#include "util/AtomicFileWriter.h"
 
 #include <gnutls/gnutls.h>
 #include <gnutls/pkcs12.h>
@@ -10,7 +11,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileDevice>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -489,13 +489,9 @@ QByteArray KeyStore::toBytes(const QString &password) const
 void KeyStore::store(const QString &path, const QString &password) const
 {
     const QByteArray bytes = toBytes(password);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw KeyStoreException(path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'),
-                                KeyStoreException::Kind::InputOutput);
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw KeyStoreException(path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'),
+    QString error;
+    if (!util::AtomicFileWriter::write(path, bytes, &error, {.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner}))
+        throw KeyStoreException(path + QStringLiteral(" (") + error + QLatin1Char(')'),
                                 KeyStoreException::Kind::InputOutput);
 }
 

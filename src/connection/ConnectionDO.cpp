@@ -9,7 +9,6 @@
 
 namespace ombrel::connection {
 
-using util::JsonRecord;
 using util::encrypter::EncryptDecrypt;
 using util::encrypter::EncrypterException;
 
@@ -21,25 +20,20 @@ void reportPasswordFailure(const QString &connectionName, const QString &what, c
 }
 } // namespace
 
-ConnectionDO::ConnectionDO(const QString &connectionName, const QString &hostName, const QString &baseDn,
-                           const QString &port, const QString &protocol, const QString &bindDN,
-                           const QString &password, const QString &entryCountLimit, const QString &timeout,
-                           const QString &filter, bool ssl, bool savePassword, bool enableReferals, bool connectNow,
-                           bool never, bool searching, bool finding, bool always, bool anonymousAuthentication,
-                           bool simpleAuthentication, bool rebingReferrals, bool anonymousReferrals,
-                           bool authReferrals, bool bindReferrals)
-    : connectionName(connectionName), hostName(hostName), baseDn(baseDn), port(port), protocol(protocol),
-      bindDN(bindDN), password(password), entryCountLimit(entryCountLimit), timeout(timeout), filter(filter),
-      ssl(ssl), savePassword(savePassword), enableReferals(enableReferals), connectNow(connectNow), never(never),
-      searching(searching), finding(finding), always(always), anonymousAuthentication(anonymousAuthentication),
-      simpleAuthentication(simpleAuthentication), rebingReferrals(rebingReferrals),
-      anonymousReferrals(anonymousReferrals), authReferrals(authReferrals), bindReferrals(bindReferrals)
+ConnectionDO::ConnectionDO(const Fields &f)
+    : connectionName(f.connectionName), hostName(f.hostName), baseDn(f.baseDn), port(f.port), protocol(f.protocol),
+      bindDN(f.bindDN), passwords(f.password), entryCountLimit(f.entryCountLimit), timeout(f.timeout),
+      filter(f.filter), ssl(f.ssl), savePassword(f.savePassword), enableReferals(f.enableReferals),
+      connectNow(f.connectNow), never(f.never), searching(f.searching), finding(f.finding), always(f.always),
+      anonymousAuthentication(f.anonymousAuthentication), simpleAuthentication(f.simpleAuthentication),
+      rebingReferrals(f.rebingReferrals), anonymousReferrals(f.anonymousReferrals), authReferrals(f.authReferrals),
+      bindReferrals(f.bindReferrals)
 {
 }
 
 void ConnectionDO::setPassword(const QString &text)
 {
-    password = text;
+    passwords.locked([&](QString &typed, QString &, QString &) { typed = text; });
     setSavedPassword(text);
 }
 
@@ -48,13 +42,21 @@ QString ConnectionDO::getPassword() const
     return getSavedPassword();
 }
 
+QString ConnectionDO::getStoredPassword() const
+{
+    return passwords.locked([](const QString &, const QString &stored, const QString &) { return stored; });
+}
+
 void ConnectionDO::setSavedPassword(const QString &text)
 {
     if (!savePassword || text.isEmpty())
         return;
     try {
-        savedPassword = EncryptDecrypt::encryptPassword(text);
-        decryptedPassword = QString();
+        const QString stored = EncryptDecrypt::encryptPassword(text);
+        passwords.locked([&](QString &, QString &saved, QString &clear) {
+            saved = stored;
+            clear = QString();
+        });
     } catch (const EncrypterException &e) {
         reportPasswordFailure(connectionName, QStringLiteral("the password could not be saved"), e);
     }
@@ -62,17 +64,26 @@ void ConnectionDO::setSavedPassword(const QString &text)
 
 QString ConnectionDO::getSavedPassword() const
 {
-    if (!savePassword || savedPassword.isEmpty())
-        return password;
-    if (!decryptedPassword.isNull())
-        return decryptedPassword;
+    struct Forms { QString typed, stored, clear; };
+    const Forms forms = passwords.locked([](const QString &typed, const QString &stored, const QString &clear) {
+        return Forms{typed, stored, clear};
+    });
+    if (!savePassword || forms.stored.isEmpty())
+        return forms.typed;
+    if (!forms.clear.isNull())
+        return forms.clear;
     try {
-        decryptedPassword = EncryptDecrypt::decryptPassword(savedPassword);
-        return decryptedPassword;
+        // Read back outside the lock; kept only while the stored form is still the same.
+        const QString clear = EncryptDecrypt::decryptPassword(forms.stored);
+        passwords.locked([&](QString &, QString &stored, QString &cache) {
+            if (stored == forms.stored)
+                cache = clear;
+        });
+        return clear;
     } catch (const EncrypterException &e) {
         reportPasswordFailure(connectionName, QStringLiteral("the saved password cannot be read"), e);
-        if (!password.isEmpty())
-            return password;
+        if (!forms.typed.isEmpty())
+            return forms.typed;
         throw;
     }
 }
@@ -81,8 +92,10 @@ void ConnectionDO::setSavePassword(bool v)
 {
     savePassword = v;
     if (!v) {
-        savedPassword = QString();
-        decryptedPassword = QString();
+        passwords.locked([](QString &, QString &stored, QString &clear) {
+            stored = QString();
+            clear = QString();
+        });
     }
 }
 
@@ -131,88 +144,71 @@ std::shared_ptr<ConnectionDO> ConnectionDO::clone() const
     return std::make_shared<ConnectionDO>(*this);
 }
 
+const util::JsonFields<ConnectionDO> &ConnectionDO::jsonFields()
+{
+    using C = ConnectionDO;
+    static const util::JsonFields<C> fields(
+        {
+            {"connectionName", &C::connectionName},
+            {"hostName", &C::hostName},
+            {"baseDn", &C::baseDn},
+            {"port", &C::port},
+            {"protocol", &C::protocol},
+            {"bindDN", &C::bindDN},
+            // Only the stored form, and only while saving the password is on.
+            {"savedPassword",
+             [](const C &c) {
+                 return util::JsonCodec<QString>::write(c.savePassword ? c.getStoredPassword() : QString());
+             },
+             [](C &c, const QJsonValue &v, const util::JsonPlace &at) {
+                 const QString stored = util::JsonCodec<QString>::read(v, at);
+                 c.passwords.locked([&](QString &, QString &saved, QString &) { saved = stored; });
+             }},
+            {"entryCountLimit", &C::entryCountLimit},
+            {"timeout", &C::timeout},
+            {"filter", &C::filter},
+            {"searchAttributes", &C::searchAttributes},
+            {"exportFileName", &C::exportFileName},
+            {"batchSize", &C::batchSize},
+            {"ssl", &C::ssl},
+            {"savePassword", &C::savePassword},
+            {"enableReferals", &C::enableReferals},
+            {"connectNow", &C::connectNow},
+            {"never", &C::never},
+            {"searching", &C::searching},
+            {"finding", &C::finding},
+            {"always", &C::always},
+            {"anonymousAuthentication", &C::anonymousAuthentication},
+            {"simpleAuthentication", &C::simpleAuthentication},
+            {"rebingReferrals", &C::rebingReferrals},
+            {"anonymousReferrals", &C::anonymousReferrals},
+            {"authReferrals", &C::authReferrals},
+            {"bindReferrals", &C::bindReferrals},
+            {"baseSearch", &C::baseSearch},
+            {"onelevelSearch", &C::onelevelSearch},
+            {"subTreeSearch", &C::subTreeSearch},
+            {"allUserAttributes", &C::allUserAttributes},
+            {"operationalAttributes", &C::operationalAttributes},
+            {"replaceFile", &C::replaceFile},
+            {"exportDN", &C::exportDN},
+        },
+        [](C &c) {
+            // A saved password kept while saving is off (written by an earlier release) is dropped.
+            if (!c.savePassword)
+                c.setSavePassword(false);
+        });
+    return fields;
+}
+
 QJsonObject ConnectionDO::toJson() const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("connectionName"), JsonRecord::textValue(connectionName));
-    o.insert(QStringLiteral("hostName"), JsonRecord::textValue(hostName));
-    o.insert(QStringLiteral("baseDn"), JsonRecord::textValue(baseDn));
-    o.insert(QStringLiteral("port"), JsonRecord::textValue(port));
-    o.insert(QStringLiteral("protocol"), JsonRecord::textValue(protocol));
-    o.insert(QStringLiteral("bindDN"), JsonRecord::textValue(bindDN));
-    // Only the stored form, and only while saving the password is on.
-    o.insert(QStringLiteral("savedPassword"), JsonRecord::textValue(savePassword ? savedPassword : QString()));
-    o.insert(QStringLiteral("entryCountLimit"), JsonRecord::textValue(entryCountLimit));
-    o.insert(QStringLiteral("timeout"), JsonRecord::textValue(timeout));
-    o.insert(QStringLiteral("filter"), JsonRecord::textValue(filter));
-    o.insert(QStringLiteral("searchAttributes"), JsonRecord::textListValue(searchAttributes));
-    o.insert(QStringLiteral("exportFileName"), JsonRecord::textValue(exportFileName));
-    o.insert(QStringLiteral("batchSize"), batchSize);
-    o.insert(QStringLiteral("ssl"), ssl);
-    o.insert(QStringLiteral("savePassword"), savePassword);
-    o.insert(QStringLiteral("enableReferals"), enableReferals);
-    o.insert(QStringLiteral("connectNow"), connectNow);
-    o.insert(QStringLiteral("never"), never);
-    o.insert(QStringLiteral("searching"), searching);
-    o.insert(QStringLiteral("finding"), finding);
-    o.insert(QStringLiteral("always"), always);
-    o.insert(QStringLiteral("anonymousAuthentication"), anonymousAuthentication);
-    o.insert(QStringLiteral("simpleAuthentication"), simpleAuthentication);
-    o.insert(QStringLiteral("rebingReferrals"), rebingReferrals);
-    o.insert(QStringLiteral("anonymousReferrals"), anonymousReferrals);
-    o.insert(QStringLiteral("authReferrals"), authReferrals);
-    o.insert(QStringLiteral("bindReferrals"), bindReferrals);
-    o.insert(QStringLiteral("baseSearch"), baseSearch);
-    o.insert(QStringLiteral("onelevelSearch"), onelevelSearch);
-    o.insert(QStringLiteral("subTreeSearch"), subTreeSearch);
-    o.insert(QStringLiteral("allUserAttributes"), allUserAttributes);
-    o.insert(QStringLiteral("operationalAttributes"), operationalAttributes);
-    o.insert(QStringLiteral("replaceFile"), replaceFile);
-    o.insert(QStringLiteral("exportDN"), exportDN);
-    return o;
+    return util::writeRecord(*this);
 }
 
 std::shared_ptr<ConnectionDO> ConnectionDO::fromJson(const QJsonObject &object, const QString &where)
 {
-    const JsonRecord r(object, where);
     auto c = std::make_shared<ConnectionDO>();
-    c->connectionName = r.text(QStringLiteral("connectionName"));
-    c->hostName = r.text(QStringLiteral("hostName"));
-    c->baseDn = r.text(QStringLiteral("baseDn"));
-    c->port = r.text(QStringLiteral("port"));
-    c->protocol = r.text(QStringLiteral("protocol"));
-    c->bindDN = r.text(QStringLiteral("bindDN"));
-    c->savedPassword = r.text(QStringLiteral("savedPassword"));
-    c->entryCountLimit = r.text(QStringLiteral("entryCountLimit"));
-    c->timeout = r.text(QStringLiteral("timeout"));
-    c->filter = r.text(QStringLiteral("filter"));
-    c->searchAttributes = r.textList(QStringLiteral("searchAttributes"));
-    c->exportFileName = r.text(QStringLiteral("exportFileName"));
-    c->batchSize = r.integer(QStringLiteral("batchSize"));
-    c->ssl = r.flag(QStringLiteral("ssl"));
-    c->savePassword = r.flag(QStringLiteral("savePassword"));
-    c->enableReferals = r.flag(QStringLiteral("enableReferals"));
-    c->connectNow = r.flag(QStringLiteral("connectNow"));
-    c->never = r.flag(QStringLiteral("never"));
-    c->searching = r.flag(QStringLiteral("searching"));
-    c->finding = r.flag(QStringLiteral("finding"));
-    c->always = r.flag(QStringLiteral("always"));
-    c->anonymousAuthentication = r.flag(QStringLiteral("anonymousAuthentication"));
-    c->simpleAuthentication = r.flag(QStringLiteral("simpleAuthentication"));
-    c->rebingReferrals = r.flag(QStringLiteral("rebingReferrals"));
-    c->anonymousReferrals = r.flag(QStringLiteral("anonymousReferrals"));
-    c->authReferrals = r.flag(QStringLiteral("authReferrals"));
-    c->bindReferrals = r.flag(QStringLiteral("bindReferrals"));
-    c->baseSearch = r.flag(QStringLiteral("baseSearch"));
-    c->onelevelSearch = r.flag(QStringLiteral("onelevelSearch"));
-    c->subTreeSearch = r.flag(QStringLiteral("subTreeSearch"));
-    c->allUserAttributes = r.flag(QStringLiteral("allUserAttributes"));
-    c->operationalAttributes = r.flag(QStringLiteral("operationalAttributes"));
-    c->replaceFile = r.flag(QStringLiteral("replaceFile"));
-    c->exportDN = r.flag(QStringLiteral("exportDN"));
-    // A saved password kept while saving is off (written by an earlier release) is dropped.
-    if (!c->savePassword)
-        c->savedPassword = QString();
+    util::readRecord(*c, object, where);
     return c;
 }
 

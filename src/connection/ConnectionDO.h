@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,11 @@
 #include <optional>
 
 class QJsonObject;
+
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
 
 namespace ombrel::connection {
 
@@ -23,24 +29,46 @@ namespace ombrel::connection {
 // so the next write of the settings removes it from the file too.
 //
 // Records are shared by reference (std::shared_ptr) between the settings list, browser tabs
-// and dialogs; they are not locked.
+// and dialogs. The password forms have a lock of their own (the cache is filled by a const
+// call), so workers may read the password of a shared record while the UI thread sets it;
+// the other fields are set on the UI thread before a record is handed to workers.
 class ConnectionDO
 {
 public:
+    // The settings of a new definition, each named where it is given:
+    //     ConnectionDO({.connectionName = "Prod", .hostName = host, .port = "636", .ssl = true})
+    // Fields left out keep these values. The password goes to `password`; no stored form is
+    // made.
+    struct Fields
+    {
+        QString connectionName{};
+        QString hostName{};
+        QString baseDn{};
+        QString port{};
+        QString protocol{};
+        QString bindDN{};
+        QString password{};
+        QString entryCountLimit{};
+        QString timeout{};
+        QString filter{};
+        bool ssl = false;
+        bool savePassword = false;
+        bool enableReferals = false;
+        bool connectNow = false;
+        bool never = false;
+        bool searching = false;
+        bool finding = false;
+        bool always = false;
+        bool anonymousAuthentication = false;
+        bool simpleAuthentication = false;
+        bool rebingReferrals = false;
+        bool anonymousReferrals = false;
+        bool authReferrals = false;
+        bool bindReferrals = false;
+    };
+
     ConnectionDO() = default;
-    // The field order: the ten texts, then ssl, savePassword, enableReferals, connectNow,
-    // then never, searching, finding, always, then anonymousAuthentication,
-    // simpleAuthentication, then rebingReferrals, anonymousReferrals, authReferrals,
-    // bindReferrals. Callers pass the first 10, 14, 18, 20 or 24 values; each is stored as
-    // it is (the password goes to `password`, no stored form is made).
-    ConnectionDO(const QString &connectionName, const QString &hostName, const QString &baseDn,
-                 const QString &port, const QString &protocol, const QString &bindDN, const QString &password,
-                 const QString &entryCountLimit, const QString &timeout, const QString &filter, bool ssl = false,
-                 bool savePassword = false, bool enableReferals = false, bool connectNow = false,
-                 bool never = false, bool searching = false, bool finding = false, bool always = false,
-                 bool anonymousAuthentication = false, bool simpleAuthentication = false,
-                 bool rebingReferrals = false, bool anonymousReferrals = false, bool authReferrals = false,
-                 bool bindReferrals = false);
+    explicit ConnectionDO(const Fields &fields);
 
     QString getConnectionName() const { return connectionName; }
     void setConnectionName(const QString &v) { connectionName = v; }
@@ -70,7 +98,7 @@ public:
     // never an empty password in its place.
     QString getSavedPassword() const;
     // The stored (protected or legacy) form as kept in the record.
-    QString getStoredPassword() const { return savedPassword; }
+    QString getStoredPassword() const;
 
     QString getEntryCountLimit() const { return entryCountLimit; }
     void setEntryCountLimit(const QString &v) { entryCountLimit = v; }
@@ -142,10 +170,11 @@ public:
     std::shared_ptr<ConnectionDO> clone() const;
 
     // The record as stored in the settings and task files: every field but the two clear
-    // passwords, by field name. fromJson throws util::SettingsFormatException for a field
-    // of the wrong type; an absent field reads as the empty value (null text, false, 0).
+    // passwords, by field name (jsonFields). fromJson throws util::SettingsFormatException
+    // for a missing field or a field of the wrong type.
     QJsonObject toJson() const;
     static std::shared_ptr<ConnectionDO> fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<ConnectionDO> &jsonFields();
 
 private:
     QString connectionName;
@@ -154,9 +183,54 @@ private:
     QString port;
     QString protocol;
     QString bindDN;
-    QString password;                    // memory only
-    mutable QString decryptedPassword;   // memory only: cache of the read-back password
-    QString savedPassword;
+    // The three forms of the bind password under one lock: the typed one (`password`,
+    // memory only), the stored protected one (`savedPassword`, the one that reaches a file)
+    // and the cache of its read-back clear value (`decryptedPassword`, memory only). A
+    // shared record's password is read by workers while the UI thread may set it.
+    class Passwords
+    {
+    public:
+        Passwords() = default;
+        explicit Passwords(const QString &typed) : password(typed) {}
+        Passwords(const Passwords &other)
+        {
+            QMutexLocker lock(&other.m_mutex);
+            password = other.password;
+            savedPassword = other.savedPassword;
+            decryptedPassword = other.decryptedPassword;
+        }
+        Passwords &operator=(const Passwords &other)
+        {
+            if (this != &other) {
+                const Passwords copy(other);
+                QMutexLocker lock(&m_mutex);
+                password = copy.password;
+                savedPassword = copy.savedPassword;
+                decryptedPassword = copy.decryptedPassword;
+            }
+            return *this;
+        }
+        // Runs f on the three forms under the lock.
+        template<typename F>
+        auto locked(F f) const
+        {
+            QMutexLocker lock(&m_mutex);
+            return f(password, savedPassword, decryptedPassword);
+        }
+        template<typename F>
+        auto locked(F f)
+        {
+            QMutexLocker lock(&m_mutex);
+            return f(password, savedPassword, decryptedPassword);
+        }
+
+    private:
+        mutable QMutex m_mutex;
+        QString password;
+        QString savedPassword;
+        mutable QString decryptedPassword;
+    };
+    mutable Passwords passwords;
     QString entryCountLimit;
     QString timeout;
     QString filter;

@@ -1,7 +1,8 @@
 #include "PersistentDocument.h"
 
+#include "util/AtomicFileWriter.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -131,21 +132,10 @@ void PersistentDocument::save()
 {
     if (!m_fileName)
         throw std::logic_error("Can't save file with null name");
-    // QSaveFile writes a temporary file beside the target and renames it over the target
-    // only after everything was written.
-    QSaveFile file(*m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("%1: %2").arg(*m_fileName, file.errorString()));
-    const QByteArray bytes = get().toUtf8();
-    // The flush is checked before the commit: a buffered write that fails at the flush
-    // (a full disk) must not replace the old file.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    // A temporary file beside the target, renamed over it only after everything was written.
+    QString error;
+    if (!util::AtomicFileWriter::write(*m_fileName, get().toUtf8(), &error))
         throw FileError(QStringLiteral("%1: %2").arg(*m_fileName, error));
-    }
-    if (!file.commit())
-        throw FileError(QStringLiteral("%1: %2").arg(*m_fileName, file.errorString()));
     m_dirty = false;
 }
 

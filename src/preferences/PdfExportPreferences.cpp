@@ -4,52 +4,41 @@
 
 namespace ombrel::preferences {
 
-using util::JsonRecord;
+
+const util::JsonFields<PdfExportPreferences> &PdfExportPreferences::jsonFields()
+{
+    using P = PdfExportPreferences;
+    static const util::JsonFields<P> fields({
+        {"print_header_left", &P::print_header_left},
+        {"print_header_middle", &P::print_header_middle},
+        {"print_header_right", &P::print_header_right},
+        {"print_footer_left", &P::print_footer_left},
+        {"print_footer_middle", &P::print_footer_middle},
+        {"print_footer_right", &P::print_footer_right},
+        {"print_margin_top", &P::print_margin_top},
+        {"print_margin_left", &P::print_margin_left},
+        {"print_margin_right", &P::print_margin_right},
+        {"print_margin_bottom", &P::print_margin_bottom},
+        {"text_size", &P::text_size},
+        {"heading_text_size", &P::heading_text_size},
+        {"pageSize", &P::pageSize},
+        {"print_portrait", &P::print_portrait},
+        {"print_landscape", &P::print_landscape},
+        {"showHeader", &P::showHeader},
+        {"showFooter", &P::showFooter},
+    });
+    return fields;
+}
 
 QJsonObject PdfExportPreferences::toJson() const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("print_header_left"), JsonRecord::textValue(print_header_left));
-    o.insert(QStringLiteral("print_header_middle"), JsonRecord::textValue(print_header_middle));
-    o.insert(QStringLiteral("print_header_right"), JsonRecord::textValue(print_header_right));
-    o.insert(QStringLiteral("print_footer_left"), JsonRecord::textValue(print_footer_left));
-    o.insert(QStringLiteral("print_footer_middle"), JsonRecord::textValue(print_footer_middle));
-    o.insert(QStringLiteral("print_footer_right"), JsonRecord::textValue(print_footer_right));
-    o.insert(QStringLiteral("print_margin_top"), print_margin_top);
-    o.insert(QStringLiteral("print_margin_left"), print_margin_left);
-    o.insert(QStringLiteral("print_margin_right"), print_margin_right);
-    o.insert(QStringLiteral("print_margin_bottom"), print_margin_bottom);
-    o.insert(QStringLiteral("text_size"), text_size);
-    o.insert(QStringLiteral("heading_text_size"), heading_text_size);
-    o.insert(QStringLiteral("pageSize"), JsonRecord::textValue(pageSize));
-    o.insert(QStringLiteral("print_portrait"), print_portrait);
-    o.insert(QStringLiteral("print_landscape"), print_landscape);
-    o.insert(QStringLiteral("showHeader"), showHeader);
-    o.insert(QStringLiteral("showFooter"), showFooter);
-    return o;
+    return util::writeRecord(*this);
 }
 
 std::shared_ptr<PdfExportPreferences> PdfExportPreferences::fromJson(const QJsonObject &object, const QString &where)
 {
-    const JsonRecord r(object, where);
     auto p = std::make_shared<PdfExportPreferences>();
-    p->print_header_left = r.text(QStringLiteral("print_header_left"));
-    p->print_header_middle = r.text(QStringLiteral("print_header_middle"));
-    p->print_header_right = r.text(QStringLiteral("print_header_right"));
-    p->print_footer_left = r.text(QStringLiteral("print_footer_left"));
-    p->print_footer_middle = r.text(QStringLiteral("print_footer_middle"));
-    p->print_footer_right = r.text(QStringLiteral("print_footer_right"));
-    p->print_margin_top = r.integer(QStringLiteral("print_margin_top"));
-    p->print_margin_left = r.integer(QStringLiteral("print_margin_left"));
-    p->print_margin_right = r.integer(QStringLiteral("print_margin_right"));
-    p->print_margin_bottom = r.integer(QStringLiteral("print_margin_bottom"));
-    p->text_size = r.integer(QStringLiteral("text_size"));
-    p->heading_text_size = r.integer(QStringLiteral("heading_text_size"));
-    p->pageSize = r.text(QStringLiteral("pageSize"));
-    p->print_portrait = r.flag(QStringLiteral("print_portrait"));
-    p->print_landscape = r.flag(QStringLiteral("print_landscape"));
-    p->showHeader = r.flag(QStringLiteral("showHeader"));
-    p->showFooter = r.flag(QStringLiteral("showFooter"));
+    util::readRecord(*p, object, where);
     return p;
 }
 

@@ -5,6 +5,11 @@
 
 #include <memory>
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::preferences {
 
 // The PDF page setup of exports, one program-wide record kept in the settings. The
@@ -31,9 +36,9 @@ public:
     bool showFooter = true;
 
     QJsonObject toJson() const;
-    // Absent fields read as the empty value (null text, 0, false), as for a file of an
-    // earlier release.
+    // Throws util::SettingsFormatException for a missing field or one of the wrong type.
     static std::shared_ptr<PdfExportPreferences> fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<PdfExportPreferences> &jsonFields();
 };
 
 } // namespace ombrel::preferences

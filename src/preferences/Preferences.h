@@ -20,6 +20,11 @@ namespace ombrel::connection {
 class ConnectionDO;
 }
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::preferences {
 
 // All of the user's program-wide settings: the one record that "connections.dat" holds.
@@ -141,12 +146,12 @@ public:
     bool showMaxResultsToolBar = true;
     bool logToFile = true;
 
-    // The record as stored. A field that the object does not hold reads as the empty value
-    // (null text, false, 0, empty list), as for a file of an earlier release; the key-store
-    // passwords then read as their defaults. Throws util::SettingsFormatException for a
-    // field of the wrong type.
+    // The record as stored, one field table (jsonFields) naming each field once. Throws
+    // util::SettingsFormatException for a missing field or a field of the wrong type; the
+    // key-store passwords are stored protected and read as their defaults when empty.
     QJsonObject toJson() const;
     static std::unique_ptr<Preferences> fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<Preferences> &jsonFields();
 };
 
 } // namespace ombrel::preferences

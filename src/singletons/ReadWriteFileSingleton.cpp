@@ -2,14 +2,15 @@
 
 #include "SchemaSingleton.h"
 #include "SettingsFile.h"
+#include "StatementHistory.h"
 #include "ValueEditorDefaults.h"
 #include "FrontBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
 #include "shell/StaticVersion.h"
+#include "util/AtomicFileWriter.h"
 #include "util/PasswordValueMasker.h"
 #include "util/SettingsFormatException.h"
-#include "util/dos/HistoryDO.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/LogCategories.h"
 
@@ -19,6 +20,7 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThreadPool>
 
 #include <atomic>
@@ -34,7 +36,6 @@ using util::encrypter::EncryptDecrypt;
 namespace {
 
 const QString preferencesRecordType = QStringLiteral("Preferences");
-const QString historyRecordType = QStringLiteral("HistoryDO");
 
 // The store-wide lock: first use and the whole-record write.
 QRecursiveMutex storeLock;
@@ -43,6 +44,12 @@ std::atomic<ReadWriteFileSingleton *> storePointer{nullptr};
 
 // Guards the two value-editor maps of the settings record (read by export workers).
 QMutex editorMapsLock;
+
+// Guards the per-connection records: connectionSpecificMap, the report-settings map and the
+// records in them. Workers read them (the operational attributes, attribute descriptions)
+// while the UI thread adds records. Recursive: accessors call one another. Lock order:
+// storeLock, recordsLock, pdfMutex, editorMapsLock.
+QRecursiveMutex recordsLock;
 
 // Files that the factory reset removes when the process ends.
 QMutex resetMutex;
@@ -92,6 +99,84 @@ void runResetAtExit()
         QFile::remove(file);
 }
 
+// ---------------------------------------------------------------------------------------
+// Per-connection settings that are one field of a connection's record: each declared once,
+// with the value read for a connection that has no record; one generic reader and writer
+// serve them all (under the records' lock). Writing makes the record when it is missing.
+
+template<typename Record, typename T>
+struct ConnectionSetting
+{
+    T Record::*field;
+    T withoutRecord;
+};
+
+namespace setting {
+using CP = connectionpreferences::ConnectionPreferences;
+using CP2 = connectionpreferences::ConnectionPreferences2;
+const ConnectionSetting<CP, QString> textFilter{&CP::textFilter, QString()};
+const ConnectionSetting<CP, QString> monitorFilter{&CP::string_variable_1, QString()};
+const ConnectionSetting<CP, bool> searchSpecificContainer{&CP::variable_1, false};
+const ConnectionSetting<CP2, QString> reportsSearchBase{&CP2::reportsSearchBase, QStringLiteral("RootDSE")};
+const ConnectionSetting<CP2, QString> predefinedSearchBase{&CP2::predefinedQuerySearchBase, QStringLiteral("RootDSE")};
+const ConnectionSetting<CP2, QString> auditSearchBase{&CP2::string_variable1, QStringLiteral("RootDSE")};
+const ConnectionSetting<CP2, QString> auditFolderName{&CP2::string_variable_2, QStringLiteral("")};
+const ConnectionSetting<CP2, QString> auditCheckedExport{&CP2::string_variable_4, QStringLiteral("")};
+const ConnectionSetting<CP2, QString> csvImportBase{&CP2::string_variable_6, QStringLiteral("")};
+const ConnectionSetting<CP2, QString> csvImportFileName{&CP2::string_variable_5, QStringLiteral("")};
+const ConnectionSetting<CP2, bool> reportLayoutForSQL{&CP2::variable_1, false};
+const ConnectionSetting<CP2, bool> operationalRegardlessOfValue{&CP2::variable_8, true};
+const ConnectionSetting<CP2, bool> exportDNForSQL{&CP2::exportSQLDN, true};
+const ConnectionSetting<CP2, bool> sqlOperational{&CP2::exportSQLOperational, true};
+const ConnectionSetting<CP2, bool> sQLExportInCSVFormat{&CP2::sqlExportInCSVFormat, false};
+const ConnectionSetting<CP2, bool> sQLExportInExcelFormat{&CP2::sqlExportInExcelFormat, false};
+const ConnectionSetting<CP2, bool> sQLExportInLdifFormat{&CP2::sqlExportInLdifFormat, false};
+const ConnectionSetting<CP2, bool> sQLExportInPdfStatement{&CP2::variable_12, false};
+const ConnectionSetting<CP2, bool> sQLExportInInsertStatement{&CP2::variable_6, false};
+const ConnectionSetting<CP2, bool> sQLExportInUpdateStatement{&CP2::variable_5, false};
+const ConnectionSetting<CP2, bool> sQLExportInDeleteStatement{&CP2::variable_7, false};
+const ConnectionSetting<CP2, bool> excelSeprateByNewLine{&CP2::variable_4, true};
+const ConnectionSetting<CP2, bool> excelSeprateByTab{&CP2::variable_11, false};
+const ConnectionSetting<CP2, bool> showDisplayedAttributes{&CP2::variable_2, true};
+} // namespace setting
+
+template<typename T>
+T readSetting(const QString &connectionName, const ConnectionSetting<setting::CP, T> &s)
+{
+    QMutexLocker lock(&recordsLock);
+    const auto record = ReadWriteFileSingleton::preferences().connectionSpecificMap.value(connectionName);
+    return record ? (*record).*s.field : s.withoutRecord;
+}
+
+template<typename T>
+T readSetting(const QString &connectionName, const ConnectionSetting<setting::CP2, T> &s)
+{
+    QMutexLocker lock(&recordsLock);
+    const auto &maps = ReadWriteFileSingleton::preferences().variable_1_list;
+    const auto record = maps.isEmpty() ? nullptr : maps.first().value(connectionName);
+    return record ? (*record).*s.field : s.withoutRecord;
+}
+
+template<typename T>
+void writeSetting(const QString &connectionName, const ConnectionSetting<setting::CP, T> &s, const T &value)
+{
+    QMutexLocker lock(&recordsLock);
+    auto &record = ReadWriteFileSingleton::preferences().connectionSpecificMap[connectionName];
+    if (!record)
+        record = std::make_shared<setting::CP>();
+    (*record).*s.field = value;
+}
+
+template<typename T>
+void writeSetting(const QString &connectionName, const ConnectionSetting<setting::CP2, T> &s, const T &value)
+{
+    QMutexLocker lock(&recordsLock);
+    auto &record = ReadWriteFileSingleton::getNewConnectionsMap()[connectionName];
+    if (!record)
+        record = std::make_shared<setting::CP2>();
+    (*record).*s.field = value;
+}
+
 } // namespace
 
 const QStringList ReadWriteFileSingleton::operationalAttr = {
@@ -113,7 +198,6 @@ struct ReadWriteFileSingleton::Private
     std::unique_ptr<Preferences> preferences;
     QString fileName;
     QString fileNameBak;
-    QString historyFileName;
 
     // One writer of "connections.dat" at a time; a snapshot older than the last one written
     // is dropped.
@@ -122,20 +206,21 @@ struct ReadWriteFileSingleton::Private
     quint64 lastWritten = 0;
     QThreadPool savePool;
 
-    QMutex historyMutex;
-    QList<sql::HistoryDO> sqlHistoryList;
-    bool historySqlProcessed = false;
+    StatementHistory history{settingsPath(QStringLiteral("history.dat"))};
 
     QMutex pdfMutex;
+
+    // What failed to be written and was told to the user; told again only after a write of
+    // that file succeeded in between.
+    QMutex failureMutex;
+    QSet<QString> failuresTold;
 };
 
 ReadWriteFileSingleton::ReadWriteFileSingleton() : d(std::make_unique<Private>())
 {
     d->fileName = settingsPath(QStringLiteral("connections.dat"));
     d->fileNameBak = settingsPath(QStringLiteral("connections.dat.bak"));
-    d->historyFileName = settingsPath(QStringLiteral("history.dat"));
     d->savePool.setMaxThreadCount(1);
-    d->sqlHistoryList.reserve(maxHistoryEntries);
 }
 
 ReadWriteFileSingleton::~ReadWriteFileSingleton()
@@ -157,8 +242,8 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
         if (ReadWriteFileSingleton *existing = storePointer.load(std::memory_order_acquire))
             return *existing;
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
+        removeTemporariesOfInterruptedSaves();
         store->d->preferences = load(store->d->fileName, &notice);
-        store->d->historySqlProcessed = false;
         createSyntaxMap(*store->d->preferences);
         createAttributeMap(*store->d->preferences);
         upgradeEditorMaps(*store->d->preferences);
@@ -192,7 +277,7 @@ QString ReadWriteFileSingleton::fileNameBak()
 
 QString ReadWriteFileSingleton::historyFileName()
 {
-    return instance().d->historyFileName;
+    return instance().d->history.fileName();
 }
 
 QString ReadWriteFileSingleton::scheulerlogs()
@@ -264,14 +349,54 @@ quint64 ReadWriteFileSingleton::nextSnapshot()
 
 void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &record)
 {
-    QMutexLocker lock(&d->writeMutex);
-    if (sequence <= d->lastWritten)
-        return;  // a newer state is already on disk
     QString error;
-    if (SettingsFile::write(d->fileName, preferencesRecordType, record, d->fileNameBak, &error))
-        d->lastWritten = sequence;
-    else
+    {
+        QMutexLocker lock(&d->writeMutex);
+        if (sequence <= d->lastWritten)
+            return;  // a newer state is already on disk
+        if (SettingsFile::write(d->fileName, preferencesRecordType, record, d->fileNameBak, &error))
+            d->lastWritten = sequence;
+    }
+    writeOutcome(d->fileName, error);
+}
+
+void ReadWriteFileSingleton::writeOutcome(const QString &file, const QString &error)
+{
+    {
+        QMutexLocker lock(&d->failureMutex);
+        if (error.isEmpty()) {
+            d->failuresTold.remove(file);
+            return;
+        }
         qCWarning(util::lcSettings).noquote().nospace() << error;
+        if (d->failuresTold.contains(file))
+            return;
+        d->failuresTold.insert(file);
+    }
+    // Not waited for: the writer may be a worker, and the UI thread may be waiting for it.
+    messagebox::Messages::current()->notifyLater(
+        messagebox::Messages::Severity::Error, QStringLiteral("Settings could not be saved"),
+        error + QStringLiteral("\nThe file on disk was left as it was. The changes are kept while the program runs "
+                               "and saved again at the next opportunity."));
+}
+
+QJsonObject ReadWriteFileSingleton::snapshot() const
+{
+    // Every part of the record that other threads change has its lock held while it is read.
+    QMutexLocker records(&recordsLock);
+    QMutexLocker pdf(&d->pdfMutex);
+    QMutexLocker editors(&editorMapsLock);
+    return d->preferences->toJson();
+}
+
+void ReadWriteFileSingleton::removeTemporariesOfInterruptedSaves()
+{
+    const auto name = [](const QString &path) { return QFileInfo(path).fileName(); };
+    util::AtomicFileWriter::removeStaleTemporaries(
+        shell::StaticVersion::settingsFolder(),
+        {QStringLiteral("connections.dat"), QStringLiteral("history.dat"), QStringLiteral("unattendedExport.dat"),
+         name(shell::StaticVersion::servercacert()), name(shell::StaticVersion::clientcacert()),
+         name(shell::StaticVersion::propFileName())});
 }
 
 void ReadWriteFileSingleton::serializePreferences()
@@ -280,7 +405,7 @@ void ReadWriteFileSingleton::serializePreferences()
     {
         QMutexLocker lock(&storeLock);
         const quint64 sequence = store.nextSnapshot();
-        store.writeSnapshot(sequence, store.d->preferences->toJson());
+        store.writeSnapshot(sequence, store.snapshot());
     }
     saveHistoryToFile();
 }
@@ -290,6 +415,7 @@ void ReadWriteFileSingleton::saveConnectionToFile(const ConnectionDOPtr &connect
     if (!connection)
         return;
     ReadWriteFileSingleton &store = instance();
+    QMutexLocker lock(&storeLock);
     auto &list = store.d->preferences->connectionsVector;
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->equals(*connection)) {
@@ -299,7 +425,7 @@ void ReadWriteFileSingleton::saveConnectionToFile(const ConnectionDOPtr &connect
     }
     list.append(connection);
     const quint64 sequence = store.nextSnapshot();
-    const QJsonObject record = store.d->preferences->toJson();
+    const QJsonObject record = store.snapshot();
     store.d->savePool.start([&store, sequence, record] { store.writeSnapshot(sequence, record); });
 }
 
@@ -307,7 +433,7 @@ void ReadWriteFileSingleton::deleteAllFilesForFactoryReset()
 {
     ReadWriteFileSingleton &store = instance();
     QMutexLocker lock(&resetMutex);
-    filesToDeleteAtExit = {store.d->fileName, store.d->historyFileName, scheulerlogs(), store.d->fileNameBak};
+    filesToDeleteAtExit = {store.d->fileName, store.d->history.fileName(), scheulerlogs(), store.d->fileNameBak};
     if (!resetHandlerRegistered) {
         std::atexit(runResetAtExit);
         resetHandlerRegistered = true;
@@ -387,6 +513,34 @@ QMutex &ReadWriteFileSingleton::editorMapsMutex()
     return editorMapsLock;
 }
 
+void ReadWriteFileSingleton::putAttributeEditor(const QString &key, const util::tableeditor::EditorDescription &row)
+{
+    Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    p.attributeEditors.insert(key, row);
+}
+
+void ReadWriteFileSingleton::putSyntaxEditor(const QString &key, const util::tableeditor::EditorDescription &row)
+{
+    Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    p.syntaxEditors.insert(key, row);
+}
+
+bool ReadWriteFileSingleton::removeAttributeEditor(const QString &key)
+{
+    Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    return p.attributeEditors.remove(key);
+}
+
+bool ReadWriteFileSingleton::removeSyntaxEditor(const QString &key)
+{
+    Preferences &p = preferences();
+    QMutexLocker lock(&editorMapsLock);
+    return p.syntaxEditors.remove(key);
+}
+
 void ReadWriteFileSingleton::createSyntaxMap(Preferences &p)
 {
     QMutexLocker lock(&editorMapsLock);
@@ -429,87 +583,27 @@ void ReadWriteFileSingleton::restoreDefaultValueEditors()
 
 void ReadWriteFileSingleton::upgradeEditorMaps(Preferences &p)
 {
-    using Row = ValueEditorDefaults::Row;
+    using Step = ValueEditorDefaults::UpgradeStep;
+    const bool versionAfter51 = shell::StaticVersion::versionNumber.toDouble() > 5.1;
     QMutexLocker lock(&editorMapsLock);
-    auto &attributes = p.attributeEditors;
-    auto &syntaxes = p.syntaxEditors;
-    const auto addWhenMissing = [](QHash<QString, util::tableeditor::EditorDescription> &map, const Row &row) {
-        if (!map.contains(row.key))
-            map.insert(row.key, row.description);
-    };
-    const auto attribute = &ValueEditorDefaults::attributeRow;
-    const auto syntax = &ValueEditorDefaults::syntaxRow;
-
-    // Rows of the releases after 5.1.
-    if (shell::StaticVersion::versionNumber.toDouble() > 5.1) {
-        addWhenMissing(attributes, attribute(QStringLiteral("member"), QStringLiteral("DN Editor")));
-        addWhenMissing(attributes, attribute(QStringLiteral("memberURL"), QStringLiteral("DN Editor")));
-        addWhenMissing(attributes, attribute(QStringLiteral("GUID"), QStringLiteral("AD GUID Editor")));
-        addWhenMissing(attributes, attribute(QStringLiteral("lastLogon"), QStringLiteral("AD Time Editor")));
-        addWhenMissing(attributes, attribute(QStringLiteral("lastLogoff"), QStringLiteral("AD Time Editor")));
-    }
-    addWhenMissing(syntaxes, Row{QStringLiteral("1.2.840.113556.1.4.906"),
-                                 util::tableeditor::EditorDescription(
-                                     QStringLiteral("Microsoft OID for Time"), QStringLiteral("1.3.6.1.4.1.1466.115.121.1.24"),
-                                     QStringLiteral("AD Time Editor"), false)});
-    addWhenMissing(syntaxes, syntax(QStringLiteral("2.16.840.1.113730.3.1.573"), QStringLiteral("Integer"),
-                                    QStringLiteral("Integer Editor")));
-    addWhenMissing(syntaxes, syntax(QStringLiteral("2.16.840.1.113730.3.1.570"), QStringLiteral("Integer"),
-                                    QStringLiteral("Integer Editor")));
-    addWhenMissing(syntaxes, syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.12"), QStringLiteral("DN"),
-                                    QStringLiteral("DN Editor")));
-    addWhenMissing(syntaxes, syntax(QStringLiteral("2.5.18.4"), QStringLiteral("DN"), QStringLiteral("DN Editor")));
-
-    addWhenMissing(attributes, attribute(QStringLiteral("userAccountControl"), QStringLiteral("AD UserAccountControl Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("sambaAcctFlags"), QStringLiteral("Samba Account Flags")));
-    addWhenMissing(attributes, attribute(QStringLiteral("sAMAccountType"), QStringLiteral("AD SAMAccountType Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("uSNChanged"), QStringLiteral("Text Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("uSNCreated"), QStringLiteral("Text Editor")));
-
-    const Row userPassword = syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7.99911"), QStringLiteral("UserPassword"),
-                                    QStringLiteral("Password Text Editor"));
-    syntaxes.insert(userPassword.key, userPassword.description);
-    if (!attributes.contains(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7"))) {
-        const Row boolean = syntax(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7.999"), QStringLiteral("Boolean"),
-                                   QStringLiteral("Boolean Editor"));
-        syntaxes.insert(boolean.key, boolean.description);
-    }
-
-    addWhenMissing(attributes, attribute(QStringLiteral("unicodePwd"), QStringLiteral("Text Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("groupType"), QStringLiteral("Group Type Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("maxPwdAge"), QStringLiteral("Nano 100 Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("primaryGroupID"), QStringLiteral("Primary Group Id Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("pwdProperties"), QStringLiteral("Password Properties Editor")));
-    for (const char *name : {"minPwdAge", "lockOutObservationWindow", "lockoutDuration", "forceLogoff"})
-        addWhenMissing(attributes, attribute(QString::fromLatin1(name), QStringLiteral("Nano 100 Editor")));
-    addWhenMissing(attributes, attribute(QStringLiteral("modifiedCount"), QStringLiteral("Integer Editor")));
-
-    if (!attributes.contains(QStringLiteral("sambalogofftime"))) {
-        for (const char *name : {"sambaLogoffTime", "sambaLogonTime", "sambaKickoffTime", "sambaPwdMustChange",
-                                 "sambaPwdLastSet"}) {
-            const Row row = attribute(QString::fromLatin1(name), QStringLiteral("Unix Time Editor"));
-            attributes.insert(row.key, row.description);
+    for (const Step &step : ValueEditorDefaults::upgradeSteps()) {
+        const auto &attributes = p.attributeEditors;
+        bool applies = true;
+        switch (step.when) {
+        case Step::When::Always: break;
+        case Step::When::VersionAfter51: applies = versionAfter51; break;
+        case Step::When::AttributeKeyMissing: applies = !attributes.contains(step.conditionKeys.first()); break;
+        case Step::When::AnyAttributeKeyMissing:
+            applies = std::any_of(step.conditionKeys.cbegin(), step.conditionKeys.cend(),
+                                  [&](const QString &key) { return !attributes.contains(key); });
+            break;
         }
-    }
-
-    const bool lacksOne = !attributes.contains(QStringLiteral("objectsid")) || !attributes.contains(QStringLiteral("objectguid"))
-                          || !attributes.contains(QStringLiteral("msexchmailboxguid"))
-                          || !attributes.contains(QStringLiteral("replicationsignature"));
-    if (lacksOne) {
-        const std::pair<const char *, const char *> rows[] = {
-            {"objectSid", "AD SID Editor"},
-            {"objectGUID", "AD GUID Editor"},
-            {"msExchMailboxGuid", "AD GUID Editor"},
-            {"replicationSignature", "AD GUID Editor"},
-            {"msExchMailboxSecurityDescriptor", "File/Hex Dialog"},
-            {"userCertificate", "Certificate Editor"},
-            {"userCertificate;binary", "Certificate Editor"},
-            {"userPKCS12", "Certificate Editor"},
-            {"userSMIMECertificate", "Certificate Editor"},
-        };
-        for (const auto &[name, editor] : rows) {
-            const Row row = attribute(QString::fromLatin1(name), QString::fromLatin1(editor));
-            attributes.insert(row.key, row.description);
+        if (!applies)
+            continue;
+        auto &map = step.map == Step::Map::Attribute ? p.attributeEditors : p.syntaxEditors;
+        for (const auto &row : step.rows) {
+            if (step.how == Step::How::Replace || !map.contains(row.key))
+                map.insert(row.key, row.description);
         }
     }
 }
@@ -607,71 +701,43 @@ QStringList ReadWriteFileSingleton::passwordAttributes()
 
 void ReadWriteFileSingleton::addToSqlHistory(const sql::HistoryDO &entry)
 {
-    ReadWriteFileSingleton &store = instance();
     sql::HistoryDO masked = entry;
     masked.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), passwordAttributes()));
-    QMutexLocker lock(&store.d->historyMutex);
-    store.d->sqlHistoryList.prepend(masked);
+    instance().d->history.add(masked);
 }
 
 QList<sql::HistoryDO> ReadWriteFileSingleton::getSqlHistoryList()
 {
-    ReadWriteFileSingleton &store = instance();
-    QMutexLocker lock(&store.d->historyMutex);
-    return store.d->sqlHistoryList;
+    return instance().d->history.entries();
 }
 
 bool ReadWriteFileSingleton::isHistorySqlProcessed()
 {
-    ReadWriteFileSingleton &store = instance();
-    QMutexLocker lock(&store.d->historyMutex);
-    return store.d->historySqlProcessed;
+    return instance().d->history.processed();
 }
 
-void ReadWriteFileSingleton::loadHistoryLocked()
+void ReadWriteFileSingleton::tellHistoryNotice(const QString &notice)
 {
-    if (!QFileInfo::exists(d->historyFileName))
-        return;
-    try {
-        const util::dos::HistoryDO holder = util::dos::HistoryDO::fromJson(
-            SettingsFile::read(d->historyFileName, historyRecordType), QStringLiteral("history.dat"));
-        if (d->sqlHistoryList.isEmpty())
-            d->sqlHistoryList = holder.sqlHistoryList;
-        else
-            d->sqlHistoryList.append(holder.sqlHistoryList);
-    } catch (const util::SettingsFormatException &e) {
-        qCWarning(util::lcSettings).noquote().nospace() << "The statement history was not read: " << e.message();
+    if (!notice.isEmpty()) {
+        messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Warning,
+                                                       QStringLiteral("History could not be read"), notice);
     }
-    d->historySqlProcessed = true;
 }
 
 void ReadWriteFileSingleton::loadHistoryFromFile()
 {
-    ReadWriteFileSingleton &store = instance();
-    QMutexLocker lock(&store.d->historyMutex);
-    store.loadHistoryLocked();
+    tellHistoryNotice(instance().d->history.load());
 }
 
 void ReadWriteFileSingleton::saveHistoryToFile()
 {
     ReadWriteFileSingleton &store = instance();
-    const QStringList secrets = passwordAttributes();
-    util::dos::HistoryDO holder;
-    {
-        QMutexLocker lock(&store.d->historyMutex);
-        if (store.d->sqlHistoryList.isEmpty())
-            return;
-        if (!store.d->historySqlProcessed)
-            store.loadHistoryLocked();
-        while (store.d->sqlHistoryList.size() > maxHistoryEntries)
-            store.d->sqlHistoryList.removeLast();
-        holder.sqlHistoryList = store.d->sqlHistoryList;
-    }
-    for (sql::HistoryDO &entry : holder.sqlHistoryList)
-        entry.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), secrets));
-    QString error;
-    if (!SettingsFile::write(store.d->historyFileName, historyRecordType, holder.toJson(), QString(), &error))
-        qCWarning(util::lcSettings).noquote().nospace() << error;
+    QString notice;
+    bool written = false;
+    const QString error = store.d->history.save(passwordAttributes(), &notice, &written);
+    tellHistoryNotice(notice);
+    if (written)
+        store.writeOutcome(store.d->history.fileName(), error);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -712,19 +778,15 @@ QList<ReadWriteFileSingleton::ConnectionDOPtr> ReadWriteFileSingleton::getConnec
     if (p.connectionsVector.size() < 2) {
         if (!p.variable1) {
             const QString host = Preferences::testServerHostName();
-            // name, host, base DN, port, protocol, bind DN, password, entry limit, time-out,
-            // filter, ssl, save password, referrals, connect now, never, searching, finding,
-            // always, anonymous, simple.
-            p.connectionsVector.append(std::make_shared<ConnectionDO>(
-                QStringLiteral("VelmironTest-NonSSL"), host, QStringLiteral(""), QStringLiteral("389"),
-                QStringLiteral("LDAP v3"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("1000"),
-                QStringLiteral("0"), QStringLiteral("(objectclass=*)"), false, false, false, false, false, false,
-                false, false, true, false));
-            p.connectionsVector.append(std::make_shared<ConnectionDO>(
-                QStringLiteral("VelmironTest-SSL"), host, QStringLiteral(""), QStringLiteral("636"),
-                QStringLiteral("LDAP v3"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("1000"),
-                QStringLiteral("0"), QStringLiteral("(objectclass=*)"), true, false, false, false, false, false,
-                false, false, true, false));
+            const auto testConnection = [&host](const QString &name, const QString &port, bool ssl) {
+                return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+                    .connectionName = name, .hostName = host, .baseDn = QStringLiteral(""), .port = port,
+                    .protocol = QStringLiteral("LDAP v3"), .bindDN = QStringLiteral(""), .password = QStringLiteral(""),
+                    .entryCountLimit = QStringLiteral("1000"), .timeout = QStringLiteral("0"),
+                    .filter = QStringLiteral("(objectclass=*)"), .ssl = ssl, .anonymousAuthentication = true});
+            };
+            p.connectionsVector.append(testConnection(QStringLiteral("VelmironTest-NonSSL"), QStringLiteral("389"), false));
+            p.connectionsVector.append(testConnection(QStringLiteral("VelmironTest-SSL"), QStringLiteral("636"), true));
         }
         p.variable1 = true;
     }
@@ -795,6 +857,7 @@ void ReadWriteFileSingleton::sethostNames(const QString &hostName)
 
 ReadWriteFileSingleton::ConnectionPreferences2Map &ReadWriteFileSingleton::getNewConnectionsMap()
 {
+    QMutexLocker lock(&recordsLock);
     auto &list = preferences().variable_1_list;
     if (list.isEmpty())
         list.append(ConnectionPreferences2Map());
@@ -803,6 +866,7 @@ ReadWriteFileSingleton::ConnectionPreferences2Map &ReadWriteFileSingleton::getNe
 
 void ReadWriteFileSingleton::removeAllFromConnectionMap()
 {
+    QMutexLocker lock(&recordsLock);
     preferences().variable_1_list = QList<ConnectionPreferences2Map>();
 }
 
@@ -812,12 +876,14 @@ void ReadWriteFileSingleton::removeAllFromConnectionMap()
 std::shared_ptr<ReadWriteFileSingleton::ConnectionPreferences>
 ReadWriteFileSingleton::connectionPreferences(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     return preferences().connectionSpecificMap.value(connectionName);
 }
 
 ReadWriteFileSingleton::ConnectionPreferences &
 ReadWriteFileSingleton::connectionPreferencesForSave(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     auto &map = preferences().connectionSpecificMap;
     auto &record = map[connectionName];
     if (!record)
@@ -828,6 +894,7 @@ ReadWriteFileSingleton::connectionPreferencesForSave(const QString &connectionNa
 std::shared_ptr<ReadWriteFileSingleton::ConnectionPreferences2>
 ReadWriteFileSingleton::connectionPreferences2(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     // Reading never creates the map or a record.
     const auto &list = preferences().variable_1_list;
     return list.isEmpty() ? nullptr : list.first().value(connectionName);
@@ -836,6 +903,7 @@ ReadWriteFileSingleton::connectionPreferences2(const QString &connectionName)
 ReadWriteFileSingleton::ConnectionPreferences2 &
 ReadWriteFileSingleton::connectionPreferences2ForSave(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     auto &record = getNewConnectionsMap()[connectionName];
     if (!record)
         record = std::make_shared<ConnectionPreferences2>();
@@ -848,6 +916,7 @@ ReadWriteFileSingleton::connectionPreferences2ForSave(const QString &connectionN
 void ReadWriteFileSingleton::saveConnectionFilter(const QString &connectionName, const QString &filter,
                                                   const QString &rawFilter)
 {
+    QMutexLocker lock(&recordsLock);
     ConnectionPreferences &record = connectionPreferencesForSave(connectionName);
     record.addToFilter(filter);
     record.addToRawFilter(rawFilter);
@@ -855,37 +924,22 @@ void ReadWriteFileSingleton::saveConnectionFilter(const QString &connectionName,
 
 QStringList ReadWriteFileSingleton::getConnectionFilter(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record ? record->getFitler() : nullArray;
 }
 
 QStringList ReadWriteFileSingleton::getRawFilter(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record ? record->getRawFitler() : nullArray;
 }
 
-void ReadWriteFileSingleton::saveTextConnectionFilter(const QString &connectionName, const QString &text)
-{
-    connectionPreferencesForSave(connectionName).textFilter = text;
-}
-
-QString ReadWriteFileSingleton::getTextConnectionFilter(const QString &connectionName)
-{
-    const auto record = connectionPreferences(connectionName);
-    return record ? record->textFilter : QString();
-}
-
-void ReadWriteFileSingleton::saveMonitorFilter(const QString &connectionName, const QString &filter)
-{
-    connectionPreferencesForSave(connectionName).string_variable_1 = filter;
-}
-
-QString ReadWriteFileSingleton::getMonitorFilter(const QString &connectionName)
-{
-    const auto record = connectionPreferences(connectionName);
-    return record ? record->string_variable_1 : QString();
-}
+QString ReadWriteFileSingleton::getTextConnectionFilter(const QString &connectionName) { return readSetting(connectionName, setting::textFilter); }
+void ReadWriteFileSingleton::saveTextConnectionFilter(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::textFilter, v); }
+QString ReadWriteFileSingleton::getMonitorFilter(const QString &connectionName) { return readSetting(connectionName, setting::monitorFilter); }
+void ReadWriteFileSingleton::saveMonitorFilter(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::monitorFilter, v); }
 
 // ---------------------------------------------------------------------------------------
 // Display and behaviour
@@ -1039,6 +1093,7 @@ std::optional<QFont> ReadWriteFileSingleton::GetFontForSizeLimit(int height)
 
 QStringList ReadWriteFileSingleton::getAllUserAttr(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     if (record && record->variable_7_list && !record->variable_7_list->isEmpty())
         return record->variable_7_list->at(0);
@@ -1047,6 +1102,7 @@ QStringList ReadWriteFileSingleton::getAllUserAttr(const QString &connectionName
 
 QStringList ReadWriteFileSingleton::getAllOperationalAttr(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     if (record && record->variable_7_list && record->variable_7_list->size() >= 2)
         return record->variable_7_list->at(1);
@@ -1056,19 +1112,14 @@ QStringList ReadWriteFileSingleton::getAllOperationalAttr(const QString &connect
 // ---------------------------------------------------------------------------------------
 // Group containers, report and audit locations
 
-bool ReadWriteFileSingleton::getSearchSpecificContainer(const QString &connectionName)
-{
-    const auto record = connectionPreferences(connectionName);
-    return record && record->variable_1;
-}
+bool ReadWriteFileSingleton::getSearchSpecificContainer(const QString &connectionName) { return readSetting(connectionName, setting::searchSpecificContainer); }
+void ReadWriteFileSingleton::setSearchSpecificContainer(const QString &connectionName, bool v) { writeSetting(connectionName, setting::searchSpecificContainer, v); }
 
-void ReadWriteFileSingleton::setSearchSpecificContainer(const QString &connectionName, bool on)
-{
-    connectionPreferencesForSave(connectionName).variable_1 = on;
-}
+
 
 std::optional<QStringList> ReadWriteFileSingleton::getSpecificGroupContainers(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     if (!record)
         return std::nullopt;
@@ -1083,6 +1134,7 @@ bool ReadWriteFileSingleton::containDNForGroupSpecific(const QString &dn, const 
 
 void ReadWriteFileSingleton::addGroupMemberToString(const QString &dn, const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     ConnectionPreferences &record = connectionPreferencesForSave(connectionName);
     QStringList list = record.string_variable_2.isEmpty()
                            ? QStringList()
@@ -1093,6 +1145,7 @@ void ReadWriteFileSingleton::addGroupMemberToString(const QString &dn, const QSt
 
 void ReadWriteFileSingleton::removeGroupMemberFromString(const QString &dn, const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     if (!record || record->string_variable_2.isEmpty())
         return;
@@ -1106,6 +1159,7 @@ void ReadWriteFileSingleton::removeGroupMemberFromString(const QString &dn, cons
 void ReadWriteFileSingleton::setSpecificGroupContainers(const QString &connectionName,
                                                         const std::optional<QStringList> &dns)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferencesForSave(connectionName).string_variable_2 = setSpecificGroupMembers(dns);
 }
 
@@ -1124,82 +1178,40 @@ std::optional<QStringList> ReadWriteFileSingleton::getSpecificGroupSearchMembers
     return splitDroppingTrailingEmpty(text, groupSeparator);
 }
 
-QString ReadWriteFileSingleton::getSearchBaseForReports(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->reportsSearchBase : QStringLiteral("RootDSE");
-}
+QString ReadWriteFileSingleton::getSearchBaseForReports(const QString &connectionName) { return readSetting(connectionName, setting::reportsSearchBase); }
+void ReadWriteFileSingleton::setSearchBaseForReports(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::reportsSearchBase, v); }
 
-void ReadWriteFileSingleton::setSearchBaseForReports(const QString &connectionName, const QString &base)
-{
-    connectionPreferences2ForSave(connectionName).reportsSearchBase = base;
-}
 
-QString ReadWriteFileSingleton::getSearchBaseForPredefinedSearch(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->predefinedQuerySearchBase : QStringLiteral("RootDSE");
-}
 
-void ReadWriteFileSingleton::setSearchBaseForPredefinedSearch(const QString &connectionName, const QString &base)
-{
-    connectionPreferences2ForSave(connectionName).predefinedQuerySearchBase = base;
-}
+QString ReadWriteFileSingleton::getSearchBaseForPredefinedSearch(const QString &connectionName) { return readSetting(connectionName, setting::predefinedSearchBase); }
+void ReadWriteFileSingleton::setSearchBaseForPredefinedSearch(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::predefinedSearchBase, v); }
 
-QString ReadWriteFileSingleton::getSearchBaseForAudit(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable1 : QStringLiteral("RootDSE");
-}
 
-void ReadWriteFileSingleton::setSearchBaseForAudit(const QString &connectionName, const QString &base)
-{
-    connectionPreferences2ForSave(connectionName).string_variable1 = base;
-}
 
-QString ReadWriteFileSingleton::getAuditFolderName(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable_2 : QStringLiteral("");
-}
+QString ReadWriteFileSingleton::getSearchBaseForAudit(const QString &connectionName) { return readSetting(connectionName, setting::auditSearchBase); }
+void ReadWriteFileSingleton::setSearchBaseForAudit(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::auditSearchBase, v); }
 
-void ReadWriteFileSingleton::setAuditFolderName(const QString &connectionName, const QString &folder)
-{
-    connectionPreferences2ForSave(connectionName).string_variable_2 = folder;
-}
 
-QString ReadWriteFileSingleton::getAuditCheckedExport(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable_4 : QStringLiteral("");
-}
 
-void ReadWriteFileSingleton::setAuditCheckedExport(const QString &connectionName, const QString &checked)
-{
-    connectionPreferences2ForSave(connectionName).string_variable_4 = checked;
-}
+QString ReadWriteFileSingleton::getAuditFolderName(const QString &connectionName) { return readSetting(connectionName, setting::auditFolderName); }
+void ReadWriteFileSingleton::setAuditFolderName(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::auditFolderName, v); }
 
-bool ReadWriteFileSingleton::getReportLayOutForSQL(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record && record->variable_1;
-}
 
-void ReadWriteFileSingleton::setReportLayOutForSQL(const QString &connectionName, bool v)
-{
-    connectionPreferences2ForSave(connectionName).variable_1 = v;
-}
 
-bool ReadWriteFileSingleton::getOperationalAttributesRegardlessOfValue(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->variable_8 : true;
-}
+QString ReadWriteFileSingleton::getAuditCheckedExport(const QString &connectionName) { return readSetting(connectionName, setting::auditCheckedExport); }
+void ReadWriteFileSingleton::setAuditCheckedExport(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::auditCheckedExport, v); }
 
-void ReadWriteFileSingleton::saveOperationalAttributesRegardlessOfValue(const QString &connectionName, bool v)
-{
-    connectionPreferences2ForSave(connectionName).variable_8 = v;
-}
+
+
+bool ReadWriteFileSingleton::getReportLayOutForSQL(const QString &connectionName) { return readSetting(connectionName, setting::reportLayoutForSQL); }
+void ReadWriteFileSingleton::setReportLayOutForSQL(const QString &connectionName, bool v) { writeSetting(connectionName, setting::reportLayoutForSQL, v); }
+
+
+
+bool ReadWriteFileSingleton::getOperationalAttributesRegardlessOfValue(const QString &connectionName) { return readSetting(connectionName, setting::operationalRegardlessOfValue); }
+void ReadWriteFileSingleton::saveOperationalAttributesRegardlessOfValue(const QString &connectionName, bool v) { writeSetting(connectionName, setting::operationalRegardlessOfValue, v); }
+
+
 
 // ---------------------------------------------------------------------------------------
 // Export file and format settings: lists of the connection's ConnectionPreferences
@@ -1207,11 +1219,13 @@ void ReadWriteFileSingleton::saveOperationalAttributesRegardlessOfValue(const QS
 #define OMBREL_RECENT_LIST(getter, saver, getterOfRecord, adderOfRecord)                                         \
     QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         const auto record = connectionPreferences(connectionName);                                                \
         return record ? record->getterOfRecord() : nullArray;                                                     \
     }                                                                                                             \
     void ReadWriteFileSingleton::saver(const QString &connectionName, const QString &value)                      \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         connectionPreferencesForSave(connectionName).adderOfRecord(value);                                        \
     }
 
@@ -1224,6 +1238,7 @@ OMBREL_RECENT_LIST(getSearchBase, saveSearchBase, getSearchBase, addToSearchBase
 
 void ReadWriteFileSingleton::saveReturningAttributes(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferencesForSave(connectionName).addToReturningAttributes(value);
 }
 
@@ -1233,6 +1248,7 @@ QStringList ReadWriteFileSingleton::getReturningAttributes(const QString &connec
         for (const QString &choice : attributeReturnArray)
             saveReturningAttributes(connectionName, choice);
     };
+    QMutexLocker lock(&recordsLock);
     if (!connectionPreferences(connectionName))
         saveChoices();
     const auto record = connectionPreferences(connectionName);
@@ -1256,11 +1272,13 @@ QStringList ReadWriteFileSingleton::getReturningAttributes(const QString &connec
 #define OMBREL_FILTER_LIST(getter, saver, getterOfRecord, adderOfRecord)                                         \
     QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         const auto record = connectionPreferences(connectionName);                                                \
         return record ? record->getterOfRecord() : nullArray;                                                     \
     }                                                                                                             \
     void ReadWriteFileSingleton::saver(const QString &connectionName, const QString &filter, const QString &)    \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         connectionPreferencesForSave(connectionName).adderOfRecord(filter);                                       \
     }
 
@@ -1275,6 +1293,7 @@ OMBREL_FILTER_LIST(getLdifFileFilter, saveLdifFileFilter, getLdifFileFitler, add
 #define OMBREL_REPORT_LIST(getter, field)                                                                         \
     QStringList ReadWriteFileSingleton::getter(const QString &connectionName)                                     \
     {                                                                                                             \
+        QMutexLocker lock(&recordsLock);                                                                          \
         const auto record = connectionPreferences2(connectionName);                                               \
         return record && record->field ? *record->field : nullArray;                                              \
     }
@@ -1288,6 +1307,7 @@ OMBREL_REPORT_LIST(getSqlStatementFileName, variable_3_list)
 
 void ReadWriteFileSingleton::savePdfFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_5_list, value);
@@ -1295,6 +1315,7 @@ void ReadWriteFileSingleton::savePdfFileName(const QString &connectionName, cons
 
 QStringList ReadWriteFileSingleton::getPdfFileFilter(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     if (!record || !record->variable_6_list || record->variable_6_list->isEmpty())
         return defaultFilterArray;
@@ -1303,6 +1324,7 @@ QStringList ReadWriteFileSingleton::getPdfFileFilter(const QString &connectionNa
 
 void ReadWriteFileSingleton::savePdfFileFilter(const QString &connectionName, const QString &filter, const QString &)
 {
+    QMutexLocker lock(&recordsLock);
     if (filter.isEmpty() || filter.compare(ConnectionPreferences::defaultFilter, Qt::CaseInsensitive) == 0)
         return;
     auto &list = connectionPreferences2ForSave(connectionName).variable_6_list;
@@ -1313,6 +1335,7 @@ void ReadWriteFileSingleton::savePdfFileFilter(const QString &connectionName, co
 
 void ReadWriteFileSingleton::saveSqlStatementFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_3_list, value);
@@ -1320,6 +1343,7 @@ void ReadWriteFileSingleton::saveSqlStatementFileName(const QString &connectionN
 
 void ReadWriteFileSingleton::saveUpdateStatementFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_1_list, value);
@@ -1328,6 +1352,7 @@ void ReadWriteFileSingleton::saveUpdateStatementFileName(const QString &connecti
 
 void ReadWriteFileSingleton::saveInsertStatementFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_2_list, value);
@@ -1336,61 +1361,51 @@ void ReadWriteFileSingleton::saveInsertStatementFileName(const QString &connecti
 
 void ReadWriteFileSingleton::saveDeleteStatementFileName(const QString &connectionName, const QString &value)
 {
+    QMutexLocker lock(&recordsLock);
     if (value.isEmpty())
         return;
     addRecent(connectionPreferences2ForSave(connectionName).variable_4_list, value);
     saveSqlStatementFileName(connectionName, value);
 }
 
-#define OMBREL_REPORT_FLAG(getter, setter, field, withoutRecord)                                                 \
-    bool ReadWriteFileSingleton::getter(const QString &connectionName)                                            \
-    {                                                                                                             \
-        const auto record = connectionPreferences2(connectionName);                                               \
-        return record ? record->field : (withoutRecord);                                                          \
-    }                                                                                                             \
-    void ReadWriteFileSingleton::setter(const QString &connectionName, bool v)                                    \
-    {                                                                                                             \
-        connectionPreferences2ForSave(connectionName).field = v;                                                  \
-    }
+bool ReadWriteFileSingleton::getExportDNForSQL(const QString &connectionName) { return readSetting(connectionName, setting::exportDNForSQL); }
+void ReadWriteFileSingleton::saveExportDNForSQL(const QString &connectionName, bool v) { writeSetting(connectionName, setting::exportDNForSQL, v); }
+bool ReadWriteFileSingleton::getSqlOperational(const QString &connectionName) { return readSetting(connectionName, setting::sqlOperational); }
+void ReadWriteFileSingleton::saveSqlOperational(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sqlOperational, v); }
+bool ReadWriteFileSingleton::getSQLExportInCSVFormat(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInCSVFormat); }
+void ReadWriteFileSingleton::saveSQLExportInCsvFormat(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInCSVFormat, v); }
+bool ReadWriteFileSingleton::getSQLExportInExcelFormat(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInExcelFormat); }
+void ReadWriteFileSingleton::saveSQLExportInExcelFormat(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInExcelFormat, v); }
+bool ReadWriteFileSingleton::getSQLExportInLdifFormat(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInLdifFormat); }
+void ReadWriteFileSingleton::saveSQLExportInLdifFormat(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInLdifFormat, v); }
+bool ReadWriteFileSingleton::getSQLExportInPdfStatement(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInPdfStatement); }
+void ReadWriteFileSingleton::saveSQLExportInPdfStatement(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInPdfStatement, v); }
+bool ReadWriteFileSingleton::getSQLExportInInsertStatement(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInInsertStatement); }
+void ReadWriteFileSingleton::saveSQLExportInInsertStatement(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInInsertStatement, v); }
+bool ReadWriteFileSingleton::getSQLExportInUpdateStatement(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInUpdateStatement); }
+void ReadWriteFileSingleton::saveSQLExportInUpdateStatement(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInUpdateStatement, v); }
+bool ReadWriteFileSingleton::getSQLExportInDeleteStatement(const QString &connectionName) { return readSetting(connectionName, setting::sQLExportInDeleteStatement); }
+void ReadWriteFileSingleton::saveSQLExportInDeleteStatement(const QString &connectionName, bool v) { writeSetting(connectionName, setting::sQLExportInDeleteStatement, v); }
+bool ReadWriteFileSingleton::getExcelSeprateByNewLine(const QString &connectionName) { return readSetting(connectionName, setting::excelSeprateByNewLine); }
+void ReadWriteFileSingleton::setExcelSeperateByNewLine(const QString &connectionName, bool v) { writeSetting(connectionName, setting::excelSeprateByNewLine, v); }
+bool ReadWriteFileSingleton::getExcelSeprateByTab(const QString &connectionName) { return readSetting(connectionName, setting::excelSeprateByTab); }
+void ReadWriteFileSingleton::setExcelSeperateByTab(const QString &connectionName, bool v) { writeSetting(connectionName, setting::excelSeprateByTab, v); }
+bool ReadWriteFileSingleton::getShowDisplayedAttributes(const QString &connectionName) { return readSetting(connectionName, setting::showDisplayedAttributes); }
+void ReadWriteFileSingleton::setShowDisplayedAttributes(const QString &connectionName, bool v) { writeSetting(connectionName, setting::showDisplayedAttributes, v); }
 
-OMBREL_REPORT_FLAG(getExportDNForSQL, saveExportDNForSQL, exportSQLDN, true)
-OMBREL_REPORT_FLAG(getSqlOperational, saveSqlOperational, exportSQLOperational, true)
-OMBREL_REPORT_FLAG(getSQLExportInCSVFormat, saveSQLExportInCsvFormat, sqlExportInCSVFormat, false)
-OMBREL_REPORT_FLAG(getSQLExportInExcelFormat, saveSQLExportInExcelFormat, sqlExportInExcelFormat, false)
-OMBREL_REPORT_FLAG(getSQLExportInLdifFormat, saveSQLExportInLdifFormat, sqlExportInLdifFormat, false)
-OMBREL_REPORT_FLAG(getSQLExportInPdfStatement, saveSQLExportInPdfStatement, variable_12, false)
-OMBREL_REPORT_FLAG(getSQLExportInInsertStatement, saveSQLExportInInsertStatement, variable_6, false)
-OMBREL_REPORT_FLAG(getSQLExportInUpdateStatement, saveSQLExportInUpdateStatement, variable_5, false)
-OMBREL_REPORT_FLAG(getSQLExportInDeleteStatement, saveSQLExportInDeleteStatement, variable_7, false)
-OMBREL_REPORT_FLAG(getExcelSeprateByNewLine, setExcelSeperateByNewLine, variable_4, true)
-OMBREL_REPORT_FLAG(getExcelSeprateByTab, setExcelSeperateByTab, variable_11, false)
-OMBREL_REPORT_FLAG(getShowDisplayedAttributes, setShowDisplayedAttributes, variable_2, true)
-#undef OMBREL_REPORT_FLAG
+QString ReadWriteFileSingleton::getCsvImportBase(const QString &connectionName) { return readSetting(connectionName, setting::csvImportBase); }
+void ReadWriteFileSingleton::setCsvFileImportBase(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::csvImportBase, v); }
 
-QString ReadWriteFileSingleton::getCsvImportBase(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable_6 : QStringLiteral("");
-}
 
-void ReadWriteFileSingleton::setCsvFileImportBase(const QString &connectionName, const QString &v)
-{
-    connectionPreferences2ForSave(connectionName).string_variable_6 = v;
-}
 
-QString ReadWriteFileSingleton::getCsvImportFileName(const QString &connectionName)
-{
-    const auto record = connectionPreferences2(connectionName);
-    return record ? record->string_variable_5 : QStringLiteral("");
-}
+QString ReadWriteFileSingleton::getCsvImportFileName(const QString &connectionName) { return readSetting(connectionName, setting::csvImportFileName); }
+void ReadWriteFileSingleton::setCsvFileImportFileName(const QString &connectionName, const QString &v) { writeSetting(connectionName, setting::csvImportFileName, v); }
 
-void ReadWriteFileSingleton::setCsvFileImportFileName(const QString &connectionName, const QString &v)
-{
-    connectionPreferences2ForSave(connectionName).string_variable_5 = v;
-}
+
 
 void ReadWriteFileSingleton::clearCsvData(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     if (!record)
         return;
@@ -1414,6 +1429,7 @@ ReadWriteFileSingleton::ConnectionDOPtr ReadWriteFileSingleton::getConnectionDOF
 ReadWriteFileSingleton::ConnectionDOPtr ReadWriteFileSingleton::getExportConnectionDO(const QString &connectionName,
                                                                                       const QString &searchBase)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences(connectionName);
     return record ? getConnectionDOForExport(*record, searchBase) : nullptr;
 }
@@ -1444,6 +1460,7 @@ void ReadWriteFileSingleton::addToConnectionDOForExport(const ConnectionDOPtr &s
 
 void ReadWriteFileSingleton::saveExportConnectionDO(const QString &connectionName, const ConnectionDOPtr &set)
 {
+    QMutexLocker lock(&recordsLock);
     addToConnectionDOForExport(set, connectionPreferencesForSave(connectionName));
 }
 
@@ -1520,6 +1537,7 @@ QString ReadWriteFileSingleton::convertArrayListToString(const QStringList &name
 void ReadWriteFileSingleton::setReportAttributeListCheckFirst(const QString &connectionName, const QString &report,
                                                               const QString &columns)
 {
+    QMutexLocker lock(&recordsLock);
     auto &map = queryMapOf(connectionPreferences2ForSave(connectionName));
     if (!map.contains(report))
         map.insert(report, QueryDO(columns, false, false, true));
@@ -1528,6 +1546,7 @@ void ReadWriteFileSingleton::setReportAttributeListCheckFirst(const QString &con
 void ReadWriteFileSingleton::setReportAttributeList(const QString &connectionName, const QString &report,
                                                     const QString &columns)
 {
+    QMutexLocker lock(&recordsLock);
     auto &map = queryMapOf(connectionPreferences2ForSave(connectionName));
     auto it = map.find(report);
     if (it != map.end())
@@ -1538,12 +1557,27 @@ void ReadWriteFileSingleton::setReportAttributeList(const QString &connectionNam
 
 QStringList ReadWriteFileSingleton::getReportAttributeList(const QString &connectionName, const QString &report)
 {
+    // The default list is built before the records' lock is taken: it reads the browser in
+    // front and its schema, which have locks of their own.
+    bool haveEntry = false;
+    {
+        QMutexLocker lock(&recordsLock);
+        haveEntry = entryOf(connectionPreferences2(connectionName), report).has_value();
+    }
+    const QString defaultList = haveEntry ? QString() : createStringReportList();
+
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
-    if (!record)
-        return splitAttributes(createStringReportList());
     auto entry = entryOf(record, report);
+    if (!entry && haveEntry) {
+        // Reset in the meantime: start again with a default list.
+        lock.unlock();
+        return getReportAttributeList(connectionName, report);
+    }
+    if (!record)
+        return splitAttributes(defaultList);
     if (!entry) {
-        setReportAttributeList(connectionName, report, createStringReportList());
+        setReportAttributeList(connectionName, report, defaultList);
         entry = entryOf(record, report);
     }
     if (entry->showAllAvailableAttributes || entry->showAttributesWithValues)
@@ -1559,6 +1593,7 @@ QStringList ReadWriteFileSingleton::getReportAttributeArray(const QString &conne
 std::optional<QStringList> ReadWriteFileSingleton::getReportAttributeArrayForDialog(const QString &connectionName,
                                                                                     const QString &report)
 {
+    QMutexLocker lock(&recordsLock);
     const auto entry = entryOf(connectionPreferences2(connectionName), report);
     if (!entry || entry->attributes.isNull())
         return std::nullopt;
@@ -1572,18 +1607,21 @@ QString ReadWriteFileSingleton::createReportingFirstPart(const QString &connecti
 
 bool ReadWriteFileSingleton::getAllAvailableAttributesForReporting(const QString &connectionName, const QString &report)
 {
+    QMutexLocker lock(&recordsLock);
     const auto entry = entryOf(connectionPreferences2(connectionName), report);
     return entry && entry->showAllAvailableAttributes;
 }
 
 bool ReadWriteFileSingleton::getShowAllWithValuesForReporting(const QString &connectionName, const QString &report)
 {
+    QMutexLocker lock(&recordsLock);
     const auto entry = entryOf(connectionPreferences2(connectionName), report);
     return entry && entry->showAttributesWithValues;
 }
 
 bool ReadWriteFileSingleton::getSelectFromTheListForReporting(const QString &connectionName, const QString &report)
 {
+    QMutexLocker lock(&recordsLock);
     const auto entry = entryOf(connectionPreferences2(connectionName), report);
     return entry && entry->showSelected;
 }
@@ -1591,6 +1629,14 @@ bool ReadWriteFileSingleton::getSelectFromTheListForReporting(const QString &con
 void ReadWriteFileSingleton::setReportFlag(const QString &connectionName, const QString &report,
                                            bool QueryDO::*flag, bool on)
 {
+    bool haveRecord = false;
+    {
+        QMutexLocker lock(&recordsLock);
+        haveRecord = connectionPreferences2(connectionName) != nullptr;
+    }
+    // Built outside the lock, as in getReportAttributeList.
+    const QString defaultList = haveRecord ? QString() : createStringReportList();
+    QMutexLocker lock(&recordsLock);
     if (const auto record = connectionPreferences2(connectionName)) {
         // A connection with a record but no entry for the report keeps it that way: filling
         // the menus and reading the columns make the entries.
@@ -1601,7 +1647,7 @@ void ReadWriteFileSingleton::setReportFlag(const QString &connectionName, const 
         }
         return;
     }
-    QueryDO entry(createStringReportList(), false, false, false);
+    QueryDO entry(haveRecord ? createStringReportList() : defaultList, false, false, false);
     entry.*flag = on;
     queryMapOf(connectionPreferences2ForSave(connectionName)).insert(report, entry);
 }
@@ -1628,6 +1674,7 @@ void ReadWriteFileSingleton::setAllUserAttr(const QString &connectionName,
                                             const std::optional<QStringList> &allAttributes,
                                             const std::optional<QStringList> &operationalAttributes)
 {
+    QMutexLocker lock(&recordsLock);
     if (!allAttributes || !operationalAttributes)
         return;
     ConnectionPreferences2 &record = connectionPreferences2ForSave(connectionName);
@@ -1702,6 +1749,7 @@ std::optional<QString> ReadWriteFileSingleton::getAdAttributeFromLDAP(const QStr
 
 void ReadWriteFileSingleton::resetReportsAttributes()
 {
+    QMutexLocker lock(&recordsLock);
     auto &list = preferences().variable_1_list;
     if (list.isEmpty())
         return;
@@ -1714,6 +1762,7 @@ void ReadWriteFileSingleton::resetReportsAttributes()
 void ReadWriteFileSingleton::addToHashMapForQuery(const QString &unused, const QString &connectionName,
                                                   const QString &report, const QueryDO &entry)
 {
+    QMutexLocker lock(&recordsLock);
     Q_UNUSED(unused);
     queryMapOf(connectionPreferences2ForSave(connectionName)).insert(report, entry);
 }
@@ -1726,18 +1775,26 @@ ReportCatalogue::Context ReadWriteFileSingleton::currentCatalogueContext()
     return FrontBrowser::current()->catalogueContext();
 }
 
+ReportCatalogue::Context ReadWriteFileSingleton::catalogueContextFor(const QString &connectionName)
+{
+    ReportCatalogue::Context context = currentCatalogueContext();
+    // Without a browser in front the defaults are recorded for the caller's connection, and
+    // for none when the caller names none.
+    if (context.connectionName.isEmpty())
+        context.connectionName = connectionName;
+    return context;
+}
+
 QList<util::dos::SQLQueryDO> ReadWriteFileSingleton::getSqlQueryListActiveDirectory(bool reports,
                                                                                     const QString &connectionName,
                                                                                     bool moreThanTwoControllers)
 {
-    Q_UNUSED(connectionName);
-    return ReportCatalogue(currentCatalogueContext()).getSqlQueryListActiveDirectory(reports, moreThanTwoControllers);
+    return ReportCatalogue(catalogueContextFor(connectionName)).getSqlQueryListActiveDirectory(reports, moreThanTwoControllers);
 }
 
 QList<util::dos::SQLQueryDO> ReadWriteFileSingleton::getSqlQueryListLDAP(bool reports, const QString &connectionName)
 {
-    Q_UNUSED(connectionName);
-    return ReportCatalogue(currentCatalogueContext()).getSqlQueryListLDAP(reports);
+    return ReportCatalogue(catalogueContextFor(connectionName)).getSqlQueryListLDAP(reports);
 }
 
 QString ReadWriteFileSingleton::createStringReportList()
@@ -1757,11 +1814,13 @@ QString ReadWriteFileSingleton::createStringForOMAReport()
 
 void ReadWriteFileSingleton::addSQLQueryDOs(const QString &connectionName, const util::dos::SQLQueryDO &query)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).sqlQueryList.append(query);
 }
 
 std::optional<QList<util::dos::SQLQueryDO>> ReadWriteFileSingleton::getSQLQueryDOs(const QString &connectionName)
 {
+    QMutexLocker lock(&recordsLock);
     const auto record = connectionPreferences2(connectionName);
     return record ? std::optional(record->sqlQueryList) : std::nullopt;
 }
@@ -1769,6 +1828,7 @@ std::optional<QList<util::dos::SQLQueryDO>> ReadWriteFileSingleton::getSQLQueryD
 void ReadWriteFileSingleton::updateSQLQueryDOs(const QString &connectionName,
                                                const QList<util::dos::SQLQueryDO> &queries)
 {
+    QMutexLocker lock(&recordsLock);
     connectionPreferences2ForSave(connectionName).sqlQueryList = queries;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportCatalogue.h"
+#include "StatementHistory.h"
 #include "preferences/Preferences.h"
 #include "sql/HistoryDO.h"
 #include "util/dos/SQLQueryDO.h"
@@ -34,9 +35,14 @@ namespace ombrel::singletons {
 //
 // Threads: the first use and the whole-record writes are serialised by the store's lock;
 // every write of "connections.dat" (foreground and background) goes through one writer, and
-// an older snapshot never replaces a newer one. The accessors themselves are unlocked and
-// meant for the UI thread, as the records are; the statement history and the PDF page setup
-// are also used by workers and are guarded.
+// an older snapshot never replaces a newer one. The parts of the record that workers read
+// are guarded, and a write reads them under their locks: the per-connection records (every
+// accessor of them holds the records' lock), the value-editor maps (editorMapsMutex), the
+// PDF page setup, and the statement history. The other accessors are meant for the UI
+// thread.
+//
+// Every file is written through util::AtomicFileWriter; temporaries that a crash during a
+// save left in the settings folder are removed at the first use of the store.
 class ReadWriteFileSingleton
 {
 public:
@@ -45,7 +51,7 @@ public:
     using ConnectionPreferences2 = singletons::connectionpreferences::ConnectionPreferences2;
     using ConnectionPreferences2Map = preferences::Preferences::ConnectionPreferences2Map;
 
-    static constexpr int maxHistoryEntries = 50;
+    static constexpr int maxHistoryEntries = StatementHistory::maxEntries;
     static constexpr int maxHostNames = 10;
     static constexpr int maxExportSets = 50;
     static inline const QString groupSeparator = QStringLiteral("#42");
@@ -80,10 +86,13 @@ public:
     // is told; when nothing can be read a record with the defaults comes back. Never throws.
     static std::unique_ptr<preferences::Preferences> loadConnectionFromFile(const QString &file);
     // Keeps the current file as the backup and writes the whole record; then saves the
-    // statement history. Write failures are written to the error output only.
+    // statement history. A failed write leaves the old file as it was, keeps the settings
+    // in memory for the next write point and is told to the user once (through the
+    // interaction, without waiting) until a write of that file succeeds again.
     static void serializePreferences();
     // Replaces a definition of the same name (letter case aside) by this one at the end of
-    // the list, at once, and writes the settings on a background thread; returns at once.
+    // the list, at once, and writes the settings on the store's one background writer;
+    // returns at once. Failures are told as for serializePreferences.
     static void saveConnectionToFile(const ConnectionDOPtr &connection);
     // Removes "connections.dat", "connections.dat.bak", "history.dat" and the scheduler log
     // ("scheduler.txt") when the process ends, after the last write of the run.
@@ -115,9 +124,15 @@ public:
     static QList<util::tableeditor::EditorDescription> createEditorArray();
     static QList<util::tableeditor::EditorDescription> createSyntaxArray();
     // The two maps are read by export workers while the UI thread may change them: every
-    // operation of the store on them holds this lock, and so must other code that changes
-    // Preferences::attributeEditors or Preferences::syntaxEditors after start-up.
+    // operation of the store on them holds this lock. Other code reads them only while
+    // holding it and changes them only through the four operations below, never through
+    // Preferences::attributeEditors or Preferences::syntaxEditors directly.
     static QMutex &editorMapsMutex();
+    // Puts or removes one row (the attribute map's key is the lower-cased attribute name).
+    static void putAttributeEditor(const QString &key, const util::tableeditor::EditorDescription &row);
+    static void putSyntaxEditor(const QString &key, const util::tableeditor::EditorDescription &row);
+    static bool removeAttributeEditor(const QString &key);
+    static bool removeSyntaxEditor(const QString &key);
 
     // ---- statement history ----
     // Adds an entry at the front (newest first); values of password attributes are masked.
@@ -375,11 +390,17 @@ private:
     static void upgradeEditorMaps(preferences::Preferences &prefs);
     // What the catalogue and the default column lists read of the current browser tab.
     static ReportCatalogue::Context currentCatalogueContext();
+    static ReportCatalogue::Context catalogueContextFor(const QString &connectionName);
     static void setReportFlag(const QString &connectionName, const QString &report,
                               bool connectionpreferences::QueryDO::*flag, bool on);
     void writeSnapshot(quint64 sequence, const QJsonObject &record);
     quint64 nextSnapshot();
-    void loadHistoryLocked();
+    // The whole record as it is to be written, read under the locks of its shared parts.
+    QJsonObject snapshot() const;
+    // Tells the user of a failed write once (until a write of that file succeeds again).
+    void writeOutcome(const QString &file, const QString &error);
+    static void removeTemporariesOfInterruptedSaves();
+    static void tellHistoryNotice(const QString &notice);
 
     static std::shared_ptr<ConnectionPreferences> connectionPreferences(const QString &connectionName);
     static ConnectionPreferences &connectionPreferencesForSave(const QString &connectionName);

@@ -308,6 +308,9 @@ QString ReportCatalogue::expand(const char *s) const
 
 void ReportCatalogue::recordDefault(const QString &tabName, const QString &columns) const
 {
+    // Without a connection there is nobody to record the default for.
+    if (m_context.connectionName.isEmpty())
+        return;
     ReadWriteFileSingleton::setReportAttributeListCheckFirst(m_context.connectionName, tabName, columns);
 }
 

@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "util/AtomicFileWriter.h"
 #include "util/SettingsFormatException.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -98,29 +98,27 @@ bool SettingsFile::write(const QString &path, const QString &recordType, const Q
     root.insert(QStringLiteral("recordType"), recordType);
     root.insert(QStringLiteral("formatVersion"), formatVersion);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return failed(file.errorString());
+    util::AtomicFileWriter::Options options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!backupPath.isEmpty()) {
+        options.beforeReplace = [&path, &backupPath] {
+            if (!QFileInfo::exists(path))
+                return;
+            // Keep the current generation as the backup; the temporary name is ours alone.
+            const QString temp = backupPath + QStringLiteral(".new");
+            QFile::remove(temp);
+            const bool kept = ::link(QFile::encodeName(path).constData(), QFile::encodeName(temp).constData()) == 0
+                              || QFile::copy(path, temp);
+            if (kept) {
+                ::chmod(QFile::encodeName(temp).constData(), 0600);
+                std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(backupPath).constData());
+            }
+        };
     }
-
-    if (!backupPath.isEmpty() && QFileInfo::exists(path)) {
-        // Keep the current generation as the backup; the temporary name is ours alone.
-        const QString temp = backupPath + QStringLiteral(".new");
-        QFile::remove(temp);
-        const bool kept = ::link(QFile::encodeName(path).constData(), QFile::encodeName(temp).constData()) == 0
-                          || QFile::copy(path, temp);
-        if (kept) {
-            ::chmod(QFile::encodeName(temp).constData(), 0600);
-            std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(backupPath).constData());
-        }
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+    QString why;
+    if (!util::AtomicFileWriter::write(path, bytes, &why, options))
+        return failed(why);
     ::chmod(QFile::encodeName(path).constData(), 0600);
     return true;
 }

@@ -163,6 +163,93 @@ QList<ValueEditorDefaults::Row> buildAttributeRows()
 
 } // namespace
 
+namespace {
+
+using Step = ValueEditorDefaults::UpgradeStep;
+
+// Rows of the upgrade table: the attribute rows are named as written (their key is the
+// lower-cased name), the syntax rows by OID, description and editor.
+struct UpgradeText
+{
+    const char *name;  // attribute name, or syntax OID
+    const char *editor;
+    const char *description = nullptr;  // syntax rows only
+    const char *syntax = nullptr;       // syntax rows whose key field differs from the key
+};
+
+QList<ValueEditorDefaults::Row> attributes(std::initializer_list<UpgradeText> texts)
+{
+    QList<ValueEditorDefaults::Row> rows;
+    for (const UpgradeText &t : texts)
+        rows.append(ValueEditorDefaults::attributeRow(QString::fromLatin1(t.name), QString::fromLatin1(t.editor)));
+    return rows;
+}
+
+QList<ValueEditorDefaults::Row> syntaxes(std::initializer_list<UpgradeText> texts)
+{
+    QList<ValueEditorDefaults::Row> rows;
+    for (const UpgradeText &t : texts) {
+        const QString key = QString::fromLatin1(t.name);
+        rows.append({key, EditorDescription(QString::fromLatin1(t.description),
+                                            t.syntax ? QString::fromLatin1(t.syntax) : key,
+                                            QString::fromLatin1(t.editor), false)});
+    }
+    return rows;
+}
+
+QList<Step> buildUpgradeSteps()
+{
+    using M = Step::Map;
+    using W = Step::When;
+    using H = Step::How;
+    return {
+        {W::VersionAfter51, {}, M::Attribute, H::AddWhenMissing,
+         attributes({{"member", "DN Editor"}, {"memberURL", "DN Editor"}, {"GUID", "AD GUID Editor"},
+                     {"lastLogon", "AD Time Editor"}, {"lastLogoff", "AD Time Editor"}})},
+        {W::Always, {}, M::Syntax, H::AddWhenMissing,
+         syntaxes({{"1.2.840.113556.1.4.906", "AD Time Editor", "Microsoft OID for Time", "1.3.6.1.4.1.1466.115.121.1.24"},
+                   {"2.16.840.1.113730.3.1.573", "Integer Editor", "Integer"},
+                   {"2.16.840.1.113730.3.1.570", "Integer Editor", "Integer"},
+                   {"1.3.6.1.4.1.1466.115.121.1.12", "DN Editor", "DN"},
+                   {"2.5.18.4", "DN Editor", "DN"}})},
+        {W::Always, {}, M::Attribute, H::AddWhenMissing,
+         attributes({{"userAccountControl", "AD UserAccountControl Editor"}, {"sambaAcctFlags", "Samba Account Flags"},
+                     {"sAMAccountType", "AD SAMAccountType Editor"}, {"uSNChanged", "Text Editor"},
+                     {"uSNCreated", "Text Editor"}})},
+        {W::Always, {}, M::Syntax, H::Replace,
+         syntaxes({{"1.3.6.1.4.1.1466.115.121.1.7.99911", "Password Text Editor", "UserPassword"}})},
+        {W::AttributeKeyMissing, {QStringLiteral("1.3.6.1.4.1.1466.115.121.1.7")}, M::Syntax, H::Replace,
+         syntaxes({{"1.3.6.1.4.1.1466.115.121.1.7.999", "Boolean Editor", "Boolean"}})},
+        {W::Always, {}, M::Attribute, H::AddWhenMissing,
+         attributes({{"unicodePwd", "Text Editor"}, {"groupType", "Group Type Editor"}, {"maxPwdAge", "Nano 100 Editor"},
+                     {"primaryGroupID", "Primary Group Id Editor"}, {"pwdProperties", "Password Properties Editor"},
+                     {"minPwdAge", "Nano 100 Editor"}, {"lockOutObservationWindow", "Nano 100 Editor"},
+                     {"lockoutDuration", "Nano 100 Editor"}, {"forceLogoff", "Nano 100 Editor"},
+                     {"modifiedCount", "Integer Editor"}})},
+        {W::AttributeKeyMissing, {QStringLiteral("sambalogofftime")}, M::Attribute, H::Replace,
+         attributes({{"sambaLogoffTime", "Unix Time Editor"}, {"sambaLogonTime", "Unix Time Editor"},
+                     {"sambaKickoffTime", "Unix Time Editor"}, {"sambaPwdMustChange", "Unix Time Editor"},
+                     {"sambaPwdLastSet", "Unix Time Editor"}})},
+        {W::AnyAttributeKeyMissing,
+         {QStringLiteral("objectsid"), QStringLiteral("objectguid"), QStringLiteral("msexchmailboxguid"),
+          QStringLiteral("replicationsignature")},
+         M::Attribute, H::Replace,
+         attributes({{"objectSid", "AD SID Editor"}, {"objectGUID", "AD GUID Editor"},
+                     {"msExchMailboxGuid", "AD GUID Editor"}, {"replicationSignature", "AD GUID Editor"},
+                     {"msExchMailboxSecurityDescriptor", "File/Hex Dialog"}, {"userCertificate", "Certificate Editor"},
+                     {"userCertificate;binary", "Certificate Editor"}, {"userPKCS12", "Certificate Editor"},
+                     {"userSMIMECertificate", "Certificate Editor"}})},
+    };
+}
+
+} // namespace
+
+const QList<ValueEditorDefaults::UpgradeStep> &ValueEditorDefaults::upgradeSteps()
+{
+    static const QList<UpgradeStep> steps = buildUpgradeSteps();
+    return steps;
+}
+
 const QList<ValueEditorDefaults::Row> &ValueEditorDefaults::syntaxRows()
 {
     static const QList<Row> rows = buildSyntaxRows();

@@ -4,25 +4,29 @@
 
 namespace ombrel::sql {
 
-using util::JsonRecord;
+
+const util::JsonFields<HistoryDO> &HistoryDO::jsonFields()
+{
+    static const util::JsonFields<HistoryDO> fields({
+        {"dateAndTime", &HistoryDO::dateAndTime},
+        {"connectionName", &HistoryDO::connectionName},
+        {"sqlText", &HistoryDO::sqlText},
+        {"results", &HistoryDO::results},
+        {"status", &HistoryDO::status},
+    });
+    return fields;
+}
 
 QJsonObject HistoryDO::toJson() const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("dateAndTime"), JsonRecord::textValue(dateAndTime));
-    o.insert(QStringLiteral("connectionName"), JsonRecord::textValue(connectionName));
-    o.insert(QStringLiteral("sqlText"), JsonRecord::textValue(sqlText));
-    o.insert(QStringLiteral("results"), JsonRecord::textValue(results));
-    o.insert(QStringLiteral("status"), JsonRecord::textValue(status));
-    return o;
+    return util::writeRecord(*this);
 }
 
 HistoryDO HistoryDO::fromJson(const QJsonObject &object, const QString &where)
 {
-    const JsonRecord r(object, where);
-    return HistoryDO(r.text(QStringLiteral("dateAndTime")), r.text(QStringLiteral("connectionName")),
-                     r.text(QStringLiteral("sqlText")), r.text(QStringLiteral("results")),
-                     r.text(QStringLiteral("status")));
+    HistoryDO h;
+    util::readRecord(h, object, where);
+    return h;
 }
 
 } // namespace ombrel::sql

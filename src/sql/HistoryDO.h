@@ -3,6 +3,11 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::sql {
 
 // One entry of the statement history: when, on which connection, the statement, its
@@ -33,6 +38,7 @@ public:
 
     QJsonObject toJson() const;
     static HistoryDO fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<HistoryDO> &jsonFields();
 
 private:
     QString dateAndTime;

@@ -1,123 +1,74 @@
 #include "JsonRecord.h"
 
-#include "SettingsFormatException.h"
-
 #include <limits>
 
 namespace ombrel::util {
 
-JsonRecord::JsonRecord(const QJsonObject &object, const QString &where) : m_object(object), m_where(where)
+JsonPlace JsonPlace::element(qsizetype index) const
 {
+    return JsonPlace(m_where, m_name + QLatin1Char('[') + QString::number(index) + QLatin1Char(']'));
 }
 
-void JsonRecord::fail(const QString &name, const QString &expected) const
+JsonPlace JsonPlace::entry(const QString &key) const
 {
-    throw SettingsFormatException(
-        QStringLiteral("%1: the field \"%2\" is not %3.").arg(m_where, name, expected));
+    return JsonPlace(m_where, m_name + QLatin1Char('[') + key + QLatin1Char(']'));
 }
 
-QJsonValue JsonRecord::value(const QString &name) const
+void JsonPlace::fail(const QString &expected) const
 {
-    return m_object.value(name);
+    throw SettingsFormatException(QStringLiteral("%1: the field \"%2\" is not %3.").arg(m_where, m_name, expected));
 }
 
-QString JsonRecord::text(const QString &name) const
-{
-    const QJsonValue v = value(name);
-    if (v.isUndefined() || v.isNull())
-        return {};
-    if (!v.isString())
-        fail(name, QStringLiteral("a text"));
-    // An empty JSON string stays an empty, non-null text.
-    const QString s = v.toString();
-    return s.isNull() ? QString(QLatin1String("")) : s;
-}
-
-bool JsonRecord::flag(const QString &name) const
-{
-    const QJsonValue v = value(name);
-    if (v.isUndefined() || v.isNull())
-        return false;
-    if (!v.isBool())
-        fail(name, QStringLiteral("true or false"));
-    return v.toBool();
-}
-
-int JsonRecord::integer(const QString &name) const
-{
-    const QJsonValue v = value(name);
-    if (v.isUndefined() || v.isNull())
-        return 0;
-    const double d = v.toDouble();
-    if (!v.isDouble() || d != double(qint64(d)) || d < std::numeric_limits<int>::min()
-        || d > std::numeric_limits<int>::max())
-        fail(name, QStringLiteral("a whole number"));
-    return int(d);
-}
-
-std::optional<QStringList> JsonRecord::textList(const QString &name) const
-{
-    const QJsonValue v = value(name);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isArray())
-        fail(name, QStringLiteral("a list of texts"));
-    return textsOf(v.toArray(), m_where + QStringLiteral(": ") + name);
-}
-
-std::optional<QJsonObject> JsonRecord::object(const QString &name) const
-{
-    const QJsonValue v = value(name);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isObject())
-        fail(name, QStringLiteral("a record"));
-    return v.toObject();
-}
-
-std::optional<QJsonArray> JsonRecord::array(const QString &name) const
-{
-    const QJsonValue v = value(name);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isArray())
-        fail(name, QStringLiteral("a list"));
-    return v.toArray();
-}
-
-QJsonValue JsonRecord::textValue(const QString &text)
+QJsonValue JsonCodec<QString>::write(const QString &text)
 {
     return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
-QJsonArray JsonRecord::textArray(const QStringList &list)
+QString JsonCodec<QString>::read(const QJsonValue &value, const JsonPlace &place)
 {
-    QJsonArray array;
-    for (const QString &s : list)
-        array.append(textValue(s));
-    return array;
+    if (value.isNull())
+        return {};
+    if (!value.isString())
+        place.fail(expected());
+    // An empty JSON string stays an empty, non-null text.
+    const QString s = value.toString();
+    return s.isNull() ? QString(QLatin1String("")) : s;
 }
 
-QJsonValue JsonRecord::textListValue(const std::optional<QStringList> &list)
+bool JsonCodec<bool>::read(const QJsonValue &value, const JsonPlace &place)
 {
-    return list ? QJsonValue(textArray(*list)) : QJsonValue(QJsonValue::Null);
+    if (!value.isBool())
+        place.fail(expected());
+    return value.toBool();
 }
 
-QStringList JsonRecord::textsOf(const QJsonArray &array, const QString &where)
+int JsonCodec<int>::read(const QJsonValue &value, const JsonPlace &place)
 {
-    QStringList out;
-    out.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        if (element.isNull()) {
-            out.append(QString());
-        } else if (element.isString()) {
-            const QString s = element.toString();
-            out.append(s.isNull() ? QString(QLatin1String("")) : s);
-        } else {
-            throw SettingsFormatException(QStringLiteral("%1: a list element is not a text.").arg(where));
-        }
-    }
-    return out;
+    const double d = value.toDouble();
+    if (!value.isDouble() || d != double(qint64(d)) || d < std::numeric_limits<int>::min()
+        || d > std::numeric_limits<int>::max())
+        place.fail(expected());
+    return int(d);
+}
+
+QColor JsonCodec<QColor>::read(const QJsonValue &value, const JsonPlace &place)
+{
+    const QJsonArray rgb = value.toArray();
+    bool ok = value.isArray() && rgb.size() == 3;
+    for (const QJsonValue &c : rgb)
+        ok = ok && c.isDouble() && c.toDouble() == double(int(c.toDouble())) && c.toInt() >= 0 && c.toInt() <= 255;
+    if (!ok)
+        place.fail(expected());
+    return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
+}
+
+QJsonArray JsonCodec<QJsonArray>::read(const QJsonValue &value, const JsonPlace &place)
+{
+    if (value.isNull())
+        return {};
+    if (!value.isArray())
+        place.fail(expected());
+    return value.toArray();
 }
 
 } // namespace ombrel::util

@@ -10,6 +10,7 @@
 #include "cert/ui/PasswordChangeDialog.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
+#include "SettingsHome.h"
 
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
@@ -102,14 +103,13 @@ class tst_CertificateDialogs : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
     QByteArray certificate;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
         certificate = makeCertificate("CN=ldap.example.test,O=Example", QDateTime(QDate(2026, 12, 1), QTime(12, 0)),
                                       QDateTime(QDate(2027, 3, 7), QTime(12, 0)), QByteArray::fromHex("0100"));
         QVERIFY(!certificate.isEmpty());

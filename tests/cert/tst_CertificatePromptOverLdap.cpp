@@ -73,10 +73,18 @@ class tst_CertificatePromptOverLdap : public QObject
             }
         });
         clicker.start(10);
-        auto definition = std::make_shared<ConnectionDO>(
-            QStringLiteral("Prompted"), SlapdFixture::host(), SlapdFixture::baseDn(), QString::number(slapd.ldapsPort()),
-            QStringLiteral("LDAP v3"), SlapdFixture::userDn(), SlapdFixture::userPassword(), QStringLiteral("100"),
-            QStringLiteral("30"), QStringLiteral("(objectClass=*)"), true);
+        auto definition = std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Prompted"),
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = QString::number(slapd.ldapsPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = SlapdFixture::userDn(),
+            .password = SlapdFixture::userPassword(),
+            .entryCountLimit = QStringLiteral("100"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = true});
         QThread *worker = QThread::create([&] {
             try {
                 outcome.bound = OmbrelConnection().CreateLdapConnection(definition, {})->isBound();

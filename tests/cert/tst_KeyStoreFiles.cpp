@@ -18,6 +18,7 @@
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "SettingsHome.h"
 #include "util/LogCategories.h"
 
 #include <ldap.h>
@@ -100,6 +101,7 @@ class tst_KeyStoreFiles : public QObject
 
     QTemporaryDir work;
     TestPki pki;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
     QString homePath;
     std::shared_ptr<ScriptedInteraction> interaction;
 
@@ -151,11 +153,8 @@ private Q_SLOTS:
     void init()
     {
         // A fresh home without a settings folder for every case.
-        homePath = work.path() + QStringLiteral("/home-") + QString::fromLatin1(QTest::currentTestFunction())
-                   + QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
-        QVERIFY(QDir().mkpath(homePath));
-        qputenv("HOME", homePath.toLocal8Bit());
-        ombrel::singletons::ReadWriteFileSingleton::resetForTesting();
+        home = std::make_unique<ombrel::test::SettingsHome>();
+        homePath = home->path();
         interaction->clear();
         qunsetenv("sslversion");
     }

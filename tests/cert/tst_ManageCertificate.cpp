@@ -16,6 +16,7 @@
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
 #include "shell/StaticVersion.h"
+#include "SettingsHome.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -101,7 +102,7 @@ class tst_ManageCertificate : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    ombrel::test::SettingsHome dir;
     TestPki pki;
     QString storePath;
     QByteArray rootDer, intermediateDer, rsaCertDer;
@@ -133,7 +134,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        qputenv("HOME", dir.path().toLocal8Bit());
         QString error;
         QVERIFY2(pki.create(file(QStringLiteral("pki")), &error), qPrintable(error));
         rootDer = TestPki::derOf(pki.rootCaCert());

@@ -147,9 +147,18 @@ class tst_TrustCases : public QObject
     std::shared_ptr<ConnectionDO> definition(const QString &host, quint16 port, const QString &dn = QString(),
                                              const QString &password = QString()) const
     {
-        return std::make_shared<ConnectionDO>(QStringLiteral("Cases"), host, SlapdFixture::baseDn(), QString::number(port),
-                                              QStringLiteral("LDAP v3"), dn, password, QStringLiteral("100"),
-                                              QStringLiteral("10"), QStringLiteral("(objectClass=*)"), true);
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Cases"),
+            .hostName = host,
+            .baseDn = SlapdFixture::baseDn(),
+            .port = QString::number(port),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = dn,
+            .password = password,
+            .entryCountLimit = QStringLiteral("100"),
+            .timeout = QStringLiteral("10"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = true});
     }
 
     // Makes the server record every failed bind of the user (pwdFailureTime), so that a

@@ -74,10 +74,18 @@ class tst_TrustDecision : public QObject
                                              const QString &password = SlapdFixture::userPassword(),
                                              const QString &name = QStringLiteral("Test")) const
     {
-        return std::make_shared<ConnectionDO>(name, SlapdFixture::host(), SlapdFixture::baseDn(),
-                                              QString::number(slapd.ldapsPort()), QStringLiteral("LDAP v3"), bindDn,
-                                              password, QStringLiteral("1000"), QStringLiteral("30"),
-                                              QStringLiteral("(objectClass=*)"), true);
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = name,
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = QString::number(slapd.ldapsPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = bindDn,
+            .password = password,
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = true});
     }
 
     // How many failed binds the server recorded for the user.

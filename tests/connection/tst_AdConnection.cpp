@@ -44,11 +44,18 @@ class tst_AdConnection : public QObject
 
     std::shared_ptr<ConnectionDO> adminDefinition(bool ssl) const
     {
-        return std::make_shared<ConnectionDO>(
-            QStringLiteral("AD"), ad.host(), ad.baseDn(),
-            QString::number(ssl ? ad.ldapsPort() : ad.ldapPort()), QStringLiteral("LDAP v3"),
-            ad.adminDn(), ad.adminPassword(), QStringLiteral("1000"), QStringLiteral("30"),
-            QStringLiteral("(objectClass=*)"), ssl);
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("AD"),
+            .hostName = ad.host(),
+            .baseDn = ad.baseDn(),
+            .port = QString::number(ssl ? ad.ldapsPort() : ad.ldapPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = ad.adminDn(),
+            .password = ad.adminPassword(),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = ssl});
     }
 
 private Q_SLOTS:
@@ -158,10 +165,18 @@ private Q_SLOTS:
     void lastLogonTimestampOfAFreshBind()
     {
         // A simple bind as the user sets lastLogonTimestamp on the DC.
-        auto user = std::make_shared<ConnectionDO>(
-            QStringLiteral("user"), ad.host(), ad.baseDn(), QString::number(ad.ldapsPort()),
-            QStringLiteral("LDAP v3"), ad.userDn(), ad.userPassword(), QStringLiteral("10"),
-            QStringLiteral("30"), QString(), true);
+        auto user = std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("user"),
+            .hostName = ad.host(),
+            .baseDn = ad.baseDn(),
+            .port = QString::number(ad.ldapsPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = ad.userDn(),
+            .password = ad.userPassword(),
+            .entryCountLimit = QStringLiteral("10"),
+            .timeout = QStringLiteral("30"),
+            .filter = QString(),
+            .ssl = true});
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
         OmbrelConnection().CreateLdapConnection(user, {});
 

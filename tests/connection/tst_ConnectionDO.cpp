@@ -4,10 +4,13 @@
 #include "util/encrypter/Base64.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
+#include "SettingsHome.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <type_traits>
 
 using ombrel::connection::ConnectionDO;
 using namespace ombrel::util::encrypter;
@@ -15,7 +18,7 @@ using namespace ombrel::util::encrypter;
 class tst_ConnectionDO : public QObject
 {
     Q_OBJECT
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
 
     static ConnectionDO named(const QString &name)
     {
@@ -33,7 +36,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
     }
 
     void defaultRecordIsEmpty()
@@ -48,12 +50,27 @@ private Q_SLOTS:
         QVERIFY(!c.isSavePassword());
     }
 
-    void twentyValueConstructorStoresValuesAsGiven()
+    void namedFieldsAreStoredAsGiven()
     {
-        ConnectionDO c(QStringLiteral("Test"), QStringLiteral("h.example"), QString(), QStringLiteral("389"),
-                       QStringLiteral("LDAP v3"), QStringLiteral("cn=admin"), QStringLiteral("pw"),
-                       QStringLiteral("1000"), QStringLiteral("0"), QStringLiteral("(objectclass=*)"), true, true, true,
-                       false, false, true, false, false, false, true);
+        // Flags are given by name only: a row of positional values does not compile.
+        static_assert(!std::is_constructible_v<ConnectionDO, QString, QString, QString, QString, QString, QString,
+                                               QString, QString, QString, QString, bool, bool>);
+        ConnectionDO c(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Test"),
+            .hostName = QStringLiteral("h.example"),
+            .baseDn = QString(),
+            .port = QStringLiteral("389"),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = QStringLiteral("cn=admin"),
+            .password = QStringLiteral("pw"),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("0"),
+            .filter = QStringLiteral("(objectclass=*)"),
+            .ssl = true,
+            .savePassword = true,
+            .enableReferals = true,
+            .searching = true,
+            .simpleAuthentication = true});
         QCOMPARE(c.getConnectionName(), QStringLiteral("Test"));
         QCOMPARE(c.getHostName(), QStringLiteral("h.example"));
         QVERIFY(c.getBaseDn().isNull());
@@ -255,10 +272,31 @@ private Q_SLOTS:
 
     void roundTripsEveryField()
     {
-        ConnectionDO c(QStringLiteral("Full"), QStringLiteral("host"), QStringLiteral("dc=x"), QStringLiteral("636"),
-                       QStringLiteral("LDAP v2"), QStringLiteral("cn=b"), QStringLiteral("pw"), QStringLiteral("5"),
-                       QStringLiteral("7"), QStringLiteral("(cn=*)"), true, true, true, true, true, true, true, true,
-                       true, true, true, true, true, true);
+        ConnectionDO c(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Full"),
+            .hostName = QStringLiteral("host"),
+            .baseDn = QStringLiteral("dc=x"),
+            .port = QStringLiteral("636"),
+            .protocol = QStringLiteral("LDAP v2"),
+            .bindDN = QStringLiteral("cn=b"),
+            .password = QStringLiteral("pw"),
+            .entryCountLimit = QStringLiteral("5"),
+            .timeout = QStringLiteral("7"),
+            .filter = QStringLiteral("(cn=*)"),
+            .ssl = true,
+            .savePassword = true,
+            .enableReferals = true,
+            .connectNow = true,
+            .never = true,
+            .searching = true,
+            .finding = true,
+            .always = true,
+            .anonymousAuthentication = true,
+            .simpleAuthentication = true,
+            .rebingReferrals = true,
+            .anonymousReferrals = true,
+            .authReferrals = true,
+            .bindReferrals = true});
         c.setPassword(QStringLiteral("pw"));
         c.setSearchAttributes(QStringList{QStringLiteral("cn"), QString(QLatin1String(""))});
         c.setExportFileName(QString(QLatin1String("")));

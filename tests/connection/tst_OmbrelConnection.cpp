@@ -28,11 +28,18 @@ namespace {
 std::shared_ptr<ConnectionDO> definition(quint16 port, const QString &bindDn, const QString &password,
                                          bool ssl = false)
 {
-    auto d = std::make_shared<ConnectionDO>(QStringLiteral("Test"), QStringLiteral("127.0.0.1"),
-                                            SlapdFixture::baseDn(), QString::number(port),
-                                            QStringLiteral("LDAP v3"), bindDn, password,
-                                            QStringLiteral("1000"), QStringLiteral("30"),
-                                            QStringLiteral("(objectClass=*)"), ssl);
+    auto d = std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+        .connectionName = QStringLiteral("Test"),
+        .hostName = QStringLiteral("127.0.0.1"),
+        .baseDn = SlapdFixture::baseDn(),
+        .port = QString::number(port),
+        .protocol = QStringLiteral("LDAP v3"),
+        .bindDN = bindDn,
+        .password = password,
+        .entryCountLimit = QStringLiteral("1000"),
+        .timeout = QStringLiteral("30"),
+        .filter = QStringLiteral("(objectClass=*)"),
+        .ssl = ssl});
     return d;
 }
 
@@ -69,9 +76,18 @@ private Q_SLOTS:
 
     void searchSettingsFollowTheDefinition()
     {
-        ConnectionDO d(QStringLiteral("n"), QStringLiteral("h"), QString(), QStringLiteral("389"),
-                       QStringLiteral("LDAP v3"), QStringLiteral("cn=a"), QStringLiteral("pw"),
-                       QStringLiteral("250"), QStringLiteral("30"), QString(), false, false, true);
+        ConnectionDO d(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("n"),
+            .hostName = QStringLiteral("h"),
+            .baseDn = QString(),
+            .port = QStringLiteral("389"),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = QStringLiteral("cn=a"),
+            .password = QStringLiteral("pw"),
+            .entryCountLimit = QStringLiteral("250"),
+            .timeout = QStringLiteral("30"),
+            .filter = QString(),
+            .enableReferals = true});
         d.setFinding(true);
         d.setBindReferrals(true);
         auto c = OmbrelConnection::getSearchConstraints(d);

@@ -74,11 +74,19 @@ class tst_ReferralHandlers : public QObject
 
     std::shared_ptr<ConnectionDO> definition(const QString &mode, bool bound, bool ssl) const
     {
-        auto d = std::make_shared<ConnectionDO>(
-            QStringLiteral("Referrals"), SlapdFixture::host(), SlapdFixture::baseDn(),
-            QString::number(ssl ? slapd.ldapsPort() : slapd.port()), QStringLiteral("LDAP v3"),
-            bound ? SlapdFixture::userDn() : QString(), bound ? SlapdFixture::userPassword() : QString(),
-            QStringLiteral("1000"), QStringLiteral("30"), QStringLiteral("(objectClass=*)"), ssl, false, true);
+        auto d = std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Referrals"),
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = QString::number(ssl ? slapd.ldapsPort() : slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = bound ? SlapdFixture::userDn() : QString(),
+            .password = bound ? SlapdFixture::userPassword() : QString(),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = ssl,
+            .enableReferals = true});
         d->setBindReferrals(mode == QLatin1String("BIND"));
         d->setAuthReferrals(mode == QLatin1String("AUTH"));
         return d;

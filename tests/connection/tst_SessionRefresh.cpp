@@ -38,10 +38,18 @@ class tst_SessionRefresh : public QObject
     std::shared_ptr<ConnectionDO> definition(bool ssl, const QString &bindDn = SlapdFixture::userDn(),
                                              const QString &password = SlapdFixture::userPassword()) const
     {
-        return std::make_shared<ConnectionDO>(QStringLiteral("Refresh"), SlapdFixture::host(), SlapdFixture::baseDn(),
-                                              QString::number(ssl ? slapd.ldapsPort() : slapd.port()),
-                                              QStringLiteral("LDAP v3"), bindDn, password, QStringLiteral("500"),
-                                              QStringLiteral("30"), QStringLiteral("(objectClass=*)"), ssl);
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Refresh"),
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = QString::number(ssl ? slapd.ldapsPort() : slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = bindDn,
+            .password = password,
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = ssl});
     }
     std::shared_ptr<OmbrelBrowser> openBrowser(const std::shared_ptr<ConnectionDO> &d)
     {

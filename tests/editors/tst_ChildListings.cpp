@@ -17,6 +17,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "util/IgnoreCaseComparator.h"
+#include "SettingsHome.h"
 
 #include <QtTest>
 
@@ -72,15 +73,22 @@ class tst_ChildListings : public QObject
     Q_OBJECT
 
     SlapdFixture slapd;
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
     std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     std::shared_ptr<ConnectionDO> definition(quint16 port) const
     {
-        return std::make_shared<ConnectionDO>(QStringLiteral("Listings"), SlapdFixture::host(), SlapdFixture::baseDn(),
-                                              QString::number(port), QStringLiteral("LDAP v3"), QString(), QString(),
-                                              QStringLiteral("5000"), QStringLiteral("30"),
-                                              QStringLiteral("(objectClass=*)"));
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Listings"),
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = QString::number(port),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = QString(),
+            .password = QString(),
+            .entryCountLimit = QStringLiteral("5000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
     }
     std::shared_ptr<LDAPConnection> anonymousSession() const
     {
@@ -111,7 +119,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
         SlapdFixture::Options options;
         options.data = SlapdFixture::largeTree(bulkCount)
                        + "dn: ou=Partners,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Partners\n\n"

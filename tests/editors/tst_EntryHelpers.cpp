@@ -19,6 +19,7 @@
 #include "singletons/ReportCatalogue.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
+#include "SettingsHome.h"
 
 #include "util/DateConverter.h"
 #include "util/GTTimestamp.h"
@@ -135,7 +136,7 @@ class tst_EntryHelpers : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
     SlapdFixture slapd;
     std::shared_ptr<LDAPConnection> conn;
     std::shared_ptr<OmbrelBrowser> browser;
@@ -154,7 +155,6 @@ class tst_EntryHelpers : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("HOME", home.path().toLocal8Bit());
         ReadWriteFileSingleton::resetForTesting();
         SlapdFixture::Options options;
         options.extraSchema = kEdirectorySchema;

@@ -5,6 +5,7 @@
 #include "log/LogListener.h"
 #include "ScriptedInteraction.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "SettingsHome.h"
 
 #include <QDate>
 #include <QDir>
@@ -77,7 +78,7 @@ private:
 class tst_LogListener : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
     std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     QString logFolder() const { return home->path() + QStringLiteral("/ombrelreportslogs"); }
@@ -86,9 +87,8 @@ class tst_LogListener : public QObject
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<QTemporaryDir>();
+        home = std::make_unique<ombrel::test::SettingsHome>();
         QVERIFY(home->isValid());
-        qputenv("HOME", home->path().toLocal8Bit());
         Store::resetForTesting();
         Store::preferences().logToFile = true;
         interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);

@@ -5,6 +5,7 @@
 #include "log/SchedulerLogListener.h"
 #include "messagebox/Interaction.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "SettingsHome.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,7 +37,7 @@ void makeFile(const QString &path, qint64 size)
 class tst_SchedulerLogListener : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ombrel::test::SettingsHome> dir;
 
     QString folder() const { return dir->path() + QStringLiteral("/install/ombrelreportslogs"); }
     QString file() const { return folder() + QStringLiteral("/scheduler.txt"); }
@@ -44,10 +45,9 @@ class tst_SchedulerLogListener : public QObject
 private Q_SLOTS:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
+        dir = std::make_unique<ombrel::test::SettingsHome>();
         QVERIFY(dir->isValid());
         QVERIFY(QDir().mkpath(dir->path() + QStringLiteral("/install")));
-        qputenv("HOME", dir->path().toLocal8Bit());
         Store::resetForTesting();
         Store::preferences().variable_2_list = QStringList{dir->path() + QStringLiteral("/install")};
         Store::preferences().logToFile = true;

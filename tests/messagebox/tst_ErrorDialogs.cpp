@@ -13,6 +13,7 @@
 #include "messagebox/ui/ErrorDialogExtend.h"
 #include "messagebox/ui/ReconnectDialog.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "SettingsHome.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -56,13 +57,12 @@ Status plain(int severity, const QString &message)
 class tst_ErrorDialogs : public QObject
 {
     Q_OBJECT
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
         singletons::ReadWriteFileSingleton::resetForTesting();
         singletons::ReadWriteFileSingleton::preferences().logToFile = false;
     }

@@ -16,6 +16,7 @@
 #include "messagebox/ui/SSLPortChangeDialog.h"
 #include "messagebox/ui/SameFileDialog.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "SettingsHome.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -76,10 +77,17 @@ void answer(Seen &seen, bool ticked, const QString &button)
 
 std::shared_ptr<connection::ConnectionDO> definition(const QString &bindDN)
 {
-    return std::make_shared<connection::ConnectionDO>(
-        QStringLiteral("lab"), QStringLiteral("127.0.0.1"), QStringLiteral("dc=example,dc=com"), QStringLiteral("389"),
-        QStringLiteral("LDAP v3"), bindDN, QString(), QStringLiteral("100"), QStringLiteral("5"),
-        QStringLiteral("(objectclass=*)"));
+    return std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+        .connectionName = QStringLiteral("lab"),
+        .hostName = QStringLiteral("127.0.0.1"),
+        .baseDn = QStringLiteral("dc=example,dc=com"),
+        .port = QStringLiteral("389"),
+        .protocol = QStringLiteral("LDAP v3"),
+        .bindDN = bindDN,
+        .password = QString(),
+        .entryCountLimit = QStringLiteral("100"),
+        .timeout = QStringLiteral("5"),
+        .filter = QStringLiteral("(objectclass=*)")});
 }
 
 } // namespace
@@ -87,13 +95,12 @@ std::shared_ptr<connection::ConnectionDO> definition(const QString &bindDN)
 class tst_PromptDialogs : public QObject
 {
     Q_OBJECT
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
     }
     void init() { Store::resetForTesting(); }
     void cleanup() { ombrel::messagebox::resetInteraction(); }

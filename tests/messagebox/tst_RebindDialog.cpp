@@ -8,6 +8,7 @@
 #include "messagebox/ui/ErrorDialog.h"
 #include "messagebox/ui/RebindDialog.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "SettingsHome.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,10 +29,17 @@ namespace {
 
 std::shared_ptr<connection::ConnectionDO> definition(const QString &protocol = QStringLiteral("LDAP v3"))
 {
-    return std::make_shared<connection::ConnectionDO>(
-        QStringLiteral("lab"), SlapdFixture::host(), SlapdFixture::baseDn(), QStringLiteral("389"), protocol,
-        QStringLiteral("cn=old,dc=example,dc=com"), QString(), QStringLiteral("100"), QStringLiteral("5"),
-        QStringLiteral("(objectclass=*)"));
+    return std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+        .connectionName = QStringLiteral("lab"),
+        .hostName = SlapdFixture::host(),
+        .baseDn = SlapdFixture::baseDn(),
+        .port = QStringLiteral("389"),
+        .protocol = protocol,
+        .bindDN = QStringLiteral("cn=old,dc=example,dc=com"),
+        .password = QString(),
+        .entryCountLimit = QStringLiteral("100"),
+        .timeout = QStringLiteral("5"),
+        .filter = QStringLiteral("(objectclass=*)")});
 }
 
 // What the Rebind window offered, then: type credentials, tick the box, press OK.
@@ -62,7 +70,7 @@ class tst_RebindDialog : public QObject
 {
     Q_OBJECT
     SlapdFixture slapd;
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
 
     std::shared_ptr<ldap::LDAPConnection> anonymousSession()
     {
@@ -81,7 +89,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
         singletons::ReadWriteFileSingleton::resetForTesting();
         QString error;
         QVERIFY2(slapd.start(&error), qPrintable(error));

@@ -50,10 +50,18 @@ class tst_AdConnectionChecks : public QObject
 
     std::shared_ptr<ConnectionDO> definition(bool ssl, const QString &bindDn, const QString &password) const
     {
-        return std::make_shared<ConnectionDO>(QStringLiteral("AD"), ad.host(), ad.baseDn(),
-                                              QString::number(ssl ? ad.ldapsPort() : ad.ldapPort()),
-                                              QStringLiteral("LDAP v3"), bindDn, password, QStringLiteral("1000"),
-                                              QStringLiteral("30"), QStringLiteral("(objectClass=*)"), ssl);
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("AD"),
+            .hostName = ad.host(),
+            .baseDn = ad.baseDn(),
+            .port = QString::number(ssl ? ad.ldapsPort() : ad.ldapPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = bindDn,
+            .password = password,
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = ssl});
     }
 
 private Q_SLOTS:

@@ -28,9 +28,17 @@ class tst_ConnectionButtons : public QObject
 
     std::shared_ptr<ConnectionDO> definition(const QString &port) const
     {
-        return std::make_shared<ConnectionDO>(QStringLiteral("Buttons"), SlapdFixture::host(), SlapdFixture::baseDn(),
-                                              port, QStringLiteral("LDAP v3"), QString(), QString(), QStringLiteral("1"),
-                                              QStringLiteral("20"), QStringLiteral("(objectClass=*)"));
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Buttons"),
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = port,
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = QString(),
+            .password = QString(),
+            .entryCountLimit = QStringLiteral("1"),
+            .timeout = QStringLiteral("20"),
+            .filter = QStringLiteral("(objectClass=*)")});
     }
 
 private Q_SLOTS:

@@ -53,9 +53,18 @@ class tst_ConnectionOperations : public QObject
                                              bool ssl = false, const QString &port = {}) const
     {
         const QString p = !port.isEmpty() ? port : QString::number(ssl ? slapd.ldapsPort() : slapd.port());
-        return std::make_shared<ConnectionDO>(QStringLiteral("Operations"), SlapdFixture::host(), SlapdFixture::baseDn(),
-                                              p, QStringLiteral("LDAP v3"), bindDn, password, QStringLiteral("1"),
-                                              QStringLiteral("20"), QStringLiteral("(objectClass=*)"), ssl);
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Operations"),
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = p,
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = bindDn,
+            .password = password,
+            .entryCountLimit = QStringLiteral("1"),
+            .timeout = QStringLiteral("20"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = ssl});
     }
 
     // Only this CA is trusted by the stores that TLS connects read.

@@ -102,8 +102,7 @@ private Q_SLOTS:
         pictures = QDir::currentPath();
         if (const QByteArray out = qgetenv("OMBREL_TEST_PICTURES"); !out.isEmpty())
             pictures = QString::fromLocal8Bit(out);
-        interaction = std::make_shared<test::ScriptedInteraction>();
-        messagebox::installInteraction(interaction);
+        interaction = test::ScriptedInteraction::install();
         ReadWriteFileSingleton::resetForTesting();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
     }

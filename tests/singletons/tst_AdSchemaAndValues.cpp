@@ -56,9 +56,18 @@ class tst_AdSchemaAndValues : public QObject
 
     std::shared_ptr<LDAPConnection> connect(const QString &dn, const QString &password)
     {
-        auto definition = std::make_shared<ConnectionDO>(
-            QStringLiteral("AD"), ad.host(), ad.baseDn(), QString::number(ad.ldapsPort()), QStringLiteral("LDAP v3"), dn,
-            password, QStringLiteral("1000"), QStringLiteral("30"), QStringLiteral("(objectClass=*)"), true);
+        auto definition = std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+            .connectionName = QStringLiteral("AD"),
+            .hostName = ad.host(),
+            .baseDn = ad.baseDn(),
+            .port = QString::number(ad.ldapsPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = dn,
+            .password = password,
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = true});
         return OmbrelConnection().CreateLdapConnection(definition, {});
     }
 

@@ -7,6 +7,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/ReportCatalogue.h"
 #include "singletons/SchemaSingleton.h"
+#include "SettingsHome.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -133,14 +134,13 @@ QString listing(const QList<SQLQueryDO> &rows)
 class tst_ReportCatalogue : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
 
 private Q_SLOTS:
     void init()
     {
         Store::resetForTesting();
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", home->path().toLocal8Bit());
+        home = std::make_unique<ombrel::test::SettingsHome>();
     }
     void cleanup() { Store::resetForTesting(); }
 

@@ -3,6 +3,7 @@
 // per-report display choices, the connection's attribute lists, attribute descriptions and
 // labels, the saved query lists, and all of it surviving the settings file.
 #include "singletons/ReadWriteFileSingleton.h"
+#include "SettingsHome.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,14 +40,13 @@ std::optional<QueryDO> entry(const QString &name, const QString &tab)
 class tst_ReportColumnSettings : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
 
 private Q_SLOTS:
     void init()
     {
         Store::resetForTesting();
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", home->path().toLocal8Bit());
+        home = std::make_unique<ombrel::test::SettingsHome>();
     }
     void cleanup() { Store::resetForTesting(); }
 

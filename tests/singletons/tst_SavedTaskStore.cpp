@@ -4,6 +4,7 @@
 #include "singletons/UnattendedExportSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
+#include "SettingsHome.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,7 +35,7 @@ QByteArray fileBytes(const QString &path)
 class tst_SavedTaskStore : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
     std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     static UnattendedExportSingleton &store() { return UnattendedExportSingleton::instance(); }
@@ -44,8 +45,7 @@ private Q_SLOTS:
     void init()
     {
         UnattendedExportSingleton::resetForTesting();
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", home->path().toLocal8Bit());
+        home = std::make_unique<ombrel::test::SettingsHome>();
         interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()

@@ -7,6 +7,7 @@
 #include "util/encrypter/Base64.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
+#include "SettingsHome.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,14 +43,13 @@ const QString defaultFilter = QStringLiteral("(objectclass=*)");
 class tst_SettingsAccessors : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
 
 private Q_SLOTS:
     void init()
     {
         Store::resetForTesting();
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", home->path().toLocal8Bit());
+        home = std::make_unique<ombrel::test::SettingsHome>();
     }
     void cleanup() { Store::resetForTesting(); }
 

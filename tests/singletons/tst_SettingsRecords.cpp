@@ -1,59 +1,156 @@
 // test-labels: unit
-// What the store writes reads back unchanged, for every record kept in the settings, history
-// and task files; fields that a file does not hold read as empty values.
+// Every record kept in the settings, history and task files, through its field table: each
+// field written and read back, a missing required field or a field of the wrong type is a
+// damaged file, and the files the program wrote in format version 1 load with every value.
 #include "connection/ConnectionDO.h"
 #include "preferences/PdfExportPreferences.h"
 #include "preferences/Preferences.h"
 #include "schedulerjobs/scheduler/ScheduleJobsDO.h"
+#include "singletons/SettingsFile.h"
 #include "singletons/connectionpreferences/ConnectionPreferences.h"
 #include "singletons/connectionpreferences/ConnectionPreferences2.h"
+#include "util/JsonRecord.h"
 #include "util/SettingsFormatException.h"
 #include "util/dos/HistoryDO.h"
 #include "util/tableeditor/EditorDescription.h"
+#include "SettingsHome.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
+#include <QJsonDocument>
 #include <QtTest>
+
+#include <functional>
 
 using namespace ombrel;
 using connection::ConnectionDO;
 using preferences::PdfExportPreferences;
 using preferences::Preferences;
+using schedulerjobs::scheduler::ScheduleJobsDO;
+using schedulerjobs::scheduler::UnAttendedExportDO;
+using singletons::SettingsFile;
 using singletons::connectionpreferences::ConnectionPreferences;
 using singletons::connectionpreferences::ConnectionPreferences2;
 using singletons::connectionpreferences::QueryDO;
+using util::tableeditor::EditorDescription;
 
 namespace {
 
-// Changes every plain field of a record: flags flipped, numbers raised, texts extended
-// (absent values stay absent).
-QJsonObject changedEverywhere(QJsonObject o)
+// What the tests need of one record type, without naming its fields.
+struct RecordKind
 {
+    QString name;
+    std::function<QJsonObject()> fresh;                    // a new record as stored
+    std::function<QJsonObject(const QJsonObject &)> readBack;  // read, then written again
+    QStringList fieldNames;
+    QStringList requiredNames;
+    QJsonObject samples;  // non-default values of the fields that are lists, maps or records
+};
+
+template<typename R>
+RecordKind kind(const QString &name, QJsonObject samples = {})
+{
+    return {name,
+            [] { return util::writeRecord(R()); },
+            [name](const QJsonObject &o) {
+                R record;
+                util::readRecord(record, o, name);
+                return util::writeRecord(record);
+            },
+            R::jsonFields().names(), R::jsonFields().requiredNames(), samples};
+}
+
+QList<RecordKind> &kinds()
+{
+    static QList<RecordKind> list;
+    if (!list.isEmpty())
+        return list;
+    const QJsonObject connection = util::writeRecord(ConnectionDO());
+    list = {
+        kind<ConnectionDO>("ConnectionDO", {{"searchAttributes", QJsonArray{"cn", "mail"}}}),
+        kind<PdfExportPreferences>("PdfExportPreferences"),
+        kind<QueryDO>("QueryDO"),
+        kind<EditorDescription>("EditorDescription"),
+        kind<util::dos::SQLQueryDO>("SQLQueryDO"),
+        kind<sql::HistoryDO>("sql::HistoryDO"),
+        kind<util::dos::HistoryDO>("dos::HistoryDO",
+                                   {{"sqlHistoryList", QJsonArray{util::writeRecord(sql::HistoryDO("t", "A", "s", "r", "ok"))}}}),
+        kind<ConnectionPreferences>(
+            "ConnectionPreferences",
+            {{"filter", QJsonArray{"(cn=a)"}}, {"rawFilter", QJsonArray{"r"}}, {"csvFileName", QJsonArray{"a.csv"}},
+             {"searchBase", QJsonArray{"ou=x"}}, {"returningAttributes", QJsonArray{"cn"}},
+             {"excelFileName", QJsonArray{"a.xls"}}, {"ldifFileName", QJsonArray{"a.ldif"}},
+             {"ldifImportFileName", QJsonArray{"b.ldif"}}, {"variable_1_list", QJsonArray{"(f=1)"}},
+             {"variable_2_list", QJsonArray{"(f=2)"}}, {"variable_3_list", QJsonArray{"(f=3)"}},
+             {"variable_4_list", QJsonArray{connection}}}),
+        kind<ConnectionPreferences2>(
+            "ConnectionPreferences2",
+            {{"sqlQueryList", QJsonArray{util::writeRecord(util::dos::SQLQueryDO("c", "s", "n", "Select ", "x", " from ", "w", "t"))}},
+             {"variable_1_list", QJsonArray{"u.sql"}}, {"variable_2_list", QJsonArray{"i.sql"}},
+             {"variable_3_list", QJsonArray{"a.sql"}}, {"variable_4_list", QJsonArray{"d.sql"}},
+             {"variable_5_list", QJsonArray{"r.pdf"}}, {"variable_6_list", QJsonArray{"(cn=*)"}},
+             {"variable_7_list", QJsonArray{QJsonArray{"*", "cn"}, QJsonArray{"createTimeStamp"}}},
+             {"variable_8_list", QJsonArray{8}}, {"variable_9_list", QJsonArray{"nine"}}, {"variable_10_list", QJsonArray{true}},
+             {"queryMap", QJsonObject{{"All Users", util::writeRecord(QueryDO("cn,sn", true, false, true))}}}}),
+        kind<UnAttendedExportDO>("UnAttendedExportDO", {{"connectionDO", connection}, {"exportDO", connection}}),
+        kind<ScheduleJobsDO>("ScheduleJobsDO",
+                             {{"unattendedExportDOList", QJsonArray{util::writeRecord(UnAttendedExportDO())}},
+                              {"variable_2_list", QJsonArray{2}}, {"variable_3_list", QJsonArray{3}},
+                              {"variable_4_list", QJsonArray{4}}, {"variable_5_list", QJsonArray{5}}}),
+        kind<Preferences>(
+            "Preferences",
+            {{"connectionsVector", QJsonArray{connection}},
+             {"connectionSpecificMap", QJsonObject{{"A", util::writeRecord(ConnectionPreferences())}}},
+             {"attributeEditors", QJsonObject{{"member", util::writeRecord(EditorDescription("member", "member", "DN Editor", true))}}},
+             {"syntaxEditors", QJsonObject{{"1.2.3", util::writeRecord(EditorDescription("X", "1.2.3", "Integer Editor", true))}}},
+             {"attributeColorArray", QJsonArray{QJsonArray{1, 2, 3}}}, {"hostNames", QJsonArray{"h1"}},
+             {"baseDns", QJsonArray{"dc=b"}},
+             {"variable_1_list", QJsonArray{QJsonObject{{"A", util::writeRecord(ConnectionPreferences2())}}}},
+             {"variable_2_list", QJsonArray{"/opt/ombrel"}},
+             {"variable_5_list", QJsonArray{util::writeRecord(PdfExportPreferences())}},
+             {"variable_7_list", QJsonArray{7}}, {"variable_8_list", QJsonArray{false}},
+             {"variable_9_list", QJsonArray{"nine"}}, {"variable_10_list", QJsonArray{10}},
+             // Legacy stored forms: a new record's defaults are stored protected (random).
+             {"serverKeyStorePassword", "QWJDZEVmR3NlcnZlcnB3V3hZeg=="},
+             {"clientKeyStorePassword", "QWJDZEVmR2NsaWVudHB3V3hZeg=="}}),
+    };
+    return list;
+}
+
+// Every field of a new record changed: flags flipped, numbers raised, texts extended, absent
+// texts given; lists, maps and records take the kind's sample. Empty when a field has no way
+// to change (the message says which).
+QJsonObject changedEverywhere(const RecordKind &k, QString *missingSample)
+{
+    QJsonObject o = k.fresh();
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QJsonValue v = it.value();
-        if (v.isBool())
+        if (k.samples.contains(it.key()))
+            it.value() = k.samples.value(it.key());
+        else if (v.isBool())
             it.value() = !v.toBool();
         else if (v.isDouble())
-            it.value() = v.toInt() + 1;
+            it.value() = v.toInt() + 7;
         else if (v.isString())
             it.value() = v.toString() + QStringLiteral("~");
+        else if (v.isNull())
+            it.value() = QStringLiteral("given");
+        else
+            *missingSample += it.key() + QLatin1Char(' ');
     }
     return o;
 }
 
-template<typename Read>
-void checkRoundTrip(const QJsonObject &written, Read read)
+QJsonObject fileRecord(const QString &path, const QString &type)
 {
-    const QJsonObject back = read(written);
-    QCOMPARE(back, written);
+    QJsonObject o = SettingsFile::read(path, type);
+    o.remove(QStringLiteral("recordType"));
+    o.remove(QStringLiteral("formatVersion"));
+    return o;
 }
 
-std::shared_ptr<ConnectionDO> exportSet(const QString &base)
+QString dataFile(const QString &name)
 {
-    auto c = std::make_shared<ConnectionDO>();
-    c->setBaseDn(base);
-    c->setSearchAttributes(QStringList{QStringLiteral("cn")});
-    return c;
+    return QStringLiteral(OMBREL_TEST_DATA_DIR "/settings-format-1/") + name;
 }
 
 } // namespace
@@ -61,112 +158,154 @@ std::shared_ptr<ConnectionDO> exportSet(const QString &base)
 class tst_SettingsRecords : public QObject
 {
     Q_OBJECT
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("HOME", home.path().toLocal8Bit()); }
-
-    void plainRecordsRoundTrip()
+    void everyFieldRoundTrips_data()
     {
-        checkRoundTrip(changedEverywhere(PdfExportPreferences().toJson()),
-                       [](const QJsonObject &o) { return PdfExportPreferences::fromJson(o, "t")->toJson(); });
-        checkRoundTrip(changedEverywhere(QueryDO(QStringLiteral("cn,sn"), false, true, false).toJson()),
-                       [](const QJsonObject &o) { return QueryDO::fromJson(o, "t").toJson(); });
-        checkRoundTrip(changedEverywhere(util::tableeditor::EditorDescription(
-                                             QStringLiteral("userPassword"), QStringLiteral("userpassword"),
-                                             QStringLiteral("Password Editor"), false).toJson()),
-                       [](const QJsonObject &o) { return util::tableeditor::EditorDescription::fromJson(o, "t").toJson(); });
-        checkRoundTrip(changedEverywhere(sql::HistoryDO().toJson()),
-                       [](const QJsonObject &o) { return sql::HistoryDO::fromJson(o, "t").toJson(); });
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < kinds().size(); ++i)
+            QTest::newRow(qPrintable(kinds().at(i).name)) << i;
+    }
+    void everyFieldRoundTrips()
+    {
+        QFETCH(int, index);
+        const RecordKind &k = kinds().at(index);
+        QString missingSample;
+        const QJsonObject written = changedEverywhere(k, &missingSample);
+        QVERIFY2(missingSample.isEmpty(), qPrintable(QStringLiteral("no sample value for: ") + missingSample));
+        // The table names every field the record writes, and nothing else.
+        QStringList tableNames = k.fieldNames;
+        tableNames.sort();
+        QCOMPARE(written.keys(), tableNames);
+        const QJsonObject fresh = k.fresh();
+        for (const QString &name : k.fieldNames)
+            QVERIFY2(written.value(name) != fresh.value(name), qPrintable(name + QStringLiteral(" keeps its default")));
+        QCOMPARE(k.readBack(written), written);
     }
 
-    void connectionPreferencesRoundTrip()
+    void aMissingRequiredFieldIsDamage_data() { everyFieldRoundTrips_data(); }
+    void aMissingRequiredFieldIsDamage()
     {
-        ConnectionPreferences p;
-        p.addToFilter(QStringLiteral("(cn=a)"));
-        p.addToRawFilter(QStringLiteral("raw"));
-        p.addToCsvFileName(QStringLiteral("a.csv"));
-        p.addToSearchBase(QStringLiteral("ou=x"));
-        p.addToReturningAttributes(QStringLiteral("cn,sn"));
-        p.addToExcelFileName(QStringLiteral("a.xls"));
-        p.addToLdifFileName(QStringLiteral("a.ldif"));
-        p.addToImportLdifFileName(QStringLiteral("in.ldif"));
-        p.addToFileFilter(QStringLiteral("(f=1)"));
-        p.addToExcelFileFilter(QStringLiteral("(f=2)"));
-        p.addToLDIFFileFilter(QStringLiteral("(f=3)"));
-        p.variable_4_list = {exportSet(QStringLiteral("ou=1")), exportSet(QStringLiteral("ou=2"))};
-        checkRoundTrip(changedEverywhere(p.toJson()),
-                       [](const QJsonObject &o) { return ConnectionPreferences::fromJson(o, "t")->toJson(); });
-        QVERIFY(ConnectionPreferences::fromJson(p.toJson(), "t")->textFilter.isNull());
+        QFETCH(int, index);
+        const RecordKind &k = kinds().at(index);
+        QVERIFY(!k.requiredNames.isEmpty());
+        for (const QString &name : k.requiredNames) {
+            QJsonObject o = k.fresh();
+            o.remove(name);
+            try {
+                k.readBack(o);
+                QFAIL(qPrintable(name + QStringLiteral(" may be missing")));
+            } catch (const util::SettingsFormatException &e) {
+                QCOMPARE(e.message(), QStringLiteral("%1: the field \"%2\" is missing.").arg(k.name, name));
+            }
+        }
     }
 
-    void connectionPreferences2RoundTrip()
+    void absentOptionalFieldsReadAsANewRecordHasThem()
     {
-        ConnectionPreferences2 p;
-        p.variable_1_list = QStringList{QStringLiteral("u.sql")};
-        p.variable_3_list = QStringList();
-        p.variable_6_list = QStringList{QStringLiteral("(cn=*)"), QStringLiteral("(objectclass=*)")};
-        p.variable_7_list = QList<QStringList>{{QStringLiteral("*"), QStringLiteral("cn")}, {QStringLiteral("op")}};
-        p.variable_9_list = QJsonArray{1, QStringLiteral("two")};
-        p.queryMap = QHash<QString, QueryDO>{{QStringLiteral("All Users"), QueryDO(QStringLiteral("cn"), false, false, true)}};
-        const QJsonObject written = changedEverywhere(p.toJson());
-        checkRoundTrip(written, [](const QJsonObject &o) { return ConnectionPreferences2::fromJson(o, "t")->toJson(); });
-        const auto back = ConnectionPreferences2::fromJson(p.toJson(), "t");
-        QVERIFY(!back->variable_2_list.has_value());
-        QVERIFY(back->variable_3_list.has_value() && back->variable_3_list->isEmpty());
-        QCOMPARE(back->queryMap->value(QStringLiteral("All Users")).attributes, QStringLiteral("cn"));
+        // Files written before the saved query lists existed.
+        QJsonObject o = util::writeRecord(ConnectionPreferences2());
+        o.insert(QStringLiteral("reportsSearchBase"), QStringLiteral("ou=reports"));
+        o.remove(QStringLiteral("sqlQueryList"));
+        const auto back = ConnectionPreferences2::fromJson(o, QStringLiteral("t"));
+        QVERIFY(back->sqlQueryList.isEmpty());
+        QCOMPARE(back->reportsSearchBase, QStringLiteral("ou=reports"));
+        QCOMPARE(ConnectionPreferences2::jsonFields().requiredNames().size(),
+                 ConnectionPreferences2::jsonFields().names().size() - 1);
     }
 
-    void preferencesRoundTrip()
+    void wrongTypesAreDamage_data()
     {
-        Preferences p;
-        p.connectionsVector = {exportSet(QStringLiteral("dc=a")), exportSet(QStringLiteral("dc=b"))};
-        p.connectionsVector[0]->setConnectionName(QStringLiteral("A"));
-        p.connectionSpecificMap.insert(QStringLiteral("A"), std::make_shared<ConnectionPreferences>());
-        p.attributeEditors.insert(QStringLiteral("member"),
-                                  util::tableeditor::EditorDescription(QStringLiteral("member"), QStringLiteral("member"),
-                                                                       QStringLiteral("DN Editor"), false));
-        p.syntaxEditors.insert(QStringLiteral("1.3.6.1.4.1.1466.115.121.1.12"),
-                               util::tableeditor::EditorDescription(QStringLiteral("DN"), QStringLiteral("1.3.6.1.4.1.1466.115.121.1.12"),
-                                                                    QStringLiteral("DN Editor"), false));
-        p.hostNames = {QStringLiteral("h1"), QStringLiteral("h2")};
-        p.baseDns = {QStringLiteral("dc=x")};
-        p.variable_1_list = {{{QStringLiteral("A"), std::make_shared<ConnectionPreferences2>()}}};
-        p.variable_2_list = QStringList{QStringLiteral("/opt/ombrel")};
-        p.variable_5_list->append(std::make_shared<PdfExportPreferences>());
-        p.variable_7_list = QJsonArray{true};
-        p.variable_8_list = {false};
-        p.serverKeyStorePassword = QStringLiteral("{OMB-AESGCM}stored form");
-        p.clientKeyStorePassword = QStringLiteral("legacyForm==");
-        const QJsonObject written = changedEverywhere(p.toJson());
-        checkRoundTrip(written, [](const QJsonObject &o) { return Preferences::fromJson(o, "t")->toJson(); });
-        const auto back = Preferences::fromJson(written, "t");
-        QCOMPARE(back->attributeColorArray.at(4), QColor(0, 0, 255));
-        QCOMPARE(back->connectionsVector.size(), 2);
-        QCOMPARE(back->variable_1_list.first().size(), 1);
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text list as text") << "hostNames" << QJsonValue("ldap1")
+                                           << "t: the field \"hostNames\" is not a list of texts.";
+        QTest::newRow("colour out of range") << "attributeColorArray" << QJsonValue(QJsonArray{QJsonArray{0, 0, 256}})
+                                             << "t: the field \"attributeColorArray[0]\" is not an RGB value.";
+        QTest::newRow("colour not a triple") << "attributeColorArray" << QJsonValue(QJsonArray{QJsonArray{0, 0}})
+                                             << "t: the field \"attributeColorArray[0]\" is not an RGB value.";
+        QTest::newRow("connection not a record") << "connectionsVector" << QJsonValue(QJsonArray{"A"})
+                                                 << "t: the field \"connectionsVector[0]\" is not a record.";
+        QTest::newRow("flag inside a connection")
+            << "connectionsVector"
+            << QJsonValue(QJsonArray{[] { QJsonObject c = ConnectionDO().toJson(); c["ssl"] = "yes"; return c; }()})
+            << "t: connectionsVector[0]: the field \"ssl\" is not true or false.";
+        QTest::newRow("report map not a map") << "variable_1_list" << QJsonValue(QJsonArray{QJsonArray{1}})
+                                              << "t: the field \"variable_1_list[0]\" is not a map.";
+        QTest::newRow("upgrade flag not a flag") << "variable_8_list" << QJsonValue(QJsonArray{"yes"})
+                                                 << "t: the field \"variable_8_list[0]\" is not true or false.";
+        QTest::newRow("editor row") << "attributeEditors" << QJsonValue(QJsonObject{{"cn", QJsonObject{{"custom", "no"}}}})
+                                    << "t: attributeEditors[cn]: the field \"description\" is missing.";
+        QTest::newRow("whole number") << "print_scaling" << QJsonValue(1.5)
+                                      << "t: the field \"print_scaling\" is not a whole number.";
+    }
+    void wrongTypesAreDamage()
+    {
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, message);
+        QJsonObject o = Preferences().toJson();
+        o.insert(field, value);
+        try {
+            Preferences::fromJson(o, QStringLiteral("t"));
+            QFAIL("no error");
+        } catch (const util::SettingsFormatException &e) {
+            QCOMPARE(e.message(), message);
+        }
     }
 
-    void absentFieldsReadAsEmptyValues()
+    void filesOfFormatVersion1LoadWithEveryValue_data()
     {
-        const auto p = Preferences::fromJson(QJsonObject(), "t");
-        QVERIFY(p->connectionsVector.isEmpty());
-        QVERIFY(p->string_variable_2.isNull());
-        QVERIFY(p->currentConnectionName.isNull());
-        QVERIFY(!p->showConfirmExit && !p->readOnlyMode && !p->confirmDelete);
-        QCOMPARE(p->print_scaling, 0);
-        QVERIFY(p->attributeColorArray.isEmpty());
-        QVERIFY(!p->variable_2_list.has_value());
-        QVERIFY(!p->variable_5_list.has_value());
-        // The key-store passwords are the one exception: they read as their store's default.
-        QCOMPARE(p->serverKeyStorePassword, Preferences::defaultServerKeyStorePassword());
-        QCOMPARE(p->clientKeyStorePassword, Preferences::defaultClientKeyStorePassword());
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("settings") << "connections.dat" << "Preferences";
+        QTest::newRow("history") << "history.dat" << "HistoryDO";
+        QTest::newRow("saved tasks") << "unattendedExport.dat" << "ScheduleJobsDO";
+    }
+    void filesOfFormatVersion1LoadWithEveryValue()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, type);
+        const QJsonObject stored = fileRecord(dataFile(file), type);
+        QJsonObject back;
+        if (type == QLatin1String("Preferences"))
+            back = Preferences::fromJson(stored, file)->toJson();
+        else if (type == QLatin1String("HistoryDO"))
+            back = util::dos::HistoryDO::fromJson(stored, file).toJson();
+        else
+            back = ScheduleJobsDO::fromJson(stored, file)->toJson();
+        QCOMPARE(back, stored);
+    }
 
-        const auto c2 = ConnectionPreferences2::fromJson(QJsonObject(), "t");
-        QVERIFY(c2->reportsSearchBase.isNull());
-        QVERIFY(!c2->variable_8 && !c2->sqlExportInCSVFormat);
-        const auto pdf = PdfExportPreferences::fromJson(QJsonObject(), "t");
-        QCOMPARE(pdf->text_size, 0);
-        QVERIFY(pdf->pageSize.isNull());
+    void valuesOfTheFormatVersion1Files()
+    {
+        const auto p = Preferences::fromJson(fileRecord(dataFile("connections.dat"), "Preferences"), "t");
+        QCOMPARE(p->connectionsVector.size(), 2);
+        const auto alpha = p->connectionsVector.first();
+        QCOMPARE(alpha->getHostName(), QStringLiteral("ldap.alpha.test"));
+        QCOMPARE(alpha->getPort(), QStringLiteral("1636"));
+        QCOMPARE(alpha->getBatchSize(), 33);
+        QCOMPARE(alpha->getSearchAttributes(), (QStringList{"cn", "mail", ""}));
+        QCOMPARE(alpha->getPassword(), QStringLiteral("bindpw"));  // legacy stored form
+        QCOMPARE(p->connectionSpecificMap.value("alpha")->string_variable_2, QStringLiteral("ou=g1#42ou=g2"));
+        const auto reports = p->variable_1_list.first().value("alpha");
+        QCOMPARE(reports->queryMap->value("All Users").attributes, QStringLiteral("cn,sn"));
+        QCOMPARE(reports->sqlQueryList.first().getToolTipText(), QStringLiteral("tip"));
+        QCOMPARE(p->variable_5_list->first()->pageSize, QStringLiteral("A3"));
+        QCOMPARE(p->attributeColorArray.last(), QColor(250, 251, 252));
+        QVERIFY(!p->showConfirmExit && p->showNothing);
+        QCOMPARE(p->serverKeyStorePassword, QStringLiteral("QWJDZEVmR3NlcnZlcnB3V3hZeg=="));
+
+        const auto jobs = ScheduleJobsDO::fromJson(fileRecord(dataFile("unattendedExport.dat"), "ScheduleJobsDO"), "t");
+        QCOMPARE(jobs->unattendedExportDOList.first()->getStage3_jobName(), QStringLiteral("Nightly"));
+        QCOMPARE(jobs->unattendedExportDOList.first()->getStage2_defaultUserpasswordString(), QStringLiteral("plain mail pw"));
+        QCOMPARE(jobs->unattendedExportDOList.first()->getExportDO()->getConnectionName(), QStringLiteral("exp"));
+
+        const auto history = util::dos::HistoryDO::fromJson(fileRecord(dataFile("history.dat"), "HistoryDO"), "t");
+        QCOMPARE(history.sqlHistoryList.size(), 2);
+        QCOMPARE(history.sqlHistoryList.last().getStatus(), QStringLiteral("Failed"));
     }
 
     void newRecordsHaveTheirInitialValues()
@@ -196,42 +335,16 @@ private Q_SLOTS:
         QVERIFY(!c2.queryMap.has_value() && !c2.variable_5_list.has_value());
     }
 
-    void historyAndTaskFilesRoundTrip()
+    void keyStorePasswordsAreStoredProtected()
     {
-        util::dos::HistoryDO history;
-        history.sqlHistoryList = {sql::HistoryDO("t1", "A", "select * from o=x", "3", "ok"),
-                                  sql::HistoryDO("t0", "B", "update o=x set a=b basescope;", "1", "ok")};
-        checkRoundTrip(history.toJson(), [](const QJsonObject &o) { return util::dos::HistoryDO::fromJson(o, "t").toJson(); });
-
-        schedulerjobs::scheduler::ScheduleJobsDO jobs;
-        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
-        task->setStage3_jobName(QStringLiteral("Nightly"));
-        task->setConnectionDO(exportSet(QStringLiteral("dc=x")));
-        task->setStage2_defaultUserpasswordString(QStringLiteral("pw"));
-        jobs.unattendedExportDOList = {task, std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>()};
-        jobs.variable_3_list = QJsonArray{QStringLiteral("reserved")};
-        checkRoundTrip(changedEverywhere(jobs.toJson()),
-                       [](const QJsonObject &o) { return schedulerjobs::scheduler::ScheduleJobsDO::fromJson(o, "t")->toJson(); });
-    }
-
-    void nestedWrongTypesAreFormatErrors_data()
-    {
-        QTest::addColumn<QByteArray>("json");
-        QTest::newRow("colour out of range") << QByteArray(R"({"attributeColorArray": [[0, 0, 256]]})");
-        QTest::newRow("colour not a triple") << QByteArray(R"({"attributeColorArray": [[0, 0]]})");
-        QTest::newRow("connection not a record") << QByteArray(R"({"connectionsVector": ["A"]})");
-        QTest::newRow("report map not a map") << QByteArray(R"({"variable_1_list": [[1]]})");
-        QTest::newRow("upgrade flag not a flag") << QByteArray(R"({"variable_8_list": ["yes"]})");
-        QTest::newRow("query map entry") << QByteArray(R"({"variable_1_list": [{"A": {"queryMap": {"r": 1}}}]})");
-        QTest::newRow("editor row") << QByteArray(R"({"attributeEditors": {"cn": {"custom": "no"}}})");
-        QTest::newRow("export set field") << QByteArray(R"({"connectionSpecificMap": {"A": {"variable_4_list": [{"port": 389}]}}})");
-    }
-    void nestedWrongTypesAreFormatErrors()
-    {
-        QFETCH(QByteArray, json);
-        const QJsonObject o = QJsonDocument::fromJson(json).object();
-        QVERIFY(!o.isEmpty());
-        QVERIFY_THROWS_EXCEPTION(util::SettingsFormatException, Preferences::fromJson(o, "connections.dat"));
+        const QJsonObject o = Preferences().toJson();
+        QVERIFY(o.value("serverKeyStorePassword").toString().startsWith(QStringLiteral("{OMB-AESGCM}")));
+        const auto back = Preferences::fromJson(o, "t");
+        QCOMPARE(back->serverKeyStorePassword, o.value("serverKeyStorePassword").toString());
+        // A null stored value reads as the default.
+        QJsonObject cleared = o;
+        cleared.insert("clientKeyStorePassword", QJsonValue::Null);
+        QCOMPARE(Preferences::fromJson(cleared, "t")->clientKeyStorePassword, Preferences::defaultClientKeyStorePassword());
     }
 };
 

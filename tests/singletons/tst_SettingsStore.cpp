@@ -3,9 +3,12 @@
 // two writers.
 #include "connection/ConnectionDO.h"
 #include "ScriptedInteraction.h"
+#include "preferences/Preferences.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
+#include "SettingsHome.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -22,9 +25,17 @@ namespace {
 
 std::shared_ptr<ConnectionDO> connection(const QString &name, const QString &host = QStringLiteral("h"))
 {
-    return std::make_shared<ConnectionDO>(name, host, QStringLiteral("dc=example"), QStringLiteral("389"),
-                                          QStringLiteral("LDAP v3"), QString(), QString(), QStringLiteral("100"),
-                                          QStringLiteral("5"), QStringLiteral("(objectclass=*)"));
+    return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
+        .connectionName = name,
+        .hostName = host,
+        .baseDn = QStringLiteral("dc=example"),
+        .port = QStringLiteral("389"),
+        .protocol = QStringLiteral("LDAP v3"),
+        .bindDN = QString(),
+        .password = QString(),
+        .entryCountLimit = QStringLiteral("100"),
+        .timeout = QStringLiteral("5"),
+        .filter = QStringLiteral("(objectclass=*)")});
 }
 
 QJsonObject readJson(const QString &path)
@@ -57,6 +68,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// A settings file as the program writes it, with some fields changed.
+QByteArray settingsFile(const QJsonObject &changes)
+{
+    QJsonObject o = ombrel::preferences::Preferences().toJson();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        o.insert(it.key(), it.value());
+    o.insert(QStringLiteral("recordType"), QStringLiteral("Preferences"));
+    o.insert(QStringLiteral("formatVersion"), 1);
+    return QJsonDocument(o).toJson();
+}
+
 QStringList names(const QList<std::shared_ptr<ConnectionDO>> &list)
 {
     QStringList out;
@@ -70,7 +92,7 @@ QStringList names(const QList<std::shared_ptr<ConnectionDO>> &list)
 class tst_SettingsStore : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
     std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     QString folder() const { return home->path() + QStringLiteral("/.ombrelAdminRep"); }
@@ -90,9 +112,8 @@ private Q_SLOTS:
     void init()
     {
         Store::resetForTesting();
-        home = std::make_unique<QTemporaryDir>();
+        home = std::make_unique<ombrel::test::SettingsHome>();
         QVERIFY(home->isValid());
-        qputenv("HOME", home->path().toLocal8Bit());
         interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
     void cleanup()
@@ -130,10 +151,10 @@ private Q_SLOTS:
         QCOMPARE(Store::getFormatDate(), QStringLiteral("dd/MM/yy"));
         QCOMPARE(Store::preferences().string_variable_4, QStringLiteral(""));
 
-        // A file of an earlier release without the pattern at all is left alone too.
+        // A file whose pattern is absent (null) is left alone too.
         QJsonObject json = readJson(dat());
-        json.remove(QStringLiteral("string_variable_2"));
-        json.remove(QStringLiteral("variable_2"));
+        json.insert(QStringLiteral("string_variable_2"), QJsonValue::Null);
+        json.insert(QStringLiteral("variable_2"), false);
         writeFile(dat(), QJsonDocument(json).toJson());
         restart();
         QVERIFY(Store::getFormatDate().isNull());
@@ -230,12 +251,22 @@ private Q_SLOTS:
             << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 99}")
             << "connections.dat was written by a newer version of the program (format version 99).";
         QTest::newRow("wrong type of a field")
-            << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"hostNames\": \"ldap1\"}")
+            << settingsFile({{"hostNames", "ldap1"}})
             << "connections.dat: the field \"hostNames\" is not a list of texts.";
+        QJsonObject wrongFlag = connection(QStringLiteral("A"))->toJson();
+        wrongFlag.insert(QStringLiteral("ssl"), QStringLiteral("yes"));
         QTest::newRow("wrong type inside a connection")
-            << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, "
-                          "\"connectionsVector\": [{\"connectionName\": \"A\", \"ssl\": \"yes\"}]}")
+            << settingsFile({{"connectionsVector", QJsonArray{wrongFlag}}})
             << "connections.dat: connectionsVector[0]: the field \"ssl\" is not true or false.";
+        // One changed byte in a field name must not make the connections vanish.
+        QTest::newRow("damaged field name")
+            << settingsFile({}).replace("\"connectionsVector\"", "\"connectionsVectoR\"")
+            << "connections.dat: the field \"connectionsVector\" is missing.";
+        QJsonObject unnamed = connection(QStringLiteral("A"))->toJson();
+        unnamed.remove(QStringLiteral("hostName"));
+        QTest::newRow("field missing inside a connection")
+            << settingsFile({{"connectionsVector", QJsonArray{unnamed}}})
+            << "connections.dat: connectionsVector[0]: the field \"hostName\" is missing.";
     }
     void damagedFileIsKeptAsideAndTheBackupUsed()
     {
@@ -286,16 +317,15 @@ private Q_SLOTS:
 
     void unknownExtraFieldsAreIgnored()
     {
-        writeFile(dat(), QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"someLaterSetting\": [1, 2],"
-                                    " \"currentConnectionName\": \"X\", \"connectionsVector\": [{\"connectionName\": \"X\","
-                                    " \"futureFlag\": true}]}"));
+        QJsonObject x = connection(QStringLiteral("X"))->toJson();
+        x.insert(QStringLiteral("futureFlag"), true);
+        writeFile(dat(), settingsFile({{"someLaterSetting", QJsonArray{1, 2}}, {"currentConnectionName", "X"},
+                                       {"print_scaling", 55}, {"connectionsVector", QJsonArray{x}}}));
         QCOMPARE(Store::getConnectionName(), QStringLiteral("X"));
         QVERIFY(Store::connectionNameExists(QStringLiteral("X")));
+        QCOMPARE(Store::preferences().print_scaling, 55);
         QVERIFY(interaction->notes().isEmpty());
         QVERIFY(damagedCopies().isEmpty());
-        // Fields the file does not hold read as empty values, not as a new record's values.
-        QVERIFY(!Store::preferences().showConfirmExit);
-        QCOMPARE(Store::preferences().print_scaling, 0);
     }
 
     void backgroundSaveReplacesByNameAndMovesToTheEnd()

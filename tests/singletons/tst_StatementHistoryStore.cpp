@@ -1,7 +1,9 @@
 // test-labels: unit
 // "history.dat": merge, the 50-entry cut, writes at every settings write, masked passwords.
+#include "ScriptedInteraction.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/PasswordValueMasker.h"
+#include "SettingsHome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +39,7 @@ QStringList numbered(const QString &prefix, int from, int to)  // from down to "
     return out;
 }
 
+
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -47,7 +50,8 @@ QByteArray fileBytes(const QString &path)
 class tst_StatementHistoryStore : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
+    std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
 
     QStringList onDisk() const
     {
@@ -68,10 +72,14 @@ private Q_SLOTS:
     void init()
     {
         Store::resetForTesting();
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", home->path().toLocal8Bit());
+        home = std::make_unique<ombrel::test::SettingsHome>();
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
     }
-    void cleanup() { Store::resetForTesting(); }
+    void cleanup()
+    {
+        Store::resetForTesting();
+        ombrel::test::ScriptedInteraction::uninstall();
+    }
 
     void sixtyInMemoryKeepsFiftyNewest()
     {
@@ -129,6 +137,15 @@ private Q_SLOTS:
         Store::saveHistoryToFile();
         QVERIFY(Store::isHistorySqlProcessed());
         QCOMPARE(onDisk(), QStringList{QStringLiteral("fresh")});
+        // The damaged file is kept aside, never overwritten, and the user told once.
+        const QStringList aside = QDir(QFileInfo(Store::historyFileName()).absolutePath())
+                                      .entryList({QStringLiteral("history.dat.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("History could not be read"));
+        QVERIFY2(interaction->notes().first().text.contains(aside.first()), qPrintable(interaction->notes().first().text));
+        Store::saveHistoryToFile();
+        QCOMPARE(interaction->notes().size(), 1);
     }
 
     void passwordValuesNeverReachTheFile_data()

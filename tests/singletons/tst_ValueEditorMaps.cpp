@@ -9,6 +9,7 @@
 #include "singletons/ValueEditorLookup.h"
 #include "util/DateConverter.h"
 #include "util/ValueEditorNames.h"
+#include "SettingsHome.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -62,14 +63,13 @@ std::shared_ptr<SchemaSingleton> schemaOf(const QStringList &attributeTypes)
 class tst_ValueEditorMaps : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<ombrel::test::SettingsHome> home;
 
 private Q_SLOTS:
     void init()
     {
         Store::resetForTesting();
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", home->path().toLocal8Bit());
+        home = std::make_unique<ombrel::test::SettingsHome>();
     }
     void cleanup()
     {

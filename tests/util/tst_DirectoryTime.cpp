@@ -6,6 +6,7 @@
 #include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
 #include "util/ValueEditorNames.h"
+#include "SettingsHome.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -36,7 +37,7 @@ std::optional<QString> opt(const QString &s) { return s.isNull() ? std::nullopt 
 class tst_DirectoryTime : public QObject
 {
     Q_OBJECT
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
 
 private Q_SLOTS:
     // A settings store of its own in a fresh home folder, with the values a new settings
@@ -44,7 +45,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
         ReadWriteFileSingleton::resetForTesting();
         ReadWriteFileSingleton::setValuesCreatedAfter2Release();
         JavaDateFormat::setDefaultTimeZone(QTimeZone::utc());

@@ -3,6 +3,7 @@
 #include "util/encrypter/DesEncrypter.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
+#include "SettingsHome.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,7 +15,7 @@ using namespace ombrel::util::encrypter;
 class tst_Encrypter : public QObject
 {
     Q_OBJECT
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
 
     static QString legacy(const QString &clear, const QString &prefix = QStringLiteral("Qz7mK2p"),
                           const QString &suffix = QStringLiteral("x9Rt"))
@@ -26,7 +27,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
     }
 
     void encodes_data()
@@ -265,12 +265,11 @@ private Q_SLOTS:
                                  EncryptDecrypt::decryptPassword(EncryptDecrypt::protectedMarker + Base64::encode(packed)));
 
         // Another account or machine: another key file.
-        QTemporaryDir otherHome;
-        qputenv("HOME", otherHome.path().toLocal8Bit());
+        ombrel::test::SettingsHome otherHome;
         QVERIFY_THROWS_EXCEPTION(EncrypterException, EncryptDecrypt::decryptPassword(stored));
         EncryptDecrypt::encryptPassword(QStringLiteral("makes a key of its own"));
         QVERIFY_THROWS_EXCEPTION(EncrypterException, EncryptDecrypt::decryptPassword(stored));
-        qputenv("HOME", home.path().toLocal8Bit());
+        home.enter();
         QCOMPARE(EncryptDecrypt::decryptPassword(stored), QStringLiteral("secret"));
     }
 };

@@ -21,6 +21,7 @@
 #include "util/CommonUtil.h"
 #include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
+#include "SettingsHome.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -110,12 +111,11 @@ QString summary(const CommonUtil::ReportRows &rows)
 class tst_ValuePresentation : public QObject
 {
     Q_OBJECT
-    QTemporaryDir home;
+    ombrel::test::SettingsHome home;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("HOME", home.path().toLocal8Bit());
         ReadWriteFileSingleton::resetForTesting();
         ValueEditorLookup::install(ValueEditorLookup::currentBrowserSchema);
         ombrel::util::GTTimestamp::setFastOutDateFormat(

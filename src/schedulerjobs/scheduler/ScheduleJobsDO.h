@@ -9,6 +9,11 @@
 
 #include <memory>
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::schedulerjobs::scheduler {
 
 // The saved-task list that "unattendedExport.dat" holds, with its reserved fields.
@@ -37,6 +42,7 @@ public:
 
     QJsonObject toJson() const;
     static std::shared_ptr<ScheduleJobsDO> fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<ScheduleJobsDO> &jsonFields();
 };
 
 } // namespace ombrel::schedulerjobs::scheduler

@@ -6,7 +6,6 @@
 
 namespace ombrel::schedulerjobs::scheduler {
 
-using util::JsonRecord;
 using util::encrypter::EncryptDecrypt;
 
 QString UnAttendedExportDO::getStage2_defaultUserpasswordString() const
@@ -30,26 +29,27 @@ bool UnAttendedExportDO::equals(const UnAttendedExportDO &other) const
     return stage3_jobName.compare(other.stage3_jobName, Qt::CaseInsensitive) == 0;
 }
 
+const util::JsonFields<UnAttendedExportDO> &UnAttendedExportDO::jsonFields()
+{
+    using U = UnAttendedExportDO;
+    static const util::JsonFields<U> fields({
+        {"stage3_jobName", &U::stage3_jobName},
+        {"connectionDO", &U::connectionDO},
+        {"exportDO", &U::exportDO},
+        {"stage2_defaultUserpasswordString", &U::stage2_defaultUserpasswordString},
+    });
+    return fields;
+}
+
 QJsonObject UnAttendedExportDO::toJson() const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("stage3_jobName"), JsonRecord::textValue(stage3_jobName));
-    o.insert(QStringLiteral("connectionDO"), connectionDO ? QJsonValue(connectionDO->toJson()) : QJsonValue(QJsonValue::Null));
-    o.insert(QStringLiteral("exportDO"), exportDO ? QJsonValue(exportDO->toJson()) : QJsonValue(QJsonValue::Null));
-    o.insert(QStringLiteral("stage2_defaultUserpasswordString"), JsonRecord::textValue(stage2_defaultUserpasswordString));
-    return o;
+    return util::writeRecord(*this);
 }
 
 std::shared_ptr<UnAttendedExportDO> UnAttendedExportDO::fromJson(const QJsonObject &object, const QString &where)
 {
-    const JsonRecord r(object, where);
     auto task = std::make_shared<UnAttendedExportDO>();
-    task->stage3_jobName = r.text(QStringLiteral("stage3_jobName"));
-    if (const auto c = r.object(QStringLiteral("connectionDO")))
-        task->connectionDO = connection::ConnectionDO::fromJson(*c, where + QStringLiteral(": connectionDO"));
-    if (const auto e = r.object(QStringLiteral("exportDO")))
-        task->exportDO = connection::ConnectionDO::fromJson(*e, where + QStringLiteral(": exportDO"));
-    task->stage2_defaultUserpasswordString = r.text(QStringLiteral("stage2_defaultUserpasswordString"));
+    util::readRecord(*task, object, where);
     return task;
 }
 

@@ -9,6 +9,11 @@ namespace ombrel::connection {
 class ConnectionDO;
 }
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::schedulerjobs::scheduler {
 
 // One saved task: its name, the connection its run opens, the export's own settings and
@@ -40,6 +45,7 @@ public:
 
     QJsonObject toJson() const;
     static std::shared_ptr<UnAttendedExportDO> fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<UnAttendedExportDO> &jsonFields();
 
 private:
     QString stage3_jobName;

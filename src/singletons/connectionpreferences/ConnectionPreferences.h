@@ -11,6 +11,11 @@ namespace ombrel::connection {
 class ConnectionDO;
 }
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::singletons::connectionpreferences {
 
 // The recent values that one connection remembers: search filters, export and import file
@@ -85,6 +90,7 @@ public:
 
     QJsonObject toJson() const;
     static std::shared_ptr<ConnectionPreferences> fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<ConnectionPreferences> &jsonFields();
 };
 
 } // namespace ombrel::singletons::connectionpreferences

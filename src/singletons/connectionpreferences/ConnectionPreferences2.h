@@ -13,6 +13,11 @@
 #include <memory>
 #include <optional>
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::singletons::connectionpreferences {
 
 // The report and export settings of one connection, kept in the report-settings map under
@@ -67,6 +72,7 @@ public:
 
     QJsonObject toJson() const;
     static std::shared_ptr<ConnectionPreferences2> fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<ConnectionPreferences2> &jsonFields();
 };
 
 } // namespace ombrel::singletons::connectionpreferences

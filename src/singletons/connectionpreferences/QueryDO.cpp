@@ -4,23 +4,28 @@
 
 namespace ombrel::singletons::connectionpreferences {
 
-using util::JsonRecord;
+
+const util::JsonFields<QueryDO> &QueryDO::jsonFields()
+{
+    static const util::JsonFields<QueryDO> fields({
+        {"attributes", &QueryDO::attributes},
+        {"showAllAvailableAttributes", &QueryDO::showAllAvailableAttributes},
+        {"showAttributesWithValues", &QueryDO::showAttributesWithValues},
+        {"showSelected", &QueryDO::showSelected},
+    });
+    return fields;
+}
 
 QJsonObject QueryDO::toJson() const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("attributes"), JsonRecord::textValue(attributes));
-    o.insert(QStringLiteral("showAllAvailableAttributes"), showAllAvailableAttributes);
-    o.insert(QStringLiteral("showAttributesWithValues"), showAttributesWithValues);
-    o.insert(QStringLiteral("showSelected"), showSelected);
-    return o;
+    return util::writeRecord(*this);
 }
 
 QueryDO QueryDO::fromJson(const QJsonObject &object, const QString &where)
 {
-    const JsonRecord r(object, where);
-    return QueryDO(r.text(QStringLiteral("attributes")), r.flag(QStringLiteral("showAllAvailableAttributes")),
-                   r.flag(QStringLiteral("showAttributesWithValues")), r.flag(QStringLiteral("showSelected")));
+    QueryDO q;
+    util::readRecord(q, object, where);
+    return q;
 }
 
 } // namespace ombrel::singletons::connectionpreferences

@@ -3,6 +3,11 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::singletons::connectionpreferences {
 
 // The column choice of one report: its column list (names joined with ",") and how the
@@ -25,6 +30,7 @@ public:
 
     QJsonObject toJson() const;
     static QueryDO fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<QueryDO> &jsonFields();
 };
 
 } // namespace ombrel::singletons::connectionpreferences

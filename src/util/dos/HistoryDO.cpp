@@ -7,28 +7,23 @@
 
 namespace ombrel::util::dos {
 
+const JsonFields<HistoryDO> &HistoryDO::jsonFields()
+{
+    static const JsonFields<HistoryDO> fields({
+        {"sqlHistoryList", &HistoryDO::sqlHistoryList},
+    });
+    return fields;
+}
+
 QJsonObject HistoryDO::toJson() const
 {
-    QJsonArray list;
-    for (const sql::HistoryDO &entry : sqlHistoryList)
-        list.append(entry.toJson());
-    QJsonObject o;
-    o.insert(QStringLiteral("sqlHistoryList"), list);
-    return o;
+    return writeRecord(*this);
 }
 
 HistoryDO HistoryDO::fromJson(const QJsonObject &object, const QString &where)
 {
-    const JsonRecord r(object, where);
     HistoryDO holder;
-    if (const auto list = r.array(QStringLiteral("sqlHistoryList"))) {
-        for (qsizetype i = 0; i < list->size(); ++i) {
-            const QString at = QStringLiteral("%1: sqlHistoryList[%2]").arg(where).arg(i);
-            if (!list->at(i).isObject())
-                throw SettingsFormatException(at + QStringLiteral(": not a record."));
-            holder.sqlHistoryList.append(sql::HistoryDO::fromJson(list->at(i).toObject(), at));
-        }
-    }
+    readRecord(holder, object, where);
     return holder;
 }
 

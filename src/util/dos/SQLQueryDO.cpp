@@ -4,17 +4,6 @@
 
 namespace ombrel::util::dos {
 
-namespace {
-
-using Field = QString SQLQueryDO::*;
-const std::pair<const char *, Field> fields[] = {
-    {"categoryName", &SQLQueryDO::categoryName},   {"secondLevelName", &SQLQueryDO::secondLevelName},
-    {"queryName", &SQLQueryDO::queryName},         {"queryFirstPart", &SQLQueryDO::queryFirstPart},
-    {"queryLastPart", &SQLQueryDO::queryLastPart}, {"tabName", &SQLQueryDO::tabName},
-    {"imageName", &SQLQueryDO::imageName},         {"toolTipText", &SQLQueryDO::toolTipText},
-    {"querySecondPart", &SQLQueryDO::querySecondPart}, {"queryThirdPart", &SQLQueryDO::queryThirdPart}};
-
-} // namespace
 
 SQLQueryDO::SQLQueryDO(const QString &categoryName, const QString &secondLevelName, const QString &queryName,
                        const QString &queryFirstPart, const QString &querySecondPart, const QString &queryThirdPart,
@@ -44,20 +33,33 @@ SQLQueryDO::SQLQueryDO(const QString &categoryName, const QString &secondLevelNa
     this->imageName = imageName;
 }
 
+const util::JsonFields<SQLQueryDO> &SQLQueryDO::jsonFields()
+{
+    using Q = SQLQueryDO;
+    static const util::JsonFields<Q> fields({
+        {"categoryName", &Q::categoryName},
+        {"secondLevelName", &Q::secondLevelName},
+        {"queryName", &Q::queryName},
+        {"queryFirstPart", &Q::queryFirstPart},
+        {"queryLastPart", &Q::queryLastPart},
+        {"tabName", &Q::tabName},
+        {"imageName", &Q::imageName},
+        {"toolTipText", &Q::toolTipText},
+        {"querySecondPart", &Q::querySecondPart},
+        {"queryThirdPart", &Q::queryThirdPart},
+    });
+    return fields;
+}
+
 QJsonObject SQLQueryDO::toJson() const
 {
-    QJsonObject o;
-    for (const auto &[name, field] : fields)
-        o.insert(QLatin1String(name), JsonRecord::textValue(this->*field));
-    return o;
+    return util::writeRecord(*this);
 }
 
 SQLQueryDO SQLQueryDO::fromJson(const QJsonObject &object, const QString &where)
 {
-    const JsonRecord r(object, where);
     SQLQueryDO q;
-    for (const auto &[name, field] : fields)
-        q.*field = r.text(QLatin1String(name));
+    util::readRecord(q, object, where);
     return q;
 }
 

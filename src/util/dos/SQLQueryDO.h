@@ -3,6 +3,11 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::util::dos {
 
 // One entry of the report and predefined-search catalogue: the pieces of one statement of
@@ -49,6 +54,7 @@ public:
 
     QJsonObject toJson() const;
     static SQLQueryDO fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<SQLQueryDO> &jsonFields();
 
     QString categoryName;
     QString secondLevelName;

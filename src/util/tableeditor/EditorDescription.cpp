@@ -16,21 +16,28 @@ int EditorDescription::compareTo(const EditorDescription &other) const
     return byCase != 0 ? byCase : description.compare(other.description, Qt::CaseSensitive);
 }
 
+const util::JsonFields<EditorDescription> &EditorDescription::jsonFields()
+{
+    using E = EditorDescription;
+    static const util::JsonFields<E> fields({
+        {"description", &E::description},
+        {"syntax", &E::syntax},
+        {"valueEditors", &E::valueEditors},
+        {"custom", &E::custom},
+    });
+    return fields;
+}
+
 QJsonObject EditorDescription::toJson() const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("description"), JsonRecord::textValue(description));
-    o.insert(QStringLiteral("syntax"), JsonRecord::textValue(syntax));
-    o.insert(QStringLiteral("valueEditors"), JsonRecord::textValue(valueEditors));
-    o.insert(QStringLiteral("custom"), custom);
-    return o;
+    return util::writeRecord(*this);
 }
 
 EditorDescription EditorDescription::fromJson(const QJsonObject &object, const QString &where)
 {
-    const JsonRecord r(object, where);
-    return EditorDescription(r.text(QStringLiteral("description")), r.text(QStringLiteral("syntax")),
-                             r.text(QStringLiteral("valueEditors")), r.flag(QStringLiteral("custom")));
+    EditorDescription e;
+    util::readRecord(e, object, where);
+    return e;
 }
 
 } // namespace ombrel::util::tableeditor

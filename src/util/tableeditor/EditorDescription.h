@@ -3,6 +3,11 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace ombrel::util {
+template<typename R>
+class JsonFields;
+}
+
 namespace ombrel::util::tableeditor {
 
 // One row of the attribute or syntax value-editor map: display name, key as shown, the
@@ -27,6 +32,7 @@ public:
 
     QJsonObject toJson() const;
     static EditorDescription fromJson(const QJsonObject &object, const QString &where);
+    static const util::JsonFields<EditorDescription> &jsonFields();
 
 private:
     QString description;

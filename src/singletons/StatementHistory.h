@@ -1,0 +1,45 @@
+#pragma once
+
+#include "sql/HistoryDO.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+namespace ombrel::singletons {
+
+// The statement history of the settings store: the entries of this run, newest first, and
+// "history.dat", which carries the 50 newest from run to run. Entries are added by workers
+// and the UI thread; every operation holds the history's own lock, and the file is written
+// from a snapshot taken under it.
+class StatementHistory
+{
+public:
+    static constexpr int maxEntries = 50;
+
+    explicit StatementHistory(const QString &fileName);
+
+    QString fileName() const { return m_fileName; }
+    void add(const sql::HistoryDO &entry);
+    QList<sql::HistoryDO> entries() const;
+    bool processed() const;
+
+    // Merges the file behind the entries of this run (once per run). A damaged file is kept
+    // aside ("history.dat.damaged-<time>"); returns what the user is to be told then.
+    QString load();
+    // Merges first when not yet done, keeps the newest entries and writes the file with the
+    // values of `secrets` masked. Nothing happens with no entries (the file stays).
+    // *notice: a damaged file met on the way; returns the write error, empty on success.
+    QString save(const QStringList &secrets, QString *notice, bool *written);
+
+private:
+    QString loadLocked();
+
+    const QString m_fileName;
+    mutable QMutex m_mutex;
+    QList<sql::HistoryDO> m_entries;
+    bool m_processed = false;
+};
+
+} // namespace ombrel::singletons
