@@ -1,6 +1,7 @@
 #include "OmbrelMainApp.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "cert/VelmironTrustManager.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "editors/add/util/CreateAttributeList.h"
@@ -138,6 +139,21 @@ public:
 // in front, the lower layers see it. An unattended run or a test may register other answers.
 [[maybe_unused]] const bool frontBrowserRegistered = [] {
     singletons::FrontBrowser::install(std::make_shared<FrontBrowserOfMainApp>());
+    // A later session of the tab in front accepts exactly the certificate that tab accepted,
+    // at the host and port it was accepted at.
+    cert::VelmironTrustManager::setSessionCertificateLookup(
+        [](const QString &connectionName) -> std::optional<cert::AcceptedCertificate> {
+            const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+            if (!browser || browser->connectionName() != connectionName)
+                return std::nullopt;
+            const QByteArray held = browser->cert();
+            const auto definition = browser->getConnectionDO();
+            bool ok = false;
+            const int port = definition ? definition->getPort().toInt(&ok) : 0;
+            if (held.isEmpty() || !definition || !ok)
+                return std::nullopt;
+            return cert::AcceptedCertificate{held, definition->getHostName(), port};
+        });
     return true;
 }();
 
