@@ -56,7 +56,6 @@ void CreateConnectionOperation::reportFailure(std::exception_ptr failure)
     } catch (const std::exception &e) {
         messagebox::ErrorStatus::report(QStringLiteral("Connection Error"), e, nullptr,
                                         QStringLiteral("Connection Error"));
-    } catch (...) {
     }
 }
 

@@ -10,8 +10,10 @@
 #include "messagebox/Messages.h"
 #include "singletons/FrontBrowser.h"
 #include "util/LogCategories.h"
+#include "util/WorkerPool.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QSysInfo>
 #include <QThread>
 
@@ -284,11 +286,17 @@ void OmbrelMainApp::closeConnection(const std::shared_ptr<ldap::LDAPConnection> 
 {
     if (!connection)
         return;
-    QThread *worker = QThread::create([connection] { connection::OmbrelConnection::closeConnection(connection); });
-    // The thread deletes itself when it ends, also when nobody waits for it any more.
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-    if (!worker->wait(waitMs)) {
+    // The disconnect runs on the worker pool; whoever closes waits for it at most waitMs.
+    const auto done = std::make_shared<QSemaphore>();
+    util::startOnWorker([connection, done] {
+        try {
+            connection::OmbrelConnection::closeConnection(connection);
+        } catch (const std::exception &e) {
+            qCWarning(util::lcLdap).noquote() << e.what();
+        }
+        done->release();
+    });
+    if (!done->tryAcquire(1, waitMs)) {
         qCWarning(util::lcLdap) << "Closing the connection did not end within" << waitMs
                                 << "ms; it is cancelled and left to end on its own.";
         connection->cancel();

@@ -1,5 +1,7 @@
 #include "SqlToLdap.h"
 
+#include "util/LogCategories.h"
+
 #include "sql/SQLException.h"
 #include "sql/SqlTimeContext.h"
 #include "util/PasswordValueMasker.h"
@@ -310,8 +312,9 @@ QString SqlToLdap::convertToLdap(const QString &where, const std::optional<Alias
             // The status line never shows a password value that the WHERE compares with.
             listener(QStringLiteral("SQLLDAP Filter:")
                      + util::PasswordValueMasker::maskStatement(filter, util::PasswordValueMasker::builtInPasswordAttributes()));
-        } catch (...) {
+        } catch (const std::exception &e) {
             // The status line is only a courtesy: the filter stands without it.
+            qCWarning(util::lcUtil).noquote() << e.what();
         }
     }
     return filter;
