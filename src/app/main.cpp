@@ -14,12 +14,13 @@
 #include "singletons/ValueEditorLookup.h"
 #include "util/CoreDumps.h"
 #include "util/LogCategories.h"
+#include "util/WorkerPool.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QTextStream>
-#include <QThread>
+#include <QSemaphore>
 
 #include <cstdio>
 
@@ -50,13 +51,15 @@ int runWithConsole(int argc, char **argv, const QString &taskName)
             shell::UnattendedStart::reportFailure(reason);
         });
     });
-    QThread *thread = QThread::create([&] { status = worker.run(); });
-    thread->start();
+    QSemaphore finished;
+    util::startOnWorker([&] {
+        status = worker.run();
+        finished.release();
+    });
     console.show();
     app.exec();
     // Closing the console early never cuts the task short: the run is waited for.
-    thread->wait();
-    delete thread;
+    finished.acquire();
     return status;
 }
 
