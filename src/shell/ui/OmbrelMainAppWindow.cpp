@@ -1,6 +1,7 @@
 #include "OmbrelMainAppWindow.h"
 
 #include "BrowserTabFrame.h"
+#include "CommandRegistry.h"
 #include "HelpLinks.h"
 #include "NotBuiltYet.h"
 #include "OmbrelAdminReportsSplashWindow.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -113,7 +115,13 @@ void OmbrelMainAppWindow::createActions()
             a->setIcon(image(imagePath));
         if (!key.isEmpty())
             a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, run] { guarded(this, run); });
+        // A command registered by the package that builds it wins over the window's own.
+        connect(a, &QAction::triggered, this, [this, name, run] {
+            guarded(this, [&] {
+                if (!runRegisteredCommand(name, *this))
+                    run();
+            });
+        });
         if (connectionDependent)
             m_connectionActions << a;
         return a;
@@ -537,8 +545,9 @@ void OmbrelMainAppWindow::openConnectionDialog()
     if (m_connectionDialogOpenFlag)
         return;
     m_connectionDialogOpenFlag = true;
-    showNotInThisBuildYet(this, QStringLiteral("Open Connection"));
-    m_connectionDialogOpenFlag = false;
+    const auto reset = qScopeGuard([this] { m_connectionDialogOpenFlag = false; });
+    if (!runRegisteredCommand(QStringLiteral("openConnectionAction"), *this))
+        showNotInThisBuildYet(this, QStringLiteral("Open Connection"));
 }
 
 void OmbrelMainAppWindow::openTestConnection(bool ssl)
