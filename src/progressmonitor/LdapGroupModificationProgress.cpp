@@ -50,7 +50,7 @@ void LdapGroupModificationProgress::reportGroupError(const LDAPException &failur
 {
     reportError(failure, failure.getResultCode() == LDAPException::ENTRY_ALREADY_EXISTS
                              ? QStringLiteral("Entry already exists")
-                             : LDAPException::resultCodeToString(failure.getResultCode()));
+                             : failure.getMessage());
 }
 
 LdapGroupMembersModificationProgress::LdapGroupMembersModificationProgress(EntryOperationTarget target, Texts texts,
@@ -67,7 +67,7 @@ void LdapGroupMembersModificationProgress::reportGroupError(const LDAPException 
     if (!cancelled())
         messagebox::ErrorReport::current()->showError(texts().errorHeading, std::nullopt,
                                                       messagebox::ErrorStatus::create(failure));
-    logNow(QStringLiteral("Error: ") + LDAPException::resultCodeToString(failure.getResultCode()));
+    logNow(QStringLiteral("Error: ") + failure.getMessage());
 }
 
 } // namespace ombrel::progressmonitor
