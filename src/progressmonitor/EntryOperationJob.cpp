@@ -5,6 +5,7 @@
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ErrorStatus.h"
+#include "util/OmbrelException.h"
 
 namespace ombrel::progressmonitor {
 
@@ -19,9 +20,16 @@ void EntryOperationJob::run(JobMonitor &monitor)
     monitor.beginTask(QString(), m_maximum.load() > 0 ? m_maximum.load() : ProgressMonitor::UNKNOWN);
     try {
         work();
-    } catch (...) {
+    } catch (const ldap::LDAPException &e) {
         // Whatever was done up to the failure reaches the log before the failure is told.
+        reportError(e, e.getMessage());
+        throw;
+    } catch (const std::exception &e) {
         publishBuffer();
+        logNow(QStringLiteral("Error: ") + util::messageOf(e));
+        if (!cancelled())
+            messagebox::ErrorReport::current()->showError(m_texts.errorHeading, util::messageOf(e),
+                                                          messagebox::ErrorStatus::create(e));
         throw;
     }
     publishBuffer();
