@@ -64,7 +64,7 @@ void LdapDeleteEntryProgress::work()
         throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
     if (m_deleteDn.size() == 1 && showsDeleteProgress())
         setProgress(1);
-    int current = -1;
+    int current = 0;  // Cancel before the first entry still concerns the first one
     for (int i = 0; i < m_deleteDn.size(); ++i) {
         if (cancelled())
             break;
