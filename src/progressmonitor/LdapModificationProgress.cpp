@@ -1,6 +1,7 @@
 #include "LdapModificationProgress.h"
 
 #include "ldap/LDAPConnection.h"
+#include "util/PasswordValueMasker.h"
 
 namespace ombrel::progressmonitor {
 
@@ -32,9 +33,12 @@ QString LdapModificationProgress::attributeText(const ldap::LDAPAttribute &attri
     QString text = QStringLiteral("LDAPAttribute: {type='") + attribute.getName() + QLatin1Char('\'');
     const QList<QByteArray> &values = attribute.getByteValueArray();
     if (!values.isEmpty()) {
+        // A password never reaches a log: its values are shown masked.
+        const bool secret = util::PasswordValueMasker::builtInPasswordAttributes().contains(attribute.getBaseName(),
+                                                                                           Qt::CaseInsensitive);
         QStringList shown;
         for (const QByteArray &v : values)
-            shown.append(QString::fromUtf8(v));
+            shown.append(secret ? util::PasswordValueMasker::mask : QString::fromUtf8(v));
         text += (values.size() == 1 ? QStringLiteral(", value='") : QStringLiteral(", values='"))
                 + shown.join(QStringLiteral("','")) + QLatin1Char('\'');
     }

@@ -31,7 +31,7 @@ public:
                              QString dnToUpdate, Finished finished = {});
 
     // "LDAPAttribute: {type='name'}", with ", value='v'" for one value or ", values='a','b'" for
-    // several (values as UTF-8 text) before the closing brace.
+    // several (values as UTF-8 text; password values masked) before the closing brace.
     static QString attributeText(const ldap::LDAPAttribute &attribute);
     // The log text of one modification (without prefix and line feed).
     static QString logText(const ldap::LDAPModification &modification, const QString &dn);

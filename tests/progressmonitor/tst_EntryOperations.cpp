@@ -484,6 +484,43 @@ private Q_SLOTS:
         QVERIFY(third.lines().contains("Deleted Entry: cn=extra,ou=Sub," + copied));
     }
 
+    void aRefusedAddEndsTheCopyAndSaysHowFarItGot()
+    {
+        // Server b does not know the auxiliary class of cn=e: its add is refused.
+        const QString src = QStringLiteral("ou=Fail,dc=example,dc=com");
+        const QString target = QStringLiteral("ou=FailTarget,dc=example,dc=com");
+        add(a, ou(src) + "dn: cn=e," + src.toUtf8() + "\nobjectClass: person\nobjectClass: edirMember\ncn: e\nsn: e\n\n"
+                   + person("cn=later," + src));
+        add(b, ou(target));
+        Log log;
+        auto job = std::make_shared<LdapCopyPasteEntryProgress>(targetOf(connB, log), targetOf(connA, log),
+                                                                LdapCopyPasteEntryProgress::defaultTexts(),
+                                                                QList<LdapCopyPasteEntryProgress::Selected>{{src, kBase}},
+                                                                target, nullptr);
+        runJob(job);
+        QCOMPARE(job->failedEntry(), "cn=e," + src);
+        const QStringList lines = log.lines();
+        QCOMPARE(lines.value(0), "Copied Entry " + src + " from " + kBase + " to " + target);
+        QVERIFY2(lines.value(1) == "Error:Error Occured while copying entry DN:cn=e," + src,
+                 qPrintable(lines.join('|')));
+        QVERIFY(!exists(*connB, "cn=later,ou=Fail," + target));  // nothing after the failure
+        QVERIFY2(answers->told().value(0).contains("\n1 of 3 entries copied"), qPrintable(answers->told().join('|')));
+    }
+
+    void reportRowDeleteRemovesItsRow()
+    {
+        const QString dn = QStringLiteral("ou=Row,dc=example,dc=com");
+        add(a, ou(dn) + person("cn=x," + dn));
+        Log log;
+        int removed = 0;
+        auto job = std::make_shared<ReportDeleteEntryProgress>(targetOf(connA, log), LdapDeleteEntryProgress::defaultTexts(),
+                                                               dn, [&] { ++removed; });
+        QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
+        QCOMPARE(removed, 1);
+        QCOMPARE(log.lines(), QStringList({"Deleted Entry: cn=x," + dn, "Deleted Entry: " + dn}));
+        QCOMPARE(log.publications.size(), 1);  // all lines at the end
+    }
+
     void pasteIntoItsOwnParentAsksForANewName()
     {
         const QString src = QStringLiteral("ou=Twin,dc=example,dc=com");

@@ -95,20 +95,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("op");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("expected");
-        const QString dn = QStringLiteral("cn=x,o=y");
+        QTest::addColumn<QString>("attribute");
         QTest::newRow("replace one") << int(LDAPModification::REPLACE) << QStringList{"new"}
-                                     << "Replaced : LDAPAttribute: {type='description', value='new'} of Entry cn=x,o=y";
+                                     << "Replaced : LDAPAttribute: {type='description', value='new'} of Entry cn=x,o=y" << "description";
         QTest::newRow("add two") << int(LDAPModification::ADD) << QStringList{"a", "b"}
-                                 << "Added : LDAPAttribute: {type='description', values='a','b'} to Entry cn=x,o=y";
+                                 << "Added : LDAPAttribute: {type='description', values='a','b'} to Entry cn=x,o=y" << "description";
         QTest::newRow("delete whole") << int(LDAPModification::DELETE) << QStringList{}
-                                      << "Deleted : LDAPAttribute: {type='description'} from Entry cn=x,o=y";
+                                      << "Deleted : LDAPAttribute: {type='description'} from Entry cn=x,o=y" << "description";
+        QTest::newRow("password masked") << int(LDAPModification::REPLACE) << QStringList{"s3cret"}
+                                         << "Replaced : LDAPAttribute: {type='userPassword', value='********'} of Entry cn=x,o=y" << "userPassword";
     }
     void modificationLog()
     {
         QFETCH(int, op);
         QFETCH(QStringList, values);
         QFETCH(QString, expected);
-        LDAPAttribute a(QStringLiteral("description"));
+        QFETCH(QString, attribute);
+        LDAPAttribute a(attribute);
         for (const QString &v : values)
             a.addValue(v);
         QCOMPARE(LdapModificationProgress::logText(LDAPModification(LDAPModification::Op(op), a), QStringLiteral("cn=x,o=y")),

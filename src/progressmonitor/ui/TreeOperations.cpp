@@ -16,6 +16,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMutex>
 
 namespace ombrel::progressmonitor {
@@ -193,7 +195,17 @@ EntryOperationWindow *TreeOperations::activeDirectoryResetPassword(const TreeTab
         tell(messagebox::Messages::Severity::Error, refused->title, refused->text);
         return nullptr;
     }
-    const std::optional<QString> password = tab.askPassword ? tab.askPassword(tab.currentDn) : std::nullopt;
+    std::optional<QString> password;
+    if (tab.askPassword) {
+        password = tab.askPassword(tab.currentDn);
+    } else {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(tab.shell, QStringLiteral("Reset Password"),
+                                                    QStringLiteral("New password for ") + tab.currentDn + QLatin1Char(':'),
+                                                    QLineEdit::Password, QString(), &ok);
+        if (ok && !typed.isEmpty())
+            password = typed;
+    }
     if (!password)
         return nullptr;
     return EntryOperationWindow::start(

@@ -44,7 +44,8 @@ public:
         QList<Selected> selection;
         // The entry the attribute table shows (the password reset's entry).
         QString currentDn;
-        // Asks for a new password (the reset); nothing when cancelled.
+        // Asks for a new password (the reset); nothing when cancelled. Without one a plain
+        // password prompt asks.
         std::function<std::optional<QString>(const QString &dn)> askPassword;
     };
 
