@@ -1,6 +1,9 @@
 #include "EntryOperationTarget.h"
 
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
+#include "singletons/SchemaSingleton.h"
 #include "log/LogListener.h"
 
 namespace ombrel::progressmonitor {
@@ -24,6 +27,25 @@ EntryOperationTarget EntryOperationTarget::forLog(std::shared_ptr<ldap::LDAPConn
                 guard->publishMessage(text);
         };
     }
+    return target;
+}
+
+EntryOperationTarget EntryOperationTarget::forBrowser(const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                                      log::LogListener *log)
+{
+    EntryOperationTarget target = forLog(browser ? browser->getConn() : nullptr, log);
+    if (!browser)
+        return target;
+    target.connectionName = browser->connectionName();
+    if (const auto definition = browser->getConnectionDO()) {
+        target.hostName = definition->getHostName();
+        target.ssl = target.ssl || definition->isSsl();
+    }
+    target.activeDirectory = browser->checkIfActiveDirectory();
+    target.adam = browser->checkIfADAMDirectory();
+    // The schema of the browser's session as it is when the operation starts.
+    const auto schema = browser->getSchemaSingleton();
+    target.schemaDefines = [schema](const QString &attribute) { return schema && schema->checkAttributeExist(attribute); };
     return target;
 }
 

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
 namespace ombrel::ldap {
 class LDAPConnection;
 }
@@ -38,6 +41,9 @@ struct EntryOperationTarget
     // A target that logs to the given operation log (kept as a guarded pointer: lines for a
     // log that is gone are dropped).
     static EntryOperationTarget forLog(std::shared_ptr<ldap::LDAPConnection> session, log::LogListener *log);
+    // The target of a browser: its live session, its connection's host and port, its kind
+    // of server and its schema, logging to the given operation log.
+    static EntryOperationTarget forBrowser(const std::shared_ptr<browser::OmbrelBrowser> &browser, log::LogListener *log);
 
     bool defines(const QString &attribute) const { return schemaDefines && schemaDefines(attribute); }
     // The prefix of a log line; "null" when there is no log to take it from.

@@ -20,7 +20,8 @@ public:
     virtual ~EntryTreePort() = default;
 
     virtual bool isExpanded(const QString &dn) = 0;
-    // Appends an item for the entry as the last child of the item of `parentDn`.
+    // Appends an item for the entry as the last child of the item of `parentDn` (nothing
+    // when that entry has no item in the tree: it loads its children when it gets one).
     virtual void appendChild(const QString &parentDn, const util::misc::LdapItem &item) = 0;
     // Gives the item an expander (a placeholder child) when it has none, so that expanding
     // it reads its children from the directory; collapses it too when asked.

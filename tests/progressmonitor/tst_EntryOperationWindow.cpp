@@ -114,6 +114,7 @@ private Q_SLOTS:
         logged.clear();
         TreeOperations::clear();
         ombrel::singletons::ReadWriteFileSingleton::preferences().confirmDelete = true;
+        ombrel::singletons::ReadWriteFileSingleton::preferences().confirmMove = true;
     }
 
     void windowShowsTheOperationAndClosesAtItsEnd()
@@ -219,6 +220,26 @@ private Q_SLOTS:
         QVERIFY(exists(*conn, "ou=CopyMe,ou=C1," + kBase));
         QVERIFY(exists(*conn, "ou=CopyMe,ou=C2," + kBase));
         QVERIFY(exists(*conn, from));
+    }
+
+    void dropWithTheMoveGestureAsksFirst()
+    {
+        const QString from = QStringLiteral("ou=Dragged,") + kBase;
+        const QString to = QStringLiteral("ou=DropHere,") + kBase;
+        QVERIFY(slapd.ldapadd(ou(from) + ou(to)).exitCode == 0);
+        // "No": nothing moves.
+        ombrel::test::whenShown<ombrel::messagebox::ui::CopyCutDeleteConfirmDialog>(
+            [](auto *dialog) { ombrel::test::click(dialog, QStringLiteral("No")); });
+        QVERIFY(!TreeOperations::dropOperation(tab({{from, kBase}}), tab({{to, kBase}}), true));
+        QVERIFY(exists(*conn, from));
+        // "Yes": the move runs.
+        ombrel::test::whenShown<ombrel::messagebox::ui::CopyCutDeleteConfirmDialog>(
+            [](auto *dialog) { ombrel::test::click(dialog, QStringLiteral("Yes")); });
+        QPointer<EntryOperationWindow> window = TreeOperations::dropOperation(tab({{from, kBase}}), tab({{to, kBase}}), true);
+        QVERIFY(window);
+        QVERIFY(gone(window));
+        QVERIFY(exists(*conn, "ou=Dragged," + to));
+        QVERIFY(!exists(*conn, from));
     }
 
     void commandsNeedTheTableViewAndASelection()

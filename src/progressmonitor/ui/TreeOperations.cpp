@@ -154,6 +154,37 @@ EntryOperationWindow *TreeOperations::pasteFromTreeOperation(const TreeTab &tab)
     return EntryOperationWindow::start(tab.shell, job);
 }
 
+EntryOperationWindow *TreeOperations::dropOperation(const TreeTab &source, const TreeTab &tab, bool move)
+{
+    if (!tab.tableViewInFront || tab.selection.isEmpty() || source.selection.isEmpty() || !source.target.session)
+        return nullptr;
+    const QString pasteDn = tab.selection.first().dn;
+    if (!move) {
+        if (tab.target.activeDirectory || tab.target.adam) {
+            shell::ui::showNotInThisBuildYet(tab.shell, QStringLiteral("Paste"));
+            return nullptr;
+        }
+        return EntryOperationWindow::start(
+            tab.shell, std::make_shared<LdapCopyPasteEntryProgress>(tab.target, source.target,
+                                                                    LdapCopyPasteEntryProgress::defaultTexts(),
+                                                                    source.selection, pasteDn, tab.tree));
+    }
+    if (singletons::ReadWriteFileSingleton::preferences().confirmMove) {
+        messagebox::ui::CopyCutDeleteConfirmDialog confirm(tab.shell,
+                                                          messagebox::ui::CopyCutDeleteConfirmDialog::moveQuestion);
+        if (confirm.exec() != 0)
+            return nullptr;
+    }
+    if (const auto refused = LdapMoveCPEntryProgress::refusal(source.selection, pasteDn)) {
+        tell(messagebox::Messages::Severity::Error, QStringLiteral("Error Moving Entry"), *refused);
+        return nullptr;
+    }
+    return EntryOperationWindow::start(
+        tab.shell, std::make_shared<LdapMoveCPEntryProgress>(tab.target, source.target, LdapMoveCPEntryProgress::defaultTexts(),
+                                                             source.selection, pasteDn, tab.tree, source.tree,
+                                                             tab.services));
+}
+
 EntryOperationWindow *TreeOperations::deleteTreeOperation(const TreeTab &tab)
 {
     if (!tab.tableViewInFront || !requireSelection(tab))
