@@ -12,7 +12,9 @@
 #include "valueeditor/ui/DialogCellEditorExtend.h"
 #include "valueeditor/widget/ui/ImageCombo.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +152,17 @@ private Q_SLOTS:
         QCOMPARE(late.getValue(), QVariant(-1));
         QCOMPARE(apply.count(), 1);
 
+        // Losing the focus applies while the edit is active, and only then.
+        late.activate();
+        late.comboBox()->setCurrentIndex(1);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(late.comboBox(), &focusOut);
+        QCOMPARE(apply.count(), 2);
+        QCOMPARE(late.getValue(), QVariant(1));
+        QVERIFY(!late.isActivated());
+        QApplication::sendEvent(late.comboBox(), &focusOut);
+        QCOMPARE(apply.count(), 2);
+
         // A validator's refusal is applied with its message.
         late.setValidator([](const QVariant &v) -> std::optional<QString> {
             return v.toInt() == 1 ? std::optional<QString>(QStringLiteral("no {0}")) : std::nullopt;
@@ -159,7 +172,7 @@ private Q_SLOTS:
         late.applyEditorValueAndDeactivate();
         QVERIFY(!late.isValueValid());
         QCOMPARE(late.getErrorMessage(), QStringLiteral("no 1"));
-        QCOMPARE(apply.count(), 2);
+        QCOMPARE(apply.count(), 3);
     }
 
     void dialogCellResults()
