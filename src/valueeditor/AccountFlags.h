@@ -15,7 +15,11 @@ class AccountFlags
 public:
     // Where a userAccountControl flag is shown: the main pane, the options pane, or nowhere
     // (its bit passes through as decoded).
-    enum class Pane { Main, Options, None };
+    enum class Pane {
+        Main,
+        Options,
+        None
+    };
 
     struct Flag
     {

@@ -68,10 +68,10 @@ QString DateTimeValues::writeGeneralizedTime(const QDateTime &instant)
     const QDateTime local = instant.toLocalTime();
     const int offset = local.offsetFromUtc();
     const int magnitude = offset < 0 ? -offset : offset;
-    return local.toString(QStringLiteral("yyyyMMddHHmmss"))
-        + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        + QStringLiteral("%1%2").arg(magnitude / 3600, 2, 10, QLatin1Char('0')).arg(magnitude % 3600 / 60, 2, 10,
-                                                                                      QLatin1Char('0'));
+    return local.toString(QStringLiteral("yyyyMMddHHmmss")) + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+           + QStringLiteral("%1%2")
+                 .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
+                 .arg(magnitude % 3600 / 60, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<QDateTime> DateTimeValues::readAdTime(const QString &text)

@@ -39,7 +39,7 @@ std::optional<qint64> NumberText::toInt64(const QString &text)
         return std::nullopt;
     if (negative)
         return magnitude == quint64(std::numeric_limits<qint64>::max()) + 1 ? std::numeric_limits<qint64>::min()
-                                                                              : -qint64(magnitude);
+                                                                            : -qint64(magnitude);
     if (magnitude > quint64(std::numeric_limits<qint64>::max()))
         return std::nullopt;
     return qint64(magnitude);

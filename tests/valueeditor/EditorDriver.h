@@ -21,9 +21,9 @@ namespace ombrel::test {
 
 struct EditOutcome
 {
-    QVariant value;       // the editor's value afterwards
-    int applied = 0;      // apply events fired
-    QString title;        // the dialog's window title
+    QVariant value; // the editor's value afterwards
+    int applied = 0; // apply events fired
+    QString title; // the dialog's window title
     bool dialogSeen = false;
 };
 

@@ -63,10 +63,19 @@ class tst_CellEditors : public QObject
 private Q_SLOTS:
     void editorsByName()
     {
-        const QStringList names{"Boolean Editor", "Generalized Time Editor", "AD Time Editor", "Unix Time Editor",
-                                "Nano 100 Editor", "AD UserAccountControl Editor", "AD SAMAccountType Editor",
-                                "Group Type Editor", "Primary Group Id Editor", "Password Properties Editor",
-                                "Samba Account Flags", "Integer Editor", "DN Editor"};
+        const QStringList names{"Boolean Editor",
+                                "Generalized Time Editor",
+                                "AD Time Editor",
+                                "Unix Time Editor",
+                                "Nano 100 Editor",
+                                "AD UserAccountControl Editor",
+                                "AD SAMAccountType Editor",
+                                "Group Type Editor",
+                                "Primary Group Id Editor",
+                                "Password Properties Editor",
+                                "Samba Account Flags",
+                                "Integer Editor",
+                                "DN Editor"};
         QCOMPARE(CellEditorFactory::editorNames(), names);
         QWidget parent;
         for (const QString &name : names) {
@@ -113,7 +122,8 @@ private Q_SLOTS:
         QFETCH(int, applied);
         QFETCH(int, cancelled);
         QWidget table;
-        std::unique_ptr<CellEditor> editor(CellEditorFactory::createCellEditor(QStringLiteral("Boolean Editor"), &table));
+        std::unique_ptr<CellEditor> editor(
+            CellEditorFactory::createCellEditor(QStringLiteral("Boolean Editor"), &table));
         auto *combo = qobject_cast<CComboBoxCellEditor *>(editor.get());
         QCOMPARE(combo->getItems(), (QStringList{"", "TRUE", "FALSE"}));
         QVERIFY(!combo->comboBox()->isEditable());

@@ -73,18 +73,18 @@ private Q_SLOTS:
         auto interaction = std::make_shared<test::ScriptedInteraction>();
         interaction->setDefaultCertificateAnswer(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         messagebox::installInteraction(interaction);
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("AD"),
-            .hostName = ad.host(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ad.ldapsPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = ad.adminDn(),
-            .password = ad.adminPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .ssl = true});
+        auto definition = std::make_shared<connection::ConnectionDO>(
+            connection::ConnectionDO::Fields{.connectionName = QStringLiteral("AD"),
+                                             .hostName = ad.host(),
+                                             .baseDn = ad.baseDn(),
+                                             .port = QString::number(ad.ldapsPort()),
+                                             .protocol = QStringLiteral("LDAP v3"),
+                                             .bindDN = ad.adminDn(),
+                                             .password = ad.adminPassword(),
+                                             .entryCountLimit = QStringLiteral("1000"),
+                                             .timeout = QStringLiteral("30"),
+                                             .filter = QStringLiteral("(objectClass=*)"),
+                                             .ssl = true});
         conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
         QVERIFY(conn);
         browser = browser::OmbrelBrowser::create(definition, conn, false, false);
@@ -111,33 +111,57 @@ private Q_SLOTS:
         QTest::addColumn<QString>("close");
         const QString submit = QStringLiteral("Submit");
         QTest::newRow("user account control")
-            << "user" << "userAccountControl" << "AD UserAccountControl Editor" << "userAccountControl Editor"
+            << "user"
+            << "userAccountControl"
+            << "AD UserAccountControl Editor"
+            << "userAccountControl Editor"
             << QStringList{"unticked:Account is disabled (ACCOUNTDISABLE)", "click:More Options >>",
                            "ticked:Typical User Account (NORMAL_ACCOUNT)"}
             << submit;
         QTest::newRow("computer account control")
-            << "computer" << "userAccountControl" << "AD UserAccountControl Editor" << "userAccountControl Editor"
+            << "computer"
+            << "userAccountControl"
+            << "AD UserAccountControl Editor"
+            << "userAccountControl Editor"
             << QStringList{"click:More Options >>", "ticked:Workstation Trust Account (WORKSTATION_TRUST_ACCOUNT )",
                            "unticked:Typical User Account (NORMAL_ACCOUNT)"}
             << submit;
-        QTest::newRow("group type") << "group" << "groupType" << "Group Type Editor" << "groupType Editor"
-                                    << QStringList{"ticked:Global", "ticked:Security"} << submit;
-        QTest::newRow("primary group") << "user" << "primaryGroupID" << "Primary Group Id Editor"
+        QTest::newRow("group type") << "group"
+                                    << "groupType"
+                                    << "Group Type Editor"
+                                    << "groupType Editor" << QStringList{"ticked:Global", "ticked:Security"} << submit;
+        QTest::newRow("primary group") << "user"
+                                       << "primaryGroupID"
+                                       << "Primary Group Id Editor"
                                        << "Primary Group Id Editor" << QStringList{"ticked:Domain Users"} << submit;
-        QTest::newRow("computer primary group") << "computer" << "primaryGroupID" << "Primary Group Id Editor"
-                                                << "Primary Group Id Editor" << QStringList{"ticked:Domain Computers"}
-                                                << submit;
-        QTest::newRow("account type") << "user" << "sAMAccountType" << "AD SAMAccountType Editor"
-                                      << "sAMAccountType Editor" << QStringList{"ticked:SAM_NORMAL_USER_ACCOUNT"} << submit;
-        QTest::newRow("group account type") << "group" << "sAMAccountType" << "AD SAMAccountType Editor"
-                                            << "sAMAccountType Editor" << QStringList{"ticked:SAM_GROUP_OBJECT"} << submit;
+        QTest::newRow("computer primary group")
+            << "computer"
+            << "primaryGroupID"
+            << "Primary Group Id Editor"
+            << "Primary Group Id Editor" << QStringList{"ticked:Domain Computers"} << submit;
+        QTest::newRow("account type") << "user"
+                                      << "sAMAccountType"
+                                      << "AD SAMAccountType Editor"
+                                      << "sAMAccountType Editor" << QStringList{"ticked:SAM_NORMAL_USER_ACCOUNT"}
+                                      << submit;
+        QTest::newRow("group account type")
+            << "group"
+            << "sAMAccountType"
+            << "AD SAMAccountType Editor"
+            << "sAMAccountType Editor" << QStringList{"ticked:SAM_GROUP_OBJECT"} << submit;
         QTest::newRow("password properties")
-            << "domain" << "pwdProperties" << "Password Properties Editor" << "PwdProperties Editor"
-            << QStringList{"ticked:DOMAIN_PASSWORD_COMPLEX (Complex Password)"} << submit;
-        QTest::newRow("account expiry") << "user" << "accountExpires" << "AD Time Editor"
+            << "domain"
+            << "pwdProperties"
+            << "Password Properties Editor"
+            << "PwdProperties Editor" << QStringList{"ticked:DOMAIN_PASSWORD_COMPLEX (Complex Password)"} << submit;
+        QTest::newRow("account expiry") << "user"
+                                        << "accountExpires"
+                                        << "AD Time Editor"
                                         << "AD Time Editor - Local Time Zone" << QStringList{} << "OK";
-        QTest::newRow("password age") << "domain" << "maxPwdAge" << "Nano 100 Editor" << "100-nanosecond Editor"
-                                      << QStringList{} << "OK";
+        QTest::newRow("password age") << "domain"
+                                      << "maxPwdAge"
+                                      << "Nano 100 Editor"
+                                      << "100-nanosecond Editor" << QStringList{} << "OK";
     }
     void flagAndTimeEditors()
     {
@@ -176,7 +200,9 @@ private Q_SLOTS:
         std::optional<QDateTime> opened;
         QStringList failures;
         test::editValue(QStringLiteral("AD Time Editor"), stored, {}, QStringLiteral("Cancel"), &failures,
-                        [&opened](DialogBase *d) { opened = qobject_cast<valueeditor::ui::CDateTimeDialog *>(d)->getCdtDateTime(); });
+                        [&opened](DialogBase *d) {
+                            opened = qobject_cast<valueeditor::ui::CDateTimeDialog *>(d)->getCdtDateTime();
+                        });
         QCOMPARE(opened, instant);
     }
 
@@ -187,7 +213,9 @@ private Q_SLOTS:
         int days = -1;
         QStringList failures;
         test::editValue(QStringLiteral("Nano 100 Editor"), stored, {}, QStringLiteral("Cancel"), &failures,
-                        [&days](DialogBase *d) { days = qobject_cast<valueeditor::ui::Nano100NumberDialog *>(d)->daysSpinner()->value(); });
+                        [&days](DialogBase *d) {
+                            days = qobject_cast<valueeditor::ui::Nano100NumberDialog *>(d)->daysSpinner()->value();
+                        });
         QCOMPARE(days, parts.days);
         QVERIFY(days > 0);
     }

@@ -40,22 +40,21 @@ namespace {
 const QString kUser = QStringLiteral("uid=posix,ou=People,dc=example,dc=com");
 
 // Samba's account attributes, as a Samba-backed directory defines them.
-const QByteArray kSchema =
-    "attributetype ( 1.3.6.1.4.1.7165.2.1.26 NAME 'sambaAcctFlags' EQUALITY caseIgnoreIA5Match\n"
-    "  SYNTAX 1.3.6.1.4.1.1466.115.121.1.26{16} SINGLE-VALUE )\n"
-    "attributetype ( 1.3.6.1.4.1.7165.2.1.27 NAME 'sambaPwdLastSet' EQUALITY integerMatch\n"
-    "  SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
-    "objectclass ( 1.3.6.1.4.1.7165.2.2.6 NAME 'sambaSamAccount' SUP top AUXILIARY\n"
-    "  MAY ( sambaAcctFlags $ sambaPwdLastSet ) )\n";
+const QByteArray kSchema = "attributetype ( 1.3.6.1.4.1.7165.2.1.26 NAME 'sambaAcctFlags' EQUALITY caseIgnoreIA5Match\n"
+                           "  SYNTAX 1.3.6.1.4.1.1466.115.121.1.26{16} SINGLE-VALUE )\n"
+                           "attributetype ( 1.3.6.1.4.1.7165.2.1.27 NAME 'sambaPwdLastSet' EQUALITY integerMatch\n"
+                           "  SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+                           "objectclass ( 1.3.6.1.4.1.7165.2.2.6 NAME 'sambaSamAccount' SUP top AUXILIARY\n"
+                           "  MAY ( sambaAcctFlags $ sambaPwdLastSet ) )\n";
 
 QByteArray data()
 {
-    return SlapdFixture::smallTree()
-        + "dn: " + kUser.toUtf8() + "\n"
-          "objectClass: inetOrgPerson\nobjectClass: posixAccount\nobjectClass: sambaSamAccount\n"
-          "uid: posix\ncn: Posix User\nsn: User\nuidNumber: 10042\ngidNumber: -1\n"
-          "homeDirectory: /home/posix\nmanager: cn=Smith\\, John,ou=People,dc=example,dc=com\n"
-          "sambaAcctFlags: [UX         ]\nsambaPwdLastSet: 1700000000\n\n";
+    return SlapdFixture::smallTree() + "dn: " + kUser.toUtf8()
+           + "\n"
+             "objectClass: inetOrgPerson\nobjectClass: posixAccount\nobjectClass: sambaSamAccount\n"
+             "uid: posix\ncn: Posix User\nsn: User\nuidNumber: 10042\ngidNumber: -1\n"
+             "homeDirectory: /home/posix\nmanager: cn=Smith\\, John,ou=People,dc=example,dc=com\n"
+             "sambaAcctFlags: [UX         ]\nsambaPwdLastSet: 1700000000\n\n";
 }
 
 } // namespace
@@ -87,17 +86,17 @@ private Q_SLOTS:
         QString error;
         if (!slapd.start(options, &error))
             QSKIP(qPrintable(error));
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("lab"),
-            .hostName = SlapdFixture::host(),
-            .baseDn = SlapdFixture::baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = SlapdFixture::rootDn(),
-            .password = SlapdFixture::rootPassword(),
-            .entryCountLimit = QStringLiteral("100"),
-            .timeout = QStringLiteral("10"),
-            .filter = QStringLiteral("(objectclass=*)")});
+        auto definition = std::make_shared<connection::ConnectionDO>(
+            connection::ConnectionDO::Fields{.connectionName = QStringLiteral("lab"),
+                                             .hostName = SlapdFixture::host(),
+                                             .baseDn = SlapdFixture::baseDn(),
+                                             .port = QString::number(slapd.port()),
+                                             .protocol = QStringLiteral("LDAP v3"),
+                                             .bindDN = SlapdFixture::rootDn(),
+                                             .password = SlapdFixture::rootPassword(),
+                                             .entryCountLimit = QStringLiteral("100"),
+                                             .timeout = QStringLiteral("10"),
+                                             .filter = QStringLiteral("(objectclass=*)")});
         conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
         QVERIFY(conn);
         browser = browser::OmbrelBrowser::create(definition, conn, false, false);
@@ -118,13 +117,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("attribute");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("title");
-        QTest::newRow("integer") << kUser << "uidNumber" << "Integer Editor" << "Integer Editor";
-        QTest::newRow("negative integer") << kUser << "gidNumber" << "Integer Editor" << "Integer Editor";
-        QTest::newRow("DN") << kUser << "manager" << "DN Editor" << "DN Editor";
-        QTest::newRow("generalized time") << kUser << "createTimestamp" << "Generalized Time Editor"
+        QTest::newRow("integer") << kUser << "uidNumber"
+                                 << "Integer Editor"
+                                 << "Integer Editor";
+        QTest::newRow("negative integer") << kUser << "gidNumber"
+                                          << "Integer Editor"
+                                          << "Integer Editor";
+        QTest::newRow("DN") << kUser << "manager"
+                            << "DN Editor"
+                            << "DN Editor";
+        QTest::newRow("generalized time") << kUser << "createTimestamp"
+                                          << "Generalized Time Editor"
                                           << "Generalized Date Time Editor - Local Time Zone";
-        QTest::newRow("Samba flags") << kUser << "sambaAcctFlags" << "Samba Account Flags" << "sambaAcctFlags";
-        QTest::newRow("Unix time") << kUser << "sambaPwdLastSet" << "Unix Time Editor"
+        QTest::newRow("Samba flags") << kUser << "sambaAcctFlags"
+                                     << "Samba Account Flags"
+                                     << "sambaAcctFlags";
+        QTest::newRow("Unix time") << kUser << "sambaPwdLastSet"
+                                   << "Unix Time Editor"
                                    << "Unix Date Time Editor - Local Time Zone";
     }
     // OK without a change gives the stored value back (the Samba flags without their padding).
@@ -138,11 +147,13 @@ private Q_SLOTS:
         QVERIFY2(!stored.isEmpty(), qPrintable(attribute));
         QCOMPARE(ValueEditorLookup::getValueEditors(attribute, browser->getSchemaSingleton().get()), editor);
         QStringList failures;
-        const QString close = editor == QLatin1String("Samba Account Flags") ? QStringLiteral("Submit") : QStringLiteral("OK");
+        const QString close =
+            editor == QLatin1String("Samba Account Flags") ? QStringLiteral("Submit") : QStringLiteral("OK");
         const auto outcome = test::editValue(editor, stored, {}, close, &failures);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         QCOMPARE(outcome.title, title);
-        QCOMPARE(outcome.value.toString(), editor == QLatin1String("Samba Account Flags") ? QStringLiteral("[UX]") : stored);
+        QCOMPARE(outcome.value.toString(),
+                 editor == QLatin1String("Samba Account Flags") ? QStringLiteral("[UX]") : stored);
     }
 
     void timeValueShownAndChanged()
@@ -152,12 +163,13 @@ private Q_SLOTS:
         QVERIFY(instant);
         QStringList failures;
         QDateTime shown;
-        const auto outcome = test::editValue(
-            QStringLiteral("Generalized Time Editor"), stored, {}, QStringLiteral("OK"), &failures, [&shown](DialogBase *d) {
-                auto *picker = qobject_cast<valueeditor::ui::CDateTimeDialog *>(d)->picker();
-                shown = picker->dateTime();
-                picker->setDateTime(picker->dateTime().addDays(1));
-            });
+        const auto outcome = test::editValue(QStringLiteral("Generalized Time Editor"), stored, {},
+                                             QStringLiteral("OK"), &failures, [&shown](DialogBase *d) {
+                                                 auto *picker =
+                                                     qobject_cast<valueeditor::ui::CDateTimeDialog *>(d)->picker();
+                                                 shown = picker->dateTime();
+                                                 picker->setDateTime(picker->dateTime().addDays(1));
+                                             });
         QCOMPARE(shown.toUTC(), instant->addMSecs(-instant->time().msec()));
         QCOMPARE(outcome.value.toString(), valueeditor::DateTimeValues::writeGeneralizedTime(instant->addDays(1)));
     }
@@ -182,13 +194,13 @@ private Q_SLOTS:
         QStringList listed;
         QString shown;
         QStringList failures;
-        const auto outcome = test::editValue(QStringLiteral("DN Editor"), stored, {}, QStringLiteral("OK"), &failures,
-                                             [&](DialogBase *d) {
-                                                 QComboBox *field = qobject_cast<valueeditor::ui::DNDialog *>(d)->searchBase();
-                                                 for (int i = 0; i < field->count(); ++i)
-                                                     listed.append(field->itemText(i));
-                                                 shown = field->currentText();
-                                             });
+        const auto outcome = test::editValue(
+            QStringLiteral("DN Editor"), stored, {}, QStringLiteral("OK"), &failures, [&](DialogBase *d) {
+                QComboBox *field = qobject_cast<valueeditor::ui::DNDialog *>(d)->searchBase();
+                for (int i = 0; i < field->count(); ++i)
+                    listed.append(field->itemText(i));
+                shown = field->currentText();
+            });
         QCOMPARE(listed, (QStringList{"ou=People,dc=example,dc=com", "ou=Groups,dc=example,dc=com"}));
         QCOMPARE(shown, QStringLiteral("cn=Smith\\, John,ou=People,dc=example,dc=com"));
         QCOMPARE(outcome.value.toString(), stored);

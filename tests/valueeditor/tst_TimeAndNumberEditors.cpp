@@ -53,29 +53,34 @@ private Q_SLOTS:
         const QString gtTitle = QStringLiteral("Generalized Date Time Editor - Local Time Zone");
         const QString adTitle = QStringLiteral("AD Time Editor - Local Time Zone");
         const QString unixTitle = QStringLiteral("Unix Date Time Editor - Local Time Zone");
-        QTest::newRow("generalized unchanged") << gt << "20240115103000Z" << gtTitle << utc(2024, 1, 15, 10, 30, 0) << 0
-                                               << "20240115103000Z";
-        QTest::newRow("generalized changed") << gt << "20240115103000Z" << gtTitle << utc(2024, 1, 15, 10, 30, 0) << 60
-                                             << "20240115123000+0100";
-        QTest::newRow("generalized .0Z unchanged") << gt << "20240115103000.0Z" << gtTitle
-                                                   << utc(2024, 1, 15, 10, 30, 0) << 0 << "20240115103000.0Z";
-        QTest::newRow("generalized .0Z changed") << gt << "20240115103000.0Z" << gtTitle << utc(2024, 1, 15, 10, 30, 0)
-                                                 << 1 << "20240115113100+0100";
-        QTest::newRow("generalized offset unchanged") << gt << "20240115053000-0500" << gtTitle
-                                                      << utc(2024, 1, 15, 10, 30, 0) << 0 << "20240115053000-0500";
+        QTest::newRow("generalized unchanged")
+            << gt << "20240115103000Z" << gtTitle << utc(2024, 1, 15, 10, 30, 0) << 0 << "20240115103000Z";
+        QTest::newRow("generalized changed")
+            << gt << "20240115103000Z" << gtTitle << utc(2024, 1, 15, 10, 30, 0) << 60 << "20240115123000+0100";
+        QTest::newRow("generalized .0Z unchanged")
+            << gt << "20240115103000.0Z" << gtTitle << utc(2024, 1, 15, 10, 30, 0) << 0 << "20240115103000.0Z";
+        QTest::newRow("generalized .0Z changed")
+            << gt << "20240115103000.0Z" << gtTitle << utc(2024, 1, 15, 10, 30, 0) << 1 << "20240115113100+0100";
+        QTest::newRow("generalized offset unchanged")
+            << gt << "20240115053000-0500" << gtTitle << utc(2024, 1, 15, 10, 30, 0) << 0 << "20240115053000-0500";
         QTest::newRow("generalized .5Z") << gt << "20240115103000.5Z" << gtTitle << QDateTime() << 0
                                          << "20240115103000.5Z";
         QTest::newRow("generalized empty") << gt << "" << gtTitle << QDateTime() << 0 << "";
-        QTest::newRow("AD 0") << "AD Time Editor" << "0" << adTitle << utc(1601, 1, 1, 0, 0, 0) << 0 << "0";
-        QTest::newRow("AD never unchanged") << "AD Time Editor" << "9223372036854775807" << adTitle
-                                            << utc(30828, 9, 14, 2, 48, 5, 477) << 0 << "9223372036854775807";
-        QTest::newRow("AD changed") << "AD Time Editor" << "133497882000000000" << adTitle << utc(2024, 1, 15, 10, 30, 0)
-                                    << 1 << "133497882600000000";
-        QTest::newRow("Unix") << "Unix Time Editor" << "1700000000" << unixTitle << utc(2023, 11, 14, 22, 13, 20) << 0
-                              << "1700000000";
-        QTest::newRow("Unix changed") << "Unix Time Editor" << "1700000000" << unixTitle
-                                      << utc(2023, 11, 14, 22, 13, 20) << 1 << "1700000060";
-        QTest::newRow("Unix text") << "Unix Time Editor" << "soon" << unixTitle << QDateTime() << 0 << "soon";
+        QTest::newRow("AD 0") << "AD Time Editor"
+                              << "0" << adTitle << utc(1601, 1, 1, 0, 0, 0) << 0 << "0";
+        QTest::newRow("AD never unchanged")
+            << "AD Time Editor"
+            << "9223372036854775807" << adTitle << utc(30828, 9, 14, 2, 48, 5, 477) << 0 << "9223372036854775807";
+        QTest::newRow("AD changed") << "AD Time Editor"
+                                    << "133497882000000000" << adTitle << utc(2024, 1, 15, 10, 30, 0) << 1
+                                    << "133497882600000000";
+        QTest::newRow("Unix") << "Unix Time Editor"
+                              << "1700000000" << unixTitle << utc(2023, 11, 14, 22, 13, 20) << 0 << "1700000000";
+        QTest::newRow("Unix changed") << "Unix Time Editor"
+                                      << "1700000000" << unixTitle << utc(2023, 11, 14, 22, 13, 20) << 1
+                                      << "1700000060";
+        QTest::newRow("Unix text") << "Unix Time Editor"
+                                   << "soon" << unixTitle << QDateTime() << 0 << "soon";
     }
     void timeDialogs()
     {
@@ -114,8 +119,8 @@ private Q_SLOTS:
     void timeCancelAndTitles()
     {
         QStringList failures;
-        const auto outcome = editValue(QStringLiteral("AD Time Editor"), QStringLiteral("0"), {}, QStringLiteral("Cancel"),
-                                       &failures, [](DialogBase *d) {
+        const auto outcome = editValue(QStringLiteral("AD Time Editor"), QStringLiteral("0"), {},
+                                       QStringLiteral("Cancel"), &failures, [](DialogBase *d) {
                                            auto *picker = qobject_cast<CDateTimeDialog *>(d)->picker();
                                            picker->setDateTime(picker->dateTime().addDays(1));
                                        });
@@ -164,21 +169,20 @@ private Q_SLOTS:
         QStringList failures;
         QList<int> shown;
         QString shownPreview, lastPreview;
-        const auto outcome = editValue(QStringLiteral("Nano 100 Editor"), stored, {}, QStringLiteral("OK"), &failures,
-                                       [&](DialogBase *d) {
-                                           auto *dialog = qobject_cast<Nano100NumberDialog *>(d);
-                                           const QList<QSpinBox *> spinners{
-                                               dialog->daysSpinner(), dialog->hoursSpinner(), dialog->minutesSpinner(),
-                                               dialog->secondsSpinner()};
-                                           for (QSpinBox *s : spinners)
-                                               shown.append(s->value());
-                                           shownPreview = dialog->previewText()->text();
-                                           for (int i = 0; i < 4; ++i) {
-                                               if (set[i] >= 0)
-                                                   spinners[i]->setValue(set[i]);
-                                           }
-                                           lastPreview = dialog->previewText()->text();
-                                       });
+        const auto outcome = editValue(
+            QStringLiteral("Nano 100 Editor"), stored, {}, QStringLiteral("OK"), &failures, [&](DialogBase *d) {
+                auto *dialog = qobject_cast<Nano100NumberDialog *>(d);
+                const QList<QSpinBox *> spinners{dialog->daysSpinner(), dialog->hoursSpinner(),
+                                                 dialog->minutesSpinner(), dialog->secondsSpinner()};
+                for (QSpinBox *s : spinners)
+                    shown.append(s->value());
+                shownPreview = dialog->previewText()->text();
+                for (int i = 0; i < 4; ++i) {
+                    if (set[i] >= 0)
+                        spinners[i]->setValue(set[i]);
+                }
+                lastPreview = dialog->previewText()->text();
+            });
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         QCOMPARE(outcome.title, QStringLiteral("100-nanosecond Editor"));
         QCOMPARE(shown, parts);
@@ -207,8 +211,9 @@ private Q_SLOTS:
         QFETCH(int, opensAt);
         QStringList failures;
         int shown = 0;
-        const auto outcome = editValue(QStringLiteral("Integer Editor"), stored, {}, QStringLiteral("OK"), &failures,
-                                       [&shown](DialogBase *d) { shown = qobject_cast<IntegerDialog *>(d)->spinner()->value(); });
+        const auto outcome =
+            editValue(QStringLiteral("Integer Editor"), stored, {}, QStringLiteral("OK"), &failures,
+                      [&shown](DialogBase *d) { shown = qobject_cast<IntegerDialog *>(d)->spinner()->value(); });
         QCOMPARE(outcome.title, QStringLiteral("Integer Editor"));
         QCOMPARE(shown, opensAt);
         QCOMPARE(outcome.value, QVariant(opensAt));
@@ -235,21 +240,20 @@ private Q_SLOTS:
     {
         QStringList failures;
         QStringList buttons;
-        auto cleared = editValue(QStringLiteral("DN Editor"), QStringLiteral("cn=a,dc=example,dc=com"),
-                                 {QStringLiteral("click:Clear")}, QStringLiteral("OK"), &failures,
-                                 [&buttons](DialogBase *d) {
-                                     buttons = test::pushButtonTexts(d);
-                                     QVERIFY(d->isVisible()); // Clear keeps the dialog open
-                                 });
+        auto cleared =
+            editValue(QStringLiteral("DN Editor"), QStringLiteral("cn=a,dc=example,dc=com"),
+                      {QStringLiteral("click:Clear")}, QStringLiteral("OK"), &failures, [&buttons](DialogBase *d) {
+                          buttons = test::pushButtonTexts(d);
+                          QVERIFY(d->isVisible()); // Clear keeps the dialog open
+                      });
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         QCOMPARE(cleared.title, QStringLiteral("DN Editor"));
         QCOMPARE(buttons, (QStringList{"Browse..", "Clear", "OK", "Cancel"}));
         QCOMPARE(cleared.value, QVariant(QString()));
 
-        auto typed = editValue(QStringLiteral("DN Editor"), QStringLiteral("cn=a,dc=example,dc=com"), {},
-                               QStringLiteral("OK"), &failures, [](DialogBase *d) {
-                                   qobject_cast<DNDialog *>(d)->searchBase()->setEditText(QStringLiteral("not a DN"));
-                               });
+        auto typed = editValue(
+            QStringLiteral("DN Editor"), QStringLiteral("cn=a,dc=example,dc=com"), {}, QStringLiteral("OK"), &failures,
+            [](DialogBase *d) { qobject_cast<DNDialog *>(d)->searchBase()->setEditText(QStringLiteral("not a DN")); });
         QCOMPARE(typed.value, QVariant(QStringLiteral("not a DN")));
 
         auto cancelled = editValue(QStringLiteral("DN Editor"), QStringLiteral("cn=a,dc=example,dc=com"),
@@ -273,9 +277,8 @@ private Q_SLOTS:
         QCOMPARE(message, QStringLiteral("\"Browse..\" is not in this build yet."));
         QCOMPARE(unchanged.value, QVariant(QStringLiteral("cn=a,dc=example,dc=com")));
 
-        DNDialog::setBrowseHandler([](QWidget *, QComboBox *target) {
-            target->setEditText(QStringLiteral("ou=People,dc=example,dc=com"));
-        });
+        DNDialog::setBrowseHandler(
+            [](QWidget *, QComboBox *target) { target->setEditText(QStringLiteral("ou=People,dc=example,dc=com")); });
         auto picked = editValue(QStringLiteral("DN Editor"), QString(), {QStringLiteral("click:Browse..")},
                                 QStringLiteral("OK"), &failures);
         DNDialog::setBrowseHandler({});

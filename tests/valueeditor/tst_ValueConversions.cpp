@@ -101,8 +101,10 @@ private Q_SLOTS:
     // TZ is fixed one hour east of UTC, without summer time, in main().
     void writtenInLocalTime()
     {
-        QCOMPARE(DateTimeValues::writeGeneralizedTime(utc(2024, 1, 15, 10, 30, 0)), QStringLiteral("20240115113000+0100"));
-        QCOMPARE(DateTimeValues::writeGeneralizedTime(utc(2024, 12, 31, 23, 30, 0)), QStringLiteral("20250101003000+0100"));
+        QCOMPARE(DateTimeValues::writeGeneralizedTime(utc(2024, 1, 15, 10, 30, 0)),
+                 QStringLiteral("20240115113000+0100"));
+        QCOMPARE(DateTimeValues::writeGeneralizedTime(utc(2024, 12, 31, 23, 30, 0)),
+                 QStringLiteral("20250101003000+0100"));
     }
 
     void adAndUnixTimes_data()
@@ -111,16 +113,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("instant");
         QTest::addColumn<QString>("written");
-        QTest::newRow("AD 0") << "ad" << "0" << utc(1601, 1, 1, 0, 0, 0) << "0";
-        QTest::newRow("AD never") << "ad" << "9223372036854775807" << utc(30828, 9, 14, 2, 48, 5, 477)
-                                  << "9223372036854770000";
-        QTest::newRow("AD 2024") << "ad" << "133497882000000000" << utc(2024, 1, 15, 10, 30, 0) << "133497882000000000";
-        QTest::newRow("AD empty") << "ad" << "" << QDateTime() << "";
-        QTest::newRow("AD text") << "ad" << "never" << QDateTime() << "";
-        QTest::newRow("Unix") << "unix" << "1700000000" << utc(2023, 11, 14, 22, 13, 20) << "1700000000";
-        QTest::newRow("Unix before 1970") << "unix" << "-1" << utc(1969, 12, 31, 23, 59, 59) << "-1";
-        QTest::newRow("Unix too far") << "unix" << "9223372036854775807" << QDateTime() << "";
-        QTest::newRow("Unix blank") << "unix" << " 1" << QDateTime() << "";
+        QTest::newRow("AD 0") << "ad"
+                              << "0" << utc(1601, 1, 1, 0, 0, 0) << "0";
+        QTest::newRow("AD never") << "ad"
+                                  << "9223372036854775807" << utc(30828, 9, 14, 2, 48, 5, 477) << "9223372036854770000";
+        QTest::newRow("AD 2024") << "ad"
+                                 << "133497882000000000" << utc(2024, 1, 15, 10, 30, 0) << "133497882000000000";
+        QTest::newRow("AD empty") << "ad"
+                                  << "" << QDateTime() << "";
+        QTest::newRow("AD text") << "ad"
+                                 << "never" << QDateTime() << "";
+        QTest::newRow("Unix") << "unix"
+                              << "1700000000" << utc(2023, 11, 14, 22, 13, 20) << "1700000000";
+        QTest::newRow("Unix before 1970") << "unix"
+                                          << "-1" << utc(1969, 12, 31, 23, 59, 59) << "-1";
+        QTest::newRow("Unix too far") << "unix"
+                                      << "9223372036854775807" << QDateTime() << "";
+        QTest::newRow("Unix blank") << "unix"
+                                    << " 1" << QDateTime() << "";
     }
     void adAndUnixTimes()
     {
@@ -147,8 +157,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("joined");
         QTest::newRow("42 days") << qint64(-36288000000000) << 42 << 0 << 0 << 0 << qint64(-36288000000000);
         QTest::newRow("positive") << qint64(36288000000000) << 42 << 0 << 0 << 0 << qint64(-36288000000000);
-        QTest::newRow("mixed") << qint64(-(3 * Nano100Interval::DAY + 4 * Nano100Interval::HOUR + 5 * Nano100Interval::MINUTE
-                                           + 6 * Nano100Interval::SECOND + 9999999))
+        QTest::newRow("mixed") << qint64(-(3 * Nano100Interval::DAY + 4 * Nano100Interval::HOUR
+                                           + 5 * Nano100Interval::MINUTE + 6 * Nano100Interval::SECOND + 9999999))
                                << 3 << 4 << 5 << 6
                                << qint64(-(3 * Nano100Interval::DAY + 4 * Nano100Interval::HOUR
                                            + 5 * Nano100Interval::MINUTE + 6 * Nano100Interval::SECOND));
@@ -192,8 +202,8 @@ private Q_SLOTS:
         // A read-only domain controller's computer account: 0x4000000 is no flag of the table.
         QTest::newRow("unknown bit kept") << qint32(0x04001000) << uac << quint32(0x1000) << qint32(0x04001000);
         QTest::newRow("negative value") << qint32(-1) << uac << quint32(0) << qint32(~uac);
-        QTest::newRow("groupType extra bit") << qint32(0x80000012) << quint32(0x8000000F) << quint32(0x80000002)
-                                             << qint32(0x80000012);
+        QTest::newRow("groupType extra bit")
+            << qint32(0x80000012) << quint32(0x8000000F) << quint32(0x80000002) << qint32(0x80000012);
         QTest::newRow("pwdProperties above 32") << 65 << quint32(63) << quint32(0) << 64;
     }
     void flagComposition()
@@ -212,10 +222,11 @@ private Q_SLOTS:
         QStringList main;
         for (const auto &flag : AccountFlags::userAccountControlMainPane())
             main.append(flag.label);
-        QCOMPARE(main, (QStringList{"Account is Locked (LOCKOUT)", "Account is disabled (ACCOUNTDISABLE)",
-                                    "No Password is required (PASSWD_NOTREQD)", "Password is expired (PASSWORD_EXPIRED)",
-                                    "Password never expires (DONT_EXPIRE_PASSWD)", "Smart Card Required (SMARTCARD_REQUIRED)",
-                                    "Home Folder is required (HOMEDIR_REQUIRED)", "Logon script will be run (SCRIPT)"}));
+        QCOMPARE(main,
+                 (QStringList{"Account is Locked (LOCKOUT)", "Account is disabled (ACCOUNTDISABLE)",
+                              "No Password is required (PASSWD_NOTREQD)", "Password is expired (PASSWORD_EXPIRED)",
+                              "Password never expires (DONT_EXPIRE_PASSWD)", "Smart Card Required (SMARTCARD_REQUIRED)",
+                              "Home Folder is required (HOMEDIR_REQUIRED)", "Logon script will be run (SCRIPT)"}));
         QCOMPARE(AccountFlags::userAccountControlOptionsPane().size(), 12);
         QCOMPARE(AccountFlags::userAccountControlOptionsPane().at(3).label,
                  QStringLiteral("Interdomain trust account  (INTERDOMAIN_TRUST_ACCOUNT)"));
@@ -230,11 +241,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("shortened");
         QTest::addColumn<QString>("shorten");
-        QTest::newRow("fits") << "abcdef" << 6 << "abcdef" << "abcdef";
-        QTest::newRow("too long") << "abcdefghij" << 3 << "abc..." << "a...j";
-        QTest::newRow("even n") << "abcdefghij" << 4 << "abcd..." << "ab...ij";
-        QTest::newRow("n below 3") << "abcdefghij" << 2 << "ab..." << "...";
-        QTest::newRow("tab kept short") << "a\tb" << 10 << "a\tb" << "a.b";
+        QTest::newRow("fits") << "abcdef" << 6 << "abcdef"
+                              << "abcdef";
+        QTest::newRow("too long") << "abcdefghij" << 3 << "abc..."
+                                  << "a...j";
+        QTest::newRow("even n") << "abcdefghij" << 4 << "abcd..."
+                                << "ab...ij";
+        QTest::newRow("n below 3") << "abcdefghij" << 2 << "ab..."
+                                   << "...";
+        QTest::newRow("tab kept short") << "a\tb" << 10 << "a\tb"
+                                        << "a.b";
         QTest::newRow("umlaut") << QString::fromUtf8("Zoë") << 10 << QString::fromUtf8("Zoë") << "Zo.";
     }
     void shortenedTexts()
@@ -254,7 +270,8 @@ private Q_SLOTS:
         QCOMPARE(Utils::getNonNullString(std::optional<QString>()), QStringLiteral("-"));
         QCOMPARE(Utils::getNonNullString(QVariant(5)), QStringLiteral("5"));
         QCOMPARE(Utils::arrayToString(std::nullopt), QStringLiteral(""));
-        QCOMPARE(Utils::arrayToString(QList<std::optional<QString>>{QStringLiteral("cn"), std::nullopt, QStringLiteral("sn")}),
+        QCOMPARE(Utils::arrayToString(
+                     QList<std::optional<QString>>{QStringLiteral("cn"), std::nullopt, QStringLiteral("sn")}),
                  QStringLiteral("cn, null, sn"));
         QCOMPARE(Utils::stringToArray(QStringLiteral("cn, sn,userCertificate;binary  ")),
                  std::optional(QStringList{"cn", "sn", "userCertificate;binary"}));
@@ -300,17 +317,19 @@ private Q_SLOTS:
         const QLocale french(QLocale::French, QLocale::France);
         QTest::newRow("editor text") << false << "PasswordDialog.Verify" << english << "Verify";
         QTest::newRow("blank-edged text") << false << "ImageDialog.NoImageSpaces" << english << " No Image ";
-        QTest::newRow("arguments kept") << false << "ImageDialog.Image" << english << "{0}Image ({1}x{2} Pixel, {3} Bytes)";
+        QTest::newRow("arguments kept") << false << "ImageDialog.Image" << english
+                                        << "{0}Image ({1}x{2} Pixel, {3} Bytes)";
         QTest::newRow("typo kept") << false << "PasswordDialog.PasswordVerifiedSuccessfully" << english
                                    << "Password verified sucessfully";
         QTest::newRow("German falls back") << false << "ImageDialog.Browse" << german << "Browse...";
         QTest::newRow("French falls back") << false << "PasswordDialog.model__no_hash" << french << "Plaintext";
         QTest::newRow("missing key") << false << "ImageDialog.Nothing" << english << "!ImageDialog.Nothing!";
-        QTest::newRow("certificate text") << true << "CertificateInfoComposite.CriticalColon" << english
-                                          << "Critical       : ";
-        QTest::newRow("certificate German") << true << "CertificateDialog.CertificateDialog" << german
-                                            << "Certificate Editor";
-        QTest::newRow("other catalogue's key") << true << "PasswordDialog.Verify" << english << "!PasswordDialog.Verify!";
+        QTest::newRow("certificate text")
+            << true << "CertificateInfoComposite.CriticalColon" << english << "Critical       : ";
+        QTest::newRow("certificate German")
+            << true << "CertificateDialog.CertificateDialog" << german << "Certificate Editor";
+        QTest::newRow("other catalogue's key")
+            << true << "PasswordDialog.Verify" << english << "!PasswordDialog.Verify!";
     }
     void catalogues()
     {

@@ -5,8 +5,7 @@ namespace ombrel::valueeditor::common {
 MessageCatalogue::MessageCatalogue(Texts base, QHash<QString, Texts> variants)
     : m_base(std::move(base))
     , m_variants(std::move(variants))
-{
-}
+{ }
 
 QString MessageCatalogue::getString(const QString &key, const QLocale &locale) const
 {

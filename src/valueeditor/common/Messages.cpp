@@ -17,7 +17,8 @@ const MessageCatalogue &Messages::catalogue()
         {QStringLiteral("PasswordDialog.PasswordPreview"), QStringLiteral("Password Preview:")},
         {QStringLiteral("PasswordDialog.PasswordVerification"), QStringLiteral("Password Verification")},
         {QStringLiteral("PasswordDialog.PasswordVerificationFailed"), QStringLiteral("Password verification failed")},
-        {QStringLiteral("PasswordDialog.PasswordVerifiedSuccessfully"), QStringLiteral("Password verified sucessfully")},
+        {QStringLiteral("PasswordDialog.PasswordVerifiedSuccessfully"),
+         QStringLiteral("Password verified sucessfully")},
         {QStringLiteral("PasswordDialog.SaltHex"), QStringLiteral("Salt (Hex):")},
         {QStringLiteral("PasswordDialog.SelectHashMethod"), QStringLiteral("Select Hash Method:")},
         {QStringLiteral("PasswordDialog.ShowCurrentPasswordDetails"), QStringLiteral("Show current password details")},
@@ -57,14 +58,8 @@ const MessageCatalogue &Messages::catalogue()
     return texts;
 }
 
-QString Messages::getString(const QString &key)
-{
-    return getString(key, QLocale());
-}
+QString Messages::getString(const QString &key) { return getString(key, QLocale()); }
 
-QString Messages::getString(const QString &key, const QLocale &locale)
-{
-    return catalogue().getString(key, locale);
-}
+QString Messages::getString(const QString &key, const QLocale &locale) { return catalogue().getString(key, locale); }
 
 } // namespace ombrel::valueeditor::common

@@ -2,10 +2,7 @@
 
 namespace ombrel::valueeditor::common {
 
-QString Utils::getNonNullString(const std::optional<QString> &value)
-{
-    return value ? *value : QStringLiteral("-");
-}
+QString Utils::getNonNullString(const std::optional<QString> &value) { return value ? *value : QStringLiteral("-"); }
 
 QString Utils::getNonNullString(const QVariant &value)
 {
@@ -69,7 +66,7 @@ std::optional<QStringList> Utils::stringToArray(const std::optional<QString> &te
     for (QChar c : *text) {
         const ushort u = c.unicode();
         const bool tokenChar = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-'
-            || u == '.' || u == ';';
+                               || u == '.' || u == ';';
         if (tokenChar) {
             current.append(c);
         } else if (!current.isEmpty()) {

@@ -5,10 +5,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-ADDateTimeValueEditor::ADDateTimeValueEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+ADDateTimeValueEditor::ADDateTimeValueEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QDateTime> ADDateTimeValueEditor::getDisplayValue(const QString &valueText)
 {

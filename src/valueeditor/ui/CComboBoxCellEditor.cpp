@@ -7,10 +7,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-CComboBoxCellEditor::CComboBoxCellEditor()
-    : CellEditor(nullptr)
-{
-}
+CComboBoxCellEditor::CComboBoxCellEditor() : CellEditor(nullptr) { }
 
 CComboBoxCellEditor::CComboBoxCellEditor(QWidget *parent, const QStringList &items, bool border)
     : CellEditor(parent)

@@ -21,8 +21,7 @@ const QDateTime &noDate()
 
 CDateTimeDialog::CDateTimeDialog(QWidget *parent, const std::optional<QDateTime> &date, bool adTime)
     : CDateTimeDialog(parent, date, adTime, false)
-{
-}
+{ }
 
 CDateTimeDialog::CDateTimeDialog(QWidget *parent, const std::optional<QDateTime> &date, bool adTime, bool unixTime)
     : DialogBase(parent)
@@ -34,7 +33,8 @@ CDateTimeDialog::CDateTimeDialog(QWidget *parent, const std::optional<QDateTime>
     setWindowTitle(m_unixTime ? QStringLiteral("Unix Date Time Editor - Local Time Zone")
                    : m_adTime ? QStringLiteral("AD Time Editor - Local Time Zone")
                               : QStringLiteral("Generalized Date Time Editor - Local Time Zone"));
-    setWindowIcon(util::ui::SWTResourceManager::getImage(QString(), QStringLiteral("images/GeneralizedTimeEditor_16x16.gif")));
+    setWindowIcon(
+        util::ui::SWTResourceManager::getImage(QString(), QStringLiteral("images/GeneralizedTimeEditor_16x16.gif")));
     setSizeGripEnabled(true);
 
     auto *layout = new QVBoxLayout(dialogArea());
@@ -65,9 +65,6 @@ std::optional<QDateTime> CDateTimeDialog::getCdtDateTime() const
     return m_cdt->dateTime();
 }
 
-QString CDateTimeDialog::getCdtText() const
-{
-    return m_cdt->text();
-}
+QString CDateTimeDialog::getCdtText() const { return m_cdt->text(); }
 
 } // namespace ombrel::valueeditor::ui

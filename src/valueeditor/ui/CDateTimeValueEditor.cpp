@@ -5,10 +5,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-CDateTimeValueEditor::CDateTimeValueEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+CDateTimeValueEditor::CDateTimeValueEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QDateTime> CDateTimeValueEditor::getDisplayValue(const QString &valueText)
 {

@@ -2,10 +2,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-CellEditor::CellEditor(QWidget *parent)
-    : QWidget(parent)
-{
-}
+CellEditor::CellEditor(QWidget *parent) : QWidget(parent) { }
 
 void CellEditor::setValue(const QVariant &value)
 {

@@ -47,7 +47,7 @@ Q_SIGNALS:
 protected:
     virtual QVariant doGetValue() const = 0;
     virtual void doSetValue(const QVariant &value) = 0;
-    virtual void doSetFocus() {}
+    virtual void doSetFocus() { }
     // Loss of focus while active applies the value and ends the edit.
     virtual void focusLost();
 

@@ -22,8 +22,7 @@ namespace {
 
 using Maker = std::function<CellEditor *(QWidget *parent, bool border)>;
 
-template<typename E>
-Maker make()
+template<typename E> Maker make()
 {
     return [](QWidget *parent, bool border) -> CellEditor * { return new E(parent, border); };
 }

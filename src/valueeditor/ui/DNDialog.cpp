@@ -23,10 +23,7 @@ DNDialog::BrowseHandler &browseHandler()
 
 } // namespace
 
-void DNDialog::setBrowseHandler(BrowseHandler handler)
-{
-    browseHandler() = std::move(handler);
-}
+void DNDialog::setBrowseHandler(BrowseHandler handler) { browseHandler() = std::move(handler); }
 
 DNDialog::DNDialog(QWidget *parent, const QString &dn)
     : DialogBase(parent)

@@ -4,10 +4,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-DNValueEditor::DNValueEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+DNValueEditor::DNValueEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QVariant> DNValueEditor::openDialogBox(QWidget *cellWindow)
 {

@@ -49,10 +49,7 @@ QString DialogCellEditor::currentText() const
     return m_value.isValid() ? m_value.toString() : QString(QLatin1String(""));
 }
 
-QVariant DialogCellEditor::currentValue() const
-{
-    return isValueValid() ? m_value : QVariant();
-}
+QVariant DialogCellEditor::currentValue() const { return isValueValid() ? m_value : QVariant(); }
 
 void DialogCellEditor::doSetValue(const QVariant &value)
 {
@@ -60,9 +57,6 @@ void DialogCellEditor::doSetValue(const QVariant &value)
     updateContents(value);
 }
 
-void DialogCellEditor::doSetFocus()
-{
-    m_button->setFocus();
-}
+void DialogCellEditor::doSetFocus() { m_button->setFocus(); }
 
 } // namespace ombrel::valueeditor::ui

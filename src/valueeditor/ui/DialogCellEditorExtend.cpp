@@ -15,30 +15,18 @@ DialogCellEditorExtend::DialogCellLayout::DialogCellLayout(QWidget *parent, Dial
     setContentsMargins(0, 0, 0, 0);
 }
 
-DialogCellEditorExtend::DialogCellLayout::~DialogCellLayout()
-{
-    qDeleteAll(m_items);
-}
+DialogCellEditorExtend::DialogCellLayout::~DialogCellLayout() { qDeleteAll(m_items); }
 
-void DialogCellEditorExtend::DialogCellLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
+void DialogCellEditorExtend::DialogCellLayout::addItem(QLayoutItem *item) { m_items.append(item); }
 
-QLayoutItem *DialogCellEditorExtend::DialogCellLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
+QLayoutItem *DialogCellEditorExtend::DialogCellLayout::itemAt(int index) const { return m_items.value(index); }
 
 QLayoutItem *DialogCellEditorExtend::DialogCellLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-int DialogCellEditorExtend::DialogCellLayout::count() const
-{
-    return int(m_items.size());
-}
+int DialogCellEditorExtend::DialogCellLayout::count() const { return int(m_items.size()); }
 
 void DialogCellEditorExtend::DialogCellLayout::setGeometry(const QRect &rect)
 {
@@ -49,10 +37,7 @@ void DialogCellEditorExtend::DialogCellLayout::setGeometry(const QRect &rect)
     m_editor->m_button->setGeometry(rect.x() + rect.width() - buttonWidth, rect.y(), buttonWidth, rect.height());
 }
 
-QSize DialogCellEditorExtend::DialogCellLayout::sizeHint() const
-{
-    return computeSize(-1, -1);
-}
+QSize DialogCellEditorExtend::DialogCellLayout::sizeHint() const { return computeSize(-1, -1); }
 
 QSize DialogCellEditorExtend::DialogCellLayout::computeSize(int widthHint, int heightHint) const
 {
@@ -92,10 +77,7 @@ void DialogCellEditorExtend::doSetValue(const QVariant &value)
     updateContents(value);
 }
 
-void DialogCellEditorExtend::doSetFocus()
-{
-    m_defaultLabel->setFocus();
-}
+void DialogCellEditorExtend::doSetFocus() { m_defaultLabel->setFocus(); }
 
 void DialogCellEditorExtend::editOccured()
 {
@@ -124,8 +106,8 @@ void DialogCellEditorExtend::checkSelection()
 
 void DialogCellEditorExtend::checkDeleteable()
 {
-    const bool deleteable = m_defaultLabel->hasSelectedText()
-        || m_defaultLabel->cursorPosition() < m_defaultLabel->text().size();
+    const bool deleteable =
+        m_defaultLabel->hasSelectedText() || m_defaultLabel->cursorPosition() < m_defaultLabel->text().size();
     if (deleteable != m_isDeleteable) {
         m_isDeleteable = deleteable;
         Q_EMIT enablementChanged(QStringLiteral("delete"));

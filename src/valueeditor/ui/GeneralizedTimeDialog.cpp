@@ -12,8 +12,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-GeneralizedTimeDialog::GeneralizedTimeDialog(QWidget *parent)
-    : DialogBase(parent)
+GeneralizedTimeDialog::GeneralizedTimeDialog(QWidget *parent) : DialogBase(parent)
 {
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(dialogArea());

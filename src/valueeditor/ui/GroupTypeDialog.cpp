@@ -13,7 +13,7 @@ namespace ombrel::valueeditor::ui {
 namespace {
 
 constexpr quint32 kKnownBits = AccountFlags::UNIVERSAL_SECURITY_GROUP | AccountFlags::BUILTIN | AccountFlags::GLOBAL
-    | AccountFlags::LOCAL | AccountFlags::UNIVERSAL;
+                               | AccountFlags::LOCAL | AccountFlags::UNIVERSAL;
 
 } // namespace
 

@@ -4,10 +4,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-GroupTypeEditor::GroupTypeEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+GroupTypeEditor::GroupTypeEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QVariant> GroupTypeEditor::openDialogBox(QWidget *cellWindow)
 {

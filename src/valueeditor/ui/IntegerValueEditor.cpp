@@ -5,10 +5,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-IntegerValueEditor::IntegerValueEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+IntegerValueEditor::IntegerValueEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QVariant> IntegerValueEditor::openDialogBox(QWidget *cellWindow)
 {

@@ -29,8 +29,9 @@ Nano100NumberDialog::Nano100NumberDialog(QWidget *parent, const QString &valueTe
     auto *inner = new QWidget(dialogArea());
     auto *grid = new QGridLayout(inner);
     grid->setContentsMargins(15, 10, 15, 10);
-    const QStringList captions{QStringLiteral("Days"), QStringLiteral(":"), QStringLiteral("Hours"), QStringLiteral(":"),
-                               QStringLiteral("Minutes"), QStringLiteral(":"), QStringLiteral("Seconds")};
+    const QStringList captions{QStringLiteral("Days"),   QStringLiteral(":"),       QStringLiteral("Hours"),
+                               QStringLiteral(":"),      QStringLiteral("Minutes"), QStringLiteral(":"),
+                               QStringLiteral("Seconds")};
     for (int column = 0; column < captions.size(); ++column) {
         auto *caption = new QLabel(captions[column], inner);
         caption->setAlignment(column == 6 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
@@ -85,9 +86,6 @@ void Nano100NumberDialog::convertDDHHMMSS()
     m_longValue = Nano100Interval::join({m_days, m_hours, m_minutes, m_seconds});
 }
 
-void Nano100NumberDialog::showPreview()
-{
-    m_previewText->setText(QString::number(m_longValue));
-}
+void Nano100NumberDialog::showPreview() { m_previewText->setText(QString::number(m_longValue)); }
 
 } // namespace ombrel::valueeditor::ui

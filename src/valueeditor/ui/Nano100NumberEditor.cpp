@@ -4,10 +4,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-Nano100NumberEditor::Nano100NumberEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+Nano100NumberEditor::Nano100NumberEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QVariant> Nano100NumberEditor::openDialogBox(QWidget *cellWindow)
 {

@@ -4,10 +4,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-PrimaryGroupIdEditor::PrimaryGroupIdEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+PrimaryGroupIdEditor::PrimaryGroupIdEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QVariant> PrimaryGroupIdEditor::openDialogBox(QWidget *cellWindow)
 {

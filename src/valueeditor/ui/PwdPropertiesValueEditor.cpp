@@ -4,10 +4,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-PwdPropertiesValueEditor::PwdPropertiesValueEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+PwdPropertiesValueEditor::PwdPropertiesValueEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QVariant> PwdPropertiesValueEditor::openDialogBox(QWidget *cellWindow)
 {

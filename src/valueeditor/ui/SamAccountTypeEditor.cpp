@@ -4,10 +4,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-SamAccountTypeEditor::SamAccountTypeEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+SamAccountTypeEditor::SamAccountTypeEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QVariant> SamAccountTypeEditor::openDialogBox(QWidget *cellWindow)
 {

@@ -46,10 +46,7 @@ void SambAcctFlagsDialog::setAccountFlags()
     }
 }
 
-QString SambAcctFlagsDialog::generateLdapAccountInt() const
-{
-    return AccountFlags::sambaFlagsText(m_on);
-}
+QString SambAcctFlagsDialog::generateLdapAccountInt() const { return AccountFlags::sambaFlagsText(m_on); }
 
 void SambAcctFlagsDialog::buttonPressed(int id)
 {

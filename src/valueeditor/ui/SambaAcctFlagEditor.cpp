@@ -4,10 +4,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-SambaAcctFlagEditor::SambaAcctFlagEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+SambaAcctFlagEditor::SambaAcctFlagEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QVariant> SambaAcctFlagEditor::openDialogBox(QWidget *cellWindow)
 {

@@ -5,10 +5,7 @@
 
 namespace ombrel::valueeditor::ui {
 
-UnixDateTimeValueEditor::UnixDateTimeValueEditor(QWidget *parent, bool border)
-    : DialogCellEditor(parent, border)
-{
-}
+UnixDateTimeValueEditor::UnixDateTimeValueEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
 
 std::optional<QDateTime> UnixDateTimeValueEditor::getDisplayValue(const QString &valueText)
 {

@@ -6,8 +6,7 @@ namespace ombrel::valueeditor::ui {
 
 UserAccountControlValueEditor::UserAccountControlValueEditor(QWidget *parent, bool border)
     : DialogCellEditor(parent, border)
-{
-}
+{ }
 
 std::optional<QVariant> UserAccountControlValueEditor::openDialogBox(QWidget *cellWindow)
 {

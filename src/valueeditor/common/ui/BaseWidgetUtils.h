@@ -66,7 +66,11 @@ public:
     static int buttonWidthHint(const QWidget *parent);
 
     // Shared by the certificate family.
-    enum class Fill { None, Horizontal, Both };
+    enum class Fill {
+        None,
+        Horizontal,
+        Both
+    };
     static void place(QWidget *parent, QWidget *widget, int span, Fill fill, int widthHint = -1,
                       Qt::Alignment alignment = {});
     static void makeDisplayText(QWidget *text, const QWidget *parent);

@@ -37,7 +37,8 @@ const common::MessageCatalogue &Messages::catalogue()
         {QStringLiteral("CertificateInfoComposite.NotAfter"), QStringLiteral("Not After")},
         {QStringLiteral("CertificateInfoComposite.NotBefore"), QStringLiteral("Not Before")},
         {QStringLiteral("CertificateInfoComposite.OrganizationLabel"), QStringLiteral("Organization (O):")},
-        {QStringLiteral("CertificateInfoComposite.OrganizationalUnitLabel"), QStringLiteral("Organizational unit (OU):")},
+        {QStringLiteral("CertificateInfoComposite.OrganizationalUnitLabel"),
+         QStringLiteral("Organizational unit (OU):")},
         {QStringLiteral("CertificateInfoComposite.SHA1FingerprintLabel"), QStringLiteral("SHA1 fingerprint:")},
         {QStringLiteral("CertificateInfoComposite.SerialNumber"), QStringLiteral("Serial Number")},
         {QStringLiteral("CertificateInfoComposite.SerialNumberLabel"), QStringLiteral("Serial number:")},
@@ -45,7 +46,8 @@ const common::MessageCatalogue &Messages::catalogue()
         {QStringLiteral("CertificateInfoComposite.SignatureAlgorithm"), QStringLiteral("Signature Algorithm")},
         {QStringLiteral("CertificateInfoComposite.Subject"), QStringLiteral("Subject")},
         {QStringLiteral("CertificateInfoComposite.SubjectPublicKey"), QStringLiteral("Subject Public Key")},
-        {QStringLiteral("CertificateInfoComposite.SubjectPublicKeyAlgorithm"), QStringLiteral("Subject Public Key Algorithm")},
+        {QStringLiteral("CertificateInfoComposite.SubjectPublicKeyAlgorithm"),
+         QStringLiteral("Subject Public Key Algorithm")},
         {QStringLiteral("CertificateInfoComposite.SubjectPublicKeyInfo"), QStringLiteral("Subject Public Key Info")},
         {QStringLiteral("CertificateInfoComposite.Validity"), QStringLiteral("Validity")},
         {QStringLiteral("CertificateInfoComposite.ValidityLabel"), QStringLiteral("Validity")},
@@ -54,14 +56,8 @@ const common::MessageCatalogue &Messages::catalogue()
     return texts;
 }
 
-QString Messages::getString(const QString &key)
-{
-    return getString(key, QLocale());
-}
+QString Messages::getString(const QString &key) { return getString(key, QLocale()); }
 
-QString Messages::getString(const QString &key, const QLocale &locale)
-{
-    return catalogue().getString(key, locale);
-}
+QString Messages::getString(const QString &key, const QLocale &locale) { return catalogue().getString(key, locale); }
 
 } // namespace ombrel::valueeditor::dialog::certificate

@@ -16,8 +16,7 @@ void checkIndex(int index, int count)
 
 } // namespace
 
-ImageCombo::ImageCombo(QWidget *parent, bool readOnly)
-    : QComboBox(parent)
+ImageCombo::ImageCombo(QWidget *parent, bool readOnly) : QComboBox(parent)
 {
     setEditable(!readOnly);
     if (!readOnly)
@@ -25,10 +24,7 @@ ImageCombo::ImageCombo(QWidget *parent, bool readOnly)
     setMaxVisibleItems(5);
 }
 
-void ImageCombo::add(const QString &text, const QIcon &image)
-{
-    addItem(image, text);
-}
+void ImageCombo::add(const QString &text, const QIcon &image) { addItem(image, text); }
 
 void ImageCombo::add(const QString &text, const QIcon &image, int index)
 {
@@ -98,10 +94,7 @@ void ImageCombo::remove(int start, int end)
         removeItem(i);
 }
 
-void ImageCombo::remove(const QString &text)
-{
-    remove(indexOf(text));
-}
+void ImageCombo::remove(const QString &text) { remove(indexOf(text)); }
 
 void ImageCombo::select(int index)
 {
@@ -125,10 +118,7 @@ void ImageCombo::deselect(int index)
         setCurrentIndex(-1);
 }
 
-void ImageCombo::deselectAll()
-{
-    setCurrentIndex(-1);
-}
+void ImageCombo::deselectAll() { setCurrentIndex(-1); }
 
 void ImageCombo::setText(const QString &text)
 {
@@ -160,10 +150,7 @@ void ImageCombo::setTextLimit(int limit)
         lineEdit()->setMaxLength(limit);
 }
 
-int ImageCombo::getTextLimit() const
-{
-    return lineEdit() ? lineEdit()->maxLength() : 32767;
-}
+int ImageCombo::getTextLimit() const { return lineEdit() ? lineEdit()->maxLength() : 32767; }
 
 void ImageCombo::setVisibleItemCount(int count)
 {

@@ -36,8 +36,7 @@ QLineEdit *BaseWidgetUtils::createLabeledText(QWidget *parent, const QString &te
     return edit;
 }
 
-QPlainTextEdit *BaseWidgetUtils::createWrappedLabeledText(QWidget *parent, const QString &text, int span,
-                                                          int widthHint)
+QPlainTextEdit *BaseWidgetUtils::createWrappedLabeledText(QWidget *parent, const QString &text, int span, int widthHint)
 {
     auto *edit = new QPlainTextEdit(parent);
     edit->setFrameShape(QFrame::NoFrame);
