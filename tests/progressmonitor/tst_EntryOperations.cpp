@@ -552,6 +552,29 @@ private Q_SLOTS:
         QVERIFY(exists(*connA, "cn=kid," + src));  // the source is untouched
     }
 
+    void aCancelledCopyShowsAndCountsWhatItMade()
+    {
+        // X goes under T; Y already lies in T, and its new-name question is answered with
+        // "Cancel Copy": X stays made, is logged, shown in the tree and counted.
+        const QString t = QStringLiteral("ou=T,dc=example,dc=com");
+        const QString x = QStringLiteral("ou=X,dc=example,dc=com");
+        const QString y = "ou=Y," + t;
+        add(a, ou(t) + ou(x) + ou(y));
+        Log log;
+        auto tree = std::make_shared<RecordingTree>();
+        tree->expanded.insert(t);
+        answers->newName = {{Answers::NewNameAnswer::CancelAll, QString()}};
+        auto job = std::make_shared<LdapCopyPasteEntryProgress>(
+            targetOf(connA, log), targetOf(connA, log), LdapCopyPasteEntryProgress::defaultTexts(),
+            QList<LdapCopyPasteEntryProgress::Selected>{{x, kBase}, {y, t}}, t, tree);
+        QCOMPARE(runJob(job), JobRun::Outcome::Cancelled);
+        QVERIFY(exists(*connA, "ou=X," + t));
+        QCOMPARE(log.lines(), QStringList{"Copied Entry " + x + " from " + kBase + " to " + t});
+        QCOMPARE(tree->calls, QStringList({"append ou=X," + t + " under " + t + " (false)", "select ou=X," + t,
+                                           "show ou=X," + t}));
+        QCOMPARE(answers->told(), QStringList{"Copy Entry: 1 of 2 entries copied; the copy was cancelled."});
+    }
+
     void overwriteNeverDeletesTheSourceItself()
     {
         // One server reached under two host names: the clash is the source itself.
