@@ -418,7 +418,8 @@ void OmbrelMainAppWindow::showNoConnectionState()
 
 void OmbrelMainAppWindow::showWelcomeTab()
 {
-    if (m_welcomeTab) {
+    // A Welcome tab that was closed is still waiting for its deletion: make a new one.
+    if (m_welcomeTab && tabFolder_2->indexOf(m_welcomeTab) >= 0) {
         tabFolder_2->setCurrentWidget(m_welcomeTab);
         return;
     }
@@ -1081,7 +1082,7 @@ bool OmbrelMainAppWindow::printCurrentView(QPrinter &printer)
 {
     ViewPrinter::Job job;
     const auto browser = OmbrelMainApp::currentOmbrelBrowser();
-    if (m_welcomeTab && tabFolder_2->currentWidget() == m_welcomeTab) {
+    if (m_welcomeTab && tabFolder_2->currentWidget() == m_welcomeTab.data()) {
         job.tabName = WelcomeTab::tabText;
     } else if (browser) {
         const FrontView view = frontViewOf(browser);
