@@ -33,7 +33,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -955,6 +957,11 @@ void OmbrelMainAppWindow::refillEditMenu(QMenu *menu)
     case FrontView::Kind::Other:
         return;
     }
+}
+
+void OmbrelMainAppWindow::copyToClipBoard(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 // ---- catalogue menus ----

@@ -126,6 +126,9 @@ public:
     };
     std::optional<PredefinedQuery> lastPredefinedQuery() const { return m_lastPredefinedQuery; }
 
+    // Puts the text on the system clipboard as plain text.
+    static void copyToClipBoard(const QString &text);
+
     // ---- menus ----
     QMenu *menu(const QString &title) const { return m_menus.value(title); }
     QMenu *newEntryMenu() const { return m_newEntryMenu; }
