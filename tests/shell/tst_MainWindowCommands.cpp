@@ -476,6 +476,13 @@ private Q_SLOTS:
                    + (d->dontAskBox()->isChecked() ? "ticked" : "unticked") + "|" + d->dontAskBox()->text() + "|"
                    + test::pushButtonTexts(d).join(",");
             QVERIFY(d->text()->toPlainText().endsWith(shell::ui::CheckForUpgrades::upgradeAddress()));
+            // The text's menu: Cut and Copy with a selection only, Paste with text to paste.
+            QGuiApplication::clipboard()->clear();
+            QCOMPARE(enabledTexts(d->textMenu()), (QStringList{"Cut (off)", "Copy (off)", "Paste (off)", "Select All"}));
+            d->textMenu()->actions().at(4)->trigger();
+            d->textMenu()->actions().at(1)->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->text(), d->text()->toPlainText());
+            QCOMPARE(enabledTexts(d->textMenu()), (QStringList{"Cut", "Copy", "Paste", "Select All"}));
             test::click(d, "Cancel");
         });
         window->action("checkForUpdatesAction")->trigger();
@@ -494,6 +501,15 @@ private Q_SLOTS:
 
         window->action("checkForUpdatesAction")->trigger(); // no dialog now
         QCOMPARE(recorder.urls.size(), 2);
+
+        // No web browser can be started: the address is shown to copy.
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "noSuchMethod");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such method"));
+        QString message;
+        acceptNextMessage(&message);
+        window->action("checkForUpdatesAction")->trigger();
+        QVERIFY2(message.endsWith("\n\n" + address), qPrintable(message));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "openUrl");
 
         // With a connection open, the window closes without asking.
         openTab("Directory Seven");

@@ -2,8 +2,12 @@
 
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/SWTResourceManager.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -29,7 +33,9 @@ CheckForUpgrades::CheckForUpgrades(QWidget *parent)
     m_text = new QTextBrowser;
     m_text->setObjectName(QStringLiteral("explanation"));
     m_text->setOpenLinks(false);
-    m_text->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_text, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { textMenu()->popup(m_text->viewport()->mapToGlobal(pos)); });
     const QString explanation = QStringLiteral(
         "Checking for updates connects to the update server and opens the address below in a web browser "
         "window. If this computer has no internet connection, copy the address and check for updates from "
@@ -52,6 +58,32 @@ CheckForUpgrades::CheckForUpgrades(QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+QMenu *CheckForUpgrades::textMenu()
+{
+    // Built anew for every opening: Cut and Copy need a selection, Select All a text, Paste
+    // text on the clipboard.
+    delete m_textMenu;
+    m_textMenu = new QMenu(this);
+    m_textMenu->setObjectName(QStringLiteral("textMenu"));
+    const auto image = [](const QString &path) {
+        return QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"), path));
+    };
+    const bool selected = m_text->textCursor().hasSelection();
+    QAction *cut = m_textMenu->addAction(image(QStringLiteral("images/Cut_16x16.gif")), QStringLiteral("Cut"),
+                                         m_text, &QTextEdit::cut);
+    cut->setEnabled(selected);
+    m_textMenu->addAction(image(QStringLiteral("images/Copy_16x16.gif")), QStringLiteral("Copy"), m_text,
+                          &QTextEdit::copy)
+        ->setEnabled(selected);
+    m_textMenu->addAction(image(QStringLiteral("images/Paste_16x16.gif")), QStringLiteral("Paste"), m_text,
+                          &QTextEdit::paste)
+        ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    m_textMenu->addSeparator();
+    m_textMenu->addAction(QStringLiteral("Select All"), m_text, &QTextEdit::selectAll)
+        ->setEnabled(!m_text->toPlainText().isEmpty());
+    return m_textMenu;
 }
 
 QString CheckForUpgrades::upgradeAddress()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QCheckBox;
+class QMenu;
 class QTextBrowser;
 
 namespace ombrel::shell::ui {
@@ -27,6 +29,8 @@ public:
 
     QCheckBox *dontAskBox() const { return m_dontAsk; }
     QTextBrowser *text() const { return m_text; }
+    // The context menu of the text, as it is when it opens.
+    QMenu *textMenu();
 
 protected:
     void accept() override;
@@ -34,6 +38,7 @@ protected:
 private:
     QTextBrowser *m_text = nullptr;
     QCheckBox *m_dontAsk = nullptr;
+    QPointer<QMenu> m_textMenu;
 };
 
 } // namespace ombrel::shell::ui
