@@ -312,6 +312,46 @@ private Q_SLOTS:
         QVERIFY(!window->printCurrentView(printer));
     }
 
+    // The SQL export of the result in front: the SQL tab's own wizard, an SQL result (with
+    // or without a statement), and a plain tab that declines.
+    void sqlExportOfTheResultInFront()
+    {
+        QVERIFY(!window->openSQLExportDialogFromMainMenu(1)); // no tab
+        openTab("Directory Eight");
+        FrontView view;
+        shell::ui::setFrontViewProvider([&view](const auto &) { return view; });
+        int opened = 0;
+        shell::ui::registerCommand("sqlExportWizard", [&opened](OmbrelMainAppWindow &) { ++opened; });
+        QVERIFY(!window->openSQLExportDialogFromMainMenu(1)); // no inner tab
+
+        view.kind = FrontView::Kind::Other;
+        view.tabText = "   SQL   ";
+        QVERIFY(window->openSQLExportDialogFromMainMenu(2));
+        QVERIFY(window->lastSqlExportRequest()->fromSqlTab);
+        QCOMPARE(window->lastSqlExportRequest()->format, 2);
+
+        view.kind = FrontView::Kind::ResultTable;
+        view.tabText = "SQL Search 1";
+        QVERIFY(window->openSQLExportDialogFromMainMenu(3));
+        auto request = *window->lastSqlExportRequest();
+        QVERIFY(!request.fromSqlTab && !request.statement);
+        QCOMPARE(request.sizeLimit, 500);
+        QCOMPARE(request.scope, "");
+
+        view.tabText = "Report";
+        view.sqlForExport = "select cn from dc=example,dc=com where cn=* subtreescope";
+        QVERIFY(window->openSQLExportDialogFromMainMenu(3));
+        QCOMPARE(window->lastSqlExportRequest()->statement, view.sqlForExport);
+
+        view.tabText = "    Table View   ";
+        view.sqlForExport.reset();
+        QVERIFY(!window->openSQLExportDialogFromMainMenu(3));
+        QCOMPARE(opened, 3);
+        shell::ui::unregisterCommand("sqlExportWizard");
+        shell::ui::setFrontViewProvider({});
+        window->closeAllConnections();
+    }
+
     // A category's direct queries come first (the first one set apart), then its second
     // levels; a category with second levels only shows submenus.
     void catalogueLayout()

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -42,6 +43,8 @@ struct FrontView
     QString sqlText;
     // The table shown (attribute table, search or report results), for printing.
     QPointer<QAbstractItemModel> table;
+    // The statement the selected tab keeps for an SQL export ("sqlForExport"), if any.
+    std::optional<QString> sqlForExport;
     // The entry type of the first selected entry in the Table View ("user", "group" ...);
     // empty without a selection. Only for the "    Table View   " tab.
     QString selectedItemType;

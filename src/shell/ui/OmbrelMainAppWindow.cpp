@@ -20,6 +20,7 @@
 #include "shell/HistoryNavigator.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/PredefinedQueryText.h"
+#include "shell/PrintLayout.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/LogCategories.h"
@@ -1123,6 +1124,28 @@ void OmbrelMainAppWindow::showPrintPreview(bool printNow)
     preview.setWindowIcon(image(QStringLiteral("images/Print_16x16.gif")));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { printCurrentView(*p); });
     preview.exec();
+}
+
+bool OmbrelMainAppWindow::openSQLExportDialogFromMainMenu(int format)
+{
+    const auto browser = currentFrame() ? OmbrelMainApp::currentOmbrelBrowser() : nullptr;
+    const FrontView view = frontViewOf(browser);
+    if (!browser || view.kind == FrontView::Kind::NoFolder)
+        return false;
+    SqlExportRequest request;
+    request.format = format;
+    request.fromSqlTab = view.tabText == PrintLayout::sqlTab;
+    if (!request.fromSqlTab) {
+        if (!view.tabText.contains(QLatin1String("SQL Search")) && !view.sqlForExport)
+            return false;
+        request.statement = view.sqlForExport;
+        const auto d = browser->getConnectionDO();
+        request.sizeLimit = d ? d->getEntryCountLimit().toInt() : 0;
+    }
+    m_lastSqlExport = request;
+    if (!runRegisteredCommand(QStringLiteral("sqlExportWizard"), *this))
+        showNotInThisBuildYet(this, QStringLiteral("SQL Export"));
+    return true;
 }
 
 void OmbrelMainAppWindow::openAbout()

@@ -153,6 +153,23 @@ public:
     // settings); false when the tab prints nothing.
     bool printCurrentView(QPrinter &printer);
 
+    // ---- SQL export of the result in front ----
+    // What the SQL export wizard gets for the tab in front.
+    struct SqlExportRequest
+    {
+        int format = 0;
+        // The SQL tab exports through its own wizard.
+        bool fromSqlTab = false;
+        std::optional<QString> statement;
+        QString scope;
+        int sizeLimit = 0;
+    };
+    // Declines (false) without a connection tab, without a selected inner tab, and for a tab
+    // that is neither the SQL tab nor an SQL result; otherwise hands the request to the
+    // command registered as "sqlExportWizard" (or says the wizard is not in this build).
+    bool openSQLExportDialogFromMainMenu(int format);
+    std::optional<SqlExportRequest> lastSqlExportRequest() const { return m_lastSqlExport; }
+
     // ---- about and update check ----
     void openAbout();
     void openUpdate();
@@ -234,6 +251,7 @@ private:
     QComboBox *m_domainControllerCombo = nullptr;
     std::optional<QuickSearchRequest> m_lastQuickSearch;
     std::optional<PredefinedQuery> m_lastPredefinedQuery;
+    std::optional<SqlExportRequest> m_lastSqlExport;
     bool m_connectionDialogOpenFlag = false;
     bool m_released = false;
 };
