@@ -3,10 +3,13 @@
 // that the Max Results box, the SQL tab's limit field and the delimiter fields use.
 #include "shell/QuickSearch.h"
 #include "shell/ui/FieldGuards.h"
+#include "shell/ui/TableCellNavigation.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 
 using ombrel::shell::QuickSearch;
@@ -118,6 +121,40 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(";|,");
         field.paste();
         QCOMPARE(field.text(), ",");
+    }
+
+    // An editable table: Enter opens the current cell's editor; Tab from a row's last cell
+    // moves the editor to the first editable cell of the next row.
+    void tableCellNavigation()
+    {
+        QStandardItemModel model(2, 3);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                model.setItem(r, c, new QStandardItem(QStringLiteral("%1%2").arg(r).arg(c)));
+        model.item(1, 0)->setEditable(false);
+        QTableView table;
+        table.setModel(&model);
+        ombrel::shell::ui::makeTableColumnBrowsable(&table);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowActive(&table));
+        table.setCurrentIndex(model.index(0, 2));
+        const auto editing = [&table] {
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return editor && table.isAncestorOf(editor) ? editor : nullptr;
+        };
+        if (editing())
+            QTest::keyClick(editing(), Qt::Key_Escape);
+        QVERIFY(!editing());
+        QTest::keyClick(&table, Qt::Key_Return);
+        QVERIFY(editing());
+        QCOMPARE(editing()->text(), "02");
+        QTest::keyClick(editing(), Qt::Key_Tab);
+        QCOMPARE(table.currentIndex(), model.index(1, 1));
+        QVERIFY(editing());
+        QCOMPARE(editing()->text(), "11");
+        QTest::keyClick(editing(), Qt::Key_Escape);
+        QTest::keyClick(&table, Qt::Key_Up);
+        QCOMPARE(table.currentIndex(), model.index(0, 1));
     }
 };
 
