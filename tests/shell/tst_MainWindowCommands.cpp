@@ -174,6 +174,11 @@ private Q_SLOTS:
                               "New Organization", "New Organizational Unit", "----", "New Unique Group"}));
         QCOMPARE(window->coolBarIds(), (QStringList{"0", "2", "5", "3", "4", "7", "10", "6"}));
         QVERIFY(window->coolBar("7")->isVisible() && window->coolBar("10")->isVisible());
+        if (const QByteArray out = qgetenv("OMBREL_TEST_PICTURES"); !out.isEmpty()) {
+            window->resize(1500, 400);
+            QTest::qWait(50);
+            window->grab().save(QString::fromLocal8Bit(out) + "/main-window-commands.png");
+        }
         QVERIFY(!window->coolBar("11")->isVisible() && !window->coolBar("8")->isVisible());
         QStringList items;
         for (int i = 0; i < window->lookForCombo()->count(); ++i)

@@ -162,6 +162,8 @@ void OmbrelMainAppWindow::createActions()
     };
     for (const ActionEntry &entry : ActionCatalogue::actions()) {
         QAction *a = make(entry.name, entry.caption);
+        // Tool bars show the caption without the key text behind the tab.
+        a->setIconText(ActionCatalogue::commandName(entry.caption));
         if (!entry.toolTip.isEmpty())
             a->setToolTip(entry.toolTip);
         if (!entry.image.isEmpty())
