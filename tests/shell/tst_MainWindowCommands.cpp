@@ -185,6 +185,22 @@ private Q_SLOTS:
             items << window->lookForCombo()->itemText(i);
         QCOMPARE(items, OmbrelMainApp::quickSearch);
 
+        // Refresh: "true" never turns a disabled Refresh on; the menu-item switch does. The
+        // SQL pane in front takes the entry commands away, and the SQL commands follow it.
+        window->enableRefreshAction(true);
+        QVERIFY(!on("refreshAction"));
+        window->enableRefreshMenuItem(true);
+        QVERIFY(on("refreshAction"));
+        window->forceEnableSQLMenu(true);
+        window->enableEditMenu(true);
+        window->enableSQLMenu(true);
+        QVERIFY(on("runSqlAction") && on("findreplaceAction") && !on("copyAction") && !on("renameTreeOperationAction"));
+        window->enableSQLMenu(false);
+        QVERIFY(!on("runSqlAction") && !on("saveAsAction") && on("refreshAction"));
+        window->showSqlToolBar(true);
+        QCOMPARE(window->coolBarIds().last(), "8");
+        window->showSqlToolBar(false);
+
         window->closeAllConnections();
         check(false);
         QCOMPARE(window->coolBarIds(), (QStringList{"0", "2", "5", "3", "4", "6"}));
