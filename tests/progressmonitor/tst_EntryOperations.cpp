@@ -484,6 +484,28 @@ private Q_SLOTS:
         QVERIFY(third.lines().contains("Deleted Entry: cn=extra,ou=Sub," + copied));
     }
 
+    void yesToAllOverwritesLaterClashesWithoutAsking()
+    {
+        const QString target = QStringLiteral("ou=AllTarget,dc=example,dc=com");
+        const QString one = QStringLiteral("ou=One,dc=example,dc=com");
+        const QString two = QStringLiteral("ou=Two,dc=example,dc=com");
+        add(a, ou(one) + person("cn=new1," + one) + ou(two) + person("cn=new2," + two));
+        add(b, ou(target) + ou("ou=One," + target) + person("cn=old1,ou=One," + target) + ou("ou=Two," + target)
+                   + person("cn=old2,ou=Two," + target));
+        Log log;
+        answers->overwrite = {Answers::OverwriteAnswer::YesToAll};
+        auto job = std::make_shared<LdapCopyPasteEntryProgress>(
+            targetOf(connB, log), targetOf(connA, log), LdapCopyPasteEntryProgress::defaultTexts(),
+            QList<LdapCopyPasteEntryProgress::Selected>{{one, kBase}, {two, kBase}}, target, nullptr);
+        QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
+        QCOMPARE(answers->questions.size(), 1);
+        QCOMPARE(job->copiedCount(), 4);
+        for (const char *gone : {"cn=old1,ou=One,", "cn=old2,ou=Two,"})
+            QVERIFY(!exists(*connB, QLatin1String(gone) + target));
+        for (const char *made : {"cn=new1,ou=One,", "cn=new2,ou=Two,"})
+            QVERIFY(exists(*connB, QLatin1String(made) + target));
+    }
+
     void aRefusedAddEndsTheCopyAndSaysHowFarItGot()
     {
         // Server b does not know the auxiliary class of cn=e: its add is refused.
