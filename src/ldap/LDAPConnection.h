@@ -94,6 +94,10 @@ public:
     void bind(int version, const QString &dn, const QByteArray &password);
     // SASL EXTERNAL bind: the identity of the TLS client certificate.
     void bindSaslExternal();
+    // SASL GSSAPI bind: the identity of the Kerberos ticket in the default credential cache.
+    // The server's principal is named after the host the connection reached (libldap's
+    // canonical name of the peer address).
+    void bindSaslGssapi();
     bool isBound() const { return m_bound.load(); }
     QString getAuthenticationDN() const;
     // "simple" or "sasl" for a bound session; empty otherwise.
