@@ -1,11 +1,11 @@
 #include "DirectoryObjects.h"
 
-#include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
-#include "jacob/KerberosCache.h"
+#include "jacob/WinFunctions.h"
 #include "ldap/LDAPAttribute.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
 #include "ldap/LDAPSearchResults.h"
 #include "sql/JdbcLdapSqlAbs.h"
 
@@ -163,25 +163,8 @@ public:
         if (m_provider != QLatin1String("ADsDSOObject"))
             throw ComFailException(E_FAIL, QStringLiteral("Provider cannot be found: \"") + m_provider
                                                + QStringLiteral("\""));
-        if (const auto principal = jacob::KerberosCache::defaultPrincipal()) {
-            const QString domain = jacob::KerberosCache::realmOf(*principal).toLower();
-            auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-                .connectionName = domain,
-                .hostName = domain,
-                .port = QStringLiteral("389"),
-                .protocol = QStringLiteral("LDAP v3"),
-                .entryCountLimit = QStringLiteral("0"),
-                .timeout = QStringLiteral("20"),
-                .filter = QStringLiteral("(objectclass=*)")});
-            connection::OmbrelConnection attempt;
-            auto session = attempt.CreateLdapConnection(definition, {.refresh = true});
-            try {
-                session->bindSaslGssapi();
-            } catch (...) {
-                connection::OmbrelConnection::closeConnection(session);
-                throw;
-            }
-            m_session = session;
+        if (auto session = jacob::WinFunctions::openTicketSession(false)) {
+            m_session = std::move(session);
             m_own = true;
             return;
         }
@@ -248,7 +231,15 @@ private:
         rows->columns = query.attributes;
         auto results = m_connection->session()->search(query.base, 2, query.filter, query.attributes, false);
         while (results->hasMore()) {
-            const auto entry = results->next();
+            ldap::LDAPEntry entry;
+            try {
+                entry = results->next();
+            } catch (const ldap::LDAPException &e) {
+                // A continuation reference to another naming context: not followed.
+                if (e.getResultCode() == ldap::LDAPException::REFERRAL)
+                    continue;
+                throw;
+            }
             if (entry.getDN().isEmpty())
                 continue;
             QStringList row;

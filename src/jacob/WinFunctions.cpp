@@ -23,22 +23,27 @@ namespace {
 
 QString firstValue(const ldap::LDAPEntry &entry, const QString &name);
 
-// A session to a controller of the logged-on user's realm, bound with the user's ticket. The
-// realm's DNS name reaches one of its controllers; a TLS session goes to that controller by
-// its own name (the name its certificate carries). Over TLS the trust decision is taken
-// without a prompt: an untrusted certificate fails with a message naming it.
-std::shared_ptr<LDAPConnection> ticketSession(const QString &principal, bool tls)
+// The DNs a subtree search finds. Continuation references (other naming contexts below the
+// base, such as the schema below the configuration) are skipped, not followed.
+QStringList foundDns(LDAPConnection &session, const QString &base, const QString &filter)
 {
-    QString host = KerberosCache::realmOf(principal).toLower();
-    const QString domain = host;
-    if (tls) {
-        const auto plain = ticketSession(principal, false);
-        const auto closePlain = qScopeGuard([&plain] { connection::OmbrelConnection::closeConnection(plain); });
-        const QString dc = firstValue(plain->read(QString(), {QStringLiteral("dnsHostName")}),
-                                      QStringLiteral("dnsHostName"));
-        if (!dc.isEmpty())
-            host = dc.toLower();
+    QStringList dns;
+    auto results = session.search(base, 2, filter, {QStringLiteral("1.1")}, false);
+    while (results->hasMore()) {
+        try {
+            const auto entry = results->next();
+            if (!entry.getDN().isEmpty())
+                dns << entry.getDN();
+        } catch (const LDAPException &e) {
+            if (e.getResultCode() != LDAPException::REFERRAL)
+                throw;
+        }
     }
+    return dns;
+}
+
+std::shared_ptr<LDAPConnection> connectTo(const QString &domain, const QString &host, bool tls)
+{
     auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
         .connectionName = domain,
         .hostName = host,
@@ -50,9 +55,32 @@ std::shared_ptr<LDAPConnection> ticketSession(const QString &principal, bool tls
         .ssl = tls});
     // A windowless renewal never asks about a certificate: the trusted store decides alone.
     connection::OmbrelConnection attempt;
-    auto session = attempt.CreateLdapConnection(definition, {.refresh = true});
+    return attempt.CreateLdapConnection(definition, {.refresh = true});
+}
+
+// A session to a controller of the logged-on user's realm, bound with the user's ticket. The
+// realm's DNS name reaches one of its controllers, whose root DSE (readable without a bind)
+// names it; the session is then opened to that name, which names its LDAP service principal.
+// The SASL layer signs and seals the session; `sealed` makes encryption a condition of the
+// bind (a password travels only encrypted). Domain controllers refuse a GSSAPI bind inside
+// TLS, so the ticket's own encryption is the encrypted channel here.
+std::shared_ptr<LDAPConnection> ticketSession(const QString &principal, bool sealed)
+{
+    const QString domain = KerberosCache::realmOf(principal).toLower();
+    QString host;
+    {
+        const auto probe = connectTo(domain, domain, false);
+        const auto close = qScopeGuard([&probe] { connection::OmbrelConnection::closeConnection(probe); });
+        host = firstValue(probe->read(QString(), {QStringLiteral("dnsHostName")}), QStringLiteral("dnsHostName"))
+                   .toLower();
+    }
+    if (host.isEmpty())
+        throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
+                                         QStringLiteral("The directory of ") + domain
+                                             + QStringLiteral(" does not name its domain controller"));
+    auto session = connectTo(domain, host, false);
     auto close = qScopeGuard([&session] { connection::OmbrelConnection::closeConnection(session); });
-    session->bindSaslGssapi();
+    session->bindSaslGssapi(sealed);
     close.dismiss();
     return session;
 }
@@ -99,6 +127,12 @@ bool WinFunctions::windowsOperatingSystem(const QString &osName)
     return osName.toLower().startsWith(QLatin1String("win"));
 }
 
+std::shared_ptr<LDAPConnection> WinFunctions::openTicketSession(bool sealed)
+{
+    const auto principal = loggedOnPrincipal();
+    return principal ? ticketSession(*principal, sealed) : nullptr;
+}
+
 std::optional<QString> WinFunctions::loggedOnPrincipal()
 {
     return KerberosCache::defaultPrincipal();
@@ -137,12 +171,8 @@ std::optional<QString> WinFunctions::getUserFullDNOfLoggedInUser()
          {QStringLiteral("(userPrincipalName=") + sql::escapeFilterValue(*principal) + QLatin1Char(')'),
           QStringLiteral("(sAMAccountName=") + sql::escapeFilterValue(KerberosCache::userOf(*principal))
               + QLatin1Char(')')}) {
-        auto results = session->search(base, 2, filter, {QStringLiteral("1.1")}, false);
-        while (results->hasMore()) {
-            const auto entry = results->next();
-            if (!entry.getDN().isEmpty())
-                return entry.getDN();
-        }
+        if (const QStringList dns = foundDns(*session, base, filter); !dns.isEmpty())
+            return dns.first();
     }
     return QString();
 }
@@ -163,13 +193,8 @@ QList<QStringList> WinFunctions::getLDAPDC(const QString &, const std::shared_pt
     });
     const QString configuration = readRootDse(*reader).configurationNamingContext;
     QList<QStringList> rows;
-    auto results = reader->search(configuration, 2, QStringLiteral("(objectClass=nTDSDSA)"), {QStringLiteral("1.1")},
-                                  false);
-    while (results->hasMore()) {
-        const auto entry = results->next();
-        if (!entry.getDN().isEmpty())
-            rows << QStringList{QStringLiteral("LDAP://") + entry.getDN()};
-    }
+    for (const QString &dn : foundDns(*reader, configuration, QStringLiteral("(objectClass=nTDSDSA)")))
+        rows << QStringList{QStringLiteral("LDAP://") + dn};
     return rows;
 }
 

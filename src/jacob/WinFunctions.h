@@ -20,9 +20,9 @@ namespace ombrel::jacob {
 //   controller's dnsHostName. Every read binds with the user's ticket (SASL GSSAPI).
 // - without a ticket the readers answer absent ("not in a domain").
 //
-// The sessions of this layer use the trust decision without ever asking: an untrusted
-// controller certificate fails with a message naming it. Nothing here stores or asks for a
-// password. Every operation blocks: call it from a worker.
+// A password travels only encrypted: with a ticket over the session the ticket's SASL layer
+// seals (controllers refuse GSSAPI inside TLS), otherwise over the caller's TLS session.
+// Nothing here stores or asks for a password. Every operation blocks: call it from a worker.
 class WinFunctions
 {
 public:
@@ -31,6 +31,11 @@ public:
 
     // The principal of the default credential cache ("user@REALM"); absent without one.
     static std::optional<QString> loggedOnPrincipal();
+
+    // A session to a controller of the logged-on user's domain bound with the user's ticket
+    // (signed and sealed by the SASL layer; `sealed` makes encryption a condition); nullptr
+    // without a ticket. Throws LDAPException. The caller closes it.
+    static std::shared_ptr<ldap::LDAPConnection> openTicketSession(bool sealed);
 
     // Absent when there is no ticket; throws LDAPException when the directory cannot be read.
     static std::optional<QString> getUserFullDNOfLoggedInUser();
@@ -43,9 +48,9 @@ public:
     static QList<QStringList> getLDAPDC(const QString &unused,
                                        const std::shared_ptr<ldap::LDAPConnection> &session = nullptr);
 
-    // Sets a user's password (unicodePwd replace, quoted, UTF-16LE) over TLS. With a ticket
-    // it binds as the logged-on user; otherwise it uses `session`, which must be a bound TLS
-    // session. Throws LDAPException (19 for a password the policy refuses).
+    // Sets a user's password (unicodePwd replace, quoted, UTF-16LE). With a ticket it binds as
+    // the logged-on user on a sealed session; otherwise it uses `session`, which must be a
+    // bound TLS session. Throws LDAPException (19 for a password the policy refuses).
     static void createPassword(const QString &userDN, const QString &password,
                                const std::shared_ptr<ldap::LDAPConnection> &session = nullptr);
     // Moves an entry with its subtree under the container: a rename with a new superior.

@@ -529,10 +529,20 @@ int saslDefaults(LDAP *, unsigned, void *, void *interactions)
 
 } // namespace
 
-void LDAPConnection::bindSaslGssapi()
+void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
 {
     const auto h = requireOpen();
     QMutexLocker lock(&h->mutex);
+    // The service is named after the host as connected to: libldap's canonical name of a
+    // loopback peer would be this machine's own name.
+    int on = 1;
+    ldap_set_option(h->ld, LDAP_OPT_X_SASL_NOCANON, &on);
+    // Inside TLS the SASL layer neither signs nor seals: servers refuse both there, and TLS
+    // protects the traffic already.
+    if (m_tls)
+        ldap_set_option(h->ld, LDAP_OPT_X_SASL_SECPROPS, "maxssf=0");
+    else if (requireConfidentiality)
+        ldap_set_option(h->ld, LDAP_OPT_X_SASL_SECPROPS, "minssf=56");
     const int rc = ldap_sasl_interactive_bind_s(h->ld, nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
                                                 saslDefaults, nullptr);
     if (rc != LDAP_SUCCESS)

@@ -19,6 +19,8 @@
 #include "jacob/WinFunctions.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "browser/OmbrelBrowser.h"
+#include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QComboBox>
@@ -79,7 +81,11 @@ private Q_SLOTS:
         interaction->setDefaultCertificateAnswer(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
     }
 
-    void init() { interaction->clearAll(); }
+    void init()
+    {
+        interaction->clearAll();
+        interaction->setDefaultCertificateAnswer(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+    }
 
     void testLoggedOnIdentity()
     {
@@ -131,8 +137,9 @@ private Q_SLOTS:
         connection::OmbrelConnection::closeConnection(session);
     }
 
-    // Over TLS as the logged-on administrator: the policy refuses a one-letter password (19).
-    // Without a ticket a plain session is refused before anything is sent.
+    // As the logged-on administrator (a session the ticket seals): the policy refuses a
+    // one-letter password (19). Without a ticket a plain session of the caller is refused
+    // before anything is sent; its TLS session carries the password.
     void testCreatePassword()
     {
         loginAs("Administrator@" + ad.realm(), ad.adminPassword());
@@ -140,7 +147,7 @@ private Q_SLOTS:
             WinFunctions::createPassword(ad.userDns().value(1), "x");
             QFAIL("the policy accepted a one-letter password");
         } catch (const ldap::LDAPException &e) {
-            QCOMPARE(e.getResultCode(), 19);
+            QVERIFY2(e.getResultCode() == 19, qPrintable(e.toString()));
         }
         logout();
         const auto plain = adminSession(false);
@@ -213,6 +220,19 @@ private Q_SLOTS:
         QCOMPARE(interaction->notes().first().title, "Connection Error");
         QVERIFY(dialog.isVisible());
         QVERIFY(!singletons::ReadWriteFileSingleton::getConnectionDOOrNull(ad.dnsDomain()));
+
+        // TLS on 636 to the controller by its name: the connection opens and, made for this
+        // offer, is saved now.
+        QTest::mouseClick(dialog.sslConnectionButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 20000);
+        QCOMPARE(definition->getPort(), "636");
+        QVERIFY(definition->isSsl());
+        QCOMPARE(definition->getBindDN(), ad.userDn());
+        QVERIFY(singletons::ReadWriteFileSingleton::getConnectionDOOrNull(ad.dnsDomain()));
+        const auto browser = shell::OmbrelMainApp::findBrowser(ad.dnsDomain());
+        QVERIFY(browser && browser->getConn()->isBound());
+        shell::OmbrelMainApp::removeBrowser(browser);
+        connection::OmbrelConnection::closeConnection(browser->getConn());
     }
 };
 
