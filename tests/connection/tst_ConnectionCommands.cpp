@@ -14,6 +14,7 @@
 #include "connection/OmbrelConnection.h"
 #include "connection/ui/ConnectionCommands.h"
 #include "connection/ui/ConnectionDialogWindow.h"
+#include "connection/ui/LdapConnectionWizard.h"
 #include "ldap/LDAPConnection.h"
 #include "progressmonitor/ui/CreateConnectionBottomProgress.h"
 #include "progressmonitor/ui/RefereshConnection.h"
@@ -172,6 +173,45 @@ private Q_SLOTS:
         QCOMPARE(interaction->notes().value(0).title, "Connection Error");
         QVERIFY(!browser->getConn());
         window.closeAllConnections();
+    }
+
+    // Cancel in the reconnect window while the server does not answer: the tab keeps no
+    // session, and no error is shown.
+    void testReconnectCancelled()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        auto browser = browser::OmbrelBrowser::create(definition("Lost", "127.0.0.1", silent.serverPort()), nullptr,
+                                                      false, false);
+        progressmonitor::ui::RefereshConnection window(nullptr, browser, {});
+        QTimer::singleShot(300, &window, [&window] { window.reject(); });
+        window.start();
+        QElapsedTimer clock;
+        clock.start();
+        window.exec();
+        QVERIFY2(clock.elapsed() < 4000, "Cancel must not wait for the time-out");
+        QVERIFY(!browser->getConn());
+        QVERIFY(interaction->notes().isEmpty());
+        OmbrelMainApp::removeBrowser(browser);
+    }
+
+    // The Welcome tab's links run the registered commands.
+    void testWelcomeLinks()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.showWelcomeTab();
+        QString title;
+        test::whenShown<connection::ui::LdapConnectionWizard>([&title](connection::ui::LdapConnectionWizard *w) {
+            title = w->windowTitle();
+            w->reject();
+        });
+        auto *create = window.findChild<QLabel *>("Create a new Connection");
+        QVERIFY(create);
+        Q_EMIT create->linkActivated("#");
+        QCOMPARE(title, "New Ldap Connection");
+        Q_EMIT window.findChild<QLabel *>("Open an existing connection")->linkActivated("#");
+        QVERIFY(connection::ui::ConnectionDialogWindow::openInstance());
+        connection::ui::ConnectionDialogWindow::openInstance()->close();
     }
 
     void testDomainLinkWithoutTicket()

@@ -12,6 +12,9 @@
 #include "connection/ConnectionDO.h"
 #include "connection/ui/ConnectionCommands.h"
 #include "connection/ui/ConnectionDialogWindow.h"
+#include "connection/ui/ConnectionWizardPage1.h"
+#include "connection/ui/ConnectionWizardPage3.h"
+#include "connection/ui/LdapConnectionWizard.h"
 #include "ldap/LDAPConnection.h"
 #include "log/LogListener.h"
 #include "messagebox/ui/EnterPasswordDialog.h"
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +203,26 @@ private Q_SLOTS:
         QCOMPARE(interaction->notes().first().title, "Connection Error");
         QVERIFY(dialog.isVisible());
         QVERIFY(OmbrelMainApp::browserList().isEmpty());
+    }
+
+    // New: the wizard's new definition joins the table selected; without "Connect now" the
+    // dialog stays open.
+    void testNewFromDialog()
+    {
+        save({definition("first", "389")});
+        ConnectionDialogWindow dialog;
+        dialog.show();
+        test::whenShown<connection::ui::LdapConnectionWizard>([](connection::ui::LdapConnectionWizard *wizard) {
+            wizard->page1()->getConnectionName()->setText("Second");
+            wizard->page1()->getHostName()->setEditText("ldap.example.com");
+            wizard->page3()->getConnectNowCheck()->setChecked(false);
+            wizard->accept();
+        });
+        dialog.newConnection();
+        QCOMPARE(dialog.shownNames(), (QStringList{"first", "Second"}));
+        QCOMPARE(dialog.selectedConnection()->getConnectionName(), "Second");
+        QCOMPARE(dialog.hostnameField()->text(), "ldap.example.com");
+        QVERIFY(dialog.isVisible());
     }
 
     void testDelete()

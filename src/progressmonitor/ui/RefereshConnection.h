@@ -48,7 +48,7 @@ public:
     void start();
     QPushButton *cancelButton() const { return m_cancel; }
 
-protected:
+    // Cancel: breaks off the connect; the window closes when it has come back.
     void reject() override;
 
 private:
