@@ -25,6 +25,7 @@
 #include "util/UiThread.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 namespace ombrel::connection::ui {
 
@@ -176,6 +177,18 @@ void registerConnectionCommands()
     registerCommand(commands::connectionProperties, [](OmbrelMainAppWindow &w) { currentConnectionProperties(&w); });
     registerCommand(commands::serverCertificate, [](OmbrelMainAppWindow &w) { showServerCertificate(&w); });
     registerCommand(commands::connectToDomain, [](OmbrelMainAppWindow &w) { connectToLoggedOnDomain(&w); });
+    registerCommand(commands::connectDomainController, [](OmbrelMainAppWindow &w) {
+        QComboBox *controllers = w.domainControllerCombo();
+        if (!controllers)
+            return;
+        const QString shown = connectToDomainController(&w, controllers->currentText());
+        controllers->setEditText(shown);
+        if (!controllers->isEditable()) {
+            const int index = controllers->findText(shown);
+            if (index >= 0)
+                controllers->setCurrentIndex(index);
+        }
+    });
     registerCommand(commands::rebind, [](OmbrelMainAppWindow &w) {
         const auto browser = OmbrelMainApp::currentOmbrelBrowser();
         if (!browser)

@@ -30,6 +30,7 @@ inline const QString reconnectTab = QStringLiteral("Reconnect...");
 inline const QString connectionProperties = QStringLiteral("Connection Properties...");
 inline const QString serverCertificate = QStringLiteral("sslToolItem");
 inline const QString connectToDomain = QStringLiteral("connectToDomainAction");
+inline const QString connectDomainController = QStringLiteral("connectDomainControllerAction");
 } // namespace commands
 
 // New Connection: the wizard over the main window; returns when it has closed.
