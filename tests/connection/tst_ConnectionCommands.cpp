@@ -23,6 +23,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -156,7 +157,11 @@ private Q_SLOTS:
         window.action("reconnectAction")->trigger();
         QVERIFY(browser->getConn() && browser->getConn() != before && browser->getConn()->isBound());
 
-        QCOMPARE(connection::ui::connectToDomainController(&window, "--Domain Controllers--"), "--Domain Controllers--");
+        // The domain-controller bar's "Connect.." with the caption entry shown.
+        QCOMPARE(window.domainControllerCombo()->currentText(), "--Domain Controllers--");
+        QAction *connectAction = window.action("connectDomainControllerAction");
+        connectAction->setEnabled(true);
+        connectAction->trigger();
         QCOMPARE(interaction->told(),
                  QStringList{"Select a Domain Controller: Please Select a Domain Controller to connect"});
         interaction->clearAll();
