@@ -16,6 +16,7 @@
 #include "connection/ui/ConnectionWizardPage3.h"
 #include "connection/ui/LdapConnectionWizard.h"
 #include "ldap/LDAPConnection.h"
+#include "messagebox/CertificateTrust.h"
 #include "messagebox/ui/SSLPortChangeDialog.h"
 #include "preferences/Preferences.h"
 #include "shell/OmbrelMainApp.h"
@@ -263,6 +264,44 @@ private Q_SLOTS:
         QCOMPARE(window.tabFolder()->tabText(window.tabFolder()->currentIndex()), "Wizard Plain");
         QVERIFY(shell::OmbrelMainApp::findBrowser("Wizard Plain")->getConn()->isBound());
         window.closeAllConnections();
+    }
+
+    // Over TLS the trust decision comes first: accepted, the tab opens with the server's
+    // certificate; declined, the attempt ends with a message, no tab, and the wizard closes.
+    void testFinishOverTls_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("declined") << false;
+    }
+    void testFinishOverTls()
+    {
+        QFETCH(bool, accept);
+        using messagebox::CertificateTrust;
+        interaction->setDefaultCertificateAnswer(accept ? CertificateTrust::TrustAnswer::AcceptOnce
+                                                        : CertificateTrust::TrustAnswer::Reject);
+        const QString name = accept ? "Wizard TLS" : "Wizard TLS declined";
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        LdapConnectionWizard wizard(&window);
+        wizard.show();
+        setServer(wizard, QString::number(slapd.ldapsPort()));
+        wizard.page1()->getUseSSL()->setChecked(true);
+        wizard.page1()->getConnectionName()->setText(name);
+        wizard.accept();
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard.isVisible(), 10000);
+        QCOMPARE(interaction->certificateQuestions().size(), 1);
+        const auto browser = shell::OmbrelMainApp::findBrowser(name);
+        if (accept) {
+            QVERIFY(browser && !browser->cert().isEmpty());
+            QVERIFY(interaction->notes().isEmpty());
+        } else {
+            QVERIFY(!browser);
+            QCOMPARE(interaction->notes().value(0).title, "Connection Error");
+        }
+        // Stored either way: the definition was made before the connect.
+        QVERIFY(ReadWriteFileSingleton::getConnectionDOOrNull(name));
+        window.closeAllConnections();
+        interaction->setDefaultCertificateAnswer(CertificateTrust::TrustAnswer::Closed);
     }
 
     // A referral handler chosen by the user wins over the Auth rule; without "Connect now"
