@@ -4,13 +4,16 @@
 
 #include "cert/CertManager.h"
 #include "cert/ui/ProgramInteraction.h"
+#include "connection/ui/AutoConnectDialog.h"
 #include "connection/ui/ConnectionCommands.h"
 #include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StartUp.h"
 #include "shell/StaticVersion.h"
 #include "shell/UnattendedStart.h"
+#include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelAdminReportsSplashWindow.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 #include "shell/ui/UnattendedTaskWorker.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/CoreDumps.h"
@@ -103,6 +106,11 @@ int main(int argc, char **argv)
 
     // The connection commands of the main window, the Welcome tab and the Connections pane.
     connection::ui::registerConnectionCommands();
+    // The start-up offer to connect to the logged-on user's domain (only the program makes it,
+    // never a test that builds the window).
+    shell::ui::registerCommand(QStringLiteral("connectToDomainAtStartUp"), [](shell::ui::OmbrelMainAppWindow &w) {
+        connection::ui::AutoConnectDialog::offer(&w, connection::ui::AutoConnectDialog::Entry::StartUp);
+    });
 
     shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);
     splash.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -314,7 +314,12 @@ QWidget *OmbrelMainAppWindow::createStatusBar()
     };
     m_sslToolItem = item(QStringLiteral("sslToolItem"), QStringLiteral("SSL"));
     connect(m_sslToolItem, &QToolButton::clicked, this,
-            [this] { showNotInThisBuildYet(this, QStringLiteral("View Certificate")); });
+            [this] {
+                guarded(this, [&] {
+                    if (!runRegisteredCommand(QStringLiteral("sslToolItem"), *this))
+                        showNotInThisBuildYet(this, QStringLiteral("View Certificate"));
+                });
+            });
     item(QStringLiteral("emptyToolItem"), QString());
     QToolButton *messages = item(QStringLiteral("messagesToolItem"), QStringLiteral("Messages"));
     connect(messages, &QToolButton::clicked, this, [this] {
@@ -391,18 +396,32 @@ void OmbrelMainAppWindow::createTabFolderMenu()
     separator();
     add(QStringLiteral("Close All Connections"), QString(), [this] { closeAllConnections(); });
     separator();
-    add(QStringLiteral("Reconnect..."), QString(), [this] { showNotInThisBuildYet(this, QStringLiteral("Reconnect...")); });
+    // The tab menu's connection commands run what the connection package registers under
+    // their captions.
+    const auto registeredOrNotBuilt = [this](const QString &caption) {
+        return [this, caption] {
+            if (!runRegisteredCommand(caption, *this))
+                showNotInThisBuildYet(this, caption);
+        };
+    };
+    add(QStringLiteral("Reconnect..."), QString(), registeredOrNotBuilt(QStringLiteral("Reconnect...")));
     separator();
     add(QStringLiteral("Select Operational Attributes to Display"), QStringLiteral("images/operational_16x16.gif"),
         [this] { showNotInThisBuildYet(this, QStringLiteral("Select Operational Attributes to Display")); });
     separator();
-    add(QStringLiteral("Connection Properties..."), QString(),
-        [this] { showNotInThisBuildYet(this, QStringLiteral("Connection Properties...")); });
+    add(QStringLiteral("Connection Properties..."), QString(), registeredOrNotBuilt(QStringLiteral("Connection Properties...")));
 }
 
 void OmbrelMainAppWindow::chooseStartPage()
 {
     const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    // The offer to connect to the logged-on user's domain, once the window is built. The
+    // program registers it; it shows nothing when the user is not in a domain.
+    if (p.variable_6) {
+        QTimer::singleShot(0, this, [this] {
+            guarded(this, [&] { runRegisteredCommand(QStringLiteral("connectToDomainAtStartUp"), *this); });
+        });
+    }
     // First match wins: Welcome, else the Open Connection dialog, else the wizard.
     if (p.showWelcomeScreen) {
         showWelcomeTab();
@@ -412,7 +431,12 @@ void OmbrelMainAppWindow::chooseStartPage()
     if (p.showConnectionDialog)
         QTimer::singleShot(0, this, [this] { openConnectionDialog(); });
     else if (p.showNewConnectionWizard)
-        QTimer::singleShot(0, this, [this] { showNotInThisBuildYet(this, QStringLiteral("New Connection")); });
+        QTimer::singleShot(0, this, [this] {
+            guarded(this, [&] {
+                if (!runRegisteredCommand(QStringLiteral("newConnectionAction"), *this))
+                    showNotInThisBuildYet(this, QStringLiteral("New Connection"));
+            });
+        });
 }
 
 void OmbrelMainAppWindow::showNoConnectionState()
