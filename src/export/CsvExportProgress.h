@@ -1,0 +1,50 @@
+#pragma once
+
+#include "export/CsvFileWriter.h"
+#include "export/ExportJob.h"
+
+#include <memory>
+
+namespace ombrel::export_ {
+
+// The CSV export: one row per entry, "dn" first when asked for, then the requested attributes
+// (lower-cased, in their order), then those the entries bring, in order of first appearance.
+// Several values of an attribute are joined with "|"; binary values show as "{Binary Data}",
+// certificates and images as their one-line summaries, SIDs and GUIDs as text, times as the
+// settings ask for exports.
+class CsvExportProgress : public ExportJob
+{
+public:
+    struct Options
+    {
+        QString delimiter = QStringLiteral(",");
+        bool quoteValues = true;
+        bool exportDN = true;
+        bool exportOperationalAttributes = false;
+        // The attribute names asked for (statement or connection definition): they seed the
+        // columns.
+        QStringList requestedAttributes;
+    };
+
+    CsvExportProgress(const QString &fileName, const ExportSearch &search, const ExportSource &source,
+                      const Options &options);
+
+    QString errorTitle() const override { return QStringLiteral("CSV Export Error"); }
+
+    // The columns before any entry (see class comment).
+    static QStringList seedColumns(const Options &options, const QString &connectionName);
+    // The cell text of one attribute.
+    static QString cellText(const ldap::LDAPAttribute &attribute, const ExportSource &source);
+
+protected:
+    void open() override;
+    void write(const ldap::LDAPEntry &entry) override;
+    void commit() override;
+    void discard() override;
+
+private:
+    Options m_options;
+    std::unique_ptr<CsvFileWriter> m_file;
+};
+
+} // namespace ombrel::export_
