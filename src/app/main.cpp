@@ -4,6 +4,7 @@
 
 #include "cert/CertManager.h"
 #include "cert/ui/ProgramInteraction.h"
+#include "export/ui/ImportCommands.h"
 #include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StartUp.h"
@@ -96,6 +97,8 @@ int main(int argc, char **argv)
     singletons::ValueEditorLookup::install(singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.
     cert::CertManager::createDefaultKeyStore();
+    // The Import menu's LDIF and SQL commands.
+    export_::ui::registerImportCommands();
     // The local demo directory that scripts/run started, if any.
     if (const auto demo = shell::DemoDirectory::fromEnvironment())
         shell::DemoDirectory::apply(*demo);
