@@ -1,11 +1,13 @@
 #include "ExportJob.h"
 
+#include "connection/ConnectionDO.h"
 #include "editors/add/util/CreateAttributeList.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "progressmonitor/JobMonitor.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/PageObject.h"
 
 #include <QMutexLocker>
 
@@ -21,6 +23,34 @@ int ExportSearch::limit() const
     bool ok = false;
     const int n = entryCountLimit.trimmed().toInt(&ok);
     return ok && n > 0 ? n : 0;
+}
+
+ExportSearch ExportSearch::fromConnectionDO(const connection::ConnectionDO &definition)
+{
+    ExportSearch s;
+    s.base = definition.getBaseDn();
+    s.scope = definition.getSearchScope();
+    if (!definition.getFilter().isEmpty())
+        s.filter = definition.getFilter();
+    s.attributes = definition.getSearchAttributes().value_or(QStringList());
+    s.entryCountLimit = definition.getEntryCountLimit();
+    return s;
+}
+
+ExportSearch ExportSearch::fromPageObject(const sql::PageObject &page, const QString &entryCountLimit,
+                                          const QStringList &controlOids, bool unattended)
+{
+    ExportSearch s;
+    s.base = page.getSearchBase();
+    s.scope = page.getSearchScope();
+    s.filter = page.getFilter();
+    s.attributes = page.getSearchAttribs();
+    s.entryCountLimit = entryCountLimit;
+    if (unattended)
+        s.showDeleted = page.getFilter().contains(QLatin1String("isDeleted="));
+    else
+        s.controlOids = controlOids;
+    return s;
 }
 
 ExportJob::ExportJob(const QString &title, const QString &fileName, const ExportSearch &search,

@@ -12,8 +12,14 @@
 #include <functional>
 #include <optional>
 
+namespace ombrel::connection {
+class ConnectionDO;
+}
 namespace ombrel::progressmonitor {
 class JobMonitor;
+}
+namespace ombrel::sql {
+class PageObject;
 }
 
 namespace ombrel::export_ {
@@ -35,6 +41,15 @@ struct ExportSearch
 
     bool searchesNamingContexts() const;
     int limit() const;
+
+    // The search of an export wizard: the definition's base, scope flags, filter, attribute
+    // names and entry count limit.
+    static ExportSearch fromConnectionDO(const connection::ConnectionDO &definition);
+    // The search of a SELECT statement with the entry count limit and the OIDs of its
+    // "add ldapcontrols(...)" clause. A saved task (unattended) sends, instead of those OIDs,
+    // the show-deleted control when the filter holds "isDeleted=" (exactly so).
+    static ExportSearch fromPageObject(const sql::PageObject &page, const QString &entryCountLimit,
+                                       const QStringList &controlOids, bool unattended);
 };
 
 // The shape every export shares: open the output, search (paged with a control of the search's
