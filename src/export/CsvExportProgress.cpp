@@ -31,10 +31,10 @@ QStringList CsvExportProgress::seedColumns(const Options &options, const QString
     return columns;
 }
 
-QString CsvExportProgress::cellText(const ldap::LDAPAttribute &attribute, const ExportSource &source)
+QString CsvExportProgress::cellText(const ldap::LDAPAttribute &attribute, const ExportSource &source,
+                                    const QString &editor)
 {
     const QString name = attribute.getName();
-    const QString editor = source.editorOf ? source.editorOf(name) : QString();
     const QList<QByteArray> &values = attribute.getByteValueArray();
     QStringList texts;
     if (editor == QLatin1String("File/Hex Dialog") || editor == QLatin1String("Certificate Editor")
@@ -52,11 +52,18 @@ QString CsvExportProgress::cellText(const ldap::LDAPAttribute &attribute, const 
                                                         source.connectionName);
         return texts.join(QLatin1Char('|'));
     }
+    // Only values of the time editors can get a date text.
+    const bool time = editor == util::DateConverter::GENERALIZED_TIME_EDITOR
+                      || editor == util::DateConverter::AD_TIME_EDITOR
+                      || editor == util::DateConverter::UNIX_TIME_EDITOR || editor == util::DateConverter::NANO_100_EDITOR;
+    if (values.size() == 1 && !time)
+        return QString::fromUtf8(values.first());
     for (const QByteArray &value : values) {
         const QString text = QString::fromUtf8(value);
-        texts << util::DateConverter::convertDates(name, text, true, source.unattended, source.session,
-                                                   source.connectionName)
-                     .value_or(text);
+        texts << (time ? util::DateConverter::convertDates(name, text, true, source.unattended, source.session,
+                                                           source.connectionName)
+                             .value_or(text)
+                       : text);
     }
     return texts.join(QLatin1Char('|'));
 }
@@ -74,8 +81,13 @@ void CsvExportProgress::write(const ldap::LDAPEntry &entry)
     CsvFileWriter::Cells cells;
     if (m_options.exportDN)
         cells.append({QStringLiteral("dn"), entry.getDN()});
-    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet())
-        cells.append({attribute.getName().toLower(), cellText(attribute, source())});
+    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
+        const QString name = attribute.getName();
+        auto editor = m_editors.constFind(name);
+        if (editor == m_editors.cend())
+            editor = m_editors.insert(name, source().editorOf ? source().editorOf(name) : QString());
+        cells.append({name.toLower(), cellText(attribute, source(), *editor)});
+    }
     m_file->writeRow(cells);
 }
 

@@ -3,6 +3,8 @@
 #include "export/CsvFileWriter.h"
 #include "export/ExportJob.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace ombrel::export_ {
@@ -33,8 +35,8 @@ public:
 
     // The columns before any entry (see class comment).
     static QStringList seedColumns(const Options &options, const QString &connectionName);
-    // The cell text of one attribute.
-    static QString cellText(const ldap::LDAPAttribute &attribute, const ExportSource &source);
+    // The cell text of one attribute whose value editor is `editor`.
+    static QString cellText(const ldap::LDAPAttribute &attribute, const ExportSource &source, const QString &editor);
 
 protected:
     void open() override;
@@ -45,6 +47,8 @@ protected:
 private:
     Options m_options;
     std::unique_ptr<CsvFileWriter> m_file;
+    // The value editor of each attribute met, asked once per export.
+    QHash<QString, QString> m_editors;
 };
 
 } // namespace ombrel::export_

@@ -19,39 +19,32 @@ constexpr qsizetype FLUSH_AT = 1 << 16;
     throw util::OmbrelException(text, text);
 }
 
-QString quoted(const QString &value)
-{
-    QString out = value;
-    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
-
-// Reads the rows of the first pass (every cell quoted, quotes doubled, a row may span lines).
+// Reads the rows of the first pass (every cell quoted, quotes doubled, a row may span lines),
+// as UTF-8 bytes: the second pass never decodes the text.
 class FirstPassReader
 {
 public:
     explicit FirstPassReader(QIODevice *in) : m_in(in) {}
 
-    bool next(QStringList &cells)
+    bool next(QList<QByteArray> &cells)
     {
         cells.clear();
-        if (m_in->atEnd())
-            return false;
-        QString cell;
+        QByteArray cell;
         bool inQuotes = false;
         bool any = false;
         while (true) {
-            const QByteArray raw = m_in->readLine();
-            if (raw.isEmpty())
+            const QByteArray line = m_in->readLine();
+            if (line.isEmpty())
                 break;
-            const QString line = QString::fromUtf8(raw);
             any = true;
-            for (qsizetype i = 0; i < line.size(); ++i) {
-                const QChar c = line.at(i);
+            const char *p = line.constData();
+            const qsizetype n = line.size();
+            for (qsizetype i = 0; i < n; ++i) {
+                const char c = p[i];
                 if (inQuotes) {
-                    if (c == QLatin1Char('"')) {
-                        if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
-                            cell += c;
+                    if (c == '"') {
+                        if (i + 1 < n && p[i + 1] == '"') {
+                            cell += '"';
                             ++i;
                         } else {
                             inQuotes = false;
@@ -59,12 +52,12 @@ public:
                     } else {
                         cell += c;
                     }
-                } else if (c == QLatin1Char('"')) {
+                } else if (c == '"') {
                     inQuotes = true;
-                } else if (c == QLatin1Char(',')) {
+                } else if (c == ',') {
                     cells << cell;
                     cell.clear();
-                } else if (c == QLatin1Char('\n')) {
+                } else if (c == '\n') {
                     cells << cell;
                     return true;
                 }
@@ -80,6 +73,31 @@ public:
 private:
     QIODevice *m_in;
 };
+
+// One row of the final file, appended to out.
+void appendRow(QByteArray &out, const QList<QByteArray> &values, const QByteArray &delimiter, bool quoteValues)
+{
+    bool first = true;
+    for (const QByteArray &value : values) {
+        if (!first)
+            out += delimiter;
+        first = false;
+        const bool needsQuotes = quoteValues
+                                 && ((!delimiter.isEmpty() && value.contains(delimiter)) || value.contains('"')
+                                     || value.contains('\r') || value.contains('\n'));
+        if (!needsQuotes) {
+            out += value;
+            continue;
+        }
+        out += '"';
+        for (const char c : value) {
+            if (c == '"')
+                out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+}
 
 } // namespace
 
@@ -122,35 +140,46 @@ void CsvFileWriter::writeFirstPass(const QByteArray &bytes)
 
 void CsvFileWriter::writeRow(const Cells &cells)
 {
-    for (const auto &cell : cells)
-        addColumn(cell.first);
-    QStringList line;
-    line.reserve(m_columns.size());
-    for (const QString &column : std::as_const(m_columns)) {
-        QString value;
-        for (const auto &cell : cells)
-            if (cell.first == column) {
-                value = cell.second;
-                break;
-            }
-        line << quoted(value);
+    // The cells by column position; new names become columns.
+    QList<const QString *> byColumn(m_columns.size(), nullptr);
+    for (const auto &cell : cells) {
+        qsizetype at = m_columns.indexOf(cell.first);
+        if (at < 0) {
+            m_columns << cell.first;
+            byColumn << nullptr;
+            at = m_columns.size() - 1;
+        }
+        byColumn[at] = &cell.second;
     }
-    writeFirstPass(line.join(QLatin1Char(',')).toUtf8() + '\n');
+    QByteArray line;
+    for (qsizetype i = 0; i < byColumn.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += '"';
+        if (byColumn.at(i)) {
+            const QByteArray value = byColumn.at(i)->toUtf8();
+            for (const char c : value) {
+                if (c == '"')
+                    line += '"';
+                line += c;
+            }
+        }
+        line += '"';
+    }
+    line += '\n';
+    writeFirstPass(line);
     ++m_rows;
 }
 
 QString CsvFileWriter::formatRow(const QStringList &values, const QString &delimiter, bool quoteValues)
 {
-    QStringList out;
-    out.reserve(values.size());
-    for (const QString &value : values) {
-        const bool needsQuotes = quoteValues
-                                 && ((!delimiter.isEmpty() && value.contains(delimiter))
-                                     || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\r'))
-                                     || value.contains(QLatin1Char('\n')));
-        out << (needsQuotes ? quoted(value) : value);
-    }
-    return out.join(delimiter);
+    QList<QByteArray> bytes;
+    bytes.reserve(values.size());
+    for (const QString &value : values)
+        bytes << value.toUtf8();
+    QByteArray out;
+    appendRow(out, bytes, delimiter.toUtf8(), quoteValues);
+    return QString::fromUtf8(out);
 }
 
 void CsvFileWriter::finish()
@@ -168,12 +197,14 @@ void CsvFileWriter::finish()
         fail(QStringLiteral("Cannot write"), m_fileName, out.errorString());
     QByteArray chunk = m_columns.join(m_delimiter).toUtf8() + "\r\n";
     FirstPassReader reader(m_firstPass.get());
-    QStringList cells;
+    QList<QByteArray> cells;
     const qsizetype width = m_columns.size();
+    const QByteArray delimiter = m_delimiter.toUtf8();
     while (reader.next(cells)) {
         while (cells.size() < width)
-            cells << QString();
-        chunk += formatRow(cells, m_delimiter, m_quote).toUtf8() + "\r\n";
+            cells << QByteArray();
+        appendRow(chunk, cells, delimiter, m_quote);
+        chunk += "\r\n";
         if (chunk.size() >= FLUSH_AT) {
             if (out.write(chunk) != chunk.size())
                 fail(QStringLiteral("Cannot write"), m_fileName, out.errorString());
