@@ -215,6 +215,26 @@ private Q_SLOTS:
         logOnly->close();
     }
 
+    void closingDuringARunLogsEveryAppliedRecord()
+    {
+        QByteArray many = "dn: ou=Closing,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Closing\n\n";
+        for (int i = 0; i < 400; ++i)
+            many += "dn: cn=c" + QByteArray::number(i) + ",ou=Closing,dc=example,dc=com\nobjectClass: person\ncn: c"
+                    + QByteArray::number(i) + "\nsn: s\n\n";
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), write(QStringLiteral("closing.ldif"), many));
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialog->table()->rowCount() > 0);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);  // "Cancel" while the import runs
+        QVERIFY(!dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, 20000);
+        const QByteArray found = slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("ou=Closing,dc=example,dc=com"),
+                                                   QStringLiteral("(cn=c*)"), QStringLiteral("1.1")})
+                                     .out;
+        const int applied = int(found.count("dn: "));
+        QVERIFY(applied < 400);
+        QCOMPARE(int(logText().count(QStringLiteral(",ou=Closing,dc=example,dc=com"))), applied);
+    }
+
     void missingFileCanBeCorrected()
     {
         auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), files.filePath(QStringLiteral("nope.ldif")));

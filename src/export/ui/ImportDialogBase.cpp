@@ -218,6 +218,10 @@ void ImportDialogBase::workerEnded()
 {
     m_running = false;
     Q_EMIT runEnded();
+    // A dialog closed during a run stays until its worker has handed over the last records,
+    // so that their lines reach the log.
+    if (m_closed)
+        deleteLater();
 }
 
 void ImportDialogBase::showSkipButtons()
@@ -265,6 +269,8 @@ void ImportDialogBase::closeEvent(QCloseEvent *event)
         m_closed = true;
         setClose();
     }
+    if (m_running)
+        setAttribute(Qt::WA_DeleteOnClose, false);
     event->accept();
 }
 
