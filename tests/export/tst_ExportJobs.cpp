@@ -265,6 +265,24 @@ private Q_SLOTS:
             ++entries;
         }
         QCOMPARE(entries, 5);
+
+        // And slapcat's, operational attributes and all (slapcat reads the database while the
+        // server runs; mdb allows it).
+        QProcess slapcat;
+        slapcat.start(QStringLiteral("/usr/sbin/slapcat"), {QStringLiteral("-f"), slapd.dir() + QStringLiteral("/slapd.conf"),
+                                                             QStringLiteral("-b"), SlapdFixture::baseDn(), QStringLiteral("-a"),
+                                                             QStringLiteral("(ou:dn:=Trip)")});
+        QVERIFY(slapcat.waitForFinished(30000));
+        QBuffer catBuffer;
+        catBuffer.setData(slapcat.readAllStandardOutput());
+        catBuffer.open(QIODevice::ReadOnly);
+        export_::LDIFReaderExtend catReader(&catBuffer);
+        int catEntries = 0;
+        while (const auto m = catReader.readMessage()) {
+            QVERIFY(m->entry.getAttribute(QStringLiteral("entryUUID")));
+            ++catEntries;
+        }
+        QCOMPARE(catEntries, 5);
     }
 
     void changeFileAppliedByUsAndByLdapmodifyGivesEqualTrees()
@@ -448,6 +466,24 @@ private Q_SLOTS:
                                                                     ExportSource::forBrowser(browser), export_::CsvExportProgress::Options{});
         QCOMPARE(runHere(nowhere)->outcome(), progressmonitor::JobRun::Outcome::Failed);
         QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.ldif.*")}, QDir::Files), QStringList());
+    }
+
+    void windowShowsADirectoryErrorInRed()
+    {
+        ExportSearch s = searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)"));
+        s.entryCountLimit = QStringLiteral("2");
+        auto job = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("red.ldif")), s, ExportSource::forBrowser(browser));
+        QPointer<export_::ui::ExportProgressWindow> window = new export_::ui::ExportProgressWindow(nullptr, job, QSize(505, 192));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Ldif Export"));
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        window->start();
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(window->messageLabel()->text(), QStringLiteral("Sizelimit Exceeded"));
+        QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 2"));
+        QCOMPARE(readAll(path(QStringLiteral("red.ldif"))).count("dn: "), 2);
+        window->close();
+        QTRY_VERIFY(!window);
     }
 
     void windowShowsTheOutcome()

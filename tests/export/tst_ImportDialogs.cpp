@@ -3,6 +3,7 @@
 // window for a real slapd tab, driven through their widgets: rows, counts, the stop at a
 // refused record with Skip and Skip All Errors, batches of rows, log-only mode, the lines in
 // the tab's log; and Copy Entry as LDIF.
+#include "DialogDriver.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
@@ -14,6 +15,7 @@
 #include "export/ui/SQLToLdapDialog.h"
 #include "ldap/LDAPConnection.h"
 #include "log/LogListener.h"
+#include "messagebox/ui/LdifImportWarningDialog.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
@@ -233,6 +235,25 @@ private Q_SLOTS:
         const int applied = int(found.count("dn: "));
         QVERIFY(applied < 400);
         QCOMPARE(int(logText().count(QStringLiteral(",ou=Closing,dc=example,dc=com"))), applied);
+    }
+
+    void cancelledWarningStartsNothing()
+    {
+        Store::preferences().showLdifTip = true;
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"),
+                                             write(QStringLiteral("warned.ldif"), "dn: cn=w1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: w1\nsn: a\n"));
+        test::whenShown<messagebox::ui::LdifImportWarningDialog>([](messagebox::ui::LdifImportWarningDialog *w) {
+            test::click(w, QStringLiteral("Cancel"));
+        });
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        Store::preferences().showLdifTip = false;
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("Operation Cancelled"));
+        QCOMPARE(dialog->messageType(), LdifToLdapDialog::MessageType::Error);
+        QVERIFY(dialog->startButton()->isEnabled());
+        QCOMPARE(dialog->startButton()->text(), QStringLiteral("Start Importing..."));
+        QCOMPARE(dialog->table()->rowCount(), 0);
+        QVERIFY(!exists(QStringLiteral("cn=w1,ou=People,dc=example,dc=com")));
+        dialog->close();
     }
 
     void missingFileCanBeCorrected()
