@@ -41,7 +41,12 @@ ExportSource ExportSource::forSession(const std::shared_ptr<ldap::LDAPConnection
     if (session) {
         singletons::LoadSchemaForUnattended::instance().loadSchema(*session);
         source.schema = singletons::LoadSchemaForUnattended::instance().loaded();
-        source.eDirectory = editors::add::util::CreateAttributeList::checkIfEdirectoryForUnattendedExport(session);
+        // eDirectory: its schema has the eDirectory names and neither of the Active Directory ones.
+        if (const auto schema = source.schema)
+            source.eDirectory = !schema->checkAttributeExist(QStringLiteral("sAMAccountName"))
+                                && !schema->checkAttributeExist(QStringLiteral("msDS-UserAccountDisabled"))
+                                && (schema->checkAttributeExist(QStringLiteral("ndspkiDirectory"))
+                                    || schema->checkAttributeExist(QStringLiteral("ndapLoginMgmt")));
     }
     source.editorOf = [session, connectionName](const QString &attribute) {
         return editors::add::util::CreateAttributeList::getValueEditorsForUnattendedExport(attribute, session,

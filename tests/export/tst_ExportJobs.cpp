@@ -18,6 +18,7 @@
 #include "ldap/LDAPException.h"
 #include "log/SchedulerLogListener.h"
 #include "progressmonitor/JobRunner.h"
+#include "singletons/LoadSchemaForUnattended.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/SqlFileReader.h"
@@ -445,6 +446,37 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 1")));
         QVERIFY(log.contains(QStringLiteral("|  Error: Sizelimit Exceeded")));
         log::SchedulerLogListener::resetForTesting();
+    }
+
+    void noPagingAgainstAnEDirectorySchema()
+    {
+        // A server that lets users read three entries per plain search, but any number when
+        // they page: an export pages unless the schema is eDirectory's.
+        SlapdFixture edir;
+        SlapdFixture::Options options;
+        options.extraSchema = "attributetype ( 1.3.6.1.4.1.99999.1.1 NAME 'ndapLoginMgmt' "
+                              "SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 )\n";
+        options.extraDatabaseConfig = "limits users size.soft=3 size.hard=3 size.pr=unlimited size.prtotal=unlimited\n";
+        QString error;
+        QVERIFY2(edir.start(options, &error), qPrintable(error));
+        auto user = std::make_shared<ldap::LDAPConnection>();
+        user->connect(edir.host(), edir.port());
+        user->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
+        singletons::LoadSchemaForUnattended::resetForTesting();
+        const ExportSource source = ExportSource::forSession(user, QStringLiteral("edir"));
+        singletons::LoadSchemaForUnattended::resetForTesting();
+        QVERIFY(source.eDirectory);
+        const ExportSearch people = searchOf(QStringLiteral("ou=People,dc=example,dc=com"), QStringLiteral("(uid=*)"));
+        auto plain = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("edir.ldif")), people, source);
+        QVERIFY(!export_::ExportProgressDirect::run(*plain).succeeded);
+        QCOMPARE(plain->count(), 3);
+        QCOMPARE(plain->directoryError(), QStringLiteral("Sizelimit Exceeded"));
+
+        ExportSource paging = source;
+        paging.eDirectory = false;
+        auto paged = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("paged.ldif")), people, paging);
+        QVERIFY(export_::ExportProgressDirect::run(*paged).succeeded);
+        QVERIFY(paged->count() > 3);
     }
 
     void cancelOrFailureLeavesTheTargetUntouched()
