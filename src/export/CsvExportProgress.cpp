@@ -1,5 +1,6 @@
 #include "CsvExportProgress.h"
 
+#include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/CommonUtil.h"
@@ -11,6 +12,23 @@ CsvExportProgress::CsvExportProgress(const QString &fileName, const ExportSearch
                                      const Options &options)
     : ExportJob(QStringLiteral("CSV Export"), fileName, search, source), m_options(options)
 {
+}
+
+CsvExportProgress::Options CsvExportProgress::Options::forDefinition(const connection::ConnectionDO &definition,
+                                                                      const QString &delimiter, bool quoteValues,
+                                                                      bool exportOperationalAttributes)
+{
+    Options options;
+    options.delimiter = delimiter;
+    options.quoteValues = quoteValues;
+    options.exportOperationalAttributes = exportOperationalAttributes;
+    options.requestedAttributes = definition.getSearchAttributes().value_or(QStringList());
+    options.exportDN = definition.isExportDN();
+    if (!definition.isExportDN() && !definition.isAllUserAttributes())
+        for (const QString &name : std::as_const(options.requestedAttributes))
+            if (name.compare(QLatin1String("dn"), Qt::CaseInsensitive) == 0)
+                options.exportDN = true;
+    return options;
 }
 
 QStringList CsvExportProgress::seedColumns(const Options &options, const QString &connectionName)

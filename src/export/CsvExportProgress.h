@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace ombrel::connection {
+class ConnectionDO;
+}
+
 namespace ombrel::export_ {
 
 // The CSV export: one row per entry, "dn" first when asked for, then the requested attributes
@@ -26,6 +30,12 @@ public:
         // The attribute names asked for (statement or connection definition): they seed the
         // columns.
         QStringList requestedAttributes;
+
+        // The options of an export wizard: the definition's export-DN flag and attribute
+        // names; "dn" among the names (any case) also asks for the DN when neither the
+        // export-DN nor the all-user-attributes flag is set.
+        static Options forDefinition(const connection::ConnectionDO &definition, const QString &delimiter,
+                                     bool quoteValues, bool exportOperationalAttributes);
     };
 
     CsvExportProgress(const QString &fileName, const ExportSearch &search, const ExportSource &source,

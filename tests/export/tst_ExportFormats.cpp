@@ -2,6 +2,8 @@
 // The statement files (headers byte for byte, value forms, excluded names, required rows
 // first, DNs a statement cannot carry) and the CSV file's second pass (padding, quoting on
 // and off, empty columns), without a server.
+#include "connection/ConnectionDO.h"
+#include "export/CsvExportProgress.h"
 #include "export/CsvFileWriter.h"
 #include "export/SqlStatementFormat.h"
 
@@ -165,6 +167,31 @@ private Q_SLOTS:
         file.finish();
         QCOMPARE(readAll(dir.filePath(QStringLiteral("x.csv"))), expected);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.csv")});
+    }
+
+    void csvColumnsOfAWizard_data()
+    {
+        QTest::addColumn<bool>("exportDN");
+        QTest::addColumn<bool>("allUser");
+        QTest::addColumn<QStringList>("attributes");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("dn-flag") << true << false << QStringList{"CN", "*", "mail", "cn"} << QStringList{"dn", "cn", "mail"};
+        QTest::newRow("dn-named") << false << false << QStringList{"sn", "DN"} << QStringList{"dn", "sn"};
+        QTest::newRow("dn-named-all-user") << false << true << QStringList{"sn", "DN"} << QStringList{"sn", "dn"};
+        QTest::newRow("none") << false << false << QStringList{} << QStringList{};
+    }
+    void csvColumnsOfAWizard()
+    {
+        QFETCH(bool, exportDN);
+        QFETCH(bool, allUser);
+        QFETCH(QStringList, attributes);
+        QFETCH(QStringList, columns);
+        connection::ConnectionDO definition;
+        definition.setExportDN(exportDN);
+        definition.setAllUserAttributes(allUser);
+        definition.setSearchAttributes(attributes);
+        const auto options = export_::CsvExportProgress::Options::forDefinition(definition, QStringLiteral(","), true, false);
+        QCOMPARE(export_::CsvExportProgress::seedColumns(options, QStringLiteral("c")), columns);
     }
 
     void csvDiscardKeepsTheTarget()
