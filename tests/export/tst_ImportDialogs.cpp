@@ -22,6 +22,7 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -76,7 +77,11 @@ class tst_ImportDialogs : public QObject
     template<typename Dialog>
     QPointer<Dialog> open(const QString &command, const QString &file)
     {
-        shell::ui::runRegisteredCommand(command, *window);
+        // The menu's own action (Import > Ldif / SQL), enabled while a connection tab is open.
+        QAction *action = window->action(command);
+        if (!action || !action->isEnabled())
+            return {};
+        action->trigger();
         QPointer<Dialog> dialog;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<Dialog *>(w); d && d->isVisible())
@@ -130,6 +135,8 @@ private Q_SLOTS:
                                    "dn: cn=l3,ou=People,dc=example,dc=com\nobjectClass: person\ncn: l3\nsn: c\n");
         auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file);
         QVERIFY(dialog);
+        QCOMPARE(window->action(QStringLiteral("ldifImportAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+I")));
+        QCOMPARE(window->action(QStringLiteral("sqlImportAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Ldif Import"));
         QVERIFY(!dialog->isModal());
         QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("Please select a ldif file to import records from"));
