@@ -208,6 +208,26 @@ private Q_SLOTS:
         QCOMPARE(readAll(path(QStringLiteral("all.csv"))), QByteArray("sn;objectclass\r\ns0;inetOrgPerson\r\n"));
     }
 
+    void progressTextsEvery300Entries()
+    {
+        addTree(QStringLiteral("Many"), 301);
+        auto job = std::make_shared<export_::SQLStatementExportProgress>(
+            export_::SQLStatementExportProgress::Kind::Delete, path(QStringLiteral("many.sql")),
+            searchOf(QStringLiteral("ou=Many,dc=example,dc=com"), QStringLiteral("(cn=t*)")), ExportSource::forBrowser(browser));
+        QStringList texts;
+        int finalizing = 0;
+        export_::ExportJob::Listener listener;
+        listener.progress = [&](const QString &text) { texts << text; };
+        listener.finalizing = [&] { ++finalizing; };
+        job->setListener(listener);
+        QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts.at(0).startsWith(QStringLiteral("Processing Entry #1 : cn=t")));
+        QVERIFY(texts.at(1).startsWith(QStringLiteral("Processing Entry #301 : cn=t")));
+        QCOMPARE(finalizing, 1);
+        QCOMPARE(readAll(path(QStringLiteral("many.sql"))).count("Delete from cn=t"), 301);
+    }
+
     void rootDseExportsEveryNamingContext()
     {
         auto job = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("all.ldif")),
