@@ -4,6 +4,7 @@
 
 #include "cert/CertManager.h"
 #include "cert/ui/ProgramInteraction.h"
+#include "connection/ui/ConnectionCommands.h"
 #include "export/ui/ImportCommands.h"
 #include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
@@ -102,6 +103,9 @@ int main(int argc, char **argv)
     // The local demo directory that scripts/run started, if any.
     if (const auto demo = shell::DemoDirectory::fromEnvironment())
         shell::DemoDirectory::apply(*demo);
+
+    // The connection commands of the main window, the Welcome tab and the Connections pane.
+    connection::ui::registerConnectionCommands();
 
     shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);
     splash.setAttribute(Qt::WA_DeleteOnClose, false);
