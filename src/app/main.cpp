@@ -6,6 +6,7 @@
 #include "cert/ui/ProgramInteraction.h"
 #include "connection/ui/AutoConnectDialog.h"
 #include "connection/ui/ConnectionCommands.h"
+#include "export/ui/ImportCommands.h"
 #include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StartUp.h"
@@ -100,6 +101,8 @@ int main(int argc, char **argv)
     singletons::ValueEditorLookup::install(singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.
     cert::CertManager::createDefaultKeyStore();
+    // The Import menu's LDIF and SQL commands.
+    export_::ui::registerImportCommands();
     // The local demo directory that scripts/run started, if any.
     if (const auto demo = shell::DemoDirectory::fromEnvironment())
         shell::DemoDirectory::apply(*demo);
