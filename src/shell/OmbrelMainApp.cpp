@@ -37,6 +37,7 @@ struct History
 {
     QList<util::history::ItemHistory> backward;
     QList<util::history::ItemHistory> forward;
+    std::optional<util::history::ItemHistory> current;
 };
 
 History &history()
@@ -353,7 +354,17 @@ void OmbrelMainApp::removeFromForwardList(const QObject *tabItem)
 
 void OmbrelMainApp::clearCurrentHistory()
 {
-    // The step shown now is not kept apart from the lists yet: nothing to forget.
+    history().current.reset();
+}
+
+std::optional<util::history::ItemHistory> OmbrelMainApp::currentHistory()
+{
+    return history().current;
+}
+
+void OmbrelMainApp::setCurrentHistory(const util::history::ItemHistory &record)
+{
+    history().current = record;
 }
 
 std::shared_ptr<connection::ConnectionDO> OmbrelMainApp::getCopyConnectionDO()
@@ -399,6 +410,7 @@ void OmbrelMainApp::reset()
 {
     history().backward.clear();
     history().forward.clear();
+    history().current.reset();
     QMutexLocker lock(&state().mutex);
     state().browsers.clear();
     state().current.reset();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ombrel::browser {
 class OmbrelBrowser;
@@ -97,6 +98,9 @@ public:
     static void removeFromBackwardList(const QObject *tabItem);
     static void removeFromForwardList(const QObject *tabItem);
     static void clearCurrentHistory();
+    // The step shown now (kept apart from the back and forward lists); none after clearing.
+    static std::optional<util::history::ItemHistory> currentHistory();
+    static void setCurrentHistory(const util::history::ItemHistory &record);
 
     // ---- connection list clipboard ----
     static std::shared_ptr<connection::ConnectionDO> getCopyConnectionDO();
