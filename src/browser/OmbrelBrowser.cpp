@@ -1026,7 +1026,7 @@ bool OmbrelBrowser::applyFirstOpenAttributeLists()
     }
     QStringList user{QStringLiteral("*")};
     user += operational;
-    ReadWriteFileSingleton::setAllUserAttr(name, operational, user);
+    ReadWriteFileSingleton::setAllUserAttr(name, user, operational);
     ReadWriteFileSingleton::serializePreferences();
     return true;
 }

@@ -163,8 +163,9 @@ public:
                                                                const std::optional<ldap::LDAPControl> &extra);
     // The browser's default settings made from its definition (batch size 0 counts as 10,
     // hop limit 10, the main window's maximum results) installed on this browser's session;
-    // reconnects first when it has none. Throws std::invalid_argument for a time-out, entry
-    // limit or maximum-results text that is no decimal number (the session keeps its settings).
+    // reconnects first when it has none. Fails for a time-out, entry
+    // limit or maximum-results text that is no decimal number (LDAPException 89; the session
+    // keeps its settings).
     void setConnectionConstraint();
     // The definition's settings as setConnectionConstraint builds them, without installing.
     ldap::LDAPSearchConstraints buildConnectionConstraint() const;

@@ -101,14 +101,8 @@ protected:
                     return true;
                 }
             } else if (event->type() == QEvent::Drop) {
-                auto *drop = static_cast<QDropEvent *>(event);
-                if (drop->mimeData()->hasText()) {
-                    // A copy whatever the gesture: the source is never changed.
-                    drop->setDropAction(Qt::CopyAction);
-                    OmbrelBrowserView::setTextOnStyleText(drop->mimeData()->text(), m_editor);
-                    drop->accept();
+                if (OmbrelBrowserView::dropOnStyledText(m_editor, static_cast<QDropEvent *>(event)))
                     return true;
-                }
             }
         }
         return QObject::eventFilter(watched, event);
@@ -649,7 +643,19 @@ void OmbrelBrowserView::setTextOnStyleText(const QString &text, QPlainTextEdit *
 void OmbrelBrowserView::setDropTargetOnStyledText(QPlainTextEdit *editor)
 {
     editor->setAcceptDrops(true);
+    editor->viewport()->setAcceptDrops(true);
     editor->viewport()->installEventFilter(new TextPaneFilter(editor, TextPaneFilter::Kind::Drop));
+}
+
+bool OmbrelBrowserView::dropOnStyledText(QPlainTextEdit *editor, QDropEvent *drop)
+{
+    if (!drop->mimeData()->hasText())
+        return false;
+    // A copy whatever the gesture: the source is never changed.
+    drop->setDropAction(Qt::CopyAction);
+    setTextOnStyleText(drop->mimeData()->text(), editor);
+    drop->accept();
+    return true;
 }
 
 void OmbrelBrowserView::setListenerToText(QLineEdit *field,

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAction;
+class QDropEvent;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -100,6 +101,8 @@ public:
     // Makes the editor take dropped plain text (a default drop counts as a copy) through
     // setTextOnStyleText.
     static void setDropTargetOnStyledText(QPlainTextEdit *editor);
+    // The drop itself: plain text goes in as a copy. False for a drop without text.
+    static bool dropOnStyledText(QPlainTextEdit *editor, QDropEvent *drop);
     // The DN filter field of a report tab: the hint text clears on a click; a text other than
     // the hint applies the filter (given the text), the hint or nothing removes it (nullopt).
     static void setListenerToText(QLineEdit *field, std::function<void(const std::optional<QString> &)> apply);
