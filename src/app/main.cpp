@@ -2,6 +2,7 @@
 // ("EXPORT <task>") and the interactive program.
 #include "BuildConfig.h"
 
+#include "browser/ui/BrowserCommands.h"
 #include "cert/CertManager.h"
 #include "cert/ui/ProgramInteraction.h"
 #include "shell/DemoDirectory.h"
@@ -99,6 +100,8 @@ int main(int argc, char **argv)
     // The local demo directory that scripts/run started, if any.
     if (const auto demo = shell::DemoDirectory::fromEnvironment())
         shell::DemoDirectory::apply(*demo);
+
+    browser::ui::registerBrowserCommands();
 
     shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);
     splash.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -8,6 +8,7 @@
 #include "SlapdFixture.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/BrowserCommands.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
@@ -15,6 +16,7 @@
 #include "log/LogListener.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -180,6 +182,24 @@ private Q_SLOTS:
         window.closeAllConnections();
         QVERIFY(OmbrelMainApp::browserList().isEmpty());
         QVERIFY(!OmbrelMainApp::currentOmbrelBrowser());
+    }
+
+    // The main window's commands act on the tab in front, and on nothing without one.
+    void windowCommands()
+    {
+        browser::ui::registerBrowserCommands();
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        QVERIFY(shell::ui::runRegisteredCommand(QStringLiteral("closeAllSearchTabs"), window));
+        window.openBrowserTab(open(slapd, QStringLiteral("Commands")));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        view->addResultTab(new QWidget, QStringLiteral("Search (1)"));
+        view->tabFolder()->setCurrentIndex(view->addResultTab(new QWidget, QStringLiteral("Kept")));
+        QVERIFY(shell::ui::runRegisteredCommand(QStringLiteral("closeAllSearchTabs"), window));
+        QCOMPARE(tabTexts(view->tabFolder()), (QStringList{"    Table View   ", "  Schema View   ", "Kept"}));
+        QVERIFY(shell::ui::runRegisteredCommand(QStringLiteral("closeCurrentTab"), window));
+        QCOMPARE(tabTexts(view->tabFolder()), (QStringList{"    Table View   ", "  Schema View   "}));
+        shell::ui::unregisterCommand(QStringLiteral("closeAllSearchTabs"));
+        shell::ui::unregisterCommand(QStringLiteral("closeCurrentTab"));
     }
 
     void toolBarsAndViewMenu()
