@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace ombrel::valueeditor::ui {
+
+// A value editor inside a table cell. The table hands it the row's value (setValue),
+// activates it, and listens: applyEditorValue means "take getValue() into the row",
+// cancelEditor means "leave the row as it was". A validator, when set, decides whether a
+// value may be applied; a refused value leaves its error message on the editor.
+class CellEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    // Returns the error message for a value it refuses, nothing for a valid value.
+    using Validator = std::function<std::optional<QString>(const QVariant &value)>;
+
+    explicit CellEditor(QWidget *parent = nullptr);
+
+    QVariant getValue() const { return doGetValue(); }
+    void setValue(const QVariant &value);
+
+    void setValidator(Validator validator) { m_validator = std::move(validator); }
+    bool isValueValid() const { return m_valid; }
+    bool isDirty() const { return m_dirty; }
+    QString getErrorMessage() const { return m_errorMessage; }
+
+    bool isActivated() const { return m_active; }
+    void activate();
+    // Ends the edit: the editor is hidden until the next activation.
+    virtual void deactivate();
+    void setFocusToEditor() { doSetFocus(); }
+
+Q_SIGNALS:
+    void applyEditorValue();
+    void cancelEditor();
+    // The validity of the value changed while editing.
+    void editorValueChanged(bool oldValid, bool newValid);
+    // The enablement of an edit action ("copy", "cut", "delete", "selectall") changed.
+    void enablementChanged(const QString &action);
+
+protected:
+    virtual QVariant doGetValue() const = 0;
+    virtual void doSetValue(const QVariant &value) = 0;
+    virtual void doSetFocus() { }
+    // Loss of focus while active applies the value and ends the edit.
+    virtual void focusLost();
+
+    // Runs the validator: sets validity and, for a refused value, the error message with
+    // the value's text as {0}.
+    bool isCorrect(const QVariant &value);
+    void markDirty() { m_dirty = true; }
+    void setValueValid(bool valid) { m_valid = valid; }
+    void fireApplyEditorValue() { Q_EMIT applyEditorValue(); }
+    void fireCancelEditor() { Q_EMIT cancelEditor(); }
+
+private:
+    Validator m_validator;
+    QString m_errorMessage;
+    bool m_valid = false;
+    bool m_dirty = false;
+    bool m_active = false;
+};
+
+} // namespace ombrel::valueeditor::ui

@@ -1,0 +1,17 @@
+#include "valueeditor/ui/GroupTypeEditor.h"
+
+#include "valueeditor/ui/GroupTypeDialog.h"
+
+namespace ombrel::valueeditor::ui {
+
+GroupTypeEditor::GroupTypeEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
+
+std::optional<QVariant> GroupTypeEditor::openDialogBox(QWidget *cellWindow)
+{
+    GroupTypeDialog dialog(cellWindow, currentText());
+    if (dialog.exec() != GroupTypeDialog::OK)
+        return currentValue();
+    return QVariant(dialog.value());
+}
+
+} // namespace ombrel::valueeditor::ui

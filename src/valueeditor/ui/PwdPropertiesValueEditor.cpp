@@ -1,0 +1,17 @@
+#include "valueeditor/ui/PwdPropertiesValueEditor.h"
+
+#include "valueeditor/ui/PwdPropertiesDialog.h"
+
+namespace ombrel::valueeditor::ui {
+
+PwdPropertiesValueEditor::PwdPropertiesValueEditor(QWidget *parent, bool border) : DialogCellEditor(parent, border) { }
+
+std::optional<QVariant> PwdPropertiesValueEditor::openDialogBox(QWidget *cellWindow)
+{
+    PwdPropertiesDialog dialog(cellWindow, currentText());
+    if (dialog.exec() != PwdPropertiesDialog::OK)
+        return currentValue();
+    return QVariant(dialog.value());
+}
+
+} // namespace ombrel::valueeditor::ui
