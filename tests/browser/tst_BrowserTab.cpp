@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
 
+#include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
 #include "browser/ui/OmbrelBrowserView.h"
@@ -237,10 +238,20 @@ private Q_SLOTS:
         }
         QCOMPARE(checked, (QStringList{"Show Required Attributes", "Show Type Column", "Show Required Column"}));
 
+        QCOMPARE(view.currentFilter(), OmbrelBrowserView::RowFilter::Required);
+
         // The three row filters are one choice, stored.
         view.viewMenu()->actions().at(2)->trigger();
         QVERIFY(p.showAttributesWithValues && !p.showRequiredAttributes && !p.showAllAttributes);
         QVERIFY(!view.viewMenu()->actions().at(1)->isChecked());
+        QCOMPARE(view.currentFilter(), OmbrelBrowserView::RowFilter::WithValues);
+        browser::OmbrelAttribute empty(QStringLiteral("mail"), QStringLiteral(""));
+        empty.setRequired(true);
+        const browser::OmbrelAttribute filled(QStringLiteral("cn"), QStringLiteral("Ann"));
+        QVERIFY(!OmbrelBrowserView::keepsRow(OmbrelBrowserView::RowFilter::WithValues, empty));
+        QVERIFY(OmbrelBrowserView::keepsRow(OmbrelBrowserView::RowFilter::WithValues, filled));
+        QVERIFY(OmbrelBrowserView::keepsRow(OmbrelBrowserView::RowFilter::Required, empty));
+        QVERIFY(!OmbrelBrowserView::keepsRow(OmbrelBrowserView::RowFilter::Required, filled));
         view.viewMenu()->actions().at(4)->trigger();
         QVERIFY(p.showSizeColumn);
 

@@ -1,5 +1,6 @@
 #include "OmbrelBrowserView.h"
 
+#include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/NotBuiltYet.h"
@@ -161,6 +162,8 @@ void OmbrelBrowserView::createTabItems()
     m_tabFolder->setProperty("InnerFolder", QStringLiteral("true"));
     m_tabFolder->setTabPosition(QTabWidget::South);
     m_tabFolder->setDocumentMode(false);
+    // The caption of the tab in front is shown in bold.
+    m_tabFolder->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
     layout->addWidget(m_tabFolder, 1);
 
     // The Table View: its entry tree and attribute table are filled by the tree loading.
@@ -412,6 +415,20 @@ void OmbrelBrowserView::chooseFilter(int which)
     m_showAllAttributesMenuItem->setChecked(which == 0);
     m_showRequiredAttributesMenuItem->setChecked(which == 1);
     m_showAttributesWithValueMenuItem->setChecked(which == 2);
+    m_currentFilter = which == 1 ? RowFilter::Required : which == 2 ? RowFilter::WithValues : RowFilter::All;
+}
+
+bool OmbrelBrowserView::keepsRow(RowFilter filter, const OmbrelAttribute &row)
+{
+    switch (filter) {
+    case RowFilter::Required:
+        return row.isRequired();
+    case RowFilter::WithValues:
+        return row.getValue() && !row.getValue()->isEmpty();
+    case RowFilter::All:
+        break;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

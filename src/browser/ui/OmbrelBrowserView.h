@@ -23,6 +23,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace ombrel::browser {
+class OmbrelAttribute;
 class OmbrelBrowser;
 }
 namespace ombrel::util::misc {
@@ -78,6 +79,10 @@ public:
     static void resetToolBarMemory();
 
     // ---- table tool bars ----
+    // The row filter of the attribute tables chosen in the view menu, and what it keeps.
+    enum class RowFilter { All, Required, WithValues };
+    RowFilter currentFilter() const { return m_currentFilter; }
+    static bool keepsRow(RowFilter filter, const OmbrelAttribute &row);
     // Builds (first time) or refills the two tool bars; check states from the settings.
     void createTabFolderToolBar();
 
@@ -151,6 +156,7 @@ private:
     QTableWidget *m_schemaTable = nullptr;
     QTreeWidgetItem *m_attributeTypeItem = nullptr;
     bool m_findAttributeSchema = false;
+    RowFilter m_currentFilter = RowFilter::All;
 };
 
 } // namespace ombrel::browser::ui
