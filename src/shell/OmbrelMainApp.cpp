@@ -357,14 +357,9 @@ void OmbrelMainApp::clearCurrentHistory()
     history().current.reset();
 }
 
-std::optional<util::history::ItemHistory> OmbrelMainApp::currentHistory()
+std::optional<util::history::ItemHistory> &OmbrelMainApp::currentHistory()
 {
     return history().current;
-}
-
-void OmbrelMainApp::setCurrentHistory(const util::history::ItemHistory &record)
-{
-    history().current = record;
 }
 
 std::shared_ptr<connection::ConnectionDO> OmbrelMainApp::getCopyConnectionDO()
@@ -411,6 +406,10 @@ void OmbrelMainApp::reset()
     history().backward.clear();
     history().forward.clear();
     history().current.reset();
+    checkUpdate = false;
+    latestOperation.clear();
+    searchFilter = QStringLiteral("(ObjectClass=*)");
+    searchOperation = QStringLiteral("=");
     QMutexLocker lock(&state().mutex);
     state().browsers.clear();
     state().current.reset();

@@ -98,9 +98,6 @@ public:
     static void removeFromBackwardList(const QObject *tabItem);
     static void removeFromForwardList(const QObject *tabItem);
     static void clearCurrentHistory();
-    // The step shown now (kept apart from the back and forward lists); none after clearing.
-    static std::optional<util::history::ItemHistory> currentHistory();
-    static void setCurrentHistory(const util::history::ItemHistory &record);
 
     // ---- connection list clipboard ----
     static std::shared_ptr<connection::ConnectionDO> getCopyConnectionDO();
@@ -130,6 +127,21 @@ public:
         QStringLiteral("distinguishedName"), QStringLiteral("givenName"), QStringLiteral("sn"),
         QStringLiteral("postalCode"), QStringLiteral("streetAddress"), QStringLiteral("title"),
         QStringLiteral("userPrincipalName"), QStringLiteral("objectClass")};
+
+    // The place of the navigation history shown now (none at start).
+    static std::optional<util::history::ItemHistory> &currentHistory();
+
+    // Set by the update check: while set, closing the main window asks no exit
+    // confirmation. Every other main-window command clears it.
+    static inline bool checkUpdate = false;
+    // The last copy or cut of an entry in a tree: "" after a copy, "CUT" after a cut.
+    static inline QString latestOperation;
+    // The filter of the last quick search and the operator chosen last.
+    static inline QString searchFilter = QStringLiteral("(ObjectClass=*)");
+    static inline QString searchOperation = QStringLiteral("=");
+    // Whether the directory-integration layer can move entries inside an Active Directory
+    // domain (cut and paste of entries there depend on it); its package sets it.
+    static inline bool entryMovesAvailable = false;
 
     // Forgets every browser and value (tests, end of the program).
     static void reset();

@@ -489,7 +489,7 @@ void OmbrelBrowserView::addTabItemToHistory(int index)
             back.prepend(*current);
         }
     }
-    shell::OmbrelMainApp::setCurrentHistory(record);
+    shell::OmbrelMainApp::currentHistory() = record;
 }
 
 void OmbrelBrowserView::removeTab(int index)

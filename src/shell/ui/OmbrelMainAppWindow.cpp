@@ -1,6 +1,11 @@
 #include "OmbrelMainAppWindow.h"
 
+#include "About.h"
 #include "BrowserTabFrame.h"
+#include "CatalogueMenus.h"
+#include "CheckForUpgrades.h"
+#include "FieldGuards.h"
+#include "ViewPrinter.h"
 #include "CommandRegistry.h"
 #include "HelpLinks.h"
 #include "NotBuiltYet.h"
@@ -11,7 +16,11 @@
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
 #include "progressmonitor/ui/CreateTestConnectionWindow.h"
+#include "shell/ActionCatalogue.h"
+#include "shell/HistoryNavigator.h"
 #include "shell/OmbrelMainApp.h"
+#include "shell/PredefinedQueryText.h"
+#include "shell/PrintLayout.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/LogCategories.h"
@@ -20,7 +29,14 @@
 #include "util/ui/SWTResourceManager.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +63,26 @@ QPointer<OmbrelMainAppWindow> g_instance;
 QIcon image(const QString &path)
 {
     return QIcon(SWTResourceManager::getImage(anchor, path));
+}
+
+// The stored switch of one tool bar.
+bool &toolBarSetting(preferences::Preferences &p, const QString &switchName)
+{
+    static const QHash<QString, bool preferences::Preferences::*> fields{
+        {"connectionShowNoShowAction", &preferences::Preferences::showConnectionToolBar},
+        {"navigationlShowNoShowAction", &preferences::Preferences::showNavigationToolBar},
+        {"sqlShowNoShowAction", &preferences::Preferences::showSQLToolBar},
+        {"bindShowNoShowAction", &preferences::Preferences::showBindToolBar},
+        {"exportShowNoShowAction", &preferences::Preferences::showExportToolBar},
+        {"searchShowNoShowAction", &preferences::Preferences::showSearchToolBar},
+        {"maxResultsShowNoShowAction", &preferences::Preferences::showMaxResultsToolBar},
+    };
+    return p.*fields.value(switchName);
+}
+
+bool toolBarSetting(const preferences::Preferences &p, const QString &switchName)
+{
+    return toolBarSetting(const_cast<preferences::Preferences &>(p), switchName);
 }
 
 void setBackground(QWidget *w, const QColor &colour)
@@ -80,6 +116,7 @@ OmbrelMainAppWindow::OmbrelMainAppWindow(const QString &title, OmbrelAdminReport
     OmbrelMainApp::setEditionTitle(title);
     qCInfo(util::lcMessage).noquote() << "OS Name is :" << OmbrelMainApp::osName();
     createActions();
+    createCoolBar();
     setWindowIcon(QIcon(SWTResourceManager::getImage(anchor, StaticVersion::windowIconPath)));
     ReadWriteFileSingleton::instance();
     util::ui::IconCache::instance().initResources();
@@ -107,75 +144,130 @@ QAction *OmbrelMainAppWindow::action(const QString &objectName) const
 
 void OmbrelMainAppWindow::createActions()
 {
-    const auto make = [this](const QString &name, const QString &text, const QString &imagePath,
-                             const QKeySequence &key, bool connectionDependent, std::function<void()> run) {
+    const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    const auto make = [this](const QString &name, const QString &text) {
         auto *a = new QAction(text, this);
         a->setObjectName(name);
-        if (!imagePath.isEmpty())
-            a->setIcon(image(imagePath));
-        if (!key.isEmpty())
-            a->setShortcut(key);
         // A command registered by the package that builds it wins over the window's own.
-        connect(a, &QAction::triggered, this, [this, name, run] {
+        connect(a, &QAction::triggered, this, [this, name] {
             guarded(this, [&] {
+                // Only the update check leaves the "closed after an update check" mark.
+                if (name != QLatin1String("checkForUpdatesAction"))
+                    OmbrelMainApp::checkUpdate = false;
                 if (!runRegisteredCommand(name, *this))
-                    run();
+                    runBuiltIn(name);
             });
         });
-        if (connectionDependent)
-            m_connectionActions << a;
         return a;
     };
-    const auto notBuilt = [this](const QString &command) {
-        return [this, command] { showNotInThisBuildYet(this, command); };
+    for (const ActionEntry &entry : ActionCatalogue::actions()) {
+        QAction *a = make(entry.name, entry.caption);
+        // Tool bars show the caption without the key text behind the tab.
+        a->setIconText(ActionCatalogue::commandName(entry.caption));
+        if (!entry.toolTip.isEmpty())
+            a->setToolTip(entry.toolTip);
+        if (!entry.image.isEmpty())
+            a->setIcon(image(entry.image));
+        a->setProperty("catalogueAccelerator", entry.accelerator);
+        const QString key = ActionCatalogue::boundAccelerator(entry.name);
+        if (!key.isEmpty())
+            a->setShortcut(QKeySequence(key, QKeySequence::PortableText));
+        if (entry.has(CheckBox)) {
+            a->setCheckable(true);
+            a->setChecked(toolBarSetting(p, entry.name));
+        }
+        if (entry.has(CreatedDisabled))
+            a->setEnabled(false);
+        if (entry.has(ConnectionDependent))
+            m_connectionActions << a;
+    }
+    // The drop-down actions of the navigation bar and the actions of the quick-search and
+    // domain-controller bars.
+    m_backwardAction = make(QStringLiteral("backwardAction"), QStringLiteral("Backward"));
+    m_backwardAction->setIcon(image(QStringLiteral("images/Back_16x16.gif")));
+    m_forwardAction = make(QStringLiteral("forwardAction"), QStringLiteral("Forward"));
+    m_forwardAction->setIcon(image(QStringLiteral("images/Forward_16x16.gif")));
+    m_connectionActions << m_backwardAction << m_forwardAction;
+    make(QStringLiteral("findNowAction"), QStringLiteral("Find Now"))->setToolTip(QStringLiteral("Click to Search"));
+    make(QStringLiteral("clearAction"), QStringLiteral("Clear"))
+        ->setToolTip(QStringLiteral("Click to Clear the search text box"));
+    make(QStringLiteral("connectDomainControllerAction"), QStringLiteral("Connect.."))
+        ->setToolTip(QStringLiteral("Click to connect to selected domain controller"));
+
+    m_builtIn = {
+        {"openConnectionAction", [this] { openConnectionDialog(); }},
+        {"closeCurrentConnectionAction", [this] { closeSelectedConnectionTab(); }},
+        {"closeAllConnectionAction", [this] { closeAllConnections(); }},
+        {"exitAction", [this] { close(); }},
+        {"welcomeAction", [this] { showWelcomeTab(); }},
+        {"helpAction_2", [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); }},
+        {"printAction", [this] { showPrintPreview(true); }},
+        {"printPreviewAction", [this] { showPrintPreview(false); }},
+        {"aboutLdapExplorerAction", [this] { openAbout(); }},
+        {"checkForUpdatesAction", [this] { openUpdate(); }},
+        {"backAction", [this] { stepBack(); }},
+        {"backwardAction", [this] { stepBack(); }},
+        {"forwardAction_1", [this] { stepForward(); }},
+        {"forwardAction", [this] { stepForward(); }},
+        {"findNowAction", [this] { searchAndFind(); }},
+        {"clearAction", [this] { m_searchInText->setText(QString()); }},
     };
-    make(QStringLiteral("newConnectionAction"), QStringLiteral("New Connection"),
-         QStringLiteral("images/NewWindow_16x16.gif"), QKeySequence(QStringLiteral("Ctrl+N")), false,
-         notBuilt(QStringLiteral("New Connection")));
-    make(QStringLiteral("openConnectionAction"), QStringLiteral("Open Connection"),
-         QStringLiteral("images/Icon_OpenFolder_16x16.gif"), QKeySequence(QStringLiteral("Ctrl+O")), false,
-         [this] { openConnectionDialog(); });
-    make(QStringLiteral("pagesetAction"), QStringLiteral("Page Setup"), QString(), {}, true,
-         notBuilt(QStringLiteral("Page Setup")));
-    make(QStringLiteral("printPreviewAction"), QStringLiteral("Print Preview"), QString(),
-         QKeySequence(QStringLiteral("Ctrl+Shift+P")), true, notBuilt(QStringLiteral("Print Preview")));
-    make(QStringLiteral("printAction"), QStringLiteral("Print"), QStringLiteral("images/Print_16x16.gif"),
-         QKeySequence(QStringLiteral("Ctrl+P")), true, notBuilt(QStringLiteral("Print")))
-        ->setEnabled(false);
-    make(QStringLiteral("reconnectAction"), QStringLiteral("Reconnect"), QString(), {}, true,
-         notBuilt(QStringLiteral("Reconnect")));
-    make(QStringLiteral("closeCurrentConnectionAction"), QStringLiteral("Close Current Connection"), QString(), {},
-         true, [this] { closeSelectedConnectionTab(); });
-    make(QStringLiteral("closeAllConnectionAction"), QStringLiteral("Close All Connections"), QString(), {}, true,
-         [this] { closeAllConnections(); });
-    make(QStringLiteral("searchAction_1"), QStringLiteral("Search"), QString(), QKeySequence(QStringLiteral("Ctrl+F")),
-         true, notBuilt(QStringLiteral("Search")));
-    m_backwardAction = make(QStringLiteral("backwardAction"), QStringLiteral("Back"), QString(), {}, true,
-                            notBuilt(QStringLiteral("Back")));
-    m_forwardAction = make(QStringLiteral("forwardAction"), QStringLiteral("Forward"), QString(), {}, true,
-                           notBuilt(QStringLiteral("Forward")));
-    make(QStringLiteral("exitAction"), QStringLiteral("Exit"), QString(), QKeySequence(QStringLiteral("Ctrl+Q")),
-         false, [this] { close(); });
-    make(QStringLiteral("welcomeAction"), QStringLiteral("Welcome"), QString(), {}, false,
-         [this] { showWelcomeTab(); });
-    make(QStringLiteral("helpAction_2"), QStringLiteral("&Help"), QString(), QKeySequence(QStringLiteral("F1")), false,
-         [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); });
+    for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
+        const QString name = s.name;
+        m_builtIn.insert(name, [this, name] { toggleToolBar(name, action(name)->isChecked()); });
+    }
+}
+
+void OmbrelMainAppWindow::runBuiltIn(const QString &name)
+{
+    if (const auto it = m_builtIn.constFind(name); it != m_builtIn.cend()) {
+        it.value()();
+        return;
+    }
+    const ActionEntry *entry = ActionCatalogue::find(name);
+    if (entry && entry->has(MenuHeader))
+        return;
+    const QString caption = entry ? entry->caption : (action(name) ? action(name)->text() : name);
+    showNotInThisBuildYet(this, ActionCatalogue::commandName(caption));
 }
 
 void OmbrelMainAppWindow::createMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    for (const char *name : {"newConnectionAction", "openConnectionAction", "", "pagesetAction", "printPreviewAction",
-                             "printAction", "", "reconnectAction", "", "closeCurrentConnectionAction",
-                             "closeAllConnectionAction", "", "exitAction"}) {
-        if (!*name)
-            file->addSeparator();
-        else
-            file->addAction(action(QLatin1String(name)));
+    for (const MenuEntry &entry : ActionCatalogue::menuBar()) {
+        QMenu *m = menuBar()->addMenu(entry.title);
+        m->setObjectName(entry.title);
+        m_menus.insert(entry.title, m);
+        for (const QString &item : entry.items) {
+            if (item == QLatin1String("-")) {
+                m->addSeparator();
+            } else if (item == QLatin1String(">New Entry")) {
+                m_newEntryMenu = m->addMenu(QStringLiteral("New Entry"));
+                m_newEntryMenu->setObjectName(QStringLiteral("New Entry"));
+            } else if (item == QLatin1String(">ToolBars")) {
+                QMenu *bars = m->addMenu(QStringLiteral("ToolBars"));
+                bars->setObjectName(QStringLiteral("ToolBars"));
+                for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches())
+                    bars->addAction(action(s.name));
+            } else {
+                m->addAction(action(item));
+            }
+        }
     }
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->addAction(action(QStringLiteral("welcomeAction")));
-    help->addAction(action(QStringLiteral("helpAction_2")));
+    // Keys of actions whose menus are refilled while the program runs stay bound to the
+    // window, so that they work before and between the refills.
+    addAction(action(QStringLiteral("copyAction")));
+    for (const QString &name : ActionCatalogue::newEntryMenu(false) + ActionCatalogue::newEntryMenu(true))
+        if (name != QLatin1String("-"))
+            addAction(action(name));
+
+    QMenu *edit = m_menus.value(QStringLiteral("Edit"));
+    connect(edit, &QMenu::aboutToShow, this, [this, edit] { guarded(this, [&] { refillEditMenu(edit); }); });
+    QMenu *searches = m_menus.value(QStringLiteral("Predefined Searches"));
+    connect(searches, &QMenu::aboutToShow, this,
+            [this, searches] { guarded(this, [&] { fillCatalogueMenu(searches, false); }); });
+    QMenu *reports = m_menus.value(QStringLiteral("Reports"));
+    connect(reports, &QMenu::aboutToShow, this,
+            [this, reports] { guarded(this, [&] { fillCatalogueMenu(reports, true); }); });
 }
 
 QWidget *OmbrelMainAppWindow::createStatusBar()
@@ -331,7 +423,8 @@ void OmbrelMainAppWindow::showNoConnectionState()
 
 void OmbrelMainAppWindow::showWelcomeTab()
 {
-    if (m_welcomeTab) {
+    // A Welcome tab that was closed is still waiting for its deletion: make a new one.
+    if (m_welcomeTab && tabFolder_2->indexOf(m_welcomeTab) >= 0) {
         tabFolder_2->setCurrentWidget(m_welcomeTab);
         return;
     }
@@ -406,6 +499,14 @@ void OmbrelMainAppWindow::cTabItemSelection(int index)
     OmbrelMainApp::setCurrentOmbrelBrowser(browser);
     const auto d = browser->getConnectionDO();
     OmbrelMainApp::updateMaximumText(d ? d->getEntryCountLimit() : QStringLiteral("1000"));
+    if (m_maxResults) {
+        // The field shows the limit of the connection in front; showing it changes nothing.
+        m_settingMaxResults = true;
+        m_maxResults->setText(OmbrelMainApp::maxResultsText());
+        m_settingMaxResults = false;
+    }
+    setResetForActiveDirectory();
+    showNoShowCoolBars(true);
     m_label->setPixmap(SWTResourceManager::getImage(anchor, QStringLiteral("images/User_14x14.gif")));
     // An anonymous connection says so, never the DN of the tab shown before.
     const QString bindDN = d ? d->getBindDN() : QString();
@@ -507,10 +608,559 @@ void OmbrelMainAppWindow::enablePrintAndOthers(bool enabled)
         a->setEnabled(enabled);
     m_showBottomPaneToolItem->setEnabled(enabled);
     if (enabled) {
-        // Back and Forward follow their lists.
-        m_backwardAction->setEnabled(!OmbrelMainApp::backwardList().isEmpty());
-        m_forwardAction->setEnabled(!OmbrelMainApp::forwardList().isEmpty());
+        // The entry commands wait for a selected entry.
+        enableEditMenu(false);
+        updateHistoryActions();
+    } else {
+        forceEnableSQLMenu(false);
+        action(QStringLiteral("refreshAction"))->setEnabled(false);
     }
+    placeCoolBars();
+}
+
+namespace {
+
+const QStringList entryCommands{
+    "copyAction", "cutAction", "pasteAction", "copyDnAction", "copyEntryAsLdifAction", "upTreeOperationAction",
+    "renameTreeOperationAction", "deleteTreeOperationAction", "changeGroupMemberShipOperationAction",
+    "editGroupOperationAction", "showNestedMemberOfOperationAction", "showNestedMemberListOperationAction",
+    "passwordTreeOperationAction", "viewPropertiesTreeOperationAction"};
+const QStringList sqlCommands{"runSqlAction", "fontAction", "openSqlAction", "saveSqlAction", "sqlHistoryAction",
+                              "undoTypingAction", "redoTypingAction", "findreplaceAction", "saveAsAction"};
+
+} // namespace
+
+void OmbrelMainAppWindow::enableEditMenu(bool enabled)
+{
+    for (const QString &name : entryCommands)
+        action(name)->setEnabled(enabled);
+}
+
+void OmbrelMainAppWindow::enableEditForGroup(const FrontView &view)
+{
+    if (view.tabText != QLatin1String("    Table View   "))
+        return;
+    OmbrelMainApp::latestOperation.clear();
+    const QString type = view.selectedItemType;
+    const bool group = type == QLatin1String("group");
+    action(QStringLiteral("editGroupOperationAction"))->setEnabled(group);
+    action(QStringLiteral("showNestedMemberListOperationAction"))->setEnabled(group);
+    const bool user = type == QLatin1String("user") || type == QLatin1String("userDisabled")
+                      || type == QLatin1String("userLockedOut");
+    action(QStringLiteral("passwordTreeOperationAction"))->setEnabled(user);
+    // Inside an Active Directory domain an entry moves only through the directory-integration
+    // layer.
+    const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    const bool adOrAdam = browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory());
+    action(QStringLiteral("cutAction"))->setEnabled(!adOrAdam || OmbrelMainApp::entryMovesAvailable);
+}
+
+void OmbrelMainAppWindow::enableSQLMenu(bool sqlPaneInFront)
+{
+    if (sqlPaneInFront) {
+        enableEditMenu(false);
+        return;
+    }
+    for (const QString &name : sqlCommands)
+        action(name)->setEnabled(false);
+}
+
+void OmbrelMainAppWindow::forceEnableSQLMenu(bool enabled)
+{
+    for (const QString &name : sqlCommands)
+        action(name)->setEnabled(enabled);
+}
+
+void OmbrelMainAppWindow::enableRefreshAction(bool enabled)
+{
+    if (!enabled)
+        action(QStringLiteral("refreshAction"))->setEnabled(false);
+}
+
+void OmbrelMainAppWindow::enableRefreshMenuItem(bool enabled)
+{
+    action(QStringLiteral("refreshAction"))->setEnabled(enabled);
+}
+
+bool OmbrelMainAppWindow::currentIsActiveDirectory() const
+{
+    const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    return browser && browser->checkIfActiveDirectory();
+}
+
+void OmbrelMainAppWindow::refillNewEntryMenu(bool activeDirectory)
+{
+    m_newEntryMenu->clear();
+    for (const QString &name : ActionCatalogue::newEntryMenu(activeDirectory)) {
+        if (name == QLatin1String("-"))
+            m_newEntryMenu->addSeparator();
+        else
+            m_newEntryMenu->addAction(action(name));
+    }
+}
+
+void OmbrelMainAppWindow::setResetForActiveDirectory()
+{
+    if (!OmbrelMainApp::currentOmbrelBrowser())
+        return;
+    const bool ad = currentIsActiveDirectory();
+    refillNewEntryMenu(ad);
+    action(QStringLiteral("serverMonitorAction"))->setEnabled(!ad);
+    action(QStringLiteral("newEntryWizardAction"))->setEnabled(!ad);
+    action(QStringLiteral("exportAuditInPdf"))->setEnabled(ad);
+    action(QStringLiteral("exportAuditInExcel"))->setEnabled(ad);
+    if (m_lookForCombo) {
+        m_lookForCombo->clear();
+        m_lookForCombo->addItems(ad ? OmbrelMainApp::quickSearchAD : OmbrelMainApp::quickSearch);
+        m_lookForCombo->setCurrentIndex(0);
+    }
+}
+
+// ---- cool bar ----
+
+void OmbrelMainAppWindow::createCoolBar()
+{
+    for (const auto &[id, names] : ActionCatalogue::coolBar()) {
+        auto *bar = new QToolBar(this);
+        bar->setObjectName(QStringLiteral("coolBar_") + id);
+        bar->setWindowTitle(id);
+        bar->setIconSize(QSize(16, 16));
+        // The connection and SQL-editing bars show captions beside their images; the others
+        // show images only (and their caption where they have none).
+        const bool textBeside = id == QLatin1String("0") || id == QLatin1String("8");
+        bar->setToolButtonStyle(textBeside ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        for (const QString &name : names)
+            bar->addAction(action(name));
+        m_coolBars.insert(id, bar);
+        addToolBar(bar);
+    }
+    buildHistoryDropDown(m_backwardAction, true);
+    buildHistoryDropDown(m_forwardAction, false);
+    buildSearchBar(m_coolBars.value(QStringLiteral("7")));
+    buildMaxResultsBar(m_coolBars.value(QStringLiteral("10")));
+    buildDomainControllerBar(m_coolBars.value(QStringLiteral("11")));
+    // The SQL-editing bar shows only while an SQL pane is in use.
+    removeToolBar(m_coolBars.value(QStringLiteral("8")));
+    placeCoolBars();
+}
+
+void OmbrelMainAppWindow::placeCoolBars()
+{
+    const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    const bool open = browser && !OmbrelMainApp::browserList().isEmpty();
+    const bool ad = open && browser->checkIfActiveDirectory();
+    QStringList wanted;
+    if (p.showConnectionToolBar)
+        wanted << QStringLiteral("0");
+    if (p.showNavigationToolBar)
+        wanted << QStringLiteral("2");
+    if (p.showSQLToolBar)
+        wanted << QStringLiteral("5");
+    if (p.showBindToolBar)
+        wanted << QStringLiteral("3");
+    if (p.showExportToolBar)
+        wanted << QStringLiteral("4");
+    // The search, Max Results and domain-controller bars need an open connection.
+    if (open && p.showSearchToolBar)
+        wanted << QStringLiteral("7");
+    if (open && p.showMaxResultsToolBar && !ad)
+        wanted << QStringLiteral("10");
+    if (open && ad)
+        wanted << QStringLiteral("11");
+    wanted << QStringLiteral("6");
+    if (m_sqlBarShown)
+        wanted << QStringLiteral("8");
+    if (wanted == m_coolBarShown)
+        return;
+    for (QToolBar *bar : std::as_const(m_coolBars))
+        removeToolBar(bar);
+    for (const QString &id : std::as_const(wanted)) {
+        QToolBar *bar = m_coolBars.value(id);
+        addToolBar(bar);
+        bar->show();
+    }
+    m_coolBarShown = wanted;
+}
+
+void OmbrelMainAppWindow::showNoShowCoolBars(bool)
+{
+    placeCoolBars();
+}
+
+QStringList OmbrelMainAppWindow::coolBarIds() const
+{
+    return m_coolBarShown;
+}
+
+void OmbrelMainAppWindow::showSqlToolBar(bool shown)
+{
+    m_sqlBarShown = shown;
+    placeCoolBars();
+}
+
+void OmbrelMainAppWindow::toggleToolBar(const QString &name, bool checked)
+{
+    toolBarSetting(ReadWriteFileSingleton::preferences(), name) = checked;
+    placeCoolBars();
+}
+
+QWidget *OmbrelMainAppWindow::buildSearchBar(QToolBar *bar)
+{
+    auto *label = new QLabel(QStringLiteral("Search:  "));
+    label->setObjectName(QStringLiteral("searchLabel"));
+    bar->addWidget(label);
+
+    m_lookForCombo = new QComboBox;
+    m_lookForCombo->setObjectName(QStringLiteral("lookForCombo"));
+    m_lookForCombo->setEditable(true);
+    m_lookForCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_lookForCombo->addItems(currentIsActiveDirectory() ? OmbrelMainApp::quickSearchAD : OmbrelMainApp::quickSearch);
+    m_lookForCombo->setCurrentIndex(0);
+    bar->addWidget(m_lookForCombo);
+
+    m_operationdropDown = new QToolButton;
+    m_operationdropDown->setObjectName(QStringLiteral("operationdropDown"));
+    m_operationdropDown->setAutoRaise(true);
+    m_operationdropDown->setPopupMode(QToolButton::MenuButtonPopup);
+    m_operationdropDown->setIcon(image(QuickSearch::operatorImage(QStringLiteral("="))));
+    m_operationMenu = new QMenu(m_operationdropDown);
+    m_operationMenu->setObjectName(QStringLiteral("operationMenu"));
+    auto *group = new QActionGroup(m_operationMenu);
+    for (const QString &op : QuickSearch::operators) {
+        QAction *item = m_operationMenu->addAction(op);
+        item->setCheckable(true);
+        item->setChecked(op == QLatin1String("="));
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, op] {
+            m_operationdropDown->setIcon(image(QuickSearch::operatorImage(op)));
+            OmbrelMainApp::searchOperation = op;
+        });
+    }
+    m_operationdropDown->setMenu(m_operationMenu);
+    bar->addWidget(m_operationdropDown);
+
+    m_searchInText = new QLineEdit(QStringLiteral("*"));
+    m_searchInText->setObjectName(QStringLiteral("searchInText"));
+    m_searchInText->setFixedWidth(150);
+    connect(m_searchInText, &QLineEdit::returnPressed, this, [this] { action(QStringLiteral("findNowAction"))->trigger(); });
+    bar->addWidget(m_searchInText);
+    bar->addAction(action(QStringLiteral("findNowAction")));
+    bar->addAction(action(QStringLiteral("clearAction")));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->insertAction(bar->actions().value(0), action(QStringLiteral("sqlAction")));
+    // The SQL action keeps its image only.
+    if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action(QStringLiteral("sqlAction")))))
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return label;
+}
+
+void OmbrelMainAppWindow::setSetOperationImage(const QString &operation)
+{
+    const QString op = QuickSearch::operators.contains(operation) ? operation : QStringLiteral("=");
+    m_operationdropDown->setIcon(image(QuickSearch::operatorImage(op)));
+    for (QAction *item : m_operationMenu->actions())
+        if (item->text() == op)
+            item->setChecked(true);
+}
+
+void OmbrelMainAppWindow::buildMaxResultsBar(QToolBar *bar)
+{
+    auto *label = new QLabel(QStringLiteral("Max Results:  "));
+    label->setObjectName(QStringLiteral("maxLabel"));
+    bar->addWidget(label);
+    m_maxResults = new QLineEdit;
+    m_maxResults->setObjectName(QStringLiteral("maxResults"));
+    m_maxResults->setFixedWidth(45);
+    const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    const auto d = browser ? browser->getConnectionDO() : nullptr;
+    m_maxResults->setText(d ? d->getEntryCountLimit() : QStringLiteral("1000"));
+    OmbrelMainApp::updateMaximumText(m_maxResults->text());
+    addIntegerFieldListener(m_maxResults, 0, [this](const QString &text) {
+        if (m_settingMaxResults)
+            return;
+        OmbrelMainApp::updateMaximumText(text);
+        if (const auto current = OmbrelMainApp::currentOmbrelBrowser())
+            if (const auto definition = current->getConnectionDO())
+                definition->setEntryCountLimit(text);
+    });
+    bar->addWidget(m_maxResults);
+}
+
+void OmbrelMainAppWindow::buildDomainControllerBar(QToolBar *bar)
+{
+    m_domainControllerCombo = new QComboBox;
+    m_domainControllerCombo->setObjectName(QStringLiteral("domainControllerCombo"));
+    m_domainControllerCombo->addItem(QStringLiteral("--Domain Controllers--"));
+    m_domainControllerCombo->setCurrentIndex(0);
+    bar->addWidget(m_domainControllerCombo);
+    bar->addAction(action(QStringLiteral("connectDomainControllerAction")));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+// ---- quick search ----
+
+void OmbrelMainAppWindow::searchAndFind()
+{
+    const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    if (!browser)
+        return;
+    const auto d = browser->getConnectionDO();
+    QuickSearchRequest request;
+    try {
+        request = QuickSearch::build(browser->connectionName(), d ? d->getBaseDn() : QString(),
+                                     m_lookForCombo->currentText(), OmbrelMainApp::searchOperation,
+                                     m_searchInText->text());
+    } catch (const std::invalid_argument &e) {
+        QMessageBox::warning(this, QStringLiteral("Search"), QString::fromStdString(e.what()));
+        return;
+    }
+    OmbrelMainApp::searchFilter = request.filter;
+    m_lastQuickSearch = request;
+    // The browser's result tab takes the search when its package registers it.
+    if (!runRegisteredCommand(QStringLiteral("quickSearchResultTab"), *this))
+        showNotInThisBuildYet(this, QStringLiteral("Search Results"));
+}
+
+// ---- Edit menu ----
+
+void OmbrelMainAppWindow::refillEditMenu(QMenu *menu)
+{
+    menu->clear();
+    const auto placeholders = [menu](bool copyOnly) {
+        const auto add = [menu](const QString &text, const QString &path) {
+            QAction *a = menu->addAction(image(path), text);
+            a->setEnabled(false);
+        };
+        add(QStringLiteral("Copy"), QStringLiteral("images/Copy_16x16.gif"));
+        if (!copyOnly) {
+            add(QStringLiteral("Cut"), QStringLiteral("images/Cut_16x16.gif"));
+            add(QStringLiteral("Delete"), QStringLiteral("images/Delete_16x16.gif"));
+        }
+    };
+    const auto browser = currentFrame() ? OmbrelMainApp::currentOmbrelBrowser() : nullptr;
+    const FrontView view = frontViewOf(browser);
+    switch (view.kind) {
+    case FrontView::Kind::NoFolder:
+        placeholders(false);
+        return;
+    case FrontView::Kind::NoComposite:
+        placeholders(true);
+        return;
+    case FrontView::Kind::EntryTree:
+    case FrontView::Kind::EntryTable:
+        if (view.fillEditMenu)
+            view.fillEditMenu(menu);
+        return;
+    case FrontView::Kind::ResultTable:
+        if (view.fromReport && view.fillEditMenu)
+            view.fillEditMenu(menu);
+        return;
+    case FrontView::Kind::SchemaView:
+    case FrontView::Kind::Other:
+        return;
+    }
+}
+
+void OmbrelMainAppWindow::copyToClipBoard(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+// ---- catalogue menus ----
+
+void OmbrelMainAppWindow::fillCatalogueMenu(QMenu *menu, bool forReports)
+{
+    const auto browser = OmbrelMainApp::browserList().isEmpty() ? nullptr : OmbrelMainApp::currentOmbrelBrowser();
+    CatalogueMenus::Context context;
+    context.hasBrowser = browser != nullptr;
+    context.activeDirectoryOrAdam = browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory());
+    context.windowsPlatform = OmbrelMainApp::windowsPlatform();
+    context.customizeSearchBase =
+        action(forReports ? QStringLiteral("defineReportSearchBase") : QStringLiteral("definePreQuerySearchBase"));
+    if (browser) {
+        const QString name = browser->connectionName();
+        context.source = [name](bool reports) { return ReadWriteFileSingleton::getSqlQueryListLDAP(reports, name); };
+    }
+    context.runner = [this](const util::dos::SQLQueryDO &row, bool reports) {
+        guarded(this, [&] {
+            OmbrelMainApp::checkUpdate = false;
+            const auto current = OmbrelMainApp::currentOmbrelBrowser();
+            if (!current)
+                return;
+            const auto d = current->getConnectionDO();
+            m_lastPredefinedQuery = PredefinedQuery{
+                row, reports,
+                PredefinedQueryText::createSQLToSearch(row, reports,
+                                                       {current->connectionName(), d ? d->getBaseDn() : QString()})};
+            if (!runRegisteredCommand(QStringLiteral("predefinedQueryAction"), *this))
+                showNotInThisBuildYet(this, row.queryName);
+        });
+    };
+    CatalogueMenus::fillFirstContextMenu(forReports, menu, context);
+}
+
+// ---- navigation history ----
+
+void OmbrelMainAppWindow::buildHistoryDropDown(QAction *dropDown, bool backward)
+{
+    auto *list = new QMenu(this);
+    list->setObjectName(backward ? QStringLiteral("backwardMenu") : QStringLiteral("forwardMenu"));
+    connect(list, &QMenu::aboutToShow, this, [this, list, backward] {
+        list->clear();
+        const auto &items = backward ? OmbrelMainApp::backwardList() : OmbrelMainApp::forwardList();
+        for (int i = 0; i < items.size(); ++i) {
+            QAction *a = list->addAction(items.at(i).text);
+            const QString text = items.at(i).text;
+            connect(a, &QAction::triggered, this, [this, backward, text] {
+                guarded(this, [&] {
+                    const auto &now = backward ? OmbrelMainApp::backwardList() : OmbrelMainApp::forwardList();
+                    const int index = int(HistoryNavigator::indexOf(now, util::history::ItemHistory(text)));
+                    if (backward)
+                        chooseBackward(index);
+                    else
+                        chooseForward(index);
+                });
+            });
+        }
+    });
+    dropDown->setMenu(list);
+    if (QToolBar *bar = m_coolBars.value(QStringLiteral("2")))
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(dropDown)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void OmbrelMainAppWindow::updateHistoryActions()
+{
+    m_backwardAction->setEnabled(!OmbrelMainApp::backwardList().isEmpty());
+    m_forwardAction->setEnabled(!OmbrelMainApp::forwardList().isEmpty());
+}
+
+void OmbrelMainAppWindow::recordHistory(const util::history::ItemHistory &reached)
+{
+    HistoryNavigator::record(OmbrelMainApp::backwardList(), OmbrelMainApp::currentHistory(), reached);
+    updateHistoryActions();
+}
+
+bool OmbrelMainAppWindow::showHistoryItem(const util::history::ItemHistory &item)
+{
+    QWidget *tab = nullptr;
+    if (auto *w = qobject_cast<QWidget *>(item.cTabItem.data()); w && tabFolder_2->indexOf(w) >= 0)
+        tab = w;
+    else if (item.ombrelBrowser)
+        tab = frameOf(item.ombrelBrowser);
+    if (!tab)
+        return false;
+    tabFolder_2->setCurrentWidget(tab);
+    return true;
+}
+
+void OmbrelMainAppWindow::stepBack()
+{
+    HistoryNavigator::step(OmbrelMainApp::backwardList(), OmbrelMainApp::forwardList(),
+                           OmbrelMainApp::currentHistory(),
+                           [this](const util::history::ItemHistory &item) { return showHistoryItem(item); });
+    updateHistoryActions();
+}
+
+void OmbrelMainAppWindow::stepForward()
+{
+    HistoryNavigator::step(OmbrelMainApp::forwardList(), OmbrelMainApp::backwardList(),
+                           OmbrelMainApp::currentHistory(),
+                           [this](const util::history::ItemHistory &item) { return showHistoryItem(item); });
+    updateHistoryActions();
+}
+
+void OmbrelMainAppWindow::chooseBackward(int index)
+{
+    HistoryNavigator::chooseBackward(OmbrelMainApp::backwardList(), OmbrelMainApp::forwardList(),
+                                     OmbrelMainApp::currentHistory(), index,
+                                     [this](const util::history::ItemHistory &item) { return showHistoryItem(item); });
+    updateHistoryActions();
+}
+
+void OmbrelMainAppWindow::chooseForward(int index)
+{
+    HistoryNavigator::chooseForward(OmbrelMainApp::backwardList(), OmbrelMainApp::forwardList(), index,
+                                    [this](const util::history::ItemHistory &item) { return showHistoryItem(item); });
+    updateHistoryActions();
+}
+
+// ---- printing, About, update check ----
+
+bool OmbrelMainAppWindow::printCurrentView(QPrinter &printer)
+{
+    ViewPrinter::Job job;
+    const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    if (m_welcomeTab && tabFolder_2->currentWidget() == m_welcomeTab.data()) {
+        job.tabName = WelcomeTab::tabText;
+    } else if (browser) {
+        const FrontView view = frontViewOf(browser);
+        job.connectionName = browser->connectionName();
+        job.tabName = view.tabText;
+        job.sqlText = view.sqlText;
+        job.table = view.table;
+    }
+    if (!ViewPrinter::printsSomething(job))
+        return false;
+    const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    ViewPrinter::configure(printer, p, job);
+    ViewPrinter::print(printer, p, job);
+    return true;
+}
+
+void OmbrelMainAppWindow::showPrintPreview(bool printNow)
+{
+    if (m_welcomeTab && tabFolder_2->currentWidget() == m_welcomeTab)
+        return; // the Welcome tab prints nothing
+    QPrinter printer(QPrinter::HighResolution);
+    if (printNow) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("Print"));
+        if (dialog.exec() == QDialog::Accepted)
+            printCurrentView(printer);
+        return;
+    }
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Print"));
+    preview.setWindowIcon(image(QStringLiteral("images/Print_16x16.gif")));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { printCurrentView(*p); });
+    preview.exec();
+}
+
+bool OmbrelMainAppWindow::openSQLExportDialogFromMainMenu(int format)
+{
+    const auto browser = currentFrame() ? OmbrelMainApp::currentOmbrelBrowser() : nullptr;
+    const FrontView view = frontViewOf(browser);
+    if (!browser || view.kind == FrontView::Kind::NoFolder)
+        return false;
+    SqlExportRequest request;
+    request.format = format;
+    request.fromSqlTab = view.tabText == PrintLayout::sqlTab;
+    if (!request.fromSqlTab) {
+        if (!view.tabText.contains(QLatin1String("SQL Search")) && !view.sqlForExport)
+            return false;
+        request.statement = view.sqlForExport;
+        const auto d = browser->getConnectionDO();
+        request.sizeLimit = d ? d->getEntryCountLimit().toInt() : 0;
+    }
+    m_lastSqlExport = request;
+    if (!runRegisteredCommand(QStringLiteral("sqlExportWizard"), *this))
+        showNotInThisBuildYet(this, QStringLiteral("SQL Export"));
+    return true;
+}
+
+void OmbrelMainAppWindow::openAbout()
+{
+    auto *about = new About;
+    about->show();
+    about->activateWindow();
+}
+
+void OmbrelMainAppWindow::openUpdate()
+{
+    OmbrelMainApp::checkUpdate = true;
+    CheckForUpgrades::run(this);
 }
 
 void OmbrelMainAppWindow::showHideBottomWindow()
@@ -580,7 +1230,8 @@ bool OmbrelMainAppWindow::confirmAndRelease(bool ask)
     if (m_released)
         return true;
     const bool open = !OmbrelMainApp::browserList().isEmpty();
-    if (ask && open && ReadWriteFileSingleton::preferences().showConfirmExit) {
+    // After an update check the window closes without asking.
+    if (ask && open && ReadWriteFileSingleton::preferences().showConfirmExit && !OmbrelMainApp::checkUpdate) {
         messagebox::ui::ApplicationExitDialog dialog(this);
         if (dialog.exec() != 0)
             return false;

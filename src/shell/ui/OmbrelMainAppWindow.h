@@ -1,14 +1,26 @@
 #pragma once
 
+#include "FrontView.h"
+#include "shell/QuickSearch.h"
+#include "util/dos/SQLQueryDO.h"
+#include "util/history/ItemHistory.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPrinter;
 class QTabWidget;
+class QToolBar;
 class QToolButton;
 
 namespace ombrel::browser {
@@ -62,7 +74,105 @@ public:
     BrowserTabFrame *frameOf(const std::shared_ptr<browser::OmbrelBrowser> &browser) const;
 
     // ---- commands ----
+    // Switches the connection-dependent commands as a connection tab opens (true) or the
+    // last one closes (false): with true the entry commands wait for a selected entry, with
+    // false the SQL-pane commands and Refresh go off too; the search, Max Results and
+    // domain-controller bars follow.
     void enablePrintAndOthers(bool enabled);
+    // Applies the kind of directory in front: the "New Entry" menu, the commands that only
+    // one kind offers, and the quick-search attributes.
+    void setResetForActiveDirectory();
+    // The SQL pane in front (true) disables the entry commands; otherwise the SQL commands.
+    void enableSQLMenu(bool sqlPaneInFront);
+    void forceEnableSQLMenu(bool enabled);
+    // false disables Refresh; true leaves it as it is.
+    void enableRefreshAction(bool enabled);
+    void enableRefreshMenuItem(bool enabled);
+    // The fourteen entry commands as a block.
+    void enableEditMenu(bool enabled);
+    // The group, password and cut commands from the selection of the Table View in front.
+    void enableEditForGroup(const FrontView &view);
+    // Rebuilds the cool bar from the tool-bar settings and the connection in front.
+    void showNoShowCoolBars(bool update);
+    // The ids of the tool bars shown, in order.
+    QStringList coolBarIds() const;
+    QToolBar *coolBar(const QString &id) const { return m_coolBars.value(id); }
+    // The SQL pane shows or hides its tool bar "8".
+    void showSqlToolBar(bool shown);
+
+    // ---- quick search ----
+    // Runs the quick search of the bar on the connection tab in front: the request is built
+    // (and kept for lastQuickSearch), then handed to the command registered as
+    // "quickSearchResultTab"; without one the program says the result tab is not in this build.
+    void searchAndFind();
+    std::optional<QuickSearchRequest> lastQuickSearch() const { return m_lastQuickSearch; }
+    QComboBox *lookForCombo() const { return m_lookForCombo; }
+    QToolButton *operationDropDown() const { return m_operationdropDown; }
+    QMenu *operationMenu() const { return m_operationMenu; }
+    QLineEdit *searchInText() const { return m_searchInText; }
+    QLineEdit *maxResultsField() const { return m_maxResults; }
+    QComboBox *domainControllerCombo() const { return m_domainControllerCombo; }
+    // Shows the operator's image and checks its menu item ("=" for an unknown text).
+    void setSetOperationImage(const QString &operation);
+
+    // ---- catalogue menus ----
+    // The row chosen last in "Predefined Searches" or "Reports" with its statement for the
+    // connection in front; handed to the command registered as "predefinedQueryAction".
+    struct PredefinedQuery
+    {
+        util::dos::SQLQueryDO row;
+        bool forReports = false;
+        QString statement;
+    };
+    std::optional<PredefinedQuery> lastPredefinedQuery() const { return m_lastPredefinedQuery; }
+
+    // Puts the text on the system clipboard as plain text.
+    static void copyToClipBoard(const QString &text);
+
+    // ---- menus ----
+    QMenu *menu(const QString &title) const { return m_menus.value(title); }
+    QMenu *newEntryMenu() const { return m_newEntryMenu; }
+    // Fills the Edit menu for what has the focus in the tab in front.
+    void refillEditMenu(QMenu *menu);
+
+    // ---- navigation history ----
+    // A place was reached in a browser tab.
+    void recordHistory(const util::history::ItemHistory &reached);
+    void stepBack();
+    void stepForward();
+    // A place chosen from the Backward or Forward drop-down menu (by its index in the list).
+    void chooseBackward(int index);
+    void chooseForward(int index);
+    // Shows the place when it still exists.
+    bool showHistoryItem(const util::history::ItemHistory &item);
+
+    // ---- printing ----
+    // Prints what the tab in front shows (print at once, or the preview window).
+    void showPrintPreview(bool printNow);
+    // Lays out the printout of the tab in front on a printer (configured from the print
+    // settings); false when the tab prints nothing.
+    bool printCurrentView(QPrinter &printer);
+
+    // ---- SQL export of the result in front ----
+    // What the SQL export wizard gets for the tab in front.
+    struct SqlExportRequest
+    {
+        int format = 0;
+        // The SQL tab exports through its own wizard.
+        bool fromSqlTab = false;
+        std::optional<QString> statement;
+        QString scope;
+        int sizeLimit = 0;
+    };
+    // Declines (false) without a connection tab, without a selected inner tab, and for a tab
+    // that is neither the SQL tab nor an SQL result; otherwise hands the request to the
+    // command registered as "sqlExportWizard" (or says the wizard is not in this build).
+    bool openSQLExportDialogFromMainMenu(int format);
+    std::optional<SqlExportRequest> lastSqlExportRequest() const { return m_lastSqlExport; }
+
+    // ---- about and update check ----
+    void openAbout();
+    void openUpdate();
     // Opens the test-server connection window for the plain (false) or TLS (true) server.
     void openTestConnection(bool ssl);
     // Shows or hides the bottom tabs of the tab in front.
@@ -90,6 +200,18 @@ protected:
 private:
     void createActions();
     void createMenus();
+    void createCoolBar();
+    QWidget *buildSearchBar(QToolBar *bar);
+    void buildMaxResultsBar(QToolBar *bar);
+    void buildDomainControllerBar(QToolBar *bar);
+    void buildHistoryDropDown(QAction *action, bool backward);
+    void updateHistoryActions();
+    void placeCoolBars();
+    void refillNewEntryMenu(bool activeDirectory);
+    void fillCatalogueMenu(QMenu *menu, bool forReports);
+    void runBuiltIn(const QString &name);
+    void toggleToolBar(const QString &name, bool checked);
+    bool currentIsActiveDirectory() const;
     QWidget *createStatusBar();
     void createContents();
     void createTabFolderMenu();
@@ -114,6 +236,22 @@ private:
     QList<QAction *> m_connectionActions;
     QAction *m_backwardAction = nullptr;
     QAction *m_forwardAction = nullptr;
+    QHash<QString, std::function<void()>> m_builtIn;
+    QHash<QString, QMenu *> m_menus;
+    QMenu *m_newEntryMenu = nullptr;
+    QHash<QString, QToolBar *> m_coolBars;
+    QStringList m_coolBarShown;
+    bool m_sqlBarShown = false;
+    QComboBox *m_lookForCombo = nullptr;
+    QToolButton *m_operationdropDown = nullptr;
+    QMenu *m_operationMenu = nullptr;
+    QLineEdit *m_searchInText = nullptr;
+    QLineEdit *m_maxResults = nullptr;
+    bool m_settingMaxResults = false;
+    QComboBox *m_domainControllerCombo = nullptr;
+    std::optional<QuickSearchRequest> m_lastQuickSearch;
+    std::optional<PredefinedQuery> m_lastPredefinedQuery;
+    std::optional<SqlExportRequest> m_lastSqlExport;
     bool m_connectionDialogOpenFlag = false;
     bool m_released = false;
 };

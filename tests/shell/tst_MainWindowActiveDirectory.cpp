@@ -1,0 +1,112 @@
+// test-labels: gui ad
+// The main window with an Active Directory tab in front (Samba AD DC): the commands that only
+// one kind of directory offers, the "New Entry" menu, the quick-search attributes, the
+// domain-controller bar in place of Max Results, and the empty catalogue menus.
+#include "AdFixture.h"
+#include "KeyStoreHome.h"
+#include "ScriptedInteraction.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace ombrel;
+using shell::OmbrelMainApp;
+using shell::ui::OmbrelMainAppWindow;
+
+class tst_MainWindowActiveDirectory : public QObject
+{
+    Q_OBJECT
+
+    test::AdFixture ad;
+    test::KeyStoreHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+
+    bool on(OmbrelMainAppWindow &w, const char *name) { return w.action(QString::fromLatin1(name))->isEnabled(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!ad.available())
+            QSKIP(qPrintable(ad.skipReason()));
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        interaction->setDefaultCertificateAnswer(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        singletons::ReadWriteFileSingleton::resetForTesting();
+    }
+
+    void activeDirectoryTab()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.show();
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("AD"),
+            .hostName = ad.host(),
+            .baseDn = ad.baseDn(),
+            .port = QString::number(ad.ldapsPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = ad.adminDn(),
+            .password = ad.adminPassword(),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = true});
+        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        auto browser = browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+        QVERIFY(browser->checkIfActiveDirectory());
+        window.openBrowserTab(browser);
+
+        QVERIFY(!on(window, "serverMonitorAction"));
+        QVERIFY(!on(window, "newEntryWizardAction"));
+        QVERIFY(on(window, "exportAuditInPdf") && on(window, "exportAuditInExcel"));
+        QStringList entries;
+        for (QAction *a : window.newEntryMenu()->actions())
+            entries << (a->isSeparator() ? "----" : a->text());
+        QCOMPARE(entries, (QStringList{"New User\tCtrl+Shift+U", "New Group\tCtrl+Shift+G", "----",
+                                       "New Entry from scratch", "----", "New Container", "New Computer"}));
+        QStringList items;
+        for (int i = 0; i < window.lookForCombo()->count(); ++i)
+            items << window.lookForCombo()->itemText(i);
+        QCOMPARE(items, OmbrelMainApp::quickSearchAD);
+        QCOMPARE(window.lookForCombo()->currentIndex(), 0);
+
+        // The domain-controller bar shows and Max Results never does.
+        QCOMPARE(window.coolBarIds(), (QStringList{"0", "2", "5", "3", "4", "7", "11", "6"}));
+        QCOMPARE(window.domainControllerCombo()->currentText(), "--Domain Controllers--");
+        QCOMPARE(window.action("connectDomainControllerAction")->text(), "Connect..");
+        QCOMPARE(window.action("connectDomainControllerAction")->toolTip(),
+                 "Click to connect to selected domain controller");
+
+        // The catalogue menus offer nothing for Active Directory in this edition.
+        for (const char *title : {"Reports", "Predefined Searches"}) {
+            QMenu *menu = window.menu(QString::fromLatin1(title));
+            Q_EMIT menu->aboutToShow();
+            QVERIFY2(menu->actions().isEmpty(), title);
+        }
+
+        // Cut of an entry there waits for the layer that moves entries inside a domain.
+        shell::ui::FrontView view;
+        view.tabText = "    Table View   ";
+        view.selectedItemType = "user";
+        window.enableEditForGroup(view);
+        QCOMPARE(on(window, "cutAction"), OmbrelMainApp::entryMovesAvailable);
+
+        window.closeAllConnections();
+        QCOMPARE(window.coolBarIds(), (QStringList{"0", "2", "5", "3", "4", "6"}));
+    }
+};
+
+QTEST_MAIN(tst_MainWindowActiveDirectory)
+#include "tst_MainWindowActiveDirectory.moc"
