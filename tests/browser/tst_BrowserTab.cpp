@@ -195,7 +195,10 @@ private Q_SLOTS:
         OmbrelBrowserView *view = window.currentFrame()->browserView();
         view->addResultTab(new QWidget, QStringLiteral("Search (1)"));
         view->tabFolder()->setCurrentIndex(view->addResultTab(new QWidget, QStringLiteral("Kept")));
-        QVERIFY(shell::ui::runRegisteredCommand(QStringLiteral("closeAllSearchTabs"), window));
+        // The File menu's action runs it.
+        auto *action = window.findChild<QAction *>(QStringLiteral("closeAllSearchTabs"));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
         QCOMPARE(tabTexts(view->tabFolder()), (QStringList{"    Table View   ", "  Schema View   ", "Kept"}));
         QVERIFY(shell::ui::runRegisteredCommand(QStringLiteral("closeCurrentTab"), window));
         QCOMPARE(tabTexts(view->tabFolder()), (QStringList{"    Table View   ", "  Schema View   "}));
