@@ -2,9 +2,12 @@
 // ("EXPORT <task>") and the interactive program.
 #include "BuildConfig.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
 #include "cert/CertManager.h"
+#include "jacob/WinFunctions.h"
 #include "cert/ui/ProgramInteraction.h"
+#include "connection/ui/ConnectionCommands.h"
 #include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StartUp.h"
@@ -101,7 +104,14 @@ int main(int argc, char **argv)
     if (const auto demo = shell::DemoDirectory::fromEnvironment())
         shell::DemoDirectory::apply(*demo);
 
+    // The connection commands of the main window, the Welcome tab and the Connections pane.
+    connection::ui::registerConnectionCommands();
     browser::ui::registerBrowserCommands();
+    // A browser on Active Directory learns the logged-on user from the domain integration.
+    browser::OmbrelBrowser::setLoggedOnUserSource([] {
+        return browser::OmbrelBrowser::LoggedOnUser{jacob::WinFunctions::getUserFullDNOfLoggedInUser(),
+                                                    jacob::WinFunctions::getDomainName()};
+    });
 
     shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);
     splash.setAttribute(Qt::WA_DeleteOnClose, false);
