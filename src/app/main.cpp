@@ -2,7 +2,10 @@
 // ("EXPORT <task>") and the interactive program.
 #include "BuildConfig.h"
 
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/BrowserCommands.h"
 #include "cert/CertManager.h"
+#include "jacob/WinFunctions.h"
 #include "cert/ui/ProgramInteraction.h"
 #include "connection/ui/AutoConnectDialog.h"
 #include "connection/ui/ConnectionCommands.h"
@@ -113,6 +116,12 @@ int main(int argc, char **argv)
     // never a test that builds the window).
     shell::ui::registerCommand(QStringLiteral("connectToDomainAtStartUp"), [](shell::ui::OmbrelMainAppWindow &w) {
         connection::ui::AutoConnectDialog::offer(&w, connection::ui::AutoConnectDialog::Entry::StartUp);
+    });
+    browser::ui::registerBrowserCommands();
+    // A browser on Active Directory learns the logged-on user from the domain integration.
+    browser::OmbrelBrowser::setLoggedOnUserSource([] {
+        return browser::OmbrelBrowser::LoggedOnUser{jacob::WinFunctions::getUserFullDNOfLoggedInUser(),
+                                                    jacob::WinFunctions::getDomainName()};
     });
 
     shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);
