@@ -317,6 +317,18 @@ void OmbrelBrowser::setDomainControllerConnected(const QString &host)
     m_domainControllerConnected = host;
 }
 
+std::optional<QList<util::misc::LdapItem>> OmbrelBrowser::rootDSEList() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_rootDSEList;
+}
+
+void OmbrelBrowser::setRootDSEList(const QList<util::misc::LdapItem> &list)
+{
+    QMutexLocker lock(&m_mutex);
+    m_rootDSEList = list;
+}
+
 OmbrelBrowser::SessionPtr OmbrelBrowser::sessionOrReconnect()
 {
     SessionPtr conn = getConn();

@@ -2,6 +2,7 @@
 
 #include "ldap/LDAPControl.h"
 #include "ldap/LDAPSearchConstraints.h"
+#include "util/misc/LdapItem.h"
 #include "util/misc/SchemaAttribute.h"
 
 #include <QByteArray>
@@ -87,6 +88,13 @@ public:
     // The schema; empty until loaded, replaced by a new one on every load.
     SchemaPtr getSchemaSingleton() const;
     void setSchemaSingleton(SchemaPtr schema);
+
+    // The live session, re-established first through the registered reconnect when the
+    // browser has none; empty when that gave none.
+    SessionPtr sessionForWork() { return sessionOrReconnect(); }
+    // The naming contexts read from the root DSE for the entry tree, kept for the tab's life.
+    std::optional<QList<util::misc::LdapItem>> rootDSEList() const;
+    void setRootDSEList(const QList<util::misc::LdapItem> &list);
 
     // The name of the connection (the key of its settings).
     QString connectionName() const;
@@ -299,6 +307,7 @@ private:
     std::optional<QStringList> m_dcListForAD;
     QString m_dcLastPart;
     std::optional<QStringList> m_adSystemAttributesArrayList;
+    std::optional<QList<util::misc::LdapItem>> m_rootDSEList;
 };
 
 } // namespace ombrel::browser

@@ -1,6 +1,12 @@
 #include "OmbrelBrowserView.h"
 
+#include "AttributeTable.h"
+#include "EntryTreeModel.h"
+#include "LevelLoadOperation.h"
+#include "browser/EntryReader.h"
 #include "browser/OmbrelAttribute.h"
+#include "connection/ConnectionDO.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/NotBuiltYet.h"
@@ -19,7 +25,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTreeView>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -121,6 +130,146 @@ OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWi
 {
     setObjectName(QStringLiteral("ombrelBrowserView"));
     createTabItems();
+    // The tree of a connected tab starts at the connection's base DN.
+    if (m_browser && m_browser->getConn()) {
+        const auto definition = m_browser->getConnectionDO();
+        const QString base = definition ? definition->getBaseDn() : QString();
+        QMetaObject::invokeMethod(this, [this, base] { initializeTree(base); }, Qt::QueuedConnection);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Entry tree and attribute table
+
+void OmbrelBrowserView::setRightStatus(const QString &text)
+{
+    if (auto *w = qobject_cast<shell::ui::OmbrelMainAppWindow *>(window()))
+        w->rightLabel()->setText(text);
+}
+
+void OmbrelBrowserView::setLeftStatus(const QString &text, bool red)
+{
+    if (auto *w = qobject_cast<shell::ui::OmbrelMainAppWindow *>(window())) {
+        w->leftLabel()->setText(text);
+        QPalette palette = w->leftLabel()->palette();
+        palette.setColor(QPalette::Text, red ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
+        w->leftLabel()->setPalette(palette);
+    }
+}
+
+void OmbrelBrowserView::setMiddleStatus(const QString &text)
+{
+    if (auto *w = qobject_cast<shell::ui::OmbrelMainAppWindow *>(window()))
+        w->middleLabel()->setText(text);
+}
+
+LevelLoadOperation *OmbrelBrowserView::runningLevelLoad() const
+{
+    return m_levelLoad.data();
+}
+
+void OmbrelBrowserView::initializeTree(const QString &base)
+{
+    const QModelIndex root = m_entryModel->setRootBase(base.trimmed());
+    m_entryTree->setCurrentIndex(root);
+    treeExpandItem(root);
+}
+
+void OmbrelBrowserView::treeExpandItem(const QModelIndex &item)
+{
+    if (!item.isValid() || m_entryModel->itemData(item, QStringLiteral("AlreadyExpanded")).toBool() || m_levelLoad)
+        return;
+    m_entryTree->collapse(item);
+    const bool root = m_entryModel->itemData(item, QStringLiteral("RootElement")).toBool();
+    const bool rootDSE = m_entryModel->text(item) == QLatin1String("RootDSE");
+    LevelReader::Request request;
+    request.base = m_entryModel->itemData(item, QStringLiteral("childDn")).toString();
+    request.scope = 1;
+    request.filter = m_browser->defaultSearchFilter().isEmpty() ? QStringLiteral("(objectClass=*)")
+                                                                 : m_browser->defaultSearchFilter();
+    request.attributes = OmbrelBrowser::subAttr;
+    try {
+        request.maxResults = LevelReader::parseMaxResults(shell::OmbrelMainApp::maxResultsText());
+    } catch (const std::exception &) {
+        QMessageBox::warning(this, QStringLiteral("Error Occured"),
+                             QStringLiteral("Max Results is not a number: ") + shell::OmbrelMainApp::maxResultsText());
+        return;
+    }
+    if (ReadWriteFileSingleton::getLdapPagedResultControlFlag() && !m_browser->checkIfEDirectory())
+        request.pageSize = ReadWriteFileSingleton::getPageSizeLimit();
+    LevelLoadOperation::Status status;
+    QPointer<OmbrelBrowserView> self(this);
+    status.right = [self](const QString &text) { if (self) self->setRightStatus(text); };
+    status.left = [self](const QString &text, bool red) { if (self) self->setLeftStatus(text, red); };
+    auto *operation = new LevelLoadOperation(this, m_browser, m_entryModel, item, request, root ? 100 : 800, status);
+    if (rootDSE)
+        operation->setRootDSE(root);
+    m_levelLoad = operation;
+    connect(operation, &LevelLoadOperation::finished, this, [this](const QPersistentModelIndex &done, int children) {
+        if (done.isValid() && children > 0)
+            m_entryTree->expand(done);
+    });
+    operation->start();
+}
+
+void OmbrelBrowserView::setTableViewerInput(const QModelIndex &item, std::function<void()> done)
+{
+    if (!item.isValid() || m_entryModel->isPlaceholder(item))
+        return;
+    if (m_entryModel->itemData(item, QStringLiteral("WhatItem")).toString() != QLatin1String("Attribute")
+        || m_entryModel->text(item).startsWith(QLatin1String("Search Results")))
+        return;
+    const QString dn = m_entryModel->itemData(item, QStringLiteral("childDn")).toString();
+    const QStringList attributes = ReadWriteFileSingleton::getAllUserAttr(m_browser->connectionName());
+    int maxResults = 0;
+    try {
+        maxResults = LevelReader::parseMaxResults(shell::OmbrelMainApp::maxResultsText());
+    } catch (const std::exception &) {
+        maxResults = 0;
+    }
+    const auto browser = m_browser;
+    const quint64 number = ++m_readNumber;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    util::runThenCallback(
+        this, [browser, dn, attributes, maxResults] { return EntryReader::read(browser, dn, attributes, std::nullopt, maxResults); },
+        [this, number, done = std::move(done)](EntryReader::Result result) {
+            QApplication::restoreOverrideCursor();
+            if (number != m_readNumber)
+                return;  // a later selection wins
+            if (result.error)
+                m_browser->displayError(*result.error, QStringLiteral("Error Occured"),
+                                        QStringLiteral("Error Occured"));
+            m_allRows = result.rows;
+            QList<OmbrelAttribute> shown;
+            for (const OmbrelAttribute &row : m_allRows) {
+                if (keepsRow(m_currentFilter, row))
+                    shown.append(row);
+            }
+            m_attributeTable->setRows(shown);
+            setMiddleStatus(result.statusText());
+            if (done)
+                done();
+        });
+}
+
+void OmbrelBrowserView::goUp()
+{
+    const QModelIndex current = m_entryTree->currentIndex();
+    if (!current.isValid()) {
+        QMessageBox::information(this, QStringLiteral("Select an Entry"), QStringLiteral("Please select an Entry"));
+        return;
+    }
+    const QModelIndex parent = current.parent();
+    if (!parent.isValid())
+        return;  // a top-level item has no parent to go to
+    m_entryTree->setCurrentIndex(parent);
+}
+
+void OmbrelBrowserView::showGridLines(bool shown)
+{
+    m_schemaTable->setShowGrid(shown);
+    if (m_attributeTable)
+        m_attributeTable->setGridShown(shown);
 }
 
 OmbrelBrowserView::~OmbrelBrowserView() = default;
@@ -169,13 +318,18 @@ void OmbrelBrowserView::createTabItems()
     // The Table View: its entry tree and attribute table are filled by the tree loading.
     auto *table = new QSplitter(Qt::Horizontal);
     table->setObjectName(QStringLiteral("tableViewComposite"));
-    auto *tree = new QTreeWidget;
-    tree->setObjectName(QStringLiteral("entryTree"));
-    tree->setHeaderHidden(true);
-    auto *attributes = new QTableWidget;
-    attributes->setObjectName(QStringLiteral("attributeTable"));
-    table->addWidget(tree);
-    table->addWidget(attributes);
+    m_entryTree = new QTreeView;
+    m_entryTree->setObjectName(QStringLiteral("entryTree"));
+    m_entryTree->setHeaderHidden(true);
+    m_entryTree->setUniformRowHeights(true);
+    m_entryModel = new EntryTreeModel(this);
+    m_entryTree->setModel(m_entryModel);
+    m_attributeTable = new AttributeTableView(m_browser);
+    table->addWidget(m_entryTree);
+    table->addWidget(m_attributeTable);
+    connect(m_entryTree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
+    connect(m_entryTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &item) { setTableViewerInput(item); });
     table->setStretchFactor(0, 1);
     table->setStretchFactor(1, 3);
     m_tabFolder->addTab(table, tableViewCaption);
@@ -393,8 +547,15 @@ void OmbrelBrowserView::buildViewMenu()
             [](bool on) { ReadWriteFileSingleton::preferences().showRequiredColumn = on; });
     connect(m_showTableGrids, &QAction::toggled, this, [this](bool on) {
         ReadWriteFileSingleton::preferences().showAttributeTableGridLines = on;
-        m_schemaTable->setShowGrid(on);
+        showGridLines(on);
     });
+    const auto columns = [this] {
+        m_attributeTable->setColumnVisibility(m_showSizeColumn->isChecked(), m_showTypeColumn->isChecked(),
+                                              m_showRequiredColumn->isChecked());
+    };
+    connect(m_showSizeColumn, &QAction::toggled, this, columns);
+    connect(m_showTypeColumn, &QAction::toggled, this, columns);
+    connect(m_showRequiredColumn, &QAction::toggled, this, columns);
     m_viewMenu->addSeparator();
     for (const QString &command : {QStringLiteral("Show Value Editors"),
                                    QStringLiteral("Select Operational Attributes to Display")}) {
@@ -416,6 +577,14 @@ void OmbrelBrowserView::chooseFilter(int which)
     m_showRequiredAttributesMenuItem->setChecked(which == 1);
     m_showAttributesWithValueMenuItem->setChecked(which == 2);
     m_currentFilter = which == 1 ? RowFilter::Required : which == 2 ? RowFilter::WithValues : RowFilter::All;
+    if (m_attributeTable) {
+        QList<OmbrelAttribute> shown;
+        for (const OmbrelAttribute &row : m_allRows) {
+            if (keepsRow(m_currentFilter, row))
+                shown.append(row);
+        }
+        m_attributeTable->setRows(shown);
+    }
 }
 
 bool OmbrelBrowserView::keepsRow(RowFilter filter, const OmbrelAttribute &row)
@@ -729,6 +898,7 @@ int OmbrelBrowserView::imageOfEntryType(const QString &entryType)
         {QStringLiteral("domain"), IconCache::domain},
         {QStringLiteral("alias"), IconCache::alias},
         {QStringLiteral("PrintServer"), IconCache::print_Server},
+        {QStringLiteral("Print Server"), IconCache::print_Server},
         {QStringLiteral("Server"), IconCache::server},
         {QStringLiteral("x509userCertificate"), IconCache::x509userCertificate},
     };

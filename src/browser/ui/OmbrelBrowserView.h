@@ -21,6 +21,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTreeView;
+class QModelIndex;
 
 namespace ombrel::browser {
 class OmbrelAttribute;
@@ -31,6 +33,10 @@ class LdapItem;
 }
 
 namespace ombrel::browser::ui {
+
+class AttributeTableView;
+class EntryTreeModel;
+class LevelLoadOperation;
 
 // The widgets of one connection's tab above the pane folder: the inner tab folder with the
 // Table View (its entry tree and attribute table are filled by the tree loading) and the
@@ -60,6 +66,28 @@ public:
     QMenu *viewMenu() const { return m_viewMenu; }
     QMenu *addMenu() const { return m_addMenu; }
     QMenu *innerFolderMenu() const { return m_innerMenu; }
+
+    // ---- entry tree and attribute table of the Table View ----
+    QTreeView *entryTree() const { return m_entryTree; }
+    EntryTreeModel *entryModel() const { return m_entryModel; }
+    AttributeTableView *attributeTable() const { return m_attributeTable; }
+    // Fills the tree anew from the base (the connection's base DN; "RootDSE" for none) and
+    // reads its first level.
+    void initializeTree(const QString &base);
+    // Reads the level below the item when it has not been read yet (first expansion).
+    void treeExpandItem(const QModelIndex &item);
+    // The read of a level now running, if any.
+    LevelLoadOperation *runningLevelLoad() const;
+    // Reads the entry of the item into the attribute table (a schema or search root is left
+    // alone); done: after the rows are in.
+    void setTableViewerInput(const QModelIndex &item, std::function<void()> done = {});
+    // "Up": selects the parent of the selected item; a top-level item stays as it is.
+    void goUp();
+    void showGridLines(bool shown);
+    // The main window's status labels (no-ops outside a main window).
+    void setRightStatus(const QString &text);
+    void setLeftStatus(const QString &text, bool red);
+    void setMiddleStatus(const QString &text);
 
     // ---- inner tabs ----
     // Adds a result tab (its caption holds "(" and ")") at the end of the inner folder.
@@ -157,6 +185,12 @@ private:
     QTreeWidgetItem *m_attributeTypeItem = nullptr;
     bool m_findAttributeSchema = false;
     RowFilter m_currentFilter = RowFilter::All;
+    QTreeView *m_entryTree = nullptr;
+    EntryTreeModel *m_entryModel = nullptr;
+    AttributeTableView *m_attributeTable = nullptr;
+    QPointer<LevelLoadOperation> m_levelLoad;
+    QList<OmbrelAttribute> m_allRows;
+    quint64 m_readNumber = 0;
 };
 
 } // namespace ombrel::browser::ui

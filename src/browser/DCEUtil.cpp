@@ -1,0 +1,49 @@
+#include "DCEUtil.h"
+
+#include "ldap/LDAPException.h"
+#include "ldap/LDAPSearchResults.h"
+
+#include <QDebug>
+
+namespace ombrel::browser {
+
+bool DCEUtil::checkContainerAttribute(const ldap::LDAPEntry &entry)
+{
+    return entry.getAttribute(QStringLiteral("hasSubordinates")) || entry.getAttribute(QStringLiteral("entryFlags"));
+}
+
+bool DCEUtil::isContainer(const ldap::LDAPEntry &entry)
+{
+    if (const ldap::LDAPAttribute *flags = entry.getAttribute(QStringLiteral("entryFlags"))) {
+        bool ok = false;
+        const qlonglong value = flags->getStringValue().trimmed().toLongLong(&ok);
+        return ok && (value & 4) != 0;
+    }
+    if (const ldap::LDAPAttribute *subordinates = entry.getAttribute(QStringLiteral("hasSubordinates"))) {
+        const QString value = subordinates->getStringValue();
+        return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
+std::optional<QString> DCEUtil::childFlag(const ldap::LDAPEntry &entry)
+{
+    if (!checkContainerAttribute(entry))
+        return std::nullopt;
+    return isContainer(entry) ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QList<ldap::LDAPEntry> DCEUtil::searchResultsToVector(ldap::LDAPSearchResults &results)
+{
+    QList<ldap::LDAPEntry> entries;
+    while (results.hasMore()) {
+        try {
+            entries.append(results.next());
+        } catch (const ldap::LDAPException &e) {
+            qWarning().noquote() << e.getLDAPErrorMessage();
+        }
+    }
+    return entries;
+}
+
+} // namespace ombrel::browser

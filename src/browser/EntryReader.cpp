@@ -1,0 +1,260 @@
+#include "EntryReader.h"
+
+#include "OmbrelBrowser.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPSearchResults.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SchemaSingleton.h"
+#include "util/CommonUtil.h"
+#include "util/DateConverter.h"
+#include "util/SidGuidConverter.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace ombrel::browser {
+
+using ldap::LDAPException;
+
+const QStringList EntryReader::reportMarkers{QStringLiteral("1.2.940.113558"), QStringLiteral("1.2.940.113559"),
+                                              QStringLiteral("1.2.940.113568"), QStringLiteral("1.2.940.113569")};
+
+QString EntryReader::Result::statusText() const
+{
+    return QStringLiteral(" %1 : %2 : %3").arg(requiredCount).arg(optionalCount).arg(rows.size());
+}
+
+std::optional<QStringList> EntryReader::removeReportMarkers(const std::optional<QStringList> &oids)
+{
+    if (!oids)
+        return std::nullopt;
+    QStringList kept;
+    for (const QString &oid : *oids) {
+        if (!reportMarkers.contains(oid))
+            kept.append(oid);
+    }
+    return kept;
+}
+
+QString EntryReader::passwordDescription(const QByteArray &raw)
+{
+    if (raw.isEmpty())
+        return QString();
+    const QString text = QString::fromUtf8(raw);
+    const int close = text.indexOf(QLatin1Char('}'), 1);
+    if (!text.startsWith(QLatin1Char('{')) || close < 0)
+        return QStringLiteral("Plain text password");
+    return QStringLiteral("%1 hashed password").arg(text.mid(1, close - 1));
+}
+
+void EntryReader::fillValue(OmbrelAttribute &row, const QString &editorName, const QByteArray &raw,
+                            const std::shared_ptr<ldap::LDAPConnection> &session, const QString &connectionName)
+{
+    static const QString binary = QStringLiteral("{Binary Data}");
+    row.setSize(int(raw.size()));
+    if (editorName == QLatin1String("Password Editor")) {
+        row.setValue(passwordDescription(raw));
+        row.setBinaryValue(raw);
+    } else if (editorName == QLatin1String("AD SID Editor") || editorName == QLatin1String("AD GUID Editor")) {
+        row.setBinaryValue(raw);
+        if (raw.isEmpty()) {
+            row.setValue(std::nullopt);
+        } else {
+            try {
+                row.setValue(editorName == QLatin1String("AD SID Editor")
+                                 ? util::SidGuidConverter::getSIDasStringOfBytes(raw)
+                                 : util::SidGuidConverter::guidToString(raw, true));
+            } catch (const std::exception &) {
+                row.setValue(binary);
+            }
+        }
+    } else if (editorName == QLatin1String("Image Editor")) {
+        row.setValue(util::CommonUtil::getImageInfo(raw));
+        row.setBinaryValue(raw);
+    } else if (editorName == QLatin1String("Certificate Editor")) {
+        row.setValue(util::CommonUtil::getCertificateInfo(raw));
+        row.setBinaryValue(raw);
+    } else if (editorName == QLatin1String("File/Hex Dialog")) {
+        row.setValue(binary);
+        row.setBinaryValue(raw);
+    } else if (editorName == QLatin1String("Boolean Editor")) {
+        QString text = QString::fromUtf8(raw);
+        if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+            text = QStringLiteral("TRUE");
+        else if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+            text = QStringLiteral("FALSE");
+        row.setValue(text);
+        row.setBinaryValue(raw);
+    } else {
+        const QString text = QString::fromUtf8(raw);
+        row.setValue(text);
+        const std::optional<QString> date =
+            util::DateConverter::convertDates(row.getAttribute(), text, false, false, session, connectionName);
+        if (date)
+            row.setBinaryValue(date->toUtf8());
+        else
+            row.setBinaryValue(std::nullopt);
+    }
+}
+
+QList<QByteArray> EntryReader::readAllValues(ldap::LDAPConnection &conn, const QString &dn, const QString &attribute)
+{
+    const ldap::LDAPEntry first = conn.read(dn, {attribute + QStringLiteral(";range=0-*")});
+    const ldap::LDAPEntry complete = completeRangedValues(conn, first);
+    if (const ldap::LDAPAttribute *a = complete.getAttribute(attribute))
+        return a->getByteValueArray();
+    return {};
+}
+
+ldap::LDAPEntry EntryReader::completeRangedValues(ldap::LDAPConnection &conn, const ldap::LDAPEntry &entry)
+{
+    static const QRegularExpression range(QStringLiteral("^([^;]+)((?:;[^;]+)*?);range=(\\d+)-(\\d+|\\*)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QList<ldap::LDAPAttribute> attributes;
+    for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
+        const QRegularExpressionMatch m = range.match(a.getName());
+        if (!m.hasMatch()) {
+            attributes.append(a);
+            continue;
+        }
+        const QString plain = m.captured(1) + m.captured(2);
+        QList<QByteArray> values = a.getByteValueArray();
+        QString high = m.captured(4);
+        // Ask for the next range until the server says it sent the last one ("*"). A server
+        // that answers without the ranged name ends the loop too.
+        while (high != QLatin1String("*")) {
+            const qlonglong next = high.toLongLong() + 1;
+            const QString asked = plain + QStringLiteral(";range=%1-*").arg(next);
+            const ldap::LDAPEntry more = conn.read(entry.getDN(), {asked});
+            high = QStringLiteral("*");
+            for (const ldap::LDAPAttribute &b : more.getAttributeSet()) {
+                const QRegularExpressionMatch n = range.match(b.getName());
+                if (n.hasMatch() && (n.captured(1) + n.captured(2)).compare(plain, Qt::CaseInsensitive) == 0) {
+                    values.append(b.getByteValueArray());
+                    high = n.captured(4);
+                    if (b.getByteValueArray().isEmpty())
+                        high = QStringLiteral("*");
+                }
+            }
+        }
+        // A plain attribute the server also sent (without values) is replaced.
+        attributes.erase(std::remove_if(attributes.begin(), attributes.end(),
+                                        [&](const ldap::LDAPAttribute &x) {
+                                            return x.getName().compare(plain, Qt::CaseInsensitive) == 0;
+                                        }),
+                         attributes.end());
+        attributes.append(ldap::LDAPAttribute(plain, values));
+    }
+    return ldap::LDAPEntry(entry.getDN(), attributes);
+}
+
+namespace {
+
+EntryReader::Result readOnce(const std::shared_ptr<OmbrelBrowser> &browser, const QString &dn,
+                             const QStringList &attributes, const std::optional<QStringList> &controlOids,
+                             int maxResults)
+{
+    EntryReader::Result result;
+    const QString base = dn == QLatin1String("RootDSE") ? QString() : dn;
+    const QString connectionName = browser->connectionName();
+    const auto schema = browser->getSchemaSingleton();
+    try {
+        const auto conn = browser->sessionForWork();
+        if (!conn)
+            throw LDAPException(LDAPException::CONNECT_ERROR, QStringLiteral("The connection is closed"));
+        const ldap::LDAPSearchConstraints constraints =
+            OmbrelBrowser::setConnectionConstraint(maxResults, EntryReader::removeReportMarkers(controlOids),
+                                                   std::nullopt);
+        QString filter = browser->defaultSearchFilter();
+        if (filter.isEmpty())
+            filter = QStringLiteral("(objectClass=*)");
+        auto results = conn->search(base, 0, filter, attributes, false, &constraints);
+        while (results->hasMore()) {
+            const ldap::LDAPEntry entry = EntryReader::completeRangedValues(*conn, results->next());
+            QStringList classes;
+            util::CommonUtil::populateObjectClasses(entry.getAttribute(QStringLiteral("objectClass")), classes);
+            QStringList requiredNames;
+            QStringList schemaNames;
+            for (const QString &c : classes) {
+                if (!schema)
+                    break;
+                const QStringList required = schema->getObjectClassAttributes(c, QStringLiteral("Required"));
+                requiredNames += required;
+                for (const QString &n : required) {
+                    if (!schemaNames.contains(n)) {
+                        schemaNames.append(n);
+                        ++result.requiredCount;
+                    }
+                }
+                for (const QString &n : schema->getObjectClassAttributes(c, QStringLiteral("Optional"))) {
+                    if (!schemaNames.contains(n)) {
+                        schemaNames.append(n);
+                        ++result.optionalCount;
+                    }
+                }
+            }
+            const auto isRequired = [&](const QString &name) {
+                return std::any_of(requiredNames.begin(), requiredNames.end(), [&](const QString &r) {
+                    return r.compare(name, Qt::CaseInsensitive) == 0;
+                });
+            };
+            QStringList present;
+            for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
+                const QString editor = browser->getValueEditors(a.getName(), connectionName);
+                const QString type = browser->getAttributeType(a.getName());
+                const bool multiple = a.size() > 1;
+                for (const QByteArray &raw : a.getByteValueArray()) {
+                    OmbrelAttribute row(a.getName(), std::nullopt);
+                    row.setAttributeType(type);
+                    row.setRequired(isRequired(a.getName()));
+                    row.setMultiple(multiple);
+                    EntryReader::fillValue(row, editor, raw, conn, connectionName);
+                    result.rows.append(row);
+                }
+                if (!present.contains(a.getName(), Qt::CaseInsensitive))
+                    present.append(a.getName());
+            }
+            const auto addEmpty = [&](const QString &name) {
+                OmbrelAttribute row(name, std::nullopt);
+                row.setAttributeType(browser->getAttributeType(name));
+                row.setRequired(isRequired(name));
+                result.rows.append(row);
+                present.append(name);
+            };
+            for (const QString &n : schemaNames) {
+                if (!present.contains(n, Qt::CaseInsensitive))
+                    addEmpty(n);
+            }
+            if (singletons::ReadWriteFileSingleton::getOperationalAttributesRegardlessOfValue(connectionName)) {
+                for (const QString &n : attributes) {
+                    if (n != QLatin1String("*") && n != QLatin1String("+") && !present.contains(n, Qt::CaseInsensitive))
+                        addEmpty(n);
+                }
+            }
+        }
+    } catch (const LDAPException &e) {
+        result.error = e;
+    }
+    std::stable_sort(result.rows.begin(), result.rows.end());
+    return result;
+}
+
+} // namespace
+
+EntryReader::Result EntryReader::read(const std::shared_ptr<OmbrelBrowser> &browser, const QString &dn,
+                                      const QStringList &attributes, const std::optional<QStringList> &controlOids,
+                                      int maxResults)
+{
+    Result result = readOnce(browser, dn, attributes, controlOids, maxResults);
+    if (result.error && result.error->getResultCode() == LDAPException::UNWILLING_TO_PERFORM) {
+        // The server may have dropped the session's state: once more on a new session.
+        browser->setConn(nullptr);
+        Result again = readOnce(browser, dn, attributes, std::nullopt, maxResults);
+        return again;
+    }
+    return result;
+}
+
+} // namespace ombrel::browser

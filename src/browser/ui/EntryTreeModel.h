@@ -1,0 +1,80 @@
+#pragma once
+
+#include "util/misc/LdapItem.h"
+
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ombrel::browser::ui {
+
+// The entries of a connection's tree: one root (a base DN, "RootDSE" or "Search Results")
+// with the levels read below it. Every item carries named data ("childDn", "parentDn",
+// "AlreadyExpanded", "HasEmptyChilds", "ItemType" ...) that the tab and the entry operations
+// read. An item that may have children and has not been read yet holds one empty placeholder
+// child, so that the view shows an expander.
+class EntryTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    static constexpr int DataKeyRole = Qt::UserRole + 40;
+
+    explicit EntryTreeModel(QObject *parent = nullptr);
+    ~EntryTreeModel() override;
+
+    // Replaces the tree by one root for the base: its text and "childDn" are the base, or
+    // "RootDSE" for the empty base; it is a root element with a placeholder child, not read yet.
+    QModelIndex setRootBase(const QString &base);
+    // Replaces the tree by a "Search Results" root, already expanded, with the search data.
+    QModelIndex setSearchRoot(const QHash<QString, QVariant> &data);
+    void clear();
+
+    // Appends the entries below the item in one batch, in the given order: their text is the
+    // full DN with fullDn, else the first RDN; data as the tree keeps it; an image by entry
+    // type and a placeholder where the entry may have children.
+    void addChildren(const QModelIndex &item, const QList<util::misc::LdapItem> &entries, bool fullDn,
+                     const std::optional<bool> &searchFlag);
+    // Removes the children of the item (the placeholder before a read).
+    void removeChildren(const QModelIndex &item);
+    // Puts the item back to "not read": a new placeholder, "AlreadyExpanded" false.
+    void resetToPlaceholder(const QModelIndex &item);
+
+    QVariant itemData(const QModelIndex &item, const QString &key) const;
+    void setItemData(const QModelIndex &item, const QString &key, const QVariant &value);
+    QString text(const QModelIndex &item) const;
+    void setText(const QModelIndex &item, const QString &text);
+    void setForeground(const QModelIndex &item, const std::optional<QColor> &colour);
+    void setFont(const QModelIndex &item, const std::optional<QFont> &font);
+    int imageNumber(const QModelIndex &item) const;
+    // Gives the item the image of an entry type; an unknown type ("User" and the like)
+    // leaves the image as it is.
+    void setTreeItemImage(const QModelIndex &item, const QString &entryType);
+    bool isPlaceholder(const QModelIndex &item) const;
+    // The first item whose "childDn" equals the DN (letter case ignored).
+    QModelIndex findDn(const QString &dn, const QModelIndex &from = {}) const;
+
+    // Sorts the children of the item by their text, letter case ignored.
+    void sortTreeItems(const QModelIndex &item);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+
+private:
+    struct Node;
+    Node *node(const QModelIndex &index) const;
+    QModelIndex indexOf(Node *n) const;
+    std::unique_ptr<Node> m_root;  // invisible: its children are the top-level items
+};
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,172 @@
+#include "LevelLoadOperation.h"
+
+#include "EntryTreeModel.h"
+#include "browser/OmbrelBrowser.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/UiThread.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ombrel::browser::ui {
+
+using singletons::ReadWriteFileSingleton;
+
+LevelLoadOperation::LevelLoadOperation(QWidget *parent, std::shared_ptr<OmbrelBrowser> browser, EntryTreeModel *model,
+                                       const QModelIndex &item, LevelReader::Request request, int delayMs,
+                                       Status status)
+    : QDialog(parent), m_browser(std::move(browser)), m_model(model), m_item(item), m_request(std::move(request)),
+      m_delayMs(delayMs), m_status(std::move(status)), m_reader(std::make_shared<LevelReader>(m_browser))
+{
+    setObjectName(QStringLiteral("levelLoadOperation"));
+    setWindowTitle(QStringLiteral("Reading Entries.."));
+    setModal(true);
+    resize(480, 173);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    m_message = new QLabel(QStringLiteral("Operation in progress, please wait....."));
+    m_message->setWordWrap(true);
+    layout->addWidget(m_message);
+    m_bar = new QProgressBar;
+    m_bar->setMaximum(5);
+    m_bar->setMinimumWidth(456);
+    layout->addWidget(m_bar);
+    m_entryLine = new QLabel;
+    m_entryLine->setObjectName(QStringLiteral("entryLine"));
+    layout->addWidget(m_entryLine);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("   Cancel   "));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &LevelLoadOperation::reject);
+}
+
+LevelLoadOperation::~LevelLoadOperation()
+{
+    if (!m_ended)
+        m_reader->cancel();
+}
+
+void LevelLoadOperation::start()
+{
+    if (m_model && m_item.isValid()) {
+        // The placeholder goes before the read; the item stays collapsed until its level is in.
+        if (m_model->itemData(m_item, QStringLiteral("HasEmptyChilds")).toBool())
+            m_model->removeChildren(m_item);
+        m_model->setItemData(m_item, QStringLiteral("HasEmptyChilds"), false);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_bar->setValue(1);
+    QTimer::singleShot(m_delayMs, this, [this] {
+        if (!m_ended)
+            show();
+    });
+
+    QPointer<LevelLoadOperation> self(this);
+    auto reader = m_reader;
+    const LevelReader::Request request = m_request;
+    const bool rootDSE = m_rootDSE;
+    const bool useCache = m_useCache;
+    QThreadPool::globalInstance()->start([self, reader, request, rootDSE, useCache] {
+        const auto progress = [self](int index, const QString &dn) {
+            util::postToUi(self, [self, index, dn] { self->progress(index, dn); });
+        };
+        LevelReader::Result result;
+        QString other;
+        try {
+            result = rootDSE ? reader->readNamingContexts(useCache, progress) : reader->readLevel(request, progress);
+        } catch (const std::exception &e) {
+            other = QString::fromUtf8(e.what());
+        }
+        util::postToUi(self, [self, result, other] { self->done(result, other); });
+    });
+}
+
+void LevelLoadOperation::progress(int index, const QString &dn)
+{
+    if (m_ended || m_reader->isCancelled())
+        return;
+    const QString text = QStringLiteral("Reading Entry #: %1 DN:%2").arg(index).arg(dn);
+    m_lines.append(text);
+    m_entryLine->setText(text);
+}
+
+void LevelLoadOperation::reject()
+{
+    // Cancel: the search is broken off and the worker returns what it has read.
+    if (m_ended)
+        return;
+    m_cancel->setText(QStringLiteral("Wait.."));
+    m_cancel->setEnabled(false);
+    m_reader->cancel();
+}
+
+void LevelLoadOperation::markSizeLimit(int count)
+{
+    const QString current = m_model->text(m_item);
+    QString text;
+    if (current.startsWith(QLatin1String("RootDSE")))
+        text = QStringLiteral("RootDSE (%1+)").arg(count);
+    else if (current.startsWith(QLatin1String("Search Results")))
+        text = QStringLiteral("Search Results (%1+)").arg(count);
+    else
+        text = LevelReader::displayName(m_model->itemData(m_item, QStringLiteral("childDn")).toString())
+               + QStringLiteral(" (%1+)").arg(count);
+    m_model->setText(m_item, text);
+    m_model->setForeground(m_item, ReadWriteFileSingleton::getSizeLimitColor());
+    const int height = QApplication::font().pointSize() > 0 ? QApplication::font().pointSize() : 9;
+    m_model->setFont(m_item, ReadWriteFileSingleton::GetFontForSizeLimit(height));
+    m_model->setItemData(m_item, QStringLiteral("Size Limit Exceeded"), count);
+    if (m_status.left)
+        m_status.left(QStringLiteral("Displaying first %1 Items - Size Limit Exceeded").arg(count), true);
+}
+
+void LevelLoadOperation::done(const LevelReader::Result &result, const QString &otherFailure)
+{
+    m_ended = true;
+    QApplication::restoreOverrideCursor();
+    int children = 0;
+    if (m_model && m_item.isValid()) {
+        const bool connectionLost =
+            result.failure && (result.failure->getResultCode() == ldap::LDAPException::CONNECT_ERROR
+                               || result.failure->getResultCode() == ldap::LDAPException::SERVER_DOWN);
+        if (!otherFailure.isEmpty()) {
+            m_model->resetToPlaceholder(m_item);
+            QMessageBox::warning(parentWidget(), QStringLiteral("Error Occured"), otherFailure);
+        } else if (connectionLost || (result.items.isEmpty() && (result.cancelled || result.failure))) {
+            // Nothing to show: the item can be expanded again later.
+            m_model->resetToPlaceholder(m_item);
+        } else {
+            m_model->addChildren(m_item, result.items, m_rootDSE, std::nullopt);
+            m_model->setItemData(m_item, QStringLiteral("AlreadyExpanded"), true);
+            if (result.sizeLimitAt)
+                markSizeLimit(*result.sizeLimitAt);
+        }
+        children = m_model->isPlaceholder(m_model->index(0, 0, m_item)) ? 0 : m_model->rowCount(m_item);
+        if (children > 0 && m_status.right)
+            m_status.right(QStringLiteral("%1 Items").arg(children));
+    }
+    if (result.failure)
+        m_browser->displayError(*result.failure, QStringLiteral("Error"));
+    else if (!result.readErrors.isEmpty())
+        m_browser->displayError(result.readErrors.first(), QStringLiteral("Error"));
+    Q_EMIT finished(m_item, children);
+    hide();
+    deleteLater();
+}
+
+} // namespace ombrel::browser::ui

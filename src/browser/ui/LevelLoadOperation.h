@@ -1,0 +1,83 @@
+#pragma once
+
+#include "browser/LevelReader.h"
+
+#include <QDialog>
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
+
+namespace ombrel::browser::ui {
+
+class EntryTreeModel;
+
+// Reads one level of the entry tree below an item on a worker and adds it in one batch:
+// the children of the item's DN, or the naming contexts for "RootDSE". A small window
+// ("Reading Entries..") with a Cancel button shows only when the read takes longer than the
+// delay. Cancel keeps the entries read so far; with none the item gets its placeholder back
+// and can be expanded again.
+class LevelLoadOperation : public QDialog
+{
+    Q_OBJECT
+public:
+    // What the operation tells the main window's status bar.
+    struct Status
+    {
+        std::function<void(const QString &)> right;               // "n Items"
+        std::function<void(const QString &, bool red)> left;      // the size-limit notice
+    };
+
+    LevelLoadOperation(QWidget *parent, std::shared_ptr<OmbrelBrowser> browser, EntryTreeModel *model,
+                       const QModelIndex &item, LevelReader::Request request, int delayMs, Status status = {});
+    ~LevelLoadOperation() override;
+
+    // Starts the read; the window deletes itself when it has ended.
+    void start();
+    // Reads the naming contexts (cached on the browser) instead of a level.
+    void setRootDSE(bool useCache) { m_rootDSE = true; m_useCache = useCache; }
+
+    QLabel *entryLine() const { return m_entryLine; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    // Every text the entry line has shown.
+    const QStringList &entryLines() const { return m_lines; }
+
+Q_SIGNALS:
+    // The level has been added (or the item reset); children: the item's child count.
+    void finished(const QPersistentModelIndex &item, int children);
+
+protected:
+    void reject() override;
+
+private:
+    void progress(int index, const QString &dn);
+    void done(const LevelReader::Result &result, const QString &otherFailure);
+    void markSizeLimit(int count);
+
+    std::shared_ptr<OmbrelBrowser> m_browser;
+    QPointer<EntryTreeModel> m_model;
+    QPersistentModelIndex m_item;
+    LevelReader::Request m_request;
+    int m_delayMs;
+    Status m_status;
+    bool m_rootDSE = false;
+    bool m_useCache = false;
+    bool m_ended = false;
+    std::shared_ptr<LevelReader> m_reader;
+    QLabel *m_message;
+    QProgressBar *m_bar;
+    QLabel *m_entryLine;
+    QPushButton *m_cancel;
+    QStringList m_lines;
+};
+
+} // namespace ombrel::browser::ui
