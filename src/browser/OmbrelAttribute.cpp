@@ -34,4 +34,27 @@ int OmbrelAttribute::compareTo(const OmbrelAttribute &other) const
     return byCase != 0 ? byCase : attribute.compare(other.attribute, Qt::CaseSensitive);
 }
 
+bool OmbrelAttribute::stringMatch(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.value_or(QString()).compare(b.value_or(QString()), Qt::CaseInsensitive) == 0;
+}
+
+bool OmbrelAttribute::objectMatch(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.value_or(QString()) == b.value_or(QString());
+}
+
+bool OmbrelAttribute::binaryMatch(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || *a == *b;
+}
+
+bool OmbrelAttribute::matches(const OmbrelAttribute &other) const
+{
+    return stringMatch(attribute, other.attribute) && stringMatch(value, other.value)
+           && binaryMatch(binaryValue, other.binaryValue);
+}
+
 } // namespace ombrel::browser

@@ -16,6 +16,19 @@ public:
     OmbrelAttribute() = default;
     OmbrelAttribute(const QString &attribute, const std::optional<QString> &value)
         : attribute(attribute), value(value) {}
+    OmbrelAttribute(const QString &attribute, const std::optional<QString> &value, bool required)
+        : attribute(attribute), value(value), required(required) {}
+    OmbrelAttribute(const QString &attribute, const std::optional<QString> &value, bool required,
+                    const QString &reportingAttribute)
+        : attribute(attribute), value(value), reportingAttribute(reportingAttribute), required(required) {}
+    OmbrelAttribute(const QString &attribute, const std::optional<QString> &value, bool required,
+                    const QString &attributeType, const std::optional<QByteArray> &binaryValue, int size,
+                    bool multiple = false, bool newValue = false)
+        : attribute(attribute), value(value), attributeType(attributeType), binaryValue(binaryValue), size(size),
+          required(required), multiple(multiple), newValue(newValue) {}
+    virtual ~OmbrelAttribute() = default;
+    OmbrelAttribute(const OmbrelAttribute &) = default;
+    OmbrelAttribute &operator=(const OmbrelAttribute &) = default;
 
     QString getAttribute() const { return attribute; }
     void setAttribute(const QString &v) { attribute = v; }
@@ -41,6 +54,18 @@ public:
     // with a value before one without; then by attribute name ignoring case, ties exactly.
     int compareTo(const OmbrelAttribute &other) const;
     bool operator<(const OmbrelAttribute &other) const { return compareTo(other) < 0; }
+
+    // Equal rows: attribute and value alike (absent and empty alike, letter case ignored)
+    // and the same bytes (both absent or both present and equal).
+    bool matches(const OmbrelAttribute &other) const;
+    bool operator==(const OmbrelAttribute &other) const { return matches(other); }
+    // An absent text and the empty text are equal; otherwise equal ignoring case.
+    static bool stringMatch(const std::optional<QString> &a, const std::optional<QString> &b);
+    // As stringMatch with exact comparison.
+    static bool objectMatch(const std::optional<QString> &a, const std::optional<QString> &b);
+    static bool binaryMatch(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b);
+    // A copy of every field.
+    OmbrelAttribute clone() const { return *this; }
 
     QString attribute;
     std::optional<QString> value;

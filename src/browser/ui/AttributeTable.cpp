@@ -268,7 +268,9 @@ void AttributeTableView::keyPressEvent(QKeyEvent *event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
         const QModelIndex current = currentIndex();
         if (current.isValid()) {
-            edit(current.siblingAtColumn(AttributeTableModel::ValueColumn));
+            const QModelIndex value = current.siblingAtColumn(AttributeTableModel::ValueColumn);
+            setCurrentIndex(value);
+            edit(value);
             event->accept();
             return;
         }

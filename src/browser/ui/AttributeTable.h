@@ -82,6 +82,7 @@ public:
     static int computeMinimumColumnWidth(const QFontMetrics &metrics, const QString &text);
     void setColumnVisibility(bool showSize, bool showType, bool showRequired);
     void setGridShown(bool shown) { setShowGrid(shown); }
+    bool isEditing() const { return state() == EditingState; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

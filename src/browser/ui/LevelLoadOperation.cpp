@@ -57,8 +57,10 @@ LevelLoadOperation::LevelLoadOperation(QWidget *parent, std::shared_ptr<OmbrelBr
 
 LevelLoadOperation::~LevelLoadOperation()
 {
-    if (!m_ended)
+    if (!m_ended) {
         m_reader->cancel();
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void LevelLoadOperation::start()

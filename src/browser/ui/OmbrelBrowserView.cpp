@@ -206,6 +206,7 @@ void OmbrelBrowserView::treeExpandItem(const QModelIndex &item)
         operation->setRootDSE(root);
     m_levelLoad = operation;
     connect(operation, &LevelLoadOperation::finished, this, [this](const QPersistentModelIndex &done, int children) {
+        m_levelLoad = nullptr;
         if (done.isValid() && children > 0)
             m_entryTree->expand(done);
     });
@@ -229,11 +230,9 @@ void OmbrelBrowserView::setTableViewerInput(const QModelIndex &item, std::functi
     }
     const auto browser = m_browser;
     const quint64 number = ++m_readNumber;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     util::runThenCallback(
         this, [browser, dn, attributes, maxResults] { return EntryReader::read(browser, dn, attributes, std::nullopt, maxResults); },
         [this, number, done = std::move(done)](EntryReader::Result result) {
-            QApplication::restoreOverrideCursor();
             if (number != m_readNumber)
                 return;  // a later selection wins
             if (result.error)

@@ -1,0 +1,375 @@
+// test-labels: gui ldap
+// The entry tree and the attribute table of a connection's tab against a real slapd: the
+// root DSE with its naming contexts, levels read on expand in entry order with display
+// names, progress lines, the size limit with paging off and all entries with paging on,
+// Cancel, and an entry read into the attribute table.
+#include "KeyStoreHome.h"
+#include "ScriptedInteraction.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/LevelLoadOperation.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPConnection.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::OmbrelBrowser;
+using browser::ui::EntryTreeModel;
+using browser::ui::LevelLoadOperation;
+using browser::ui::OmbrelBrowserView;
+using shell::OmbrelMainApp;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+namespace {
+
+const QByteArray kFlagsSchema =
+    "attributetype ( 2.25.71.1 NAME 'entryFlags' EQUALITY integerMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+    "objectclass ( 2.25.71.2 NAME 'ombrelFlagged' SUP top AUXILIARY MAY entryFlags )\n";
+
+QByteArray data()
+{
+    QByteArray ldif = SlapdFixture::largeTree(1500, QStringLiteral("Big"));
+    ldif += "dn: ou=Flags,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Flags\n\n";
+    // A leaf that says it holds children, and an ou that says it holds none.
+    ldif += "dn: cn=Flagged,ou=Flags,dc=example,dc=com\nobjectClass: device\nobjectClass: ombrelFlagged\n"
+            "cn: Flagged\nentryFlags: 4\n\n";
+    ldif += "dn: ou=Empty,ou=Flags,dc=example,dc=com\nobjectClass: organizationalUnit\nobjectClass: ombrelFlagged\n"
+            "ou: Empty\nentryFlags: 0\n\n";
+    return ldif;
+}
+
+QStringList childTexts(EntryTreeModel *model, const QModelIndex &item)
+{
+    QStringList texts;
+    for (int i = 0; i < model->rowCount(item); ++i)
+        texts << model->text(model->index(i, 0, item));
+    return texts;
+}
+
+QModelIndex childNamed(EntryTreeModel *model, const QModelIndex &item, const QString &text)
+{
+    for (int i = 0; i < model->rowCount(item); ++i) {
+        if (model->text(model->index(i, 0, item)).startsWith(text))
+            return model->index(i, 0, item);
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_EntryTree : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    test::KeyStoreHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+
+    std::shared_ptr<OmbrelBrowser> open(const QString &name, const QString &baseDn)
+    {
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(slapd.host(), slapd.port());
+        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(name);
+        definition->setHostName(slapd.host());
+        definition->setPort(QString::number(slapd.port()));
+        definition->setBaseDn(baseDn);
+        definition->setEntryCountLimit(QStringLiteral("1000"));
+        definition->setTimeout(QStringLiteral("30"));
+        definition->setFilter(QStringLiteral("(objectClass=*)"));
+        definition->setBindDN(SlapdFixture::rootDn());
+        return OmbrelBrowser::create(definition, conn, false, false);
+    }
+
+    // Expands the item and waits for its level; returns the operation's entry lines.
+    static QStringList expandAndWait(OmbrelBrowserView *view, const QModelIndex &item, bool cancelAtOnce = false)
+    {
+        view->treeExpandItem(item);
+        LevelLoadOperation *operation = view->runningLevelLoad();
+        if (!operation)
+            return {};
+        QStringList lines;
+        QObject::connect(operation, &LevelLoadOperation::finished, operation,
+                         [&lines, operation] { lines = operation->entryLines(); });
+        QSignalSpy spy(operation, &LevelLoadOperation::finished);
+        if (cancelAtOnce)
+            operation->cancelButton()->click();
+        if (!spy.wait(30000))
+            qWarning("level read did not end");
+        return lines;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        SlapdFixture::Options options;
+        options.data = data();
+        options.extraSchema = kFlagsSchema;
+        options.extraSuffixes = QStringList{"o=Alpha", "dc=Zeta"};
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        ReadWriteFileSingleton::resetForTesting();
+    }
+    void cleanup()
+    {
+        OmbrelMainApp::reset();
+        interaction->clear();
+        ReadWriteFileSingleton::preferences().variable_5 = false;
+        OmbrelMainApp::updateMaximumText(QStringLiteral("1000"));
+    }
+    void cleanupTestCase() { test::ScriptedInteraction::uninstall(); }
+
+    // The empty base: "RootDSE" whose children are the naming contexts, full DNs, sorted
+    // ignoring case; a second load shows the list kept on the tab.
+    void rootDSE()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        const auto browser = open(QStringLiteral("Root"), QString());
+        window.openBrowserTab(browser);
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() == 1
+                                     && model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(),
+                                 20000);
+        const QModelIndex root = model->index(0, 0);
+        QCOMPARE(model->text(root), QStringLiteral("RootDSE"));
+        QCOMPARE(childTexts(model, root), (QStringList{"dc=example,dc=com", "dc=Zeta", "o=Alpha"}));
+        QVERIFY(view->entryTree()->isExpanded(root));
+        QCOMPARE(window.rightLabel()->text(), QStringLiteral("3 Items"));
+
+        // The second load takes the kept list (changed here to show it is not read again).
+        browser->setRootDSEList({util::misc::LdapItem(QString(), QStringLiteral("o=Kept"), QStringLiteral("true"))});
+        view->initializeTree(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(childTexts(model, model->index(0, 0)), QStringList{"o=Kept"}, 10000);
+    }
+
+    // A level in entry order, display names unescaped, progress lines 0, 1, 51, 101 ...,
+    // child flags from the container attributes, and the item count in the status bar.
+    void expandLevels()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Levels"), SlapdFixture::baseDn()));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        const QModelIndex root = model->index(0, 0);
+        QCOMPARE(model->text(root), SlapdFixture::baseDn());
+        const QStringList top = childTexts(model, root);
+        QVERIFY(top.contains("ou=People"));
+        QVERIFY(top.contains("ou=Big"));
+        QStringList sorted = top;
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(top, sorted);
+
+        const QModelIndex people = childNamed(model, root, "ou=People");
+        QVERIFY(model->itemData(people, "HasEmptyChilds").toBool());
+        expandAndWait(view, people);
+        QVERIFY(model->itemData(people, "AlreadyExpanded").toBool());
+        const QStringList staff = childTexts(model, people);
+        QVERIFY2(staff.contains("cn=Smith, John"), qPrintable(staff.join('|')));
+        const QModelIndex smith = childNamed(model, people, "cn=Smith, John");
+        // The DN as the server sends it (slapd writes the comma as "\2C").
+        QCOMPARE(model->itemData(smith, "childDn").toString(),
+                 QStringLiteral("cn=Smith\\2C John,ou=People,dc=example,dc=com"));
+        QCOMPARE(model->itemData(smith, "parentDn").toString(), QStringLiteral("ou=People,dc=example,dc=com"));
+        QCOMPARE(window.rightLabel()->text(), QStringLiteral("%1 Items").arg(staff.size()));
+
+        // Container attributes: flags 4 on a leaf give an expander, flags 0 on an ou none.
+        const QModelIndex flags = childNamed(model, root, "ou=Flags");
+        expandAndWait(view, flags);
+        QCOMPARE(childTexts(model, flags), (QStringList{"cn=Flagged", "ou=Empty"}));
+        QCOMPARE(model->rowCount(model->index(0, 0, flags)), 1);
+        QCOMPARE(model->rowCount(model->index(1, 0, flags)), 0);
+
+        // Progress lines for the first entry and every 50th after it.
+        ReadWriteFileSingleton::preferences().variable_5 = true;
+        ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("100");
+        OmbrelMainApp::updateMaximumText(QStringLiteral("0"));
+        const QModelIndex big = childNamed(model, root, "ou=Big");
+        const QStringList lines = expandAndWait(view, big);
+        QVERIFY(lines.size() >= 4);
+        QVERIFY2(lines.at(0).startsWith("Reading Entry #: 0 DN:uid=bulk"), qPrintable(lines.at(0)));
+        QVERIFY(lines.at(1).startsWith("Reading Entry #: 1 DN:"));
+        QVERIFY(lines.at(2).startsWith("Reading Entry #: 51 DN:"));
+        QVERIFY(lines.at(3).startsWith("Reading Entry #: 101 DN:"));
+        // Paging on with no limit: every entry, sorted.
+        QCOMPARE(model->rowCount(big), 1500);
+        QCOMPARE(model->text(model->index(0, 0, big)), QStringLiteral("uid=bulk00000"));
+        QCOMPARE(model->text(model->index(1499, 0, big)), QStringLiteral("uid=bulk01499"));
+        QCOMPARE(model->text(big), QStringLiteral("ou=Big"));
+        QCOMPARE(window.rightLabel()->text(), QStringLiteral("1500 Items"));
+    }
+
+    // Paging off and Max Results 1000 on a level of 1,500: the item is marked and the
+    // first 1000 entries are shown.
+    void sizeLimitMarking()
+    {
+        ReadWriteFileSingleton::preferences().variable_5 = false;
+        OmbrelMainApp::updateMaximumText(QStringLiteral("1000"));
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Limit"), SlapdFixture::baseDn()));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        const QModelIndex big = childNamed(model, model->index(0, 0), "ou=Big");
+        expandAndWait(view, big);
+        QCOMPARE(model->text(big), QStringLiteral("ou=Big (1000+)"));
+        QCOMPARE(model->itemData(big, "Size Limit Exceeded").toInt(), 1000);
+        QCOMPARE(big.data(Qt::ForegroundRole).value<QColor>(), ReadWriteFileSingleton::getSizeLimitColor());
+        QCOMPARE(model->rowCount(big), 1000);
+        QCOMPARE(window.leftLabel()->text(), QStringLiteral("Displaying first 1000 Items - Size Limit Exceeded"));
+        QCOMPARE(window.leftLabel()->palette().color(QPalette::Text), QColor(Qt::red));
+        QVERIFY2(interaction->told().isEmpty(), qPrintable(interaction->told().join("|")));
+    }
+
+    // Cancel before the read has delivered: either nothing was read and the item can be
+    // expanded again, or what was read is shown in order.
+    void cancelKeepsOrResets()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Cancel"), SlapdFixture::baseDn()));
+        ReadWriteFileSingleton::preferences().variable_5 = true;
+        ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("100");
+        OmbrelMainApp::updateMaximumText(QStringLiteral("0"));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        const QModelIndex big = childNamed(model, model->index(0, 0), "ou=Big");
+        expandAndWait(view, big, true);
+        if (model->itemData(big, "AlreadyExpanded").toBool()) {
+            QVERIFY(model->rowCount(big) > 0);
+            QStringList texts = childTexts(model, big);
+            QStringList sorted = texts;
+            sorted.sort(Qt::CaseInsensitive);
+            QCOMPARE(texts, sorted);
+        } else {
+            QCOMPARE(model->rowCount(big), 1);
+            QVERIFY(model->isPlaceholder(model->index(0, 0, big)));
+            // And it reads in full the next time.
+            expandAndWait(view, big);
+            QCOMPARE(model->rowCount(big), 1500);
+        }
+    }
+
+    // A Max Results text that is no number: a message, no read, no waiting cursor left.
+    void maxResultsNotANumber()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("BadMax"), SlapdFixture::baseDn()));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        OmbrelMainApp::updateMaximumText(QStringLiteral("12a"));
+        const QModelIndex people = childNamed(model, model->index(0, 0), "ou=People");
+        QTimer::singleShot(200, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        view->treeExpandItem(people);
+        QVERIFY(!view->runningLevelLoad());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!model->itemData(people, "AlreadyExpanded").toBool());
+    }
+
+    // Selecting an entry reads it into the attribute table: rows with object class first,
+    // empty rows for allowed attributes, the status counts, headers and sorting.
+    void attributeTable()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Table"), SlapdFixture::baseDn()));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        const QModelIndex people = childNamed(model, model->index(0, 0), "ou=People");
+        expandAndWait(view, people);
+        const QModelIndex user = childNamed(model, people, "uid=user01");
+        QVERIFY(user.isValid());
+        bool done = false;
+        view->setTableViewerInput(user, [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        browser::ui::AttributeTableView *table = view->attributeTable();
+        QStringList headers;
+        for (int c = 0; c < 5; ++c)
+            headers << table->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"Attribute Name", "Value", "Size", "Type/Editor", "Required"}));
+        const auto &rows = table->rowsModel()->rows();
+        QVERIFY(rows.size() > 5);
+        QCOMPARE(rows.first().getAttribute().toLower(), QStringLiteral("objectclass"));
+        bool emptyRow = false;
+        for (const auto &r : rows)
+            emptyRow = emptyRow || (!r.getValue() && r.getSize() == 0);
+        QVERIFY(emptyRow);
+        const QRegularExpression status(QStringLiteral("^ \\d+ : \\d+ : %1$").arg(rows.size()));
+        QVERIFY2(status.match(window.middleLabel()->text()).hasMatch(), qPrintable(window.middleLabel()->text()));
+        // A header click cycles ascending, descending and the input order.
+        const QString firstInput = table->model()->index(0, 0).data().toString();
+        table->horizontalHeader()->sectionClicked(0);
+        const QString ascending = table->model()->index(0, 0).data().toString();
+        table->horizontalHeader()->sectionClicked(0);
+        const QString descending = table->model()->index(0, 0).data().toString();
+        QVERIFY(ascending.compare(descending, Qt::CaseInsensitive) < 0);
+        table->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(table->model()->index(0, 0).data().toString(), firstInput);
+
+        // Enter opens the Value cell's editor, a letter does not.
+        table->setCurrentIndex(table->model()->index(1, 0));
+        QTest::keyClick(table, Qt::Key_A);
+        QVERIFY(!table->isEditing());
+        QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(table->isEditing());
+        QCOMPARE(table->currentIndex().column(), 1);
+        // Tab moves the editor on to a following row's Value cell.
+        QWidget *editor = nullptr;
+        for (QWidget *w : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isHidden())
+                editor = w;
+        }
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY(table->currentIndex().row() > 1);
+        QCOMPARE(table->currentIndex().column(), 1);
+    }
+
+    // "Up" on a top-level item changes nothing.
+    void upOnTopLevel()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Up"), SlapdFixture::baseDn()));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        const QModelIndex root = model->index(0, 0);
+        view->entryTree()->setCurrentIndex(root);
+        view->goUp();
+        QCOMPARE(view->entryTree()->currentIndex(), root);
+        const QModelIndex people = childNamed(model, root, "ou=People");
+        view->entryTree()->setCurrentIndex(people);
+        view->goUp();
+        QCOMPARE(view->entryTree()->currentIndex(), root);
+    }
+};
+
+QTEST_MAIN(tst_EntryTree)
+#include "tst_EntryTree.moc"
