@@ -16,6 +16,7 @@
 #include "ldap/LDAPConnection.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -352,11 +353,12 @@ private Q_SLOTS:
         QCOMPARE(table->currentIndex().column(), 1);
     }
 
-    // "Up" on a top-level item changes nothing.
+    // "Up" on a top-level item changes nothing; the main window learns what the tab shows.
     void upOnTopLevel()
     {
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
-        window.openBrowserTab(open(QStringLiteral("Up"), SlapdFixture::baseDn()));
+        const auto browser = open(QStringLiteral("Up"), SlapdFixture::baseDn());
+        window.openBrowserTab(browser);
         OmbrelBrowserView *view = window.currentFrame()->browserView();
         EntryTreeModel *model = view->entryModel();
         QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
@@ -368,6 +370,11 @@ private Q_SLOTS:
         view->entryTree()->setCurrentIndex(people);
         view->goUp();
         QCOMPARE(view->entryTree()->currentIndex(), root);
+        const shell::ui::FrontView front = shell::ui::frontViewOf(browser);
+        QCOMPARE(front.kind, shell::ui::FrontView::Kind::EntryTree);
+        QCOMPARE(front.tabText, OmbrelBrowserView::tableViewCaption);
+        QVERIFY(front.table);
+        QCOMPARE(front.selectedItemType, QStringLiteral("container"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "browser/EntryReader.h"
 #include "browser/OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
+#include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
@@ -52,6 +53,13 @@ constexpr int dataRole = Qt::UserRole + 1;
 
 QString previousConnection;
 QString previousTab;
+
+// The live tab views, so that the main window can ask what the tab of a browser shows.
+QList<QPointer<ombrel::browser::ui::OmbrelBrowserView>> &liveViews()
+{
+    static QList<QPointer<ombrel::browser::ui::OmbrelBrowserView>> views;
+    return views;
+}
 bool diffConnection = false;
 
 QIcon image(const char *path)
@@ -130,6 +138,19 @@ OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWi
 {
     setObjectName(QStringLiteral("ombrelBrowserView"));
     createTabItems();
+    liveViews().removeAll(nullptr);
+    liveViews().append(this);
+    static const bool registered = [] {
+        shell::ui::setFrontViewProvider([](const std::shared_ptr<OmbrelBrowser> &browser) {
+            for (const QPointer<OmbrelBrowserView> &view : liveViews()) {
+                if (view && view->browser() == browser)
+                    return view->frontView();
+            }
+            return shell::ui::FrontView{};
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
     // The tree of a connected tab starts at the connection's base DN.
     if (m_browser && m_browser->getConn()) {
         const auto definition = m_browser->getConnectionDO();
@@ -140,6 +161,28 @@ OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWi
 
 // ---------------------------------------------------------------------------------------
 // Entry tree and attribute table
+
+shell::ui::FrontView OmbrelBrowserView::frontView() const
+{
+    using Kind = shell::ui::FrontView::Kind;
+    shell::ui::FrontView front;
+    const int index = m_tabFolder->currentIndex();
+    if (index < 0)
+        return front;
+    front.tabText = m_tabFolder->tabText(index);
+    if (front.tabText == schemaViewCaption) {
+        front.kind = Kind::SchemaView;
+    } else if (front.tabText == tableViewCaption) {
+        front.kind = m_attributeTable->hasFocus() ? Kind::EntryTable : Kind::EntryTree;
+        front.table = m_attributeTable->model();
+        const QModelIndex current = m_entryTree->currentIndex();
+        if (current.isValid())
+            front.selectedItemType = m_entryModel->itemData(current, QStringLiteral("ItemType")).toString();
+    } else {
+        front.kind = Kind::Other;
+    }
+    return front;
+}
 
 void OmbrelBrowserView::setRightStatus(const QString &text)
 {

@@ -31,6 +31,9 @@ class OmbrelBrowser;
 namespace ombrel::util::misc {
 class LdapItem;
 }
+namespace ombrel::shell::ui {
+struct FrontView;
+}
 
 namespace ombrel::browser::ui {
 
@@ -84,6 +87,8 @@ public:
     // "Up": selects the parent of the selected item; a top-level item stays as it is.
     void goUp();
     void showGridLines(bool shown);
+    // What this tab shows in front, for the main window's Edit menu and printing.
+    shell::ui::FrontView frontView() const;
     // The main window's status labels (no-ops outside a main window).
     void setRightStatus(const QString &text);
     void setLeftStatus(const QString &text, bool red);
