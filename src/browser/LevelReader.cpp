@@ -115,6 +115,11 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
                 } else if (code == LDAPException::SIZE_LIMIT_EXCEEDED) {
                     // A truncated level is always marked, on every kind of server.
                     result.sizeLimitAt = result.items.size();
+                } else if (code == LDAPException::SERVER_DOWN || code == LDAPException::CONNECT_ERROR) {
+                    // The server went away mid-read: the level is left unread so that it can
+                    // be expanded again.
+                    result.failure = e;
+                    break;
                 } else if (code == LDAPException::NO_SUCH_OBJECT
                            || (activeDirectory && code == LDAPException::REFERRAL)) {
                     // Quiet: a vanished base, or a referral to another partition.
