@@ -13,16 +13,25 @@ namespace ombrel::browser::ui {
 using util::misc::LdapItem;
 using util::ui::IconCache;
 
+// One item. The keys every entry item carries are plain fields (a level can hold a hundred
+// thousand items); any other key goes to a small table made on first use.
 struct EntryTreeModel::Node
 {
     QString text;
-    QHash<QString, QVariant> data;
-    int image = -1;
+    QString childDn;
+    QString parentDn;
+    QString itemType;
+    std::unique_ptr<QHash<QString, QVariant>> extra;
     std::optional<QColor> foreground;
     std::optional<QFont> font;
-    bool placeholder = false;
     Node *parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
+    qint16 image = -1;
+    bool placeholder = false;
+    bool alreadyExpanded = false;
+    bool hasEmptyChilds = false;
+    bool hasParentDn = false;
+    qint8 searchFlag = -1;  // -1: not set
 
     int row() const
     {
@@ -41,6 +50,52 @@ struct EntryTreeModel::Node
         return children.back().get();
     }
     void addPlaceholder() { addChild()->placeholder = true; }
+
+    QVariant value(const QString &key) const
+    {
+        if (key == QLatin1String("childDn"))
+            return placeholder ? QVariant() : QVariant(childDn);
+        if (key == QLatin1String("parentDn"))
+            return hasParentDn ? QVariant(parentDn) : QVariant();
+        if (key == QLatin1String("AlreadyExpanded"))
+            return alreadyExpanded;
+        if (key == QLatin1String("HasEmptyChilds"))
+            return hasEmptyChilds;
+        if (key == QLatin1String("ItemType"))
+            return itemType.isNull() ? QVariant() : QVariant(itemType);
+        if (key == QLatin1String("WhatItem"))
+            return placeholder ? QVariant() : QVariant(QStringLiteral("Attribute"));
+        if (key == QLatin1String("SearchFlag"))
+            return searchFlag < 0 ? QVariant() : QVariant(searchFlag ? QStringLiteral("true") : QStringLiteral("false"));
+        if (extra && extra->contains(key))
+            return extra->value(key);
+        if (key == QLatin1String("TreeItem.imageExpanded") && image >= 0)
+            return image == IconCache::iconClosedFolder ? int(IconCache::iconOpenFolder) : int(image);
+        if (key == QLatin1String("TreeItem.imageCollapsed") && image >= 0)
+            return int(image);
+        return {};
+    }
+    void setValue(const QString &key, const QVariant &v)
+    {
+        if (key == QLatin1String("childDn"))
+            childDn = v.toString();
+        else if (key == QLatin1String("parentDn")) {
+            parentDn = v.toString();
+            hasParentDn = v.isValid();
+        } else if (key == QLatin1String("AlreadyExpanded"))
+            alreadyExpanded = v.toBool();
+        else if (key == QLatin1String("HasEmptyChilds"))
+            hasEmptyChilds = v.toBool();
+        else if (key == QLatin1String("ItemType"))
+            itemType = v.toString();
+        else if (key == QLatin1String("SearchFlag"))
+            searchFlag = v.isValid() ? qint8(v.toString() == QLatin1String("true")) : qint8(-1);
+        else {
+            if (!extra)
+                extra = std::make_unique<QHash<QString, QVariant>>();
+            extra->insert(key, v);
+        }
+    }
 };
 
 EntryTreeModel::EntryTreeModel(QObject *parent) : QAbstractItemModel(parent), m_root(std::make_unique<Node>()) {}
@@ -72,12 +127,11 @@ QModelIndex EntryTreeModel::setRootBase(const QString &base)
     m_root = std::make_unique<Node>();
     Node *root = m_root->addChild();
     root->text = base.isEmpty() ? QStringLiteral("RootDSE") : base;
-    root->data.insert(QStringLiteral("childDn"), base.isEmpty() ? QStringLiteral("RootDSE") : base);
-    root->data.insert(QStringLiteral("RootElement"), true);
-    root->data.insert(QStringLiteral("AlreadyExpanded"), false);
-    root->data.insert(QStringLiteral("HasEmptyChilds"), true);
-    root->data.insert(QStringLiteral("WhatItem"), QStringLiteral("Attribute"));
-    root->data.insert(QStringLiteral("ItemType"), QStringLiteral("container"));
+    root->setValue(QStringLiteral("childDn"), base.isEmpty() ? QStringLiteral("RootDSE") : base);
+    root->setValue(QStringLiteral("RootElement"), true);
+    root->setValue(QStringLiteral("AlreadyExpanded"), false);
+    root->setValue(QStringLiteral("HasEmptyChilds"), true);
+    root->setValue(QStringLiteral("ItemType"), QStringLiteral("container"));
     root->image = base.isEmpty() ? IconCache::server : IconCache::iconClosedFolder;
     root->addPlaceholder();
     endResetModel();
@@ -90,15 +144,16 @@ QModelIndex EntryTreeModel::setSearchRoot(const QHash<QString, QVariant> &data)
     m_root = std::make_unique<Node>();
     Node *root = m_root->addChild();
     root->text = QStringLiteral("Search Results");
-    root->data = data;
-    root->data.insert(QStringLiteral("searchresults"), QStringLiteral("searchresults"));
-    root->data.insert(QStringLiteral("Search"), QStringLiteral("TRUE"));
-    root->data.insert(QStringLiteral("AlreadyExpanded"), true);
-    root->data.insert(QStringLiteral("RootElement"), true);
-    root->data.insert(QStringLiteral("childDn"), QString());
-    root->data.insert(QStringLiteral("WhatItem"), QStringLiteral("Attribute"));
-    root->data.insert(QStringLiteral("TreeItem.imageExpanded"), int(IconCache::iconOpenFolder));
-    root->data.insert(QStringLiteral("TreeItem.imageCollapsed"), int(IconCache::iconClosedFolder));
+    for (auto it = data.begin(); it != data.end(); ++it)
+        root->setValue(it.key(), it.value());
+    root->setValue(QStringLiteral("searchresults"), QStringLiteral("searchresults"));
+    root->setValue(QStringLiteral("Search"), QStringLiteral("TRUE"));
+    root->setValue(QStringLiteral("AlreadyExpanded"), true);
+    root->setValue(QStringLiteral("RootElement"), true);
+    root->setValue(QStringLiteral("childDn"), QString());
+    root->setValue(QStringLiteral("WhatItem"), QStringLiteral("Attribute"));
+    root->setValue(QStringLiteral("TreeItem.imageExpanded"), int(IconCache::iconOpenFolder));
+    root->setValue(QStringLiteral("TreeItem.imageCollapsed"), int(IconCache::iconClosedFolder));
     root->image = IconCache::iconClosedFolder;
     endResetModel();
     return indexOf(root);
@@ -116,12 +171,11 @@ void EntryTreeModel::addChildren(const QModelIndex &item, const QList<LdapItem> 
     for (const LdapItem &entry : entries) {
         Node *child = parent->addChild();
         child->text = fullDn ? entry.getDn() : LevelReader::displayName(entry.getDn());
-        child->data.insert(QStringLiteral("childDn"), entry.getDn());
-        child->data.insert(QStringLiteral("parentDn"), entry.getParentDn());
-        child->data.insert(QStringLiteral("AlreadyExpanded"), false);
-        child->data.insert(QStringLiteral("WhatItem"), QStringLiteral("Attribute"));
+        child->setValue(QStringLiteral("childDn"), entry.getDn());
+        child->setValue(QStringLiteral("parentDn"), entry.getParentDn());
+        child->setValue(QStringLiteral("AlreadyExpanded"), false);
         if (searchFlag)
-            child->data.insert(QStringLiteral("SearchFlag"), *searchFlag ? QStringLiteral("true")
+            child->setValue(QStringLiteral("SearchFlag"), *searchFlag ? QStringLiteral("true")
                                                                          : QStringLiteral("false"));
         // The image, type and placeholder by entry type (the rule of the tab's tree items).
         const QString type = entry.getEntryType().value_or(QString());
@@ -129,21 +183,17 @@ void EntryTreeModel::addChildren(const QModelIndex &item, const QList<LdapItem> 
         const std::optional<QString> hasChild = entry.getHasChild();
         bool placeholder = false;
         if (number >= 0) {
-            child->image = number;
-            child->data.insert(QStringLiteral("ItemType"), type);
+            child->image = qint16(number);
+            child->setValue(QStringLiteral("ItemType"), type);
             placeholder = !hasChild || hasChild->compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
         } else {
             child->image = IconCache::iconClosedFolder;
-            child->data.insert(QStringLiteral("ItemType"), QStringLiteral("container"));
+            child->setValue(QStringLiteral("ItemType"), QStringLiteral("container"));
             placeholder = !(hasChild && hasChild->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0);
         }
-        child->data.insert(QStringLiteral("TreeItem.imageExpanded"),
-                           number >= 0 ? number : int(IconCache::iconOpenFolder));
-        child->data.insert(QStringLiteral("TreeItem.imageCollapsed"),
-                           number >= 0 ? number : int(IconCache::iconClosedFolder));
         // A search result shows no expander: its entries are browsed in the main tree.
         placeholder = placeholder && !searchFlag.value_or(false);
-        child->data.insert(QStringLiteral("HasEmptyChilds"), placeholder);
+        child->setValue(QStringLiteral("HasEmptyChilds"), placeholder);
         if (placeholder)
             child->addPlaceholder();
     }
@@ -167,19 +217,19 @@ void EntryTreeModel::resetToPlaceholder(const QModelIndex &item)
     beginInsertRows(item, 0, 0);
     n->addPlaceholder();
     endInsertRows();
-    n->data.insert(QStringLiteral("AlreadyExpanded"), false);
-    n->data.insert(QStringLiteral("HasEmptyChilds"), true);
+    n->setValue(QStringLiteral("AlreadyExpanded"), false);
+    n->setValue(QStringLiteral("HasEmptyChilds"), true);
 }
 
 QVariant EntryTreeModel::itemData(const QModelIndex &item, const QString &key) const
 {
-    return item.isValid() ? node(item)->data.value(key) : QVariant();
+    return item.isValid() ? node(item)->value(key) : QVariant();
 }
 
 void EntryTreeModel::setItemData(const QModelIndex &item, const QString &key, const QVariant &value)
 {
     if (item.isValid())
-        node(item)->data.insert(key, value);
+        node(item)->setValue(key, value);
 }
 
 QString EntryTreeModel::text(const QModelIndex &item) const
@@ -224,10 +274,8 @@ void EntryTreeModel::setTreeItemImage(const QModelIndex &item, const QString &en
     if (number < 0)
         return;
     Node *n = node(item);
-    n->image = number;
-    n->data.insert(QStringLiteral("ItemType"), entryType);
-    n->data.insert(QStringLiteral("TreeItem.imageExpanded"), number);
-    n->data.insert(QStringLiteral("TreeItem.imageCollapsed"), number);
+    n->image = qint16(number);
+    n->setValue(QStringLiteral("ItemType"), entryType);
     Q_EMIT dataChanged(item, item, {Qt::DecorationRole});
 }
 
@@ -244,7 +292,7 @@ QModelIndex EntryTreeModel::findDn(const QString &dn, const QModelIndex &from) c
         Node *n = pending.back();
         pending.pop_back();
         if (n != m_root.get() && !n->placeholder
-            && n->data.value(QStringLiteral("childDn")).toString().compare(dn, Qt::CaseInsensitive) == 0)
+            && n->childDn.compare(dn, Qt::CaseInsensitive) == 0)
             return indexOf(n);
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
             pending.push_back(it->get());
