@@ -4,6 +4,7 @@
 
 #include "cert/CertManager.h"
 #include "cert/ui/ProgramInteraction.h"
+#include "search/ui/SearchCommands.h"
 #include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StartUp.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The interaction that answers every question of the program (one line).
     cert::ui::ProgramInteraction::install();
+    search::ui::registerSearchCommands();
     // Value conversions find the editors of attributes through the browser in front.
     singletons::ValueEditorLookup::install(singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.

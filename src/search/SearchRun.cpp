@@ -43,27 +43,46 @@ SearchRun::Outcome SearchRun::run(const std::shared_ptr<ldap::LDAPConnection> &s
     constraints.controls.clear();
     for (const QString &oid : sendableControls(request.controlOids))
         constraints.controls << ldap::LDAPControl{oid, false, {}};
+    // An empty base below the root DSE means every naming context of the server.
+    QStringList bases{request.base};
+    if (request.base.isEmpty() && request.scope != 0) {
+        try {
+            const ldap::LDAPEntry root = session->read(QString(), {QStringLiteral("namingContexts")});
+            if (const ldap::LDAPAttribute *contexts = root.getAttribute(QStringLiteral("namingContexts")))
+                bases = contexts->getStringValueArray();
+        } catch (const ldap::LDAPException &) {
+            // No readable root DSE: search the empty base as given.
+        }
+    }
     try {
-        auto results = session->search(request.base, request.scope, request.filter, request.attributes, false,
-                                       &constraints);
-        while (results->hasMore()) {
-            if (cancel && cancel->load()) {
-                results->abandon();
-                outcome.cancelled = true;
-                return outcome;
-            }
-            try {
-                outcome.entries << results->next();
-            } catch (const ldap::LDAPException &e) {
-                if (e.getResultCode() == ldap::LDAPException::SIZE_LIMIT_EXCEEDED) {
-                    outcome.sizeLimitExceeded = true;
-                    break;
+        for (const QString &base : std::as_const(bases)) {
+            if (request.sizeLimit > 0 && outcome.entries.size() >= request.sizeLimit)
+                break;
+            if (request.sizeLimit > 0)
+                constraints.maxResults = request.sizeLimit - outcome.entries.size();
+            auto results = session->search(base, request.scope, request.filter, request.attributes, false,
+                                           &constraints);
+            while (results->hasMore()) {
+                if (cancel && cancel->load()) {
+                    results->abandon();
+                    outcome.cancelled = true;
+                    return outcome;
                 }
-                // A referral the session does not follow is not an entry; go on.
-                if (e.getResultCode() == 10)
-                    continue;
-                throw;
+                try {
+                    outcome.entries << results->next();
+                } catch (const ldap::LDAPException &e) {
+                    if (e.getResultCode() == ldap::LDAPException::SIZE_LIMIT_EXCEEDED) {
+                        outcome.sizeLimitExceeded = true;
+                        break;
+                    }
+                    // A referral the session does not follow is not an entry; go on.
+                    if (e.getResultCode() == 10)
+                        continue;
+                    throw;
+                }
             }
+            if (outcome.sizeLimitExceeded)
+                break;
         }
     } catch (const ldap::LDAPException &e) {
         outcome.resultCode = e.getResultCode();
