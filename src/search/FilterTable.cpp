@@ -129,8 +129,8 @@ void FilterTable::setAttribute(int row, const QString &attribute)
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row].kind != Kind::Condition)
         return;
-    const bool known = m_attributes.isEmpty() ? FilterStrings::isAttributeDescription(attribute)
-                                              : m_attributes.contains(attribute);
+    const bool known = (m_attributes.isEmpty() || m_freeAttributes) ? FilterStrings::isAttributeDescription(attribute)
+                                                                      : m_attributes.contains(attribute);
     m_rows[row].attribute = known ? attribute : QString();
 }
 
@@ -244,7 +244,11 @@ bool FilterTable::buildFromString(const QString &text, QString *error)
                              .arg(line);
             return false;
         }
-        const bool withOperator = line.startsWith(QLatin1String("And")) || line.startsWith(QLatin1String("Or"));
+        bool withOperator = line.startsWith(QLatin1String("And")) || line.startsWith(QLatin1String("Or"));
+        if (m_firstLineWithoutOperator) {
+            withOperator = false;
+            m_firstLineWithoutOperator = false;
+        }
         const QString op = line.startsWith(QLatin1String("And")) ? QStringLiteral("And") : QStringLiteral("Or");
         m_rows << newCondition(group, withOperator, op);
         const int row = m_rows.size() - 1;

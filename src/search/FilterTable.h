@@ -59,6 +59,12 @@ public:
     void setCondition(int row, const QString &caption);   // unknown captions: the default
     void setValue(int row, const QString &value);
     void setNegated(bool negated) { m_not = negated; }
+    // Attributes outside the list are taken when they are attribute descriptions (a typed
+    // attribute box); without this they are left empty.
+    void setFreeAttributes(bool free) { m_freeAttributes = free; }
+    // The next loaded condition line becomes the first row of its group even when it names
+    // a row operator (a dialog's first load).
+    void setFirstLineWithoutOperator(bool on) { m_firstLineWithoutOperator = on; }
 
     // The composed filter. Values are escaped (RFC 4515, "*" stays a wildcard).
     QString filter() const;
@@ -80,6 +86,8 @@ private:
     QString m_defaultAttribute;
     QString m_joinOperation = QStringLiteral("And");
     bool m_not = false;
+    bool m_freeAttributes = false;
+    bool m_firstLineWithoutOperator = false;
     int m_nextGroup = 1;
 };
 

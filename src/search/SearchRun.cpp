@@ -44,8 +44,10 @@ SearchRun::Outcome SearchRun::run(const std::shared_ptr<ldap::LDAPConnection> &s
     for (const QString &oid : sendableControls(request.controlOids))
         constraints.controls << ldap::LDAPControl{oid, false, {}};
     // An empty base below the root DSE means every naming context of the server.
-    QStringList bases{request.base};
-    if (request.base.isEmpty() && request.scope != 0) {
+    // "RootDSE" is how the windows show that base.
+    const bool rootDse = request.base.isEmpty() || request.base.compare(QLatin1String("RootDSE"), Qt::CaseInsensitive) == 0;
+    QStringList bases{rootDse ? QString() : request.base};
+    if (rootDse && request.scope != 0) {
         try {
             const ldap::LDAPEntry root = session->read(QString(), {QStringLiteral("namingContexts")});
             if (const ldap::LDAPAttribute *contexts = root.getAttribute(QStringLiteral("namingContexts")))

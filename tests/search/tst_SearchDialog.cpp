@@ -133,11 +133,11 @@ private Q_SLOTS:
         SearchResults::closeAll();
     }
 
-    // "Search" opens the window on Build Filter with its defaults; a built filter searches
+    // "Advanced Search" opens the window on Build Filter with its defaults; a built filter searches
     // the server, shows the count, and is remembered for the next window of the connection.
     void buildFilterSearch()
     {
-        SearchDialog *d = trigger("searchAction_1");
+        SearchDialog *d = trigger("quickSearchAction");
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Search"));
         QVERIFY(d->findChild<QLabel *>() != nullptr);
@@ -186,20 +186,20 @@ private Q_SLOTS:
 
         QCOMPARE(ReadWriteFileSingleton::getConnectionFilter("People").value(0), QStringLiteral("(uid=user0*)"));
         // The next window opens with the last builder table of the connection.
-        d = trigger("searchAction_1");
+        d = trigger("quickSearchAction");
         QVERIFY(d);
         QCOMPARE(d->builder()->preview()->toPlainText(), QStringLiteral("(uid=user0*)"));
         // The search base is not remembered by a search.
         QCOMPARE(d->searchBaseCombo()->count(), 0);
     }
 
-    // "Text Search" opens the Text Filter tab; the typed filter is searched trimmed; a count
-    // limit below the number of entries marks the result.
+    // A typed filter is searched trimmed; a count limit below the number of entries marks the
+    // result.
     void textFilterAndSizeLimit()
     {
-        SearchDialog *d = trigger("textSearchAction");
+        SearchDialog *d = trigger("quickSearchAction");
         QVERIFY(d);
-        QCOMPARE(d->tabFolder()->currentIndex(), 1);
+        d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
         QTest::keyClicks(d->textFilter(), QStringLiteral("  (objectClass=inetOrgPerson)  "));
         d->countLimitText()->setText(QStringLiteral("3"));
         QTest::mouseClick(d->searchButton(), Qt::LeftButton);
@@ -210,7 +210,8 @@ private Q_SLOTS:
         QCOMPARE(tab->statusLabel()->text(), QStringLiteral("3 Items - Size Limit Exceeded"));
         QVERIFY(tab->statusLabel()->styleSheet().contains("red"));
 
-        d = trigger("textSearchAction");
+        d = trigger("quickSearchAction");
+        d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
         QTest::keyClicks(d->textFilter(), QStringLiteral("(uid=user01)"));
         QTest::mouseClick(d->searchButton(), Qt::LeftButton);
         tab = currentResult();
@@ -229,7 +230,8 @@ private Q_SLOTS:
     // A server error is shown in the tab, with the server's words.
     void searchErrorIsShown()
     {
-        SearchDialog *d = trigger("textSearchAction");
+        SearchDialog *d = trigger("quickSearchAction");
+        d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
         QTest::keyClicks(d->textFilter(), QStringLiteral("(uid=*)"));
         d->searchBaseCombo()->setCurrentText(QStringLiteral("ou=Nowhere,dc=example,dc=com"));
         QTest::mouseClick(d->searchButton(), Qt::LeftButton);
@@ -242,7 +244,7 @@ private Q_SLOTS:
     // Values typed in the builder cannot change the filter's structure.
     void builderEscapesValues()
     {
-        SearchDialog *d = trigger("searchAction_1");
+        SearchDialog *d = trigger("quickSearchAction");
         QTableWidget *t = d->builder()->tableWidget();
         d->builder()->restoreDefaults();
         comboAt(t, 1, 2)->setCurrentText(QStringLiteral("uid"));
@@ -261,7 +263,7 @@ private Q_SLOTS:
     // read before the bad line.
     void builderRowsAndFiles()
     {
-        SearchDialog *d = trigger("searchAction_1");
+        SearchDialog *d = trigger("quickSearchAction");
         FilterBuilder *b = d->builder();
         b->restoreDefaults();
         QTableWidget *t = b->tableWidget();
@@ -279,7 +281,7 @@ private Q_SLOTS:
 
         QString proposed;
         const QString path = files.filePath("saved.txt");
-        FilterBuilder::setFileChooser([&](QWidget *, bool save, const QString &, const QString &name) {
+        FilterBuilder::setFileChooser([&](QWidget *, bool save, const QString &, const QString &name, const QString &) {
             proposed = name;
             return save ? path : files.filePath("broken.txt");
         });
@@ -306,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(b->filter(), QStringLiteral("(!(cn=a))"));
 
         // A file that cannot be read leaves the rows as they are.
-        FilterBuilder::setFileChooser([&](QWidget *, bool, const QString &, const QString &) {
+        FilterBuilder::setFileChooser([&](QWidget *, bool, const QString &, const QString &, const QString &) {
             return files.filePath("missing.txt");
         });
         test::whenShown<QMessageBox>([&](QMessageBox *box) {
@@ -322,7 +324,7 @@ private Q_SLOTS:
     void restoreDefaults()
     {
         ReadWriteFileSingleton::saveSearchBase("People", "ou=People,dc=example,dc=com");
-        SearchDialog *d = trigger("searchAction_1");
+        SearchDialog *d = trigger("quickSearchAction");
         QCOMPARE(d->searchBaseCombo()->count(), 1);
         d->baseButton()->setChecked(true);
         d->countLimitText()->setText("5");

@@ -32,15 +32,16 @@ FilterBuilder::FileChooser &fileChooser()
     return chooser;
 }
 
-QString defaultChooser(QWidget *parent, bool save, const QString &startPath, const QString &defaultName)
+QString defaultChooser(QWidget *parent, bool save, const QString &startPath, const QString &defaultName,
+                       const QString &title)
 {
     const QString filters = QStringLiteral("*.txt;;*.*");
     if (save) {
         const QString dir = startPath.isEmpty() ? QString() : QFileInfo(startPath).absolutePath();
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save"),
+        return QFileDialog::getSaveFileName(parent, title,
                                             dir.isEmpty() ? defaultName : dir + "/" + defaultName, filters);
     }
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), startPath, filters);
+    return QFileDialog::getOpenFileName(parent, title, startPath, filters);
 }
 
 QComboBox *readOnlyCombo(const QStringList &items, const QString &current)
@@ -67,10 +68,16 @@ void FilterBuilder::setFileChooser(FileChooser chooser)
 }
 
 FilterBuilder::FilterBuilder(const QStringList &attributes, const QString &defaultFileName, QWidget *parent)
+    : FilterBuilder(attributes, Options{.defaultFileName = [defaultFileName] { return defaultFileName; }}, parent)
+{
+}
+
+FilterBuilder::FilterBuilder(const QStringList &attributes, const Options &options, QWidget *parent)
     : QWidget(parent)
     , m_table(attributes)
-    , m_defaultFileName(defaultFileName)
+    , m_options(options)
 {
+    m_table.setFreeAttributes(options.editableAttributes);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
@@ -81,11 +88,12 @@ FilterBuilder::FilterBuilder(const QStringList &attributes, const QString &defau
     m_toolBar->setFont(small);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_addJoin = m_toolBar->addAction(QIcon(QStringLiteral(":/images/Join_16x16.gif")), QStringLiteral("Add Join"));
+    m_addJoin->setToolTip(options.addJoinToolTip);
     m_toolBar->addSeparator();
-    QAction *open = m_toolBar->addAction(QIcon(QStringLiteral(":/images/OpenFolder_12x11.gif")), QStringLiteral("Open"));
-    open->setToolTip(QStringLiteral("Filter History"));
+    QAction *open = m_toolBar->addAction(QIcon(QStringLiteral(":/images/OpenFolder_12x11.gif")), options.openCaption);
+    open->setToolTip(options.openToolTip);
     QAction *save = m_toolBar->addAction(QIcon(QStringLiteral(":/images/Saveas_11x10LB.gif")), QStringLiteral("Save"));
-    save->setToolTip(QStringLiteral("Save"));
+    save->setToolTip(options.saveToolTip);
     top->addWidget(m_notButton);
     top->addWidget(m_toolBar);
     top->addStretch();
@@ -170,7 +178,7 @@ void FilterBuilder::chooseAndOpen()
 {
     auto &prefs = ReadWriteFileSingleton::preferences();
     const auto &chooser = fileChooser() ? fileChooser() : FileChooser(defaultChooser);
-    const QString path = chooser(this, false, prefs.saveDialog, QString());
+    const QString path = chooser(this, false, prefs.saveDialog, QString(), m_options.openTitle);
     if (!path.isEmpty())
         openFile(path);
 }
@@ -179,7 +187,7 @@ void FilterBuilder::chooseAndSave()
 {
     auto &prefs = ReadWriteFileSingleton::preferences();
     const auto &chooser = fileChooser() ? fileChooser() : FileChooser(defaultChooser);
-    const QString path = chooser(this, true, prefs.saveDialog, m_defaultFileName);
+    const QString path = chooser(this, true, prefs.saveDialog, m_options.defaultFileName(), QStringLiteral("Save"));
     prefs.saveDialog = path.isEmpty() ? QString() : path;
     if (!path.isEmpty())
         saveFile(path);
@@ -243,6 +251,10 @@ QWidget *FilterBuilder::conditionCell(int row, int column)
     case 2: {
         item->setText(r.attribute);
         auto *combo = readOnlyCombo(m_table.attributes(), r.attribute);
+        if (m_options.editableAttributes) {
+            combo->setEditable(true);
+            combo->setCurrentText(r.attribute);
+        }
         connect(combo, &QComboBox::currentTextChanged, this, [this, row, item](const QString &name) {
             m_table.setAttribute(row, name);
             item->setText(name);

@@ -22,10 +22,24 @@ class FilterBuilder : public QWidget
 public:
     // Asks for a file to open (save false) or to save to; empty for a cancelled dialog.
     using FileChooser = std::function<QString(QWidget *parent, bool save, const QString &startPath,
-                                              const QString &defaultName)>;
+                                              const QString &defaultName, const QString &title)>;
 
-    // `attributes`: the schema's attribute names, sorted. `defaultFileName`: the name the
-    // Save dialog proposes.
+    // What differs between the dialogs that carry a builder.
+    struct Options
+    {
+        QString addJoinToolTip = QStringLiteral("Add Join");
+        QString openCaption = QStringLiteral("Open");
+        QString openToolTip = QStringLiteral("Filter History");
+        QString openTitle = QStringLiteral("Open");
+        QString saveToolTip = QStringLiteral("Save");
+        // The name the Save dialog proposes.
+        std::function<QString()> defaultFileName = [] { return QStringLiteral("ldapfilter.txt"); };
+        // Attribute drop-downs that also take a typed attribute description.
+        bool editableAttributes = false;
+    };
+
+    // `attributes`: the schema's attribute names, sorted.
+    FilterBuilder(const QStringList &attributes, const Options &options, QWidget *parent = nullptr);
     FilterBuilder(const QStringList &attributes, const QString &defaultFileName, QWidget *parent = nullptr);
 
     FilterTable &table() { return m_table; }
@@ -62,7 +76,7 @@ private:
     QWidget *conditionCell(int row, int column);
 
     FilterTable m_table;
-    QString m_defaultFileName;
+    Options m_options;
     QCheckBox *m_notButton = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_addJoin = nullptr;

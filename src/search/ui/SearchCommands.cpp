@@ -1,5 +1,6 @@
 #include "SearchCommands.h"
 
+#include "QuickSearchDialog.h"
 #include "SearchDialog.h"
 #include "SearchResultTab.h"
 
@@ -14,7 +15,7 @@ using shell::ui::OmbrelMainAppWindow;
 
 namespace {
 
-void openSearch(SearchDialog::Tab tab)
+void openAdvancedSearch(SearchDialog::Tab tab)
 {
     if (auto browser = OmbrelMainApp::currentOmbrelBrowser())
         SearchDialog::openSearchDialog(browser, tab);
@@ -24,12 +25,17 @@ void openSearch(SearchDialog::Tab tab)
 
 void registerSearchCommands()
 {
-    shell::ui::registerCommand(QStringLiteral("searchAction_1"),
-                               [](OmbrelMainAppWindow &) { openSearch(SearchDialog::BuildFilterTab); });
+    // "Search" and "Text Search": the browser tab's quick search window on one tab or the other.
+    shell::ui::registerCommand(QStringLiteral("searchAction_1"), [](OmbrelMainAppWindow &) {
+        if (auto browser = OmbrelMainApp::currentOmbrelBrowser())
+            QuickSearchDialog::openQuickSearchDialog(browser, false, QStringLiteral("False"));
+    });
     shell::ui::registerCommand(QStringLiteral("quickSearchAction"),
-                               [](OmbrelMainAppWindow &) { openSearch(SearchDialog::BuildFilterTab); });
-    shell::ui::registerCommand(QStringLiteral("textSearchAction"),
-                               [](OmbrelMainAppWindow &) { openSearch(SearchDialog::TextFilterTab); });
+                               [](OmbrelMainAppWindow &) { openAdvancedSearch(SearchDialog::BuildFilterTab); });
+    shell::ui::registerCommand(QStringLiteral("textSearchAction"), [](OmbrelMainAppWindow &) {
+        if (auto browser = OmbrelMainApp::currentOmbrelBrowser())
+            QuickSearchDialog::openQuickSearchDialog(browser, false, QStringLiteral("True"));
+    });
     shell::ui::registerCommand(QStringLiteral("quickSearchResultTab"), [](OmbrelMainAppWindow &window) {
         const auto quick = window.lastQuickSearch();
         auto browser = quick ? OmbrelMainApp::findBrowser(quick->connectionName) : nullptr;
