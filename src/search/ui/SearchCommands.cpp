@@ -1,5 +1,6 @@
 #include "SearchCommands.h"
 
+#include "PreferenceMonitor.h"
 #include "QuickSearchDialog.h"
 #include "SearchDialog.h"
 #include "SearchResultTab.h"
@@ -35,6 +36,12 @@ void registerSearchCommands()
     shell::ui::registerCommand(QStringLiteral("textSearchAction"), [](OmbrelMainAppWindow &) {
         if (auto browser = OmbrelMainApp::currentOmbrelBrowser())
             QuickSearchDialog::openQuickSearchDialog(browser, false, QStringLiteral("True"));
+    });
+    shell::ui::registerCommand(QStringLiteral("serverMonitorAction"), [](OmbrelMainAppWindow &window) {
+        if (auto browser = OmbrelMainApp::currentOmbrelBrowser()) {
+            PreferenceMonitor dialog(browser, &window);
+            dialog.exec();
+        }
     });
     shell::ui::registerCommand(QStringLiteral("quickSearchResultTab"), [](OmbrelMainAppWindow &window) {
         const auto quick = window.lastQuickSearch();
