@@ -35,6 +35,9 @@ StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::L
     }
     try {
         sql::JndiLdapConnection connection(session);
+        connection.setScope(scope == 0 ? QStringLiteral("objectScope")
+                            : scope == 1 ? QStringLiteral("oneLevelScope")
+                                         : QStringLiteral("subTreeScope"));
         sql::JdbcLdapSelect select;
         select.init(&connection, text);
         const sql::PageObject page = select.executeQueryExport(scope, sizeLimit);
