@@ -1,5 +1,8 @@
 #include "PrequeryBaseDNDialog.h"
 
+#include "BrowseSearchBase.h"
+
+#include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/connectionpreferences/ConnectionPreferences2.h"
 
@@ -54,8 +57,10 @@ PrequeryBaseDNDialog::PrequeryBaseDNDialog(QWidget *parent, const QString &conne
     auto *browse = new QToolButton;
     browse->setIcon(QIcon(QStringLiteral(":/images/Search_16x16.gif")));
     browse->setToolTip(QStringLiteral("Browse Directory Tree"));
-    // The directory tree picker fills this box once it is part of the program.
-    browse->setEnabled(false);
+    connect(browse, &QToolButton::clicked, this, [this] {
+        BrowseSearchBase picker(m_combo, this, shell::OmbrelMainApp::currentOmbrelBrowser());
+        picker.exec();
+    });
     row->addWidget(browse);
     layout->addLayout(row);
     layout->addStretch();

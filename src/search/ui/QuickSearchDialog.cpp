@@ -1,5 +1,6 @@
 #include "QuickSearchDialog.h"
 
+#include "BrowseSearchBase.h"
 #include "FilterBuilder.h"
 #include "SearchResultTab.h"
 
@@ -123,8 +124,10 @@ QuickSearchDialog::QuickSearchDialog(std::shared_ptr<browser::OmbrelBrowser> bro
     connect(m_restoreButton, &QPushButton::clicked, this, &QuickSearchDialog::restoreDefaults);
     connect(m_searchButton, &QPushButton::clicked, this, &QuickSearchDialog::search);
     connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
-    // The tree picker fills the base when it exists; until then this is the place for it.
-    browse->setEnabled(false);
+    connect(browse, &QToolButton::clicked, this, [this] {
+        BrowseSearchBase picker(m_searchBase, this, m_browser);
+        picker.exec();
+    });
 
     // The history as it stood, then the current DN goes to its front.
     m_searchBase->addItems(ReadWriteFileSingleton::getSearchBase(m_connectionName));

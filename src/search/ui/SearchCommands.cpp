@@ -1,5 +1,6 @@
 #include "SearchCommands.h"
 
+#include "BrowseSearchBase.h"
 #include "PreferenceMonitor.h"
 #include "PrequeryBaseDNDialog.h"
 #include "QueryParameterDialogs.h"
@@ -114,6 +115,8 @@ bool runStatement(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser>
 
 void registerSearchCommands()
 {
+    // The DN editor's "Browse.." opens the directory tree picker.
+    BrowseSearchBase::registerAsDnBrowser();
     // "Search" and "Text Search": the browser tab's quick search window on one tab or the other.
     shell::ui::registerCommand(QStringLiteral("searchAction_1"), [](OmbrelMainAppWindow &) {
         if (auto browser = OmbrelMainApp::currentOmbrelBrowser())

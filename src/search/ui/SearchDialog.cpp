@@ -1,12 +1,12 @@
 #include "SearchDialog.h"
 
+#include "BrowseSearchBase.h"
 #include "FilterBuilder.h"
 #include "SearchResultTab.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "preferences/Preferences.h"
 #include "shell/ui/HelpLinks.h"
-#include "shell/ui/NotBuiltYet.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/connectionpreferences/ConnectionPreferences.h"
@@ -167,8 +167,10 @@ SearchDialog::SearchDialog(std::shared_ptr<browser::OmbrelBrowser> browser, QWid
     connect(m_restoreButton, &QPushButton::clicked, this, &SearchDialog::restoreDefaults);
     connect(m_searchButton, &QPushButton::clicked, this, &SearchDialog::search);
     connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_browseButton, &QPushButton::clicked, this,
-            [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Browse Directory Tree")); });
+    connect(m_browseButton, &QPushButton::clicked, this, [this] {
+        BrowseSearchBase picker(m_baseCombo, this, m_browser);
+        picker.exec();
+    });
 
     // The window opens with the filter of the last search made on this connection.
     const QStringList raw = ReadWriteFileSingleton::getRawFilter(m_connectionName);
