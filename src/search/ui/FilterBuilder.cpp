@@ -89,11 +89,16 @@ FilterBuilder::FilterBuilder(const QStringList &attributes, const Options &optio
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_addJoin = m_toolBar->addAction(QIcon(QStringLiteral(":/images/Join_16x16.gif")), QStringLiteral("Add Join"));
     m_addJoin->setToolTip(options.addJoinToolTip);
-    m_toolBar->addSeparator();
-    QAction *open = m_toolBar->addAction(QIcon(QStringLiteral(":/images/OpenFolder_12x11.gif")), options.openCaption);
+    if (!options.saveBeforeOpen)
+        m_toolBar->addSeparator();
+    auto *open = new QAction(QIcon(QStringLiteral(":/images/OpenFolder_12x11.gif")), options.openCaption, this);
     open->setToolTip(options.openToolTip);
-    QAction *save = m_toolBar->addAction(QIcon(QStringLiteral(":/images/Saveas_11x10LB.gif")), QStringLiteral("Save"));
+    auto *save = new QAction(QIcon(QStringLiteral(":/images/Saveas_11x10LB.gif")), QStringLiteral("Save"), this);
     save->setToolTip(options.saveToolTip);
+    if (options.saveBeforeOpen)
+        m_toolBar->addActions({save, open});
+    else
+        m_toolBar->addActions({open, save});
     top->addWidget(m_notButton);
     top->addWidget(m_toolBar);
     top->addStretch();

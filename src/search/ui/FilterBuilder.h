@@ -36,6 +36,8 @@ public:
         std::function<QString()> defaultFileName = [] { return QStringLiteral("ldapfilter.txt"); };
         // Attribute drop-downs that also take a typed attribute description.
         bool editableAttributes = false;
+        // Tool bar "Add Join", "Save", "Open" without a separator (the export filter window).
+        bool saveBeforeOpen = false;
     };
 
     // `attributes`: the schema's attribute names, sorted.
