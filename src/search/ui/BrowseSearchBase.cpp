@@ -32,9 +32,6 @@ namespace {
 constexpr int dnRole = Qt::UserRole;
 constexpr int readRole = Qt::UserRole + 1;
 
-const QStringList quickSearchAD = {"sAMAccountName", "cn", "mail", "department", "distinguishedName", "givenName",
-                                   "sn", "postalCode", "streetAddress", "title", "userPrincipalName", "objectClass"};
-const QStringList quickSearchLdap = {"cn", "givenName", "sn", "mail", "dn", "telephoneNumber", "uid", "objectClass"};
 
 int treeLimit()
 {
@@ -59,7 +56,8 @@ BrowseSearchBase::BrowseSearchBase(QComboBox *searchBase, QWidget *parent,
     row->addWidget(new QLabel(QStringLiteral("Search:")));
     m_lookFor = new QComboBox;
     m_lookFor->setEditable(true);
-    m_lookFor->addItems(browser && browser->checkIfActiveDirectory() ? quickSearchAD : quickSearchLdap);
+    m_lookFor->addItems(browser && browser->checkIfActiveDirectory() ? shell::OmbrelMainApp::quickSearchAD
+                                                                     : shell::OmbrelMainApp::quickSearch);
     m_lookFor->setCurrentIndex(0);
     row->addWidget(m_lookFor, 1);
     m_operationButton = new QToolButton;
