@@ -14,7 +14,9 @@
 #include "search/ui/SearchCommands.h"
 #include "search/ui/SearchDialog.h"
 #include "search/ui/SearchResultTab.h"
+#include "browser/ui/OmbrelBrowserView.h"
 #include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -218,11 +220,15 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->isFinished());
         QCOMPARE(tab->statusLabel()->text(), QStringLiteral("1 Item"));
 
-        // Closing one of the two tabs leaves the other selected.
+        // The tabs are inner tabs of the connection's tab; closing one of the two selects the
+        // other.
+        auto *view = window->frameOf(browser)->browserView();
         QTabWidget *folder = SearchResults::tabFolder("People");
-        QCOMPARE(folder->count(), 2);
-        Q_EMIT folder->tabCloseRequested(1);
-        QCOMPARE(folder->count(), 1);
+        QCOMPARE(folder, view->tabFolder());
+        const int before = folder->count();
+        QCOMPARE(folder->tabText(before - 1), QStringLiteral("Search Results"));
+        view->closeCurrentTab();
+        QCOMPARE(folder->count(), before - 1);
         QCOMPARE(qobject_cast<SearchResultTab *>(folder->currentWidget())->request().filter,
                  QStringLiteral("(objectClass=inetOrgPerson)"));
     }

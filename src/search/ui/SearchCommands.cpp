@@ -18,6 +18,8 @@
 #include "sql/SqlHistory.h"
 
 #include <QMessageBox>
+#include "browser/ui/OmbrelBrowserView.h"
+#include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 
@@ -115,6 +117,17 @@ bool runStatement(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser>
 
 void registerSearchCommands()
 {
+    // Result tabs go into the inner tab folder of the connection's tab in the main window.
+    SearchResults::setHost([](const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                              SearchResultTab *tab) -> QTabWidget * {
+        auto *window = OmbrelMainAppWindow::instance();
+        auto *frame = window ? window->frameOf(browser) : nullptr;
+        auto *view = frame ? frame->browserView() : nullptr;
+        if (!view)
+            return nullptr;
+        view->tabFolder()->setCurrentIndex(view->addResultTab(tab, tab->title()));
+        return view->tabFolder();
+    });
     // The DN editor's "Browse.." opens the directory tree picker.
     BrowseSearchBase::registerAsDnBrowser();
     // "Search" and "Text Search": the browser tab's quick search window on one tab or the other.

@@ -127,6 +127,13 @@ QHash<QString, QPointer<QTabWidget>> &windows()
     return w;
 }
 
+// The folders of hosts, by connection: not ours to delete.
+QHash<QString, QPointer<QTabWidget>> &hostedFolders()
+{
+    static QHash<QString, QPointer<QTabWidget>> h;
+    return h;
+}
+
 QTabWidget *windowFor(const QString &connectionName)
 {
     QPointer<QTabWidget> &folder = windows()[connectionName];
@@ -158,9 +165,15 @@ SearchResultTab *SearchResults::open(const std::shared_ptr<browser::OmbrelBrowse
                                      const SearchRun::Request &request)
 {
     auto *tab = new SearchResultTab(browser, title, request);
-    if (host() && host()(browser, tab))
-        return tab;
-    QTabWidget *folder = windowFor(browser ? browser->connectionName() : QString());
+    const QString name = browser ? browser->connectionName() : QString();
+    if (host()) {
+        if (QTabWidget *hosted = host()(browser, tab)) {
+            hostedFolders()[name] = hosted;
+            return tab;
+        }
+    }
+    hostedFolders().remove(name);
+    QTabWidget *folder = windowFor(name);
     folder->setCurrentIndex(folder->addTab(tab, title));
     folder->show();
     folder->raise();
@@ -169,11 +182,23 @@ SearchResultTab *SearchResults::open(const std::shared_ptr<browser::OmbrelBrowse
 
 QTabWidget *SearchResults::tabFolder(const QString &connectionName)
 {
+    if (QTabWidget *hosted = hostedFolders().value(connectionName))
+        return hosted;
     return windows().value(connectionName);
 }
 
 void SearchResults::closeAll()
 {
+    for (const QPointer<QTabWidget> &folder : std::as_const(hostedFolders())) {
+        if (!folder)
+            continue;
+        for (int i = folder->count() - 1; i >= 0; --i)
+            if (auto *tab = qobject_cast<SearchResultTab *>(folder->widget(i))) {
+                folder->removeTab(i);
+                delete tab;
+            }
+    }
+    hostedFolders().clear();
     for (const QPointer<QTabWidget> &w : std::as_const(windows()))
         delete w.data();
     windows().clear();

@@ -62,20 +62,21 @@ private:
     QLabel *m_status = nullptr;
 };
 
-// Where result tabs are shown. Until a browser tab hosts them in its own inner tab folder
-// (it registers a host), each connection gets one "Search Results" window with a tab folder
-// of its results; closing a tab selects the one left.
+// Where result tabs are shown: the registered host (the connection tab's inner tab folder),
+// else one "Search Results" window per connection with a tab folder of its results (a
+// connection without a tab, as in unattended use); closing a tab selects the one left.
 class SearchResults
 {
 public:
-    // A host takes the tab and shows it (returns false to leave it to the default window).
-    using Host = std::function<bool(const std::shared_ptr<browser::OmbrelBrowser> &browser, SearchResultTab *tab)>;
+    // A host takes the tab, shows it selected and returns the tab folder now holding it;
+    // nullptr leaves it to the default window.
+    using Host = std::function<QTabWidget *(const std::shared_ptr<browser::OmbrelBrowser> &browser, SearchResultTab *tab)>;
     static void setHost(Host host);
 
     // Makes a result tab for the browser, starts its search and shows it selected.
     static SearchResultTab *open(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &title,
                                  const SearchRun::Request &request);
-    // The default window's tab folder for the connection (nullptr when none is open).
+    // The tab folder that got the connection's last result tab (nullptr when none).
     static QTabWidget *tabFolder(const QString &connectionName);
     static void closeAll();
 };
