@@ -61,8 +61,6 @@ QStringList describe(const QList<LDAPModification> &mods, bool hex = false)
 
 } // namespace
 
-Q_DECLARE_METATYPE(OmbrelAttribute)
-
 class tst_TableModifications : public QObject
 {
     Q_OBJECT
