@@ -1,6 +1,7 @@
-// test-labels: unit ldap
+// test-labels: unit ldap gui
 // Edited attribute-table rows become modification lists; applied to a real slapd, the entry
 // reads back as the edit says, and a password written under a hash scheme binds.
+#include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
 
 #include "browser/OmbrelAttribute.h"
@@ -9,6 +10,8 @@
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
 #include "valueeditor/AttributeModifications.h"
+#include "valueeditor/ModificationJob.h"
+#include "valueeditor/ui/ModificationRun.h"
 #include "valueeditor/common/LdapSecurityConstants.h"
 #include "valueeditor/common/Password.h"
 
@@ -227,6 +230,47 @@ private Q_SLOTS:
                  QList<QByteArray>{QByteArray::fromHex("feff")});
     }
 
+    // The program's apply step: a progress window on the job layer; a refused request is
+    // reported under the error title with the entry and the server's message.
+    void progressWindowApplies()
+    {
+        auto interaction = test::ScriptedInteraction::install();
+        QList<QString> refreshed;
+        const auto apply = valueeditor::ui::progressApplier(
+            nullptr, conn, [&](const ModificationRequest &r) { refreshed << r.dn; });
+        apply({.dn = kUser,
+               .modifications = AttributeModifications::forEdit(row("title", std::nullopt), row("title", "Boss"), false),
+               .titles = ModificationTitles::modifying(),
+               .newRow = std::nullopt,
+               .verify = true});
+        QCOMPARE(values(kUser, QStringLiteral("title")), QStringList{"Boss"});
+        QCOMPARE(refreshed, QList<QString>{kUser});
+        const QString missing = QStringLiteral("uid=nobody,ou=People,dc=example,dc=com");
+        apply({.dn = missing,
+               .modifications = AttributeModifications::forAdd(row("title", "x"), false),
+               .titles = ModificationTitles::modifying(),
+               .newRow = std::nullopt,
+               .verify = true});
+        QCOMPARE(refreshed.size(), 1);
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("Error occured while modifying attribute(s)"));
+        QVERIFY2(interaction->notes().first().text.startsWith(missing + QStringLiteral(": ")),
+                 qPrintable(interaction->notes().first().text));
+        test::ScriptedInteraction::uninstall();
+    }
+
+    // Password values written from the editors never reach a log in clear.
+    void passwordValuesMaskedInTheLog()
+    {
+        const QList<LDAPModification> mods
+            = AttributeModifications::forEdit(byteRow("userPassword", "old", false), byteRow("userPassword", "{ssha}x", false), true)
+              + AttributeModifications::forEdit(row("pwdLike", "a", true), row("pwdLike", "b", true), false)
+              + AttributeModifications::forAdd(row("description", "shown"), false);
+        QCOMPARE(valueeditor::ModificationJob::describeForLog(mods, {QStringLiteral("PWDLIKE")}),
+                 QStringList({"replace: userPassword: ********", "delete: pwdLike: ********", "add: pwdLike: ********",
+                              "add: description: shown"}));
+    }
+
     void hashedPasswordWrittenThenBinds_data()
     {
         QTest::addColumn<QString>("constant");
@@ -260,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TableModifications)
+QTEST_MAIN(tst_TableModifications)
 #include "tst_TableModifications.moc"
