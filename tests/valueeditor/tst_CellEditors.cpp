@@ -80,7 +80,8 @@ private Q_SLOTS:
                                 "Password Text Editor",
                                 "File/Hex Dialog",
                                 "AD SID Editor",
-                                "AD GUID Editor"};
+                                "AD GUID Editor",
+                                "Image Editor"};
         QCOMPARE(CellEditorFactory::editorNames(), names);
         QWidget parent;
         for (const QString &name : names) {

@@ -2,7 +2,9 @@
 
 #include "browser/OmbrelAttribute.h"
 #include "valueeditor/common/BinaryValueTexts.h"
+#include "valueeditor/common/ImageTexts.h"
 #include "valueeditor/ui/HexDialog.h"
+#include "valueeditor/ui/ImageDialog.h"
 #include "valueeditor/ui/PasswordDialog.h"
 #include "valueeditor/ui/SidGuidHexDialogs.h"
 
@@ -107,6 +109,21 @@ bool PasswordValueEditor::editBytes(QWidget *cellWindow, const std::optional<QBy
     if (!chosen || chosen->isEmpty())
         return false;
     *result = chosen;
+    return true;
+}
+
+QString ImageValueEditor::textOf(const std::optional<QByteArray> &bytes) const
+{
+    return bytes ? common::ImageTexts::getImageInfo(bytes) : QString();
+}
+
+bool ImageValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
+                                 std::optional<QByteArray> *result)
+{
+    ImageDialog dialog(cellWindow, bytes, imageType);
+    if (dialog.exec() != ImageDialog::OK)
+        return false;
+    *result = dialog.getNewImageRawData();
     return true;
 }
 

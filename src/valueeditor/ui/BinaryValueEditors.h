@@ -75,4 +75,18 @@ protected:
     bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
 };
 
+// "Image Editor": the one-line description of the image ("JPEG-Image (96x96 Pixel, n Bytes)");
+// OK stores the new image as JPEG.
+class ImageValueEditor : public RowValueEditor
+{
+    Q_OBJECT
+public:
+    using RowValueEditor::RowValueEditor;
+    static constexpr int imageType = 4;
+
+protected:
+    QString textOf(const std::optional<QByteArray> &bytes) const override;
+    bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
+};
+
 } // namespace ombrel::valueeditor::ui

@@ -52,6 +52,7 @@ const QList<std::pair<QString, Maker>> &makers()
         {QStringLiteral("File/Hex Dialog"), make<HexValueEditor>()},
         {QStringLiteral("AD SID Editor"), make<SidValueEditor>()},
         {QStringLiteral("AD GUID Editor"), make<GuidValueEditor>()},
+        {QStringLiteral("Image Editor"), make<ImageValueEditor>()},
     };
     return table;
 }
