@@ -81,7 +81,8 @@ private Q_SLOTS:
                                 "File/Hex Dialog",
                                 "AD SID Editor",
                                 "AD GUID Editor",
-                                "Image Editor"};
+                                "Image Editor",
+                                "Certificate Editor"};
         QCOMPARE(CellEditorFactory::editorNames(), names);
         QWidget parent;
         for (const QString &name : names) {

@@ -3,6 +3,8 @@
 #include "browser/OmbrelAttribute.h"
 #include "valueeditor/common/BinaryValueTexts.h"
 #include "valueeditor/common/ImageTexts.h"
+#include "valueeditor/dialog/certificate/CertificateTexts.h"
+#include "valueeditor/dialog/certificate/ui/CertificateDialog.h"
 #include "valueeditor/ui/HexDialog.h"
 #include "valueeditor/ui/ImageDialog.h"
 #include "valueeditor/ui/PasswordDialog.h"
@@ -125,6 +127,29 @@ bool ImageValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteA
         return false;
     *result = dialog.getNewImageRawData();
     return true;
+}
+
+QString CertificateValueEditor::textOf(const std::optional<QByteArray> &bytes) const
+{
+    return bytes ? dialog::certificate::CertificateTexts::summary(*bytes) : QString();
+}
+
+std::optional<QVariant> CertificateValueEditor::openDialogBox(QWidget *cellWindow)
+{
+    const QVariant value = currentValue();
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.metaType() != QMetaType::fromType<OmbrelAttribute>())
+        return value;
+    OmbrelAttribute row = value.value<OmbrelAttribute>();
+    dialog::certificate::ui::CertificateDialog dialog(cellWindow, row.binaryValue);
+    if (dialog.exec() != dialog::certificate::ui::CertificateDialog::OK)
+        return QVariant::fromValue(row);
+    if (dialog.isBinarySelected())
+        row.attribute = dialog::certificate::CertificateTexts::withBinaryOption(row.attribute);
+    row.binaryValue = dialog.getData();
+    row.value = textOf(row.binaryValue);
+    return QVariant::fromValue(row);
 }
 
 } // namespace ombrel::valueeditor::ui

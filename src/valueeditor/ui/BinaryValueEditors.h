@@ -89,4 +89,18 @@ protected:
     bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
 };
 
+// "Certificate Editor": "X.509v3: <subject>" or "Invalid Certificate"; OK stores the DER and,
+// when asked, appends ";binary" to the row's attribute name (once).
+class CertificateValueEditor : public RowValueEditor
+{
+    Q_OBJECT
+public:
+    using RowValueEditor::RowValueEditor;
+
+protected:
+    QString textOf(const std::optional<QByteArray> &bytes) const override;
+    std::optional<QVariant> openDialogBox(QWidget *cellWindow) override;
+    bool editBytes(QWidget *, const std::optional<QByteArray> &, std::optional<QByteArray> *) override { return false; }
+};
+
 } // namespace ombrel::valueeditor::ui

@@ -53,6 +53,7 @@ const QList<std::pair<QString, Maker>> &makers()
         {QStringLiteral("AD SID Editor"), make<SidValueEditor>()},
         {QStringLiteral("AD GUID Editor"), make<GuidValueEditor>()},
         {QStringLiteral("Image Editor"), make<ImageValueEditor>()},
+        {QStringLiteral("Certificate Editor"), make<CertificateValueEditor>()},
     };
     return table;
 }
