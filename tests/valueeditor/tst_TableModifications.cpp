@@ -220,6 +220,35 @@ private Q_SLOTS:
         QVERIFY(seen.last().modifications.isEmpty());
     }
 
+    // The table's delete: a value of several, a single-valued attribute, an unsaved row; and
+    // a selection with an object class waits for the object-class step.
+    void deleteAttributeOnTheServer()
+    {
+        QList<ModificationRequest> seen;
+        QList<int> removed;
+        QList<QStringList> classes;
+        const valueeditor::ui::DeleteRowsSteps steps{
+            .apply = applier(&seen),
+            .removeFromTable = [&](int i) { removed << i; },
+            .removeObjectClasses = [&](const QStringList &c, const QList<LDAPModification> &) { classes << c; }};
+        OmbrelAttribute unsaved = row("mail", "new@example.com", true);
+        unsaved.newValue = true;
+        const QString group = QStringLiteral("cn=users,ou=Groups,dc=example,dc=com");
+        valueeditor::ui::deleteAttribute(nullptr, group,
+                                         {row("member", "uid=user03,ou=People,dc=example,dc=com", true), unsaved},
+                                         {}, steps);
+        QCOMPARE(removed, QList<int>{1});
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.last().titles.title, QStringLiteral("Deleting Attribute(s)"));
+        QCOMPARE(values(group, QStringLiteral("member")).size(), 2);
+        valueeditor::ui::deleteAttribute(nullptr, kUser, {row("telephoneNumber", "+1 555 0105")}, {}, steps);
+        QCOMPARE(values(kUser, QStringLiteral("telephoneNumber")), QStringList());
+        valueeditor::ui::deleteAttribute(nullptr, kUser, {row("objectClass", "inetOrgPerson", true), row("mail", "x", true)},
+                                         {}, steps);
+        QCOMPARE(classes, QList<QStringList>{{"inetOrgPerson"}});
+        QCOMPARE(seen.size(), 2);
+    }
+
     void byteValueDeletedByItsBytes()
     {
         const valueeditor::DeletePlan plan = AttributeModifications::forDelete(
