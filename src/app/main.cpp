@@ -2,14 +2,23 @@
 // ("EXPORT <task>") and the interactive program.
 #include "BuildConfig.h"
 
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/BrowserCommands.h"
 #include "cert/CertManager.h"
+#include "jacob/WinFunctions.h"
+#include "progressmonitor/DirectoryServices.h"
 #include "cert/ui/ProgramInteraction.h"
+#include "connection/ui/AutoConnectDialog.h"
+#include "connection/ui/ConnectionCommands.h"
+#include "export/ui/ImportCommands.h"
 #include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StartUp.h"
 #include "shell/StaticVersion.h"
 #include "shell/UnattendedStart.h"
+#include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelAdminReportsSplashWindow.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 #include "shell/ui/UnattendedTaskWorker.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/CoreDumps.h"
@@ -96,9 +105,39 @@ int main(int argc, char **argv)
     singletons::ValueEditorLookup::install(singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.
     cert::CertManager::createDefaultKeyStore();
+    // The Import menu's LDIF and SQL commands.
+    export_::ui::registerImportCommands();
     // The local demo directory that scripts/run started, if any.
     if (const auto demo = shell::DemoDirectory::fromEnvironment())
         shell::DemoDirectory::apply(*demo);
+
+    // The connection commands of the main window, the Welcome tab and the Connections pane.
+    connection::ui::registerConnectionCommands();
+    // The start-up offer to connect to the logged-on user's domain (only the program makes it,
+    // never a test that builds the window).
+    shell::ui::registerCommand(QStringLiteral("connectToDomainAtStartUp"), [](shell::ui::OmbrelMainAppWindow &w) {
+        connection::ui::AutoConnectDialog::offer(&w, connection::ui::AutoConnectDialog::Entry::StartUp);
+    });
+    // Entry moves and password sets on Active Directory go through the domain integration: with
+    // the user's Kerberos ticket it binds as the user, otherwise it uses the tab's own session.
+    progressmonitor::DirectoryServices::setProvider([](std::shared_ptr<ldap::LDAPConnection> session) {
+        progressmonitor::DirectoryServices services;
+        services.moveHere = [session](const QString &containerDn, const QString &entryDn, const QString &newRdn) {
+            jacob::WinFunctions::moveEntry(containerDn, entryDn, newRdn, session);
+        };
+        services.setPassword = [session](const QString &dn, const QString &password) {
+            jacob::WinFunctions::createPassword(dn, password, session);
+        };
+        services.loggedOnDomain = [] { return jacob::WinFunctions::getDomainName(); };
+        services.loggedOnUserDn = [] { return jacob::WinFunctions::getUserFullDNOfLoggedInUser().value_or(QString()); };
+        return services;
+    });
+    browser::ui::registerBrowserCommands();
+    // A browser on Active Directory learns the logged-on user from the domain integration.
+    browser::OmbrelBrowser::setLoggedOnUserSource([] {
+        return browser::OmbrelBrowser::LoggedOnUser{jacob::WinFunctions::getUserFullDNOfLoggedInUser(),
+                                                    jacob::WinFunctions::getDomainName()};
+    });
 
     shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);
     splash.setAttribute(Qt::WA_DeleteOnClose, false);

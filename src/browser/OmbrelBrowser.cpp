@@ -1,24 +1,181 @@
 #include "OmbrelBrowser.h"
 
+#include "OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "editors/add/util/CreateAttributeList.h"
 #include "ldap/LDAPConnection.h"
-#include "shell/OmbrelMainApp.h"
+#include "ldap/LDAPDN.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
+#include "ldap/LDAPPagedResultsControl.h"
+#include "ldap/LDAPSearchResults.h"
+#include "log/LogListener.h"
+#include "messagebox/ErrorStatus.h"
 #include "messagebox/Messages.h"
+#include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/LogCategories.h"
+#include "util/OmbrelException.h"
+#include "util/UiThread.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 
 namespace ombrel::browser {
+
+using ldap::LDAPConnection;
+using ldap::LDAPException;
+using ldap::LDAPSearchConstraints;
+
+namespace {
+
+QMutex loggedOnUserLock;
+OmbrelBrowser::LoggedOnUserSource loggedOnUserSource;
+
+bool same(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// Positions of the RDN separators of a DN: commas not escaped by a backslash (a backslash
+// escapes the character after it, so "\\," ends a value and "\2C" is no separator).
+QList<qsizetype> rdnSeparators(const QString &dn)
+{
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < dn.size(); ++i) {
+        if (dn.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (dn.at(i) == QLatin1Char(','))
+            positions.append(i);
+    }
+    return positions;
+}
+
+// An RDN as shown to the user: escaped commas as plain commas. Other escapes stay.
+QString displayRdn(QString rdn)
+{
+    QString out;
+    out.reserve(rdn.size());
+    for (qsizetype i = 0; i < rdn.size(); ++i) {
+        if (rdn.at(i) == QLatin1Char('\\') && i + 1 < rdn.size()) {
+            if (rdn.at(i + 1) == QLatin1Char(',')) {
+                out += QLatin1Char(',');
+                ++i;
+                continue;
+            }
+            if (i + 2 < rdn.size() && rdn.mid(i + 1, 2).compare(QLatin1String("2C"), Qt::CaseInsensitive) == 0) {
+                out += QLatin1Char(',');
+                i += 2;
+                continue;
+            }
+            out += rdn.at(i);
+            out += rdn.at(i + 1);
+            ++i;
+            continue;
+        }
+        out += rdn.at(i);
+    }
+    return out;
+}
+
+// Splits like Java's String.split: trailing empty pieces dropped.
+QStringList javaSplit(const QString &text, const QString &separator)
+{
+    QStringList pieces = text.split(separator);
+    while (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    return pieces;
+}
+
+// Every entry of a search on one session, paged so no server limit cuts a long answer.
+// Entries that fail to read (a referral among them) are written to the error output and
+// skipped; a failure of the request itself reaches the caller.
+template <class Visit>
+void pagedSearch(LDAPConnection &session, const QString &base, int scope, const QString &filter,
+                 const QStringList &attributes, LDAPSearchConstraints constraints, Visit visit)
+{
+    constraints.maxResults = 0;
+    const ldap::LDAPControls fixed = constraints.controls;
+    QByteArray cookie;
+    do {
+        constraints.controls = fixed;
+        constraints.controls.append(ldap::LDAPPagedResultsControl(500, cookie).toControl());
+        auto results = session.search(base, scope, filter, attributes, false, &constraints);
+        while (results->hasMore()) {
+            try {
+                visit(results->next());
+            } catch (const LDAPException &e) {
+                qCWarning(util::lcLdap).noquote() << e.toString();
+            }
+        }
+        const auto response = ldap::LDAPPagedResultsControl::findResponse(results->getResponseControls());
+        cookie = response ? response->cookie : QByteArray();
+    } while (!cookie.isEmpty());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Life of a browser
+
+const QStringList OmbrelBrowser::noAttrs{QStringLiteral("1.1")};
+const QStringList OmbrelBrowser::onlyUserAttr{QStringLiteral("*")};
+const QStringList OmbrelBrowser::baseSearchAttributes{QStringLiteral("*"), QStringLiteral("+")};
+const QStringList OmbrelBrowser::subAttr{QStringLiteral("hasSubordinates"),     QStringLiteral("objectclass"),
+                                         QStringLiteral("entryFlags"),          QStringLiteral("userAccountControl"),
+                                         QStringLiteral("lockouttime"),         QStringLiteral("msDS-UserAccountDisabled"),
+                                         QStringLiteral("ms-DS-UserAccountAutoLocked")};
+const QStringList OmbrelBrowser::objectClassAttr{QStringLiteral("objectclass")};
+const QStringList OmbrelBrowser::adDCAttr{QStringLiteral("ADsPath")};
+const QStringList OmbrelBrowser::groupMemberAttr{QStringLiteral("member"), QStringLiteral("uniqueMember"),
+                                                 QStringLiteral("memberURL")};
+const QStringList OmbrelBrowser::groupMemberOfAttr{QStringLiteral("memberOf")};
+const QStringList OmbrelBrowser::primaryGroupID{QStringLiteral("primaryGroupID")};
+const QStringList OmbrelBrowser::adSystemAttr{QStringLiteral("lDAPDisplayName")};
+const QStringList OmbrelBrowser::adDomainAndSchemaContainersAttributes{QStringLiteral("DefaultNamingContext"),
+                                                                       QStringLiteral("schemaNamingContext")};
+const QStringList OmbrelBrowser::adPasswordPropertiesAttributes{QStringLiteral("pwdProperties"),
+                                                                QStringLiteral("minPwdLength")};
+const QStringList OmbrelBrowser::selectedOperationalListArray{
+    QStringLiteral("pwdChangedTime"), QStringLiteral("pwdAccountLockedTime"), QStringLiteral("pwdExpirationWarned"),
+    QStringLiteral("pwdFailureTime"), QStringLiteral("pwdGraceUseTime"), QStringLiteral("pwdReset"),
+    QStringLiteral("pwdHistory"), QStringLiteral("entryowner"), QStringLiteral("aclentry"),
+    QStringLiteral("aclsource"), QStringLiteral("accountUnlockTime"), QStringLiteral("aci"),
+    QStringLiteral("passwordAllowChangeTime"), QStringLiteral("passwordExpirationTime"),
+    QStringLiteral("passwordExpWarned"), QStringLiteral("passwordHistory"), QStringLiteral("passwordPolicySubentry"),
+    QStringLiteral("passwordRetryCount"), QStringLiteral("retryCountResetTime"), QStringLiteral("nsAccountLock"),
+    QStringLiteral("nsAIMStatusGraphic"), QStringLiteral("nsIdleTimeout"), QStringLiteral("nsLookThroughLimit"),
+    QStringLiteral("nsSizeLimit"), QStringLiteral("nsTimeLimit"), QStringLiteral("passwordGraceUserTime"),
+    QStringLiteral("pwdpolicysubentry"), QStringLiteral("pwdPolicySubentry"), QStringLiteral("pwdUniqueAttempts"),
+    QStringLiteral("ibm-pwdAccountLocked"), QStringLiteral("createTimeStamp"), QStringLiteral("creatorsName"),
+    QStringLiteral("entryFlags"), QStringLiteral("federationBoundary"), QStringLiteral("localEntryID"),
+    QStringLiteral("modifiersName"), QStringLiteral("modifyTimeStamp"), QStringLiteral("structuralObjectClass"),
+    QStringLiteral("subordinateCount"), QStringLiteral("subschemaSubentry"), QStringLiteral("entryUUID"),
+    QStringLiteral("entryDN"), QStringLiteral("entryCSN"), QStringLiteral("GUID"), QStringLiteral("localEntryID")};
+
+void OmbrelBrowser::setLoggedOnUserSource(LoggedOnUserSource source)
+{
+    QMutexLocker lock(&loggedOnUserLock);
+    loggedOnUserSource = std::move(source);
+}
 
 std::shared_ptr<OmbrelBrowser> OmbrelBrowser::create(ConnectionDOPtr connectionDO, SessionPtr conn,
                                                      bool certGuiShowed, bool ignoreAutoDetection)
 {
     auto browser = std::make_shared<OmbrelBrowser>(std::move(connectionDO), std::move(conn), certGuiShowed,
                                                    ignoreAutoDetection);
+    // The schema and the server kind come from the new session before anything reads them.
+    if (browser->getConn()) {
+        browser->loadSchema();
+        if (!browser->checkIfActiveDirectory())
+            browser->checkIfADAMDirectory();
+    }
     shell::OmbrelMainApp::addBrowser(browser);
     shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser);
     return browser;
@@ -29,11 +186,18 @@ OmbrelBrowser::OmbrelBrowser(ConnectionDOPtr connectionDO, SessionPtr conn, bool
     : m_connectionDO(std::move(connectionDO)), m_conn(std::move(conn)), m_certGuiShowed(certGuiShowed),
       m_ignoreAutoDetection(ignoreAutoDetection)
 {
+    // Browsers are made on connect workers; their signals belong to the UI thread.
+    if (QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread())
+        moveToThread(QCoreApplication::instance()->thread());
     if (m_connectionDO) {
         m_connectionName = m_connectionDO->getConnectionName();
+        m_defaultSearchFilter = m_connectionDO->getFilter();
         m_domainControllerConnected = m_connectionDO->getHostName();
     }
+    createReportingList();
 }
+
+OmbrelBrowser::~OmbrelBrowser() = default;
 
 OmbrelBrowser::SessionPtr OmbrelBrowser::getConn() const
 {
@@ -67,8 +231,56 @@ OmbrelBrowser::SchemaPtr OmbrelBrowser::getSchemaSingleton() const
 
 void OmbrelBrowser::setSchemaSingleton(SchemaPtr schema)
 {
+    // The server-kind answers come from the schema: another schema asks them again.
     QMutexLocker lock(&m_mutex);
     m_schema = std::move(schema);
+    m_activeDirectory.reset();
+    m_adam.reset();
+    m_eDirectory.reset();
+    m_samba.reset();
+    m_redHat.reset();
+}
+
+QString OmbrelBrowser::connectionName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_connectionName;
+}
+
+QString OmbrelBrowser::defaultSearchFilter() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_defaultSearchFilter;
+}
+
+QStringList OmbrelBrowser::reportingList() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_reportingList;
+}
+
+void OmbrelBrowser::createReportingList()
+{
+    QMutexLocker lock(&m_mutex);
+    m_reportingList << QStringLiteral("AAAB#") << QStringLiteral("AAAAentry") << QStringLiteral("AAACdn");
+}
+
+void OmbrelBrowser::disposeAll()
+{
+    QMutexLocker lock(&m_mutex);
+    m_disposed = true;
+    m_cert.clear();
+    m_conn.reset();
+    m_defaultSearchFilter.clear();
+    m_connectionDO.reset();
+    m_schema.reset();
+    m_maxConstraints.reset();
+}
+
+bool OmbrelBrowser::isDisposed() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_disposed;
 }
 
 QByteArray OmbrelBrowser::cert() const
@@ -85,9 +297,12 @@ bool OmbrelBrowser::certGuiShowed() const
 
 void OmbrelBrowser::setCert(const QByteArray &certificate)
 {
-    QMutexLocker lock(&m_mutex);
-    m_cert = certificate;
-    m_certGuiShowed = !certificate.isEmpty();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_cert = certificate;
+        m_certGuiShowed = true;
+    }
+    Q_EMIT certChanged(!certificate.isEmpty());
 }
 
 QString OmbrelBrowser::domainControllerConnected() const
@@ -102,35 +317,298 @@ void OmbrelBrowser::setDomainControllerConnected(const QString &host)
     m_domainControllerConnected = host;
 }
 
-bool OmbrelBrowser::checkIfEDirectory() const
+OmbrelBrowser::SessionPtr OmbrelBrowser::sessionOrReconnect()
 {
-    const SchemaPtr schema = getSchemaSingleton();
-    return schema && schema->isEDirectory();
+    SessionPtr conn = getConn();
+    if (!conn && !isDisposed()) {
+        shell::OmbrelMainApp::reconnect(shared_from_this());
+        conn = getConn();
+    }
+    return conn;
 }
 
-bool OmbrelBrowser::checkIfActiveDirectory() const
+// ---------------------------------------------------------------------------------------
+// DN text helpers
+
+QString OmbrelBrowser::subStringDn(const QString &dn)
 {
-    const SchemaPtr schema = getSchemaSingleton();
-    return !m_ignoreAutoDetection && schema && schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
+    if (dn.isNull())
+        return dn;
+    const auto separators = rdnSeparators(dn);
+    return displayRdn(separators.isEmpty() ? dn : dn.left(separators.first()));
 }
 
-bool OmbrelBrowser::checkIfADAMDirectory() const
+QString OmbrelBrowser::subStringParentDn(const QString &dn)
 {
-    const SchemaPtr schema = getSchemaSingleton();
-    return !m_ignoreAutoDetection && schema && schema->checkAttributeExist(QStringLiteral("msDS-UserAccountDisabled"));
+    if (dn.isNull())
+        return dn;
+    const auto separators = rdnSeparators(dn);
+    return separators.isEmpty() ? dn : dn.mid(separators.first() + 1);
 }
+
+QString OmbrelBrowser::subStringGetLastContainer(const QString &dn)
+{
+    if (dn.isNull())
+        return dn;
+    const auto separators = rdnSeparators(dn);
+    return displayRdn(separators.isEmpty() ? dn : dn.mid(separators.last() + 1));
+}
+
+QString OmbrelBrowser::getRDNIdentifier(const QString &rdn)
+{
+    const qsizetype at = rdn.indexOf(QLatin1Char('='));
+    return at < 0 ? rdn : rdn.left(at);
+}
+
+QString OmbrelBrowser::getRDNValue(const QString &rdn)
+{
+    const qsizetype at = rdn.indexOf(QLatin1Char('='));
+    return at < 0 ? rdn : rdn.mid(at + 1);
+}
+
+QString OmbrelBrowser::domainNameSubSplit(const QString &component)
+{
+    const QStringList pieces = javaSplit(component, QStringLiteral("="));
+    return pieces.size() > 1 ? pieces.at(1) : QStringLiteral("");
+}
+
+QString OmbrelBrowser::domainNameSplit(const QString &dn)
+{
+    const QStringList pieces = javaSplit(dn, QStringLiteral(","));
+    QString result;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        result += domainNameSubSplit(pieces.at(i));
+        if (i + 1 < pieces.size())
+            result += QLatin1Char('.');
+    }
+    if (result.isEmpty())
+        return QStringLiteral("");
+    result = result.toLower();
+    if (result.contains(QLatin1String("dnszones")))
+        return QStringLiteral("");
+    return QLatin1Char('@') + result;
+}
+
+QString OmbrelBrowser::subStringGetDomainFromConf(const QString &configurationDn)
+{
+    QString parent = subStringParentDn(configurationDn).toLower();
+    parent.replace(QLatin1String(",dc="), QLatin1String("."));
+    if (parent.startsWith(QLatin1String("dc=")))
+        parent = parent.mid(3);
+    return QLatin1Char('.') + parent;
+}
+
+QString OmbrelBrowser::listToString(const std::optional<QStringList> &list)
+{
+    return list ? list->join(QLatin1Char(',')) : QStringLiteral("");
+}
+
+QString OmbrelBrowser::getDomainStringFromHostName() const
+{
+    const ConnectionDOPtr d = getConnectionDO();
+    if (!d)
+        return QString();
+    const QString host = d->getHostName();
+    const qsizetype dot = host.indexOf(QLatin1Char('.'));
+    return dot < 0 ? host : host.mid(dot + 1);
+}
+
+QStringList OmbrelBrowser::getADDomainNameArray()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_adDomainArrayList)
+            return *m_adDomainArrayList;
+    }
+    setADDomainAndSchema();
+    QMutexLocker lock(&m_mutex);
+    return m_adDomainArrayList.value_or(QStringList());
+}
+
+// ---------------------------------------------------------------------------------------
+// Search constraints
+
+LDAPSearchConstraints OmbrelBrowser::setConnectionConstraint(int maxResults,
+                                                             const std::optional<QStringList> &controlOids,
+                                                             const std::optional<ldap::LDAPControl> &extra)
+{
+    return editors::add::util::CreateAttributeList::setConnectionConstraint(maxResults, controlOids, extra);
+}
+
+LDAPSearchConstraints OmbrelBrowser::buildConnectionConstraint() const
+{
+    const ConnectionDOPtr definition = getConnectionDO();
+    if (!definition)
+        return {};
+    LDAPSearchConstraints constraints = connection::OmbrelConnection::getSearchConstraints(*definition);
+    // The main window's maximum results override the connection's own limit.
+    constraints.maxResults = connection::OmbrelConnection::parseDecimalInteger(shell::OmbrelMainApp::maxResultsText(),
+                                                                               "maximum results");
+    constraints.controls.clear();
+    return constraints;
+}
+
+void OmbrelBrowser::setConnectionConstraint()
+{
+    if (!getConnectionDO())
+        return;
+    const LDAPSearchConstraints constraints = buildConnectionConstraint();
+    if (const SessionPtr conn = sessionOrReconnect())
+        conn->setConstraints(constraints);
+}
+
+std::shared_ptr<const LDAPSearchConstraints> OmbrelBrowser::getMaxConstraintForConnection()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_maxConstraints && m_conn) {
+        LDAPSearchConstraints copy = m_conn->getSearchConstraints();
+        copy.maxResults = 0;
+        copy.timeLimitMs = 0;
+        m_maxConstraints = std::make_shared<const LDAPSearchConstraints>(std::move(copy));
+    }
+    return m_maxConstraints;
+}
+
+// ---------------------------------------------------------------------------------------
+// Server kind
+
+void OmbrelBrowser::readLoggedOnUser()
+{
+    LoggedOnUserSource source;
+    {
+        QMutexLocker lock(&loggedOnUserLock);
+        source = loggedOnUserSource;
+    }
+    if (!source)
+        return;
+    try {
+        const LoggedOnUser user = source();
+        QMutexLocker lock(&m_mutex);
+        m_adComputerDN = user.userDn;
+        m_adComputerDomain = user.domainName;
+    } catch (const std::exception &e) {
+        qCWarning(util::lcLdap, "logged-on user: %s", e.what());
+    }
+}
+
+bool OmbrelBrowser::checkIfActiveDirectory()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_activeDirectory)
+            return *m_activeDirectory;
+    }
+    const SchemaPtr schema = getSchemaSingleton();
+    const bool answer = !m_ignoreAutoDetection && schema && schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
+    {
+        QMutexLocker lock(&m_mutex);
+        m_activeDirectory = answer;
+    }
+    if (answer) {
+        // Active Directory answers every search in full: no limit by default.
+        shell::OmbrelMainApp::updateMaximumText(QStringLiteral("0"));
+        readLoggedOnUser();
+    }
+    return answer;
+}
+
+bool OmbrelBrowser::checkIfADAMDirectory()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_adam)
+            return *m_adam;
+    }
+    const SchemaPtr schema = getSchemaSingleton();
+    const bool answer =
+        !m_ignoreAutoDetection && schema && schema->checkAttributeExist(QStringLiteral("msDS-UserAccountDisabled"));
+    {
+        QMutexLocker lock(&m_mutex);
+        m_adam = answer;
+    }
+    if (answer)
+        readLoggedOnUser();
+    return answer;
+}
+
+bool OmbrelBrowser::checkIfEDirectory()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_eDirectory)
+            return *m_eDirectory;
+    }
+    bool answer = false;
+    if (!checkIfADAMDirectory() && !checkIfActiveDirectory()) {
+        const SchemaPtr schema = getSchemaSingleton();
+        answer = schema && schema->isEDirectory();
+    }
+    QMutexLocker lock(&m_mutex);
+    m_eDirectory = answer;
+    return answer;
+}
+
+bool OmbrelBrowser::checkIfSambaDirectory()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_samba)
+            return *m_samba;
+    }
+    const SchemaPtr schema = getSchemaSingleton();
+    const bool answer = schema && schema->checkAttributeExist(QStringLiteral("sambaAcctFlags"));
+    QMutexLocker lock(&m_mutex);
+    m_samba = answer;
+    return answer;
+}
+
+bool OmbrelBrowser::checkIfRedHat()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_redHat)
+            return *m_redHat;
+    }
+    bool answer = false;
+    if (!checkIfADAMDirectory() && !checkIfActiveDirectory() && !checkIfEDirectory()) {
+        const SchemaPtr schema = getSchemaSingleton();
+        answer = schema && schema->checkAttributeExist(QStringLiteral("nsAccountLock"));
+    }
+    QMutexLocker lock(&m_mutex);
+    m_redHat = answer;
+    return answer;
+}
+
+std::optional<QString> OmbrelBrowser::adComputerDN() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_adComputerDN;
+}
+
+std::optional<QString> OmbrelBrowser::adComputerDomain() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_adComputerDomain;
+}
+
+// ---------------------------------------------------------------------------------------
+// Schema
 
 void OmbrelBrowser::loadSchema()
 {
     auto schema = std::make_shared<singletons::SchemaSingleton>();
-    setSchemaSingleton(schema);
+    {
+        // A load keeps the answers about the server found so far (they are found once).
+        QMutexLocker lock(&m_mutex);
+        m_schema = schema;
+    }
     bool loaded = false;
     if (const SessionPtr conn = getConn()) {
         try {
             schema->load(*conn);
             loaded = !schema->getObjectClassList().isEmpty();
         } catch (const std::exception &e) {
-            qCWarning(util::lcLdap, "schema of %s: %s", qPrintable(m_connectionName), e.what());
+            qCWarning(util::lcLdap, "schema of %s: %s", qPrintable(connectionName()), e.what());
         }
     }
     if (!loaded) {
@@ -149,16 +627,273 @@ void OmbrelBrowser::reloadSchema()
         loadSchema();
 }
 
-QString OmbrelBrowser::getValueEditors(const QString &attributeName, const QString &) const
+QStringList OmbrelBrowser::ChildListSchema(const QString &kind) const
 {
-    return singletons::ValueEditorLookup::getValueEditors(attributeName, getSchemaSingleton().get());
+    const SchemaPtr schema = getSchemaSingleton();
+    return schema ? schema->ChildListSchema(kind) : QStringList();
 }
 
-QString OmbrelBrowser::getAttributeType(const QString &attributeName) const
+std::optional<OmbrelBrowser::Rows> OmbrelBrowser::ChildListSchemaAttributes(const QString &kind,
+                                                                            const QString &name) const
 {
-    if (singletons::ReadWriteFileSingleton::checkOperationalAttribute(attributeName, m_connectionName))
-        return QStringLiteral("Operational");
-    return getValueEditors(attributeName);
+    const SchemaPtr schema = getSchemaSingleton();
+    return schema ? schema->ChildListSchemaAttributes(kind, name) : std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------
+// Active Directory domain facts
+
+void OmbrelBrowser::setADDomainAndSchema()
+{
+    QStringList domains;
+    std::optional<QString> schemaContainer;
+    if (const SessionPtr conn = getConn()) {
+        try {
+            auto results = conn->search(QString(), LDAPConnection::SCOPE_BASE, QStringLiteral("(objectclass=*)"),
+                                        adDomainAndSchemaContainersAttributes, false);
+            while (results->hasMore()) {
+                try {
+                    const ldap::LDAPEntry entry = results->next();
+                    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
+                        if (same(attribute.getName(), "DefaultNamingContext"))
+                            domains += attribute.getStringValueArray();
+                        else if (same(attribute.getName(), "schemaNamingContext"))
+                            schemaContainer = attribute.getStringValue();
+                    }
+                } catch (const LDAPException &e) {
+                    qCWarning(util::lcLdap).noquote() << e.toString();
+                }
+            }
+        } catch (const std::exception &e) {
+            qCWarning(util::lcLdap, "naming contexts: %s", e.what());
+        }
+    }
+    QMutexLocker lock(&m_mutex);
+    m_adDomainArrayList = domains;
+    if (schemaContainer)
+        m_adSchemaContainerName = schemaContainer;
+}
+
+bool OmbrelBrowser::checkADDomain(const QString &name)
+{
+    return getADDomainNameArray().contains(name, Qt::CaseSensitive);
+}
+
+QString OmbrelBrowser::getADSchemaContainerName()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_adSchemaContainerName)
+            return *m_adSchemaContainerName;
+    }
+    setADDomainAndSchema();
+    QMutexLocker lock(&m_mutex);
+    return m_adSchemaContainerName.value_or(QString());
+}
+
+void OmbrelBrowser::setADPasswordPolicy()
+{
+    QString base;
+    const std::optional<QString> computerDomain = adComputerDomain();
+    const ConnectionDOPtr d = getConnectionDO();
+    const QStringList domains = getADDomainNameArray();
+    if (computerDomain && checkADDomain(*computerDomain))
+        base = *computerDomain;
+    else if (d && checkADDomain(d->getHostName()))
+        base = d->getHostName();
+    else if (!domains.isEmpty())
+        base = domains.first();
+    std::optional<int> length;
+    std::optional<bool> complex;
+    if (const SessionPtr conn = getConn()) {
+        try {
+            auto results = conn->search(base, LDAPConnection::SCOPE_BASE, QStringLiteral("(objectclass=*)"),
+                                        adPasswordPropertiesAttributes, false);
+            while (results->hasMore()) {
+                const ldap::LDAPEntry entry = results->next();
+                for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
+                    bool ok = false;
+                    const int value = attribute.getStringValue().toInt(&ok, 10);
+                    if (!ok)
+                        continue;
+                    if (same(attribute.getName(), "minPwdLength"))
+                        length = value;
+                    else if (same(attribute.getName(), "pwdProperties"))
+                        complex = checkAdComplexPassword(value);
+                }
+            }
+        } catch (const std::exception &e) {
+            qCWarning(util::lcLdap, "password policy: %s", e.what());
+        }
+    }
+    QMutexLocker lock(&m_mutex);
+    if (length)
+        m_adPasswordLength = *length;
+    if (complex)
+        m_adPasswordComplex = *complex;
+    // Read at most once per tab, also after a failure.
+    m_passwordRulesFetched = true;
+}
+
+bool OmbrelBrowser::getADPasswordComplex()
+{
+    bool fetched;
+    {
+        QMutexLocker lock(&m_mutex);
+        fetched = m_passwordRulesFetched;
+    }
+    if (!fetched)
+        setADPasswordPolicy();
+    QMutexLocker lock(&m_mutex);
+    return m_adPasswordComplex;
+}
+
+int OmbrelBrowser::getADPasswordLength()
+{
+    bool fetched;
+    {
+        QMutexLocker lock(&m_mutex);
+        fetched = m_passwordRulesFetched;
+    }
+    if (!fetched)
+        setADPasswordPolicy();
+    QMutexLocker lock(&m_mutex);
+    return m_adPasswordLength;
+}
+
+bool OmbrelBrowser::checkAdComplexPassword(int pwdProperties)
+{
+    int rest = pwdProperties;
+    for (const int flag : {32, 16, 8, 4, 2}) {
+        if (rest >= flag)
+            rest -= flag;
+    }
+    return rest >= 1;
+}
+
+QStringList OmbrelBrowser::ChildListForADDC()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_dcListForAD)
+            return *m_dcListForAD;
+    }
+    QStringList list{QStringLiteral("--Domain Controllers--")};
+    const SessionPtr conn = sessionOrReconnect();
+    if (conn) {
+        try {
+            QStringList configurations;
+            auto root = conn->search(QString(), LDAPConnection::SCOPE_BASE, QStringLiteral("(objectclass=*)"),
+                                     baseSearchAttributes, false);
+            while (root->hasMore()) {
+                const ldap::LDAPEntry entry = root->next();
+                for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
+                    if (same(attribute.getName(), "configurationNamingContext"))
+                        configurations += attribute.getStringValueArray();
+                }
+            }
+            for (const QString &configuration : std::as_const(configurations)) {
+                const QString suffix = subStringGetDomainFromConf(configuration);
+                {
+                    QMutexLocker lock(&m_mutex);
+                    m_dcLastPart = suffix;
+                }
+                pagedSearch(*conn, configuration, LDAPConnection::SCOPE_SUB, QStringLiteral("(objectClass=nTDSDSA)"),
+                            adDCAttr, conn->getSearchConstraints(), [&](const ldap::LDAPEntry &entry) {
+                                // CN=NTDS Settings,CN=<server>,CN=Servers,...: the server is
+                                // the first RDN of the parent.
+                                const QString server = subStringDn(subStringParentDn(entry.getDN()));
+                                list.append(getRDNValue(server) + suffix);
+                            });
+            }
+        } catch (const std::exception &e) {
+            qCWarning(util::lcLdap, "domain controllers: %s", e.what());
+        }
+    }
+    std::sort(list.begin(), list.end());
+    QMutexLocker lock(&m_mutex);
+    m_dcListForAD = list;
+    return list;
+}
+
+QStringList OmbrelBrowser::ADDeletedObjects()
+{
+    QStringList found;
+    const SessionPtr conn = getConn();
+    if (!conn)
+        return found;
+    QList<util::misc::LdapItem> contexts;
+    try {
+        contexts = editors::add::util::CreateAttributeList::ChildListForRootDSE(*conn);
+    } catch (const std::exception &e) {
+        qCWarning(util::lcLdap, "naming contexts: %s", e.what());
+    }
+    for (const auto &context : std::as_const(contexts)) {
+        try {
+            LDAPSearchConstraints constraints = conn->getSearchConstraints();
+            constraints.controls = {ldap::LDAPControl{QStringLiteral("1.2.840.113556.1.4.417"), true, {}}};
+            pagedSearch(*conn, context.getDn(), LDAPConnection::SCOPE_SUB,
+                        QStringLiteral("(&(objectClass=user)(isDeleted=TRUE))"), {QStringLiteral("distinguishedName")},
+                        constraints, [&found](const ldap::LDAPEntry &entry) { found.append(entry.getDN()); });
+        } catch (const LDAPException &e) {
+            if (e.getResultCode() != LDAPException::NO_SUCH_OBJECT)
+                qCWarning(util::lcLdap).noquote() << e.toString();
+        } catch (const std::exception &e) {
+            qCWarning(util::lcLdap, "deleted objects: %s", e.what());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// Entry types
+
+QString OmbrelBrowser::getEntryType(const ldap::LDAPEntry &entry)
+{
+    bool disabled = false;
+    bool locked = false;
+    const auto first = [&entry](const char *name) -> std::optional<QString> {
+        const ldap::LDAPAttribute *a = entry.getAttribute(QLatin1String(name));
+        if (!a || a->size() == 0)
+            return std::nullopt;
+        return a->getStringValueArray().first();
+    };
+    if (checkIfActiveDirectory()) {
+        if (const auto flags = first("userAccountControl")) {
+            bool ok = false;
+            const qlonglong value = flags->toLongLong(&ok, 10);
+            if (ok)
+                disabled = (value & 0x2) != 0;  // ACCOUNTDISABLE
+            else
+                qCWarning(util::lcLdap, "userAccountControl of %s is no number", qPrintable(entry.getDN()));
+        }
+        const auto lockout = first("lockouttime");
+        locked = lockout && !lockout->isEmpty() && *lockout != QLatin1String("0");
+    } else if (checkIfADAMDirectory()) {
+        const auto flag = first("msDS-UserAccountDisabled");
+        disabled = flag && same(*flag, "TRUE");
+        const auto lockout = first("lockouttime");
+        const auto autoLocked = first("ms-DS-UserAccountAutoLocked");
+        locked = lockout && !lockout->isEmpty() && *lockout != QLatin1String("0") && autoLocked &&
+                 same(*autoLocked, "TRUE");
+    }
+    QString type = QStringLiteral("container");
+    const ldap::LDAPAttribute *classes = entry.getAttribute(QStringLiteral("objectclass"));
+    if (!classes)
+        return type;
+    for (const QString &value : classes->getStringValueArray()) {
+        const QString single = getSingleEntryType(value, disabled, locked);
+        // A user value goes on to the next value, so a later kind (computer after user) wins.
+        if (single == QLatin1String("user") || single == QLatin1String("userDisabled") ||
+            single == QLatin1String("userLockedOut")) {
+            type = single;
+            continue;
+        }
+        if (single != QLatin1String("container"))
+            return single;
+    }
+    return type;
 }
 
 QString OmbrelBrowser::getSingleEntryType(const std::optional<QString> &objectClass, bool disabled, bool locked)
@@ -200,23 +935,200 @@ QString OmbrelBrowser::getSingleEntryType(const std::optional<QString> &objectCl
     return QStringLiteral("container");
 }
 
-void OmbrelBrowser::setConnectionConstraint()
+// ---------------------------------------------------------------------------------------
+// Attribute classification
+
+QString OmbrelBrowser::getValueEditors(const QString &attributeName, const QString &) const
 {
-    const ConnectionDOPtr definition = getConnectionDO();
-    if (!definition)
-        return;
-    SessionPtr conn = getConn();
-    if (!conn) {
-        shell::OmbrelMainApp::reconnect(shared_from_this());
-        conn = getConn();
-        if (!conn)
-            return;
+    return singletons::ValueEditorLookup::getValueEditors(attributeName, getSchemaSingleton().get());
+}
+
+QString OmbrelBrowser::getAttributeType(const QString &attributeName) const
+{
+    const QString name = connectionName();
+    const SchemaPtr schema = getSchemaSingleton();
+    const auto typeOf = [&](const QString &attribute) {
+        const auto syntax = schema ? schema->getAttributeValue(attribute, QStringLiteral("SYNTAX")) : std::nullopt;
+        return singletons::ReadWriteFileSingleton::getAttributeDescription(syntax.value_or(QString()), attribute,
+                                                                           name);
+    };
+    QString type = attributeName.isNull() ? QString() : typeOf(attributeName);
+    // Plain text types ("Directory String" ...) show what the unknown type says.
+    if (type.isEmpty() || type.toLower().contains(QLatin1String("string")))
+        type = typeOf(QStringLiteral("unknownType"));
+    return type.isNull() ? QStringLiteral("") : type;
+}
+
+bool OmbrelBrowser::checkForBinaryEditors(const QString &editorName)
+{
+    static const QStringList binary{QStringLiteral("Password Editor"), QStringLiteral("AD SID Editor"),
+                                    QStringLiteral("AD GUID Editor"),  QStringLiteral("Certificate Editor"),
+                                    QStringLiteral("File/Hex Dialog"), QStringLiteral("Image Editor")};
+    return binary.contains(editorName, Qt::CaseSensitive);
+}
+
+bool OmbrelBrowser::checkForBinaryEditor(const QString &attributeName) const
+{
+    return checkForBinaryEditors(getValueEditors(attributeName));
+}
+
+bool OmbrelBrowser::checkIfAttributeIsSystem(const QString &attributeName)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_adSystemAttributesArrayList)
+            return m_adSystemAttributesArrayList->contains(attributeName, Qt::CaseSensitive);
     }
-    ldap::LDAPSearchConstraints constraints = connection::OmbrelConnection::getSearchConstraints(*definition);
-    constraints.maxResults = connection::OmbrelConnection::parseDecimalInteger(shell::OmbrelMainApp::maxResultsText(),
-                                                                      "maximum results");
-    constraints.controls.clear();
-    conn->setConstraints(constraints);
+    QStringList list;
+    try {
+        const QString container = getADSchemaContainerName();
+        if (const SessionPtr conn = getConn(); conn && !container.isEmpty()) {
+            pagedSearch(*conn, container, LDAPConnection::SCOPE_SUB, QStringLiteral("(systemOnly=TRUE)"), adSystemAttr,
+                        conn->getSearchConstraints(), [&list](const ldap::LDAPEntry &entry) {
+                            for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
+                                for (const QString &value : attribute.getStringValueArray()) {
+                                    if (value != QLatin1String("name") && value != QLatin1String("objectClass"))
+                                        list.append(value);
+                                }
+                            }
+                        });
+        }
+    } catch (const std::exception &e) {
+        qCWarning(util::lcLdap, "system attributes: %s", e.what());
+    }
+    for (const char *fixed : {"sAMAccountType", "manager", "lastLogon", "whenCreated", "badPasswordTime", "lockoutTime",
+                              "whenChanged", "primaryGroupID", "badPwdCount", "lastLogoff", "pwdLastSet",
+                              "accountExpires", "logonCount", "adminCount", "userAccountControl"}) {
+        if (!list.contains(QLatin1String(fixed), Qt::CaseSensitive))
+            list.append(QLatin1String(fixed));
+    }
+    QMutexLocker lock(&m_mutex);
+    m_adSystemAttributesArrayList = list;
+    return list.contains(attributeName, Qt::CaseSensitive);
+}
+
+// ---------------------------------------------------------------------------------------
+// First open
+
+bool OmbrelBrowser::applyFirstOpenAttributeLists()
+{
+    using singletons::ReadWriteFileSingleton;
+    const QString name = connectionName();
+    const SchemaPtr schema = getSchemaSingleton();
+    if (!schema || ReadWriteFileSingleton::getAllUserAttr(name) != ReadWriteFileSingleton::allUserAttr ||
+        schema->getAttributeList().isEmpty())
+        return false;
+    QStringList operational;
+    for (const QString &candidate : selectedOperationalListArray) {
+        const QString spelled = schema->getCorrectAttributeCase(candidate);
+        if (schema->checkAttributeExist(spelled) && !operational.contains(spelled))
+            operational.append(spelled);
+    }
+    QStringList user{QStringLiteral("*")};
+    user += operational;
+    ReadWriteFileSingleton::setAllUserAttr(name, user, operational);
+    ReadWriteFileSingleton::serializePreferences();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Error display
+
+void OmbrelBrowser::setLogListener(log::LogListener *log)
+{
+    QMutexLocker lock(&m_mutex);
+    m_log = log;
+}
+
+void OmbrelBrowser::displayError(const std::exception &failure, const QString &heading,
+                                 const std::optional<QString> &message)
+{
+    qCWarning(util::lcLdap).noquote() << heading << util::messageOf(failure);
+    log::LogListener *log = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        log = m_log.data();
+    }
+    // From a worker the report is posted to the UI thread and this returns at once.
+    if (const auto *ldapFailure = dynamic_cast<const LDAPException *>(&failure)) {
+        const LDAPException copy = *ldapFailure;
+        if (util::isUiThread())
+            messagebox::ErrorStatus::report(heading, copy, log, messagebox::ErrorStatus::LostConnection::OfferReconnect,
+                                            message);
+        else
+            util::postToUi(this, [this, heading, copy, message] {
+                messagebox::ErrorStatus::report(heading, copy, m_log.data(),
+                                                messagebox::ErrorStatus::LostConnection::OfferReconnect, message);
+            });
+        return;
+    }
+    const std::runtime_error copy(util::messageOf(failure).toStdString());
+    if (util::isUiThread())
+        messagebox::ErrorStatus::report(heading, copy, log, message);
+    else
+        util::postToUi(this, [this, heading, copy, message] {
+            messagebox::ErrorStatus::report(heading, copy, m_log.data(), message);
+        });
+}
+
+void OmbrelBrowser::displayError1(const std::exception &failure, const QString &heading)
+{
+    qCWarning(util::lcLdap).noquote() << heading << util::messageOf(failure);
+    // callOnUi runs at once on the UI thread and waits from a worker.
+    util::callOnUi(this, [&] {
+        if (const auto *ldapFailure = dynamic_cast<const LDAPException *>(&failure))
+            messagebox::ErrorStatus::report(heading, *ldapFailure, m_log.data());
+        else
+            messagebox::ErrorStatus::report(heading, failure, m_log.data());
+    });
+}
+
+bool OmbrelBrowser::displayErrorNoClose(const LDAPException &failure, const QString &title,
+                                        const std::function<void()> &setWorkerCancelled)
+{
+    qCWarning(util::lcLdap).noquote() << title << failure.toString();
+    bool aborted = false;
+    util::callOnUi(this, [&] { aborted = messagebox::ErrorStatus::reportAndAskAbort(title, failure, m_log.data()); });
+    if (aborted && setWorkerCancelled)
+        setWorkerCancelled();
+    return aborted;
+}
+
+// ---------------------------------------------------------------------------------------
+// Search property rows
+
+namespace {
+
+OmbrelAttribute propertyRow(const char *name, const QString &value)
+{
+    OmbrelAttribute row(QLatin1String(name), value);
+    row.setAttributeType(QStringLiteral("Text"));
+    row.setRequired(false);
+    row.setSize(int(value.size()));
+    return row;
+}
+
+} // namespace
+
+QList<OmbrelAttribute> OmbrelBrowser::createSearchAttributes(bool sql, const SearchProperties &p)
+{
+    QList<OmbrelAttribute> rows{propertyRow("baseDn", p.baseDn),
+                                propertyRow("LdapScope", QString::number(p.scope)),
+                                propertyRow("searchFilter", p.searchFilter),
+                                propertyRow("searchAttributes", p.searchAttributes.join(QLatin1Char(','))),
+                                propertyRow("maxCount", QString::number(p.maxCount))};
+    if (sql)
+        rows.append(propertyRow("originalsql", p.originalsql));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<OmbrelAttribute> OmbrelBrowser::createSearchAttributesBrowser(const SearchProperties &p)
+{
+    QList<OmbrelAttribute> rows{propertyRow("baseDn", p.baseDn), propertyRow("LdapScope", QString::number(p.scope)),
+                                propertyRow("searchAttributes", p.searchAttributes.join(QLatin1Char(',')))};
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 } // namespace ombrel::browser

@@ -1,9 +1,18 @@
 #pragma once
 
-#include <QByteArray>
-#include <QMutex>
-#include <QString>
+#include "ldap/LDAPControl.h"
+#include "ldap/LDAPSearchConstraints.h"
+#include "util/misc/SchemaAttribute.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,12 +21,19 @@ class ConnectionDO;
 }
 namespace ombrel::ldap {
 class LDAPConnection;
+class LDAPEntry;
+class LDAPException;
+}
+namespace ombrel::log {
+class LogListener;
 }
 namespace ombrel::singletons {
 class SchemaSingleton;
 }
 
 namespace ombrel::browser {
+
+class OmbrelAttribute;
 
 // The browser of one open connection: its session, its connection definition, its schema
 // and what the program knows about its server. This is the part that code below the windows
@@ -26,21 +42,40 @@ namespace ombrel::browser {
 // The session and the schema are replaced while the browser lives (reconnect, refresh,
 // schema reload) and read by workers: they are handed out as shared pointers under a lock,
 // so a worker keeps using the session it took even when the browser gets a new one.
-class OmbrelBrowser : public std::enable_shared_from_this<OmbrelBrowser>
+//
+// Every reader here works on this browser's own session, never on the tab in front: a
+// worker that holds a browser keeps talking to that browser's server.
+class OmbrelBrowser : public QObject, public std::enable_shared_from_this<OmbrelBrowser>
 {
+    Q_OBJECT
 public:
     using ConnectionDOPtr = std::shared_ptr<connection::ConnectionDO>;
     using SessionPtr = std::shared_ptr<ldap::LDAPConnection>;
     using SchemaPtr = std::shared_ptr<singletons::SchemaSingleton>;
+    using Rows = QList<util::misc::SchemaAttribute>;
 
-    // Makes the browser of a new connection, adds it to the open browsers and makes it the
-    // current one (OmbrelMainApp).
+    // What the directory-integration layer knows of the user logged on to this machine: the
+    // user's DN and the DNS name of the machine's domain. Both absent outside a domain.
+    struct LoggedOnUser
+    {
+        std::optional<QString> userDn;
+        std::optional<QString> domainName;
+    };
+    using LoggedOnUserSource = std::function<LoggedOnUser()>;
+    // The integration layer registers its answer here; without one the user is in no domain.
+    static void setLoggedOnUserSource(LoggedOnUserSource source);
+
+    // Makes the browser of a new connection: loads the schema and tests for Active Directory
+    // (and, when that is false, for AD LDS) on the given session, then adds the browser to
+    // the open browsers and makes it the current one (OmbrelMainApp). Without a session the
+    // schema is left unloaded. May run on a worker thread.
     static std::shared_ptr<OmbrelBrowser> create(ConnectionDOPtr connectionDO, SessionPtr conn,
                                                  bool certGuiShowed, bool ignoreAutoDetection);
 
     OmbrelBrowser(ConnectionDOPtr connectionDO, SessionPtr conn, bool certGuiShowed, bool ignoreAutoDetection);
     OmbrelBrowser(const OmbrelBrowser &) = delete;
     OmbrelBrowser &operator=(const OmbrelBrowser &) = delete;
+    ~OmbrelBrowser() override;
 
     // The live session; empty while disconnected.
     SessionPtr getConn() const;
@@ -54,11 +89,20 @@ public:
     void setSchemaSingleton(SchemaPtr schema);
 
     // The name of the connection (the key of its settings).
-    QString connectionName() const { return m_connectionName; }
+    QString connectionName() const;
+    QString defaultSearchFilter() const;
     bool ignoreAutoDetection() const { return m_ignoreAutoDetection; }
 
+    // The keys of the report columns every report table carries first.
+    QStringList reportingList() const;
+    void createReportingList();
+    // Drops the references of a closed tab; closes nothing itself.
+    void disposeAll();
+    bool isDisposed() const;
+
     // The server certificate of a TLS connection (DER; empty for none) and whether the
-    // browser holds it.
+    // browser holds it. setCert announces the change (certChanged) so the window can light
+    // its TLS indicator.
     QByteArray cert() const;
     bool certGuiShowed() const;
     void setCert(const QByteArray &certificate);
@@ -66,48 +110,195 @@ public:
     QString domainControllerConnected() const;
     void setDomainControllerConnected(const QString &host);
 
-    // Whether the server is eDirectory: its schema knows the eDirectory object classes.
-    // False while no schema is loaded.
-    bool checkIfEDirectory() const;
-    // Whether the server is Active Directory (its schema knows sAMAccountName) or AD LDS
-    // (msDS-UserAccountDisabled); false without a schema and when auto-detection is off.
-    bool checkIfActiveDirectory() const;
-    bool checkIfADAMDirectory() const;
+    // ---- request attribute lists shared by every tab ----
+    static const QStringList noAttrs;
+    static const QStringList onlyUserAttr;
+    static const QStringList baseSearchAttributes;
+    static const QStringList subAttr;
+    static const QStringList objectClassAttr;
+    static const QStringList adDCAttr;
+    static const QStringList groupMemberAttr;
+    static const QStringList groupMemberOfAttr;
+    static const QStringList primaryGroupID;
+    static const QStringList adSystemAttr;
+    static const QStringList adDomainAndSchemaContainersAttributes;
+    static const QStringList adPasswordPropertiesAttributes;
+    // The operational attributes a first-opened connection shows, when the schema knows them.
+    static const QStringList selectedOperationalListArray;
 
-    // Reads the server's schema into a new schema cache on the browser's session and makes
-    // it the browser's. When no object class could be read, the user is told (warning
-    // "Unable to read schema!!"); the browser keeps whatever was loaded.
+    // ---- DN text helpers ----
+    // A null QString stands for "absent": absent in, absent out. They cut at commas that are
+    // not escaped (RFC 4514: a backslash escapes the next character; "\2C" is a hex escape
+    // and never a separator).
+    // The first RDN, for display: escaped commas ("\," and "\2C") come back as plain commas.
+    static QString subStringDn(const QString &dn);
+    static QString subStringFirstPart(const QString &dn) { return subStringDn(dn); }
+    // The parent DN, escapes kept as written, so it can be handed back to the server.
+    static QString subStringParentDn(const QString &dn);
+    // The last RDN, for display (escaped commas as plain commas).
+    static QString subStringGetLastContainer(const QString &dn);
+    // The text before / after the first "=" (no escaping looked at); the input without "=".
+    static QString getRDNIdentifier(const QString &rdn);
+    static QString getRDNValue(const QString &rdn);
+    // The value of "name=value", or "" without one.
+    static QString domainNameSubSplit(const QString &component);
+    // "@" and the lower-cased dotted domain of a domain DN; "" for an empty result and for
+    // a DNS application partition ("...dnszones...").
+    static QString domainNameSplit(const QString &dn);
+    // The DNS suffix of a configuration naming context: its parent DN, lower-cased, with
+    // ",dc=" as "." (and the leading "dc=" dropped), starting with ".".
+    static QString subStringGetDomainFromConf(const QString &configurationDn);
+    static QString listToString(const std::optional<QStringList> &list);
+
+    // The host name of the connection after its first "." (the host name without one).
+    QString getDomainStringFromHostName() const;
+    QStringList getADDomainNameArray();
+
+    // ---- search constraints ----
+    // Settings for one search: library defaults, the given result limit (0: none) and one
+    // critical control without value per OID in order, then the extra control. A null OID
+    // throws std::invalid_argument ("An OID must be specified").
+    static ldap::LDAPSearchConstraints setConnectionConstraint(int maxResults,
+                                                               const std::optional<QStringList> &controlOids,
+                                                               const std::optional<ldap::LDAPControl> &extra);
+    // The browser's default settings made from its definition (batch size 0 counts as 10,
+    // hop limit 10, the main window's maximum results) installed on this browser's session;
+    // reconnects first when it has none. Fails for a time-out, entry
+    // limit or maximum-results text that is no decimal number (LDAPException 89; the session
+    // keeps its settings).
+    void setConnectionConstraint();
+    // The definition's settings as setConnectionConstraint builds them, without installing.
+    ldap::LDAPSearchConstraints buildConnectionConstraint() const;
+    // A copy of the session's settings without result and time limit, made once.
+    std::shared_ptr<const ldap::LDAPSearchConstraints> getMaxConstraintForConnection();
+
+    // ---- server kind (each worked out once, then kept) ----
+    bool checkIfActiveDirectory();
+    bool checkIfADAMDirectory();
+    bool checkIfEDirectory();
+    bool checkIfSambaDirectory();
+    bool checkIfRedHat();
+    std::optional<QString> adComputerDN() const;
+    std::optional<QString> adComputerDomain() const;
+
+    // ---- schema ----
+    // Reads the server's schema into a new cache on this browser's session. When no object
+    // class could be read, the user is warned ("Unable to read schema!!") and the browser
+    // keeps whatever was loaded.
     void loadSchema();
-    // Loads again only when the cache has no object class (after a rebind, say).
+    // Loads again only when the cache has no object class (after a rebind).
     void reloadSchema();
+    QStringList ChildListSchema(const QString &kind) const;
+    std::optional<Rows> ChildListSchemaAttributes(const QString &kind, const QString &name) const;
 
-    // The value editor of the attribute: its own row of the editor maps, else its syntax's
-    // row (syntax from the browser's schema), else the "unknowntype" row; "" for none.
-    QString getValueEditors(const QString &attributeName, const QString &connectionName = QString()) const;
-    // The text of the Type/Editor column: "Operational" for an operational attribute of the
-    // connection, else the attribute's value editor.
-    QString getAttributeType(const QString &attributeName) const;
-    // The entry type that one object-class value gives ("user", "userDisabled",
-    // "userLockedOut", "group", "groupDisabled", "computer" ... "container" for anything
-    // else and for an absent value).
+    // ---- Active Directory domain facts (read on this browser's session, once) ----
+    void setADDomainAndSchema();
+    bool checkADDomain(const QString &name);
+    QString getADSchemaContainerName();
+    void setADPasswordPolicy();
+    bool getADPasswordComplex();
+    int getADPasswordLength();
+    static bool checkAdComplexPassword(int pwdProperties);
+    // "--Domain Controllers--" and the host names of the forest's domain controllers,
+    // sorted; read once.
+    QStringList ChildListForADDC();
+    // The DNs of the deleted users of every naming context (show-deleted control), sorted.
+    QStringList ADDeletedObjects();
+
+    // ---- entry types ----
+    // The type of an entry as read ("user", "userDisabled", "group", "computer", ...
+    // "container"); the account state counts on Active Directory and AD LDS only.
+    QString getEntryType(const ldap::LDAPEntry &entry);
     static QString getSingleEntryType(const std::optional<QString> &objectClass, bool disabled, bool locked);
 
-    // Makes the default search constraints of the session from the connection definition
-    // (time limits, dereferencing, referrals, batch size 10 when none is set, hop limit 10)
-    // with the main window's maximum results and no controls. Reconnects first when the
-    // browser has no session.
-    void setConnectionConstraint();
+    // ---- attribute classification ----
+    // The value editor of the attribute: its own row of the editor maps, else its syntax's
+    // row, else the "unknowntype" row; "" for none.
+    QString getValueEditors(const QString &attributeName, const QString &connectionName = QString()) const;
+    // The type word of the Type/Editor column: "Operational" for an operational attribute of
+    // the connection; else the description of its editor row (own, else syntax); a text that
+    // is empty or holds "string" gives way to the "unknownType" description.
+    QString getAttributeType(const QString &attributeName) const;
+    static bool checkForBinaryEditors(const QString &editorName);
+    bool checkForBinaryEditor(const QString &attributeName) const;
+    // Whether Active Directory forbids changing the attribute (exact name); the list is read
+    // from the schema container once.
+    bool checkIfAttributeIsSystem(const QString &attributeName);
+
+    // ---- first open ----
+    // When the connection still has the built-in attribute lists and the schema is loaded,
+    // stores the connection's own lists from selectedOperationalListArray and writes the
+    // settings. Returns whether it did.
+    bool applyFirstOpenAttributeLists();
+
+    // ---- error display (callable from any thread) ----
+    // The tab's operation log, where reported errors are logged too.
+    void setLogListener(log::LogListener *log);
+    // Shows the error on the UI thread later and returns at once.
+    void displayError(const std::exception &failure, const QString &heading = QStringLiteral("Error"),
+                      const std::optional<QString> &message = std::nullopt);
+    // Shows the error on the UI thread and waits until it has been shown. On the UI thread
+    // itself it shows it at once (waiting there for a queued display would never end).
+    void displayError1(const std::exception &failure, const QString &heading);
+    // As displayError1 for an operation under a progress window that stays open: the dialog
+    // offers "Abort", which calls setWorkerCancelled. Returns whether the user aborted.
+    bool displayErrorNoClose(const ldap::LDAPException &failure, const QString &title,
+                             const std::function<void()> &setWorkerCancelled);
+
+    // ---- search property rows ----
+    // The rows that describe a search result tab: "baseDn", "LdapScope", "searchFilter",
+    // "searchAttributes", "maxCount" (and "originalsql" with the SQL flag), type "Text",
+    // sorted in the rows' natural order.
+    struct SearchProperties
+    {
+        QString baseDn;
+        int scope = 0;
+        QString searchFilter;
+        QStringList searchAttributes;
+        int maxCount = 0;
+        QString originalsql;
+    };
+    static QList<OmbrelAttribute> createSearchAttributes(bool sql, const SearchProperties &properties);
+    static QList<OmbrelAttribute> createSearchAttributesBrowser(const SearchProperties &properties);
+
+Q_SIGNALS:
+    void certChanged(bool hasCertificate);
 
 private:
+    SessionPtr sessionOrReconnect();
+    void readLoggedOnUser();
+
     mutable QMutex m_mutex;
     ConnectionDOPtr m_connectionDO;
     SessionPtr m_conn;
     SchemaPtr m_schema;
     QString m_connectionName;
+    QString m_defaultSearchFilter;
+    QStringList m_reportingList;
+    bool m_disposed = false;
     QByteArray m_cert;
     bool m_certGuiShowed = false;
     bool m_ignoreAutoDetection = false;
     QString m_domainControllerConnected;
+    std::shared_ptr<const ldap::LDAPSearchConstraints> m_maxConstraints;
+    QPointer<log::LogListener> m_log;
+
+    std::optional<bool> m_activeDirectory;
+    std::optional<bool> m_adam;
+    std::optional<bool> m_eDirectory;
+    std::optional<bool> m_samba;
+    std::optional<bool> m_redHat;
+    std::optional<QString> m_adComputerDN;
+    std::optional<QString> m_adComputerDomain;
+
+    std::optional<QStringList> m_adDomainArrayList;
+    std::optional<QString> m_adSchemaContainerName;
+    int m_adPasswordLength = 0;
+    bool m_adPasswordComplex = false;
+    bool m_passwordRulesFetched = false;
+    std::optional<QStringList> m_dcListForAD;
+    QString m_dcLastPart;
+    std::optional<QStringList> m_adSystemAttributesArrayList;
 };
 
 } // namespace ombrel::browser

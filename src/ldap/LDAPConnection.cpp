@@ -6,6 +6,7 @@
 #include "LDAPPagedResultsControl.h"
 
 #include <ldap.h>
+#include <sasl/sasl.h>
 #include <gnutls/gnutls.h>
 
 #include <condition_variable>
@@ -501,6 +502,51 @@ void LDAPConnection::bindSaslExternal()
     if (rc != LDAP_SUCCESS)
         h->throwClientError(rc, QString());
     // The identity the server took from the certificate ("dn:..." from Who am I?).
+    QString bindDn;
+    struct berval *who = nullptr;
+    if (ldap_whoami_s(h->ld, &who, nullptr, nullptr) == LDAP_SUCCESS && who) {
+        const QString authzId = QString::fromUtf8(who->bv_val, qsizetype(who->bv_len));
+        bindDn = authzId.startsWith(QLatin1String("dn:")) ? authzId.mid(3) : authzId;
+    }
+    ber_bvfree(who);
+    QMutexLocker state(&m_stateMutex);
+    m_bound = true;
+    m_authMethod = QStringLiteral("sasl");
+    m_bindDn = bindDn;
+}
+
+namespace {
+
+// GSSAPI needs no answers from the user: every interaction gets its default.
+int saslDefaults(LDAP *, unsigned, void *, void *interactions)
+{
+    for (auto *in = static_cast<sasl_interact_t *>(interactions); in && in->id != SASL_CB_LIST_END; ++in) {
+        in->result = in->defresult ? in->defresult : "";
+        in->len = in->defresult ? unsigned(strlen(in->defresult)) : 0;
+    }
+    return LDAP_SUCCESS;
+}
+
+} // namespace
+
+void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
+{
+    const auto h = requireOpen();
+    QMutexLocker lock(&h->mutex);
+    // The service is named after the host as connected to: libldap's canonical name of a
+    // loopback peer would be this machine's own name.
+    int on = 1;
+    ldap_set_option(h->ld, LDAP_OPT_X_SASL_NOCANON, &on);
+    // Inside TLS the SASL layer neither signs nor seals: servers refuse both there, and TLS
+    // protects the traffic already.
+    if (m_tls)
+        ldap_set_option(h->ld, LDAP_OPT_X_SASL_SECPROPS, "maxssf=0");
+    else if (requireConfidentiality)
+        ldap_set_option(h->ld, LDAP_OPT_X_SASL_SECPROPS, "minssf=56");
+    const int rc = ldap_sasl_interactive_bind_s(h->ld, nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
+                                                saslDefaults, nullptr);
+    if (rc != LDAP_SUCCESS)
+        h->throwClientError(rc, QString());
     QString bindDn;
     struct berval *who = nullptr;
     if (ldap_whoami_s(h->ld, &who, nullptr, nullptr) == LDAP_SUCCESS && who) {

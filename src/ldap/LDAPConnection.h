@@ -94,6 +94,12 @@ public:
     void bind(int version, const QString &dn, const QByteArray &password);
     // SASL EXTERNAL bind: the identity of the TLS client certificate.
     void bindSaslExternal();
+    // SASL GSSAPI bind: the identity of the Kerberos ticket in the default credential cache.
+    // The server's principal is named after the host name the connection was opened with
+    // (connect to a controller by its own DNS name).
+    // With `requireConfidentiality` the bind fails unless the SASL layer encrypts the
+    // session (for writes of secrets over a plain connection).
+    void bindSaslGssapi(bool requireConfidentiality = false);
     bool isBound() const { return m_bound.load(); }
     QString getAuthenticationDN() const;
     // "simple" or "sasl" for a bound session; empty otherwise.

@@ -24,6 +24,7 @@ LAYERS = [
         "browser/properties/", "shell/StaticVersion", "export/reports/ReportsDO",
         "sql/table/AttributeDO", "sql/SQLException", "sql/HistoryDO",
         "schedulerjobs/scheduler/ScheduleJobsDO", "schedulerjobs/scheduler/UnAttendedExportDO",
+        "editors/add/EntryDO", "editors/add/LdapModificationSuper",
     ]),
     ("stores and presentation", [
         "singletons/", "preferences/", "log/", "messagebox/", "parser/",
@@ -32,6 +33,7 @@ LAYERS = [
     ]),
     ("sessions and program state", [
         "cert/", "connection/", "browser/", "shell/", "editors/add/util/", "progressmonitor/",
+        "novell/",
     ]),
     ("features", [
         "search/", "sql/", "export/", "groups/", "valueeditor/", "editors/", "schedulerjobs/",

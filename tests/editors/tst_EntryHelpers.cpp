@@ -221,7 +221,7 @@ private Q_SLOTS:
             QVERIFY2(r.attribute.compare(QLatin1String("objectClass"), Qt::CaseSensitive) != 0, "an objectClass row");
         const auto password = std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.attribute == "userPassword"; });
         QVERIFY(password != rows.end() && password->required);
-        QCOMPARE(password->attributeType, QStringLiteral("Password Editor"));
+        QCOMPARE(password->attributeType, QStringLiteral("userPassword"));
         // Without the password flag it stays optional; classes without requirements mark nothing.
         markers.clear();
         const auto plain = CreateAttributeList::prepareAttributeListForNew(browser, objectClasses({"top", "person"}), markers, false);
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(users.at(2).size, 20);
         QVERIFY(users.at(2).required);
         QCOMPARE(users.at(2).attribute, QStringLiteral("objectclass"));
-        QCOMPARE(users.at(2).attributeType, QStringLiteral("Text Editor"));
+        QCOMPARE(users.at(2).attributeType, QStringLiteral("ObjectClass"));
         QCOMPARE(describe(CreateAttributeList::createSharedFolderObject(browser)),
                  (QStringList{"objectclass=top*", "objectclass=leaf*", "objectclass=connectionPoint*", "objectclass=volume*"}));
         const auto adam = browserWith(schemaOf({"msDS-UserAccountDisabled"}, {"top", "person", "securityPrincipal"}));

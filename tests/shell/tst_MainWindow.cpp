@@ -279,7 +279,7 @@ private Q_SLOTS:
 
         window.showHideBottomWindow();
         QVERIFY(!frame->isBottomHidden());
-        QCOMPARE(tabTexts(frame->bottomFolder()), (QStringList{" Console  ", " Connections  "}));
+        QCOMPARE(tabTexts(frame->bottomFolder()), (QStringList{" Messages  ", " Connections  "}));
         QCOMPARE(frame->bottomFolder()->currentIndex(), 0);
         QCOMPARE(window.showBottomPaneToolItem()->toolTip(), "Hide Bottom Tabs");
         QCOMPARE(frame->connectionsTable()->shownNames(),
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(window.showBottomPaneToolItem()->toolTip(), "Show Bottom Tabs");
 
         frame->showHideConsoleWindow();
-        QCOMPARE(tabTexts(frame->bottomFolder()), QStringList{" Console  "});
+        QCOMPARE(tabTexts(frame->bottomFolder()), QStringList{" Messages  "});
         frame->showHideConnectionsWindow();
         QCOMPARE(tabTexts(frame->bottomFolder()), QStringList{" Connections  "});
         QVERIFY(frame->connectionsConsoleShown && !frame->errorConsoleShown);

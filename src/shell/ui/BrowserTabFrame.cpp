@@ -2,6 +2,7 @@
 
 #include "ConnectionsTable.h"
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "log/LogListener.h"
 #include "log/ui/LogTextPane.h"
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ombrel::shell::ui {
@@ -26,11 +29,31 @@ BrowserTabFrame::BrowserTabFrame(std::shared_ptr<browser::OmbrelBrowser> browser
     m_log = new log::LogListener(m_browser->connectionName(), d ? d->getBindDN() : QString(), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_browser->setLogListener(m_log);
     m_sash = new QSplitter(Qt::Vertical, this);
     m_upper = new QWidget;
     m_upper->setObjectName(QStringLiteral("browserArea"));
+    auto *upper = new QVBoxLayout(m_upper);
+    upper->setContentsMargins(0, 0, 0, 0);
+    m_view = new browser::ui::OmbrelBrowserView(m_browser);
+    upper->addWidget(m_view);
+    connect(m_view, &browser::ui::OmbrelBrowserView::showHideConnectionsRequested, this,
+            &BrowserTabFrame::showHideConnectionsWindow);
+    connect(m_view, &browser::ui::OmbrelBrowserView::showHideConsoleRequested, this,
+            &BrowserTabFrame::showHideConsoleWindow);
     m_bottom = new QTabWidget;
     m_bottom->setObjectName(QStringLiteral("bottomFolder"));
+    // The folder's minimize button hides it until a pane is shown again.
+    auto *minimize = new QToolButton;
+    minimize->setObjectName(QStringLiteral("minimizeBottomFolder"));
+    minimize->setAutoRaise(true);
+    minimize->setToolTip(QStringLiteral("Minimize"));
+    minimize->setText(QStringLiteral("_"));
+    m_bottom->setCornerWidget(minimize, Qt::TopRightCorner);
+    connect(minimize, &QToolButton::clicked, this, [this] {
+        setBottomHidden(true);
+        Q_EMIT bottomMinimized();
+    });
     m_sash->addWidget(m_upper);
     m_sash->addWidget(m_bottom);
     m_sash->setStretchFactor(0, 3);
@@ -97,15 +120,8 @@ void BrowserTabFrame::createConnectionsTab(bool keepOthers)
         disposeBottomTabs();
         errorConsoleShown = false;
     }
-    auto *holder = new QWidget;
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new ConnectionsTable(holder));
-    m_connectionsTabItem = holder;
-    const int index = m_bottom->addTab(
-        holder, QIcon(util::ui::SWTResourceManager::getImage(anchor, QStringLiteral("images/Connections_14x14.gif"))),
-        connectionsTabText);
-    m_bottom->setCurrentIndex(index);
+    connectionsTab = addPane(makeConnectionsPane(), "images/Connections_14x14.gif", connectionsTabText);
+    m_bottom->setCurrentIndex(connectionsTab);
     connectionsConsoleShown = true;
 }
 
@@ -120,19 +136,79 @@ void BrowserTabFrame::createErrorLogTab()
     }
     disposeBottomTabs();
     connectionsConsoleShown = false;
+    errorConsoleShown = true;
+    errorLogsTab = addPane(makeMessagesPane(), "images/Console_14x14.gif", messagesTabText);
+    m_bottom->setCurrentIndex(errorLogsTab);
+}
+
+QWidget *BrowserTabFrame::makeMessagesPane()
+{
     auto *text = new QPlainTextEdit;
     text->setObjectName(QStringLiteral("errorLogViewer"));
     text->setReadOnly(true);
     m_errorLogsTabItem = text;
-    errorConsoleShown = true;
-    const int index = m_bottom->addTab(
-        text, QIcon(util::ui::SWTResourceManager::getImage(anchor, QStringLiteral("images/Console_14x14.gif"))),
-        consoleTabText);
+    QPointer<log::LogListener> log = m_log;
+    browser::ui::OmbrelBrowserView::setTextViewer(text, [log] { return log ? log->getFileName() : QString(); });
     // From now on every line of the connection's log shows here, after the day's file.
     auto *pane = new log::ui::LogTextPane(text);
     m_logPane = pane;
     m_log->addToTheListenerList(pane);
-    m_bottom->setCurrentIndex(index);
+    return text;
+}
+
+QWidget *BrowserTabFrame::makeConnectionsPane()
+{
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new ConnectionsTable(holder));
+    m_connectionsTabItem = holder;
+    return holder;
+}
+
+int BrowserTabFrame::addPane(QWidget *pane, const char *image, const QString &caption)
+{
+    const int index = m_bottom->addTab(
+        pane, QIcon(util::ui::SWTResourceManager::getImage(anchor, QString::fromLatin1(image))), caption);
+    return m_bottom->indexOf(pane) >= 0 ? m_bottom->indexOf(pane) : index;
+}
+
+void BrowserTabFrame::createAllTabItems()
+{
+    disposeBottomTabs();
+    errorLogsTab = addPane(makeMessagesPane(), "images/Console_14x14.gif", messagesTabText);
+    auto *modifications = new QTableWidget;
+    modifications->setObjectName(QStringLiteral("modificationLogTable"));
+    modificationLogsTab = addPane(modifications, "images/ModificationLogs14x14.gif", modificationsLogTabText);
+    auto *quick = new QWidget;
+    quick->setObjectName(QStringLiteral("quickLdapSearchPane"));
+    quickLdapSearchTab = addPane(quick, "images/Ldap_14x14.gif", quickLdapSearchTabText);
+    connectionsTab = addPane(makeConnectionsPane(), "images/Connections_14x14.gif", connectionsTabText);
+    errorConsoleShown = true;
+    connectionsConsoleShown = true;
+    m_bottom->setCurrentIndex(errorLogsTab);
+}
+
+void BrowserTabFrame::createModificationLogsTab()
+{
+    disposeBottomTabs();
+    errorConsoleShown = false;
+    connectionsConsoleShown = false;
+    auto *modifications = new QTableWidget;
+    modifications->setObjectName(QStringLiteral("modificationLogTable"));
+    modificationLogsTab = addPane(modifications, "images/ModificationLogs14x14.gif", modificationsLogTabText);
+    m_bottom->setCurrentIndex(modificationLogsTab);
+}
+
+void BrowserTabFrame::createQuickLdapSearchTab()
+{
+    disposeBottomTabs();
+    errorConsoleShown = false;
+    connectionsConsoleShown = false;
+    auto *quick = new QWidget;
+    quick->setObjectName(QStringLiteral("quickLdapSearchPane"));
+    quickLdapSearchTab = addPane(quick, "images/Ldap_14x14.gif", quickLdapSearchTabText);
+    m_bottom->setCurrentIndex(quickLdapSearchTab);
 }
 
 void BrowserTabFrame::showHideConnectionsWindow()

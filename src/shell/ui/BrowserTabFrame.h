@@ -12,6 +12,9 @@ class QTabWidget;
 namespace ombrel::browser {
 class OmbrelBrowser;
 }
+namespace ombrel::browser::ui {
+class OmbrelBrowserView;
+}
 namespace ombrel::log {
 class LogListener;
 }
@@ -20,16 +23,20 @@ namespace ombrel::shell::ui {
 
 class ConnectionsTable;
 
-// The body of one connection tab: the browser's area above (filled by the browser view) and
-// the bottom folder below, which shows the connections pane (" Connections  ") and/or the
-// Messages pane (" Console  ", the connection's operation log, the day's lines first). When
-// no pane is shown the upper area takes the whole tab. The tab owns the connection's log.
+// The body of one connection tab: the browser view above and the pane folder below, which
+// shows the Messages pane (" Messages  ", the connection's operation log, the day's lines
+// first), the " Modifications Log  ", the " Quick Ldap Search  " and the connections pane
+// (" Connections  "), as the pane commands ask. When no pane is shown the browser view takes
+// the whole tab. The tab owns the connection's log.
 class BrowserTabFrame : public QWidget
 {
     Q_OBJECT
 public:
+    static inline const QString messagesTabText = QStringLiteral(" Messages  ");
+    static inline const QString modificationsLogTabText = QStringLiteral(" Modifications Log  ");
+    static inline const QString quickLdapSearchTabText = QStringLiteral(" Quick Ldap Search  ");
     static inline const QString connectionsTabText = QStringLiteral(" Connections  ");
-    static inline const QString consoleTabText = QStringLiteral(" Console  ");
+    static inline const QString consoleTabText = messagesTabText;
 
     BrowserTabFrame(std::shared_ptr<browser::OmbrelBrowser> browser, QWidget *parent = nullptr);
     ~BrowserTabFrame() override;
@@ -58,8 +65,27 @@ public:
     // Ends the connection's log file (the tab is closing).
     void closeLogFile();
 
+    // Rebuild the pane folder: all four panes (Messages selected), or one pane alone.
+    void createAllTabItems();
+    void createModificationLogsTab();
+    void createQuickLdapSearchTab();
+    // The index of each pane in the folder when it was made.
+    int errorLogsTab = 0;
+    int modificationLogsTab = 0;
+    int quickLdapSearchTab = 0;
+    int connectionsTab = 0;
+
+    browser::ui::OmbrelBrowserView *browserView() const { return m_view; }
+
+Q_SIGNALS:
+    // The pane folder's minimize button hid the folder.
+    void bottomMinimized();
+
 private:
     void disposeBottomTabs();
+    QWidget *makeMessagesPane();
+    QWidget *makeConnectionsPane();
+    int addPane(QWidget *pane, const char *image, const QString &caption);
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;
     log::LogListener *m_log = nullptr;
@@ -69,6 +95,7 @@ private:
     QPointer<QWidget> m_connectionsTabItem;
     QPointer<QWidget> m_errorLogsTabItem;
     QPointer<QObject> m_logPane;
+    browser::ui::OmbrelBrowserView *m_view = nullptr;
 };
 
 } // namespace ombrel::shell::ui

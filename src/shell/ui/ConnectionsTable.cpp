@@ -1,6 +1,7 @@
 #include "ConnectionsTable.h"
 
 #include "NotBuiltYet.h"
+#include "connection/ui/ConnectionCommands.h"
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "connection/ConnectionDO.h"
 #include "shell/OmbrelMainApp.h"
@@ -39,18 +40,7 @@ ConnectionsTable::ConnectionsTable(QWidget *parent) : QTableView(parent), m_mode
 {
     setObjectName(QStringLiteral("connectionsTable"));
     m_model->setHorizontalHeaderLabels({QStringLiteral("Connection Name")});
-    const QPixmap image = util::ui::SWTResourceManager::getImage(anchor, QStringLiteral("images/LdapConnections_16x16.gif"));
-    const QString current = ReadWriteFileSingleton::getConnectionName();
-    int selectRow = -1;
-    for (const auto &c : ReadWriteFileSingleton::getConnectionList()) {
-        if (!c)
-            continue;
-        auto *item = new QStandardItem(QIcon(image), c->getConnectionName());
-        item->setEditable(false);
-        if (selectRow < 0 && !current.isEmpty() && c->getConnectionName() == current)
-            selectRow = m_model->rowCount();
-        m_model->appendRow(item);
-    }
+    fill();
     auto *proxy = new ColumnViewerSorter::Proxy(this);
     proxy->setSourceModel(m_model);
     setModel(proxy);
@@ -61,11 +51,45 @@ ConnectionsTable::ConnectionsTable(QWidget *parent) : QTableView(parent), m_mode
     horizontalHeader()->setSectionsMovable(true);
     auto *sorter = new NameSorter(this, 0);
     sorter->setSorter(sorter, ColumnViewerSorter::ASC);
-    if (selectRow >= 0) {
-        const QModelIndex index = proxy->mapFromSource(m_model->index(selectRow, 0));
-        setCurrentIndex(index);
-        scrollTo(index);
+    const QString current = ReadWriteFileSingleton::getConnectionName();
+    if (!current.isEmpty())
+        selectName(current);
+    connect(this, &QTableView::doubleClicked, this,
+            [this] { connection::ui::openSavedConnection(this, selectedConnection()); });
+}
+
+void ConnectionsTable::fill()
+{
+    const QPixmap image = util::ui::SWTResourceManager::getImage(anchor, QStringLiteral("images/LdapConnections_16x16.gif"));
+    m_model->removeRows(0, m_model->rowCount());
+    for (const auto &c : ReadWriteFileSingleton::getConnectionList()) {
+        if (!c)
+            continue;
+        auto *item = new QStandardItem(QIcon(image), c->getConnectionName());
+        item->setEditable(false);
+        m_model->appendRow(item);
     }
+}
+
+void ConnectionsTable::reload()
+{
+    fill();
+    if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(model()))
+        proxy->invalidate();
+}
+
+bool ConnectionsTable::selectName(const QString &name)
+{
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        if (index.data().toString() == name) {
+            setCurrentIndex(index);
+            selectRow(row);
+            scrollTo(index);
+            return true;
+        }
+    }
+    return false;
 }
 
 QStringList ConnectionsTable::shownNames() const
@@ -99,26 +123,35 @@ QMenu *ConnectionsTable::createTableMenu()
         return QIcon(util::ui::SWTResourceManager::getImage(anchor, path));
     };
     const bool haveRow = selectedConnection() != nullptr;
-    const auto notBuilt = [this](const QString &command) {
-        return [this, command] { showNotInThisBuildYet(this, command); };
-    };
     menu->addAction(image(QStringLiteral("images/NewWindow_16x16.gif")), QStringLiteral("New Connection"), this,
-                    notBuilt(QStringLiteral("New Connection")));
+                    [this] { connection::ui::openNewConnectionWizard(this); reload(); });
     menu->addAction(image(QStringLiteral("images/Icon_OpenFolder_16x16.gif")), QStringLiteral("Open Connection"), this,
-                    notBuilt(QStringLiteral("Open Connection")))
+                    [this] { connection::ui::openSavedConnection(this, selectedConnection()); })
         ->setEnabled(haveRow);
     menu->addSeparator();
-    menu->addAction(image(QStringLiteral("images/Copy_16x16.gif")), QStringLiteral("Copy Connection"), this, [this] {
-            OmbrelMainApp::setCopyConnectionDO(selectedConnection());
-        })->setEnabled(haveRow);
-    menu->addAction(image(QStringLiteral("images/Paste_16x16.gif")), QStringLiteral("PasteConnection"), this,
-                    notBuilt(QStringLiteral("PasteConnection")))
-        ->setEnabled(OmbrelMainApp::getCopyConnectionDO() != nullptr);
+    menu->addAction(image(QStringLiteral("images/Copy_16x16.gif")), QStringLiteral("Copy Connection"), this,
+                    [this] { connection::ui::copyConnection(selectedConnection()); })
+        ->setEnabled(haveRow);
+    menu->addAction(image(QStringLiteral("images/Paste_16x16.gif")), QStringLiteral("PasteConnection"), this, [this] {
+            if (const auto pasted = connection::ui::pasteConnection()) {
+                reload();
+                selectName(pasted->getConnectionName());
+            }
+        })->setEnabled(OmbrelMainApp::getCopyConnectionDO() != nullptr);
     menu->addAction(image(QStringLiteral("images/Delete_16x16.gif")), QStringLiteral("Delete Connection"), this,
-                    notBuilt(QStringLiteral("Delete Connection")))
+                    [this] {
+                        if (connection::ui::deleteConnection(selectedConnection()))
+                            reload();
+                    })
         ->setEnabled(haveRow);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Properties"), this, notBuilt(QStringLiteral("Properties")))->setEnabled(haveRow);
+    menu->addAction(QStringLiteral("Properties"), this, [this] {
+            const auto d = selectedConnection();
+            if (d && connection::ui::editConnection(this, d)) {
+                reload();
+                selectName(d->getConnectionName());
+            }
+        })->setEnabled(haveRow);
     return menu;
 }
 

@@ -28,12 +28,17 @@ public:
     std::shared_ptr<connection::ConnectionDO> selectedConnection() const;
     // Builds the context menu with its enabling for the current selection (tests read it).
     QMenu *createTableMenu();
+    // Reads the saved connections again (after a paste, a delete or an edit).
+    void reload();
+    // Selects the row of that name (exact); false when none.
+    bool selectName(const QString &name);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void fill();
     QStandardItemModel *m_model;
 };
 

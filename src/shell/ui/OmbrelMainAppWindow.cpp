@@ -12,6 +12,7 @@
 #include "OmbrelAdminReportsSplashWindow.h"
 #include "WelcomeTab.h"
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
@@ -314,7 +315,12 @@ QWidget *OmbrelMainAppWindow::createStatusBar()
     };
     m_sslToolItem = item(QStringLiteral("sslToolItem"), QStringLiteral("SSL"));
     connect(m_sslToolItem, &QToolButton::clicked, this,
-            [this] { showNotInThisBuildYet(this, QStringLiteral("View Certificate")); });
+            [this] {
+                guarded(this, [&] {
+                    if (!runRegisteredCommand(QStringLiteral("sslToolItem"), *this))
+                        showNotInThisBuildYet(this, QStringLiteral("View Certificate"));
+                });
+            });
     item(QStringLiteral("emptyToolItem"), QString());
     QToolButton *messages = item(QStringLiteral("messagesToolItem"), QStringLiteral("Messages"));
     connect(messages, &QToolButton::clicked, this, [this] {
@@ -391,18 +397,32 @@ void OmbrelMainAppWindow::createTabFolderMenu()
     separator();
     add(QStringLiteral("Close All Connections"), QString(), [this] { closeAllConnections(); });
     separator();
-    add(QStringLiteral("Reconnect..."), QString(), [this] { showNotInThisBuildYet(this, QStringLiteral("Reconnect...")); });
+    // The tab menu's connection commands run what the connection package registers under
+    // their captions.
+    const auto registeredOrNotBuilt = [this](const QString &caption) {
+        return [this, caption] {
+            if (!runRegisteredCommand(caption, *this))
+                showNotInThisBuildYet(this, caption);
+        };
+    };
+    add(QStringLiteral("Reconnect..."), QString(), registeredOrNotBuilt(QStringLiteral("Reconnect...")));
     separator();
     add(QStringLiteral("Select Operational Attributes to Display"), QStringLiteral("images/operational_16x16.gif"),
         [this] { showNotInThisBuildYet(this, QStringLiteral("Select Operational Attributes to Display")); });
     separator();
-    add(QStringLiteral("Connection Properties..."), QString(),
-        [this] { showNotInThisBuildYet(this, QStringLiteral("Connection Properties...")); });
+    add(QStringLiteral("Connection Properties..."), QString(), registeredOrNotBuilt(QStringLiteral("Connection Properties...")));
 }
 
 void OmbrelMainAppWindow::chooseStartPage()
 {
     const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    // The offer to connect to the logged-on user's domain, once the window is built. The
+    // program registers it; it shows nothing when the user is not in a domain.
+    if (p.variable_6) {
+        QTimer::singleShot(0, this, [this] {
+            guarded(this, [&] { runRegisteredCommand(QStringLiteral("connectToDomainAtStartUp"), *this); });
+        });
+    }
     // First match wins: Welcome, else the Open Connection dialog, else the wizard.
     if (p.showWelcomeScreen) {
         showWelcomeTab();
@@ -412,7 +432,12 @@ void OmbrelMainAppWindow::chooseStartPage()
     if (p.showConnectionDialog)
         QTimer::singleShot(0, this, [this] { openConnectionDialog(); });
     else if (p.showNewConnectionWizard)
-        QTimer::singleShot(0, this, [this] { showNotInThisBuildYet(this, QStringLiteral("New Connection")); });
+        QTimer::singleShot(0, this, [this] {
+            guarded(this, [&] {
+                if (!runRegisteredCommand(QStringLiteral("newConnectionAction"), *this))
+                    showNotInThisBuildYet(this, QStringLiteral("New Connection"));
+            });
+        });
 }
 
 void OmbrelMainAppWindow::showNoConnectionState()
@@ -507,6 +532,8 @@ void OmbrelMainAppWindow::cTabItemSelection(int index)
     }
     setResetForActiveDirectory();
     showNoShowCoolBars(true);
+    if (const auto *front = qobject_cast<BrowserTabFrame *>(tabFolder_2->widget(index)))
+        showDomainControllers(front->property("domainControllers").toStringList());
     m_label->setPixmap(SWTResourceManager::getImage(anchor, QStringLiteral("images/User_14x14.gif")));
     // An anonymous connection says so, never the DN of the tab shown before.
     const QString bindDN = d ? d->getBindDN() : QString();
@@ -530,6 +557,16 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
         return index;
     }
     auto *frame = new BrowserTabFrame(browser);
+    // An Active Directory tab reads its domain controllers in the background: the tab keeps
+    // them, and the domain-controller bar shows them while that tab is in front.
+    if (browser::ui::OmbrelBrowserView *view = frame->browserView()) {
+        connect(view, &browser::ui::OmbrelBrowserView::domainControllersRead, this,
+                [this, frame](const QStringList &controllers) {
+                    frame->setProperty("domainControllers", controllers);
+                    if (currentFrame() == frame)
+                        showDomainControllers(controllers);
+                });
+    }
     const int index = tabFolder_2->addTab(frame, browser->connectionName());
     tabFolder_2->show();
     setBackground(composite_1, palette().color(QPalette::Window));
@@ -697,6 +734,19 @@ void OmbrelMainAppWindow::refillNewEntryMenu(bool activeDirectory)
         else
             m_newEntryMenu->addAction(action(name));
     }
+}
+
+void OmbrelMainAppWindow::showDomainControllers(const QStringList &controllers)
+{
+    if (!m_domainControllerCombo)
+        return;
+    // The list read by the tab starts with the caption; a tab without one shows the caption only.
+    QStringList items = controllers;
+    if (items.isEmpty() || items.first() != QStringLiteral("--Domain Controllers--"))
+        items.prepend(QStringLiteral("--Domain Controllers--"));
+    m_domainControllerCombo->clear();
+    m_domainControllerCombo->addItems(items);
+    m_domainControllerCombo->setCurrentIndex(0);
 }
 
 void OmbrelMainAppWindow::setResetForActiveDirectory()

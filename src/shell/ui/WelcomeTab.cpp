@@ -1,5 +1,8 @@
 #include "WelcomeTab.h"
 
+#include "CommandRegistry.h"
+#include "OmbrelMainAppWindow.h"
+
 #include "preferences/Preferences.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
@@ -56,6 +59,14 @@ QString WelcomeTab::testConnection2Text(const QString &host, const QString &port
 {
     return QStringLiteral("Test SSL Connection to Velmiron test server (") + host + QLatin1Char(':') + port
            + QLatin1Char(')');
+}
+
+void WelcomeTab::runOrSignal(const QString &command, void (WelcomeTab::*signal)())
+{
+    if (OmbrelMainAppWindow *window = OmbrelMainAppWindow::instance();
+        window && runRegisteredCommand(command, *window))
+        return;
+    Q_EMIT(this->*signal)();
 }
 
 QLabel *WelcomeTab::link(const QString &text, const QString &dataKey)
@@ -171,14 +182,18 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
         grid->setRowMinimumHeight(row++, 10);
     };
     QLabel *create = link(QStringLiteral("Create a new Connection"), QString());
-    connect(create, &QLabel::linkActivated, this, &WelcomeTab::newConnectionRequested);
+    connect(create, &QLabel::linkActivated, this, [this] { runOrSignal(QStringLiteral("newConnectionAction"), &WelcomeTab::newConnectionRequested); });
     addStart(create, {QStringLiteral("Run a wizard for creating a new connection")});
     QLabel *open = link(QStringLiteral("Open an existing connection"), QString());
-    connect(open, &QLabel::linkActivated, this, &WelcomeTab::openConnectionRequested);
+    connect(open, &QLabel::linkActivated, this, [this] { runOrSignal(QStringLiteral("openConnectionAction"), &WelcomeTab::openConnectionRequested); });
     addStart(open, {QStringLiteral("Invokes a dialog for opening existing connection")});
-    if (OmbrelMainApp::windowsPlatform()) {
+    // The directory-integration layer finds the logged-on domain on every platform.
+    {
         QLabel *domain = link(QStringLiteral("Connect to Active Directory® or Domain Directory"), QString());
-        connect(domain, &QLabel::linkActivated, this, &WelcomeTab::connectToDomainRequested, Qt::QueuedConnection);
+        connect(
+            domain, &QLabel::linkActivated, this,
+            [this] { runOrSignal(QStringLiteral("connectToDomainAction"), &WelcomeTab::connectToDomainRequested); },
+            Qt::QueuedConnection);
         addStart(domain, {QStringLiteral("Invokes a dialog for opening Active Directory® or domain SSL or Non-SSL connection"),
                           QStringLiteral("This computer must be connected to a domain in order to use this option"),
                           QStringLiteral("This option auto fills all connection parameters")});

@@ -40,6 +40,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Runs the command registered under the name (the package that builds it), else emits
+    // the signal for the main window.
+    void runOrSignal(const QString &command, void (WelcomeTab::*signal)());
     QLabel *link(const QString &text, const QString &dataKey);
     QWidget *m_header = nullptr;
 };

@@ -1,0 +1,32 @@
+#include "BrowserCommands.h"
+
+#include "OmbrelBrowserView.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+
+namespace ombrel::browser::ui {
+
+namespace {
+
+OmbrelBrowserView *viewInFront(shell::ui::OmbrelMainAppWindow &window)
+{
+    shell::ui::BrowserTabFrame *frame = window.currentFrame();
+    return frame ? frame->browserView() : nullptr;
+}
+
+} // namespace
+
+void registerBrowserCommands()
+{
+    shell::ui::registerCommand(QStringLiteral("closeAllSearchTabs"), [](shell::ui::OmbrelMainAppWindow &window) {
+        if (OmbrelBrowserView *view = viewInFront(window))
+            view->closeAllSQLTabs();
+    });
+    shell::ui::registerCommand(QStringLiteral("closeCurrentTab"), [](shell::ui::OmbrelMainAppWindow &window) {
+        if (OmbrelBrowserView *view = viewInFront(window))
+            view->closeCurrentTab();
+    });
+}
+
+} // namespace ombrel::browser::ui

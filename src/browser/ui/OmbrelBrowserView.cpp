@@ -1,0 +1,764 @@
+#include "OmbrelBrowserView.h"
+
+#include "browser/OmbrelAttribute.h"
+#include "browser/OmbrelBrowser.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/NotBuiltYet.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/UiThread.h"
+#include "util/misc/LdapItem.h"
+#include "util/ui/IconCache.h"
+#include "util/ui/SWTResourceManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace ombrel::browser::ui {
+
+using singletons::ReadWriteFileSingleton;
+using util::ui::IconCache;
+
+namespace {
+
+const QString anchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
+constexpr int dataRole = Qt::UserRole + 1;
+
+QString previousConnection;
+QString previousTab;
+bool diffConnection = false;
+
+QIcon image(const char *path)
+{
+    return QIcon(util::ui::SWTResourceManager::getImage(anchor, QString::fromLatin1(path)));
+}
+
+QPixmap stockImage(int number)
+{
+    const auto &images = IconCache::instance().stockImages;
+    return number >= 0 && number < images.size() ? images.at(number) : QPixmap();
+}
+
+// A cell editor that shows the text and throws away what is typed: the schema is never
+// changed from its table.
+class ReadOnlyCellDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+};
+
+// A schema table cell; columns sort by the shown text, letter case ignored.
+class SchemaCell final : public QTableWidgetItem
+{
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        return text().compare(other.text(), Qt::CaseInsensitive) < 0;
+    }
+};
+
+// The Messages pane's Ctrl+A and the editor's drops.
+class TextPaneFilter final : public QObject
+{
+public:
+    enum class Kind { SelectAll, Drop };
+    TextPaneFilter(QPlainTextEdit *editor, Kind kind) : QObject(editor), m_editor(editor), m_kind(kind) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_kind == Kind::SelectAll && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
+                m_editor->selectAll();
+                return true;
+            }
+        }
+        if (m_kind == Kind::Drop && watched == m_editor->viewport()) {
+            if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+                auto *drag = static_cast<QDropEvent *>(event);
+                if (drag->mimeData()->hasText()) {
+                    drag->setDropAction(Qt::CopyAction);
+                    drag->accept();
+                    return true;
+                }
+            } else if (event->type() == QEvent::Drop) {
+                if (OmbrelBrowserView::dropOnStyledText(m_editor, static_cast<QDropEvent *>(event)))
+                    return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit *m_editor;
+    Kind m_kind;
+};
+
+} // namespace
+
+OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWidget *parent)
+    : QWidget(parent), m_browser(std::move(browser))
+{
+    setObjectName(QStringLiteral("ombrelBrowserView"));
+    createTabItems();
+}
+
+OmbrelBrowserView::~OmbrelBrowserView() = default;
+
+QString OmbrelBrowserView::previousConnectionName()
+{
+    return previousConnection;
+}
+
+QString OmbrelBrowserView::previousTabName()
+{
+    return previousTab;
+}
+
+void OmbrelBrowserView::resetToolBarMemory()
+{
+    previousConnection.clear();
+    previousTab.clear();
+    diffConnection = false;
+}
+
+void OmbrelBrowserView::createTabItems()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(0);
+
+    // The table tool bars sit at the right above the inner folder.
+    m_toolStrip = new QWidget;
+    m_toolStrip->setObjectName(QStringLiteral("composite_99"));
+    auto *strip = new QHBoxLayout(m_toolStrip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+    strip->addStretch(1);
+    layout->addWidget(m_toolStrip);
+
+    m_tabFolder = new QTabWidget;
+    m_tabFolder->setObjectName(QStringLiteral("tabFolder"));
+    m_tabFolder->setProperty("InnerFolder", QStringLiteral("true"));
+    m_tabFolder->setTabPosition(QTabWidget::South);
+    m_tabFolder->setDocumentMode(false);
+    // The caption of the tab in front is shown in bold.
+    m_tabFolder->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
+    layout->addWidget(m_tabFolder, 1);
+
+    // The Table View: its entry tree and attribute table are filled by the tree loading.
+    auto *table = new QSplitter(Qt::Horizontal);
+    table->setObjectName(QStringLiteral("tableViewComposite"));
+    auto *tree = new QTreeWidget;
+    tree->setObjectName(QStringLiteral("entryTree"));
+    tree->setHeaderHidden(true);
+    auto *attributes = new QTableWidget;
+    attributes->setObjectName(QStringLiteral("attributeTable"));
+    table->addWidget(tree);
+    table->addWidget(attributes);
+    table->setStretchFactor(0, 1);
+    table->setStretchFactor(1, 3);
+    m_tabFolder->addTab(table, tableViewCaption);
+    m_tabFolder->addTab(createSchemaTab(), schemaViewCaption);
+    m_tabFolder->setCurrentIndex(0);
+
+    createTabFolderToolBar();
+
+    m_innerMenu = new QMenu(this);
+    m_innerMenu->setObjectName(QStringLiteral("innerFolderMenu"));
+    m_innerMenu->addAction(QStringLiteral("Close Selected Tab"), this, [this] { closeCurrentTab(); });
+    m_innerMenu->addSeparator();
+    m_innerMenu->addAction(QStringLiteral("Close All Search Tabs"), this, [this] { closeAllSQLTabs(); });
+    m_tabFolder->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tabFolder->tabBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_innerMenu->popup(m_tabFolder->tabBar()->mapToGlobal(at)); });
+    connect(m_tabFolder, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        setTopToolBar(index);
+        addTabItemToHistory(index);
+    });
+
+    try {
+        initializeSchemaTree();
+    } catch (const std::exception &e) {
+        qWarning("schema tree: %s", e.what());
+    }
+
+    if (!previousConnection.isEmpty() && previousConnection != m_browser->connectionName())
+        setTopToolBar(0);
+    else
+        previousConnection = m_browser->connectionName();
+
+    // An Active Directory tab reads its domain controllers off the UI thread.
+    if (m_browser->checkIfActiveDirectory()) {
+        auto browser = m_browser;
+        util::runThenCallback(
+            this, [browser] { return browser->ChildListForADDC(); },
+            [this](QStringList controllers) { Q_EMIT domainControllersRead(controllers); });
+    }
+
+    m_browser->applyFirstOpenAttributeLists();
+}
+
+QWidget *OmbrelBrowserView::createSchemaTab()
+{
+    auto *sash = new QSplitter(Qt::Horizontal);
+    sash->setObjectName(QStringLiteral("schemaComposite"));
+    m_schemaTree = new QTreeWidget;
+    m_schemaTree->setObjectName(QStringLiteral("schema_tree"));
+    m_schemaTree->setHeaderHidden(true);
+    m_schemaTable = new QTableWidget(0, 2);
+    m_schemaTable->setObjectName(QStringLiteral("table_1"));
+    m_schemaTable->setHorizontalHeaderLabels({QStringLiteral("Attribute Name"), QStringLiteral("Value")});
+    m_schemaTable->horizontalHeader()->setSectionsMovable(true);
+    m_schemaTable->horizontalHeader()->setSectionsClickable(true);
+    m_schemaTable->setColumnWidth(0, 200);
+    m_schemaTable->setColumnWidth(1, 200);
+    m_schemaTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_schemaTable->setShowGrid(ReadWriteFileSingleton::preferences().showAttributeTableGridLines);
+    m_schemaTable->verticalHeader()->hide();
+    m_schemaTable->setItemDelegate(new ReadOnlyCellDelegate(m_schemaTable));
+    m_schemaTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+    // Sorting by a column compares the shown texts ignoring letter case.
+    m_schemaTable->setSortingEnabled(false);
+    connect(m_schemaTable->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const Qt::SortOrder order = m_schemaTable->horizontalHeader()->sortIndicatorOrder();
+        m_schemaTable->sortItems(column, order);
+        m_schemaTable->horizontalHeader()->setSortIndicatorShown(true);
+    });
+    sash->addWidget(m_schemaTree);
+    sash->addWidget(m_schemaTable);
+    sash->setStretchFactor(0, 1);
+    sash->setStretchFactor(1, 3);
+
+    connect(m_schemaTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        const QVariant number = itemData(item, QStringLiteral("TreeItem.imageExpanded"));
+        if (number.isValid())
+            item->setIcon(0, stockImage(number.toInt()));
+        schemaTreeExpandItem(item);
+    });
+    connect(m_schemaTree, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *item) {
+        const QVariant number = itemData(item, QStringLiteral("TreeItem.imageCollapsed"));
+        if (number.isValid())
+            item->setIcon(0, stockImage(number.toInt()));
+    });
+    connect(m_schemaTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        schemaTreeExpandItem(item);
+        item->setExpanded(true);
+    });
+    connect(m_schemaTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (!item)
+            return;
+        if (item->text(0) == QLatin1String("Schema") && m_findAttributeSchema) {
+            m_findAttributeSchema = false;
+            return;
+        }
+        showSchemaRows(item);
+    });
+    return sash;
+}
+
+// ---------------------------------------------------------------------------------------
+// Table tool bars
+
+void OmbrelBrowserView::createTabFolderToolBar()
+{
+    const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    if (!m_toolBar8) {
+        m_toolBar8 = new QToolBar;
+        m_toolBar8->setObjectName(QStringLiteral("toolBar8"));
+        m_toolBar8->setIconSize(QSize(9, 9));
+        m_toolBar_1 = new QToolBar;
+        m_toolBar_1->setObjectName(QStringLiteral("toolBar_1"));
+        m_toolBar_1->setIconSize(QSize(9, 9));
+        m_toolStrip->layout()->addWidget(m_toolBar8);
+        m_toolStrip->layout()->addWidget(m_toolBar_1);
+
+        m_addMenu = new QMenu(this);
+        m_addMenu->setObjectName(QStringLiteral("addMenu"));
+        const auto later = [this](const QString &command) {
+            m_addMenu->addAction(command, this, [this, command] { shell::ui::showNotInThisBuildYet(this, command); });
+        };
+        later(QStringLiteral("Add Attribute"));
+        later(QStringLiteral("Add/Remove objectClass"));
+        m_addMenu->addSeparator();
+        m_addMenu->addAction(image("images/User_16x16.gif"), QStringLiteral("New User"), this,
+                             [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("New User")); });
+        m_addMenu->addAction(image("images/Group_16x16.gif"), QStringLiteral("New Group"), this,
+                             [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("New Group")); });
+        m_addMenu->addSeparator();
+        later(QStringLiteral("New Entry from scratch"));
+        buildViewMenu();
+    }
+    // Refilled each time: the tool bars lose their items and get them again.
+    m_toolBar8->clear();
+    m_toolBar_1->clear();
+    auto *add = new QToolButton;
+    add->setObjectName(QStringLiteral("addToolItem"));
+    add->setIcon(image("images/Add_9x9.gif"));
+    add->setProperty("imagePath", QStringLiteral("images/Add_9x9.gif"));
+    add->setPopupMode(QToolButton::MenuButtonPopup);
+    add->setMenu(m_addMenu);
+    add->setAutoRaise(true);
+    m_toolBar8->addWidget(add);
+    QAction *refresh = m_toolBar8->addAction(image("images/Referesh_9x9.gif"), QStringLiteral("Refresh"), this,
+                                             [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Refresh")); });
+    refresh->setObjectName(QStringLiteral("refreshToolItem"));
+    refresh->setToolTip(QStringLiteral("Refresh"));
+    m_toolBar8->addSeparator();
+    QAction *connections = m_toolBar8->addAction(image("images/Connections_9x9.gif"),
+                                                 QStringLiteral("Show list of Connections"), this,
+                                                 [this] { Q_EMIT showHideConnectionsRequested(); });
+    connections->setObjectName(QStringLiteral("showHideConnectionsToolItem"));
+    connections->setToolTip(QStringLiteral("Show list of Connections"));
+    QAction *console = m_toolBar8->addAction(image("images/Console_9x9.gif"), QStringLiteral("Show log window "), this,
+                                             [this] { Q_EMIT showHideConsoleRequested(); });
+    console->setObjectName(QStringLiteral("showHideConsoleToolItem"));
+    console->setToolTip(QStringLiteral("Show log window "));
+
+    QAction *arrow = m_toolBar_1->addAction(image("images/Arrow_9x9.gif"), QString(), this, [this] {
+        m_viewMenu->popup(m_toolBar_1->mapToGlobal(QPoint(0, m_toolBar_1->height())));
+    });
+    arrow->setObjectName(QStringLiteral("viewMenuToolItem"));
+    m_toolBar_1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_toolBar_1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_viewMenu->popup(m_toolBar_1->mapToGlobal(at)); });
+
+    // Check states as the settings stand now.
+    m_showAllAttributesMenuItem->setChecked(p.showAllAttributes);
+    m_showRequiredAttributesMenuItem->setChecked(p.showRequiredAttributes);
+    m_showAttributesWithValueMenuItem->setChecked(p.showAttributesWithValues);
+    if (p.showRequiredAttributes)
+        chooseFilter(1);
+    else if (p.showAttributesWithValues)
+        chooseFilter(2);
+    else if (p.showAllAttributes)
+        chooseFilter(0);
+    m_showSizeColumn->setChecked(p.showSizeColumn);
+    m_showTypeColumn->setChecked(p.showTypeColumn);
+    m_showRequiredColumn->setChecked(p.showRequiredColumn);
+    m_showTableGrids->setChecked(p.showAttributeTableGridLines);
+    m_toolBar8->setVisible(true);
+    m_toolBar_1->setVisible(true);
+}
+
+void OmbrelBrowserView::buildViewMenu()
+{
+    m_viewMenu = new QMenu(this);
+    m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    const auto check = [this](const QString &text) {
+        QAction *a = m_viewMenu->addAction(text);
+        a->setCheckable(true);
+        return a;
+    };
+    m_showAllAttributesMenuItem = check(QStringLiteral("Show All"));
+    m_showRequiredAttributesMenuItem = check(QStringLiteral("Show Required Attributes"));
+    m_showAttributesWithValueMenuItem = check(QStringLiteral("Show Attributes with values"));
+    connect(m_showAllAttributesMenuItem, &QAction::triggered, this, [this] { chooseFilter(0); });
+    connect(m_showRequiredAttributesMenuItem, &QAction::triggered, this, [this] { chooseFilter(1); });
+    connect(m_showAttributesWithValueMenuItem, &QAction::triggered, this, [this] { chooseFilter(2); });
+    m_viewMenu->addSeparator();
+    m_showSizeColumn = check(QStringLiteral("Show Size Column"));
+    m_showTypeColumn = check(QStringLiteral("Show Type Column"));
+    m_showRequiredColumn = check(QStringLiteral("Show Required Column"));
+    m_viewMenu->addSeparator();
+    m_showTableGrids = check(QStringLiteral("Show Table Grid Lines"));
+    connect(m_showSizeColumn, &QAction::toggled, this,
+            [](bool on) { ReadWriteFileSingleton::preferences().showSizeColumn = on; });
+    connect(m_showTypeColumn, &QAction::toggled, this,
+            [](bool on) { ReadWriteFileSingleton::preferences().showTypeColumn = on; });
+    connect(m_showRequiredColumn, &QAction::toggled, this,
+            [](bool on) { ReadWriteFileSingleton::preferences().showRequiredColumn = on; });
+    connect(m_showTableGrids, &QAction::toggled, this, [this](bool on) {
+        ReadWriteFileSingleton::preferences().showAttributeTableGridLines = on;
+        m_schemaTable->setShowGrid(on);
+    });
+    m_viewMenu->addSeparator();
+    for (const QString &command : {QStringLiteral("Show Value Editors"),
+                                   QStringLiteral("Select Operational Attributes to Display")}) {
+        m_viewMenu->addAction(command, this, [this, command] { shell::ui::showNotInThisBuildYet(this, command); });
+    }
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(QStringLiteral("Preferences..."), this,
+                          [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Preferences...")); });
+}
+
+void OmbrelBrowserView::chooseFilter(int which)
+{
+    // The three row filters are one choice, kept in the settings.
+    preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    p.showAllAttributes = which == 0;
+    p.showRequiredAttributes = which == 1;
+    p.showAttributesWithValues = which == 2;
+    m_showAllAttributesMenuItem->setChecked(which == 0);
+    m_showRequiredAttributesMenuItem->setChecked(which == 1);
+    m_showAttributesWithValueMenuItem->setChecked(which == 2);
+    m_currentFilter = which == 1 ? RowFilter::Required : which == 2 ? RowFilter::WithValues : RowFilter::All;
+}
+
+bool OmbrelBrowserView::keepsRow(RowFilter filter, const OmbrelAttribute &row)
+{
+    switch (filter) {
+    case RowFilter::Required:
+        return row.isRequired();
+    case RowFilter::WithValues:
+        return row.getValue() && !row.getValue()->isEmpty();
+    case RowFilter::All:
+        break;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Inner tabs
+
+int OmbrelBrowserView::addResultTab(QWidget *content, const QString &caption)
+{
+    return m_tabFolder->addTab(content, caption);
+}
+
+bool OmbrelBrowserView::tabChanges(const QString &t)
+{
+    const QString name = m_browser->connectionName();
+    if (!previousConnection.isEmpty() && previousConnection != name) {
+        diffConnection = true;
+        return false;
+    }
+    if (previousConnection.isEmpty())
+        previousConnection = name;
+    const QString &p = previousTab;
+    const auto has = [](const QString &s, const char *part) { return s.contains(QLatin1String(part)); };
+    return t == p || ((has(p, "Table") || has(p, "Schema")) && has(t, "(")) ||
+           ((has(p, "(") || has(p, "Schema")) && has(t, "Table")) ||
+           ((has(p, "(") || has(p, "Table")) && has(t, "Schema")) || (has(p, "(") && has(t, "("));
+}
+
+void OmbrelBrowserView::setTopToolBar(int index)
+{
+    const QString caption = m_tabFolder->tabText(index);
+    if (!previousTab.isEmpty() && tabChanges(caption))
+        return;
+    previousConnection = m_browser->connectionName();
+    previousTab = caption;
+    if (caption == sqlCaption || caption.contains(QLatin1String("Welcome"))) {
+        m_toolBar8->setVisible(caption == sqlCaption);
+        m_toolBar_1->setVisible(caption == sqlCaption);
+    } else {
+        createTabFolderToolBar();
+    }
+    diffConnection = false;
+    Q_EMIT topToolBarChanged(caption);
+}
+
+void OmbrelBrowserView::addTabItemToHistory(int index)
+{
+    using util::history::ItemHistory;
+    QWidget *item = m_tabFolder->widget(index);
+    ItemHistory record = ItemHistory::withTabItem(QStringLiteral("Tab: ") + m_tabFolder->tabText(index), item, 0,
+                                                  m_browser, false);
+    auto &back = shell::OmbrelMainApp::backwardList();
+    if (const auto current = shell::OmbrelMainApp::currentHistory()) {
+        const qsizetype at = back.indexOf(*current);
+        if (at >= 0) {
+            back.move(at, 0);
+        } else {
+            if (back.size() > maxBackRecords - 1)
+                back.removeAt(maxBackRecords - 1);
+            back.prepend(*current);
+        }
+    }
+    shell::OmbrelMainApp::currentHistory() = record;
+}
+
+void OmbrelBrowserView::removeTab(int index)
+{
+    QWidget *item = m_tabFolder->widget(index);
+    shell::OmbrelMainApp::removeFromBackwardList(item);
+    shell::OmbrelMainApp::removeFromForwardList(item);
+    m_tabFolder->removeTab(index);
+    item->deleteLater();
+}
+
+void OmbrelBrowserView::closeCurrentTab()
+{
+    const int index = m_tabFolder->currentIndex();
+    if (index < 0)
+        return;
+    removeTab(index);
+}
+
+void OmbrelBrowserView::closeAllSQLTabs()
+{
+    for (int i = m_tabFolder->count() - 1; i >= 0; --i) {
+        const QString caption = m_tabFolder->tabText(i);
+        if (caption.contains(QLatin1Char('(')) && caption.contains(QLatin1Char(')')))
+            removeTab(i);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Schema view
+
+QVariant OmbrelBrowserView::itemData(const QTreeWidgetItem *item, const QString &key)
+{
+    return item ? item->data(0, dataRole).toMap().value(key) : QVariant();
+}
+
+void OmbrelBrowserView::setItemData(QTreeWidgetItem *item, const QString &key, const QVariant &value)
+{
+    QVariantMap map = item->data(0, dataRole).toMap();
+    map.insert(key, value);
+    item->setData(0, dataRole, map);
+}
+
+void OmbrelBrowserView::initializeSchemaTree()
+{
+    const auto folder = [](QTreeWidgetItem *item) {
+        item->setIcon(0, stockImage(IconCache::iconClosedFolder));
+        setItemData(item, QStringLiteral("WhatItem"), QStringLiteral("Schema"));
+        setItemData(item, QStringLiteral("RootElement"), true);
+        setItemData(item, QStringLiteral("AlreadyExpanded"), false);
+        setItemData(item, QStringLiteral("TreeItem.imageExpanded"), int(IconCache::iconOpenFolder));
+        setItemData(item, QStringLiteral("TreeItem.imageCollapsed"), int(IconCache::iconClosedFolder));
+    };
+    auto *root = new QTreeWidgetItem(m_schemaTree, {QStringLiteral("Schema")});
+    folder(root);
+    for (const char *kind : {"attributeTypes", "objectClasses", "matchingRules", "Syntax"}) {
+        auto *node = new QTreeWidgetItem(root, {QString::fromLatin1(kind)});
+        folder(node);
+        setItemData(node, QStringLiteral("HasEmptyChilds"), true);
+        new QTreeWidgetItem(node);  // placeholder: the node shows an expander until filled
+        if (!m_attributeTypeItem)
+            m_attributeTypeItem = node;
+    }
+    root->setExpanded(true);
+}
+
+void OmbrelBrowserView::schemaTreeExpandItem(QTreeWidgetItem *item)
+{
+    if (!item || itemData(item, QStringLiteral("AlreadyExpanded")).toBool() ||
+        !itemData(item, QStringLiteral("RootElement")).toBool() || item->parent() == nullptr)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (itemData(item, QStringLiteral("HasEmptyChilds")).toBool())
+        qDeleteAll(item->takeChildren());
+    setItemData(item, QStringLiteral("HasEmptyChilds"), false);
+    const QPixmap icon = stockImage(IconCache::attributes);
+    for (const QString &name : m_browser->ChildListSchema(item->text(0))) {
+        auto *element = new QTreeWidgetItem(item, {name});
+        element->setIcon(0, icon);
+        setItemData(element, QStringLiteral("WhatItem"), QStringLiteral("Schema"));
+        setItemData(element, QStringLiteral("RootElement"), false);
+        setItemData(element, QStringLiteral("AlreadyExpanded"), false);
+        setItemData(element, QStringLiteral("HasEmptyChilds"), false);
+        setItemData(element, QStringLiteral("ParentName"), item->text(0));
+        setItemData(element, QStringLiteral("TreeItem.imageExpanded"), int(IconCache::attributes));
+        setItemData(element, QStringLiteral("TreeItem.imageCollapsed"), int(IconCache::attributes));
+    }
+    setItemData(item, QStringLiteral("AlreadyExpanded"), true);
+    QApplication::restoreOverrideCursor();
+}
+
+void OmbrelBrowserView::showSchemaRows(QTreeWidgetItem *item)
+{
+    m_schemaTable->setRowCount(0);
+    if (!item || itemData(item, QStringLiteral("RootElement")).toBool())
+        return;
+    const auto rows = m_browser->ChildListSchemaAttributes(itemData(item, QStringLiteral("ParentName")).toString(),
+                                                           item->text(0));
+    if (!rows)
+        return;
+    m_schemaTable->setRowCount(int(rows->size()));
+    for (int r = 0; r < rows->size(); ++r) {
+        m_schemaTable->setItem(r, 0, new SchemaCell(rows->at(r).getAttribute()));
+        m_schemaTable->setItem(r, 1, new SchemaCell(rows->at(r).getValue()));
+    }
+}
+
+QTreeWidgetItem *OmbrelBrowserView::FindSchemaItemInTree(QTreeWidgetItem *kindNode, const QString &name)
+{
+    if (!kindNode)
+        return nullptr;
+    m_findAttributeSchema = true;
+    if (!itemData(kindNode, QStringLiteral("AlreadyExpanded")).toBool())
+        schemaTreeExpandItem(kindNode);
+    kindNode->setExpanded(true);
+    for (int i = 0; i < kindNode->childCount(); ++i) {
+        QTreeWidgetItem *child = kindNode->child(i);
+        if (child->text(0).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        m_tabFolder->setCurrentIndex(m_tabFolder->indexOf(m_schemaTree->parentWidget()));
+        m_schemaTree->setCurrentItem(child);
+        showSchemaRows(child);
+        m_findAttributeSchema = false;
+        return child;
+    }
+    m_findAttributeSchema = false;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Text panes
+
+void OmbrelBrowserView::setTextViewer(QPlainTextEdit *viewer, std::function<QString()> logFileName)
+{
+    auto *menu = new QMenu(viewer);
+    menu->setObjectName(QStringLiteral("messagesMenu"));
+    QAction *cut = menu->addAction(QStringLiteral("Cut"), viewer, &QPlainTextEdit::cut);
+    QAction *copy = menu->addAction(QStringLiteral("Copy"), viewer, &QPlainTextEdit::copy);
+    QAction *paste = menu->addAction(QStringLiteral("Paste"), viewer, &QPlainTextEdit::paste);
+    menu->addSeparator();
+    QAction *selectAll = menu->addAction(QStringLiteral("Select All"), viewer, &QPlainTextEdit::selectAll);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Copy Log Filename"), viewer, [logFileName] {
+        if (logFileName)
+            QGuiApplication::clipboard()->setText(logFileName());
+    });
+    // Enabled as the pane and the clipboard stand when the menu opens.
+    QObject::connect(menu, &QMenu::aboutToShow, viewer, [=] {
+        const bool selected = viewer->textCursor().hasSelection();
+        cut->setEnabled(selected);
+        copy->setEnabled(selected);
+        selectAll->setEnabled(!viewer->document()->isEmpty());
+        paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    });
+    viewer->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(viewer, &QWidget::customContextMenuRequested, menu,
+                     [viewer, menu](const QPoint &at) { menu->popup(viewer->mapToGlobal(at)); });
+    viewer->installEventFilter(new TextPaneFilter(viewer, TextPaneFilter::Kind::SelectAll));
+}
+
+void OmbrelBrowserView::setTextOnStyleText(const QString &text, QPlainTextEdit *editor)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.insertText(editor->document()->isEmpty() ? text : QLatin1Char(' ') + text);
+    editor->setTextCursor(cursor);
+}
+
+void OmbrelBrowserView::setDropTargetOnStyledText(QPlainTextEdit *editor)
+{
+    editor->setAcceptDrops(true);
+    editor->viewport()->setAcceptDrops(true);
+    editor->viewport()->installEventFilter(new TextPaneFilter(editor, TextPaneFilter::Kind::Drop));
+}
+
+bool OmbrelBrowserView::dropOnStyledText(QPlainTextEdit *editor, QDropEvent *drop)
+{
+    if (!drop->mimeData()->hasText())
+        return false;
+    // A copy whatever the gesture: the source is never changed.
+    drop->setDropAction(Qt::CopyAction);
+    setTextOnStyleText(drop->mimeData()->text(), editor);
+    drop->accept();
+    return true;
+}
+
+void OmbrelBrowserView::setListenerToText(QLineEdit *field,
+                                          std::function<void(const std::optional<QString> &)> apply)
+{
+    field->setText(filterHint);
+    // A click into the field while it shows the hint empties it.
+    class ClearHint final : public QObject
+    {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress) {
+                auto *edit = static_cast<QLineEdit *>(watched);
+                if (edit->text() == filterHint)
+                    edit->clear();
+            }
+            return false;
+        }
+    };
+    field->installEventFilter(new ClearHint(field));
+    QObject::connect(field, &QLineEdit::textChanged, field, [apply](const QString &text) {
+        if (!apply)
+            return;
+        if (!text.isEmpty() && text != filterHint)
+            apply(text);
+        else
+            apply(std::nullopt);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Tree items
+
+int OmbrelBrowserView::imageOfEntryType(const QString &entryType)
+{
+    static const QHash<QString, int> images{
+        {QStringLiteral("user"), IconCache::usergold},
+        {QStringLiteral("userDisabled"), IconCache::userDisabled},
+        {QStringLiteral("userLockedOut"), IconCache::userLockedOut},
+        {QStringLiteral("group"), IconCache::groupgold},
+        {QStringLiteral("groupDisabled"), IconCache::groupDisabled},
+        {QStringLiteral("printer"), IconCache::printer},
+        {QStringLiteral("printerDisabled"), IconCache::printerDisabled},
+        {QStringLiteral("contact"), IconCache::contact},
+        {QStringLiteral("contactDisabled"), IconCache::contactDisabled},
+        {QStringLiteral("sharedFolder"), IconCache::sharedFolder},
+        {QStringLiteral("sharedFolderDisabled"), IconCache::sharedFolderDisabled},
+        {QStringLiteral("computer"), IconCache::computer},
+        {QStringLiteral("computerDisabled"), IconCache::computerDisabled},
+        {QStringLiteral("domain"), IconCache::domain},
+        {QStringLiteral("alias"), IconCache::alias},
+        {QStringLiteral("PrintServer"), IconCache::print_Server},
+        {QStringLiteral("Server"), IconCache::server},
+        {QStringLiteral("x509userCertificate"), IconCache::x509userCertificate},
+    };
+    return images.value(entryType, -1);
+}
+
+void OmbrelBrowserView::setItemImage(QTreeWidgetItem *item, const util::misc::LdapItem &ldapItem, bool noPlaceholder)
+{
+    const QString type = ldapItem.getEntryType().value_or(QString());
+    const int number = imageOfEntryType(type);
+    const std::optional<QString> hasChild = ldapItem.getHasChild();
+    bool placeholder = false;
+    if (number >= 0) {
+        item->setIcon(0, stockImage(number));
+        setItemData(item, QStringLiteral("TreeItem.imageExpanded"), number);
+        setItemData(item, QStringLiteral("TreeItem.imageCollapsed"), number);
+        setItemData(item, QStringLiteral("ItemType"), type);
+        placeholder = !hasChild || hasChild->compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    } else {
+        item->setIcon(0, stockImage(IconCache::iconClosedFolder));
+        setItemData(item, QStringLiteral("TreeItem.imageExpanded"), int(IconCache::iconOpenFolder));
+        setItemData(item, QStringLiteral("TreeItem.imageCollapsed"), int(IconCache::iconClosedFolder));
+        setItemData(item, QStringLiteral("ItemType"), QStringLiteral("container"));
+        placeholder = !(hasChild && hasChild->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0);
+    }
+    setItemData(item, QStringLiteral("HasEmptyChilds"), placeholder);
+    if (placeholder && !noPlaceholder)
+        new QTreeWidgetItem(item);
+    item->setChildIndicatorPolicy(item->childCount() > 0 ? QTreeWidgetItem::ShowIndicator
+                                                         : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QDropEvent;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ombrel::browser {
+class OmbrelAttribute;
+class OmbrelBrowser;
+}
+namespace ombrel::util::misc {
+class LdapItem;
+}
+
+namespace ombrel::browser::ui {
+
+// The widgets of one connection's tab above the pane folder: the inner tab folder with the
+// Table View (its entry tree and attribute table are filled by the tree loading) and the
+// Schema View, the table tool bars (add menu, refresh, pane toggles, view menu) and the
+// close menu of the inner tabs. It owns nothing of the connection: the OmbrelBrowser it
+// shows lives as long as the tab's frame holds it.
+class OmbrelBrowserView : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline const QString tableViewCaption = QStringLiteral("    Table View   ");
+    static inline const QString schemaViewCaption = QStringLiteral("  Schema View   ");
+    static inline const QString sqlCaption = QStringLiteral("   SQL   ");
+    static inline const QString filterHint = QStringLiteral("--Type Here to Filter DN values --");
+    // The most records the back list of the navigation history holds.
+    static constexpr int maxBackRecords = 41;
+
+    explicit OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWidget *parent = nullptr);
+    ~OmbrelBrowserView() override;
+
+    std::shared_ptr<OmbrelBrowser> browser() const { return m_browser; }
+    QTabWidget *tabFolder() const { return m_tabFolder; }
+    QTreeWidget *schemaTree() const { return m_schemaTree; }
+    QTableWidget *schemaTable() const { return m_schemaTable; }
+    QToolBar *toolBar8() const { return m_toolBar8; }
+    QToolBar *toolBar_1() const { return m_toolBar_1; }
+    QMenu *viewMenu() const { return m_viewMenu; }
+    QMenu *addMenu() const { return m_addMenu; }
+    QMenu *innerFolderMenu() const { return m_innerMenu; }
+
+    // ---- inner tabs ----
+    // Adds a result tab (its caption holds "(" and ")") at the end of the inner folder.
+    int addResultTab(QWidget *content, const QString &caption);
+    void closeCurrentTab();
+    // Closes every inner tab whose caption holds both "(" and ")", from the last to the first.
+    void closeAllSQLTabs();
+    // Whether moving to the tab with caption t needs no change of the tool bars.
+    bool tabChanges(const QString &caption);
+    // Brings the tool bars in step with the inner tab; rebuilt only when tabChanges says so.
+    void setTopToolBar(int index);
+    // Records the tab in the navigation history (the back list keeps at most 41 records).
+    void addTabItemToHistory(int index);
+    // The last connection and inner tab brought to the front (shared by every tab).
+    static QString previousConnectionName();
+    static QString previousTabName();
+    static void resetToolBarMemory();
+
+    // ---- table tool bars ----
+    // The row filter of the attribute tables chosen in the view menu, and what it keeps.
+    enum class RowFilter { All, Required, WithValues };
+    RowFilter currentFilter() const { return m_currentFilter; }
+    static bool keepsRow(RowFilter filter, const OmbrelAttribute &row);
+    // Builds (first time) or refills the two tool bars; check states from the settings.
+    void createTabFolderToolBar();
+
+    // ---- schema view ----
+    void initializeSchemaTree();
+    // Fills a kind node with its element names on first expansion.
+    void schemaTreeExpandItem(QTreeWidgetItem *item);
+    // Selects the element of that name (letter case ignored) under the kind node and shows
+    // its rows; nullptr when there is none.
+    QTreeWidgetItem *FindSchemaItemInTree(QTreeWidgetItem *kindNode, const QString &name);
+    QTreeWidgetItem *attributeTypeItem() const { return m_attributeTypeItem; }
+    // Shows the detail rows of a schema element item (nothing for a kind node).
+    void showSchemaRows(QTreeWidgetItem *item);
+
+    // ---- text panes ----
+    // The Messages pane: its context menu ("Cut", "Copy", "Paste", "Select All", "Copy Log
+    // Filename", enabled as the text and the clipboard allow) and Ctrl+A.
+    static void setTextViewer(QPlainTextEdit *viewer, std::function<QString()> logFileName);
+    // Inserts the text at the caret, after a blank when the editor holds text already.
+    static void setTextOnStyleText(const QString &text, QPlainTextEdit *editor);
+    // Makes the editor take dropped plain text (a default drop counts as a copy) through
+    // setTextOnStyleText.
+    static void setDropTargetOnStyledText(QPlainTextEdit *editor);
+    // The drop itself: plain text goes in as a copy. False for a drop without text.
+    static bool dropOnStyledText(QPlainTextEdit *editor, QDropEvent *drop);
+    // The DN filter field of a report tab: the hint text clears on a click; a text other than
+    // the hint applies the filter (given the text), the hint or nothing removes it (nullopt).
+    static void setListenerToText(QLineEdit *field, std::function<void(const std::optional<QString> &)> apply);
+
+    // ---- tree items ----
+    // Item data under the entry tree's keys ("childDn", "ItemType", "HasEmptyChilds" ...).
+    static QVariant itemData(const QTreeWidgetItem *item, const QString &key);
+    static void setItemData(QTreeWidgetItem *item, const QString &key, const QVariant &value);
+    // The image number of an entry type; -1 for the folder images.
+    static int imageOfEntryType(const QString &entryType);
+    // Gives a tree item its image, type and, when it may have children, a placeholder child
+    // (unless noPlaceholder).
+    static void setItemImage(QTreeWidgetItem *item, const util::misc::LdapItem &ldapItem, bool noPlaceholder);
+
+Q_SIGNALS:
+    void showHideConnectionsRequested();
+    void showHideConsoleRequested();
+    // The tab in front changed the kind of tool bars it needs (caption of the new tab).
+    void topToolBarChanged(const QString &caption);
+    // The domain controllers of an Active Directory tab have been read.
+    void domainControllersRead(const QStringList &controllers);
+
+private:
+    void createTabItems();
+    QWidget *createSchemaTab();
+    void buildViewMenu();
+    void chooseFilter(int which);
+    void removeTab(int index);
+
+    std::shared_ptr<OmbrelBrowser> m_browser;
+    QTabWidget *m_tabFolder = nullptr;
+    QWidget *m_toolStrip = nullptr;
+    QToolBar *m_toolBar8 = nullptr;
+    QToolBar *m_toolBar_1 = nullptr;
+    QMenu *m_addMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_innerMenu = nullptr;
+    QAction *m_showAllAttributesMenuItem = nullptr;
+    QAction *m_showRequiredAttributesMenuItem = nullptr;
+    QAction *m_showAttributesWithValueMenuItem = nullptr;
+    QAction *m_showSizeColumn = nullptr;
+    QAction *m_showTypeColumn = nullptr;
+    QAction *m_showRequiredColumn = nullptr;
+    QAction *m_showTableGrids = nullptr;
+    QTreeWidget *m_schemaTree = nullptr;
+    QTableWidget *m_schemaTable = nullptr;
+    QTreeWidgetItem *m_attributeTypeItem = nullptr;
+    bool m_findAttributeSchema = false;
+    RowFilter m_currentFilter = RowFilter::All;
+};
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,166 @@
+#include "ExportJob.h"
+
+#include "connection/ConnectionDO.h"
+#include "editors/add/util/CreateAttributeList.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "ldap/LDAPPagedResultsControl.h"
+#include "progressmonitor/JobMonitor.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/PageObject.h"
+
+#include <QMutexLocker>
+
+namespace ombrel::export_ {
+
+bool ExportSearch::searchesNamingContexts() const
+{
+    return !base || base->isEmpty() || *base == QLatin1String("RootDSE");
+}
+
+int ExportSearch::limit() const
+{
+    bool ok = false;
+    const int n = entryCountLimit.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+ExportSearch ExportSearch::fromConnectionDO(const connection::ConnectionDO &definition)
+{
+    ExportSearch s;
+    s.base = definition.getBaseDn();
+    s.scope = definition.getSearchScope();
+    if (!definition.getFilter().isEmpty())
+        s.filter = definition.getFilter();
+    s.attributes = definition.getSearchAttributes().value_or(QStringList());
+    s.entryCountLimit = definition.getEntryCountLimit();
+    return s;
+}
+
+ExportSearch ExportSearch::fromPageObject(const sql::PageObject &page, const QString &entryCountLimit,
+                                          const QStringList &controlOids, bool unattended)
+{
+    ExportSearch s;
+    s.base = page.getSearchBase();
+    s.scope = page.getSearchScope();
+    s.filter = page.getFilter();
+    s.attributes = page.getSearchAttribs();
+    s.entryCountLimit = entryCountLimit;
+    if (unattended)
+        s.showDeleted = page.getFilter().contains(QLatin1String("isDeleted="));
+    else
+        s.controlOids = controlOids;
+    return s;
+}
+
+ExportJob::ExportJob(const QString &title, const QString &fileName, const ExportSearch &search,
+                     const ExportSource &source)
+    : m_title(title), m_fileName(fileName), m_search(search), m_source(source)
+{
+}
+
+QString ExportJob::directoryError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_directoryError;
+}
+
+void ExportJob::run(progressmonitor::JobMonitor &monitor)
+{
+    if (!m_source.session)
+        throw ldap::LDAPException(91, QStringLiteral("The connection is closed"));
+    open();
+    try {
+        QStringList bases;
+        if (m_search.searchesNamingContexts()) {
+            for (const auto &item : editors::add::util::CreateAttributeList::ChildListForRootDSE(*m_source.session))
+                bases << item.getDn();
+        } else {
+            bases << *m_search.base;
+        }
+        if (m_listener.started)
+            m_listener.started(10 + 2 * int(m_search.searchesNamingContexts() ? bases.size() : 0));
+        for (const QString &base : std::as_const(bases))
+            if (!searchBase(base, monitor))
+                break;
+        if (monitor.isCanceled()) {
+            discard();
+            return;
+        }
+        if (m_listener.finalizing)
+            m_listener.finalizing();
+        commit();
+        m_created = true;
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &monitor)
+{
+    ldap::LDAPConnection &session = *m_source.session;
+    const int pageSize = !m_source.eDirectory && singletons::ReadWriteFileSingleton::getLdapPagedResultControlFlag()
+                             ? singletons::ReadWriteFileSingleton::getPageSizeLimit()
+                             : 0;
+    QByteArray cookie;
+    // A cancel breaks off the wait for the server; the loop then sees the flag.
+    auto registration = monitor.onCancel([session = m_source.session] { session->cancel(); });
+    bool firstPage = true;
+    do {
+        if (monitor.isCanceled())
+            return false;
+        ldap::LDAPSearchConstraints constraints;
+        constraints.maxResults = m_search.limit();
+        constraints.referralFollowing = false;
+        constraints.dereference = ldap::LDAPSearchConstraints::DEREF_NEVER;
+        ldap::LDAPControls controls;
+        for (const QString &oid : m_search.controlOids)
+            controls.append(ldap::LDAPControl{oid, true, {}});
+        if (m_search.showDeleted)
+            controls.append(ldap::LDAPControl{QString::fromLatin1(SHOW_DELETED_OID), true, {}});
+        if (pageSize > 0)
+            controls.append(ldap::LDAPPagedResultsControl(pageSize, cookie).toControl());
+        constraints.controls = controls;
+        std::unique_ptr<ldap::LDAPSearchResults> results;
+        try {
+            results = session.search(base, m_search.scope, m_search.filter, m_search.attributes, false, &constraints);
+            while (results->hasMore()) {
+                if (monitor.isCanceled()) {
+                    results->abandon();
+                    return false;
+                }
+                ldap::LDAPEntry entry;
+                try {
+                    entry = results->next();
+                } catch (const ldap::LDAPException &e) {
+                    if (e.getResultCode() == ldap::LDAPException::REFERRAL)
+                        continue;  // a referral is no entry of this server
+                    throw;
+                }
+                write(entry);
+                const int n = ++m_count;
+                if (n % 300 == 1 && m_listener.progress)
+                    m_listener.progress(QStringLiteral("Processing Entry #%1 : %2").arg(n).arg(entry.getDN()));
+            }
+        } catch (const ldap::LDAPException &e) {
+            if (monitor.isCanceled())
+                return false;
+            const int code = e.getResultCode();
+            if (firstPage && (code == ldap::LDAPException::NO_SUCH_OBJECT
+                              || code == ldap::LDAPException::UNAVAILABLE_CRITICAL_EXTENSION))
+                return true;
+            QMutexLocker lock(&m_mutex);
+            m_directoryError = e.message();
+            return false;
+        }
+        firstPage = false;
+        cookie.clear();
+        if (pageSize > 0)
+            if (const auto response = ldap::LDAPPagedResultsControl::findResponse(results->getResponseControls()))
+                cookie = response->cookie;
+    } while (!cookie.isEmpty());
+    return true;
+}
+
+} // namespace ombrel::export_

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "export/ExportSource.h"
+#include "ldap/LDAPEntry.h"
+#include "progressmonitor/Job.h"
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace ombrel::connection {
+class ConnectionDO;
+}
+namespace ombrel::progressmonitor {
+class JobMonitor;
+}
+namespace ombrel::sql {
+class PageObject;
+}
+
+namespace ombrel::export_ {
+
+// The search of an export: a base (absent, empty or exactly "RootDSE": every naming context
+// of the server, one after another, into the same file), scope, filter, attributes, the entry
+// count limit (decimal text; 0 or no number: none) and the OIDs of controls sent critical
+// without a value.
+struct ExportSearch
+{
+    std::optional<QString> base;
+    int scope = 2;
+    QString filter = QStringLiteral("(objectClass=*)");
+    QStringList attributes;
+    QString entryCountLimit = QStringLiteral("0");
+    QStringList controlOids;
+    // Sends the show-deleted control (critical) before the paging control.
+    bool showDeleted = false;
+
+    bool searchesNamingContexts() const;
+    int limit() const;
+
+    // The search of an export wizard: the definition's base, scope flags, filter, attribute
+    // names and entry count limit.
+    static ExportSearch fromConnectionDO(const connection::ConnectionDO &definition);
+    // The search of a SELECT statement with the entry count limit and the OIDs of its
+    // "add ldapcontrols(...)" clause. A saved task (unattended) sends, instead of those OIDs,
+    // the show-deleted control when the filter holds "isDeleted=" (exactly so).
+    static ExportSearch fromPageObject(const sql::PageObject &page, const QString &entryCountLimit,
+                                       const QStringList &controlOids, bool unattended);
+};
+
+// The shape every export shares: open the output, search (paged with a control of the search's
+// own, page size from the settings, none against eDirectory), hand each entry to the format,
+// then finish the file. The file is written beside the target and takes its place only when
+// complete: a cancel or a failure leaves an existing target untouched and no partial file.
+//
+// A directory error that ends the search early (a size limit, a lost connection, an error
+// result) finishes the file with the entries received; directoryError() then holds the
+// server's message. A base that does not exist (32) or a refused critical control (12) ends
+// that base's search quietly. Progress goes to the listener, from the worker thread.
+class ExportJob : public progressmonitor::Job
+{
+public:
+    struct Listener
+    {
+        // The search starts; the bar's maximum.
+        std::function<void(int maximum)> started;
+        // "Processing Entry #n : <dn>" for entries 1, 301, 601 ...
+        std::function<void(const QString &text)> progress;
+        // The search is over and the file is being finished.
+        std::function<void()> finalizing;
+    };
+
+    ExportJob(const QString &title, const QString &fileName, const ExportSearch &search, const ExportSource &source);
+
+    QString name() const override { return m_title; }
+    // The title of the box that shows a failure of the export.
+    virtual QString errorTitle() const { return QStringLiteral("Error Occured"); }
+    void run(progressmonitor::JobMonitor &monitor) override;
+    // The window shows the outcome itself.
+    void reportFailure(std::exception_ptr) override {}
+
+    void setListener(const Listener &listener) { m_listener = listener; }
+
+    QString fileName() const { return m_fileName; }
+    int count() const { return m_count.load(); }
+    // The message of the directory error that ended the search early; empty when none.
+    QString directoryError() const;
+    bool fileCreated() const { return m_created.load(); }
+    const ExportSource &source() const { return m_source; }
+    const ExportSearch &search() const { return m_search; }
+
+    static constexpr const char *SHOW_DELETED_OID = "1.2.840.113556.1.4.417";
+
+protected:
+    // Opens the output (first step of the worker).
+    virtual void open() = 0;
+    virtual void write(const ldap::LDAPEntry &entry) = 0;
+    // Finishes the file at its place.
+    virtual void commit() = 0;
+    // Removes what was written.
+    virtual void discard() = 0;
+
+private:
+    // False when the export is to stop (cancelled or a directory error).
+    bool searchBase(const QString &base, progressmonitor::JobMonitor &monitor);
+
+    QString m_title;
+    QString m_fileName;
+    ExportSearch m_search;
+    ExportSource m_source;
+    Listener m_listener;
+    std::atomic<int> m_count{0};
+    std::atomic<bool> m_created{false};
+    mutable QMutex m_mutex;
+    QString m_directoryError;
+};
+
+} // namespace ombrel::export_

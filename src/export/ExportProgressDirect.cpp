@@ -1,0 +1,48 @@
+#include "ExportProgressDirect.h"
+
+#include "export/ExportJob.h"
+#include "log/SchedulerLogListener.h"
+#include "progressmonitor/JobMonitor.h"
+#include "util/OmbrelException.h"
+
+#include <cstdio>
+
+namespace ombrel::export_ {
+
+namespace {
+
+void outcomeLine(const QString &text)
+{
+    log::SchedulerLogListener::instance().publishMessage(text);
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+ExportProgressDirect::Result ExportProgressDirect::run(ExportJob &job)
+{
+    Result result;
+    progressmonitor::JobMonitor monitor;
+    try {
+        job.run(monitor);
+    } catch (const std::exception &failure) {
+        result.error = util::messageOf(failure);
+    } catch (...) {
+        result.error = QStringLiteral("Unknown failure");
+    }
+    if (job.fileCreated()) {
+        outcomeLine(QStringLiteral("File Created : ") + job.fileName());
+        outcomeLine(QStringLiteral("Number of Records Exported : ") + QString::number(job.count()));
+        result.error = job.directoryError();
+    }
+    if (!result.error.isEmpty()) {
+        outcomeLine(QStringLiteral("Error: ") + result.error);
+        std::fputs(("Error: " + result.error + "\n").toLocal8Bit().constData(), stderr);
+    }
+    result.succeeded = job.fileCreated() && result.error.isEmpty();
+    return result;
+}
+
+} // namespace ombrel::export_

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "export/LDAPMessage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+class QIODevice;
+
+namespace ombrel::export_ {
+
+// Reads LDIF (RFC 2849) record by record from a device the caller owns and turns each record
+// into an LDAP message: a content record into a search result, a change record into an add,
+// delete, modify or modify-DN request. The first record decides whether the file holds content
+// or change records. An optional "version: 1" line may stand first. Plain values are UTF-8;
+// Base64 values ("::") are taken as bytes; URL values (":<") are refused, nothing is fetched.
+//
+// Every grammar failure is an LDAPException of result code 82 naming the line of the record's
+// "dn:" line (lines counted from 1 over every physical line). A failed record is consumed
+// whole (or, when it did not begin with "dn:", its first line), so the next readMessage goes on
+// after it. The file is streamed: only the current record is held.
+class LDIFReaderExtend
+{
+public:
+    // Reads the start of the file to classify it. Throws LDAPException 82 for a file without
+    // records, or whose first record has only its "dn:" line; std::invalid_argument for a
+    // version other than 1.
+    explicit LDIFReaderExtend(QIODevice *in, int version = 1, int bufsize = 8192);
+
+    // The next record, or nothing at the end of the file.
+    std::optional<LDAPMessage> readMessage();
+    bool isRequest() const { return m_requestFile; }
+    QString getVersion() const { return m_version; }
+    void setVersion(int version) { m_version = QString::number(version); }
+    void setRequest(bool request) { m_requestFile = request; }
+
+    static constexpr const char *PREFIX = "LDAP -.ldif_dsml.LDIFReader: ";
+
+private:
+    struct Field
+    {
+        QString text;
+        int line = 0;
+    };
+    std::optional<QByteArray> nextLine();
+    void pushBack(const QByteArray &line) { m_pushback.push_back(line); }
+    // The fields of the next record, or nothing at the end of the file.
+    bool readRecordFields();
+    std::optional<QString> trimField(const QString &field);
+    void readControl(const QString &field);
+    void toRecordProperties(LDAPMessage &message);
+    ldap::LDAPEntry toLDAPEntry(int firstField) const;
+    QList<ldap::LDAPModification> toLDAPModifications() const;
+    void toModInfo(LDAPMessage &message) const;
+    QByteArray decodeBase64(const QString &text) const;
+    [[noreturn]] void fail(const QString &text) const;
+    QString onLine() const;
+
+    QIODevice *m_in;
+    QString m_version = QStringLiteral("1");
+    bool m_requestFile = true;
+    int m_lineNumber = 0;  // physical lines consumed
+    int m_dnLine = 0;
+    std::deque<QByteArray> m_pushback;
+    QList<Field> m_fields;
+    ldap::LDAPControls m_controls;
+    std::optional<QString> m_recordError;
+};
+
+} // namespace ombrel::export_

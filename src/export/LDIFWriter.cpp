@@ -1,0 +1,283 @@
+#include "LDIFWriter.h"
+
+#include "util/OmbrelException.h"
+
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace ombrel::export_ {
+
+namespace {
+
+constexpr int FIRST_LINE = 76;
+constexpr int CONTINUATION = 75;
+
+QString base64(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+const char *opName(ldap::LDAPModification::Op op)
+{
+    switch (op) {
+    case ldap::LDAPModification::ADD:
+        return "add: ";
+    case ldap::LDAPModification::DELETE:
+        return "delete: ";
+    case ldap::LDAPModification::REPLACE:
+        break;
+    }
+    return "replace: ";
+}
+
+} // namespace
+
+LDIFWriter::LDIFWriter(QIODevice *out) : m_out(out)
+{
+    m_buffer.reserve(BUFFER_SIZE);
+}
+
+LDIFWriter::LDIFWriter(QIODevice *out, const QString &version, bool request) : m_out(out), m_request(request)
+{
+    if (version != QLatin1String("1"))
+        throw std::invalid_argument(
+            QStringLiteral("com.novell.ldap.ldif_dsml.LDIFWriter: LDIF version:found: %1, Should be: 1")
+                .arg(version)
+                .toStdString());
+    m_buffer.reserve(BUFFER_SIZE);
+}
+
+bool LDIFWriter::isPrintable(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+bool LDIFWriter::isLDIFSafe(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return true;
+    const auto first = static_cast<unsigned char>(bytes.front());
+    if (first == 0x00 || first == 0x0A || first == 0x0D || first == ' ' || first == ':' || first == '<'
+        || first >= 0x80)
+        return false;
+    if (bytes.back() == ' ')
+        return false;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x00 || b == 0x0A || b == 0x0D || b >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void LDIFWriter::put(const char *data, qsizetype size)
+{
+    m_buffer.append(data, size);
+    if (m_buffer.size() >= BUFFER_SIZE)
+        flushBuffer();
+}
+
+void LDIFWriter::flushBuffer()
+{
+    if (m_buffer.isEmpty())
+        return;
+    const qint64 written = m_out->write(m_buffer);
+    if (written != m_buffer.size()) {
+        const QString reason = m_out->errorString();
+        m_buffer.clear();
+        throw util::OmbrelException(reason, reason);
+    }
+    m_buffer.clear();
+}
+
+void LDIFWriter::finish()
+{
+    flushBuffer();
+}
+
+void LDIFWriter::writeLine(const QString &line)
+{
+    // Every line that reaches here is ASCII (plain values are, Base64 is), so characters and
+    // bytes agree.
+    const QByteArray bytes = line.toLatin1();
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return;
+    if (n <= FIRST_LINE) {
+        put(bytes.constData(), n);
+        newLine();
+        return;
+    }
+    put(bytes.constData(), FIRST_LINE);
+    newLine();
+    for (qsizetype at = FIRST_LINE; at < n; at += CONTINUATION) {
+        put(" ", 1);
+        put(bytes.constData() + at, std::min<qsizetype>(CONTINUATION, n - at));
+        newLine();
+    }
+}
+
+void LDIFWriter::writeSafeLine(const QString &prefix, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (isLDIFSafe(utf8))
+        writeLine(prefix + QStringLiteral(": ") + text);
+    else
+        writeLine(prefix + QStringLiteral(":: ") + base64(utf8));
+}
+
+void LDIFWriter::writeDN(const QString &dn)
+{
+    writeSafeLine(QStringLiteral("dn"), dn);
+}
+
+void LDIFWriter::writeAttribute(const QString &name, const QString &value)
+{
+    if (value.isNull())
+        return;
+    writeSafeLine(name, value);
+}
+
+void LDIFWriter::writeAttribute(const QString &name, const QByteArray &value)
+{
+    if (isLDIFSafe(value) && isPrintable(value))
+        writeLine(name + QStringLiteral(": ") + QString::fromLatin1(value));
+    else
+        writeLine(name + QStringLiteral(":: ") + base64(value));
+}
+
+void LDIFWriter::writeControls(const ldap::LDAPControls &controls)
+{
+    for (const ldap::LDAPControl &control : controls) {
+        QString line = QStringLiteral("control: ") + control.oid
+                       + (control.critical ? QStringLiteral(" true") : QStringLiteral(" false"));
+        if (!control.value.isEmpty())
+            line += QStringLiteral(":: ") + base64(control.value);
+        writeLine(line);
+    }
+}
+
+void LDIFWriter::writeComments(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString &line : lines) {
+        const QByteArray bytes = QStringLiteral("# ").append(line).toUtf8();
+        put(bytes.constData(), bytes.size());
+        newLine();
+    }
+}
+
+void LDIFWriter::writeError(const std::exception &error)
+{
+    writeComments(QString::fromUtf8(error.what()));
+}
+
+void LDIFWriter::writeVersionLine()
+{
+    const QByteArray line = "version: " + m_version.toLatin1();
+    put(line.constData(), line.size());
+    newLine();
+    newLine();
+}
+
+void LDIFWriter::writeEntry(const ldap::LDAPEntry &entry, const ldap::LDAPControls &)
+{
+    m_request = false;
+    writeDN(entry.getDN());
+    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet())
+        for (const QByteArray &value : attribute.getByteValueArray())
+            writeAttribute(attribute.getName(), value);
+    newLine();
+}
+
+void LDIFWriter::writeAddRequest(const ldap::LDAPEntry &entry, const ldap::LDAPControls &controls)
+{
+    writeDN(entry.getDN());
+    if (m_request.value_or(false)) {
+        writeControls(controls);
+        writeLine(QStringLiteral("changetype: add"));
+    }
+    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet())
+        for (const QByteArray &value : attribute.getByteValueArray())
+            writeAttribute(attribute.getName(), value);
+}
+
+void LDIFWriter::writeDeleteRequest(const QString &dn, const ldap::LDAPControls &controls)
+{
+    writeDN(dn);
+    writeControls(controls);
+    writeLine(QStringLiteral("changetype: delete"));
+}
+
+void LDIFWriter::writeModifyDNRequest(const QString &dn, const QString &newRdn, bool deleteOldRdn,
+                                      const std::optional<QString> &newSuperior, const ldap::LDAPControls &controls)
+{
+    writeDN(dn);
+    writeControls(controls);
+    writeLine(QStringLiteral("changetype: moddn"));
+    writeSafeLine(QStringLiteral("newrdn"), newRdn);
+    writeLine(deleteOldRdn ? QStringLiteral("deleteoldrdn:1") : QStringLiteral("deleteoldrdn:0"));
+    if (newSuperior)
+        writeSafeLine(QStringLiteral("newsuperior"), *newSuperior);
+}
+
+void LDIFWriter::writeModifyRequest(const QString &dn, const QList<ldap::LDAPModification> &modifications,
+                                    const ldap::LDAPControls &controls)
+{
+    writeDN(dn);
+    writeControls(controls);
+    writeLine(QStringLiteral("changetype: modify"));
+    for (const ldap::LDAPModification &mod : modifications) {
+        const QString name = mod.attribute.getName();
+        writeLine(QString::fromLatin1(opName(mod.op)) + name);
+        for (const QByteArray &value : mod.attribute.getByteValueArray())
+            writeAttribute(name, value);
+        writeLine(QStringLiteral("-"));
+    }
+}
+
+void LDIFWriter::writeMessage(const LDAPMessage &message)
+{
+    switch (message.type) {
+    case LDAPMessage::SEARCH_RESULT:
+        if (m_request.value_or(false))
+            throw std::invalid_argument("Attempting to write content  in a request stream");
+        m_request = false;
+        writeAddRequest(message.entry, message.controls);
+        break;
+    case LDAPMessage::ADD_REQUEST:
+    case LDAPMessage::DEL_REQUEST:
+    case LDAPMessage::MODIFY_REQUEST:
+    case LDAPMessage::MODIFY_RDN_REQUEST:
+        if (m_request.has_value() && !*m_request)
+            throw std::invalid_argument("Attempting to write request  in a content stream");
+        m_request = true;
+        if (message.type == LDAPMessage::ADD_REQUEST)
+            writeAddRequest(message.entry, message.controls);
+        else if (message.type == LDAPMessage::DEL_REQUEST)
+            writeDeleteRequest(message.dn, message.controls);
+        else if (message.type == LDAPMessage::MODIFY_REQUEST)
+            writeModifyRequest(message.dn, message.modifications, message.controls);
+        else
+            writeModifyDNRequest(message.dn, message.newRdn, message.deleteOldRdn, message.newSuperior,
+                                 message.controls);
+        break;
+    default:
+        throw std::invalid_argument(
+            QStringLiteral("Unsupported request type: %1").arg(int(message.type)).toStdString());
+    }
+    newLine();
+}
+
+} // namespace ombrel::export_

@@ -1,0 +1,144 @@
+#include "LdifImport.h"
+
+#include "export/LDIFReaderExtend.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "singletons/SchemaSingleton.h"
+#include "util/OmbrelException.h"
+
+namespace ombrel::export_ {
+
+namespace {
+
+QString actionOf(LDAPMessage::Type type)
+{
+    switch (type) {
+    case LDAPMessage::DEL_REQUEST:
+        return QStringLiteral("Delete Entry");
+    case LDAPMessage::MODIFY_RDN_REQUEST:
+        return QStringLiteral("Modify RDN");
+    case LDAPMessage::MODIFY_REQUEST:
+        return QStringLiteral("Modify Entry");
+    case LDAPMessage::ADD_REQUEST:
+    case LDAPMessage::SEARCH_RESULT:
+        break;
+    }
+    return QStringLiteral("ADD Entry");
+}
+
+QString fullText(const std::exception &e)
+{
+    if (const auto *o = dynamic_cast<const util::OmbrelException *>(&e))
+        return o->fullText();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+LdifImport::LdifImport(std::shared_ptr<ldap::LDAPConnection> session, bool activeDirectory,
+                       std::shared_ptr<singletons::SchemaSingleton> schema)
+    : m_session(std::move(session)), m_activeDirectory(activeDirectory), m_schema(std::move(schema))
+{
+}
+
+LdifImport::~LdifImport() = default;
+
+bool LdifImport::isDirectoryManaged(const QString &attributeName, const singletons::SchemaSingleton *schema)
+{
+    static const QStringList account{
+        QStringLiteral("userAccountControl"), QStringLiteral("pwdLastSet"),       QStringLiteral("lastLogon"),
+        QStringLiteral("lastLogonTimestamp"), QStringLiteral("lastLogoff"),       QStringLiteral("logonCount"),
+        QStringLiteral("badPwdCount"),        QStringLiteral("badPasswordTime"),  QStringLiteral("accountExpires"),
+        QStringLiteral("sAMAccountType"),     QStringLiteral("primaryGroupID"),   QStringLiteral("objectSid"),
+        QStringLiteral("objectGUID"),         QStringLiteral("whenCreated"),      QStringLiteral("whenChanged")};
+    if (attributeName == QLatin1String("name") || attributeName == QLatin1String("objectClass"))
+        return false;
+    if (account.contains(attributeName))
+        return true;
+    if (!schema)
+        return false;
+    return schema->getAttributeValue(attributeName, QStringLiteral("Modifiable Attribute"))
+           == std::optional<QString>(QStringLiteral("No"));
+}
+
+LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const std::function<bool()> &cancelled,
+                                 const std::function<void(const Status &)> &report)
+{
+    try {
+        if (!m_file) {
+            auto file = std::make_unique<QFile>(fileName);
+            if (!file->open(QIODevice::ReadOnly))
+                throw ldap::LDAPException::withMessage(80, fileName + QStringLiteral(": ") + file->errorString(),
+                                                       file->errorString());
+            m_file = std::move(file);
+        }
+        if (!m_reader)
+            m_reader = std::make_unique<LDIFReaderExtend>(m_file.get(), 1, 8192);
+    } catch (const ldap::LDAPException &e) {
+        const bool io = e.getResultCode() == 80;
+        if (io)
+            m_file.reset();
+        report(Status{std::nullopt, true, e.fullText()});
+        if (io)
+            return Stop::IoFailure;
+        return skipAll ? Stop::EndOfFile : Stop::Failure;
+    }
+
+    while (true) {
+        if (cancelled && cancelled())
+            return Stop::Cancelled;
+        std::optional<LDAPMessage> message;
+        try {
+            message = m_reader->readMessage();
+        } catch (const std::exception &e) {
+            report(Status{std::nullopt, true, fullText(e)});
+            if (!skipAll)
+                return Stop::Failure;
+            continue;
+        }
+        if (!message)
+            return Stop::EndOfFile;
+        sql::table::AttributeDO row;
+        row.setAttributeName(message->getDN());
+        row.setModificationType(actionOf(message->type));
+        try {
+            switch (message->type) {
+            case LDAPMessage::SEARCH_RESULT: {
+                ldap::LDAPEntry entry = message->entry;
+                if (m_activeDirectory) {
+                    QList<ldap::LDAPAttribute> kept;
+                    for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
+                        if (!isDirectoryManaged(a.getName(), m_schema.get()))
+                            kept.append(a);
+                    entry = ldap::LDAPEntry(entry.getDN(), kept);
+                }
+                m_session->add(entry);
+                break;
+            }
+            case LDAPMessage::ADD_REQUEST:
+                m_session->add(message->entry, message->controls);
+                break;
+            case LDAPMessage::DEL_REQUEST:
+                m_session->deleteEntry(message->dn, message->controls);
+                break;
+            case LDAPMessage::MODIFY_REQUEST:
+                m_session->modify(message->dn, message->modifications, message->controls);
+                break;
+            case LDAPMessage::MODIFY_RDN_REQUEST:
+                m_session->rename(message->dn, message->newRdn, message->newSuperior.value_or(QString()),
+                                  message->deleteOldRdn, message->controls);
+                break;
+            }
+            row.setStatus(QStringLiteral("Working"));
+            report(Status{row, false, QString()});
+        } catch (const std::exception &e) {
+            row.setStatus(QStringLiteral("Error"));
+            row.setErrorMessage(util::messageOf(e));
+            report(Status{row, true, fullText(e)});
+            if (!skipAll)
+                return Stop::Failure;
+        }
+    }
+}
+
+} // namespace ombrel::export_

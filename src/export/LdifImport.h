@@ -1,0 +1,66 @@
+#pragma once
+
+#include "sql/table/AttributeDO.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ombrel::ldap {
+class LDAPConnection;
+}
+namespace ombrel::singletons {
+class SchemaSingleton;
+}
+
+namespace ombrel::export_ {
+
+class LDIFReaderExtend;
+
+// Applies an LDIF file to a directory, record by record, on the session it is given: a content
+// record is added as a new entry (on Active Directory without the attributes the directory
+// manages itself), a change record is sent as its add, delete, modify or modify-DN request.
+// The file and its reader stay open across calls of run(), so an import stopped at a failure
+// goes on with the next record.
+class LdifImport
+{
+public:
+    // What one record (or a failure that belongs to no record) came to.
+    struct Status
+    {
+        // The record's row: DN, action ("ADD Entry", "Delete Entry", "Modify RDN",
+        // "Modify Entry"), status "Working" or "Error", the message. Absent for a failure of
+        // the reader or the file.
+        std::optional<sql::table::AttributeDO> row;
+        bool failed = false;
+        // The failure's full text (LDAP errors with their result code and server message).
+        QString error;
+    };
+    enum class Stop { EndOfFile, Failure, IoFailure, Cancelled };
+
+    LdifImport(std::shared_ptr<ldap::LDAPConnection> session, bool activeDirectory,
+               std::shared_ptr<singletons::SchemaSingleton> schema);
+    ~LdifImport();
+
+    // Reads records from the file (opened at the first call; fileName is read then) until
+    // the end, a failure without skip-all, an I/O failure (always a stop), or cancelled()
+    // answers true before a record. Each outcome goes to report, in file order.
+    Stop run(const QString &fileName, bool skipAll, const std::function<bool()> &cancelled,
+             const std::function<void(const Status &)> &report);
+
+    // Whether Active Directory maintains the attribute itself (not sent on import).
+    static bool isDirectoryManaged(const QString &attributeName, const singletons::SchemaSingleton *schema);
+
+private:
+    std::shared_ptr<ldap::LDAPConnection> m_session;
+    bool m_activeDirectory;
+    std::shared_ptr<singletons::SchemaSingleton> m_schema;
+    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<LDIFReaderExtend> m_reader;
+};
+
+} // namespace ombrel::export_

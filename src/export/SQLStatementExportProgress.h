@@ -1,0 +1,40 @@
+#pragma once
+
+#include "export/ExportJob.h"
+#include "export/SqlStatementFormat.h"
+
+#include <memory>
+
+class QSaveFile;
+
+namespace ombrel::export_ {
+
+// The export of search results as a file of INSERT, UPDATE or DELETE statements
+// (SqlStatementFormat): the header of its kind, then one statement per entry found.
+class SQLStatementExportProgress : public ExportJob
+{
+public:
+    using Kind = SqlStatementFormat::Kind;
+
+    SQLStatementExportProgress(Kind kind, const QString &fileName, const ExportSearch &search,
+                               const ExportSource &source);
+    ~SQLStatementExportProgress() override;
+
+    Kind kind() const { return m_kind; }
+    // "SQL Insert Export", "SQL Update Export", "SQL Delete Export".
+    static QString titleOf(Kind kind);
+
+protected:
+    void open() override;
+    void write(const ldap::LDAPEntry &entry) override;
+    void commit() override;
+    void discard() override;
+
+private:
+    void put(const QString &text);
+
+    Kind m_kind;
+    std::unique_ptr<QSaveFile> m_file;
+};
+
+} // namespace ombrel::export_

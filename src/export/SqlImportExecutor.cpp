@@ -1,0 +1,116 @@
+#include "SqlImportExecutor.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "ldap/LDAPException.h"
+#include "sql/JdbcLdapDelete.h"
+#include "sql/JdbcLdapInsert.h"
+#include "sql/JdbcLdapUpdate.h"
+#include "sql/JndiLdapConnection.h"
+#include "util/OmbrelException.h"
+
+#include <QRegularExpression>
+
+namespace ombrel::export_ {
+
+namespace {
+
+ldap::LDAPException refusal(const QString &text, const QString &serverMessage = QString())
+{
+    return ldap::LDAPException::withMessage(1, text, serverMessage.isEmpty() ? text : serverMessage);
+}
+
+ldap::LDAPException noRecord()
+{
+    return refusal(QStringLiteral("No record found please check sql statement"), QStringLiteral("No record found error"));
+}
+
+} // namespace
+
+SqlImportExecutor::Scoped SqlImportExecutor::replaceScoreFromSql(const QString &statement)
+{
+    static const QRegularExpression scopeWord(QStringLiteral("\\s*\\b(basescope|onelevelscope|subtreescope)\\s*;?\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    Scoped result;
+    QString text = statement.trimmed();
+    const QRegularExpressionMatch match = scopeWord.match(text);
+    if (match.hasMatch()) {
+        const QString word = match.captured(1).toLower();
+        result.scope = word == QLatin1String("basescope") ? 0 : word == QLatin1String("onelevelscope") ? 1 : 2;
+        text.truncate(match.capturedStart());
+    }
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    result.text = text.trimmed();
+    return result;
+}
+
+void SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &statement)
+{
+    if (statement.isEmpty())
+        return;
+    const QString lower = statement.toLower();
+    if ((lower.startsWith(QLatin1String("updateadd")) || lower.startsWith(QLatin1String("updatereplace"))
+         || lower.startsWith(QLatin1String("update")) || lower.startsWith(QLatin1String("delete")))
+        && (lower.contains(QLatin1String("subtreescope")) || lower.contains(QLatin1String("onelevelscope"))))
+        throw refusal(QStringLiteral("Only basescope is allowed"));
+    const Scoped scoped = replaceScoreFromSql(statement);
+    QString text = scoped.text;
+    if (text.contains(QRegularExpression(QStringLiteral("group by"), QRegularExpression::CaseInsensitiveOption)))
+        throw refusal(QStringLiteral("Group by Not allowed"));
+    if (text.contains(QRegularExpression(QStringLiteral("having"), QRegularExpression::CaseInsensitiveOption)))
+        throw refusal(QStringLiteral("Having Not allowed"));
+    if (text.startsWith(QLatin1String("select")))
+        throw refusal(QStringLiteral("Select statements not allowed"));
+    const QString kind = text.trimmed().toLower();
+    if (!kind.startsWith(QLatin1String("update")) && !kind.startsWith(QLatin1String("insert"))
+        && !kind.startsWith(QLatin1String("delete")))
+        throw refusal(QStringLiteral("Only Update, Delete, Insert Statements allowed"),
+                      QStringLiteral("Select statements not allowed"));
+    if (!browser)
+        throw ldap::LDAPException::withMessage(1, QStringLiteral("The connection is closed"));
+    try {
+        auto engine = sql::JndiLdapConnection::createConnection(*browser);
+        if (!engine)
+            throw ldap::LDAPException(91, QStringLiteral("The connection is closed"));
+        if (kind.startsWith(QLatin1String("update"))) {
+            int code = 2;
+            if (kind.startsWith(QLatin1String("updateadd"))) {
+                text.replace(QRegularExpression(QStringLiteral("^\\s*UpdateAdd"), QRegularExpression::CaseInsensitiveOption),
+                             QStringLiteral("Update"));
+                code = 0;
+            } else if (kind.startsWith(QLatin1String("updatereplace"))) {
+                text.replace(QRegularExpression(QStringLiteral("^\\s*UpdateReplace"),
+                                                QRegularExpression::CaseInsensitiveOption),
+                             QStringLiteral("Update"));
+                code = 5;
+            }
+            sql::JdbcLdapUpdate update;
+            update.init(engine.get(), text);
+            if (update.executeUpdate(scoped.scope, text, 0, code, true, browser->connectionName()) <= 0)
+                throw noRecord();
+        } else if (kind.startsWith(QLatin1String("insert"))) {
+            sql::JdbcLdapInsert insert;
+            insert.init(engine.get(), text);
+            insert.executeUpdate();
+        } else {
+            sql::JdbcLdapDelete del;
+            del.init(engine.get(), text);
+            if (del.executeUpdate(scoped.scope, text, 0, true) <= 0)
+                throw noRecord();
+        }
+    } catch (const ldap::LDAPException &e) {
+        if (e.getResultCode() == 1)
+            throw;
+        // Keep the server's own words: the import shows which entry failed and why.
+        QString message = e.message();
+        if (!e.getLDAPErrorMessage().isEmpty() && e.getLDAPErrorMessage() != message)
+            message += QStringLiteral(": ") + e.getLDAPErrorMessage();
+        throw ldap::LDAPException::withMessage(1, message, message);
+    } catch (const std::exception &e) {
+        const QString message = util::messageOf(e);
+        throw ldap::LDAPException::withMessage(1, message, message);
+    }
+}
+
+} // namespace ombrel::export_

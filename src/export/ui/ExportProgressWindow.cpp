@@ -1,0 +1,180 @@
+#include "ExportProgressWindow.h"
+
+#include "export/ExportJob.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorStatus.h"
+#include "util/OmbrelException.h"
+#include "util/UiThread.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ombrel::export_::ui {
+
+ExportProgressWindow::ExportProgressWindow(QWidget *parent, std::shared_ptr<ExportJob> job, const QSize &size)
+    : QDialog(parent), m_job(std::move(job)), m_monitor(std::make_shared<progressmonitor::JobMonitor>())
+{
+    setWindowTitle(m_job->name());
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(size);
+    auto *layout = new QVBoxLayout(this);
+    m_label = new QLabel(EXPORTING, this);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_bar = new QProgressBar(this);
+    m_bar->setRange(0, 10);
+    m_bar->setValue(0);
+    m_bar->setTextVisible(false);
+    m_label2 = new QLabel(this);
+    m_label2->setObjectName(QStringLiteral("label_2"));
+    for (QWidget *w : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_bar), static_cast<QWidget *>(m_label2)})
+        w->setFixedWidth(456);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    auto *buttons = new QHBoxLayout;
+    m_openFolder = new QPushButton(QStringLiteral("Open Folder"), this);
+    m_openFile = new QPushButton(QStringLiteral("   Open File   "), this);
+    m_cancel = new QPushButton(QStringLiteral("   Cancel   "), this);
+    m_openFolder->setEnabled(false);
+    m_openFile->setEnabled(false);
+    buttons->addWidget(m_openFolder);
+    buttons->addWidget(m_openFile);
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_label2);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &ExportProgressWindow::cancelPressed);
+    connect(m_openFile, &QPushButton::clicked, this, [this] {
+        launch(m_job->fileName());
+        close();
+    });
+    connect(m_openFolder, &QPushButton::clicked, this, [this] {
+        launch(QFileInfo(m_job->fileName()).absolutePath());
+        close();
+    });
+
+    QPointer<ExportProgressWindow> self(this);
+    ExportJob::Listener listener;
+    listener.started = [self](int maximum) {
+        util::postToUi(self, [self, maximum] {
+            self->m_bar->setMaximum(maximum);
+            self->m_bar->setValue(2);
+        });
+    };
+    listener.progress = [self](const QString &text) {
+        util::postToUi(self, [self, text] { self->m_label2->setText(text); });
+    };
+    listener.finalizing = [self] {
+        util::postToUi(self, [self] {
+            if (self->m_monitor->isCanceled())
+                return;
+            self->m_label->setText(FINALIZING);
+            self->m_bar->setValue(std::max(0, self->m_bar->maximum() - 2));
+        });
+    };
+    m_job->setListener(listener);
+}
+
+ExportProgressWindow::~ExportProgressWindow()
+{
+    // A window closed while its export runs stops the export.
+    if (!m_ended)
+        m_monitor->cancel();
+}
+
+void ExportProgressWindow::start()
+{
+    show();
+    m_run = progressmonitor::JobRunner::start(m_job, m_monitor, this,
+                                              [this](const progressmonitor::JobRun &run) { finished(run); });
+}
+
+void ExportProgressWindow::cancelPressed()
+{
+    if (m_ended) {
+        close();
+        return;
+    }
+    m_cancel->setEnabled(false);
+    m_label->setText(CANCELING);
+    m_label2->clear();
+    m_monitor->cancel();
+}
+
+void ExportProgressWindow::reject()
+{
+    if (!m_ended) {
+        cancelPressed();
+        return;
+    }
+    QDialog::reject();
+}
+
+void ExportProgressWindow::finished(const progressmonitor::JobRun &run)
+{
+    m_ended = true;
+    switch (run.outcome()) {
+    case progressmonitor::JobRun::Outcome::Succeeded: {
+        const QString error = m_job->directoryError();
+        QPalette palette = m_label->palette();
+        if (!error.isEmpty()) {
+            palette.setColor(QPalette::WindowText, Qt::red);
+            m_label->setText(error);
+        } else {
+            m_label->setText(QStringLiteral("File Created"));
+        }
+        m_label->setPalette(palette);
+        m_label2->setText(QStringLiteral("Done... No of records exported : ") + QString::number(m_job->count()));
+        m_openFile->setEnabled(true);
+        m_openFolder->setEnabled(true);
+        m_cancel->setText(QStringLiteral("Close"));
+        m_cancel->setEnabled(true);
+        m_bar->setValue(m_bar->maximum());
+        break;
+    }
+    case progressmonitor::JobRun::Outcome::Failed: {
+        m_bar->setValue(m_bar->maximum());
+        QPalette palette = m_label->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        m_label->setPalette(palette);
+        try {
+            std::rethrow_exception(run.failure());
+        } catch (const ldap::LDAPException &e) {
+            m_label->setText(e.message());
+            messagebox::ErrorStatus::report(m_job->errorTitle(), e);
+        } catch (const std::exception &e) {
+            m_label->setText(util::messageOf(e));
+            messagebox::ErrorStatus::report(m_job->errorTitle(), e);
+        } catch (...) {
+        }
+        close();
+        break;
+    }
+    case progressmonitor::JobRun::Outcome::Cancelled:
+    case progressmonitor::JobRun::Outcome::Running:
+        close();
+        break;
+    }
+    Q_EMIT exportEnded();
+}
+
+void ExportProgressWindow::launch(const QString &path)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        const QString text = QStringLiteral("Cannot open %1").arg(path);
+        messagebox::ErrorStatus::report(QStringLiteral("Folder Open Error"), util::OmbrelException(text, text));
+    }
+}
+
+} // namespace ombrel::export_::ui

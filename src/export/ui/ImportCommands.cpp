@@ -1,0 +1,85 @@
+#include "ImportCommands.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "export/LdifCopyProgress.h"
+#include "export/ui/LdifToLdapDialog.h"
+#include "export/ui/SQLToLdapDialog.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorStatus.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+
+namespace ombrel::export_::ui {
+
+namespace {
+
+template<typename Dialog>
+QWidget *openFor(shell::ui::OmbrelMainAppWindow &window)
+{
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    if (!browser)
+        return nullptr;
+    shell::ui::BrowserTabFrame *frame = window.frameOf(browser);
+    auto *dialog = new Dialog(&window, browser, frame ? frame->logListener() : nullptr);
+    dialog->show();
+    return dialog;
+}
+
+} // namespace
+
+QWidget *openLdifImport(shell::ui::OmbrelMainAppWindow &window)
+{
+    return openFor<LdifToLdapDialog>(window);
+}
+
+QWidget *openSqlImport(shell::ui::OmbrelMainAppWindow &window)
+{
+    return openFor<SQLToLdapDialog>(window);
+}
+
+void registerImportCommands()
+{
+    shell::ui::registerCommand(QStringLiteral("ldifImportAction"),
+                               [](shell::ui::OmbrelMainAppWindow &window) { openLdifImport(window); });
+    shell::ui::registerCommand(QStringLiteral("sqlImportAction"),
+                               [](shell::ui::OmbrelMainAppWindow &window) { openSqlImport(window); });
+}
+
+void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window, const QString &dn)
+{
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    if (!browser)
+        return;
+    try {
+        auto session = browser->getConn();
+        if (!session) {
+            shell::OmbrelMainApp::reconnect(browser);
+            session = browser->getConn();
+        }
+        if (!session)
+            throw ldap::LDAPException(91, QStringLiteral("The connection is closed"));
+        const QString text = LdifCopyProgress::entryAsLdif(*session, dn);
+        if (text.isEmpty()) {
+            QLineEdit *status = window.leftLabel();
+            status->setText(LdifCopyProgress::FAILED);
+            QPalette palette = status->palette();
+            palette.setColor(QPalette::Text, Qt::red);
+            status->setPalette(palette);
+            return;
+        }
+        QApplication::clipboard()->setText(text);
+    } catch (const ldap::LDAPException &e) {
+        messagebox::ErrorStatus::report(QStringLiteral("Error Occured"), e);
+    } catch (const std::exception &e) {
+        messagebox::ErrorStatus::report(QStringLiteral("Error Occured"), e);
+    }
+}
+
+} // namespace ombrel::export_::ui

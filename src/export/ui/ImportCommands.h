@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ombrel::shell::ui {
+class OmbrelMainAppWindow;
+}
+
+namespace ombrel::export_::ui {
+
+// Plugs the import dialogs into the main window's Import menu: "Ldif" (ldifImportAction,
+// Ctrl+Alt+I) and "SQL" (sqlImportAction, Ctrl+Alt+S). Each opens its dialog, not modal, for
+// the connection tab in front; nothing opens without one.
+void registerImportCommands();
+
+// Opens the dialogs for the tab in front of the window; the dialog, or nullptr without a tab.
+QWidget *openLdifImport(shell::ui::OmbrelMainAppWindow &window);
+QWidget *openSqlImport(shell::ui::OmbrelMainAppWindow &window);
+
+// "Copy Entry as Ldif" for an entry of the tab in front: its LDIF text on the clipboard, or
+// "Copy Entry as LDIF Operation Failed" in red in the status line when it cannot be read; a
+// lost session or another failure is shown in the error box "Error Occured".
+void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window, const QString &dn);
+
+} // namespace ombrel::export_::ui

@@ -1,0 +1,302 @@
+#include "SQLToLdapDialog.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "export/SqlImportExecutor.h"
+#include "progressmonitor/JobRunner.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/OmbrelException.h"
+#include "util/PasswordValueMasker.h"
+#include "util/SqlFileReader.h"
+#include "util/UiThread.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace ombrel::export_::ui {
+
+namespace {
+
+enum Column { SELECT, NUMBER, SQL, STATUS, ACTION, MESSAGES };
+
+} // namespace
+
+SQLToLdapDialog::SQLToLdapDialog(QWidget *parent, std::shared_ptr<browser::OmbrelBrowser> browser, log::LogListener *log)
+    : ImportDialogBase(parent, std::move(browser), log)
+{
+    setWindowTitle(QStringLiteral("SQL Import"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/LdifImport_16x16.gif")));
+    setFileLabel(QStringLiteral("File Name: "));
+    QToolButton *reloadButton = addFileRowButton(QStringLiteral("Reload file"), QStringLiteral(":/images/Referesh_16x16.gif"));
+    const bool ad = m_browser && m_browser->checkIfActiveDirectory();
+    setMessage(ad ? QStringLiteral("Active Directory system attributes are not imported \n Please select a sql file to import records from")
+                  : QStringLiteral("Please select a sql file to import records from"),
+               ad ? MessageType::Warning : MessageType::Information);
+    if (m_browser) {
+        QStringList names;
+        for (const QString &name : singletons::ReadWriteFileSingleton::getSqlStatementFileName(m_browser->connectionName()))
+            if (!name.isEmpty() && !names.contains(name))
+                names << name;
+        m_fileCombo->addItems(names);
+    }
+    setUpTable(m_table);
+    m_start->hide();
+    connect(m_start, &QPushButton::clicked, this, [this] { startUpdateButton(); });
+    connect(reloadButton, &QToolButton::clicked, this, &SQLToLdapDialog::reload);
+    connect(m_fileCombo, &QComboBox::activated, this, [this] {
+        if (m_fileCombo->currentText() == m_fileName)
+            return;
+        if (m_browser)
+            singletons::ReadWriteFileSingleton::saveSqlStatementFileName(m_browser->connectionName(),
+                                                                         m_fileCombo->currentText());
+        reload();
+    });
+    m_fileName = m_fileCombo->currentText();
+    if (!m_fileName.isEmpty()) {
+        setMessage(QStringLiteral("Parsing SQL File, please wait..."), MessageType::Information);
+        startLoadingFile();
+    }
+}
+
+SQLToLdapDialog::~SQLToLdapDialog() = default;
+
+void SQLToLdapDialog::setUpTable(QTableWidget *table)
+{
+    table->setColumnCount(6);
+    table->setHorizontalHeaderLabels({QStringLiteral("Select"), QStringLiteral("#"), QStringLiteral("SQL"),
+                                      QStringLiteral("Status"), QStringLiteral("Action"), QStringLiteral("Messages")});
+    table->horizontalHeader()->setSectionsMovable(true);
+    table->setColumnWidth(SELECT, 60);
+    table->setColumnWidth(NUMBER, 45);
+    table->setColumnWidth(SQL, 420);
+    table->setColumnWidth(STATUS, 60);
+    table->setColumnWidth(ACTION, 90);
+    fillTable();
+}
+
+void SQLToLdapDialog::setStart()
+{
+    m_successfullCount = 0;
+    m_errorCount = 0;
+    m_count = 0;
+    m_finished = false;
+    m_close->setText(QStringLiteral("Cancel"));
+    m_start->setText(QStringLiteral("Start Importing..."));
+    m_start->setEnabled(true);
+    m_logOnly->setEnabled(true);
+    m_fileName = m_fileCombo->currentText();
+    m_skip->hide();
+    m_skipAll->hide();
+    m_skip->setEnabled(false);
+    m_skipAll->setEnabled(false);
+}
+
+void SQLToLdapDialog::reload()
+{
+    if (m_running)
+        return;  // the statements of a run stay as they are until it ends
+    setStart();
+    m_rows.clear();
+    if (m_table)
+        m_table->setRowCount(0);
+    setMessage(QStringLiteral("Parsing SQL File, please wait..."), MessageType::Information);
+    startLoadingFile();
+}
+
+void SQLToLdapDialog::startLoadingFile()
+{
+    const QString fileName = m_fileName;
+    auto rows = std::make_shared<QList<sql::table::AttributeDO>>();
+    auto error = std::make_shared<QString>();
+    auto job = progressmonitor::Job::fromFunction(QStringLiteral("SQL Import"), [fileName, rows, error](progressmonitor::JobMonitor &) {
+        *rows = util::SqlFileReader::readLines(fileName, error.get());
+    });
+    const int generation = ++m_loadGeneration;
+    progressmonitor::JobRunner::start(job, {}, this, [this, rows, error, generation](const progressmonitor::JobRun &) {
+        if (generation != m_loadGeneration)
+            return;
+        if (!error->isEmpty()) {
+            setMessage(*error, MessageType::Error);
+            m_start->hide();
+            Q_EMIT loaded();
+            return;
+        }
+        m_rows = *rows;
+        fillTable();
+        const bool ad = m_browser && m_browser->checkIfActiveDirectory();
+        if (m_rows.isEmpty()) {
+            m_start->hide();
+            setMessage(NO_RECORD, MessageType::Error);
+        } else {
+            setMessage(ad ? QStringLiteral("Active Directory system attributes are not imported \n To import these records click the 'Start Importing..' button")
+                          : QStringLiteral("To import these records click the 'Start Importing..' button"),
+                       ad ? MessageType::Warning : MessageType::Information);
+            m_start->show();
+        }
+        Q_EMIT loaded();
+    });
+}
+
+QString SQLToLdapDialog::masked(const QString &statement) const
+{
+    return util::PasswordValueMasker::maskStatement(statement, util::PasswordValueMasker::builtInPasswordAttributes());
+}
+
+void SQLToLdapDialog::fillTable()
+{
+    if (!m_table)
+        return;
+    m_table->setRowCount(0);
+    m_table->setRowCount(int(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const auto &row = m_rows.at(i);
+        auto *select = new QTableWidgetItem;
+        select->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        select->setCheckState(row.isSelected() ? Qt::Checked : Qt::Unchecked);
+        m_table->setItem(i, SELECT, select);
+        auto *number = new QTableWidgetItem(QString::number(row.getLineNumber()));
+        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+        m_table->setItem(i, NUMBER, number);
+        // Password values are shown masked; the statement itself keeps them.
+        auto *text = new QTableWidgetItem(masked(row.getAttributeName()));
+        text->setData(Qt::UserRole, row.getAttributeName());
+        m_table->setItem(i, SQL, text);
+        for (int c : {STATUS, ACTION, MESSAGES}) {
+            auto *item = new QTableWidgetItem(c == ACTION ? row.getModificationType() : QString());
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            m_table->setItem(i, c, item);
+        }
+    }
+}
+
+std::optional<QString> SQLToLdapDialog::statementAt(int index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return std::nullopt;
+    if (!m_table)
+        return m_rows.at(index).getAttributeName();
+    const QTableWidgetItem *select = m_table->item(index, SELECT);
+    if (select && select->checkState() != Qt::Checked)
+        return std::nullopt;
+    const QTableWidgetItem *text = m_table->item(index, SQL);
+    if (!text)
+        return m_rows.at(index).getAttributeName();
+    // An edited cell is the text to run; an untouched one still holds the masked form.
+    return text->text() == masked(text->data(Qt::UserRole).toString()) ? text->data(Qt::UserRole).toString() : text->text();
+}
+
+void SQLToLdapDialog::updateStatus(int index, const std::optional<QString> &error)
+{
+    const QString statement = masked(m_rows.at(index).getAttributeName());
+    QString line;
+    if (error) {
+        ++m_errorCount;
+        line = QStringLiteral(" Error Occured while processing: ") + statement + QStringLiteral(" Message: ") + *error;
+        m_rows[index].setStatus(QStringLiteral("Error"));
+        m_rows[index].setErrorMessage(*error);
+    } else {
+        ++m_successfullCount;
+        line = QStringLiteral(" Successfully Processed: ") + statement;
+        m_rows[index].setStatus(QStringLiteral("Working"));
+    }
+    const QString logLine = prefix() + line + QLatin1Char('\n');
+    if (!m_writeOnlyToFile) {
+        appendToPane(prefix() + line);
+        if (m_table) {
+            QTableWidgetItem *status = m_table->item(index, STATUS);
+            status->setIcon(QIcon(error ? QStringLiteral(":/images/error30x16.gif") : QStringLiteral(":/images/tickmark30x16.gif")));
+            status->setData(Qt::UserRole, m_rows.at(index).getStatus());
+            status->setToolTip(m_rows.at(index).getStatus());
+            m_table->item(index, MESSAGES)->setText(error.value_or(QString()));
+            m_table->selectRow(index);
+            m_table->scrollToItem(status);
+        }
+    }
+    publishToLog(logLine);
+    if (error)
+        showSkipButtons();
+}
+
+void SQLToLdapDialog::startWorker()
+{
+    QPointer<SQLToLdapDialog> self(this);
+    const auto cancelled = m_cancelled;
+    const auto browser = m_browser;
+    auto work = [self, cancelled, browser](progressmonitor::JobMonitor &) {
+        while (true) {
+            if (cancelled->load() || tabGone(browser))
+                break;
+            // The row's turn: its current text, or nothing when it is not ticked or the end.
+            struct Turn
+            {
+                int index = -1;
+                std::optional<QString> text;
+                bool skipAll = false;
+            };
+            const auto turn = util::callOnUi(self, [&] {
+                Turn t;
+                if (self->m_count < self->m_rows.size()) {
+                    t.index = self->m_count;
+                    t.text = self->statementAt(t.index);
+                    t.skipAll = self->m_skipAllFlag;
+                }
+                return t;
+            });
+            if (!turn || turn->index < 0)
+                break;
+            if (!turn->text) {
+                util::callOnUi(self, [&] { ++self->m_count; });
+                continue;
+            }
+            std::optional<QString> error;
+            try {
+                SqlImportExecutor::runSqlFromFile(browser, *turn->text);
+            } catch (const std::exception &e) {
+                const auto *o = dynamic_cast<const util::OmbrelException *>(&e);
+                error = o ? o->fullText() : QString::fromUtf8(e.what());
+            }
+            util::callOnUi(self, [&] {
+                ++self->m_count;
+                self->updateStatus(turn->index, error);
+            });
+            if (error && !turn->skipAll)
+                break;
+        }
+        util::callOnUi(self, [&] {
+            if (self->m_count >= self->m_rows.size() && !self->m_finished)
+                self->setClose();
+            self->workerEnded();
+        });
+    };
+    progressmonitor::JobRunner::start(progressmonitor::Job::fromFunction(QStringLiteral("SQL Import"), work));
+}
+
+void SQLToLdapDialog::logOnlyChanged(bool on)
+{
+    ImportDialogBase::logOnlyChanged(on);
+    if (!on)
+        reload();
+    m_skipAllFlag = true;
+}
+
+void SQLToLdapDialog::setClose()
+{
+    m_finished = true;
+    m_skipAllFlag = false;
+    setMessage(QStringLiteral("%1 successfull - %2 error(s)").arg(m_successfullCount).arg(m_errorCount),
+               MessageType::Information);
+    m_skip->setEnabled(false);
+    m_skipAll->setEnabled(false);
+    m_close->setEnabled(true);
+    m_close->setText(QStringLiteral("Close"));
+    m_start->setText(QStringLiteral("Start Importing..."));
+    m_start->hide();
+    if (!m_fileName.isEmpty() && m_browser)
+        singletons::ReadWriteFileSingleton::saveSqlStatementFileName(m_browser->connectionName(), m_fileName);
+}
+
+} // namespace ombrel::export_::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "export/ui/ImportDialogBase.h"
+#include "sql/table/AttributeDO.h"
+
+#include <QList>
+
+namespace ombrel::export_::ui {
+
+// "SQL Import": reads a file of INSERT, UPDATE and DELETE statements into a table (one row per
+// statement: Select, #, SQL, Status, Action, Messages), then runs the ticked rows one after the
+// other on the connection tab it was opened for (SqlImportExecutor). Each statement gets a line
+// " Successfully Processed: ..." or " Error Occured while processing: ... Message: ..." in the
+// pane and the tab's log, password values masked; the run stops at the first failure unless
+// errors are skipped. The statement text in the table may be edited before its turn comes.
+class SQLToLdapDialog : public ImportDialogBase
+{
+    Q_OBJECT
+public:
+    SQLToLdapDialog(QWidget *parent, std::shared_ptr<browser::OmbrelBrowser> browser, log::LogListener *log);
+    ~SQLToLdapDialog() override;
+
+    // Loads the file named in the combo (as Reload does).
+    void reload();
+    const QList<sql::table::AttributeDO> &rows() const { return m_rows; }
+
+    static inline const QString NO_RECORD = QStringLiteral(
+        "No Record Found. Only update, delete and insert statments are allowed with basescope;. Also make sure semicolon(;) is present after basescope");
+
+Q_SIGNALS:
+    void loaded();
+
+protected:
+    void setUpTable(QTableWidget *table) override;
+    void startWorker() override;
+    void setClose() override;
+    void logOnlyChanged(bool on) override;
+
+private:
+    void setStart();
+    void startLoadingFile();
+    void fillTable();
+    // The statement text of row i as it stands in the table now (UI thread).
+    std::optional<QString> statementAt(int index) const;
+    void updateStatus(int index, const std::optional<QString> &error);
+    QString masked(const QString &statement) const;
+
+    QList<sql::table::AttributeDO> m_rows;
+    int m_count = 0;
+    int m_loadGeneration = 0;  // a load that a newer one replaced is dropped
+    bool m_finished = false;
+};
+
+} // namespace ombrel::export_::ui

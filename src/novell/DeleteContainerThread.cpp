@@ -1,0 +1,77 @@
+#include "DeleteContainerThread.h"
+
+#include "SubtreeReads.h"
+
+#include "ldap/LDAPConnection.h"
+#include "progressmonitor/SuperProgressBar.h"
+
+namespace ombrel::novell {
+
+DeleteContainerThread::DeleteContainerThread(ldap::LDAPConnection &lc, const QString &deleteDN,
+                                             progressmonitor::SuperProgressBar &operation)
+    : m_lc(lc), m_deleteDN(deleteDN), m_operation(operation)
+{
+}
+
+bool DeleteContainerThread::stopped() const
+{
+    return m_operation.getWorkerCancelled();
+}
+
+void DeleteContainerThread::run()
+{
+    if (stopped())
+        return;
+    processSearchResults(search(m_deleteDN));
+    deleteEntry(m_deleteDN);
+}
+
+QList<ldap::LDAPEntry> DeleteContainerThread::search(const QString &dn)
+{
+    return SubtreeReads::readOneLevel(m_lc, dn, m_operation, QStringLiteral("Delete Error"));
+}
+
+void DeleteContainerThread::processSearchResults(const QList<ldap::LDAPEntry> &entries)
+{
+    if (stopped())
+        return;
+    for (const ldap::LDAPEntry &entry : entries) {
+        if (stopped())
+            return;
+        if (SubtreeReads::isContainer(entry)) {
+            DeleteContainerThread child(m_lc, entry.getDN(), m_operation);
+            child.processSearchResults(child.search(entry.getDN()));
+            child.deleteEntry(entry.getDN());
+        } else {
+            deleteEntry(entry.getDN());
+        }
+    }
+}
+
+void DeleteContainerThread::deleteContainer(const QString &dn)
+{
+    processSearchResults(search(dn));
+}
+
+bool DeleteContainerThread::deleteEntry(const QString &dn)
+{
+    if (stopped())
+        return false;
+    const int c = count.fetch_add(1);
+    if (c % 50 == 1 && m_operation.showsDeleteProgress()) {
+        m_operation.deleteChildItems(dn, c);
+        m_operation.publishBuffer();
+    }
+    try {
+        m_lc.deleteEntry(dn);
+    } catch (const ldap::LDAPException &e) {
+        if (m_operation.reportErrorOrAbort(QStringLiteral("Delete Error"), e))
+            m_operation.setWorkerCancelled();
+        return false;
+    }
+    m_operation.appendLog(QStringLiteral("Deleted Entry: ") + dn);
+    m_operation.entryDeleted(dn);
+    return true;
+}
+
+} // namespace ombrel::novell

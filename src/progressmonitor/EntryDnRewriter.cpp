@@ -1,0 +1,138 @@
+#include "EntryDnRewriter.h"
+
+#include "ldap/LDAPDN.h"
+
+#include <ldap.h>
+
+#include <QScopeGuard>
+
+namespace ombrel::progressmonitor {
+
+using ldap::LDAPDN;
+
+QStringList EntryDnRewriter::rdns(const QString &dn)
+{
+    QStringList out;
+    QString rest = dn;
+    while (!rest.trimmed().isEmpty()) {
+        const qsizetype cut = LDAPDN::firstRdnSeparator(rest);
+        if (cut < 0) {
+            out.append(rest.trimmed());
+            break;
+        }
+        out.append(rest.left(cut).trimmed());
+        rest = rest.mid(cut + 1);
+    }
+    return out;
+}
+
+namespace {
+
+QString comparable(const QString &rdn)
+{
+    const auto normal = LDAPDN::normalize(rdn);
+    return (normal ? *normal : rdn).toLower();
+}
+
+// How many RDNs of dn stand before the suffix base; absent when base is no suffix of dn.
+std::optional<qsizetype> leadingRdns(const QString &dn, const QString &base)
+{
+    const QStringList d = EntryDnRewriter::rdns(dn);
+    const QStringList b = EntryDnRewriter::rdns(base);
+    if (b.size() > d.size())
+        return std::nullopt;
+    const qsizetype offset = d.size() - b.size();
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        if (comparable(d.at(offset + i)) != comparable(b.at(i)))
+            return std::nullopt;
+    }
+    return offset;
+}
+
+} // namespace
+
+bool EntryDnRewriter::sameRdn(const QString &a, const QString &b)
+{
+    return comparable(a) == comparable(b);
+}
+
+bool EntryDnRewriter::sameDn(const QString &a, const QString &b)
+{
+    const auto lead = leadingRdns(a, b);
+    return lead && *lead == 0 && rdns(a).size() == rdns(b).size();
+}
+
+bool EntryDnRewriter::isSameOrBelow(const QString &dn, const QString &base)
+{
+    return leadingRdns(dn, base).has_value();
+}
+
+bool EntryDnRewriter::isBelow(const QString &dn, const QString &base)
+{
+    const auto lead = leadingRdns(dn, base);
+    return lead && *lead > 0;
+}
+
+std::optional<QString> EntryDnRewriter::rebase(const QString &dn, const QString &oldBase, const QString &newBase)
+{
+    const auto lead = leadingRdns(dn, oldBase);
+    if (!lead)
+        return std::nullopt;
+    QStringList parts = rdns(dn).mid(0, *lead);
+    if (!newBase.trimmed().isEmpty())
+        parts.append(newBase.trimmed());
+    return parts.join(QLatin1Char(','));
+}
+
+QString EntryDnRewriter::firstRdn(const QString &dn)
+{
+    const QStringList parts = rdns(dn);
+    return parts.isEmpty() ? QString() : parts.first();
+}
+
+QString EntryDnRewriter::parentDn(const QString &dn)
+{
+    const qsizetype cut = LDAPDN::firstRdnSeparator(dn);
+    return cut < 0 ? QString() : dn.mid(cut + 1).trimmed();
+}
+
+namespace {
+
+// The first attribute type and value of an RDN as libldap parses it.
+std::optional<std::pair<QString, QString>> parseFirstAva(const QString &rdn)
+{
+    const QByteArray utf8 = rdn.toUtf8();
+    if (utf8.contains('\0'))
+        return std::nullopt;
+    ::LDAPDN parsed = nullptr;
+    if (ldap_str2dn(utf8.constData(), &parsed, LDAP_DN_FORMAT_LDAPV3) != LDAP_SUCCESS || !parsed || !parsed[0]
+        || !parsed[0][0]) {
+        if (parsed)
+            ldap_dnfree(parsed);
+        return std::nullopt;
+    }
+    const auto release = qScopeGuard([parsed] { ldap_dnfree(parsed); });
+    const LDAPAVA *ava = parsed[0][0];
+    return std::pair{QString::fromUtf8(ava->la_attr.bv_val, qsizetype(ava->la_attr.bv_len)),
+                     QString::fromUtf8(ava->la_value.bv_val, qsizetype(ava->la_value.bv_len))};
+}
+
+} // namespace
+
+QString EntryDnRewriter::firstRdnType(const QString &dn)
+{
+    const QString rdn = firstRdn(dn);
+    if (const auto ava = parseFirstAva(rdn))
+        return ava->first;
+    return rdn.section(QLatin1Char('='), 0, 0);
+}
+
+QString EntryDnRewriter::firstRdnValue(const QString &dn)
+{
+    const QString rdn = firstRdn(dn);
+    if (const auto ava = parseFirstAva(rdn))
+        return ava->second;
+    return rdn.section(QLatin1Char('='), 1);
+}
+
+} // namespace ombrel::progressmonitor

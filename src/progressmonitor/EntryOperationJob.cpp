@@ -1,0 +1,117 @@
+#include "EntryOperationJob.h"
+
+#include "JobMonitor.h"
+
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorReport.h"
+#include "messagebox/ErrorStatus.h"
+#include "util/OmbrelException.h"
+
+namespace ombrel::progressmonitor {
+
+EntryOperationJob::EntryOperationJob(EntryOperationTarget target, Texts texts)
+    : m_target(std::move(target)), m_texts(std::move(texts))
+{
+}
+
+void EntryOperationJob::run(JobMonitor &monitor)
+{
+    m_monitor = &monitor;
+    monitor.beginTask(QString(), m_maximum.load() > 0 ? m_maximum.load() : ProgressMonitor::UNKNOWN);
+    try {
+        work();
+    } catch (const ldap::LDAPException &e) {
+        // Whatever was done up to the failure reaches the log before the failure is told.
+        reportError(e, e.getMessage());
+        throw;
+    } catch (const std::exception &e) {
+        publishBuffer();
+        logNow(QStringLiteral("Error: ") + util::messageOf(e));
+        if (!cancelled())
+            messagebox::ErrorReport::current()->showError(m_texts.errorHeading, util::messageOf(e),
+                                                          messagebox::ErrorStatus::create(e));
+        throw;
+    }
+    publishBuffer();
+    monitor.done();
+}
+
+bool EntryOperationJob::cancelled() const
+{
+    return m_monitor && m_monitor->isCanceled();
+}
+
+void EntryOperationJob::setMaximum(int maximum)
+{
+    m_maximum = maximum;
+    if (m_monitor) {
+        m_value = 0;
+        m_monitor->beginTask(m_monitor->progress().taskName, maximum);
+    }
+}
+
+void EntryOperationJob::setProgress(int value)
+{
+    if (!m_monitor || value == m_value)
+        return;
+    if (value < m_value) {
+        m_monitor->beginTask(m_monitor->progress().taskName, m_maximum.load());
+        m_value = 0;
+    }
+    m_monitor->worked(value - m_value);
+    m_value = value;
+}
+
+void EntryOperationJob::setStatus(const QString &text)
+{
+    if (m_monitor)
+        m_monitor->setTaskName(text);
+}
+
+void EntryOperationJob::appendLog(const QString &text)
+{
+    const QString line = m_target.logPrefix() + text + QLatin1Char('\n');
+    QMutexLocker lock(&m_bufferMutex);
+    m_buffer += line;
+}
+
+void EntryOperationJob::publishBuffer()
+{
+    QString text;
+    {
+        QMutexLocker lock(&m_bufferMutex);
+        text.swap(m_buffer);
+    }
+    m_target.publishLog(text);
+}
+
+void EntryOperationJob::logNow(const QString &text) const
+{
+    m_target.publishLog(m_target.logPrefix() + text + QLatin1Char('\n'));
+}
+
+void EntryOperationJob::reportError(const ldap::LDAPException &failure, const QString &message, bool blankAfterColon)
+{
+    publishBuffer();
+    logNow(QStringLiteral("Error:") + (blankAfterColon ? QStringLiteral(" ") : QString()) + message);
+    // After Cancel the window is gone: the failure stays in the log only.
+    if (cancelled())
+        return;
+    messagebox::ErrorReport::current()->showError(m_texts.errorHeading, message,
+                                                  messagebox::ErrorStatus::create(failure));
+}
+
+bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure)
+{
+    publishBuffer();
+    logNow(QStringLiteral("Error: ") + failure.getMessage());
+    if (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
+        messagebox::ErrorReport::current()->showReconnect();
+        return true;  // nothing more can be done on a lost session
+    }
+    return messagebox::ErrorReport::current()->askErrorOrAbort(title, failure.getMessage(),
+                                                               messagebox::ErrorStatus::create(failure))
+           == messagebox::ErrorReport::ErrorAnswer::Abort;
+}
+
+} // namespace ombrel::progressmonitor

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "EntryOperationTarget.h"
+#include "Job.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <optional>
+
+namespace ombrel::ldap {
+class LDAPException;
+}
+
+namespace ombrel::progressmonitor {
+
+// What the entry operations share: the tab they work in, their window texts, the log lines
+// they buffer and publish in batches, and their progress (bar value and status line) told to
+// the monitor, which the operation's window shows. Each operation reports its own failures
+// (with its own texts, in its own log) and ends quietly in the runner.
+class EntryOperationJob : public Job
+{
+public:
+    struct Texts
+    {
+        QString heading;       // window title
+        QString message;       // the message above the bar
+        QString errorHeading;  // title of the error dialog
+    };
+
+    EntryOperationJob(EntryOperationTarget target, Texts texts);
+
+    QString name() const override { return m_texts.message; }
+    void run(JobMonitor &monitor) final;
+    // The operation reports its failures itself, as they happen.
+    void reportFailure(std::exception_ptr) override {}
+
+    const Texts &texts() const { return m_texts; }
+    const EntryOperationTarget &target() const { return m_target; }
+    // The bar's maximum (set before the window shows it, or by the worker later).
+    int progressMaximum() const { return m_maximum.load(); }
+
+    // Appends "prefix text\n" to the buffer of lines not yet published.
+    void appendLog(const QString &text);
+    // Hands the buffered lines to the tab's log and starts a new buffer.
+    void publishBuffer();
+
+protected:
+    virtual void work() = 0;
+
+    JobMonitor &monitor() const { return *m_monitor; }
+    bool cancelled() const;
+    void setMaximum(int maximum);
+    void setProgress(int value);
+    void setStatus(const QString &text);
+    // One line published at once: prefix + text + "\n".
+    void logNow(const QString &text) const;
+    // The error dialog of a failed directory request (status "Plug12", the result code's text,
+    // the full text in the details) with the given message; the log line comes first:
+    // prefix, "Error:", separator, message.
+    void reportError(const ldap::LDAPException &failure, const QString &message, bool blankAfterColon = true);
+    // The error dialog with "Abort" of a walk that goes on after a failure; true for "Abort".
+    bool reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure);
+
+    EntryOperationTarget m_target;
+
+private:
+    Texts m_texts;
+    JobMonitor *m_monitor = nullptr;
+    QMutex m_bufferMutex;
+    QString m_buffer;
+    std::atomic<int> m_maximum{0};
+    int m_value = 0;
+};
+
+} // namespace ombrel::progressmonitor

@@ -1,0 +1,457 @@
+#include "LdapCopyPasteEntryProgress.h"
+
+#include "EntryDnRewriter.h"
+#include "EntryTreePort.h"
+#include "JobMonitor.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "editors/add/util/CreateAttributeList.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPDN.h"
+#include "messagebox/ErrorReport.h"
+#include "messagebox/ErrorStatus.h"
+#include "messagebox/Messages.h"
+#include "messagebox/NewNamePrompt.h"
+#include "messagebox/OverwritePrompt.h"
+#include "novell/CopyContainerThread.h"
+#include "novell/DeleteContainerThread.h"
+#include "novell/SubtreeReads.h"
+
+#include <ldap.h>
+
+#include <QScopeGuard>
+
+namespace ombrel::progressmonitor {
+
+using editors::add::EntryDO;
+using ldap::LDAPException;
+
+namespace {
+
+ldap::LDAPSearchConstraints unlimited(const ldap::LDAPConnection &connection)
+{
+    ldap::LDAPSearchConstraints c = connection.getSearchConstraints();
+    c.timeLimitMs = 0;
+    c.serverTimeLimit = 0;
+    c.maxResults = 0;
+    c.controls.clear();
+    c.referralFollowing = false;
+    return c;
+}
+
+// The attribute values an RDN names (type -> value), as libldap parses it.
+QList<QPair<QString, QByteArray>> rdnValues(const QString &rdn)
+{
+    QList<QPair<QString, QByteArray>> out;
+    const QByteArray utf8 = rdn.toUtf8();
+    ::LDAPDN parsed = nullptr;
+    if (utf8.contains('\0') || ldap_str2dn(utf8.constData(), &parsed, LDAP_DN_FORMAT_LDAPV3) != LDAP_SUCCESS)
+        return out;
+    const auto release = qScopeGuard([parsed] { ldap_dnfree(parsed); });
+    if (!parsed || !parsed[0])
+        return out;
+    for (int a = 0; parsed[0][a]; ++a) {
+        const LDAPAVA *ava = parsed[0][a];
+        if (ava->la_flags & LDAP_AVA_BINARY)
+            continue;
+        out.append({QString::fromUtf8(ava->la_attr.bv_val, qsizetype(ava->la_attr.bv_len)),
+                    QByteArray(ava->la_value.bv_val, qsizetype(ava->la_value.bv_len))});
+    }
+    return out;
+}
+
+// The source's attributes under the new DN. An entry that got a new name also gets the new
+// RDN's value, which the server requires the entry to hold; nothing else is changed.
+ldap::LDAPEntry entryUnder(const QString &newDn, const ldap::LDAPEntry &source)
+{
+    QList<ldap::LDAPAttribute> attributes = source.getAttributeSet();
+    for (const auto &[type, value] : rdnValues(EntryDnRewriter::firstRdn(newDn))) {
+        bool present = false;
+        for (ldap::LDAPAttribute &attribute : attributes) {
+            if (attribute.getBaseName().compare(type, Qt::CaseInsensitive) != 0)
+                continue;
+            present = true;
+            bool has = false;
+            for (const QByteArray &v : attribute.getByteValueArray())
+                has = has || QString::fromUtf8(v).compare(QString::fromUtf8(value), Qt::CaseInsensitive) == 0;
+            if (!has)
+                attribute.addValue(value);
+        }
+        if (!present)
+            attributes.append(ldap::LDAPAttribute(type, QList<QByteArray>{value}));
+    }
+    return ldap::LDAPEntry(newDn, attributes);
+}
+
+QString identityOf(const ldap::LDAPEntry &entry)
+{
+    for (const char *name : {"entryUUID", "objectGUID", "nsUniqueId", "GUID"}) {
+        if (const ldap::LDAPAttribute *a = entry.getAttribute(QLatin1String(name)); a && a->size() > 0)
+            return QLatin1String(name) + QLatin1Char('=') + QString::fromLatin1(a->getByteValueArray().first().toHex());
+    }
+    return {};
+}
+
+const QStringList identityAttributes{QStringLiteral("entryUUID"), QStringLiteral("objectGUID"),
+                                     QStringLiteral("nsUniqueId"), QStringLiteral("GUID")};
+
+} // namespace
+
+EntryOperationJob::Texts LdapCopyPasteEntryProgress::defaultTexts()
+{
+    return {QStringLiteral("Copy Entry"), QStringLiteral("Copy Operation in progress, please wait..."),
+            QStringLiteral("Error occured while copying entry(es)")};
+}
+
+LdapCopyPasteEntryProgress::LdapCopyPasteEntryProgress(EntryOperationTarget target, EntryOperationTarget source,
+                                                       Texts texts, QList<Selected> selected, QString pasteDn,
+                                                       std::shared_ptr<EntryTreePort> targetTree)
+    : SuperProgressBar(std::move(target), std::move(texts)),
+      m_source(std::move(source)),
+      m_selected(std::move(selected)),
+      m_pasteDn(std::move(pasteDn)),
+      m_targetTree(std::move(targetTree))
+{
+    setMaximum(100);
+}
+
+void LdapCopyPasteEntryProgress::addToEntryVector(const EntryDO &entry)
+{
+    // Each DN once, at its first place (exact text, as the records compare).
+    if (m_entryDns.contains(entry.dn))
+        return;
+    m_entryDns.insert(entry.dn);
+    m_entryVector.append(entry);
+}
+
+void LdapCopyPasteEntryProgress::readSources()
+{
+    setStatus(QStringLiteral("Reading entry(ies), please wait...."));
+    for (const Selected &s : std::as_const(m_selected)) {
+        if (cancelled())
+            return;
+        if (!readsEntries())
+            continue;
+        novell::CopyContainerThread(*m_source.session, s.dn, *this, s.parentDn).run();
+    }
+}
+
+void LdapCopyPasteEntryProgress::work()
+{
+    if (!m_source.session || !m_target.session)
+        throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
+                                         QStringLiteral("The connection the entries were copied from is not open"));
+    m_pasteItemExpanded = m_targetTree && m_targetTree->isExpanded(m_pasteDn);
+    for (const Selected &s : std::as_const(m_selected))
+        addToEntryVector(EntryDO(s.dn, s.parentDn));
+    readSources();
+    setMaximum(int(m_entryVector.size()));
+    setStatus(QStringLiteral("Copying entry(ies), please wait...."));
+    m_sameConnection = m_source.sameServer(m_target);
+    copyEntries();
+    publishBuffer();
+    updateTree();
+    reportOutcome();
+}
+
+void LdapCopyPasteEntryProgress::copyEntries()
+{
+    for (int i = 0; i < m_entryVector.size(); ++i) {
+        if (cancelled() || m_failed)
+            return;
+        copyEntry(m_entryVector.at(i), i);
+    }
+}
+
+bool LdapCopyPasteEntryProgress::skipped(const QString &sourceDn) const
+{
+    for (const QString &no : m_noList) {
+        if (EntryDnRewriter::isSameOrBelow(sourceDn, no))
+            return true;
+    }
+    return false;
+}
+
+QString LdapCopyPasteEntryProgress::newDnFor(const EntryDO &entry) const
+{
+    // A renamed entry takes everything below it along: the deepest renamed ancestor decides.
+    const QPair<QString, QString> *best = nullptr;
+    int bestDepth = -1;
+    for (const auto &pair : m_changedDN) {
+        if (!EntryDnRewriter::isSameOrBelow(entry.dn, pair.first))
+            continue;
+        const int depth = int(EntryDnRewriter::rdns(pair.first).size());
+        if (depth > bestDepth) {
+            best = &pair;
+            bestDepth = depth;
+        }
+    }
+    if (best)
+        return EntryDnRewriter::rebase(entry.dn, best->first, best->second).value_or(entry.dn);
+    return EntryDnRewriter::rebase(entry.dn, entry.parentDn, m_pasteDn)
+        .value_or(EntryDnRewriter::firstRdn(entry.dn) + QLatin1Char(',') + m_pasteDn);
+}
+
+std::optional<QString> LdapCopyPasteEntryProgress::askNewName(const QString &dn)
+{
+    if (cancelled())
+        return std::nullopt;
+    messagebox::NewNamePrompt::Question q;
+    q.labelText = QStringLiteral("Enter a new name for entry DN: '") + dn + QLatin1Char('\'');
+    q.textString = QStringLiteral("Copy of ") + EntryDnRewriter::firstRdnValue(dn);
+    q.firstPart = EntryDnRewriter::firstRdnType(dn);
+    q.parentDn = EntryDnRewriter::parentDn(dn);
+    q.beforeDn = dn;
+    q.cancelAllButtonString = cancelAllButton();
+    const auto answer = messagebox::NewNamePrompt::current()->askNewName(q);
+    if (answer == messagebox::NewNamePrompt::NewNameAnswer::Ok && !q.newDn.isEmpty())
+        return q.newDn;
+    if (answer == messagebox::NewNamePrompt::NewNameAnswer::CancelAll)
+        monitor().cancel();
+    return std::nullopt;
+}
+
+bool LdapCopyPasteEntryProgress::confirmDelete(const QString &dn, ldap::LDAPConnection &connection)
+{
+    if (cancelled())
+        return true;
+    try {
+        return editors::add::util::CreateAttributeList::confirmEntryInDirectory(dn, connection, false);
+    } catch (const LDAPException &) {
+        return true;
+    }
+}
+
+bool LdapCopyPasteEntryProgress::isSameEntryId(const QString &targetDn)
+{
+    const QString sourceId = m_sourceIdentity;
+    if (sourceId.isEmpty())
+        return false;
+    try {
+        const ldap::LDAPSearchConstraints c = unlimited(*m_target.session);
+        return identityOf(m_target.session->read(targetDn, identityAttributes, &c)) == sourceId;
+    } catch (const LDAPException &) {
+        return false;
+    }
+}
+
+bool LdapCopyPasteEntryProgress::add(const QString &newDn, const ldap::LDAPEntry &source)
+{
+    m_target.session->add(entryUnder(newDn, source));
+    return true;
+}
+
+bool LdapCopyPasteEntryProgress::overwrite(const QString &newDn)
+{
+    m_deletingItem = newDn;
+    novell::DeleteContainerThread(*m_target.session, newDn, *this).run();
+    if (confirmDelete(newDn, *m_target.session))
+        return false;  // the old entry is still there: nothing is added, the tree keeps it
+    if (m_targetTree)
+        m_targetTree->removeItem(newDn);
+    m_deletingItem.clear();
+    return true;
+}
+
+bool LdapCopyPasteEntryProgress::createInTarget(const EntryDO &, const std::optional<ldap::LDAPEntry> &source,
+                                                const QString &newDn, const QString &)
+{
+    return source && add(newDn, *source);
+}
+
+void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
+{
+    const QString &src = entry.dn;
+    m_sourceIdentity.clear();
+    if (skipped(src))
+        return;
+    const bool topLevel = std::any_of(m_selected.cbegin(), m_selected.cend(),
+                                      [&](const Selected &s) { return s.dn == src; });
+    QString progressText = QStringLiteral("Copied Entry#: ") + QString::number(i) + QStringLiteral(" DN:") + src;
+    QString logText = QStringLiteral("Copied Entry ") + src + QStringLiteral(" from ") + entry.parentDn
+                      + QStringLiteral(" to ") + m_pasteDn;
+    QString newDn = newDnFor(entry);
+
+    // Read the source entry, all user attributes and the identity for the clash test.
+    std::optional<ldap::LDAPEntry> source;
+    if (readsEntries()) {
+        try {
+            const ldap::LDAPSearchConstraints c = unlimited(*m_source.session);
+            QStringList attributes{QStringLiteral("*")};
+            attributes += identityAttributes;
+            ldap::LDAPEntry read = m_source.session->read(src, attributes, &c);
+            QList<ldap::LDAPAttribute> user;
+            for (const ldap::LDAPAttribute &a : read.getAttributeSet()) {
+                if (!identityAttributes.contains(a.getBaseName(), Qt::CaseInsensitive))
+                    user.append(a);
+            }
+            m_sourceIdentity = identityOf(read);
+            source = ldap::LDAPEntry(read.getDN(), user);
+        } catch (const LDAPException &e) {
+            // An entry that can no longer be read is told, never skipped unseen.
+            ++m_skipped;
+            if (reportErrorOrAbort(QStringLiteral("Copy Error"), e))
+                setWorkerCancelled();
+            addToNoList(src);
+            return;
+        }
+    }
+
+    // Pasting an entry where it already is: ask for a new name.
+    if (m_sameConnection && EntryDnRewriter::sameDn(newDn, src)) {
+        const auto chosen = askNewName(newDn);
+        if (!chosen) {
+            addToNoList(src);
+            return;
+        }
+        m_changedDN.append({src, *chosen});
+        newDn = *chosen;
+    }
+
+    bool created = false;
+    bool skip = false;
+    try {
+        try {
+            created = createInTarget(entry, source, newDn, EntryDnRewriter::firstRdn(newDn));
+        } catch (const LDAPException &e) {
+            if (e.getResultCode() != LDAPException::ENTRY_ALREADY_EXISTS || !source)
+                throw;
+            // The existing entry is the source itself (another name for the same server):
+            // overwriting it would delete the source, so a new name is asked instead.
+            if (!m_sourceIdentity.isEmpty() && isSameEntryId(newDn)) {
+                const auto chosen = askNewName(newDn);
+                if (!chosen) {
+                    addToNoList(src);
+                    return;
+                }
+                m_changedDN.append({src, *chosen});
+                newDn = *chosen;
+                created = createInTarget(entry, source, newDn, EntryDnRewriter::firstRdn(newDn));
+            } else {
+                using Answer = messagebox::OverwritePrompt::OverwriteAnswer;
+                Answer answer = Answer::Cancel;
+                if (m_yesToAll) {
+                    answer = Answer::Yes;
+                } else if (m_noToAll) {
+                    answer = Answer::No;
+                } else if (!cancelled()) {
+                    answer = messagebox::OverwritePrompt::current()->askOverwrite(
+                        QStringLiteral("Ldap entry DN:") + newDn + QStringLiteral(" already exists, Overwrite?"));
+                    if (answer == Answer::YesToAll)
+                        m_yesToAll = true;
+                    if (answer == Answer::NoToAll)
+                        m_noToAll = true;
+                }
+                if (answer == Answer::Yes || answer == Answer::YesToAll) {
+                    if (overwrite(newDn))
+                        created = createInTarget(entry, source, newDn, EntryDnRewriter::firstRdn(newDn));
+                } else {
+                    addToNoList(src);
+                    skip = true;
+                    progressText = QStringLiteral("Skipping Entry#: ") + QString::number(i) + QStringLiteral(" DN:")
+                                   + newDn;
+                    logText = QStringLiteral("Skipping Entry ") + newDn;
+                }
+            }
+        }
+    } catch (const LDAPException &e) {
+        reportCopyFailure(src, e);
+        return;
+    }
+    if (created) {
+        ++m_copied;
+        m_createdSources.insert(src);
+    }
+    if (skip)
+        ++m_skipped;
+    if (topLevel && (created || !m_deletingItem.isEmpty()) && !m_newEntryList.contains(newDn))
+        m_newEntryList.append(newDn);
+    if (created || skip)
+        appendLog(logText);
+    if (i % 25 == 1) {
+        setProgress(i);
+        setStatus(progressText);
+        publishBuffer();
+    }
+}
+
+void LdapCopyPasteEntryProgress::reportCopyFailure(const QString &sourceDn, const LDAPException &failure)
+{
+    m_failed = true;
+    m_failedDn = sourceDn;
+    const QString reason = failure.getResultCode() == LDAPException::ENTRY_ALREADY_EXISTS
+                               ? QStringLiteral("Error Occured, while copying entry(ies)")
+                               : LDAPException::resultCodeToString(failure.getResultCode());
+    reportError(failure, QStringLiteral("Error Occured while copying entry DN:") + sourceDn + QLatin1Char('\n') + reason
+                             + QStringLiteral("\n%1 of %2 entries copied").arg(m_copied).arg(m_entryVector.size()),
+                false);
+}
+
+void LdapCopyPasteEntryProgress::reportOutcome()
+{
+    if (m_failed || (!cancelled() && m_skipped == 0))
+        return;
+    messagebox::Messages::current()->notify(
+        messagebox::Messages::Severity::Information, texts().heading,
+        QStringLiteral("%1 of %2 entries copied%3")
+            .arg(m_copied)
+            .arg(m_entryVector.size())
+            .arg(cancelled() ? QStringLiteral("; the copy was cancelled.") : QStringLiteral(".")));
+}
+
+void LdapCopyPasteEntryProgress::addEntryToTree(const QString &dn)
+{
+    try {
+        const ldap::LDAPSearchConstraints c = unlimited(*m_target.session);
+        const ldap::LDAPEntry e = m_target.session->read(
+            dn,
+            {QStringLiteral("hasSubordinates"), QStringLiteral("objectclass"), QStringLiteral("entryFlags"),
+             QStringLiteral("userAccountControl"), QStringLiteral("lockouttime")},
+            &c);
+        std::optional<QString> hasChild;
+        if (const auto *flags = e.getAttribute(QStringLiteral("entryFlags")); flags && flags->size() > 0) {
+            hasChild = (flags->getStringValue().toLongLong() & 4) ? QStringLiteral("true") : QStringLiteral("false");
+        } else if (const auto *sub = e.getAttribute(QStringLiteral("hasSubordinates")); sub && sub->size() > 0) {
+            hasChild = sub->getStringValue().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                           ? QStringLiteral("true")
+                           : QStringLiteral("false");
+        }
+        std::optional<QString> objectClass;
+        if (const auto *oc = e.getAttribute(QStringLiteral("objectclass")); oc && oc->size() > 0)
+            objectClass = oc->getStringValueArray().constLast();
+        const auto *uac = e.getAttribute(QStringLiteral("userAccountControl"));
+        const bool disabled = uac && (uac->getStringValue().toLongLong() & 2);
+        const auto *lock = e.getAttribute(QStringLiteral("lockouttime"));
+        const bool locked = lock && lock->getStringValue().toLongLong() > 0;
+        m_targetTree->appendChild(m_pasteDn,
+                                  util::misc::LdapItem(EntryDnRewriter::parentDn(e.getDN()), e.getDN(), hasChild,
+                                                       browser::OmbrelBrowser::getSingleEntryType(objectClass, disabled,
+                                                                                                  locked)));
+    } catch (const LDAPException &) {
+        // An entry that cannot be read back is left out of the tree; it shows on the next load.
+    }
+}
+
+void LdapCopyPasteEntryProgress::updateTree()
+{
+    if (!m_targetTree)
+        return;
+    if (!m_pasteItemExpanded) {
+        if (!m_newEntryList.isEmpty())
+            m_targetTree->markForReload(m_pasteDn, collapsesPasteItem());
+        return;
+    }
+    QStringList shown;
+    for (const QString &dn : std::as_const(m_newEntryList)) {
+        if (dn == m_deletingItem)
+            continue;
+        addEntryToTree(dn);
+        shown.append(dn);
+    }
+    if (!shown.isEmpty()) {
+        m_targetTree->selectItems(shown);
+        m_targetTree->showEntry(shown.constLast());
+    }
+}
+
+} // namespace ombrel::progressmonitor

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "DirectoryServices.h"
+#include "SuperProgressBar.h"
+
+#include "ldap/LDAPEntry.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace ombrel::progressmonitor {
+
+class EntryTreePort;
+
+// Copies the entries copied in an entry tree, each with everything below it, under the paste
+// target; source and target may be different connections on different servers. First the
+// whole list of DNs is read (the subtree reader), then each entry is read from the source
+// (all user attributes, byte for byte) and added under the target, one at a time. Its new DN
+// keeps the RDNs below the entry's source base and puts the target DN in its place.
+//
+// Clashes are asked: an existing target entry ("Confirm": Yes, No, Yes To All, No To All,
+// Cancel; an overwrite deletes the target's subtree first), and an entry pasted where it
+// already is ("DN Conflict" with a "Copy of " name; "Cancel Copy" stops). An existing entry
+// that is the source itself (same entryUUID or objectGUID) is never overwritten: the
+// new-name question is asked instead. A skipped entry is skipped with its subtree; a renamed
+// one takes its subtree along.
+//
+// Every entry copied gets "Copied Entry <src> from <base> to <target>", published every 25
+// entries and at the end whatever the outcome; a failure ends the copy with a report naming
+// the entry and saying how many entries were copied. The target tree then shows the new
+// top-level entries (or marks a collapsed paste item for reloading).
+class LdapCopyPasteEntryProgress : public SuperProgressBar
+{
+public:
+    struct Selected
+    {
+        QString dn;
+        QString parentDn;
+    };
+
+    static Texts defaultTexts();
+
+    LdapCopyPasteEntryProgress(EntryOperationTarget target, EntryOperationTarget source, Texts texts,
+                               QList<Selected> selected, QString pasteDn, std::shared_ptr<EntryTreePort> targetTree);
+
+    void addToEntryVector(const editors::add::EntryDO &entry) override;
+    int getReadingCount() override { return ++s_readingCount; }
+
+    // What was done: entries created in the target, entries skipped, the entry that failed.
+    int copiedCount() const { return m_copied; }
+    int entryCount() const { return int(m_entryVector.size()); }
+    QStringList newEntryList() const { return m_newEntryList; }
+    QString failedEntry() const { return m_failedDn; }
+
+protected:
+    void work() override;
+
+    // The phases, which the move shares.
+    void readSources();
+    void copyEntries();
+    void updateTree();
+    // Whether the entry still exists (a cancelled run counts it as there).
+    bool confirmDelete(const QString &dn, ldap::LDAPConnection &connection);
+
+    // What the move changes.
+    virtual QString cancelAllButton() const { return QStringLiteral("Cancel Copy"); }
+    virtual bool readsEntries() const { return true; }
+    // Creates one entry in the target; false when nothing was created. The default adds it.
+    virtual bool createInTarget(const editors::add::EntryDO &entry, const std::optional<ldap::LDAPEntry> &source,
+                                const QString &newDn, const QString &newRdn);
+    virtual bool collapsesPasteItem() const { return false; }
+    virtual void reportCopyFailure(const QString &sourceDn, const ldap::LDAPException &failure);
+    // The report of a run that did not copy everything.
+    virtual void reportOutcome();
+
+    EntryOperationTarget m_source;
+    QList<Selected> m_selected;
+    QString m_pasteDn;
+    std::shared_ptr<EntryTreePort> m_targetTree;
+    bool m_pasteItemExpanded = false;
+    bool m_sameConnection = false;
+    QList<editors::add::EntryDO> m_entryVector;
+    QSet<QString> m_entryDns;
+    QStringList m_newEntryList;
+    QStringList m_noList;                // source DNs skipped with their subtrees
+    QList<QPair<QString, QString>> m_changedDN;  // source DN -> the target DN chosen for it
+    QSet<QString> m_createdSources;      // source DNs whose entry was created in the target
+    QString m_deletingItem;
+    QString m_failedDn;
+    bool m_failed = false;
+    bool m_yesToAll = false;
+    bool m_noToAll = false;
+    int m_copied = 0;
+    int m_skipped = 0;
+    QString m_sourceIdentity;
+
+private:
+    void copyEntry(const editors::add::EntryDO &entry, int index);
+    bool skipped(const QString &sourceDn) const;
+    QString newDnFor(const editors::add::EntryDO &entry) const;
+    // The new-name question; the chosen DN, or nothing when the entry is skipped or the run
+    // was stopped.
+    std::optional<QString> askNewName(const QString &dn);
+    bool overwrite(const QString &newDn);
+    // Whether the entry at targetDn is the source entry read last (same identity).
+    bool isSameEntryId(const QString &targetDn);
+    void addToNoList(const QString &sourceDn)
+    {
+        if (!m_noList.contains(sourceDn))
+            m_noList.append(sourceDn);
+    }
+    bool add(const QString &newDn, const ldap::LDAPEntry &source);
+    void addEntryToTree(const QString &dn);
+
+    static inline std::atomic<int> s_readingCount{0};
+};
+
+} // namespace ombrel::progressmonitor

@@ -1,0 +1,73 @@
+#include "LdapGroupModificationProgress.h"
+
+#include "GroupMembershipRequests.h"
+
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorReport.h"
+#include "messagebox/ErrorStatus.h"
+
+namespace ombrel::progressmonitor {
+
+using ldap::LDAPException;
+
+EntryOperationJob::Texts LdapGroupModificationProgress::defaultTexts()
+{
+    return {QStringLiteral("Group Administration"), QStringLiteral("Modifying Group, please wait.."),
+            QStringLiteral("Unable to modify the group associations")};
+}
+
+LdapGroupModificationProgress::LdapGroupModificationProgress(EntryOperationTarget target, Texts texts,
+                                                             ldap::LDAPModification::Op op, QString userDN,
+                                                             QString groupDN, Succeeded succeeded)
+    : EntryOperationJob(std::move(target), std::move(texts)),
+      m_op(op),
+      m_userDN(std::move(userDN)),
+      m_groupDN(std::move(groupDN)),
+      m_succeeded(std::move(succeeded))
+{
+    setMaximum(2);
+}
+
+void LdapGroupModificationProgress::work()
+{
+    setProgress(1);
+    try {
+        GroupMembershipRequests::send(m_target, m_userDN, m_groupDN, m_op);
+    } catch (const LDAPException &e) {
+        reportGroupError(e);
+        return;
+    }
+    const QString what = m_op == ldap::LDAPModification::DELETE
+                             ? QStringLiteral("Removed Entry: ") + m_userDN + QStringLiteral(" from the Group ") + m_groupDN
+                             : QStringLiteral("Added Entry: ") + m_userDN + QStringLiteral(" to the Group: ") + m_groupDN;
+    logNow(QStringLiteral(" Successfully Processed: ") + QLatin1Char(' ') + what);
+    if (m_succeeded)
+        m_succeeded();
+    setProgress(2);
+}
+
+void LdapGroupModificationProgress::reportGroupError(const LDAPException &failure)
+{
+    reportError(failure, failure.getResultCode() == LDAPException::ENTRY_ALREADY_EXISTS
+                             ? QStringLiteral("Entry already exists")
+                             : failure.getMessage());
+}
+
+LdapGroupMembersModificationProgress::LdapGroupMembersModificationProgress(EntryOperationTarget target, Texts texts,
+                                                                           ldap::LDAPModification::Op op,
+                                                                           QString groupDN, QString userDN,
+                                                                           Succeeded succeeded)
+    : LdapGroupModificationProgress(std::move(target), std::move(texts), op, std::move(userDN), std::move(groupDN),
+                                    std::move(succeeded))
+{
+}
+
+void LdapGroupMembersModificationProgress::reportGroupError(const LDAPException &failure)
+{
+    if (!cancelled())
+        messagebox::ErrorReport::current()->showError(texts().errorHeading, std::nullopt,
+                                                      messagebox::ErrorStatus::create(failure));
+    logNow(QStringLiteral("Error: ") + failure.getMessage());
+}
+
+} // namespace ombrel::progressmonitor

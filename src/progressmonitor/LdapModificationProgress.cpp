@@ -1,0 +1,88 @@
+#include "LdapModificationProgress.h"
+
+#include "ldap/LDAPConnection.h"
+#include "util/PasswordValueMasker.h"
+
+namespace ombrel::progressmonitor {
+
+EntryOperationJob::Texts LdapModificationProgress::modifyTexts()
+{
+    return {QStringLiteral("Modifying Attribute"), QStringLiteral("Modifying Attribute, please wait...."),
+            QStringLiteral("Error occured while modifying attribute(s)")};
+}
+
+EntryOperationJob::Texts LdapModificationProgress::deleteTexts()
+{
+    return {QStringLiteral("Deleting Attribute(s)"), QStringLiteral("Deleting Attribute(s), please wait...."),
+            QStringLiteral("Error occured while deleting attribute(s)")};
+}
+
+LdapModificationProgress::LdapModificationProgress(EntryOperationTarget target, Texts texts,
+                                                   QList<ldap::LDAPModification> modList, QString dnToUpdate,
+                                                   Finished finished)
+    : EntryOperationJob(std::move(target), std::move(texts)),
+      m_modList(std::move(modList)),
+      m_dnToUpdate(std::move(dnToUpdate)),
+      m_finished(std::move(finished))
+{
+    setMaximum(2);
+}
+
+QString LdapModificationProgress::attributeText(const ldap::LDAPAttribute &attribute)
+{
+    QString text = QStringLiteral("LDAPAttribute: {type='") + attribute.getName() + QLatin1Char('\'');
+    const QList<QByteArray> &values = attribute.getByteValueArray();
+    if (!values.isEmpty()) {
+        // A password never reaches a log: its values are shown masked.
+        const bool secret = util::PasswordValueMasker::builtInPasswordAttributes().contains(attribute.getBaseName(),
+                                                                                           Qt::CaseInsensitive);
+        QStringList shown;
+        for (const QByteArray &v : values)
+            shown.append(secret ? util::PasswordValueMasker::mask : QString::fromUtf8(v));
+        text += (values.size() == 1 ? QStringLiteral(", value='") : QStringLiteral(", values='"))
+                + shown.join(QStringLiteral("','")) + QLatin1Char('\'');
+    }
+    return text + QLatin1Char('}');
+}
+
+QString LdapModificationProgress::logText(const ldap::LDAPModification &modification, const QString &dn)
+{
+    const QString a = attributeText(modification.getAttribute());
+    switch (modification.getOp()) {
+    case ldap::LDAPModification::ADD:
+        return QStringLiteral("Added : ") + a + QStringLiteral(" to Entry ") + dn;
+    case ldap::LDAPModification::DELETE:
+        return QStringLiteral("Deleted : ") + a + QStringLiteral(" from Entry ") + dn;
+    case ldap::LDAPModification::REPLACE:
+        break;
+    }
+    return QStringLiteral("Replaced : ") + a + QStringLiteral(" of Entry ") + dn;
+}
+
+void LdapModificationProgress::work()
+{
+    setProgress(1);
+    if (!m_modList.isEmpty()) {
+        try {
+            if (!m_target.session)
+                throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
+            m_target.session->modify(m_dnToUpdate, m_modList);
+        } catch (const ldap::LDAPException &e) {
+            const QString message = e.getResultCode() == ldap::LDAPException::ENTRY_ALREADY_EXISTS
+                                        ? QStringLiteral("Entry already exists")
+                                        : ldap::LDAPException::resultCodeToString(e.getResultCode());
+            if (m_finished)
+                m_finished(false);
+            reportError(e, message);
+            return;
+        }
+        for (const ldap::LDAPModification &m : std::as_const(m_modList))
+            appendLog(logText(m, m_dnToUpdate));
+        publishBuffer();
+    }
+    setProgress(2);
+    if (m_finished)
+        m_finished(true);
+}
+
+} // namespace ombrel::progressmonitor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "LdapCopyPasteEntryProgress.h"
+
+namespace ombrel::progressmonitor {
+
+// Moves the entries cut in an entry tree, each with everything below it, under the paste
+// target. On an Active Directory target each selected entry is moved by the directory itself
+// (DirectoryServices::moveHere: its identity and subtree go along, nothing is added or
+// deleted). Elsewhere the subtrees are copied as the copy does, then the source entries
+// that were really created in the target are deleted, leaves first; a source container that
+// still holds entries (skipped ones) stays and is reported. A paste target below a moved
+// entry refuses the move before anything starts.
+class LdapMoveCPEntryProgress : public LdapCopyPasteEntryProgress
+{
+public:
+    static Texts defaultTexts();
+    // "Cannot move an entry to its subentry\n DN: <dn>" when the paste target lies below a
+    // moved entry (the move is refused then); nothing otherwise.
+    static std::optional<QString> refusal(const QList<Selected> &selected, const QString &pasteDn);
+
+    LdapMoveCPEntryProgress(EntryOperationTarget target, EntryOperationTarget source, Texts texts,
+                            QList<Selected> selected, QString pasteDn, std::shared_ptr<EntryTreePort> targetTree,
+                            std::shared_ptr<EntryTreePort> sourceTree, DirectoryServices services);
+
+    int getReadingCount() override { return ++s_readingCount; }
+    QStringList keptSources() const { return m_kept; }
+    int deletedSources() const { return m_deletedSources; }
+
+protected:
+    void work() override;
+    QString cancelAllButton() const override { return QStringLiteral("Cancel Move"); }
+    bool readsEntries() const override { return !m_target.activeDirectory; }
+    bool createInTarget(const editors::add::EntryDO &entry, const std::optional<ldap::LDAPEntry> &source,
+                        const QString &newDn, const QString &newRdn) override;
+    bool collapsesPasteItem() const override { return true; }
+    void reportCopyFailure(const QString &sourceDn, const ldap::LDAPException &failure) override;
+    void reportOutcome() override;
+
+private:
+    void removeSources();
+
+    std::shared_ptr<EntryTreePort> m_sourceTree;
+    DirectoryServices m_services;
+    QString m_sameCutPasteDn;
+    QStringList m_kept;
+    int m_deletedSources = 0;
+    bool m_adError = false;
+
+    static inline std::atomic<int> s_readingCount{0};
+};
+
+} // namespace ombrel::progressmonitor

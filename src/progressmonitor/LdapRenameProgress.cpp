@@ -1,0 +1,71 @@
+#include "LdapRenameProgress.h"
+
+#include "editors/add/util/CreateAttributeList.h"
+#include "ldap/LDAPConnection.h"
+
+namespace ombrel::progressmonitor {
+
+EntryOperationJob::Texts LdapRenameProgress::defaultTexts()
+{
+    return {QStringLiteral("Rename Entry"), QStringLiteral("Renaming entry, please wait...."),
+            QStringLiteral("Error occured while renaming entry")};
+}
+
+QString LdapRenameProgress::nonLeafMessage()
+{
+    return QStringLiteral("Not Allowed on Non-leaf \n\nInstead use the cut and paste command (move), cut and paste it "
+                          "into same parent and then change the name when it ask for it ");
+}
+
+LdapRenameProgress::LdapRenameProgress(EntryOperationTarget target, Texts texts, QString oldDn, QString newRdn,
+                                       QString newDn, QString oldText, bool deleteOldRdn,
+                                       UpdateTreeItem updateTreeItem)
+    : EntryOperationJob(std::move(target), std::move(texts)),
+      m_oldDn(std::move(oldDn)),
+      m_newRdn(std::move(newRdn)),
+      m_newDn(std::move(newDn)),
+      m_oldText(std::move(oldText)),
+      m_deleteOldRdn(deleteOldRdn),
+      m_updateTreeItem(std::move(updateTreeItem))
+{
+    setMaximum(2);
+}
+
+void LdapRenameProgress::work()
+{
+    setStatus(QStringLiteral("Renaming Entry DN:") + m_oldDn);
+    setProgress(1);
+    auto restore = [this] {
+        if (m_updateTreeItem)
+            m_updateTreeItem(m_oldText, m_oldDn);
+    };
+    try {
+        if (!m_target.session)
+            throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
+        m_target.session->rename(m_oldDn, m_newRdn, QString(), m_deleteOldRdn);
+    } catch (const ldap::LDAPException &e) {
+        restore();
+        reportError(e, e.getResultCode() == ldap::LDAPException::NOT_ALLOWED_ON_NONLEAF
+                           ? nonLeafMessage()
+                           : ldap::LDAPException::resultCodeToString(e.getResultCode()));
+        return;
+    }
+    // The lookup runs also after Cancel: what the tree shows and the log say must match the
+    // server, whatever became of the window.
+    try {
+        m_confirmed = editors::add::util::CreateAttributeList::confirmEntryInDirectory(m_newDn, *m_target.session,
+                                                                                     false);
+    } catch (const ldap::LDAPException &) {
+        m_confirmed = false;
+    }
+    if (m_confirmed) {
+        appendLog(QStringLiteral("Renamed Entry:") + m_oldDn + QStringLiteral(" to ") + m_newDn);
+        if (m_updateTreeItem)
+            m_updateTreeItem(m_newRdn, m_newDn);
+        setProgress(2);
+    } else {
+        restore();
+    }
+}
+
+} // namespace ombrel::progressmonitor

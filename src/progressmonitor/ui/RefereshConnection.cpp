@@ -1,0 +1,170 @@
+#include "RefereshConnection.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "ldap/LDAPConnection.h"
+#include "messagebox/Messages.h"
+#include "shell/OmbrelMainApp.h"
+#include "util/LogCategories.h"
+#include "util/OmbrelException.h"
+#include "util/UiThread.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace ombrel::progressmonitor::ui {
+
+using messagebox::Messages;
+
+RefereshConnection::RefereshConnection(QWidget *parent, std::shared_ptr<browser::OmbrelBrowser> browser,
+                                       Options options)
+    : QDialog(parent),
+      ombrelBrowser(std::move(browser)),
+      m_options(std::move(options)),
+      label21(new QLabel(QStringLiteral("Operation in progress, please wait....."))),
+      label_2(new QLabel),
+      progressBar_1(new QProgressBar),
+      m_cancel(new QPushButton(QStringLiteral("   Cancel   "))),
+      processCancel(std::make_shared<std::atomic<bool>>(false))
+{
+    setObjectName(QStringLiteral("RefereshConnection"));
+    setWindowTitle(m_options.showDialog ? QStringLiteral("Reconnecting, please wait..")
+                                        : QStringLiteral("Connection Lost, reconnecting.."));
+    setModal(true);
+    resize(480, 173);
+    label21->setWordWrap(true);
+    label21->setObjectName(QStringLiteral("label21"));
+    label_2->setObjectName(QStringLiteral("label_2"));
+    progressBar_1->setRange(0, 5);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(label21);
+    layout->addWidget(progressBar_1);
+    layout->addWidget(label_2);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    m_cancel->setAutoDefault(false);
+    row->addWidget(m_cancel);
+    layout->addLayout(row);
+    connect(m_cancel, &QPushButton::clicked, this, &RefereshConnection::reject);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect m = screen->geometry();
+        move(m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2);
+    }
+}
+
+RefereshConnection::~RefereshConnection()
+{
+    if (m_running && ombrelConnection)
+        ombrelConnection->cancel();
+}
+
+void RefereshConnection::run(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser, Options options)
+{
+    if (!browser)
+        return;
+    RefereshConnection window(parent, browser, std::move(options));
+    window.start();
+    window.exec();
+}
+
+void RefereshConnection::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    QPointer<RefereshConnection> self(this);
+    ombrelConnection = std::make_shared<connection::OmbrelConnection>(
+        [self](int step, bool, bool, const QString &message) {
+            util::postToUi(self, [self, step, message] {
+                self->progressBar_1->setValue(qMin(step, 5));
+                if (!message.isEmpty())
+                    self->label21->setText(message);
+            });
+        });
+    const auto attempt = ombrelConnection;
+    const auto browser = ombrelBrowser;
+    const auto definition = m_options.connectionDO;
+    const auto cancelled = processCancel;
+    util::runThenCallback(
+        this,
+        [attempt, browser, definition, cancelled]() -> QString {
+            try {
+                if (cancelled->load())
+                    return {};
+                if (!definition) {
+                    // The tab's own definition: the renewal accepts the certificate the tab
+                    // accepted, at its host and port.
+                    attempt->refreshBrowser(browser);
+                    return {};
+                }
+                if (const auto old = browser->getConn()) {
+                    try {
+                        old->disconnect();
+                    } catch (const std::exception &e) {
+                        qCWarning(util::lcLdap).noquote() << e.what();
+                    }
+                }
+                browser->setConn(nullptr);
+                browser->setConn(attempt->CreateLdapConnection(definition, {.fromConnectionDialog = true,
+                                                                            .refresh = true}));
+                return {};
+            } catch (const std::exception &e) {
+                qCWarning(util::lcLdap).noquote() << e.what();
+                return util::messageOf(e).isEmpty() ? QStringLiteral(" ") : util::messageOf(e);
+            }
+        },
+        [this](QString failure) { ended(failure.isEmpty(), failure); });
+}
+
+void RefereshConnection::ended(bool succeeded, const QString &failure)
+{
+    m_running = false;
+    finalStep = true;
+    if (processCancel->load()) {
+        // A session that came after the cancel is closed: the tab keeps none.
+        if (const auto late = ombrelBrowser->getConn())
+            shell::OmbrelMainApp::closeConnection(late);
+        ombrelBrowser->setConn(nullptr);
+        QDialog::reject();
+        return;
+    }
+    QDialog::accept();
+    if (!succeeded) {
+        ombrelBrowser->setConn(nullptr);
+        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Connection Error"),
+                                    QStringLiteral("Connection Error\n") + failure.trimmed());
+        return;
+    }
+    if (m_options.connectionDO) {
+        ombrelBrowser->setConnectionDO(m_options.connectionDO);
+        ombrelBrowser->setDomainControllerConnected(m_options.connectionDO->getHostName());
+        if (m_options.fromAction)
+            Messages::current()->notify(Messages::Severity::Information, QStringLiteral("Connection Succeeded"),
+                                        QStringLiteral("Connection Succeeded. Now connected to\n")
+                                            + m_options.connectionDO->getHostName());
+    }
+}
+
+void RefereshConnection::reject()
+{
+    if (finalStep) {
+        QDialog::reject();
+        return;
+    }
+    processCancel->store(true);
+    if (ombrelConnection)
+        ombrelConnection->cancel();
+    m_cancel->setEnabled(false);
+}
+
+} // namespace ombrel::progressmonitor::ui

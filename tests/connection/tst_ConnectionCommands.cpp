@@ -1,0 +1,233 @@
+// test-labels: gui ldap
+// The connection commands of the main window and the Connections pane against slapd: one
+// Open Connection dialog at a time, copy and paste names, opening a saved connection behind
+// "Ldap Server Connection - <name>" (and Cancel while the server does not answer), the
+// directory-kind marker, the reconnect window, the switch to another controller, and the
+// domain link without a Kerberos ticket.
+#include "AnsweringInteraction.h"
+#include "DialogDriver.h"
+#include "KeyStoreHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "connection/ui/ConnectionCommands.h"
+#include "connection/ui/ConnectionDialogWindow.h"
+#include "connection/ui/LdapConnectionWizard.h"
+#include "ldap/LDAPConnection.h"
+#include "progressmonitor/ui/CreateConnectionBottomProgress.h"
+#include "progressmonitor/ui/RefereshConnection.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ombrel;
+using connection::ConnectionDO;
+using shell::OmbrelMainApp;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+class tst_ConnectionCommands : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    test::KeyStoreHome home;
+    std::shared_ptr<test::AnsweringInteraction> interaction;
+    QTemporaryDir krb5;
+
+    std::shared_ptr<ConnectionDO> definition(const QString &name, const QString &host, quint16 port)
+    {
+        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{.connectionName = name,
+                                                                   .hostName = host,
+                                                                   .baseDn = SlapdFixture::baseDn(),
+                                                                   .port = QString::number(port),
+                                                                   .protocol = "LDAP v3",
+                                                                   .bindDN = SlapdFixture::userDn(),
+                                                                   .password = SlapdFixture::userPassword(),
+                                                                   .entryCountLimit = "1000",
+                                                                   .timeout = "5",
+                                                                   .filter = "(objectclass=*)",
+                                                                   .simpleAuthentication = true});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        ReadWriteFileSingleton::resetForTesting();
+        interaction = test::AnsweringInteraction::install();
+        connection::ui::registerConnectionCommands();
+        // Nobody is logged on to a domain here.
+        qputenv("KRB5CCNAME", ("FILE:" + krb5.filePath("empty")).toUtf8());
+    }
+
+    void init() { interaction->clearAll(); }
+
+    void testOpenConnectionOnce()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.action("openConnectionAction")->trigger();
+        QPointer<connection::ui::ConnectionDialogWindow> first = connection::ui::ConnectionDialogWindow::openInstance();
+        QVERIFY(first && first->isVisible());
+        window.action("openConnectionAction")->trigger();
+        QCOMPARE(connection::ui::ConnectionDialogWindow::openInstance(), first.data());
+        first->close();
+        QTRY_VERIFY(!first);
+        window.action("openConnectionAction")->trigger();
+        QVERIFY(connection::ui::ConnectionDialogWindow::openInstance());
+        connection::ui::ConnectionDialogWindow::openInstance()->close();
+    }
+
+    void testCopyAndPaste()
+    {
+        ReadWriteFileSingleton::preferences().connectionsVector = {definition("Lab", "h", 389)};
+        connection::ui::copyConnection(ReadWriteFileSingleton::getConnectionDOOrNull("Lab"));
+        QCOMPARE(connection::ui::pasteConnection()->getConnectionName(), "Copy of Lab");
+        QCOMPARE(connection::ui::pasteConnection()->getConnectionName(), "Copy of Copy of Lab");
+        QCOMPARE(connection::ui::pasteConnection()->getConnectionName(), "Copy of Copy of Copy of Lab");
+        QVERIFY(ReadWriteFileSingleton::getConnectionDOOrNull("Copy of Lab"));
+        QCOMPARE(ReadWriteFileSingleton::getConnectionList().size(), 4);
+    }
+
+    // From the Connections pane: the window titled after the connection opens the tab; the
+    // marker suffix opens it with directory-kind detection off.
+    void testOpenSavedConnection()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        const auto marked = definition("Lab-IGNOREAUTODETECTION", "127.0.0.1", slapd.port());
+        QCOMPARE(progressmonitor::ui::CreateConnectionBottomProgress(&window, marked).windowTitle(),
+                 "Ldap Server Connection - Lab-IGNOREAUTODETECTION");
+        connection::ui::openSavedConnection(&window, marked);
+        const auto browser = OmbrelMainApp::findBrowser("Lab-IGNOREAUTODETECTION");
+        QVERIFY(browser && browser->ignoreAutoDetection());
+        QVERIFY(browser->getConn()->isBound());
+        connection::ui::openSavedConnection(&window, definition("Lab", "127.0.0.1", slapd.port()));
+        QVERIFY(!OmbrelMainApp::findBrowser("Lab")->ignoreAutoDetection());
+        window.closeAllConnections();
+        QVERIFY(OmbrelMainApp::browserList().isEmpty());
+    }
+
+    // Cancel while the server does not answer ends the attempt: no tab, no session kept.
+    void testCancelWhileConnecting()
+    {
+        QTcpServer silent;  // accepts and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        progressmonitor::ui::CreateConnectionBottomProgress progress(&window,
+                                                                     definition("Silent", "127.0.0.1", silent.serverPort()));
+        QTimer::singleShot(300, &progress, [&progress] { progress.reject(); });
+        progress.start();
+        QElapsedTimer clock;
+        clock.start();
+        progress.exec();
+        QVERIFY2(clock.elapsed() < 4000, "Cancel must not wait for the time-out");
+        QVERIFY(!progress.browser());
+        QVERIFY(!OmbrelMainApp::findBrowser("Silent"));
+        QVERIFY(interaction->notes().isEmpty());
+    }
+
+    void testReconnectAndControllerSwitch()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        connection::ui::openSavedConnection(&window, definition("Switch", "localhost", slapd.port()));
+        const auto browser = OmbrelMainApp::findBrowser("Switch");
+        QVERIFY(browser);
+        const auto before = browser->getConn();
+
+        using progressmonitor::ui::RefereshConnection;
+        QCOMPARE(RefereshConnection(&window, browser, {.showDialog = true, .connectionDO = nullptr, .fromAction = false})
+                     .windowTitle(),
+                 "Reconnecting, please wait..");
+        QCOMPARE(RefereshConnection(&window, browser, {}).windowTitle(), "Connection Lost, reconnecting..");
+        QCOMPARE(RefereshConnection(&window, browser, {}).cancelButton()->text(), "   Cancel   ");
+        window.action("reconnectAction")->trigger();
+        QVERIFY(browser->getConn() && browser->getConn() != before && browser->getConn()->isBound());
+
+        // The domain-controller bar's "Connect.." with the caption entry shown.
+        QCOMPARE(window.domainControllerCombo()->currentText(), "--Domain Controllers--");
+        QAction *connectAction = window.action("connectDomainControllerAction");
+        connectAction->setEnabled(true);
+        connectAction->trigger();
+        QCOMPARE(interaction->told(),
+                 QStringList{"Select a Domain Controller: Please Select a Domain Controller to connect"});
+        interaction->clearAll();
+        QCOMPARE(connection::ui::connectToDomainController(&window, "127.0.0.1"), "127.0.0.1");
+        QCOMPARE(interaction->told(),
+                 QStringList{"Connection Succeeded: Connection Succeeded. Now connected to\n127.0.0.1"});
+        QCOMPARE(browser->getConnectionDO()->getHostName(), "127.0.0.1");
+        QCOMPARE(browser->domainControllerConnected(), "127.0.0.1");
+        QVERIFY(browser->getConn()->isBound());
+
+        // A controller that does not answer: the error, and the tab keeps no session.
+        interaction->clearAll();
+        connection::ui::connectToDomainController(&window, "127.0.0.2");
+        QCOMPARE(interaction->notes().value(0).title, "Connection Error");
+        QVERIFY(!browser->getConn());
+        window.closeAllConnections();
+    }
+
+    // Cancel in the reconnect window while the server does not answer: the tab keeps no
+    // session, and no error is shown.
+    void testReconnectCancelled()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        auto browser = browser::OmbrelBrowser::create(definition("Lost", "127.0.0.1", silent.serverPort()), nullptr,
+                                                      false, false);
+        progressmonitor::ui::RefereshConnection window(nullptr, browser, {});
+        QTimer::singleShot(300, &window, [&window] { window.reject(); });
+        window.start();
+        QElapsedTimer clock;
+        clock.start();
+        window.exec();
+        QVERIFY2(clock.elapsed() < 4000, "Cancel must not wait for the time-out");
+        QVERIFY(!browser->getConn());
+        QVERIFY(interaction->notes().isEmpty());
+        OmbrelMainApp::removeBrowser(browser);
+    }
+
+    // The Welcome tab's links run the registered commands.
+    void testWelcomeLinks()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.showWelcomeTab();
+        QString title;
+        test::whenShown<connection::ui::LdapConnectionWizard>([&title](connection::ui::LdapConnectionWizard *w) {
+            title = w->windowTitle();
+            w->reject();
+        });
+        auto *create = window.findChild<QLabel *>("Create a new Connection");
+        QVERIFY(create);
+        Q_EMIT create->linkActivated("#");
+        QCOMPARE(title, "New Ldap Connection");
+        Q_EMIT window.findChild<QLabel *>("Open an existing connection")->linkActivated("#");
+        QVERIFY(connection::ui::ConnectionDialogWindow::openInstance());
+        connection::ui::ConnectionDialogWindow::openInstance()->close();
+    }
+
+    void testDomainLinkWithoutTicket()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        connection::ui::connectToLoggedOnDomain(&window);
+        QTRY_COMPARE(interaction->told(),
+                     QStringList{"Domain not found: This computer must be connected to a domain in order to use auto "
+                                 "option.\nPlease use New Connection button on the tool bar to create a new connection"});
+    }
+};
+
+QTEST_MAIN(tst_ConnectionCommands)
+#include "tst_ConnectionCommands.moc"

@@ -1,0 +1,198 @@
+// test-labels: gui ldap
+// "Connection Properties for <name>" on its real widgets: the header and tabs, the name check
+// (another saved name in any letter case refused, the own name's letter case free), the
+// referral buttons as stored, OK writing back and reaching the maximum-results value of the
+// tab in front, Cancel changing nothing, and Test/Fetch never sending the bind DN (slapd's
+// own log).
+#include "AnsweringInteraction.h"
+#include "KeyStoreHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/ui/ConnectionWizardPage1.h"
+#include "connection/ui/ConnectionWizardPage2.h"
+#include "connection/ui/ConnectionWizardPage3.h"
+#include "preferences/ui/ConnectionPreferences.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+// A TCP relay in front of slapd that keeps every byte the client sent, so a test can show
+// what reached the server.
+class RecordingRelay : public QObject
+{
+public:
+    explicit RecordingRelay(quint16 target) : m_target(target)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_server.nextPendingConnection()) {
+                auto *upstream = new QTcpSocket(client);
+                upstream->connectToHost(QHostAddress::LocalHost, m_target);
+                QObject::connect(client, &QTcpSocket::readyRead, upstream, [this, client, upstream] {
+                    const QByteArray data = client->readAll();
+                    sent += data;
+                    upstream->write(data);
+                });
+                QObject::connect(upstream, &QTcpSocket::readyRead, client,
+                                 [client, upstream] { client->write(upstream->readAll()); });
+                QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+                QObject::connect(upstream, &QTcpSocket::disconnected, client, [client] { client->close(); });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    QByteArray sent;
+
+private:
+    QTcpServer m_server;
+    quint16 m_target;
+};
+
+using namespace ombrel;
+using connection::ConnectionDO;
+using preferences::ui::ConnectionPreferences;
+using shell::OmbrelMainApp;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+class tst_ConnectionProperties : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    test::KeyStoreHome home;
+    std::shared_ptr<test::AnsweringInteraction> interaction;
+    std::shared_ptr<ConnectionDO> lab;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        ReadWriteFileSingleton::resetForTesting();
+        interaction = test::AnsweringInteraction::install();
+    }
+
+    void init()
+    {
+        interaction->clearAll();
+        lab = std::make_shared<ConnectionDO>(ConnectionDO::Fields{.connectionName = "Lab",
+                                                                  .hostName = SlapdFixture::host(),
+                                                                  .baseDn = "",
+                                                                  .port = QString::number(slapd.port()),
+                                                                  .protocol = "LDAP v3",
+                                                                  .bindDN = SlapdFixture::userDn(),
+                                                                  .password = "never-sent-secret",
+                                                                  .entryCountLimit = "1000",
+                                                                  .timeout = "0",
+                                                                  .filter = "(objectclass=*)",
+                                                                  .simpleAuthentication = true});
+        auto &list = ReadWriteFileSingleton::preferences().connectionsVector;
+        list = {lab, std::make_shared<ConnectionDO>(ConnectionDO::Fields{.connectionName = "Sales", .hostName = "h"})};
+    }
+
+    void testHeaderAndNameCheck()
+    {
+        ConnectionPreferences dialog(nullptr, lab);
+        auto *header = dialog.getConnectionPropertiesForLabel();
+        QCOMPARE(header->text(), "Connection Properties for Lab");
+        QCOMPARE((QStringList{dialog.tabs()->tabText(0), dialog.tabs()->tabText(1), dialog.tabs()->tabText(2)}),
+                 (QStringList{"Host Parameter", "Credentials", "Connection Options"}));
+        QCOMPARE(dialog.tabs()->currentIndex(), 0);
+        QVERIFY(dialog.okButton()->isEnabled());
+
+        auto *name = dialog.hostParameter()->getConnectionName();
+        name->setText("sales");
+        QCOMPARE(header->text(), "Connection Name \"sales\" already exists");
+        QVERIFY(header->styleSheet().contains("red"));
+        QVERIFY(!dialog.okButton()->isEnabled());
+        // The own name in another letter case is free; the header names the stored name.
+        name->setText("LAB");
+        QCOMPARE(header->text(), "Connection Properties for Lab");
+        QVERIFY(dialog.okButton()->isEnabled());
+        dialog.hostParameter()->getHostName()->setEditText("");
+        QCOMPARE(header->text(), "Hostname must be specified");
+        QVERIFY(!dialog.okButton()->isEnabled());
+    }
+
+    void testReferralsAndAuthenticationAsStored()
+    {
+        ConnectionPreferences dialog(nullptr, lab);
+        auto *options = dialog.options();
+        for (QRadioButton *b : {options->getAnoymousRefrralButton(), options->getBindReferralButton(),
+                                options->getAuthReferalButton(), options->getRebingReferralButton()})
+            QVERIFY(!b->isChecked());
+        QVERIFY(dialog.credentials()->getSimpleAuthenticationButton()->isChecked());
+        QCOMPARE(dialog.credentials()->getPassword()->text(), "never-sent-secret");
+        dialog.accept();
+        QVERIFY(!lab->isAnonymousReferrals() && !lab->isBindReferrals() && !lab->isAuthReferrals()
+                && !lab->isRebingReferrals());
+    }
+
+    // OK writes the controls back and the tab in front showing this connection takes the new
+    // entry-count limit; Cancel leaves the record alone.
+    void testOkAndCancel()
+    {
+        const auto browser = browser::OmbrelBrowser::create(lab, nullptr, false, false);
+        OmbrelMainApp::updateMaximumText("1000");
+        {
+            ConnectionPreferences dialog(nullptr, lab);
+            dialog.options()->getEntryCountLimit()->setText("50");
+            dialog.hostParameter()->getConnectionName()->setText("lab");
+            dialog.reject();
+        }
+        QCOMPARE(lab->getEntryCountLimit(), "1000");
+        QCOMPARE(lab->getConnectionName(), "Lab");
+        {
+            ConnectionPreferences dialog(nullptr, lab);
+            dialog.options()->getEntryCountLimit()->setText("50");
+            dialog.credentials()->getBindDN()->setText("cn=other");
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        }
+        QCOMPARE(lab->getEntryCountLimit(), "50");
+        QCOMPARE(lab->getBindDN(), "cn=other");
+        QCOMPARE(OmbrelMainApp::maxResultsText(), "50");
+        OmbrelMainApp::removeBrowser(browser);
+    }
+
+    void testTestAndFetchSendNoCredentials()
+    {
+        RecordingRelay relay(slapd.port());
+        lab->setPort(QString::number(relay.port()));
+        ConnectionPreferences dialog(nullptr, lab);
+        dialog.show();
+        auto *host = dialog.hostParameter();
+        QTest::mouseClick(host->getTestConnectionButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(host->getTestConnectionButton()->text(), "Successfull", 10000);
+        QTest::mouseClick(host->getFetchDnsButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(host->getFetchDnsButton()->text().startsWith("Successfull"), 10000);
+        QCOMPARE(host->getBaseDn()->currentText(), SlapdFixture::baseDn());
+        // What reached the server: requests, but neither the bind DN nor the password.
+        QVERIFY(!relay.sent.isEmpty());
+        QVERIFY(!relay.sent.contains(SlapdFixture::userDn().toUtf8()));
+        QVERIFY(!relay.sent.contains("never-sent-secret"));
+
+        // The credentials check does send them (the relay sees it), so the relay would tell.
+        dialog.tabs()->setCurrentIndex(1);
+        QTest::mouseClick(dialog.credentials()->getCheckCredentialsButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.credentials()->getCheckCredentialsButton()->text(),
+                                  "Invalid Credentials - Retry?", 10000);
+        QVERIFY(relay.sent.contains(SlapdFixture::userDn().toUtf8()));
+    }
+};
+
+QTEST_MAIN(tst_ConnectionProperties)
+#include "tst_ConnectionProperties.moc"

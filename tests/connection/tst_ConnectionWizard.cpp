@@ -1,0 +1,336 @@
+// test-labels: gui ldap
+// "New Ldap Connection" driven on its real widgets against slapd: the proposed name and the
+// page's messages, the TLS tip, Test Connection and Fetch Base DNs, Check Credentials, the
+// switch back to anonymous, the options' defaults and digit fields, and Finish (stored
+// definition with a protected password, the referral rule, a tab for "Connect now").
+#include "AnsweringInteraction.h"
+#include "DialogDriver.h"
+#include "KeyStoreHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/ui/ConnectionCommands.h"
+#include "connection/ui/ConnectionWizardPage1.h"
+#include "connection/ui/ConnectionWizardPage2.h"
+#include "connection/ui/ConnectionWizardPage3.h"
+#include "connection/ui/LdapConnectionWizard.h"
+#include "ldap/LDAPConnection.h"
+#include "messagebox/CertificateTrust.h"
+#include "messagebox/ui/SSLPortChangeDialog.h"
+#include "preferences/Preferences.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ombrel;
+using connection::ConnectionDO;
+using connection::ui::LdapConnectionWizard;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+class tst_ConnectionWizard : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    test::KeyStoreHome home;
+    std::shared_ptr<test::AnsweringInteraction> interaction;
+
+    void saveNames(const QStringList &names)
+    {
+        auto &list = ReadWriteFileSingleton::preferences().connectionsVector;
+        list.clear();
+        for (const QString &name : names)
+            list << std::make_shared<ConnectionDO>(ConnectionDO::Fields{.connectionName = name, .hostName = "h"});
+    }
+
+    static void setServer(LdapConnectionWizard &wizard, const QString &port)
+    {
+        wizard.page1()->getHostName()->setEditText(SlapdFixture::host());
+        wizard.page1()->getPort()->setEditText(port);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        ReadWriteFileSingleton::resetForTesting();
+        interaction = test::AnsweringInteraction::install();
+        connection::ui::registerConnectionCommands();
+    }
+
+    void init()
+    {
+        interaction->clearAll();
+        saveNames({});
+        ReadWriteFileSingleton::preferences().showSSLTip = false;
+    }
+
+    void testNameAndMessages()
+    {
+        saveNames({"New Connection 1", "New Connection 3", "Sales"});
+        LdapConnectionWizard wizard;
+        auto *page = wizard.page1();
+        QCOMPARE(wizard.windowTitle(), "New Ldap Connection");
+        QCOMPARE(page->getConnectionName()->text(), "New Connection 2");
+        QCOMPARE(page->message(), "Hostname must be specified");
+        QVERIFY(!page->isComplete());
+
+        page->getHostName()->setEditText("ldap.example.com");
+        QVERIFY(page->isComplete());
+        QCOMPARE(page->message(), "");
+        page->getConnectionName()->setText("sales");
+        QCOMPARE(page->errorMessage(), "Connection Name \"sales\" already exists");
+        QVERIFY(!page->isComplete());
+        // An empty name is a plain message; the error shown before stays.
+        page->getConnectionName()->clear();
+        QCOMPARE(page->message(), "Connection Name must be specified");
+        QCOMPARE(page->errorMessage(), "Connection Name \"sales\" already exists");
+        page->getConnectionName()->setText("Lab");
+        QCOMPARE(page->errorMessage(), "");
+        page->getPort()->setEditText("");
+        QCOMPARE(page->message(), "Port must be specified");
+        page->getPort()->setEditText("389");
+        page->getProtocol()->setEditText("");
+        QCOMPARE(page->message(), "Protocol must be specified.");
+        QVERIFY(!page->isComplete());
+    }
+
+    // A port other than "389" without TLS shows the tip once per wizard.
+    void testPortTipOnce()
+    {
+        ReadWriteFileSingleton::preferences().showSSLTip = true;
+        int shown = 0;
+        LdapConnectionWizard wizard;
+        wizard.show();
+        const auto closeTip = [&shown](messagebox::ui::SSLPortChangeDialog *tip) {
+            ++shown;
+            tip->reject();
+        };
+        test::whenShown<messagebox::ui::SSLPortChangeDialog>(closeTip);
+        wizard.page1()->getPort()->setEditText("636");
+        QCOMPARE(shown, 1);
+        QCOMPARE(wizard.page1()->getPort()->currentText(), "636");
+        wizard.page1()->getPort()->setEditText("10389");
+        QCOMPARE(shown, 1);
+        QVERIFY(wizard.page1()->tipDisplayed);
+    }
+
+    void testTestConnectionAndFetch()
+    {
+        LdapConnectionWizard wizard;
+        auto *page = wizard.page1();
+        auto *test = page->getTestConnectionButton();
+        QTest::mouseClick(test, Qt::LeftButton);
+        QCOMPARE(interaction->told(), QStringList{"Please enter Hostname (Server Name): Hostname (Server Name) must be "
+                                                  "specified"});
+
+        setServer(wizard, QString::number(slapd.port()));
+        QTest::mouseClick(test, Qt::LeftButton);
+        QCOMPARE(test->text(), "Testing, Please wait..");
+        QVERIFY(!test->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(test->text(), "Successfull", 10000);
+        QVERIFY(test->isEnabled());
+        // The tested host joins the drop-down and heads the history.
+        QVERIFY(page->getHostName()->findText(SlapdFixture::host()) >= 0);
+        QCOMPARE(ReadWriteFileSingleton::gethostNames().value(0), SlapdFixture::host());
+        // Editing the port puts the captions back.
+        page->getPort()->setEditText(QString::number(test::freeLoopbackPort()));
+        QCOMPARE(test->text(), "Test Connection");
+        QTest::mouseClick(test, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(test->text(), "Failed - Retry?", 10000);
+
+        page->getPort()->setEditText(QString::number(slapd.port()));
+        QTest::mouseClick(page->getFetchDnsButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(page->getFetchDnsButton()->text().startsWith("Successfull"), 10000);
+        QCOMPARE(page->getBaseDn()->currentText(), SlapdFixture::baseDn());
+    }
+
+    void testCheckCredentials()
+    {
+        LdapConnectionWizard wizard;
+        setServer(wizard, QString::number(slapd.port()));
+        auto *page = wizard.page2();
+        auto *check = page->getCheckCredentialsButton();
+        QVERIFY(!check->isEnabled());
+        page->getSimpleAuthenticationButton()->setChecked(true);
+        QVERIFY(check->isEnabled());
+        QTest::mouseClick(check, Qt::LeftButton);
+        QCOMPARE(interaction->told(), QStringList{"Please enter BindDN: BindDN (userDN) must be specified"});
+
+        page->getBindDN()->setText(SlapdFixture::userDn());
+        page->getPassword()->setText(SlapdFixture::userPassword());
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Valid Credentials", 10000);
+        page->getPassword()->setText("wrong");
+        QCOMPARE(check->text(), "Check Credentials");
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Invalid Credentials - Retry?", 10000);
+    }
+
+    void testSwitchToAnonymous()
+    {
+        LdapConnectionWizard wizard;
+        auto *page = wizard.page2();
+        page->getSimpleAuthenticationButton()->setChecked(true);
+        page->getBindDN()->setText("cn=someone");
+        interaction->answer(1);  // No
+        page->getAnonymousAuthenticationButton()->setChecked(true);
+        QCOMPARE(interaction->questions(),
+                 QStringList{"Anonymous Authentication: Are you sure you want to set the authentication to anonymous?\n"
+                             "If you click 'Yes' the data in the username and password fields \nwill be cleared"});
+        QVERIFY(page->getSimpleAuthenticationButton()->isChecked());
+        QVERIFY(page->getSavePasswordButton()->isChecked());
+        QVERIFY(page->getBindDN()->isEnabled());
+
+        interaction->answer(0);  // Yes
+        page->getAnonymousAuthenticationButton()->setChecked(true);
+        QCOMPARE(page->getBindDN()->text(), "");
+        QVERIFY(!page->getSavePasswordButton()->isChecked());
+        QVERIFY(!page->getBindDN()->isEnabled());
+        QVERIFY(!page->getBindDNButton()->isEnabled());
+    }
+
+    void testOptionsDefaultsAndDigitFields()
+    {
+        LdapConnectionWizard wizard;
+        auto *page = wizard.page3();
+        QCOMPARE(page->getFilter()->text(), "(objectclass=*)");
+        QCOMPARE(page->getEntryCountLimit()->text(), "1000");
+        QCOMPARE(page->getTimeout()->text(), "0");
+        QVERIFY(page->getNeverButton()->isChecked());
+        QVERIFY(page->getAnoymousRefrralButton()->isChecked());
+        QVERIFY(page->getEnableReferralsCheck()->isChecked());
+        QVERIFY(page->getConnectNowCheck()->isChecked());
+
+        auto *limit = page->getEntryCountLimit();
+        limit->setFocus();
+        limit->end(false);
+        QTest::keyClicks(limit, "5x");
+        QCOMPARE(limit->text(), "10005");
+        limit->selectAll();
+        QTest::keyClick(limit, Qt::Key_Backspace);
+        QCOMPARE(limit->text(), "0");
+    }
+
+    // Finish stores the definition (the password only in protected form), gives a binding
+    // connection the Auth referral handler when none was chosen, and opens the tab.
+    void testFinishStoresAndConnects()
+    {
+        saveNames({"Sales"});
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        LdapConnectionWizard wizard(&window);
+        wizard.show();
+        setServer(wizard, QString::number(slapd.port()));
+        wizard.page1()->getConnectionName()->setText("Wizard Plain");
+        wizard.page2()->getSimpleAuthenticationButton()->setChecked(true);
+        wizard.page2()->getBindDN()->setText(SlapdFixture::userDn());
+        wizard.page2()->getPassword()->setText(SlapdFixture::userPassword());
+        wizard.page2()->getSavePasswordButton()->setChecked(true);
+        QSignalSpy added(&wizard, &LdapConnectionWizard::added);
+        wizard.accept();
+        QCOMPARE(added.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard.isVisible(), 10000);
+        QVERIFY(wizard.performFinish);
+
+        const auto stored = ReadWriteFileSingleton::getConnectionDOOrNull("Wizard Plain");
+        QVERIFY(stored);
+        QVERIFY(stored->isAuthReferrals());
+        QVERIFY(!stored->isAnonymousReferrals());
+        QVERIFY(!stored->getStoredPassword().isEmpty());
+        QVERIFY(!stored->getStoredPassword().contains(SlapdFixture::userPassword()));
+        QCOMPARE(stored->getSavedPassword(), SlapdFixture::userPassword());
+        ReadWriteFileSingleton::waitForPendingWrites();
+        QFile file(ReadWriteFileSingleton::fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY(saved.contains("Wizard Plain"));
+        QVERIFY(!saved.contains(SlapdFixture::userPassword().toUtf8()));
+
+        QCOMPARE(window.tabFolder()->tabText(window.tabFolder()->currentIndex()), "Wizard Plain");
+        QVERIFY(shell::OmbrelMainApp::findBrowser("Wizard Plain")->getConn()->isBound());
+        window.closeAllConnections();
+    }
+
+    // Over TLS the trust decision comes first: accepted, the tab opens with the server's
+    // certificate; declined, the attempt ends with a message, no tab, and the wizard closes.
+    void testFinishOverTls_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("declined") << false;
+    }
+    void testFinishOverTls()
+    {
+        QFETCH(bool, accept);
+        using messagebox::CertificateTrust;
+        interaction->setDefaultCertificateAnswer(accept ? CertificateTrust::TrustAnswer::AcceptOnce
+                                                        : CertificateTrust::TrustAnswer::Reject);
+        const QString name = accept ? "Wizard TLS" : "Wizard TLS declined";
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        LdapConnectionWizard wizard(&window);
+        wizard.show();
+        setServer(wizard, QString::number(slapd.ldapsPort()));
+        wizard.page1()->getUseSSL()->setChecked(true);
+        wizard.page1()->getConnectionName()->setText(name);
+        wizard.accept();
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard.isVisible(), 10000);
+        QCOMPARE(interaction->certificateQuestions().size(), 1);
+        const auto browser = shell::OmbrelMainApp::findBrowser(name);
+        if (accept) {
+            QVERIFY(browser && !browser->cert().isEmpty());
+            QVERIFY(interaction->notes().isEmpty());
+        } else {
+            QVERIFY(!browser);
+            QCOMPARE(interaction->notes().value(0).title, "Connection Error");
+        }
+        // Stored either way: the definition was made before the connect.
+        QVERIFY(ReadWriteFileSingleton::getConnectionDOOrNull(name));
+        window.closeAllConnections();
+        interaction->setDefaultCertificateAnswer(CertificateTrust::TrustAnswer::Closed);
+    }
+
+    // A referral handler chosen by the user wins over the Auth rule; without "Connect now"
+    // nothing is opened.
+    void testFinishWithoutConnecting()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        LdapConnectionWizard wizard(&window);
+        wizard.show();
+        setServer(wizard, QString::number(slapd.port()));
+        wizard.page1()->getConnectionName()->setText("Wizard Later");
+        wizard.page2()->getSimpleAuthenticationButton()->setChecked(true);
+        wizard.page2()->getBindDN()->setText(SlapdFixture::userDn());
+        wizard.page2()->getPassword()->setText("typed");
+        wizard.page3()->getBindReferralButton()->click();
+        wizard.page3()->getAnoymousRefrralButton()->click();
+        wizard.page3()->getConnectNowCheck()->setChecked(false);
+        wizard.accept();
+        QVERIFY(!wizard.performFinish);
+        QVERIFY(!wizard.isVisible());
+        const auto stored = ReadWriteFileSingleton::getConnectionDOOrNull("Wizard Later");
+        QVERIFY(stored->isAnonymousReferrals());
+        QVERIFY(!stored->isAuthReferrals());
+        // Not saved: kept in memory for connecting, never stored.
+        QCOMPARE(stored->getStoredPassword(), "");
+        QCOMPARE(stored->getSavedPassword(), "typed");
+        QVERIFY(!shell::OmbrelMainApp::findBrowser("Wizard Later"));
+    }
+};
+
+QTEST_MAIN(tst_ConnectionWizard)
+#include "tst_ConnectionWizard.moc"

@@ -1,0 +1,215 @@
+// test-labels: unit
+// The statement files (headers byte for byte, value forms, excluded names, required rows
+// first, DNs a statement cannot carry) and the CSV file's second pass (padding, quoting on
+// and off, empty columns), without a server.
+#include "connection/ConnectionDO.h"
+#include "export/CsvExportProgress.h"
+#include "export/CsvFileWriter.h"
+#include "export/SqlStatementFormat.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ombrel;
+using export_::CsvFileWriter;
+using export_::SqlStatementFormat;
+using Kind = SqlStatementFormat::Kind;
+using ldap::LDAPAttribute;
+using ldap::LDAPEntry;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QString hyphens = QStringLiteral("//") + QString(128, QLatin1Char('-'));
+
+LDAPEntry person()
+{
+    return LDAPEntry(QStringLiteral("cn=a,o=x"),
+                     {LDAPAttribute(QStringLiteral("description"), QList<QByteArray>{"d"}),
+                      LDAPAttribute(QStringLiteral("objectClass"), QList<QByteArray>{"top", "person"}),
+                      LDAPAttribute(QStringLiteral("modifyTimeStamp"), QList<QByteArray>{"20240101000000Z"}),
+                      LDAPAttribute(QStringLiteral("SN"), QList<QByteArray>{"b"}),
+                      LDAPAttribute(QStringLiteral("cn"), QList<QByteArray>{"a"})});
+}
+
+QStringList personRequired(const QString &objectClass)
+{
+    return objectClass == QLatin1String("person") ? QStringList{QStringLiteral("cn"), QStringLiteral("sn"),
+                                                                QStringLiteral("objectClass")}
+                                                  : QStringList{QStringLiteral("objectClass")};
+}
+
+} // namespace
+
+class tst_ExportFormats : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headers()
+    {
+        const QString insert = SqlStatementFormat::header(Kind::Insert);
+        QCOMPARE(insert,
+                 QStringLiteral("//When importing an insert statement file, please make sure that each insert statement must end with a semicolon(;)\n"
+                                "//If you have exported a file as insert statements using Velmiron's tool, all the records already ends with semicolon(;)\n")
+                     + hyphens + QStringLiteral("\n\n\n\n"));
+        QCOMPARE(hyphens.size(), 130);
+        const QString del = SqlStatementFormat::header(Kind::Delete);
+        QVERIFY(del.startsWith(QStringLiteral("//When running a delete statement file, please make sure that each delete statement must end with basescope;\n")));
+        QVERIFY(del.endsWith(hyphens + QStringLiteral("\n\n\n\n")));
+        const QStringList update = SqlStatementFormat::header(Kind::Update).split(QLatin1Char('\n'));
+        QCOMPARE(update.size(), 17);  // 13 lines, three empty ones, and the end
+        QVERIFY(update.at(3).endsWith(QStringLiteral("you write an ")));
+        QCOMPARE(update.at(5), QString());
+        QVERIFY(update.at(8).contains(QStringLiteral("from  old prefix work.station to  old prefix workstation")));
+        QVERIFY(update.at(10).endsWith(QStringLiteral("semicolon (;) ")));
+        QCOMPARE(update.at(12), hyphens);
+        for (const QString &h : {insert, del})
+            QVERIFY(!h.contains(QLatin1Char('\r')));
+    }
+
+    void statements_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("insert") << int(Kind::Insert)
+                                << "INSERT into cn=a,o=x \n(cn,objectclass,objectclass,sn,description) \n VALUES('a','top','person','b','d');\n\n\n";
+        QTest::newRow("update") << int(Kind::Update)
+                                << "UPDATE cn=a,o=x SET \ncn='a',\nobjectclass='top',\nobjectclass='person',\nsn='b',\ndescription='d'\nbasescope;\n\n\n";
+        QTest::newRow("delete") << int(Kind::Delete) << "Delete from cn=a,o=x basescope;\n\n\n";
+    }
+    void statements()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        QCOMPARE(SqlStatementFormat::statement(Kind(kind), person(), {}, personRequired), expected);
+    }
+
+    void valueForms_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("written");
+        const auto b64 = [](const QByteArray &v) { return QStringLiteral("Base64Encoded('") + QString::fromLatin1(v.toBase64()) + QStringLiteral("')"); };
+        QTest::newRow("number") << QByteArray("512") << QString() << "'512'";
+        QTest::newRow("apostrophe") << QByteArray("O'Neil") << QString() << b64("O'Neil");
+        QTest::newRow("leading-space") << QByteArray(" x") << QString() << b64(" x");
+        QTest::newRow("trailing-space") << QByteArray("x ") << QString() << b64("x ");
+        QTest::newRow("line-break") << QByteArray("a\nb") << QString() << b64("a\nb");
+        QTest::newRow("non-ascii") << QByteArray("caf\xc3\xa9") << QString() << b64("caf\xc3\xa9");
+        QTest::newRow("invalid-utf8") << QByteArray("\xff\xfe") << QString() << b64("\xff\xfe");
+        QTest::newRow("image-editor") << QByteArray("printable") << "Image Editor" << b64("printable");
+        QTest::newRow("guid-editor") << QByteArray("printable") << "AD GUID Editor" << b64("printable");
+    }
+    void valueForms()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, editor);
+        QFETCH(QString, written);
+        const LDAPEntry entry(QStringLiteral("cn=a"), {LDAPAttribute(QStringLiteral("v"), QList<QByteArray>{value})});
+        const QString text = SqlStatementFormat::statement(Kind::Update, entry, [&](const QString &) { return editor; }, {});
+        QCOMPARE(text, QStringLiteral("UPDATE cn=a SET \nv=") + written + QStringLiteral("\nbasescope;\n\n\n"));
+    }
+
+    void entriesWithoutWrittenValues()
+    {
+        const LDAPEntry onlyExcluded(QStringLiteral("cn=a"), {LDAPAttribute(QStringLiteral("CreateTimestamp"), QList<QByteArray>{"1"}),
+                                                              LDAPAttribute(QStringLiteral("x"), QList<QByteArray>{""})});
+        QCOMPARE(SqlStatementFormat::statement(Kind::Insert, onlyExcluded, {}, {}), QStringLiteral("INSERT into cn=a ;\n\n\n"));
+        QCOMPARE(SqlStatementFormat::statement(Kind::Update, onlyExcluded, {}, {}), QStringLiteral("UPDATE cn=a SET \nbasescope;\n\n\n"));
+        const LDAPEntry bare(QStringLiteral("cn=a"));
+        QCOMPARE(SqlStatementFormat::statement(Kind::Insert, bare, {}, {}), QString());
+        QCOMPARE(SqlStatementFormat::statement(Kind::Delete, bare, {}, {}), QStringLiteral("Delete from cn=a basescope;\n\n\n"));
+    }
+
+    void unsafeDnsBecomeComments_data()
+    {
+        QTest::addColumn<QString>("dn");
+        QTest::newRow("quote") << "cn=O'Neil,o=x";
+        QTest::newRow("where") << "cn=a where b,o=x";
+        QTest::newRow("set") << "cn=a SET b,o=x";
+        QTest::newRow("scope-word") << "cn=basescope,o=x";
+    }
+    void unsafeDnsBecomeComments()
+    {
+        QFETCH(QString, dn);
+        for (Kind kind : {Kind::Insert, Kind::Update, Kind::Delete}) {
+            const QString text = SqlStatementFormat::statement(kind, LDAPEntry(dn, {LDAPAttribute(QStringLiteral("cn"), QStringLiteral("a"))}), {}, {});
+            QCOMPARE(text, QStringLiteral("//Entry left out, its DN cannot be written in a statement: ") + dn + QStringLiteral("\n\n\n"));
+        }
+    }
+
+    void csvSecondPass_data()
+    {
+        QTest::addColumn<bool>("quote");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("quoting-on") << true
+                                    << QByteArray("dn,cn,title\r\n\"cn=a,dc=x\",a,\r\n\"cn=b,dc=x\",\"say \"\"hi\"\"\",\"two\nlines\"\r\n");
+        QTest::newRow("quoting-off") << false << QByteArray("dn,cn,title\r\ncn=a,dc=x,a,\r\ncn=b,dc=x,say \"hi\",two\nlines\r\n");
+    }
+    void csvSecondPass()
+    {
+        QFETCH(bool, quote);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        CsvFileWriter file(dir.filePath(QStringLiteral("x.csv")), QStringLiteral(","), quote);
+        file.addColumn(QStringLiteral("dn"));
+        file.open();
+        file.writeRow({{QStringLiteral("dn"), QStringLiteral("cn=a,dc=x")}, {QStringLiteral("cn"), QStringLiteral("a")}});
+        file.writeRow({{QStringLiteral("dn"), QStringLiteral("cn=b,dc=x")},
+                       {QStringLiteral("cn"), QStringLiteral("say \"hi\"")},
+                       {QStringLiteral("title"), QStringLiteral("two\nlines")}});
+        file.finish();
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("x.csv"))), expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.csv")});
+    }
+
+    void csvColumnsOfAWizard_data()
+    {
+        QTest::addColumn<bool>("exportDN");
+        QTest::addColumn<bool>("allUser");
+        QTest::addColumn<QStringList>("attributes");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("dn-flag") << true << false << QStringList{"CN", "*", "mail", "cn"} << QStringList{"dn", "cn", "mail"};
+        QTest::newRow("dn-named") << false << false << QStringList{"sn", "DN"} << QStringList{"dn", "sn"};
+        QTest::newRow("dn-named-all-user") << false << true << QStringList{"sn", "DN"} << QStringList{"sn", "dn"};
+        QTest::newRow("none") << false << false << QStringList{} << QStringList{};
+    }
+    void csvColumnsOfAWizard()
+    {
+        QFETCH(bool, exportDN);
+        QFETCH(bool, allUser);
+        QFETCH(QStringList, attributes);
+        QFETCH(QStringList, columns);
+        connection::ConnectionDO definition;
+        definition.setExportDN(exportDN);
+        definition.setAllUserAttributes(allUser);
+        definition.setSearchAttributes(attributes);
+        const auto options = export_::CsvExportProgress::Options::forDefinition(definition, QStringLiteral(","), true, false);
+        QCOMPARE(export_::CsvExportProgress::seedColumns(options, QStringLiteral("c")), columns);
+    }
+
+    void csvDiscardKeepsTheTarget()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("kept.csv"));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        CsvFileWriter file(target, QStringLiteral(";"), true);
+        file.open();
+        file.writeRow({{QStringLiteral("cn"), QStringLiteral("a")}});
+        file.discard();
+        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csv")});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ExportFormats)
+#include "tst_ExportFormats.moc"

@@ -1,0 +1,566 @@
+// test-labels: ldap gui
+// The CSV, LDIF and statement exports against a real slapd, their files read back by
+// independent readers (python's csv module, ldapadd, ldapmodify, ldapsearch), the unattended
+// outcome lines, the statement import executor, and the export window's texts.
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "export/CsvExportProgress.h"
+#include "export/ExportProgressDirect.h"
+#include "export/LDIFReaderExtend.h"
+#include "export/LdifExportProgress.h"
+#include "export/LdifImport.h"
+#include "export/SQLStatementExportProgress.h"
+#include "export/SqlImportExecutor.h"
+#include "export/ui/ExportProgressWindow.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "log/SchedulerLogListener.h"
+#include "progressmonitor/JobRunner.h"
+#include "singletons/LoadSchemaForUnattended.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/SqlFileReader.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ombrel;
+using export_::ExportSearch;
+using export_::ExportSource;
+using ombrel::test::SlapdFixture;
+using Store = singletons::ReadWriteFileSingleton;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The rows python's csv module reads from the file.
+QList<QStringList> pythonCsv(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv,json,sys\nwith open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                            "    print(json.dumps(list(csv.reader(f))))"),
+             path});
+    p.waitForFinished(30000);
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+} // namespace
+
+class tst_ExportJobs : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<ldap::LDAPConnection> session;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+    QTemporaryDir out;
+
+    QString path(const QString &name) const { return out.filePath(name); }
+
+    ExportSearch searchOf(const QString &base, const QString &filter, const QStringList &attributes = {}) const
+    {
+        ExportSearch s;
+        s.base = base;
+        s.scope = 2;
+        s.filter = filter;
+        s.attributes = attributes;
+        return s;
+    }
+
+    QByteArray ldapsearchLdif(const QString &base) const
+    {
+        return slapd
+            .ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-o"), QStringLiteral("ldif-wrap=no"),
+                         QStringLiteral("-b"), base, QStringLiteral("-s"), QStringLiteral("sub"),
+                         QStringLiteral("(objectClass=*)"), QStringLiteral("*")})
+            .out;
+    }
+    // Entries as sorted blocks of sorted lines (so the order of attributes does not matter).
+    static QStringList normalised(const QByteArray &ldif)
+    {
+        QStringList blocks;
+        for (const QByteArray &block : ldif.split('\n').join('\n').split('\n').join('\n').split('\x01')) {
+            Q_UNUSED(block);
+        }
+        for (const QString &block : QString::fromUtf8(ldif).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+            QStringList lines = block.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            lines.sort();
+            blocks << lines.join(QLatin1Char('\n'));
+        }
+        blocks.sort();
+        return blocks;
+    }
+
+    void addTree(const QString &ou, int users, const QByteArray &extra = {})
+    {
+        QByteArray ldif = "dn: ou=" + ou.toUtf8() + ",dc=example,dc=com\nobjectClass: organizationalUnit\nou: " + ou.toUtf8() + "\n\n";
+        for (int i = 0; i < users; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            ldif += "dn: cn=t" + n + ",ou=" + ou.toUtf8() + ",dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: t" + n + "\nsn: s" + n + "\n" + extra + "\n";
+        }
+        const auto r = slapd.ldapadd(ldif);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+    }
+
+    std::shared_ptr<progressmonitor::JobRun> runHere(const std::shared_ptr<export_::ExportJob> &job,
+                                                     std::shared_ptr<progressmonitor::JobMonitor> monitor = {})
+    {
+        return progressmonitor::JobRunner::runHere(job, std::move(monitor));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(out.isValid());
+        home = std::make_unique<test::SettingsHome>();
+        SlapdFixture::Options options;
+        options.extraSuffixes = {QStringLiteral("o=empty")};
+        QString error;
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+        session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(slapd.host(), slapd.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("slapd"));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        definition->setBindDN(SlapdFixture::rootDn());
+        browser = std::make_shared<browser::OmbrelBrowser>(definition, session, false, true);
+        Store::preferences().variable_5 = true;  // paged results
+        Store::preferences().string_variable_4 = QStringLiteral("2");
+    }
+
+    void csvValuesComeBackThroughPythonsReader()
+    {
+        const QByteArray odd = "description: he said \"hi\", twice\n"
+                               "description:: " + QByteArray("line one\nline two").toBase64() + "\n"
+                               "title:: " + QByteArray("Jos\xc3\xa9 | caf\xc3\xa9").toBase64() + "\n";
+        addTree(QStringLiteral("Csv"), 5, odd);
+        auto job = std::make_shared<export_::CsvExportProgress>(
+            path(QStringLiteral("people.csv")),
+            searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)"),
+                     {QStringLiteral("CN"), QStringLiteral("description"), QStringLiteral("title")}),
+            ExportSource::forBrowser(browser),
+            export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false,
+                                                {QStringLiteral("CN"), QStringLiteral("description"), QStringLiteral("title")}});
+        const auto run = runHere(job);
+        QCOMPARE(run->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        QCOMPARE(job->count(), 5);  // page size 2: three pages
+        QVERIFY(job->directoryError().isEmpty());
+        const QByteArray bytes = readAll(path(QStringLiteral("people.csv")));
+        QVERIFY(bytes.startsWith("dn,cn,description,title\r\n"));
+        const QList<QStringList> rows = pythonCsv(path(QStringLiteral("people.csv")));
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(rows.first(), QStringList({"dn", "cn", "description", "title"}));
+        QStringList dns;
+        for (const QStringList &row : rows.mid(1)) {
+            QCOMPARE(row.size(), 4);
+            dns << row.at(0);
+            QCOMPARE(row.at(2), QStringLiteral("he said \"hi\", twice|line one\nline two"));
+            QCOMPARE(row.at(3), QString::fromUtf8("Jos\xc3\xa9 | caf\xc3\xa9"));
+        }
+        QVERIFY(dns.contains(QStringLiteral("cn=t4,ou=Csv,dc=example,dc=com")));
+        const QStringList temporaries = QDir(out.path()).entryList({QStringLiteral("*.part")}, QDir::Files);
+        QVERIFY2(temporaries.isEmpty(), qPrintable(temporaries.join(QLatin1Char(' '))));
+    }
+
+    void csvColumnsAndEdges()
+    {
+        // Nothing found: the header alone. Unquoted values stay bare when quoting is off.
+        auto none = std::make_shared<export_::CsvExportProgress>(
+            path(QStringLiteral("none.csv")),
+            searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=nobody)")), ExportSource::forBrowser(browser),
+            export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {QStringLiteral("cn")}});
+        QCOMPARE(runHere(none)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        QCOMPARE(readAll(path(QStringLiteral("none.csv"))), QByteArray("dn,cn\r\n"));
+
+        // Attributes the entries bring follow the requested ones, lower-cased, in order of
+        // first appearance; short rows are padded.
+        auto all = std::make_shared<export_::CsvExportProgress>(
+            path(QStringLiteral("all.csv")),
+            searchOf(QStringLiteral("cn=t0,ou=Csv,dc=example,dc=com"), QStringLiteral("(objectClass=*)"),
+                     {QStringLiteral("sn"), QStringLiteral("objectClass")}),
+            ExportSource::forBrowser(browser),
+            export_::CsvExportProgress::Options{QStringLiteral(";"), false, false, false, {QStringLiteral("SN")}});
+        QCOMPARE(runHere(all)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        QCOMPARE(readAll(path(QStringLiteral("all.csv"))), QByteArray("sn;objectclass\r\ns0;inetOrgPerson\r\n"));
+    }
+
+    void progressTextsEvery300Entries()
+    {
+        addTree(QStringLiteral("Many"), 301);
+        auto job = std::make_shared<export_::SQLStatementExportProgress>(
+            export_::SQLStatementExportProgress::Kind::Delete, path(QStringLiteral("many.sql")),
+            searchOf(QStringLiteral("ou=Many,dc=example,dc=com"), QStringLiteral("(cn=t*)")), ExportSource::forBrowser(browser));
+        QStringList texts;
+        int finalizing = 0;
+        export_::ExportJob::Listener listener;
+        listener.progress = [&](const QString &text) { texts << text; };
+        listener.finalizing = [&] { ++finalizing; };
+        job->setListener(listener);
+        QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts.at(0).startsWith(QStringLiteral("Processing Entry #1 : cn=t")));
+        QVERIFY(texts.at(1).startsWith(QStringLiteral("Processing Entry #301 : cn=t")));
+        QCOMPARE(finalizing, 1);
+        QCOMPARE(readAll(path(QStringLiteral("many.sql"))).count("Delete from cn=t"), 301);
+    }
+
+    void rootDseExportsEveryNamingContext()
+    {
+        auto job = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("all.ldif")),
+                                                                 searchOf(QStringLiteral("RootDSE"), QStringLiteral("(objectClass=*)")),
+                                                                 ExportSource::forBrowser(browser));
+        QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        QVERIFY(job->directoryError().isEmpty());  // the empty o=empty gives nothing, quietly
+        const int expected = int(ldapsearchLdif(SlapdFixture::baseDn()).count("\ndn: ") + 1);
+        QCOMPARE(job->count(), expected);
+    }
+
+    void sizeLimitEndsTheExportInRed()
+    {
+        ExportSearch s = searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)"));
+        s.entryCountLimit = QStringLiteral("3");
+        auto job = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("limited.ldif")), s,
+                                                                 ExportSource::forBrowser(browser));
+        QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        QCOMPARE(job->count(), 3);
+        QCOMPARE(job->directoryError(), QStringLiteral("Sizelimit Exceeded"));
+        QCOMPARE(readAll(path(QStringLiteral("limited.ldif"))).count("dn: "), 3);
+    }
+
+    void ldifRoundTripThroughLdapadd()
+    {
+        addTree(QStringLiteral("Trip"), 4, "description:: " + QByteArray(" lead and trail ").toBase64() + "\n"
+                                               "jpegPhoto:: " + QByteArray("\x00\x01\xff", 3).toBase64() + "\n"
+                                               "description: " + QByteArray(100, 'x') + "\n");
+        const QString base = QStringLiteral("ou=Trip,dc=example,dc=com");
+        const QByteArray before = ldapsearchLdif(base);
+        auto job = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("trip.ldif")),
+                                                                 searchOf(base, QStringLiteral("(objectClass=*)")),
+                                                                 ExportSource::forBrowser(browser));
+        QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        const QByteArray file = readAll(path(QStringLiteral("trip.ldif")));
+        QVERIFY(file.startsWith("dn: ou=Trip,dc=example,dc=com\n"));
+        QVERIFY(!file.contains('\r'));
+
+        // Delete the tree, add the file back with ldapadd: the same tree.
+        QCOMPARE(slapd.ldapmodify("dn: " + base.toUtf8() + "\nchangetype: delete\n\n").exitCode == 0, false);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(slapd.ldapmodify("dn: cn=t" + QByteArray::number(i) + "," + base.toUtf8() + "\nchangetype: delete\n\n").exitCode, 0);
+        QCOMPARE(slapd.ldapmodify("dn: " + base.toUtf8() + "\nchangetype: delete\n\n").exitCode, 0);
+        const auto added = slapd.ldapadd(file);
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+        QCOMPARE(normalised(ldapsearchLdif(base)), normalised(before));
+
+        // Our reader reads ldapsearch's own output.
+        QBuffer buffer;
+        buffer.setData(before);
+        buffer.open(QIODevice::ReadOnly);
+        export_::LDIFReaderExtend reader(&buffer);
+        int entries = 0;
+        while (const auto m = reader.readMessage()) {
+            QCOMPARE(m->type, export_::LDAPMessage::SEARCH_RESULT);
+            ++entries;
+        }
+        QCOMPARE(entries, 5);
+
+        // And slapcat's, operational attributes and all (slapcat reads the database while the
+        // server runs; mdb allows it).
+        QProcess slapcat;
+        slapcat.start(QStringLiteral("/usr/sbin/slapcat"), {QStringLiteral("-f"), slapd.dir() + QStringLiteral("/slapd.conf"),
+                                                             QStringLiteral("-b"), SlapdFixture::baseDn(), QStringLiteral("-a"),
+                                                             QStringLiteral("(ou:dn:=Trip)")});
+        QVERIFY(slapcat.waitForFinished(30000));
+        QBuffer catBuffer;
+        catBuffer.setData(slapcat.readAllStandardOutput());
+        catBuffer.open(QIODevice::ReadOnly);
+        export_::LDIFReaderExtend catReader(&catBuffer);
+        int catEntries = 0;
+        while (const auto m = catReader.readMessage()) {
+            QVERIFY(m->entry.getAttribute(QStringLiteral("entryUUID")));
+            ++catEntries;
+        }
+        QCOMPARE(catEntries, 5);
+    }
+
+    void changeFileAppliedByUsAndByLdapmodifyGivesEqualTrees()
+    {
+        addTree(QStringLiteral("TwinA"), 3);
+        addTree(QStringLiteral("TwinB"), 3);
+        const QByteArray changes =
+            "dn: cn=t0,ou=@,dc=example,dc=com\nchangetype: modify\nreplace: sn\nsn: new\n-\nadd: description\ndescription: one\n"
+            "description: two\n-\n\n"
+            "dn: cn=t1,ou=@,dc=example,dc=com\nchangetype: delete\n\n"
+            "dn: cn=t2,ou=@,dc=example,dc=com\nchangetype: moddn\nnewrdn: cn=t9\ndeleteoldrdn: 1\n\n"
+            "dn: cn=n1,ou=@,dc=example,dc=com\nchangetype: add\nobjectClass: person\ncn: n1\nsn:: " + QByteArray("S\xc3\xa9").toBase64() + "\n\n";
+        QByteArray forA = changes;
+        forA.replace('@', "TwinA");
+        QByteArray forB = changes;
+        forB.replace('@', "TwinB");
+        QCOMPARE(slapd.ldapmodify(forA).exitCode, 0);
+
+        QFile file(path(QStringLiteral("changes.ldif")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(forB);
+        file.close();
+        export_::LdifImport import(session, false, nullptr);
+        QStringList actions;
+        const auto stop = import.run(path(QStringLiteral("changes.ldif")), false, {}, [&](const export_::LdifImport::Status &s) {
+            QVERIFY2(!s.failed, qPrintable(s.error));
+            actions << s.row->getModificationType() + QLatin1Char(' ') + s.row->getStatus();
+        });
+        QCOMPARE(stop, export_::LdifImport::Stop::EndOfFile);
+        QCOMPARE(actions, QStringList({"Modify Entry Working", "Delete Entry Working", "Modify RDN Working", "ADD Entry Working"}));
+        QByteArray a = ldapsearchLdif(QStringLiteral("ou=TwinA,dc=example,dc=com"));
+        a.replace("TwinA", "TwinB");
+        QCOMPARE(normalised(ldapsearchLdif(QStringLiteral("ou=TwinB,dc=example,dc=com"))), normalised(a));
+    }
+
+    void importStopsAtARefusedRecordAndGoesOnWhenAsked()
+    {
+        QFile file(path(QStringLiteral("three.ldif")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("dn: cn=i1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: i1\nsn: a\n\n"
+                   "dn: cn=i1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: i1\nsn: a\n\n"
+                   "dn: cn=i3,ou=People,dc=example,dc=com\nobjectClass: person\ncn: i3\nsn: c\n\n");
+        file.close();
+        export_::LdifImport import(session, false, nullptr);
+        QList<export_::LdifImport::Status> seen;
+        auto report = [&](const export_::LdifImport::Status &s) { seen << s; };
+        QCOMPARE(import.run(file.fileName(), false, {}, report), export_::LdifImport::Stop::Failure);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen.at(1).row->getStatus(), QStringLiteral("Error"));
+        QCOMPARE(seen.at(1).row->getErrorMessage(), QStringLiteral("Entry Already Exists"));
+        QVERIFY(seen.at(1).error.contains(QLatin1String("68")));
+        // The third record was not sent yet; going on sends it.
+        QCOMPARE(slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("cn=i3,ou=People,dc=example,dc=com")}).exitCode, 32);
+        QCOMPARE(import.run(file.fileName(), false, {}, report), export_::LdifImport::Stop::EndOfFile);
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen.at(2).row->getStatus(), QStringLiteral("Working"));
+
+        export_::LdifImport missing(session, false, nullptr);
+        seen.clear();
+        QCOMPARE(missing.run(path(QStringLiteral("no-such.ldif")), true, {}, report), export_::LdifImport::Stop::IoFailure);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(!seen.first().row);
+        QVERIFY(seen.first().error.contains(QLatin1String("(80)")));
+    }
+
+    void statementFilesExportedAndImportedBack()
+    {
+        addTree(QStringLiteral("Sql"), 3, "description: O'Neil\ndescription: plain\ntelephoneNumber: 512\n");
+        const QString base = QStringLiteral("ou=Sql,dc=example,dc=com");
+        const QByteArray before = ldapsearchLdif(base);
+        const ExportSearch search = searchOf(base, QStringLiteral("(cn=t*)"));
+        using Kind = export_::SQLStatementExportProgress::Kind;
+        for (const auto &[kind, name] : {std::pair{Kind::Insert, "insert.sql"}, std::pair{Kind::Update, "update.sql"},
+                                         std::pair{Kind::Delete, "delete.sql"}}) {
+            auto job = std::make_shared<export_::SQLStatementExportProgress>(kind, path(QString::fromLatin1(name)), search,
+                                                                             ExportSource::forBrowser(browser));
+            QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+            QCOMPARE(job->count(), 3);
+        }
+        const QByteArray insert = readAll(path(QStringLiteral("insert.sql")));
+        QVERIFY(insert.contains("Base64Encoded('" + QByteArray("O'Neil").toBase64() + "')"));
+        QVERIFY(insert.contains("'512'"));
+        QVERIFY(!insert.contains("modifytimestamp"));
+        QVERIFY(!insert.contains('\r'));
+
+        auto runFile = [&](const QString &name) {
+            QString error;
+            const auto rows = util::SqlFileReader::readLines(path(name), &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(rows.size(), 3);
+            for (const auto &row : rows)
+                export_::SqlImportExecutor::runSqlFromFile(browser, row.getAttributeName());
+        };
+        runFile(QStringLiteral("delete.sql"));
+        QVERIFY(ldapsearchLdif(base).count("dn: ") == 1);  // only the ou is left
+        runFile(QStringLiteral("insert.sql"));
+        QCOMPARE(normalised(ldapsearchLdif(base)), normalised(before));
+
+        // UPDATE puts changed values back.
+        QCOMPARE(slapd.ldapmodify("dn: cn=t1,ou=Sql,dc=example,dc=com\nchangetype: modify\nreplace: description\ndescription: changed\n-\n\n").exitCode, 0);
+        runFile(QStringLiteral("update.sql"));
+        QCOMPARE(normalised(ldapsearchLdif(base)), normalised(before));
+    }
+
+    void executorRefusals_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("subtree") << "delete from ou=Sql,dc=example,dc=com subtreescope;" << "Only basescope is allowed";
+        QTest::newRow("group-by") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='x' group by sn basescope;" << "Group by Not allowed";
+        QTest::newRow("having") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='having' basescope;" << "Having Not allowed";
+        QTest::newRow("select") << "select cn from ou=Sql,dc=example,dc=com" << "Select statements not allowed";
+        QTest::newRow("SELECT") << "SELECT cn from ou=Sql,dc=example,dc=com" << "Only Update, Delete, Insert Statements allowed";
+        QTest::newRow("blanks") << "   " << "Only Update, Delete, Insert Statements allowed";
+        QTest::newRow("no-record") << "delete from cn=nobody,ou=Sql,dc=example,dc=com basescope;"
+                                   << "No record found please check sql statement";
+    }
+    void executorRefusals()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        try {
+            export_::SqlImportExecutor::runSqlFromFile(browser, statement);
+            QFAIL("not refused");
+        } catch (const ldap::LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 1);
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void statementWithoutScopeRunsOnTheBaseOnly()
+    {
+        // Without a scope word an UPDATE changes the named entry, never the entries below it.
+        export_::SqlImportExecutor::runSqlFromFile(browser, QStringLiteral("update ou=Sql,dc=example,dc=com set description='top'"));
+        QVERIFY(ldapsearchLdif(QStringLiteral("ou=Sql,dc=example,dc=com")).count("description: top") == 1);
+    }
+
+    void unattendedOutcomeLines()
+    {
+        QVERIFY(QDir().mkpath(out.filePath(QStringLiteral("install"))));
+        Store::preferences().variable_2_list = QStringList{out.filePath(QStringLiteral("install"))};
+        Store::preferences().logToFile = true;
+        log::SchedulerLogListener::resetForTesting();
+        auto job = std::make_shared<export_::CsvExportProgress>(
+            path(QStringLiteral("task.csv")), searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)")),
+            ExportSource::forSession(session, QStringLiteral("slapd")),
+            export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {QStringLiteral("cn")}});
+        const auto result = export_::ExportProgressDirect::run(*job);
+        QVERIFY(result.succeeded);
+        ExportSearch limited = searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)"));
+        limited.entryCountLimit = QStringLiteral("1");
+        auto failing = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("task.ldif")), limited,
+                                                                     ExportSource::forSession(session, QStringLiteral("slapd")));
+        const auto failed = export_::ExportProgressDirect::run(*failing);
+        QVERIFY(!failed.succeeded);
+        log::SchedulerLogListener::instance().closeLogFile();
+        const QString log = QString::fromUtf8(readAll(log::SchedulerLogListener::schedulerFile()));
+        QVERIFY2(log.contains(QStringLiteral("|  File Created : ") + path(QStringLiteral("task.csv"))), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 5")));
+        QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 1")));
+        QVERIFY(log.contains(QStringLiteral("|  Error: Sizelimit Exceeded")));
+        log::SchedulerLogListener::resetForTesting();
+    }
+
+    void noPagingAgainstAnEDirectorySchema()
+    {
+        // A server that lets users read three entries per plain search, but any number when
+        // they page: an export pages unless the schema is eDirectory's.
+        SlapdFixture edir;
+        SlapdFixture::Options options;
+        options.extraSchema = "attributetype ( 1.3.6.1.4.1.99999.1.1 NAME 'ndapLoginMgmt' "
+                              "SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 )\n";
+        options.extraDatabaseConfig = "limits users size.soft=3 size.hard=3 size.pr=unlimited size.prtotal=unlimited\n";
+        QString error;
+        QVERIFY2(edir.start(options, &error), qPrintable(error));
+        auto user = std::make_shared<ldap::LDAPConnection>();
+        user->connect(edir.host(), edir.port());
+        user->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
+        singletons::LoadSchemaForUnattended::resetForTesting();
+        const ExportSource source = ExportSource::forSession(user, QStringLiteral("edir"));
+        singletons::LoadSchemaForUnattended::resetForTesting();
+        QVERIFY(source.eDirectory);
+        const ExportSearch people = searchOf(QStringLiteral("ou=People,dc=example,dc=com"), QStringLiteral("(uid=*)"));
+        auto plain = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("edir.ldif")), people, source);
+        QVERIFY(!export_::ExportProgressDirect::run(*plain).succeeded);
+        QCOMPARE(plain->count(), 3);
+        QCOMPARE(plain->directoryError(), QStringLiteral("Sizelimit Exceeded"));
+
+        ExportSource paging = source;
+        paging.eDirectory = false;
+        auto paged = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("paged.ldif")), people, paging);
+        QVERIFY(export_::ExportProgressDirect::run(*paged).succeeded);
+        QVERIFY(paged->count() > 3);
+    }
+
+    void cancelOrFailureLeavesTheTargetUntouched()
+    {
+        const QString target = path(QStringLiteral("kept.ldif"));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old content\n");
+        f.close();
+        auto monitor = std::make_shared<progressmonitor::JobMonitor>();
+        monitor->cancel();
+        auto job = std::make_shared<export_::LdifExportProgress>(target, searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(objectClass=*)")),
+                                                                 ExportSource::forBrowser(browser));
+        QCOMPARE(runHere(job, monitor)->outcome(), progressmonitor::JobRun::Outcome::Cancelled);
+        QCOMPARE(readAll(target), QByteArray("old content\n"));
+
+        auto nowhere = std::make_shared<export_::CsvExportProgress>(path(QStringLiteral("missing/x.csv")),
+                                                                    searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(objectClass=*)")),
+                                                                    ExportSource::forBrowser(browser), export_::CsvExportProgress::Options{});
+        QCOMPARE(runHere(nowhere)->outcome(), progressmonitor::JobRun::Outcome::Failed);
+        QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.ldif.*")}, QDir::Files), QStringList());
+    }
+
+    void windowShowsADirectoryErrorInRed()
+    {
+        ExportSearch s = searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)"));
+        s.entryCountLimit = QStringLiteral("2");
+        auto job = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("red.ldif")), s, ExportSource::forBrowser(browser));
+        QPointer<export_::ui::ExportProgressWindow> window = new export_::ui::ExportProgressWindow(nullptr, job, QSize(505, 192));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Ldif Export"));
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        window->start();
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(window->messageLabel()->text(), QStringLiteral("Sizelimit Exceeded"));
+        QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 2"));
+        QCOMPARE(readAll(path(QStringLiteral("red.ldif"))).count("dn: "), 2);
+        window->close();
+        QTRY_VERIFY(!window);
+    }
+
+    void windowShowsTheOutcome()
+    {
+        auto job = std::make_shared<export_::CsvExportProgress>(
+            path(QStringLiteral("window.csv")), searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)")),
+            ExportSource::forBrowser(browser),
+            export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {QStringLiteral("cn")}});
+        QPointer<export_::ui::ExportProgressWindow> window = new export_::ui::ExportProgressWindow(nullptr, job);
+        QCOMPARE(window->windowTitle(), QStringLiteral("CSV Export"));
+        QCOMPARE(window->messageLabel()->text(), QStringLiteral("Exporting, Please wait .................."));
+        QCOMPARE(window->cancelButton()->text(), QStringLiteral("   Cancel   "));
+        QVERIFY(!window->openFileButton()->isEnabled());
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        window->start();
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(window->messageLabel()->text(), QStringLiteral("File Created"));
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 5"));
+        QCOMPARE(window->cancelButton()->text(), QStringLiteral("Close"));
+        QVERIFY(window->openFileButton()->isEnabled());
+        QVERIFY(window->openFolderButton()->isEnabled());
+        window->cancelButton()->click();
+        QTRY_VERIFY(!window);
+    }
+};
+
+QTEST_MAIN(tst_ExportJobs)
+#include "tst_ExportJobs.moc"

@@ -1,0 +1,365 @@
+// test-labels: ldap gui
+// The "Ldif Import" and "SQL Import" dialogs opened through the Import commands of the main
+// window for a real slapd tab, driven through their widgets: rows, counts, the stop at a
+// refused record with Skip and Skip All Errors, batches of rows, log-only mode, the lines in
+// the tab's log; and Copy Entry as LDIF.
+#include "DialogDriver.h"
+#include "KeyStoreHome.h"
+#include "ScriptedInteraction.h"
+#include "SlapdFixture.h"
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "export/LdifCopyProgress.h"
+#include "export/ui/ImportCommands.h"
+#include "export/ui/LdifToLdapDialog.h"
+#include "export/ui/SQLToLdapDialog.h"
+#include "ldap/LDAPConnection.h"
+#include "log/LogListener.h"
+#include "messagebox/ui/LdifImportWarningDialog.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ombrel;
+using export_::ui::LdifToLdapDialog;
+using export_::ui::SQLToLdapDialog;
+using shell::ui::OmbrelMainAppWindow;
+using ombrel::test::SlapdFixture;
+using Store = singletons::ReadWriteFileSingleton;
+
+class tst_ImportDialogs : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    test::KeyStoreHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    QTemporaryDir files;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+
+    QString write(const QString &name, const QByteArray &text)
+    {
+        QFile f(files.filePath(name));
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(text);
+        return f.fileName();
+    }
+    bool exists(const QString &dn) const
+    {
+        return slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), dn, QStringLiteral("-s"), QStringLiteral("base"),
+                                 QStringLiteral("1.1")})
+                   .exitCode == 0;
+    }
+    log::LogListener *tabLog() const { return window->frameOf(browser)->logListener(); }
+    QString logText() const
+    {
+        tabLog()->waitForBackgroundWork();
+        QFile f(tabLog()->getFileName());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    template<typename Dialog>
+    QPointer<Dialog> open(const QString &command, const QString &file)
+    {
+        // The menu's own action (Import > Ldif / SQL), enabled while a connection tab is open.
+        QAction *action = window->action(command);
+        if (!action || !action->isEnabled())
+            return {};
+        action->trigger();
+        QPointer<Dialog> dialog;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<Dialog *>(w); d && d->isVisible())
+                dialog = d;
+        if (dialog && !file.isEmpty())
+            dialog->fileCombo()->setEditText(file);
+        return dialog;
+    }
+    static QStringList column(QTableWidget *table, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out << table->item(r, c)->text();
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        Store::resetForTesting();
+        Store::preferences().showLdifTip = false;
+        Store::preferences().logToFile = true;
+        export_::ui::registerImportCommands();
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(slapd.host(), slapd.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("slapd-import"));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        definition->setBindDN(SlapdFixture::rootDn());
+        browser = browser::OmbrelBrowser::create(definition, session, false, true);
+        window->openBrowserTab(browser);
+        QVERIFY(window->frameOf(browser));
+    }
+    void cleanupTestCase()
+    {
+        window.reset();
+        shell::OmbrelMainApp::reset();
+    }
+
+    void ldifImportOfThreeEntries()
+    {
+        const QString file = write(QStringLiteral("three.ldif"),
+                                   "dn: cn=l1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: l1\nsn: a\n\n"
+                                   "dn: cn=l2,ou=People,dc=example,dc=com\nobjectClass: person\ncn: l2\nsn: b\n\n"
+                                   "dn: cn=l3,ou=People,dc=example,dc=com\nobjectClass: person\ncn: l3\nsn: c\n");
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file);
+        QVERIFY(dialog);
+        QCOMPARE(window->action(QStringLiteral("ldifImportAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+I")));
+        QCOMPARE(window->action(QStringLiteral("sqlImportAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Ldif Import"));
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("Please select a ldif file to import records from"));
+        QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(column(dialog->table(), 2), QStringList({"ADD Entry", "ADD Entry", "ADD Entry"}));
+        QCOMPARE(column(dialog->table(), 1).first(), QStringLiteral("cn=l1,ou=People,dc=example,dc=com"));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("3 successfull - 0 error(s)"));
+        QCOMPARE(dialog->startButton()->text(), QStringLiteral("LDIF Import Finished"));
+        QVERIFY(!dialog->startButton()->isEnabled());
+        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Close"));
+        QCOMPARE(dialog->pane()->toPlainText().count(QStringLiteral(" Successfully Processed: ")), 3);
+        QVERIFY(exists(QStringLiteral("cn=l3,ou=People,dc=example,dc=com")));
+        QCOMPARE(Store::getLdifImportFileName(QStringLiteral("slapd-import")).value(0), file);
+        QVERIFY(logText().contains(tabLog()->getPrefixString().left(1) + QStringLiteral("")));
+        QVERIFY(logText().contains(QStringLiteral(" Successfully Processed: cn=l2,ou=People,dc=example,dc=com")));
+        dialog->closeButton()->click();
+        QTRY_VERIFY(!dialog);
+    }
+
+    void refusedRecordStopsUntilSkip()
+    {
+        const QString file = write(QStringLiteral("refused.ldif"),
+                                   "dn: cn=r1,ou=People,dc=example,dc=com\nchangetype: add\nobjectClass: person\ncn: r1\nsn: a\n\n"
+                                   "dn: cn=l1,ou=People,dc=example,dc=com\nchangetype: add\nobjectClass: person\ncn: l1\nsn: a\n\n"
+                                   "dn: cn=r3,ou=People,dc=example,dc=com\nchangetype: add\nobjectClass: person\ncn: r3\nsn: c\n\n"
+                                   "dn: cn=l2,ou=People,dc=example,dc=com\nchangetype: add\nobjectClass: person\ncn: l2\nsn: a\n\n"
+                                   "dn: cn=r5,ou=People,dc=example,dc=com\nchangetype: delete\n\n");
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file);
+        QVERIFY(dialog);
+        QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->table()->rowCount(), 2);
+        QCOMPARE(dialog->table()->item(1, 3)->text(), QStringLiteral("Entry Already Exists"));
+        QVERIFY(dialog->skipButton()->isVisible());
+        QCOMPARE(dialog->skipButton()->text(), QStringLiteral("S&kip"));
+        QVERIFY(dialog->skipAllButton()->isVisible());
+        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Cancel"));
+        QVERIFY(!exists(QStringLiteral("cn=r3,ou=People,dc=example,dc=com")));
+        QVERIFY(dialog->pane()->toPlainText().contains(QStringLiteral(" - Unable to process cn=l1,ou=People,dc=example,dc=com")));
+
+        QTest::mouseClick(dialog->skipButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->table()->rowCount(), 4);  // r3 added, l2 refused again
+        QVERIFY(exists(QStringLiteral("cn=r3,ou=People,dc=example,dc=com")));
+        QTest::mouseClick(dialog->skipAllButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->table()->rowCount(), 5);
+        QCOMPARE(dialog->table()->item(4, 2)->text(), QStringLiteral("Delete Entry"));
+        QCOMPARE(dialog->table()->item(4, 3)->text(), QStringLiteral("No Such Object"));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("2 successfull - 3 error(s)"));
+        QCOMPARE(dialog->startButton()->text(), QStringLiteral("LDIF Import Finished"));
+        dialog->close();
+    }
+
+    void rowsArriveInBatchesAndLogOnlyModeCounts()
+    {
+        QByteArray many;
+        for (int i = 0; i < 120; ++i)
+            many += "dn: cn=b" + QByteArray::number(i) + ",ou=People,dc=example,dc=com\nobjectClass: person\ncn: b"
+                    + QByteArray::number(i) + "\nsn: s\n\n";
+        const QString file = write(QStringLiteral("many.ldif"), many);
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file);
+        QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(30000));
+        QCOMPARE(dialog->batchSizes(), QList<int>({51, 51, 18}));
+        QCOMPARE(dialog->table()->rowCount(), 120);
+        QCOMPARE(logText().count(QStringLiteral(" Successfully Processed: cn=b")), 120);
+        dialog->close();
+
+        // The same file again in log-only mode into another branch of the tree.
+        many.replace("ou=People", "ou=Groups");
+        const QString again = write(QStringLiteral("many2.ldif"), many);
+        auto logOnly = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), again);
+        logOnly->logOnlyBox()->setChecked(true);
+        QVERIFY(!logOnly->table());
+        QSignalSpy ended2(logOnly.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(logOnly->startButton(), Qt::LeftButton);
+        QVERIFY(ended2.wait(30000));
+        QCOMPARE(logOnly->messageLabel()->text(), QStringLiteral("Import Completed: 120 successfull - 0 error(s)"));
+        QCOMPARE(logText().count(QStringLiteral(",ou=Groups,dc=example,dc=com")), 120);
+        logOnly->close();
+    }
+
+    void closingDuringARunLogsEveryAppliedRecord()
+    {
+        QByteArray many = "dn: ou=Closing,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Closing\n\n";
+        for (int i = 0; i < 400; ++i)
+            many += "dn: cn=c" + QByteArray::number(i) + ",ou=Closing,dc=example,dc=com\nobjectClass: person\ncn: c"
+                    + QByteArray::number(i) + "\nsn: s\n\n";
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), write(QStringLiteral("closing.ldif"), many));
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialog->table()->rowCount() > 0);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);  // "Cancel" while the import runs
+        QVERIFY(!dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, 20000);
+        const QByteArray found = slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("ou=Closing,dc=example,dc=com"),
+                                                   QStringLiteral("(cn=c*)"), QStringLiteral("1.1")})
+                                     .out;
+        const int applied = int(found.count("dn: "));
+        QVERIFY(applied < 400);
+        QCOMPARE(int(logText().count(QStringLiteral(",ou=Closing,dc=example,dc=com"))), applied);
+    }
+
+    void cancelledWarningStartsNothing()
+    {
+        Store::preferences().showLdifTip = true;
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"),
+                                             write(QStringLiteral("warned.ldif"), "dn: cn=w1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: w1\nsn: a\n"));
+        test::whenShown<messagebox::ui::LdifImportWarningDialog>([](messagebox::ui::LdifImportWarningDialog *w) {
+            test::click(w, QStringLiteral("Cancel"));
+        });
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        Store::preferences().showLdifTip = false;
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("Operation Cancelled"));
+        QCOMPARE(dialog->messageType(), LdifToLdapDialog::MessageType::Error);
+        QVERIFY(dialog->startButton()->isEnabled());
+        QCOMPARE(dialog->startButton()->text(), QStringLiteral("Start Importing..."));
+        QCOMPARE(dialog->table()->rowCount(), 0);
+        QVERIFY(!exists(QStringLiteral("cn=w1,ou=People,dc=example,dc=com")));
+        dialog->close();
+    }
+
+    void missingFileCanBeCorrected()
+    {
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), files.filePath(QStringLiteral("nope.ldif")));
+        QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->table()->rowCount(), 0);
+        QVERIFY(dialog->pane()->toPlainText().startsWith(QStringLiteral("Error: ")));
+        QVERIFY(dialog->startButton()->isEnabled());
+        dialog->fileCombo()->setEditText(write(QStringLiteral("one.ldif"),
+                                               "dn: cn=f1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: f1\nsn: a\n"));
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->table()->rowCount(), 1);
+        dialog->close();
+    }
+
+    void sqlImportSkipAllErrors()
+    {
+        QByteArray text = "//comment\n";
+        for (int i = 0; i < 10; ++i) {
+            // Statements 3, 6 and 9 update entries that do not exist.
+            const QByteArray who = i % 3 == 2 ? "cn=missing" + QByteArray::number(i) : "uid=user0" + QByteArray::number(i % 9 + 1);
+            text += "UPDATE " + who + ",ou=People,dc=example,dc=com SET \ndescription='run " + QByteArray::number(i)
+                    + "'\nbasescope;\n\n";
+        }
+        const QString file = write(QStringLiteral("ten.sql"), text);
+        Store::saveSqlStatementFileName(QStringLiteral("slapd-import"), file);
+        auto dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), QString());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("SQL Import"));
+        if (dialog->rows().isEmpty()) {
+            QSignalSpy loaded(dialog.data(), &SQLToLdapDialog::loaded);
+            QVERIFY(loaded.wait(20000));
+        }
+        QCOMPARE(dialog->table()->rowCount(), 10);
+        QCOMPARE(dialog->table()->item(0, 4)->text(), QStringLiteral("UPDATE"));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("To import these records click the 'Start Importing..' button"));
+        QSignalSpy ended(dialog.data(), &SQLToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QVERIFY(dialog->skipAllButton()->isVisible());
+        QCOMPARE(dialog->pane()->toPlainText().count(QStringLiteral(" Successfully Processed: ")), 2);
+        QTest::mouseClick(dialog->skipAllButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        const QString pane = dialog->pane()->toPlainText();
+        QCOMPARE(pane.count(QStringLiteral(" Successfully Processed: ")), 7);
+        QCOMPARE(pane.count(QStringLiteral(" Error Occured while processing: ")), 3);
+        QVERIFY2(pane.contains(QStringLiteral("Message: LDAPException: No Such Object (1)")), qPrintable(pane));
+        const QString prefixStart = QStringLiteral("|");
+        for (const QString &line : pane.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line.startsWith(prefixStart))
+                QVERIFY2(line.contains(QStringLiteral("|  cn=admin,dc=example,dc=com |  ")), qPrintable(line));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("7 successfull - 3 error(s)"));
+        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Close"));
+        QVERIFY(!dialog->startButton()->isVisible());
+        dialog->close();
+    }
+
+    void sqlImportRunsOnlyTickedRowsAndMasksPasswords()
+    {
+        const QString file = write(QStringLiteral("two.sql"),
+                                   "UPDATE uid=user01,ou=People,dc=example,dc=com SET userPassword='s3cret-pw' basescope;\n"
+                                   "UPDATE uid=user02,ou=People,dc=example,dc=com SET description='not run' basescope;\n");
+        auto dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file);
+        dialog->reload();
+        QTRY_COMPARE(dialog->table()->rowCount(), 2);
+        QVERIFY(!dialog->table()->item(0, 2)->text().contains(QStringLiteral("s3cret")));
+        dialog->table()->item(1, 0)->setCheckState(Qt::Unchecked);
+        QSignalSpy ended(dialog.data(), &SQLToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("1 successfull - 0 error(s)"));
+        QVERIFY(!dialog->pane()->toPlainText().contains(QStringLiteral("s3cret")));
+        QVERIFY(!logText().contains(QStringLiteral("s3cret")));
+        QVERIFY(!slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("uid=user02,ou=People,dc=example,dc=com"),
+                                   QStringLiteral("description")})
+                     .out.contains("not run"));
+        dialog->close();
+    }
+
+    void copyEntryAsLdif()
+    {
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        export_::ui::copyEntryAsLdif(*window, QStringLiteral("cn=f1,ou=People,dc=example,dc=com"));
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY2(text.startsWith(QStringLiteral("dn: cn=f1,ou=People,dc=example,dc=com\n")), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("\n\n")));
+        QCOMPARE(text.count(QStringLiteral("dn:")), 1);
+        QVERIFY(!text.contains(QStringLiteral("createTimestamp")));
+
+        export_::ui::copyEntryAsLdif(*window, QStringLiteral("cn=vanished,ou=People,dc=example,dc=com"));
+        QCOMPARE(QApplication::clipboard()->text(), text);
+        QCOMPARE(window->leftLabel()->text(), QStringLiteral("Copy Entry as LDIF Operation Failed"));
+        QCOMPARE(window->leftLabel()->palette().color(QPalette::Text), QColor(Qt::red));
+    }
+};
+
+QTEST_MAIN(tst_ImportDialogs)
+#include "tst_ImportDialogs.moc"
