@@ -6,10 +6,12 @@
 #include "browser/ui/BrowserCommands.h"
 #include "cert/CertManager.h"
 #include "jacob/WinFunctions.h"
+#include "progressmonitor/DirectoryServices.h"
 #include "cert/ui/ProgramInteraction.h"
 #include "connection/ui/AutoConnectDialog.h"
 #include "connection/ui/ConnectionCommands.h"
 #include "export/ui/ImportCommands.h"
+#include "search/ui/SearchCommands.h"
 #include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StartUp.h"
@@ -100,6 +102,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The interaction that answers every question of the program (one line).
     cert::ui::ProgramInteraction::install();
+    search::ui::registerSearchCommands();
     // Value conversions find the editors of attributes through the browser in front.
     singletons::ValueEditorLookup::install(singletons::ValueEditorLookup::currentBrowserSchema);
     // The trusted and the client key store exist from the first start on.
@@ -116,6 +119,20 @@ int main(int argc, char **argv)
     // never a test that builds the window).
     shell::ui::registerCommand(QStringLiteral("connectToDomainAtStartUp"), [](shell::ui::OmbrelMainAppWindow &w) {
         connection::ui::AutoConnectDialog::offer(&w, connection::ui::AutoConnectDialog::Entry::StartUp);
+    });
+    // Entry moves and password sets on Active Directory go through the domain integration: with
+    // the user's Kerberos ticket it binds as the user, otherwise it uses the tab's own session.
+    progressmonitor::DirectoryServices::setProvider([](std::shared_ptr<ldap::LDAPConnection> session) {
+        progressmonitor::DirectoryServices services;
+        services.moveHere = [session](const QString &containerDn, const QString &entryDn, const QString &newRdn) {
+            jacob::WinFunctions::moveEntry(containerDn, entryDn, newRdn, session);
+        };
+        services.setPassword = [session](const QString &dn, const QString &password) {
+            jacob::WinFunctions::createPassword(dn, password, session);
+        };
+        services.loggedOnDomain = [] { return jacob::WinFunctions::getDomainName(); };
+        services.loggedOnUserDn = [] { return jacob::WinFunctions::getUserFullDNOfLoggedInUser().value_or(QString()); };
+        return services;
     });
     browser::ui::registerBrowserCommands();
     // A browser on Active Directory learns the logged-on user from the domain integration.

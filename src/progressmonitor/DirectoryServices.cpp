@@ -2,7 +2,36 @@
 
 #include "ldap/LDAPConnection.h"
 
+#include <QMutex>
+
 namespace ombrel::progressmonitor {
+
+namespace {
+
+QMutex providerLock;
+DirectoryServices::Provider &installedProvider()
+{
+    static DirectoryServices::Provider provider;
+    return provider;
+}
+
+} // namespace
+
+void DirectoryServices::setProvider(Provider provider)
+{
+    QMutexLocker lock(&providerLock);
+    installedProvider() = std::move(provider);
+}
+
+DirectoryServices DirectoryServices::forSession(std::shared_ptr<ldap::LDAPConnection> session)
+{
+    Provider provider;
+    {
+        QMutexLocker lock(&providerLock);
+        provider = installedProvider();
+    }
+    return provider ? provider(std::move(session)) : overLdap(std::move(session));
+}
 
 QByteArray DirectoryServices::unicodePwdValue(const QString &password)
 {

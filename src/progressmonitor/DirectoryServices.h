@@ -35,6 +35,13 @@ struct DirectoryServices
     std::function<QString()> loggedOnUserDn;
 
     static DirectoryServices overLdap(std::shared_ptr<ldap::LDAPConnection> session);
+
+    // The services for a tab's session as the program provides them: the directory-integration
+    // layer registers its own provider at start-up (it knows the logged-on domain and binds with
+    // the user's ticket); without one, overLdap.
+    using Provider = std::function<DirectoryServices(std::shared_ptr<ldap::LDAPConnection> session)>;
+    static void setProvider(Provider provider);
+    static DirectoryServices forSession(std::shared_ptr<ldap::LDAPConnection> session);
     // The `unicodePwd` value: the password between double quotes, UTF-16LE.
     static QByteArray unicodePwdValue(const QString &password);
 };

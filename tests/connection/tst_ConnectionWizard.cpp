@@ -15,6 +15,7 @@
 #include "connection/ui/ConnectionWizardPage2.h"
 #include "connection/ui/ConnectionWizardPage3.h"
 #include "connection/ui/LdapConnectionWizard.h"
+#include "search/ui/ConnectionSearchBase.h"
 #include "ldap/LDAPConnection.h"
 #include "messagebox/CertificateTrust.h"
 #include "messagebox/ui/SSLPortChangeDialog.h"
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace ombrel;
@@ -180,6 +182,33 @@ private Q_SLOTS:
         QCOMPARE(check->text(), "Check Credentials");
         QTest::mouseClick(check, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Invalid Credentials - Retry?", 10000);
+    }
+
+    // "Select User DN" opens the bind-DN picker over an anonymous session of the typed
+    // server; the entry chosen there lands in the Bind DN field.
+    void testSelectUserDnOpensPicker()
+    {
+        LdapConnectionWizard wizard;
+        setServer(wizard, QString::number(slapd.port()));
+        auto *page = wizard.page2();
+        page->getSimpleAuthenticationButton()->setChecked(true);
+        QVERIFY(page->getBindDNButton()->isEnabled());
+        bool shown = false;
+        QTimer picker;
+        connect(&picker, &QTimer::timeout, this, [&] {
+            auto *d = qobject_cast<search::ui::ConnectionSearchBase *>(QApplication::activeModalWidget());
+            if (!d || d->isLoading() || !d->tree()->topLevelItem(0))
+                return;
+            picker.stop();
+            shown = true;
+            QCOMPARE(d->windowTitle(), QStringLiteral("Please Select a Bind DN"));
+            d->tree()->setCurrentItem(d->tree()->topLevelItem(0));
+            d->okButton()->click();
+        });
+        picker.start(50);
+        QTest::mouseClick(page->getBindDNButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shown, 10000);
+        QTRY_COMPARE(page->getBindDN()->text(), QStringLiteral("RootDSE"));
     }
 
     void testSwitchToAnonymous()

@@ -85,6 +85,10 @@ private Q_SLOTS:
         // The domain-controller bar shows and Max Results never does.
         QCOMPARE(window.coolBarIds(), (QStringList{"0", "2", "5", "3", "4", "7", "11", "6"}));
         QCOMPARE(window.domainControllerCombo()->currentText(), "--Domain Controllers--");
+        // The tab's controllers, read in the background, fill the list behind the caption.
+        QTRY_COMPARE(window.domainControllerCombo()->count(), 2);
+        QCOMPARE(window.domainControllerCombo()->itemText(0), "--Domain Controllers--");
+        QCOMPARE(window.domainControllerCombo()->itemText(1).toLower(), ad.dcHostName());
         QCOMPARE(window.action("connectDomainControllerAction")->text(), "Connect..");
         QCOMPARE(window.action("connectDomainControllerAction")->toolTip(),
                  "Click to connect to selected domain controller");

@@ -75,7 +75,14 @@ private Q_SLOTS:
                                 "Password Properties Editor",
                                 "Samba Account Flags",
                                 "Integer Editor",
-                                "DN Editor"};
+                                "DN Editor",
+                                "Password Editor",
+                                "Password Text Editor",
+                                "File/Hex Dialog",
+                                "AD SID Editor",
+                                "AD GUID Editor",
+                                "Image Editor",
+                                "Certificate Editor"};
         QCOMPARE(CellEditorFactory::editorNames(), names);
         QWidget parent;
         for (const QString &name : names) {

@@ -22,6 +22,10 @@
 #include "valueeditor/NumberText.h"
 #include "valueeditor/ui/CDateTimeDialog.h"
 #include "valueeditor/ui/Nano100NumberDialog.h"
+#include "valueeditor/common/BinaryValueTexts.h"
+#include "browser/OmbrelAttribute.h"
+#include "ldap/LDAPSearchResults.h"
+#include <QLabel>
 
 #include <QApplication>
 #include <QSpinBox>
@@ -91,6 +95,52 @@ private Q_SLOTS:
         browser->loadSchema();
         QVERIFY(browser->getSchemaSingleton());
     }
+    // SID and GUID rows of the DC: the cells' texts find the same entry again when the DC is
+    // searched by them (SID text form, GUID filter form).
+    void sidAndGuidRows()
+    {
+        try {
+            sidAndGuidRowsChecked();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+public:
+    // The body of sidAndGuidRows (a directory failure is reported with its message).
+    void sidAndGuidRowsChecked()
+    {
+        const QString dn = ad.userDn();
+        const ldap::LDAPEntry entry = conn->read(dn, {QStringLiteral("objectSid"), QStringLiteral("objectGUID")});
+        const QByteArray sid = entry.getAttribute(QStringLiteral("objectSid"))->getByteValueArray().first();
+        const QByteArray guid = entry.getAttribute(QStringLiteral("objectGUID"))->getByteValueArray().first();
+        QCOMPARE(ValueEditorLookup::getValueEditors(QStringLiteral("objectSid"), browser->getSchemaSingleton().get()),
+                 QStringLiteral("AD SID Editor"));
+        QCOMPARE(ValueEditorLookup::getValueEditors(QStringLiteral("objectGUID"), browser->getSchemaSingleton().get()),
+                 QStringLiteral("AD GUID Editor"));
+        QStringList labels;
+        for (const auto &[editorName, bytes] : {std::pair{QStringLiteral("AD SID Editor"), sid},
+                                                std::pair{QStringLiteral("AD GUID Editor"), guid}}) {
+            QWidget cell;
+            std::unique_ptr<valueeditor::ui::CellEditor> editor(
+                valueeditor::ui::CellEditorFactory::createCellEditor(editorName, &cell));
+            browser::OmbrelAttribute row(QStringLiteral("a"), QString());
+            row.binaryValue = bytes;
+            editor->setValue(QVariant::fromValue(row));
+            labels << qobject_cast<valueeditor::ui::DialogCellEditor *>(editor.get())->label()->text();
+        }
+        QVERIFY2(labels.at(0).startsWith(QLatin1String("S-1-5-21-")), qPrintable(labels.at(0)));
+        const auto forms = valueeditor::common::BinaryValueTexts::guidForms(guid);
+        QCOMPARE(labels.at(1), forms.braced);
+        for (const QString &filter : {QStringLiteral("(objectSid=%1)").arg(labels.at(0)),
+                                      QStringLiteral("(objectGUID=%1)").arg(forms.ldapFilter)}) {
+            auto results = conn->search(ad.ouDn(), 2, filter, {QStringLiteral("1.1")}, false);
+            QStringList found;
+            while (results->hasMore())
+                found << results->next().getDN();
+            QCOMPARE(found, QStringList{dn});
+        }
+    }
+private Q_SLOTS:
     void cleanupTestCase()
     {
         shell::OmbrelMainApp::reset();

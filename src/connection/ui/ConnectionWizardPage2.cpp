@@ -3,12 +3,14 @@
 #include "ButtonOperation.h"
 
 #include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
 #include "jacob/WinFunctions.h"
 #include "messagebox/Messages.h"
 #include "progressmonitor/TestCredentials.h"
 #include "progressmonitor/ui/WidgetResultButton.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "search/ui/ConnectionSearchBase.h"
 #include "util/LogCategories.h"
+#include "util/OmbrelException.h"
 #include "util/UiThread.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -97,8 +99,7 @@ ConnectionWizardPage2::ConnectionWizardPage2(HostParameters hostParameters, Mode
     }
     connect(populateUserDN, &QLabel::linkActivated, this, [this] { populateLoggedOnUserDN(); });
     connect(checkCredentialsButton, &QPushButton::clicked, this, [this] { checkCredentials(); });
-    connect(bindDNButton, &QToolButton::clicked, this,
-            [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Select User DN")); });
+    connect(bindDNButton, &QToolButton::clicked, this, [this] { selectBindDN(); });
 }
 
 ConnectionWizardPage2::~ConnectionWizardPage2()
@@ -185,6 +186,47 @@ void ConnectionWizardPage2::populateLoggedOnUserDN()
             }
             if (!dn->isEmpty())
                 bindDN->setText(*dn);
+        });
+}
+
+void ConnectionWizardPage2::selectBindDN()
+{
+    if (m_running)
+        return;
+    // The picker reads the directory as an anonymous user sees it, from what is typed so far.
+    auto definition = m_hostParameters();
+    if (definition->getHostName().isEmpty())
+        return;
+    definition->setBindDN(QString());
+    definition->setPassword(QString());
+    definition->setTimeout(QStringLiteral("20"));
+    definition->setEntryCountLimit(QStringLiteral("100"));
+    struct Opened
+    {
+        std::shared_ptr<ldap::LDAPConnection> session;
+        QString error;
+    };
+    m_running = true;
+    bindDNButton->setEnabled(false);
+    // The session is opened on a worker (a TLS server's certificate is decided there).
+    util::runThenCallback(
+        this,
+        [definition]() -> Opened {
+            try {
+                return {OmbrelConnection().CreateLdapConnection(definition, {}), QString()};
+            } catch (const std::exception &e) {
+                return {nullptr, util::messageOf(e)};
+            }
+        },
+        [this, definition](Opened opened) {
+            m_running = false;
+            enableDisableBindDnButton();
+            if (!opened.session) {
+                Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Connection Error"), opened.error);
+                return;
+            }
+            search::ui::ConnectionSearchBase dialog(bindDN, this, definition, opened.session);
+            dialog.exec();
         });
 }
 

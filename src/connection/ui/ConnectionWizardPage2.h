@@ -65,6 +65,8 @@ private:
     void anonymousToggled(bool checked);
     void enableDependents(bool enabled);
     void populateLoggedOnUserDN();
+    // "Select User DN": the bind-DN picker over an anonymous session of the typed server.
+    void selectBindDN();
     void checkCredentials();
 
     HostParameters m_hostParameters;

@@ -12,6 +12,7 @@
 #include "OmbrelAdminReportsSplashWindow.h"
 #include "WelcomeTab.h"
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
@@ -531,6 +532,8 @@ void OmbrelMainAppWindow::cTabItemSelection(int index)
     }
     setResetForActiveDirectory();
     showNoShowCoolBars(true);
+    if (const auto *front = qobject_cast<BrowserTabFrame *>(tabFolder_2->widget(index)))
+        showDomainControllers(front->property("domainControllers").toStringList());
     m_label->setPixmap(SWTResourceManager::getImage(anchor, QStringLiteral("images/User_14x14.gif")));
     // An anonymous connection says so, never the DN of the tab shown before.
     const QString bindDN = d ? d->getBindDN() : QString();
@@ -554,6 +557,16 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
         return index;
     }
     auto *frame = new BrowserTabFrame(browser);
+    // An Active Directory tab reads its domain controllers in the background: the tab keeps
+    // them, and the domain-controller bar shows them while that tab is in front.
+    if (browser::ui::OmbrelBrowserView *view = frame->browserView()) {
+        connect(view, &browser::ui::OmbrelBrowserView::domainControllersRead, this,
+                [this, frame](const QStringList &controllers) {
+                    frame->setProperty("domainControllers", controllers);
+                    if (currentFrame() == frame)
+                        showDomainControllers(controllers);
+                });
+    }
     const int index = tabFolder_2->addTab(frame, browser->connectionName());
     tabFolder_2->show();
     setBackground(composite_1, palette().color(QPalette::Window));
@@ -721,6 +734,19 @@ void OmbrelMainAppWindow::refillNewEntryMenu(bool activeDirectory)
         else
             m_newEntryMenu->addAction(action(name));
     }
+}
+
+void OmbrelMainAppWindow::showDomainControllers(const QStringList &controllers)
+{
+    if (!m_domainControllerCombo)
+        return;
+    // The list read by the tab starts with the caption; a tab without one shows the caption only.
+    QStringList items = controllers;
+    if (items.isEmpty() || items.first() != QStringLiteral("--Domain Controllers--"))
+        items.prepend(QStringLiteral("--Domain Controllers--"));
+    m_domainControllerCombo->clear();
+    m_domainControllerCombo->addItems(items);
+    m_domainControllerCombo->setCurrentIndex(0);
 }
 
 void OmbrelMainAppWindow::setResetForActiveDirectory()

@@ -79,6 +79,9 @@ public:
     // false the SQL-pane commands and Refresh go off too; the search, Max Results and
     // domain-controller bars follow.
     void enablePrintAndOthers(bool enabled);
+    // The domain-controller bar's list: the caption "--Domain Controllers--", then the
+    // controllers of the tab in front.
+    void showDomainControllers(const QStringList &controllers);
     // Applies the kind of directory in front: the "New Entry" menu, the commands that only
     // one kind offers, and the quick-search attributes.
     void setResetForActiveDirectory();

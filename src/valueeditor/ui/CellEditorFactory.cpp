@@ -1,6 +1,7 @@
 #include "valueeditor/ui/CellEditorFactory.h"
 
 #include "valueeditor/ui/ADDateTimeValueEditor.h"
+#include "valueeditor/ui/BinaryValueEditors.h"
 #include "valueeditor/ui/CComboBoxCellEditor.h"
 #include "valueeditor/ui/CDateTimeValueEditor.h"
 #include "valueeditor/ui/DNValueEditor.h"
@@ -46,6 +47,13 @@ const QList<std::pair<QString, Maker>> &makers()
         {QStringLiteral("Samba Account Flags"), make<SambaAcctFlagEditor>()},
         {QStringLiteral("Integer Editor"), make<IntegerValueEditor>()},
         {QStringLiteral("DN Editor"), make<DNValueEditor>()},
+        {QStringLiteral("Password Editor"), make<PasswordValueEditor>()},
+        {QStringLiteral("Password Text Editor"), make<PasswordValueEditor>()},
+        {QStringLiteral("File/Hex Dialog"), make<HexValueEditor>()},
+        {QStringLiteral("AD SID Editor"), make<SidValueEditor>()},
+        {QStringLiteral("AD GUID Editor"), make<GuidValueEditor>()},
+        {QStringLiteral("Image Editor"), make<ImageValueEditor>()},
+        {QStringLiteral("Certificate Editor"), make<CertificateValueEditor>()},
     };
     return table;
 }

@@ -1,0 +1,159 @@
+#include "QueryParameters.h"
+
+#include "util/Clock.h"
+#include "util/GTTimestamp.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace ombrel::search {
+
+namespace {
+Q_LOGGING_CATEGORY(lcQuery, "ombrel.search")
+constexpr qint64 epoch1601Ms = 11644473600000LL;
+} // namespace
+
+QueryParameters::Kind QueryParameters::firstPlaceholder(const QString &statement)
+{
+    if (statement.contains(QLatin1String("GeneralizedTimeStampFrom$")))
+        return Kind::GeneralizedTime;
+    if (statement.contains(QLatin1String("ADTimeStampFrom$")))
+        return Kind::ADTime;
+    if (statement.contains(QLatin1String("attributeNull$")))
+        return Kind::AttributeNull;
+    if (statement.contains(QLatin1String("LogOffAttribute$")))
+        return Kind::LogOff;
+    if (statement.contains(QLatin1String("attributeNotNull$")))
+        return Kind::AttributeNotNull;
+    return Kind::None;
+}
+
+QString QueryParameters::placeholderFrom(Kind kind)
+{
+    return kind == Kind::ADTime ? QStringLiteral("ADTimeStampFrom$") : QStringLiteral("GeneralizedTimeStampFrom$");
+}
+
+QString QueryParameters::placeholderTo(Kind kind)
+{
+    return kind == Kind::ADTime ? QStringLiteral("ADTimeStampTo$") : QStringLiteral("GeneralizedTimeStampTo$");
+}
+
+QString QueryParameters::attributePlaceholder(Kind kind)
+{
+    switch (kind) {
+    case Kind::AttributeNull: return QStringLiteral("attributeNull$");
+    case Kind::AttributeNotNull: return QStringLiteral("attributeNotNull$");
+    case Kind::LogOff: return QStringLiteral("LogOffAttribute$");
+    default: return {};
+    }
+}
+
+QDateTime &QueryParameters::fromDate()
+{
+    static QDateTime date = util::Clock::currentDateTime();
+    return date;
+}
+
+QDateTime &QueryParameters::toDate()
+{
+    static QDateTime date = util::Clock::currentDateTime();
+    return date;
+}
+
+QString &QueryParameters::queryAttribute()
+{
+    static QString attribute = QStringLiteral("mail");
+    return attribute;
+}
+
+QString QueryParameters::adNanoText(const QDateTime &date)
+{
+    return QString::number((date.toMSecsSinceEpoch() + epoch1601Ms) * 10000);
+}
+
+QString QueryParameters::generalizedTimeText(const QDateTime &date, bool activeDirectory)
+{
+    const QDateTime local = date.toLocalTime();
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    const QString zone = QString(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                         + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return local.toString(QStringLiteral("yyyyMMddHHmmss")) + (activeDirectory ? QStringLiteral(".0") : QString()) + zone;
+}
+
+QString QueryParameters::adDisplayText(const QString &count)
+{
+    bool ok = false;
+    const qint64 n = count.toLongLong(&ok);
+    QString date = QStringLiteral("null");
+    if (ok) {
+        try {
+            date = util::GTTimestamp::formatOutDate(QDateTime::fromMSecsSinceEpoch(n / 10000 - epoch1601Ms));
+        } catch (const std::exception &) {
+        }
+    }
+    return count + QStringLiteral(" (") + date + QStringLiteral(")");
+}
+
+QString QueryParameters::gtDisplayText(const QString &generalizedTime)
+{
+    return generalizedTime + QStringLiteral(" (")
+           + util::GTTimestamp::getDisplayDate(generalizedTime).value_or(QStringLiteral("null")) + QStringLiteral(")");
+}
+
+QString QueryParameters::replaceAroundLastAnd(const QString &statement, const QString &before, const QString &value,
+                                              bool inHead)
+{
+    const qsizetype at = statement.lastIndexOf(QLatin1String("and"));
+    if (at < 0)
+        return statement;
+    QString head = statement.left(at);
+    QString tail = statement.mid(at + 3);
+    (inHead ? head : tail).replace(before, value);
+    return head + QStringLiteral("and") + tail;
+}
+
+QueryParameters::Split QueryParameters::splitAt(const QString &statement, const QString &placeholder)
+{
+    const qsizetype at = statement.indexOf(placeholder);
+    if (at < 0)
+        return {statement, QString()};
+    const qsizetype next = statement.indexOf(placeholder, at + placeholder.size());
+    const qsizetype start = at + placeholder.size();
+    return {statement.left(at), next < 0 ? statement.mid(start) : statement.mid(start, next - start)};
+}
+
+QString QueryParameters::attributeStatement(const Split &split, const QString &attribute)
+{
+    const QString text = split.before + attribute + split.after;
+    const qsizetype at = text.toLower().indexOf(QLatin1String("select"));
+    const QString rest = at < 0 ? text : text.mid(at + 6);
+    return QStringLiteral("Select ") + attribute + QStringLiteral(",") + rest;
+}
+
+QueryParameters::Controls QueryParameters::splitControls(const QString &statement)
+{
+    if (!statement.toLower().contains(QLatin1String("add ldapcontrols(")))
+        return {statement, {}};
+    if (!statement.trimmed().endsWith(QLatin1Char(')')))
+        qCWarning(lcQuery, "add ldapcontrols( value must ends with ) and must be at the end before scope");
+    static const QRegularExpression clause(QStringLiteral("\\badd ldapcontrols\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QStringList parts = statement.split(clause);
+    if (parts.size() != 2)
+        return {statement, {}};
+    QString oids = parts[1];
+    oids.remove(QLatin1Char('"')).remove(QLatin1Char('\''));
+    const qsizetype open = oids.indexOf(QLatin1Char('('));
+    const qsizetype close = oids.indexOf(QLatin1Char(')'));
+    if (open >= 0 && close > open)
+        oids = oids.mid(open + 1, close - open - 1);
+    QStringList list;
+    for (const QString &oid : oids.split(QLatin1Char(',')))
+        if (!oid.trimmed().isEmpty())
+            list << oid.trimmed();
+    return {parts[0], list};
+}
+
+} // namespace ombrel::search

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ldap/LDAPEntry.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+namespace ombrel::ldap {
+class LDAPConnection;
+}
+
+namespace ombrel::search {
+
+// One search of a result tab or picker, run on the session it is given (never the tab in
+// front): streams the entries, stops at the size limit, and keeps the outcome as state.
+// Report markers among the control OIDs never reach the server.
+class SearchRun
+{
+public:
+    struct Request
+    {
+        QString base;
+        int scope = 2;
+        QString filter;
+        QStringList attributes;
+        int sizeLimit = 1000;        // 0: none
+        QStringList controlOids;     // sent as non-critical controls without a value
+    };
+    struct Outcome
+    {
+        QList<ldap::LDAPEntry> entries;
+        bool sizeLimitExceeded = false;
+        bool cancelled = false;
+        int resultCode = 0;          // 0 when the search ended normally (or at the size limit)
+        QString error;               // the message for the user, with the server's text
+    };
+
+    // Runs the whole search (blocking; call it on a worker). cancel() from another thread
+    // ends it with `cancelled` set.
+    static Outcome run(const std::shared_ptr<ldap::LDAPConnection> &session, const Request &request,
+                       const std::atomic<bool> *cancel = nullptr);
+
+    // The control OIDs of a request with the program's report markers (pseudo OIDs that
+    // only tell the report layout apart) removed.
+    static QStringList sendableControls(const QStringList &oids);
+};
+
+} // namespace ombrel::search

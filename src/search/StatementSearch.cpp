@@ -1,0 +1,77 @@
+#include "StatementSearch.h"
+
+#include "QueryParameters.h"
+
+#include "sql/JdbcLdapSelect.h"
+#include "sql/JndiLdapConnection.h"
+#include "sql/PageObject.h"
+#include "sql/SQLException.h"
+
+#include <QRegularExpression>
+
+namespace ombrel::search {
+
+StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::LDAPConnection> &session,
+                                                   const QString &statement, int scope, int sizeLimit)
+{
+    Prepared prepared;
+    const QueryParameters::Controls controls = QueryParameters::splitControls(statement);
+    QString text = controls.statement.trimmed();
+    prepared.request.controlOids = controls.oids;
+
+    // The scope word that report statements carry at their end.
+    static const QRegularExpression scopeWord(QStringLiteral("\\s*\\b(subtreescope|onelevelscope|objectscope|basescope)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = scopeWord.match(text); m.hasMatch()) {
+        const QString word = m.captured(1).toLower();
+        scope = word == QLatin1String("onelevelscope") ? 1 : word == QLatin1String("subtreescope") ? 2 : 0;
+        text = text.left(m.capturedStart());
+    }
+    static const QRegularExpression countColumn(QStringLiteral("count.*\\(\\s*\\*\\s*\\)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = countColumn.match(text); m.hasMatch()) {
+        prepared.count = true;
+        text.replace(m.capturedStart(), m.capturedLength(), QStringLiteral(" * "));
+    }
+    try {
+        sql::JndiLdapConnection connection(session);
+        connection.setScope(scope == 0 ? QStringLiteral("objectScope")
+                            : scope == 1 ? QStringLiteral("oneLevelScope")
+                                         : QStringLiteral("subTreeScope"));
+        sql::JdbcLdapSelect select;
+        select.init(&connection, text);
+        const sql::PageObject page = select.executeQueryExport(scope, sizeLimit);
+        prepared.request.base = page.getSearchBase();
+        prepared.request.scope = page.getSearchScope();
+        prepared.request.filter = page.getFilter();
+        prepared.request.attributes = page.getSearchAttribs();
+        prepared.request.sizeLimit = sizeLimit;
+        if (prepared.request.attributes.isEmpty() || prepared.request.attributes.contains(QStringLiteral("*")))
+            prepared.request.attributes = {QStringLiteral("*")};
+    } catch (const sql::SQLException &e) {
+        prepared.error = e.getMessage();
+    }
+    return prepared;
+}
+
+qint64 StatementSearch::count(const std::shared_ptr<ldap::LDAPConnection> &session, const SearchRun::Request &request,
+                              QString *error)
+{
+    SearchRun::Request counting = request;
+    counting.attributes = {QStringLiteral("1.1")};
+    counting.sizeLimit = 0;
+    const SearchRun::Outcome outcome = SearchRun::run(session, counting);
+    if (!outcome.error.isEmpty()) {
+        if (error)
+            *error = outcome.error;
+        return -1;
+    }
+    return outcome.entries.size();
+}
+
+QString StatementSearch::countText(qint64 count)
+{
+    return QStringLiteral("Total item(s) found: ") + QString::number(count) + QStringLiteral("       ");
+}
+
+} // namespace ombrel::search

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "SearchRun.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace ombrel::ldap {
+class LDAPConnection;
+}
+
+namespace ombrel::search {
+
+// A SELECT of the SQL dialect turned into the search of a result tab: the controls clause
+// split off, the scope word at its end read, a count(*) column noticed, and the rest parsed
+// by the SQL engine into base, filter and attributes.
+class StatementSearch
+{
+public:
+    struct Prepared
+    {
+        SearchRun::Request request;
+        bool count = false;
+        QString error;       // the engine's message when the statement does not parse
+    };
+
+    // `scope`: the scope when the statement names none.
+    static Prepared prepare(const std::shared_ptr<ldap::LDAPConnection> &session, const QString &statement,
+                            int scope, int sizeLimit);
+    // The number of entries the request finds (no size limit; every naming context for an
+    // empty or "RootDSE" base). -1 with *error set when the search fails.
+    static qint64 count(const std::shared_ptr<ldap::LDAPConnection> &session, const SearchRun::Request &request,
+                        QString *error);
+    static QString countText(qint64 count);   // "Total item(s) found: N       "
+};
+
+} // namespace ombrel::search

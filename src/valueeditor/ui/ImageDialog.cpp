@@ -1,0 +1,244 @@
+#include "valueeditor/ui/ImageDialog.h"
+
+#include "messagebox/Messages.h"
+#include "valueeditor/common/ImageTexts.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ombrel::valueeditor::ui {
+
+using common::ImageTexts;
+
+namespace {
+
+ImageDialog::FileChooser &fileChooser()
+{
+    static ImageDialog::FileChooser chooser;
+    return chooser;
+}
+
+QLineEdit *infoText(QWidget *parent, const QString &name)
+{
+    auto *text = new QLineEdit(parent);
+    text->setObjectName(name);
+    text->setReadOnly(true);
+    text->setFrame(false);
+    return text;
+}
+
+void clearGroup(QLabel *image, const QString &label, QLineEdit *type, const QString &typeText,
+                QLineEdit *size, const QString &sizeText, QLineEdit *width, QLineEdit *height)
+{
+    image->setPixmap(QPixmap());
+    image->setText(label);
+    type->setText(typeText);
+    size->setText(sizeText);
+    width->setText(QStringLiteral("-"));
+    height->setText(QStringLiteral("-"));
+}
+
+} // namespace
+
+void ImageDialog::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
+
+ImageDialog::ImageDialog(QWidget *parent, const std::optional<QByteArray> &current, int requiredImageType)
+    : DialogBase(parent)
+    , m_currentImageRawData(current)
+    , m_requiredImageType(requiredImageType)
+    , m_tabFolder(new QTabWidget(dialogArea()))
+{
+    setWindowTitle(QStringLiteral("Image Editor"));
+    setSizeGripEnabled(true);
+    auto *layout = new QVBoxLayout(dialogArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabFolder->setObjectName(QStringLiteral("tabFolder"));
+    layout->addWidget(m_tabFolder);
+
+    if (m_currentImageRawData && !m_currentImageRawData->isEmpty()) {
+        QWidget *page = createTab(QStringLiteral("Current Image"), QStringLiteral("currentImage"), &m_current);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        m_currentImageSaveButton = new QPushButton(QStringLiteral("Save..."), page);
+        m_currentImageSaveButton->setObjectName(QStringLiteral("currentImageSaveButton"));
+        m_currentImageSaveButton->setAutoDefault(false);
+        connect(m_currentImageSaveButton, &QPushButton::clicked, this, &ImageDialog::saveCurrent);
+        row->addWidget(m_currentImageSaveButton);
+        static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+    }
+    QWidget *page = createTab(QStringLiteral("New Image"), QStringLiteral("newImage"), &m_new);
+    auto *row = new QHBoxLayout;
+    m_newImageFilenameText = new QLineEdit(page);
+    m_newImageFilenameText->setObjectName(QStringLiteral("newImageFilenameText"));
+    row->addWidget(m_newImageFilenameText, 1);
+    m_newImageBrowseButton = new QPushButton(QStringLiteral("Browse..."), page);
+    m_newImageBrowseButton->setObjectName(QStringLiteral("newImageBrowseButton"));
+    m_newImageBrowseButton->setAutoDefault(false);
+    row->addWidget(m_newImageBrowseButton);
+    static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+    connect(m_newImageFilenameText, &QLineEdit::textChanged, this, &ImageDialog::updateNewImageGroup);
+    connect(m_newImageBrowseButton, &QPushButton::clicked, this, &ImageDialog::browse);
+
+    m_okButton = createButton(OK, QStringLiteral("OK"), false);
+    createButton(CANCEL, QStringLiteral("Cancel"), false);
+    connect(m_tabFolder, &QTabWidget::currentChanged, this, [this] {
+        updateCurrentImageGroup();
+        updateNewImageGroup();
+    });
+    updateCurrentImageGroup();
+    updateNewImageGroup();
+    if (!m_currentImageSaveButton)
+        m_newImageBrowseButton->setFocus();
+}
+
+QWidget *ImageDialog::createTab(const QString &title, const QString &prefix, Group *group)
+{
+    auto *page = new QWidget(m_tabFolder);
+    auto *layout = new QVBoxLayout(page);
+    group->image = new QLabel(page);
+    group->image->setObjectName(prefix + QStringLiteral("Label"));
+    group->image->setAlignment(Qt::AlignCenter);
+    group->image->setFrameShape(QFrame::Box);
+    group->image->setMinimumSize(ImageTexts::MAX_WIDTH + 12, ImageTexts::MAX_HEIGHT + 12);
+    layout->addWidget(group->image, 1);
+    auto *grid = new QGridLayout;
+    const QStringList labels = {QStringLiteral("Image Type:"), QStringLiteral("Image Size:"),
+                                QStringLiteral("Image Width:"), QStringLiteral("Image Height:")};
+    QLineEdit **fields[] = {&group->type, &group->size, &group->width, &group->height};
+    const QStringList names = {QStringLiteral("TypeText"), QStringLiteral("SizeText"), QStringLiteral("WidthText"),
+                               QStringLiteral("HeightText")};
+    for (int i = 0; i < 4; ++i) {
+        grid->addWidget(new QLabel(labels[i], page), i, 0);
+        *fields[i] = infoText(page, prefix + names[i]);
+        grid->addWidget(*fields[i], i, 1);
+    }
+    layout->addLayout(grid);
+    m_tabFolder->addTab(page, title);
+    return page;
+}
+
+// Shows the preview and facts of image bytes; false when they are no image.
+void ImageDialog::showImage(Group &group, const QByteArray &bytes, const QString &typeSuffixFor)
+{
+    const QImage image = QImage::fromData(bytes);
+    const std::optional<int> type = ImageTexts::typeOf(bytes);
+    if (image.isNull() || !type) {
+        clearGroup(group.image, QStringLiteral(" Unsupported format "), group.type, QStringLiteral("Unsupported format"),
+                   group.size, ImageTexts::getSizeString(bytes.size()), group.width, group.height);
+        return;
+    }
+    const QSize preview = ImageTexts::previewSize(image.size());
+    group.image->setText(QString());
+    group.image->setPixmap(QPixmap::fromImage(
+        image.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    QString typeText = ImageTexts::getImageType(*type);
+    if (!typeSuffixFor.isEmpty())
+        typeText += QStringLiteral(" (will be converted to %1)").arg(typeSuffixFor);
+    group.type->setText(typeText);
+    group.size->setText(ImageTexts::getSizeString(bytes.size()));
+    group.width->setText(QStringLiteral("%1 Pixel").arg(image.width()));
+    group.height->setText(QStringLiteral("%1 Pixel").arg(image.height()));
+}
+
+void ImageDialog::updateCurrentImageGroup()
+{
+    if (!m_currentImageSaveButton)
+        return;
+    showImage(m_current, *m_currentImageRawData, QString());
+    m_currentImageSaveButton->setEnabled(!m_currentImageRawData->isEmpty());
+}
+
+void ImageDialog::updateNewImageGroup()
+{
+    m_newImageShown = false;
+    const QString path = m_newImageFilenameText->text();
+    if (path.isEmpty()) {
+        m_newImageRawData.reset();
+        clearGroup(m_new.image, QStringLiteral(" No image selected "), m_new.type, QStringLiteral("-"), m_new.size,
+                   QStringLiteral("-"), m_new.width, m_new.height);
+    } else {
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            m_newImageRawData.reset();
+            clearGroup(m_new.image, QStringLiteral(" Error: File not found "), m_new.type, QStringLiteral("-"),
+                       m_new.size, QStringLiteral("-"), m_new.width, m_new.height);
+        } else {
+            m_newImageRawData = file.readAll();
+            if (file.error() != QFileDevice::NoError) {
+                clearGroup(m_new.image, QStringLiteral(" Error: Can't read file (%1").arg(file.errorString()),
+                           m_new.type, QStringLiteral("-"), m_new.size, QStringLiteral("-"), m_new.width, m_new.height);
+                m_newImageRawData.reset();
+            } else if (!m_newImageRawData->isEmpty()) {
+                const std::optional<int> type = ImageTexts::typeOf(*m_newImageRawData);
+                showImage(m_new, *m_newImageRawData,
+                          type && *type != m_requiredImageType ? ImageTexts::getImageType(m_requiredImageType)
+                                                               : QString());
+                m_newImageShown = type.has_value();
+            } else {
+                clearGroup(m_new.image, QStringLiteral(" Unsupported format "), m_new.type,
+                           QStringLiteral("Unsupported format"), m_new.size, ImageTexts::getSizeString(0), m_new.width,
+                           m_new.height);
+            }
+        }
+    }
+    m_okButton->setEnabled(m_newImageShown);
+}
+
+void ImageDialog::saveCurrent()
+{
+    const QString path = fileChooser() ? fileChooser()(this, QStringLiteral("Save Image"), true)
+                                       : QFileDialog::getSaveFileName(this, QStringLiteral("Save Image"), QString(),
+                                                                      QStringLiteral("*.jpg"));
+    if (path.isEmpty() || !m_currentImageRawData)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(*m_currentImageRawData) != m_currentImageRawData->size() || !file.flush()) {
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error,
+                                                QStringLiteral("Can't write to file"),
+                                                QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
+}
+
+void ImageDialog::browse()
+{
+    const QString path = fileChooser() ? fileChooser()(this, QStringLiteral("Select Image"), false)
+                                       : QFileDialog::getOpenFileName(this, QStringLiteral("Select Image"),
+                                                                      m_newImageFilenameText->text());
+    if (!path.isEmpty())
+        m_newImageFilenameText->setText(path);
+}
+
+void ImageDialog::buttonPressed(int id)
+{
+    if (id == OK) {
+        if (!m_newImageRawData || !m_newImageShown)
+            return;
+        const std::optional<QByteArray> converted = ImageTexts::toRequiredFormat(*m_newImageRawData, m_requiredImageType);
+        if (!converted) {
+            // Nothing is stored: the user is told and may choose another file or cancel.
+            messagebox::Messages::current()->notify(
+                messagebox::Messages::Severity::Error, QStringLiteral("Image Editor"),
+                QStringLiteral("The image %1 cannot be converted to %2.")
+                    .arg(m_newImageFilenameText->text(), ImageTexts::getImageType(m_requiredImageType)));
+            return;
+        }
+        m_newImageRawDataInRequiredFormat = converted;
+        done(OK);
+        return;
+    }
+    m_newImageRawDataInRequiredFormat.reset();
+    DialogBase::buttonPressed(id);
+}
+
+} // namespace ombrel::valueeditor::ui

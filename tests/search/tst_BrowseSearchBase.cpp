@@ -1,0 +1,134 @@
+// test-labels: gui ldap
+// "Browse Directory Tree" over a real slapd: the tree read one level at a time, the search
+// row's filter, and what OK stores.
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "search/TreeLoader.h"
+#include "search/ui/BrowseSearchBase.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using search::TreeLoader;
+using search::ui::BrowseSearchBase;
+using singletons::ReadWriteFileSingleton;
+
+class tst_BrowseSearchBase : public QObject
+{
+    Q_OBJECT
+
+    test::SlapdFixture slapd;
+    test::SettingsHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+
+    static QTreeWidgetItem *child(QTreeWidgetItem *item, const QString &text)
+    {
+        for (int i = 0; i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == text)
+                return item->child(i);
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        ReadWriteFileSingleton::resetForTesting();
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Tree"),
+            .hostName = slapd.host(),
+            .baseDn = slapd.baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+    }
+
+    void cleanupTestCase() { shell::OmbrelMainApp::reset(); }
+
+    // The first level below the base, children on expansion, sorted; a size limit marks the
+    // item; escaped commas show unescaped.
+    void treeLoading()
+    {
+        QComboBox base;
+        base.setEditable(true);
+        BrowseSearchBase picker(&base, nullptr, browser);
+        QCOMPARE(picker.windowTitle(), QStringLiteral("Browse Directory Tree"));
+        QCOMPARE(picker.lookForCombo()->currentText(), QStringLiteral("cn"));
+        QCOMPARE(picker.searchInText()->text(), QStringLiteral("*"));
+        QTRY_VERIFY(!picker.isLoading());
+        QTreeWidgetItem *root = picker.tree()->topLevelItem(0);
+        QCOMPARE(root->text(0), slapd.baseDn());
+        QCOMPARE(root->childCount(), 3);
+        QCOMPARE(root->child(0)->text(0), QStringLiteral("ou=Groups"));
+        QTreeWidgetItem *people = child(root, "ou=People");
+        QVERIFY(people);
+        people->setExpanded(true);
+        QTRY_VERIFY(!picker.isLoading());
+        QCOMPARE(people->childCount(), 13);
+        QVERIFY(child(people, "cn=Smith, John"));
+
+        // OK without a choice stays open; a choice goes into the box and the history.
+        picker.okButton()->click();
+        QVERIFY(!picker.result());
+        picker.tree()->setCurrentItem(people);
+        QCOMPARE(picker.textData(), std::optional<QString>("ou=People," + slapd.baseDn()));
+        picker.okButton()->click();
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(base.currentText(), "ou=People," + slapd.baseDn());
+        QCOMPARE(ReadWriteFileSingleton::getSearchBase("Tree").value(0), "ou=People," + slapd.baseDn());
+
+        const auto limited = TreeLoader::readChildren(browser->getConn(), "ou=People," + slapd.baseDn(), 5);
+        QCOMPARE(limited.dns.size(), 5);
+        QVERIFY(limited.sizeLimitExceeded);
+    }
+
+    // Find Now sends the filter the row shows, the value escaped; "!=" negates.
+    void findNow()
+    {
+        BrowseSearchBase picker(nullptr, nullptr, browser);
+        QTRY_VERIFY(!picker.isLoading());
+        QCOMPARE(picker.searchRowFilter(), QStringLiteral("(cn=*)"));
+        picker.setOperation("!=");
+        picker.searchInText()->setText("x");
+        QCOMPARE(picker.searchRowFilter(), QStringLiteral("(!(cn=x))"));
+        picker.setOperation("~=");
+        QCOMPARE(picker.searchRowFilter(), QStringLiteral("(cn~=x)"));
+        picker.setOperation("=");
+        picker.lookForCombo()->setCurrentText("uid");
+        picker.searchInText()->setText("user0*");
+        picker.findNow();
+        QTRY_VERIFY(!picker.isLoading());
+        QCOMPARE(picker.lastSearchFilter(), QStringLiteral("(uid=user0*)"));
+        QTreeWidgetItem *results = picker.tree()->topLevelItem(1);
+        QCOMPARE(results->text(0), QStringLiteral("Search Results"));
+        QCOMPARE(results->childCount(), 9);
+        picker.searchInText()->setText("a)(x=*");
+        QCOMPARE(picker.searchRowFilter(), QStringLiteral("(uid=a\\29\\28x=*)"));
+        // The results root yields the empty DN.
+        picker.tree()->setCurrentItem(results);
+        QCOMPARE(picker.textData(), std::optional<QString>(QString()));
+    }
+};
+
+QTEST_MAIN(tst_BrowseSearchBase)
+#include "tst_BrowseSearchBase.moc"

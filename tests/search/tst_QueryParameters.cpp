@@ -1,0 +1,98 @@
+// test-labels: unit
+// Placeholders of catalogue statements and the values the parameter windows put in, under a
+// fixed time zone; the controls clause; report markers never sent.
+#include "search/QueryParameters.h"
+#include "search/SearchRun.h"
+
+#include <QtTest>
+
+#include <ctime>
+
+using namespace ombrel::search;
+using Kind = QueryParameters::Kind;
+
+class tst_QueryParameters : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Paris");
+        tzset();
+    }
+
+    void placeholderOrder_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("none") << "select cn from ou=People" << int(Kind::None);
+        QTest::newRow("time before null")
+            << "select cn from x where attributeNull$ is null and whenCreated >= 'GeneralizedTimeStampFrom$'"
+            << int(Kind::GeneralizedTime);
+        QTest::newRow("ad time") << "select cn from x where a >= ADTimeStampFrom$ and a <= ADTimeStampTo$"
+                                 << int(Kind::ADTime);
+        QTest::newRow("null before logoff") << "select LogOffAttribute$ from x where attributeNull$ is null"
+                                            << int(Kind::AttributeNull);
+        QTest::newRow("logoff before not null") << "attributeNotNull$ LogOffAttribute$" << int(Kind::LogOff);
+        QTest::newRow("not null") << "select cn from x where attributeNotNull$ is not null"
+                                  << int(Kind::AttributeNotNull);
+    }
+    void placeholderOrder()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, kind);
+        QCOMPARE(int(QueryParameters::firstPlaceholder(statement)), kind);
+    }
+
+    void timeValues()
+    {
+        const QDateTime utc(QDate(2024, 1, 15), QTime(10, 30), Qt::UTC);
+        QCOMPARE(QueryParameters::adNanoText(utc), QStringLiteral("133497882000000000"));
+        const QDateTime local(QDate(2024, 1, 15), QTime(10, 30), Qt::LocalTime);
+        QCOMPARE(QueryParameters::generalizedTimeText(local, false), QStringLiteral("20240115103000+0100"));
+        QCOMPARE(QueryParameters::generalizedTimeText(local, true), QStringLiteral("20240115103000.0+0100"));
+        for (int year : {1990, 2200})
+            QCOMPARE(QueryParameters::adNanoText(QDateTime(QDate(year, 6, 1), QTime(0, 0), Qt::UTC)).size(), 18);
+        QVERIFY(QueryParameters::adDisplayText("x").endsWith("(null)"));
+    }
+
+    // The From value goes before the last "and", the To value after it; a second choice
+    // replaces the first.
+    void replacingAroundAnd()
+    {
+        const QString s = "select cn from ou=People where whenCreated >= 'GeneralizedTimeStampFrom$' and whenCreated <= "
+                          "'GeneralizedTimeStampTo$'";
+        QString t = QueryParameters::replaceAroundLastAnd(s, "GeneralizedTimeStampFrom$", "1", true);
+        t = QueryParameters::replaceAroundLastAnd(t, "GeneralizedTimeStampTo$", "2", false);
+        QCOMPARE(t, QStringLiteral("select cn from ou=People where whenCreated >= '1' and whenCreated <= '2'"));
+        t = QueryParameters::replaceAroundLastAnd(t, "1", "3", true);
+        QCOMPARE(t, QStringLiteral("select cn from ou=People where whenCreated >= '3' and whenCreated <= '2'"));
+        QCOMPARE(QueryParameters::replaceAroundLastAnd("no conjunction", "x", "y", true), QStringLiteral("no conjunction"));
+    }
+
+    void attributeStatements()
+    {
+        const auto split = QueryParameters::splitAt("select cn from ou=People where attributeNull$ is null",
+                                                    "attributeNull$");
+        QCOMPARE(QueryParameters::attributeStatement(split, "mail"),
+                 QStringLiteral("Select mail, cn from ou=People where mail is null"));
+        const auto atEnd = QueryParameters::splitAt("select cn from x where LogOffAttribute$", "LogOffAttribute$");
+        QCOMPARE(atEnd.after, QString());
+    }
+
+    // The clause's quoted OIDs go out unquoted; report markers never reach a server.
+    void controlsClause()
+    {
+        const auto c = QueryParameters::splitControls(
+            "select cn from ou=People add ldapcontrols('1.2.840.113556.1.4.417', \"1.2.840.113556.1.4.529\")");
+        QCOMPARE(c.statement, QStringLiteral("select cn from ou=People "));
+        QCOMPARE(c.oids, QStringList({"1.2.840.113556.1.4.417", "1.2.840.113556.1.4.529"}));
+        QCOMPARE(SearchRun::sendableControls({"1.2.940.113558", "1.2.840.113556.1.4.417", "1.2.840.113649"}),
+                 QStringList{"1.2.840.113556.1.4.417"});
+        QCOMPARE(QueryParameters::splitControls("select cn from x").oids, QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_QueryParameters)
+#include "tst_QueryParameters.moc"

@@ -1,0 +1,183 @@
+// test-labels: gui ldap
+// The quick search window of a browser tab, opened by the main window's "Search" and "Text
+// Search" commands, against a real slapd.
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "search/ui/FilterBuilder.h"
+#include "search/ui/QuickSearchDialog.h"
+#include "search/ui/SearchCommands.h"
+#include "search/ui/SearchResultTab.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using search::ui::FilterBuilder;
+using search::ui::QuickSearchDialog;
+using search::ui::SearchResults;
+using search::ui::SearchResultTab;
+using shell::OmbrelMainApp;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+
+class tst_QuickSearchDialog : public QObject
+{
+    Q_OBJECT
+
+    test::SlapdFixture slapd;
+    test::SettingsHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+
+    QuickSearchDialog *trigger(const char *action)
+    {
+        window->action(QString::fromLatin1(action))->trigger();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QuickSearchDialog *>(w); d && d->isVisible())
+                return d;
+        return nullptr;
+    }
+
+    SearchResultTab *currentResult()
+    {
+        QTabWidget *folder = SearchResults::tabFolder(browser->connectionName());
+        return folder ? qobject_cast<SearchResultTab *>(folder->currentWidget()) : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        ReadWriteFileSingleton::resetForTesting();
+        search::ui::registerSearchCommands();
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window->show();
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Quick"),
+            .hostName = slapd.host(),
+            .baseDn = slapd.baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+        window->openBrowserTab(browser);
+    }
+
+    void cleanupTestCase()
+    {
+        SearchResults::closeAll();
+        window.reset();
+        OmbrelMainApp::reset();
+    }
+
+    void cleanup() { SearchResults::closeAll(); }
+
+    // "Search\tCtrl+F" opens the Build Filter tab, "Text Search" the Text Filter tab; the
+    // window starts from "RootDSE" and "(objectclass=*)"; the empty current DN goes to the
+    // front of the search-base history.
+    void commandsOpenTheirTab()
+    {
+        QCOMPARE(window->action("searchAction_1")->text(), QStringLiteral("Search\tCtrl+F"));
+        QuickSearchDialog *d = trigger("searchAction_1");
+        QVERIFY(d);
+        QCOMPARE(d->tabFolder()->currentIndex(), 0);
+        QCOMPARE(d->searchBase()->currentText(), QStringLiteral("RootDSE"));
+        QCOMPARE(d->textFilter()->toPlainText(), QStringLiteral("(objectclass=*)"));
+        QCOMPARE(d->searchButton()->text(), QStringLiteral("   Search   "));
+        QCOMPARE(d->cancelButton()->text(), QStringLiteral("  Cancel  "));
+        QCOMPARE(d->ldapScope(), 2);
+        QCOMPARE(ReadWriteFileSingleton::getSearchBase("Quick"), QStringList{QString("")});
+        QPointer<QuickSearchDialog> guard(d);
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!guard);
+        QVERIFY(ReadWriteFileSingleton::getRawFilter("Quick").isEmpty());
+
+        d = trigger("textSearchAction");
+        QVERIFY(d);
+        QCOMPARE(d->tabFolder()->currentIndex(), 1);
+        d->close();
+    }
+
+    // A typed filter is searched trimmed from "RootDSE" (every naming context) and
+    // remembered trimmed; the next window shows it.
+    void textFilterSearchesFromRootDse()
+    {
+        QuickSearchDialog *d = trigger("textSearchAction");
+        d->textFilter()->setPlainText(QStringLiteral("   (uid=user0*)  "));
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        SearchResultTab *tab = currentResult();
+        QVERIFY(tab);
+        QCOMPARE(tab->request().base, QStringLiteral("RootDSE"));
+        QCOMPARE(tab->request().filter, QStringLiteral("(uid=user0*)"));
+        QCOMPARE(tab->tree()->topLevelItem(0)->text(0), QStringLiteral("RootDSE"));
+        QTRY_VERIFY(tab->isFinished());
+        QCOMPARE(tab->statusLabel()->text(), QStringLiteral("9 Items"));
+        QCOMPARE(ReadWriteFileSingleton::getTextConnectionFilter("Quick"), QStringLiteral("(uid=user0*)"));
+        d = trigger("searchAction_1");
+        QCOMPARE(d->textFilter()->toPlainText(), QStringLiteral("(uid=user0*)"));
+        d->close();
+    }
+
+    // The builder's Save proposes the search base, or "searchFilter.txt" without one; a
+    // remembered table whose first line names "Or" opens with it as the first row.
+    void builderDifferences()
+    {
+        ReadWriteFileSingleton::saveConnectionFilter(
+            "Quick", "(cn=a)", "Empty\nOr#42#42cn#42#42Equal To#42#42a#42#42add#42sub\n");
+        QuickSearchDialog *d = trigger("searchAction_1");
+        FilterBuilder *b = d->builder();
+        QCOMPARE(b->tableWidget()->rowCount(), 2);
+        QVERIFY(!b->table().rows()[1].hasOperator);
+        QCOMPARE(b->filter(), QStringLiteral("(cn=a)"));
+        QCOMPARE(b->toolBar()->actions().at(2)->text(), QStringLiteral("Open Filter"));
+
+        QStringList proposed;
+        QStringList titles;
+        FilterBuilder::setFileChooser([&](QWidget *, bool, const QString &, const QString &name, const QString &title) {
+            proposed << name;
+            titles << title;
+            return QString();
+        });
+        auto guard = qScopeGuard([] { FilterBuilder::setFileChooser({}); });
+        b->toolBar()->actions().last()->trigger();
+        d->searchBase()->setCurrentText(QString());
+        b->toolBar()->actions().last()->trigger();
+        b->toolBar()->actions().at(2)->trigger();
+        QCOMPARE(proposed, QStringList({"RootDSE", "searchFilter.txt", ""}));
+        QCOMPARE(titles, QStringList({"Save", "Save", "   Open File   "}));
+
+        // Restore Defaults brings the subtree scope back.
+        d->oneLevelButton()->setChecked(true);
+        QTest::mouseClick(d->restoreButton(), Qt::LeftButton);
+        QCOMPARE(d->ldapScope(), 2);
+        d->close();
+    }
+};
+
+QTEST_MAIN(tst_QuickSearchDialog)
+#include "tst_QuickSearchDialog.moc"

@@ -1,0 +1,368 @@
+// test-labels: gui ldap
+// The search window, its filter builder and the result tabs it opens, driven from the main
+// window's Search commands against a real slapd.
+#include "DialogDriver.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "preferences/Preferences.h"
+#include "search/ui/FilterBuilder.h"
+#include "search/ui/SearchCommands.h"
+#include "search/ui/SearchDialog.h"
+#include "search/ui/SearchResultTab.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using search::ui::FilterBuilder;
+using search::ui::SearchDialog;
+using search::ui::SearchResults;
+using search::ui::SearchResultTab;
+using shell::OmbrelMainApp;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+
+namespace {
+
+SearchDialog *openDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<SearchDialog *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+QComboBox *comboAt(QTableWidget *table, int row, int column)
+{
+    return qobject_cast<QComboBox *>(table->cellWidget(row, column));
+}
+
+} // namespace
+
+class tst_SearchDialog : public QObject
+{
+    Q_OBJECT
+
+    test::SlapdFixture slapd;
+    test::SettingsHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+    QTemporaryDir files;
+
+    // How many entries ldapsearch finds for the filter (the server's own answer).
+    int serverCount(const QString &filter, const QString &scope = QStringLiteral("sub"))
+    {
+        const auto r = slapd.ldapsearch({"-LLL", "-s", scope, "-b", slapd.baseDn(), filter, "1.1"});
+        return QString::fromUtf8(r.out).count(QStringLiteral("dn:"));
+    }
+
+    SearchDialog *trigger(const char *action)
+    {
+        window->action(QString::fromLatin1(action))->trigger();
+        SearchDialog *d = openDialog();
+        return d;
+    }
+
+    SearchResultTab *currentResult()
+    {
+        QTabWidget *folder = SearchResults::tabFolder(browser->connectionName());
+        return folder ? qobject_cast<SearchResultTab *>(folder->currentWidget()) : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        ReadWriteFileSingleton::resetForTesting();
+        search::ui::registerSearchCommands();
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window->show();
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("People"),
+            .hostName = slapd.host(),
+            .baseDn = slapd.baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+        window->openBrowserTab(browser);
+    }
+
+    void cleanupTestCase()
+    {
+        SearchResults::closeAll();
+        window.reset();
+        OmbrelMainApp::reset();
+    }
+
+    void cleanup()
+    {
+        if (SearchDialog *d = openDialog())
+            d->close();
+        SearchResults::closeAll();
+    }
+
+    // "Advanced Search" opens the window on Build Filter with its defaults; a built filter searches
+    // the server, shows the count, and is remembered for the next window of the connection.
+    void buildFilterSearch()
+    {
+        SearchDialog *d = trigger("quickSearchAction");
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Search"));
+        QVERIFY(d->findChild<QLabel *>() != nullptr);
+        bool heading = false;
+        for (QLabel *l : d->findChildren<QLabel *>())
+            heading = heading || l->text() == QLatin1String("Please define search parameters to search");
+        QVERIFY(heading);
+        QCOMPARE(d->tabFolder()->tabText(0), QStringLiteral("Build Filter"));
+        QCOMPARE(d->tabFolder()->tabText(1), QStringLiteral("Text Filter"));
+        QCOMPARE(d->tabFolder()->currentIndex(), 0);
+        QCOMPARE(d->ldapScope(), 2);
+        QCOMPARE(d->countLimitText()->text(), QStringLiteral("1000"));
+        QCOMPARE(d->timeLimitText()->text(), QStringLiteral("0"));
+        QVERIFY(d->enableReferrals()->isChecked());
+        QCOMPARE(d->searchBaseCombo()->currentText(), QString());
+
+        FilterBuilder *b = d->builder();
+        QTableWidget *t = b->tableWidget();
+        QCOMPARE(b->preview()->toPlainText(), QStringLiteral("(objectClass=*)"));
+        comboAt(t, 1, 2)->setCurrentText(QStringLiteral("uid"));
+        comboAt(t, 1, 4)->setCurrentText(QStringLiteral("Begining With"));
+        auto *value = qobject_cast<QLineEdit *>(t->cellWidget(1, 6));
+        QTest::keyClicks(value, QStringLiteral("user0"));
+        QCOMPARE(b->preview()->toPlainText(), QStringLiteral("(uid=user0*)"));
+        d->searchBaseCombo()->setCurrentText(QStringLiteral("ou=People,dc=example,dc=com"));
+        d->oneLevelButton()->setChecked(true);
+        QCOMPARE(d->ldapScope(), 1);
+        QPointer<SearchDialog> guard(d);
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        QTRY_VERIFY(!guard);
+
+        SearchResultTab *tab = currentResult();
+        QVERIFY(tab);
+        QCOMPARE(tab->title(), QStringLiteral("Search Results"));
+        QCOMPARE(tab->request().scope, 1);
+        QCOMPARE(tab->request().filter, QStringLiteral("(uid=user0*)"));
+        QTRY_VERIFY(tab->isFinished());
+        const int expected = serverCount(QStringLiteral("(uid=user0*)"));
+        QCOMPARE(expected, 9);
+        QCOMPARE(tab->tree()->topLevelItem(0)->childCount(), expected);
+        QCOMPARE(tab->statusLabel()->text(), QStringLiteral("9 Items"));
+        QCOMPARE(window->rightLabel()->text(), QStringLiteral("9 Items"));
+        // Selecting an entry shows its attributes.
+        tab->tree()->setCurrentItem(tab->tree()->topLevelItem(0)->child(0));
+        QVERIFY(tab->table()->rowCount() > 0);
+
+        QCOMPARE(ReadWriteFileSingleton::getConnectionFilter("People").value(0), QStringLiteral("(uid=user0*)"));
+        // The next window opens with the last builder table of the connection.
+        d = trigger("quickSearchAction");
+        QVERIFY(d);
+        QCOMPARE(d->builder()->preview()->toPlainText(), QStringLiteral("(uid=user0*)"));
+        // The search base is not remembered by a search.
+        QCOMPARE(d->searchBaseCombo()->count(), 0);
+    }
+
+    // A typed filter is searched trimmed; a count limit below the number of entries marks the
+    // result.
+    void textFilterAndSizeLimit()
+    {
+        SearchDialog *d = trigger("quickSearchAction");
+        QVERIFY(d);
+        d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
+        QTest::keyClicks(d->textFilter(), QStringLiteral("  (objectClass=inetOrgPerson)  "));
+        d->countLimitText()->setText(QStringLiteral("3"));
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        SearchResultTab *tab = currentResult();
+        QVERIFY(tab);
+        QCOMPARE(tab->request().filter, QStringLiteral("(objectClass=inetOrgPerson)"));
+        QTRY_VERIFY(tab->isFinished());
+        QCOMPARE(tab->statusLabel()->text(), QStringLiteral("3 Items - Size Limit Exceeded"));
+        QVERIFY(tab->statusLabel()->styleSheet().contains("red"));
+
+        d = trigger("quickSearchAction");
+        d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
+        QTest::keyClicks(d->textFilter(), QStringLiteral("(uid=user01)"));
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        tab = currentResult();
+        QTRY_VERIFY(tab->isFinished());
+        QCOMPARE(tab->statusLabel()->text(), QStringLiteral("1 Item"));
+
+        // The tabs are inner tabs of the connection's tab; closing one of the two selects the
+        // other.
+        auto *view = window->frameOf(browser)->browserView();
+        QTabWidget *folder = SearchResults::tabFolder("People");
+        QCOMPARE(folder, view->tabFolder());
+        const int before = folder->count();
+        QCOMPARE(folder->tabText(before - 1), QStringLiteral("Search Results"));
+        view->closeCurrentTab();
+        QCOMPARE(folder->count(), before - 1);
+        QCOMPARE(qobject_cast<SearchResultTab *>(folder->currentWidget())->request().filter,
+                 QStringLiteral("(objectClass=inetOrgPerson)"));
+    }
+
+    // A server error is shown in the tab, with the server's words.
+    void searchErrorIsShown()
+    {
+        SearchDialog *d = trigger("quickSearchAction");
+        d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
+        QTest::keyClicks(d->textFilter(), QStringLiteral("(uid=*)"));
+        d->searchBaseCombo()->setCurrentText(QStringLiteral("ou=Nowhere,dc=example,dc=com"));
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        SearchResultTab *tab = currentResult();
+        QTRY_VERIFY(tab->isFinished());
+        QVERIFY2(tab->statusLabel()->text().startsWith("Search failed: "), qPrintable(tab->statusLabel()->text()));
+        QCOMPARE(tab->outcome().resultCode, 32);
+    }
+
+    // Values typed in the builder cannot change the filter's structure.
+    void builderEscapesValues()
+    {
+        SearchDialog *d = trigger("quickSearchAction");
+        QTableWidget *t = d->builder()->tableWidget();
+        d->builder()->restoreDefaults();
+        comboAt(t, 1, 2)->setCurrentText(QStringLiteral("uid"));
+        comboAt(t, 1, 4)->setCurrentText(QStringLiteral("Equal To"));
+        QTest::keyClicks(qobject_cast<QLineEdit *>(t->cellWidget(1, 6)), QStringLiteral("x)(uid=*"));
+        QCOMPARE(d->builder()->filter(), QStringLiteral("(uid=x\\29\\28uid=*)"));
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        SearchResultTab *tab = currentResult();
+        QTRY_VERIFY(tab->isFinished());
+        QCOMPARE(tab->outcome().entries.size(), 0);
+        QCOMPARE(tab->statusLabel()->text(), QStringLiteral("0 Items"));
+    }
+
+    // Rows, joins and operators through the widgets; Save writes the saved form to the
+    // chosen file under the proposed name; Open of a broken file says so and keeps the rows
+    // read before the bad line.
+    void builderRowsAndFiles()
+    {
+        SearchDialog *d = trigger("quickSearchAction");
+        FilterBuilder *b = d->builder();
+        b->restoreDefaults();
+        QTableWidget *t = b->tableWidget();
+        qobject_cast<QToolButton *>(t->cellWidget(1, 8))->click();
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(comboAt(t, 2, 0)->currentText(), QStringLiteral("And"));
+        comboAt(t, 2, 0)->setCurrentText(QStringLiteral("Or"));
+        comboAt(t, 2, 2)->setCurrentText(QStringLiteral("sn"));
+        comboAt(t, 2, 4)->setCurrentText(QStringLiteral("Present"));
+        b->addJoinAction()->trigger();
+        QCOMPARE(t->rowCount(), 7);
+        QCOMPARE(comboAt(t, 4, 4)->currentText(), QStringLiteral("And"));
+        b->notButton()->setChecked(true);
+        QCOMPARE(b->filter(), QStringLiteral("(!(&(|(objectClass=*)(sn=*))(&(objectClass=*))))"));
+
+        QString proposed;
+        const QString path = files.filePath("saved.txt");
+        FilterBuilder::setFileChooser([&](QWidget *, bool save, const QString &, const QString &name, const QString &) {
+            proposed = name;
+            return save ? path : files.filePath("broken.txt");
+        });
+        auto guard = qScopeGuard([] { FilterBuilder::setFileChooser({}); });
+        b->toolBar()->actions().last()->trigger();
+        QCOMPARE(proposed, QStringLiteral("ldapfilter.txt"));
+        QCOMPARE(ReadWriteFileSingleton::preferences().saveDialog, path);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), b->saveAsString());
+
+        QFile broken(files.filePath("broken.txt"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("Empty\n#42#42cn#42#42Equal To#42#42a#42#42add#42sub\nnot a row\n");
+        broken.close();
+        QString told;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            told = box->text();
+            box->accept();
+        });
+        b->toolBar()->actions().at(2)->trigger();  // Open
+        QVERIFY2(told.contains("broken.txt"), qPrintable(told));
+        QCOMPARE(t->rowCount(), 2);
+        QCOMPARE(b->filter(), QStringLiteral("(!(cn=a))"));
+
+        // A file that cannot be read leaves the rows as they are.
+        FilterBuilder::setFileChooser([&](QWidget *, bool, const QString &, const QString &, const QString &) {
+            return files.filePath("missing.txt");
+        });
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            told = box->text();
+            box->accept();
+        });
+        b->toolBar()->actions().at(2)->trigger();
+        QVERIFY2(told.contains("missing.txt"), qPrintable(told));
+        QCOMPARE(t->rowCount(), 2);
+    }
+
+    // Restore Defaults resets the window and the connection's search-form histories.
+    void restoreDefaults()
+    {
+        ReadWriteFileSingleton::saveSearchBase("People", "ou=People,dc=example,dc=com");
+        SearchDialog *d = trigger("quickSearchAction");
+        QCOMPARE(d->searchBaseCombo()->count(), 1);
+        d->baseButton()->setChecked(true);
+        d->countLimitText()->setText("5");
+        QTest::mouseClick(d->restoreButton(), Qt::LeftButton);
+        QCOMPARE(d->ldapScope(), 2);
+        QCOMPARE(d->countLimitText()->text(), QStringLiteral("1000"));
+        QCOMPARE(d->searchBaseCombo()->count(), 0);
+        QCOMPARE(d->builder()->saveAsString(),
+                 QStringLiteral("Empty\n#42#42objectClass#42#42Begining With#42#42#42#42add#42sub\n"));
+        QVERIFY(ReadWriteFileSingleton::getSearchBase("People").isEmpty());
+        QVERIFY(ReadWriteFileSingleton::getRawFilter("People").isEmpty());
+        QCOMPARE(ReadWriteFileSingleton::getReturningAttributes("People"),
+                 QStringList({"Select from the List ........",
+                              "All User Attributes without DN, with Operational Attributes",
+                              "All User Attributes with DN and Operational Attributes",
+                              "All User Attributes without DN", "All User Attributes with DN"}));
+    }
+
+    // The quick-search bar's request opens a result tab on the connection's base.
+    void quickSearchOpensResultTab()
+    {
+        window->lookForCombo()->setCurrentText(QStringLiteral("uid"));
+        window->searchInText()->setText(QStringLiteral("user01"));
+        window->searchAndFind();
+        SearchResultTab *tab = currentResult();
+        QVERIFY(tab);
+        QTRY_VERIFY(tab->isFinished());
+        QCOMPARE(tab->request().base, slapd.baseDn());
+        QCOMPARE(tab->outcome().entries.size(), serverCount(tab->request().filter));
+        QVERIFY(tab->outcome().entries.size() >= 1);
+    }
+};
+
+QTEST_MAIN(tst_SearchDialog)
+#include "tst_SearchDialog.moc"
