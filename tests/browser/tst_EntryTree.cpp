@@ -284,11 +284,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
         OmbrelMainApp::updateMaximumText(QStringLiteral("12a"));
         const QModelIndex people = childNamed(model, model->index(0, 0), "ou=People");
-        QTimer::singleShot(200, [] {
-            if (QWidget *box = QApplication::activeModalWidget())
-                box->close();
-        });
+        interaction->clear();
         view->treeExpandItem(people);
+        QTRY_VERIFY(!interaction->told().isEmpty());
+        QVERIFY2(interaction->told().first().contains("12a"), qPrintable(interaction->told().join('|')));
         QVERIFY(!view->runningLevelLoad());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!model->itemData(people, "AlreadyExpanded").toBool());

@@ -231,11 +231,14 @@ void OmbrelBrowserView::treeExpandItem(const QModelIndex &item)
     request.filter = m_browser->defaultSearchFilter().isEmpty() ? QStringLiteral("(objectClass=*)")
                                                                  : m_browser->defaultSearchFilter();
     request.attributes = OmbrelBrowser::subAttr;
+    const QString maxText = shell::OmbrelMainApp::maxResultsText();
     try {
-        request.maxResults = LevelReader::parseMaxResults(shell::OmbrelMainApp::maxResultsText());
-    } catch (const std::exception &) {
-        QMessageBox::warning(this, QStringLiteral("Error Occured"),
-                             QStringLiteral("Max Results is not a number: ") + shell::OmbrelMainApp::maxResultsText());
+        // An empty field (no main window) reads as the start-up value.
+        request.maxResults = maxText.trimmed().isEmpty() ? 1000 : LevelReader::parseMaxResults(maxText);
+    } catch (const std::exception &failure) {
+        // Reported through the browser's error display, which never blocks the caller.
+        m_browser->displayError(failure, QStringLiteral("Error Occured"),
+                                QStringLiteral("Max Results is not a number: ") + maxText);
         return;
     }
     if (ReadWriteFileSingleton::getLdapPagedResultControlFlag() && !m_browser->checkIfEDirectory())
