@@ -119,6 +119,9 @@ private Q_SLOTS:
         browser = browser::OmbrelBrowser::create(definition, conn, false, false);
         browser->loadSchema();
         window->openBrowserTab(browser);
+        // The tab's entry tree reads its first level in the background and reports its count
+        // in the same status label the searches use: let it finish first.
+        QTRY_VERIFY_WITH_TIMEOUT(window->rightLabel()->text().endsWith(QStringLiteral("Items")), 10000);
     }
 
     void cleanupTestCase()
