@@ -62,6 +62,7 @@ void SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelBrow
         throw refusal(QStringLiteral("Having Not allowed"));
     if (text.startsWith(QLatin1String("select")))
         throw refusal(QStringLiteral("Select statements not allowed"));
+    text = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
     const QString kind = text.trimmed().toLower();
     if (!kind.startsWith(QLatin1String("update")) && !kind.startsWith(QLatin1String("insert"))
         && !kind.startsWith(QLatin1String("delete")))
