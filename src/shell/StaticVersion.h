@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef OMBREL_UPGRADE_PREFIX
+#define OMBREL_UPGRADE_PREFIX "https://velmiron.example/ombrel/updates/"
+#endif
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,7 +59,8 @@ public:
     // ---- fixed values, the same in every edition ----
     static inline const QString versionNumber = QStringLiteral("6.10");
     static inline const QString versionDate = QStringLiteral("January 25, 2015");
-    static inline const QString upgradePrefix = QStringLiteral("https://velmiron.example/ombrel/updates/");
+    // A build setting (OMBREL_UPGRADE_PREFIX); the default names no real host.
+    static inline const QString upgradePrefix = QStringLiteral(OMBREL_UPGRADE_PREFIX);
     static inline const QString sqlForExport = QStringLiteral("sqlForExport");
     static inline const QString baseDn = QStringLiteral("baseDn");
     static inline const QString LdapScope = QStringLiteral("LdapScope");
