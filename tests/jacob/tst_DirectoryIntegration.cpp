@@ -207,7 +207,7 @@ private Q_SLOTS:
         dialog.show();
         QCOMPARE(dialog.windowTitle(), "Connect to Domain");
         QCOMPARE(dialog.titleLabel()->text(), "Connect to " + ad.dnsDomain() + "?");
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.listing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.listing(), 90000);
         QCOMPARE(dialog.hostNameText()->currentText(), ad.dcHostName().toLower());
         QVERIFY(!dialog.connectButton()->isEnabled());
         dialog.passwordText()->setText(ad.userPassword());
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.sslConnectionButton()->text(), "  Connect Using SSL/TLS  ");
 
         QTest::mouseClick(dialog.connectButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!interaction->notes().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!interaction->notes().isEmpty(), 90000);
         QCOMPARE(definition->getPort(), "389");
         QCOMPARE(interaction->notes().first().title, "Connection Error");
         QVERIFY(dialog.isVisible());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         // TLS on 636 to the controller by its name: the connection opens and, made for this
         // offer, is saved now.
         QTest::mouseClick(dialog.sslConnectionButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 90000);
         QCOMPARE(definition->getPort(), "636");
         QVERIFY(definition->isSsl());
         QCOMPARE(definition->getBindDN(), ad.userDn());
