@@ -196,6 +196,24 @@ private Q_SLOTS:
         QCOMPARE(table()->model()->rowCount(), 2);
     }
 
+    // The main window's Edit menu is cleared and filled again each time it opens: one set of
+    // commands at a time, working on the table's selection.
+    void editMenuFilledAgain()
+    {
+        QMenu edit;
+        AttributeTableMenu *filled = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            edit.clear();
+            filled = AttributeTableMenu::setTableMenu(*view, table(), &edit);
+        }
+        QCOMPARE(edit.findChildren<AttributeTableMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+        QCOMPARE(edit.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+        QCOMPARE(captionsOf(&edit), captionsOf(menu()->menu()));
+        show({row("sn", "Stone", 5)}, {0});
+        filled->action(QStringLiteral("Copy Text"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sn\tStone"));
+    }
+
     // Rows 3 and 7 (1-based) selected with the focus on row 3: two empty rows at 4 and 5, the
     // first of row 3's attribute, the second of row 7's, selected, the first marked.
     void addAnotherValue()

@@ -116,6 +116,10 @@ AttributeTableMenu *AttributeTableMenu::build(OmbrelBrowserView &view, Attribute
     if (ownMenu) {
         menu = new QMenu(table);
         menu->setObjectName(QStringLiteral("attributeTableMenu"));
+    } else {
+        // A menu filled again each time it opens (the main window's Edit menu) is cleared
+        // first: the commands of its earlier filling go with their items.
+        qDeleteAll(menu->findChildren<AttributeTableMenu *>(QString(), Qt::FindDirectChildrenOnly));
     }
     auto *built = new AttributeTableMenu(view, table, menu, mode);
     built->fill();
@@ -127,6 +131,12 @@ AttributeTableMenu *AttributeTableMenu::build(OmbrelBrowserView &view, Attribute
 AttributeTableMenu::AttributeTableMenu(OmbrelBrowserView &view, AttributeTableView *table, QMenu *menu, Mode mode)
     : QObject(menu), m_view(&view), m_table(table), m_menu(menu), m_mode(mode)
 {
+}
+
+AttributeTableMenu::~AttributeTableMenu()
+{
+    // The editor sub-menu is a widget of the menu; it goes with the commands it belongs to.
+    delete m_editorMenu.data();
 }
 
 void AttributeTableMenu::fill()
@@ -214,7 +224,7 @@ bool AttributeTableMenu::eventFilter(QObject *watched, QEvent *event)
 
 QAction *AttributeTableMenu::action(const QString &caption) const
 {
-    for (QMenu *m : {m_menu, m_editorMenu}) {
+    for (QMenu *m : {m_menu, m_editorMenu.data()}) {
         if (!m)
             continue;
         for (QAction *a : m->actions()) {

@@ -2,6 +2,7 @@
 
 #include "browser/OmbrelAttribute.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -9,7 +10,7 @@
 #include <optional>
 
 class QAction;
-class QMenu;
+
 
 namespace ombrel::browser::ui {
 
@@ -48,6 +49,8 @@ public:
     static bool showsAllDcItem(bool activeDirectory, const std::optional<QStringList> &dcList);
     // The copy text of a row: name ("null" for none), TAB, value ("null" for none).
     static QString copyTextOf(const OmbrelAttribute &row);
+
+    ~AttributeTableMenu() override;
 
     Mode mode() const { return m_mode; }
     QMenu *menu() const { return m_menu; }
@@ -90,7 +93,7 @@ private:
     QPointer<OmbrelBrowserView> m_view;
     QPointer<AttributeTableView> m_table;
     QMenu *m_menu;
-    QMenu *m_editorMenu = nullptr;
+    QPointer<QMenu> m_editorMenu;
     Mode m_mode;
 };
 
