@@ -28,12 +28,14 @@
 #include "valueeditor/ui/DialogCellEditor.h"
 #include "valueeditor/ui/IntegerDialog.h"
 #include "valueeditor/ui/Nano100NumberDialog.h"
+#include "valueeditor/ui/PasswordDialog.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace ombrel;
@@ -78,7 +80,7 @@ QByteArray data()
 {
     return SlapdFixture::smallTree() + "dn: " + kEntry.toUtf8()
            + "\nobjectClass: inetOrgPerson\nobjectClass: ombrelEditable\nuid: edit\ncn: Edit Me\nsn: Me\n"
-             "description: before\nmanager: cn=Smith\\, John,ou=People,dc=example,dc=com\n"
+             "userPassword: old-secret\ndescription: before\nmanager: cn=Smith\\, John,ou=People,dc=example,dc=com\n"
              "ombrelFlag: TRUE\nombrelWhen: 20240115103000Z\nombrelCount: 42\n"
              "sambaAcctFlags: [UX         ]\nsambaPwdLastSet: 1700000000\nuserAccountControl: 512\n"
              "groupType: -2147483646\nmaxPwdAge: -36288000000000\naccountExpires: 133000000000000000\n\n";
@@ -309,6 +311,38 @@ private Q_SLOTS:
         QCOMPARE(shownTitle, QStringLiteral("AD Time Editor - Local Time Zone"));
         QTRY_COMPARE_WITH_TIMEOUT(valueOf(QStringLiteral("accountExpires")), QStringLiteral("133000864000000000"),
                                   20000);
+    }
+
+    // The password cell describes the stored value; a new SSHA value chosen in its dialog is
+    // written as bytes and the entry binds with the new password.
+    void passwordWrittenThenBinds()
+    {
+        QVERIFY(load());
+        QVERIFY(editRowOf(QStringLiteral("userPassword")));
+        QCOMPARE(table()->selectedRows().first().getValue(), std::optional(QStringLiteral("Plain text password")));
+        auto *cell = table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>();
+        QVERIFY(cell);
+        test::whenShown<DialogBase>([](DialogBase *dialog) {
+            auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabFolder"));
+            for (int i = 0; tabs && i < tabs->count(); ++i) {
+                if (tabs->tabText(i) == QLatin1String("New Password"))
+                    tabs->setCurrentIndex(i);
+            }
+            dialog->findChild<QComboBox *>(QStringLiteral("newPasswordHashMethodComboViewer"))
+                ->setCurrentText(QStringLiteral("SSHA"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("newPasswordText"))->setText(QStringLiteral("n3w-secret"));
+            dialog->getButton(valueeditor::ui::PasswordDialog::OK)->click();
+        });
+        cell->button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(QStringLiteral("userPassword")).startsWith(QLatin1String("{ssha}")), 20000);
+        ldap::LDAPConnection user;
+        user.connect(SlapdFixture::host(), slapd.port());
+        user.bind(3, kEntry, QByteArray("n3w-secret"));
+        QVERIFY(user.isConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(!table()->selectedRows().isEmpty()
+                                     && table()->selectedRows().first().getValue()
+                                            == std::optional(QStringLiteral("SSHA hashed password")),
+                                 20000);
     }
 
     // Cancel in a dialog, and an unchanged value, send nothing.
