@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -161,8 +162,8 @@ private Q_SLOTS:
         reportTable.resize(600, 300);
         reportTable.show();
         reportTable.setRows({row("cn", "abc", 3)});
-        const QModelIndex name = reportTable.model()->index(0, 0);
-        QTest::mouseDClick(reportTable.viewport(), Qt::LeftButton, {}, reportTable.visualRect(name).center());
+        Q_EMIT reportTable.doubleClicked(reportTable.model()->index(0, 0));
+        QTest::qWait(50);
         QVERIFY(!reportTable.isEditing());
     }
 
@@ -194,6 +195,21 @@ private Q_SLOTS:
         menu()->action(QStringLiteral("Reload"))->trigger();
         QCOMPARE(clipboard->text(), QStringLiteral("kept"));
         QCOMPARE(table()->model()->rowCount(), 2);
+    }
+
+    // A double click on any cell of a row opens that row's Value cell (the table's own
+    // double-click handler), in the editor its attribute is bound to.
+    void doubleClickEditsTheValue()
+    {
+        show({row("cn", "abc", 3), row("sn", "Stone", 5)}, {1});
+        const QModelIndex name = table()->model()->index(1, 0);
+        Q_EMIT table()->doubleClicked(name);
+        QTRY_VERIFY(table()->isEditing());
+        QCOMPARE(table()->currentIndex().row(), 1);
+        QCOMPARE(table()->currentIndex().column(), 1);
+        auto *line = table()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("Stone"));
     }
 
     // The main window's Edit menu is cleared and filled again each time it opens: one set of

@@ -206,7 +206,9 @@ void AttributeTableMenu::installTableHandlers()
     // Ctrl alone with C copies as "Copy Text" does; with Shift or Alt it copies nothing.
     m_table->installEventFilter(this);
     if (m_mode == Mode::Normal)
-        connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { editValues(); });
+        // Queued: the view finishes its own handling of the click first, which would
+        // otherwise end the editor just opened.
+        connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { editValues(); }, Qt::QueuedConnection);
 }
 
 bool AttributeTableMenu::eventFilter(QObject *watched, QEvent *event)
