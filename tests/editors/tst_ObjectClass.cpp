@@ -17,6 +17,10 @@
 #include "editors/add/ui/AttributeValueTable.h"
 #include "ldap/LDAPException.h"
 #include "shell/OmbrelMainApp.h"
+#include "util/tableeditor/EditorDescription.h"
+#include "valueeditor/ui/CellEditor.h"
+
+#include <QCheckBox>
 
 #include <QApplication>
 #include <QLabel>
@@ -123,10 +127,14 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // Deleting a dialog deletes its own top-level children too: hold guards, not pointers.
+        QList<QPointer<AddRemoveObjectClassesDialog>> dialogs;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *d = qobject_cast<AddRemoveObjectClassesDialog *>(w))
-                delete d;
+                dialogs.append(d);
         }
+        for (const auto &d : dialogs)
+            delete d.data();
     }
     void cleanupTestCase()
     {
@@ -356,6 +364,48 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return valuesOf(*admin, kEntry, QStringLiteral("objectClass")).size() == 1; }, 10000));
         QVERIFY(valuesOf(*admin, kEntry, QStringLiteral("ombrelNick")).isEmpty());
         browser::ui::browserCommandHooks() = {};
+    }
+
+    // The value table hands a "Check Box Editor" row a box (no text) and stores "TRUE" or
+    // "FALSE"; a "Boolean Editor" row opens on its choice and the empty choice stores "".
+    void valueTableEditors()
+    {
+        using singletons::ReadWriteFileSingleton;
+        using util::tableeditor::EditorDescription;
+        ReadWriteFileSingleton::putAttributeEditor(QStringLiteral("ombrelloose"),
+                                                   EditorDescription("Loose", "ombrelLoose", "Check Box Editor", true));
+        ReadWriteFileSingleton::putAttributeEditor(QStringLiteral("ombrelbox"),
+                                                   EditorDescription("Box", "ombrelBox", "Boolean Editor", true));
+        QTableView table;
+        auto *model = AttributeValueTable::createMainTable(&table, browser);
+        AttributeValueTable::setRows(&table, {browser::OmbrelAttribute(QStringLiteral("ombrelLoose"), QStringLiteral("true"), true),
+                                              browser::OmbrelAttribute(QStringLiteral("ombrelBox"), QStringLiteral("false"), true)});
+        QAbstractItemModel *shown = table.model();
+        QAbstractItemDelegate *delegate = table.itemDelegateForColumn(1);
+        const QModelIndex box = shown->index(0, 1);
+        QCOMPARE(box.data().toString(), QString());
+        QVERIFY(!box.data(Qt::DecorationRole).isNull());
+        std::unique_ptr<QWidget> editor(delegate->createEditor(&table, {}, box));
+        auto *check = qobject_cast<QCheckBox *>(editor.get());
+        QVERIFY(check);
+        delegate->setEditorData(check, box);
+        QVERIFY(check->isChecked());
+        check->setChecked(false);
+        delegate->setModelData(check, shown, box);
+        QCOMPARE(model->row(0).value, std::optional<QString>(QStringLiteral("FALSE")));
+
+        const QModelIndex choice = shown->index(1, 1);
+        QCOMPARE(choice.data().toString(), QStringLiteral("false"));
+        editor.reset(delegate->createEditor(&table, {}, choice));
+        auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor.get());
+        QVERIFY(cell);
+        delegate->setEditorData(cell, choice);
+        QCOMPARE(cell->getValue().toInt(), 2);
+        cell->setValue(0);
+        delegate->setModelData(cell, shown, choice);
+        QCOMPARE(model->row(1).value, std::optional<QString>(QString()));
+        ReadWriteFileSingleton::removeAttributeEditor(QStringLiteral("ombrelloose"));
+        ReadWriteFileSingleton::removeAttributeEditor(QStringLiteral("ombrelbox"));
     }
 
     // The partial copies that nothing opens: their Submit builds the list and sends nothing;
