@@ -256,6 +256,8 @@ private Q_SLOTS:
         QSignalSpy finished(d.get(), &AddNewAttributeDialog::submitFinished);
         d->submitButton()->click();
         QVERIFY(d->isWaiting());
+        d->close();  // the dialog waits for the answer
+        QVERIFY(d->isVisible());
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toBool(), true);
         QVERIFY(!d->isVisible());

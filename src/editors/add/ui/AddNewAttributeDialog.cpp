@@ -11,6 +11,7 @@
 #include "singletons/SchemaSingleton.h"
 #include "util/UiThread.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -394,6 +395,20 @@ QStringList AddNewAttributeDialog::confirmedClasses() const
             classes.append(item->text());
     }
     return classes;
+}
+
+void AddNewAttributeDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_waiting)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void AddNewAttributeDialog::reject()
+{
+    if (!m_waiting)
+        QDialog::reject();
 }
 
 void AddNewAttributeDialog::showError(const LDAPException &failure, const QString &message)

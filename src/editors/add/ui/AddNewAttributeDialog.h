@@ -81,6 +81,11 @@ Q_SIGNALS:
     // A Submit's request ended (true: applied).
     void submitFinished(bool applied);
 
+protected:
+    // While a request is on its way the dialog stays, so that its outcome can be shown.
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
 private:
     void clearContent();
     void page1();
