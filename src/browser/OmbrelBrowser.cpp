@@ -248,8 +248,19 @@ OmbrelBrowser::SessionPtr OmbrelBrowser::getConn() const
 
 void OmbrelBrowser::setConn(SessionPtr conn)
 {
-    QMutexLocker lock(&m_mutex);
-    m_conn = std::move(conn);
+    // A new session (a reconnect, another domain controller) brings its own certificate, or
+    // none over a plain connection: the TLS item follows it.
+    std::optional<QByteArray> certificate;
+    if (conn) {
+        const QList<QByteArray> chain = conn->getPeerCertificateChain();
+        certificate = chain.isEmpty() ? QByteArray() : chain.first();
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_conn = std::move(conn);
+    }
+    if (certificate && *certificate != cert())
+        setCert(*certificate);
 }
 
 OmbrelBrowser::ConnectionDOPtr OmbrelBrowser::getConnectionDO() const

@@ -136,7 +136,13 @@ private Q_SLOTS:
         request.pageSize = 0;
         LevelReader::Result limited = LevelReader(browser).readLevel(request);
         QVERIFY(!limited.failure);
-        QCOMPARE(limited.sizeLimitAt, std::optional<int>(1000));
+        QVERIFY2(limited.sizeLimitAt == 1000,
+                 qPrintable(QStringLiteral("%1 entries, limit marked at %2, %3 errors%4")
+                                .arg(limited.items.size())
+                                .arg(limited.sizeLimitAt.value_or(-1))
+                                .arg(limited.readErrors.size())
+                                .arg(limited.readErrors.isEmpty() ? QString()
+                                                                  : QStringLiteral(": ") + limited.readErrors.first().toString())));
         QCOMPARE(limited.items.size(), 1000);
         QVERIFY(limited.readErrors.isEmpty());
 

@@ -165,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(OmbrelMainApp::backwardList().first().text, QStringLiteral("Entry: attributeTypes"));
     }
 
-    // A certificate set while the tab is in front lights the TLS item; none clears it.
+    // A certificate set while the tab is in front lights the TLS item; none clears it, and so
+    // does a new session without TLS.
     void tlsItemFollowsTheCertificate()
     {
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
@@ -178,6 +179,15 @@ private Q_SLOTS:
         browser->setCert(QByteArray());
         QTRY_VERIFY(!window.sslToolItem()->isEnabled());
         QVERIFY(window.sslToolItem()->icon().isNull());
+
+        // A new plain session (a reconnect) takes the certificate of the one before away.
+        browser->setCert(QByteArray("certificate bytes"));
+        QTRY_VERIFY(window.sslToolItem()->isEnabled());
+        auto plain = std::make_shared<ldap::LDAPConnection>();
+        plain->connect(slapd.host(), slapd.port());
+        browser->setConn(plain);
+        QVERIFY(browser->cert().isEmpty());
+        QTRY_VERIFY(!window.sslToolItem()->isEnabled());
     }
 
     // The Messages pane colours its lines.

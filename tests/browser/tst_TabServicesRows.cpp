@@ -92,7 +92,8 @@ private Q_SLOTS:
         QTextDocument document;
         document.setPlainText(QStringLiteral("Entry Copied successfully\nERROR: Warning skipping 'q' errors\n"
                                              "-- note\n/* c */ Exception"));
-        new sql::colouring::CTextTools(&document);
+        auto *colouring = new sql::colouring::CTextTools(&document);
+        colouring->rehighlight();  // the text was there before the colouring
         const QColor green(63, 127, 95), red(255, 0, 0), orange(255, 190, 34), black(0, 0, 0);
         const auto check = [&](int line, int offset, const QColor &colour, bool bold, bool italic = false) {
             const QTextCharFormat f = formatAt(document, line, offset);
