@@ -8,6 +8,8 @@
 #include "browser/EntryReader.h"
 #include "browser/OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
+#include "messagebox/Messages.h"
+#include "util/history/HistoryListener.h"
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "browser/OmbrelBrowser.h"
@@ -315,13 +317,48 @@ void OmbrelBrowserView::goUp()
 {
     const QModelIndex current = m_entryTree->currentIndex();
     if (!current.isValid()) {
-        QMessageBox::information(this, QStringLiteral("Select an Entry"), QStringLiteral("Please select an Entry"));
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Information,
+                                                QStringLiteral("Select an Entry"), QStringLiteral("Please select an Entry"));
         return;
     }
     const QModelIndex parent = current.parent();
     if (!parent.isValid())
         return;  // a top-level item has no parent to go to
     m_entryTree->setCurrentIndex(parent);
+}
+
+void OmbrelBrowserView::setRefreshForDomainChangeAD()
+{
+    const QModelIndex first = m_entryModel->index(0, 0);
+    if (!first.isValid() || !m_entryModel->itemData(first, QStringLiteral("AlreadyExpanded")).toBool())
+        return;
+    m_entryModel->setItemData(first, QStringLiteral("AlreadyExpanded"), false);
+    m_entryModel->removeChildren(first);
+    treeExpandItem(first);
+    setTableViewerInput(first);
+}
+
+void OmbrelBrowserView::addTreeItemToHistory(const QModelIndex &item, QObject *tableViewer)
+{
+    using util::history::ItemHistory;
+    if (!item.isValid())
+        return;
+    const ItemHistory record = ItemHistory::withTabItem(
+        QStringLiteral("Entry: ") + item.data().toString(), QPersistentModelIndex(item), m_tabFolder->currentWidget(),
+        0, tableViewer, m_browser, true);
+    auto &back = shell::OmbrelMainApp::backwardList();
+    if (const auto current = shell::OmbrelMainApp::currentHistory()) {
+        const qsizetype at = back.indexOf(*current);
+        if (at >= 0) {
+            back.move(at, 0);
+        } else {
+            util::history::HistoryListener::historyList().insert(record.text, *current);
+            if (back.size() > maxBackRecords - 1)
+                back.removeAt(maxBackRecords - 1);
+            back.prepend(*current);
+        }
+    }
+    shell::OmbrelMainApp::currentHistory() = record;
 }
 
 void OmbrelBrowserView::showGridLines(bool shown)
@@ -496,6 +533,7 @@ QWidget *OmbrelBrowserView::createSchemaTab()
             m_findAttributeSchema = false;
             return;
         }
+        addTreeItemToHistory(m_schemaTree->currentIndex(), m_schemaTable);
         showSchemaRows(item);
     });
     return sash;

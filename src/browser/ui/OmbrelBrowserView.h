@@ -93,6 +93,11 @@ public:
     void setDcListForAD(const std::optional<QStringList> &list) { m_dcListForAD = list; }
     // "Up": selects the parent of the selected item; a top-level item stays as it is.
     void goUp();
+    // After a reconnect: reads the children of the entry tree's first root item again, when
+    // they had been read, and shows its entry; otherwise nothing.
+    void setRefreshForDomainChangeAD();
+    // Records a selected tree item ("Entry: " and its text) in the navigation history.
+    void addTreeItemToHistory(const QModelIndex &item, QObject *tableViewer);
     void showGridLines(bool shown);
     // What this tab shows in front, for the main window's Edit menu and printing.
     shell::ui::FrontView frontView() const;
