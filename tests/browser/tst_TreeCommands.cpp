@@ -8,6 +8,8 @@
 #include "SlapdFixture.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "browser/OmbrelAttribute.h"
+#include "browser/ui/AttributeTable.h"
 #include "browser/ui/BrowserCommands.h"
 #include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
@@ -62,6 +64,7 @@ QByteArray data()
         const QByteArray d(dn);
         ldif += "dn: " + d + ",dc=example,dc=com\nobjectClass: device\ncn: " + d.mid(3, d.indexOf(',') - 3) + "\n\n";
     }
+    ldif += "dn: cn=pw,ou=D,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: pw\nsn: pw\nuserPassword: secret\n\n";
     ldif += "dn: ou=Sub,ou=C,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Sub\n\n";
     ldif += "dn: cn=del2,ou=Sub,ou=C,dc=example,dc=com\nobjectClass: device\ncn: del2\n\n";
     return ldif;
@@ -351,6 +354,37 @@ private Q_SLOTS:
         select("ou=D," + base);
         window->action(QStringLiteral("copyDnAction"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), "ou=D," + base);
+    }
+
+    // A user's "Edit Password.." opens the value editor of its userPassword row; "Rebind
+    // using this Entry" opens with the entry's DN and an empty password, never the stored one.
+    void passwordAndRebind()
+    {
+        const QString dn = "cn=pw,ou=D," + base;
+        view->entryTree()->setCurrentIndex(item(dn));
+        QTRY_VERIFY_WITH_TIMEOUT(view->attributeTable()->model()->rowCount() > 0
+                                     && view->attributeTable()->model()->match(view->attributeTable()->model()->index(0, 0),
+                                                                               Qt::DisplayRole, "userPassword", 1,
+                                                                               Qt::MatchExactly).size() == 1,
+                                 20000);
+        choose("Edit Password..");
+        QVERIFY(view->attributeTable()->isEditing());
+        QCOMPARE(view->attributeTable()->rowAt(view->attributeTable()->currentIndex().row()).getAttribute(),
+                 QStringLiteral("userPassword"));
+        if (QWidget *editor = view->attributeTable()->indexWidget(view->attributeTable()->currentIndex()))
+            QTest::keyClick(editor, Qt::Key_Escape);
+
+        QStringList fields;
+        QTimer::singleShot(0, [&fields] {
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), 5000);
+            QWidget *dialog = QApplication::activeModalWidget();
+            for (QLineEdit *line : dialog->findChildren<QLineEdit *>())
+                fields << (line->echoMode() == QLineEdit::Password ? "password:" : "text:") + line->text();
+            dialog->close();
+        });
+        choose("Rebind using this Entry");
+        QVERIFY(fields.contains("text:" + dn));
+        QVERIFY(fields.contains("password:"));
     }
 
     // The Edit menu of the main window holds the tree's commands without "New Entry",

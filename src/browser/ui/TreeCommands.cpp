@@ -6,11 +6,16 @@
 #include "browser/LevelReader.h"
 #include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
+#include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorStatus.h"
 #include "progressmonitor/DirectoryServices.h"
 #include "progressmonitor/EntryDnRewriter.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
+#include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -95,7 +100,47 @@ void TreeCommands::cut(OmbrelBrowserView &view)
 
 EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view)
 {
-    return TreeOperations::pasteFromTreeOperation(treeTab(view));
+    TreeOperations::TreeTab tab = treeTab(view);
+    const QList<TreeOperations::Selected> copied = TreeOperations::copiedItems();
+    if (tab.tableViewInFront && !tab.selection.isEmpty() && (tab.target.activeDirectory || tab.target.adam)
+        && TreeOperations::latestOperation().isEmpty() && !copied.isEmpty()) {
+        // A copy on Active Directory completes in the new-entry wizard, filled from the first
+        // copied entry: that entry is read first, and a failed read is told, never passed over.
+        const auto sourceBrowser = shell::OmbrelMainApp::findBrowser(TreeOperations::copyFromConnectionName());
+        const auto session = sourceBrowser ? sourceBrowser->getConn() : nullptr;
+        const QString dn = copied.first().dn;
+        QPointer<OmbrelBrowserView> guard(&view);
+        util::runThenCallback(
+            &view,
+            [session, dn]() -> std::optional<ldap::LDAPException> {
+                try {
+                    if (!session)
+                        return ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
+                    session->read(dn);
+                    return std::nullopt;
+                } catch (const ldap::LDAPException &e) {
+                    return e;
+                }
+            },
+            [guard, dn](const std::optional<ldap::LDAPException> &failure) {
+                if (!guard)
+                    return;
+                if (failure) {
+                    messagebox::ErrorStatus::report(
+                        QStringLiteral("Error occured while copying entry(es)"), *failure,
+                        guard->browser() ? guard->browser()->logListener() : nullptr,
+                        messagebox::ErrorStatus::LostConnection::OfferReconnect,
+                        QStringLiteral("Unable to read entry ") + dn + QStringLiteral(": ") + failure->getMessage()
+                            + (failure->getLDAPErrorMessage().isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" (") + failure->getLDAPErrorMessage() + QLatin1Char(')')));
+                    return;
+                }
+                TreeOperations::pasteFromTreeOperation(treeTab(*guard));
+            });
+        return nullptr;
+    }
+    return TreeOperations::pasteFromTreeOperation(tab);
 }
 
 EntryOperationWindow *TreeCommands::deleteEntries(OmbrelBrowserView &view)
