@@ -13,6 +13,7 @@
 #include "log/LogListener.h"
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/EntryOperationJob.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
@@ -1146,6 +1147,12 @@ void OmbrelBrowser::setLogListener(log::LogListener *log)
     m_log = log;
 }
 
+log::LogListener *OmbrelBrowser::logListener() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_log.data();
+}
+
 void OmbrelBrowser::displayError(const std::exception &failure, const QString &heading,
                                  const std::optional<QString> &message)
 {
@@ -1158,14 +1165,20 @@ void OmbrelBrowser::displayError(const std::exception &failure, const QString &h
     // From a worker the report is posted to the UI thread and this returns at once.
     if (const auto *ldapFailure = dynamic_cast<const LDAPException *>(&failure)) {
         const LDAPException copy = *ldapFailure;
+        const auto show = [copy, heading, message](log::LogListener *to) {
+            // A lost connection opens only the reconnect prompt: no error box, no log line.
+            if (copy.getResultCode() == LDAPException::CONNECT_ERROR) {
+                messagebox::ErrorReport::current()->showReconnect();
+                return;
+            }
+            messagebox::ErrorStatus::report(heading, copy, to, messagebox::ErrorStatus::LostConnection::OfferReconnect,
+                                            message ? message
+                                                    : std::optional<QString>(progressmonitor::EntryOperationJob::errorReportMessage(copy)));
+        };
         if (util::isUiThread())
-            messagebox::ErrorStatus::report(heading, copy, log, messagebox::ErrorStatus::LostConnection::OfferReconnect,
-                                            message);
+            show(log);
         else
-            util::postToUi(this, [this, heading, copy, message] {
-                messagebox::ErrorStatus::report(heading, copy, m_log.data(),
-                                                messagebox::ErrorStatus::LostConnection::OfferReconnect, message);
-            });
+            util::postToUi(this, [this, show] { show(m_log.data()); });
         return;
     }
     const std::runtime_error copy(util::messageOf(failure).toStdString());
@@ -1182,7 +1195,11 @@ void OmbrelBrowser::displayError1(const std::exception &failure, const QString &
     qCWarning(util::lcLdap).noquote() << heading << util::messageOf(failure);
     // callOnUi runs at once on the UI thread and waits from a worker.
     util::callOnUi(this, [&] {
-        if (const auto *ldapFailure = dynamic_cast<const LDAPException *>(&failure))
+        const auto *ldapFailure = dynamic_cast<const LDAPException *>(&failure);
+        // A lost connection opens only the reconnect prompt: no error box, no log line.
+        if (ldapFailure && ldapFailure->getResultCode() == LDAPException::CONNECT_ERROR)
+            messagebox::ErrorReport::current()->showReconnect();
+        else if (ldapFailure)
             messagebox::ErrorStatus::report(heading, *ldapFailure, m_log.data());
         else
             messagebox::ErrorStatus::report(heading, failure, m_log.data());
@@ -1194,7 +1211,15 @@ bool OmbrelBrowser::displayErrorNoClose(const LDAPException &failure, const QStr
 {
     qCWarning(util::lcLdap).noquote() << title << failure.toString();
     bool aborted = false;
-    util::callOnUi(this, [&] { aborted = messagebox::ErrorStatus::reportAndAskAbort(title, failure, m_log.data()); });
+    util::callOnUi(this, [&] {
+        // A lost connection opens only the reconnect prompt: no error box, no log line.
+        if (failure.getResultCode() == LDAPException::CONNECT_ERROR) {
+            messagebox::ErrorReport::current()->showReconnect();
+            return;
+        }
+        aborted = messagebox::ErrorStatus::reportAndAskAbort(title, failure, m_log.data(),
+                                                             progressmonitor::EntryOperationJob::errorReportMessage(failure));
+    });
     if (aborted && setWorkerCancelled)
         setWorkerCancelled();
     return aborted;

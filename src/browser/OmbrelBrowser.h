@@ -271,6 +271,8 @@ public:
     // ---- error display (callable from any thread) ----
     // The tab's operation log, where reported errors are logged too.
     void setLogListener(log::LogListener *log);
+    // The tab's operation log (none before the tab's frame sets it, or once it is gone).
+    log::LogListener *logListener() const;
     // Shows the error on the UI thread later and returns at once.
     void displayError(const std::exception &failure, const QString &heading = QStringLiteral("Error"),
                       const std::optional<QString> &message = std::nullopt);

@@ -101,16 +101,26 @@ void EntryOperationJob::reportError(const ldap::LDAPException &failure, const QS
                                                   messagebox::ErrorStatus::create(failure));
 }
 
+QString EntryOperationJob::errorReportMessage(const ldap::LDAPException &failure)
+{
+    if (failure.getResultCode() == ldap::LDAPException::ENTRY_ALREADY_EXISTS)
+        return QStringLiteral("Entry Already exists, please Click '< Back' Button, change the DN and try again");
+    return failure.getMessage();
+}
+
 bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure)
 {
     publishBuffer();
-    logNow(QStringLiteral("Error: ") + failure.getMessage());
     if (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
-        messagebox::ErrorReport::current()->showReconnect();
-        return true;  // nothing more can be done on a lost session
+        // A lost session: only the reconnect prompt, and only once. The operation stops, since
+        // every later entry would fail the same way and ask again.
+        if (!m_reconnectOffered.exchange(true) && !cancelled())
+            messagebox::ErrorReport::current()->showReconnect();
+        return true;
     }
-    return messagebox::ErrorReport::current()->askErrorOrAbort(title, failure.getMessage(),
-                                                               messagebox::ErrorStatus::create(failure))
+    const QString message = errorReportMessage(failure);
+    logNow(QStringLiteral("Error: ") + message);
+    return messagebox::ErrorReport::current()->askErrorOrAbort(title, message, messagebox::ErrorStatus::create(failure))
            == messagebox::ErrorReport::ErrorAnswer::Abort;
 }
 

@@ -61,8 +61,16 @@ protected:
     // prefix, "Error:", separator, message.
     void reportError(const ldap::LDAPException &failure, const QString &message, bool blankAfterColon = true);
     // The error dialog with "Abort" of a walk that goes on after a failure; true for "Abort".
+    // Entry already exists (68) shows the text that asks for another DN. A lost connection
+    // (91) shows the reconnect prompt instead, once per operation, writes no log line and
+    // answers true: the operation stops.
     bool reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure);
 
+public:
+    // The message of an entry operation's error dialog for a failed request.
+    static QString errorReportMessage(const ldap::LDAPException &failure);
+
+protected:
     EntryOperationTarget m_target;
 
 private:
@@ -71,6 +79,7 @@ private:
     QMutex m_bufferMutex;
     QString m_buffer;
     std::atomic<int> m_maximum{0};
+    std::atomic_bool m_reconnectOffered{false};
     int m_value = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "BrowserCommands.h"
 
 #include "OmbrelBrowserView.h"
+#include "TreeCommands.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -19,6 +20,8 @@ OmbrelBrowserView *viewInFront(shell::ui::OmbrelMainAppWindow &window)
 
 void registerBrowserCommands()
 {
+    // Copy, cut, paste, delete, rename, Copy DN and the password command of the Edit menu.
+    registerTreeCommands();
     shell::ui::registerCommand(QStringLiteral("closeAllSearchTabs"), [](shell::ui::OmbrelMainAppWindow &window) {
         if (OmbrelBrowserView *view = viewInFront(window))
             view->closeAllSQLTabs();

@@ -4,7 +4,10 @@
 #include "browser/LevelReader.h"
 #include "util/ui/IconCache.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QIcon>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -221,6 +224,19 @@ void EntryTreeModel::resetToPlaceholder(const QModelIndex &item)
     n->setValue(QStringLiteral("HasEmptyChilds"), true);
 }
 
+void EntryTreeModel::removeItem(const QModelIndex &item)
+{
+    if (!item.isValid())
+        return;
+    Node *n = node(item);
+    const QModelIndex parentIndex = item.parent();
+    Node *p = n->parent;
+    const int row = n->row();
+    beginRemoveRows(parentIndex, row, row);
+    p->children.erase(p->children.begin() + row);
+    endRemoveRows();
+}
+
 QVariant EntryTreeModel::itemData(const QModelIndex &item, const QString &key) const
 {
     return item.isValid() ? node(item)->value(key) : QVariant();
@@ -360,6 +376,7 @@ QVariant EntryTreeModel::data(const QModelIndex &index, int role) const
     const Node *n = node(index);
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::ToolTipRole:
         return n->text;
     case Qt::DecorationRole: {
@@ -375,6 +392,66 @@ QVariant EntryTreeModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags EntryTreeModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractItemModel::flags(index);
+    if (index.isValid() && !node(index)->placeholder) {
+        f |= Qt::ItemIsEditable | Qt::ItemIsDropEnabled;
+        // Roots (a base, "RootDSE", "Search Results") are no entries to move.
+        if (node(index)->parent != m_root.get())
+            f |= Qt::ItemIsDragEnabled;
+    }
+    return f;
+}
+
+QMimeData *EntryTreeModel::mimeData(const QModelIndexList &indexes) const
+{
+    QStringList dns;
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && !node(index)->placeholder)
+            dns.append(node(index)->childDn);
+    }
+    if (dns.isEmpty())
+        return nullptr;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << m_connectionName << dns;
+    auto *data = new QMimeData;
+    data->setData(entriesMimeType, bytes);
+    return data;
+}
+
+bool EntryTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
+                                     const QModelIndex &parent) const
+{
+    return data && data->hasFormat(entriesMimeType) && (action == Qt::CopyAction || action == Qt::MoveAction)
+           && parent.isValid() && !node(parent)->placeholder;
+}
+
+bool EntryTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    QDataStream in(data->data(entriesMimeType));
+    QString connectionName;
+    QStringList dns;
+    in >> connectionName >> dns;
+    if (in.status() != QDataStream::Ok || dns.isEmpty())
+        return false;
+    Q_EMIT entriesDropped(parent, connectionName, dns, action == Qt::MoveAction);
+    // The operation changes the tree itself; the view must not remove the dragged rows.
+    return false;
+}
+
+bool EntryTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || node(index)->placeholder)
+        return false;
+    Q_EMIT renameRequested(index, value.toString());
+    return false;
 }
 
 } // namespace ombrel::browser::ui

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class QMimeData;
+
 namespace ombrel::browser::ui {
 
 // The entries of a connection's tree: one root (a base DN, "RootDSE" or "Search Results")
@@ -45,6 +47,8 @@ public:
     void removeChildren(const QModelIndex &item);
     // Puts the item back to "not read": a new placeholder, "AlreadyExpanded" false.
     void resetToPlaceholder(const QModelIndex &item);
+    // Takes the item with its children out of the tree.
+    void removeItem(const QModelIndex &item);
 
     QVariant itemData(const QModelIndex &item, const QString &key) const;
     void setItemData(const QModelIndex &item, const QString &key, const QVariant &value);
@@ -69,12 +73,36 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool hasChildren(const QModelIndex &parent = {}) const override;
+    // Entry items can be edited in place (the view opens the editor only on "Rename"); a
+    // committed edit changes nothing here but asks for the rename.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Entries are dragged as their DNs with the name of their connection, and dropped on an
+    // entry item (a move, or a copy with the copy action).
+    static inline const QString entriesMimeType = QStringLiteral("application/x-ombrel-entries");
+    void setConnectionName(const QString &name) { m_connectionName = name; }
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+    QStringList mimeTypes() const override { return {entriesMimeType}; }
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+Q_SIGNALS:
+    // Entries of the named connection were dropped on the item.
+    void entriesDropped(const QModelIndex &target, const QString &connectionName, const QStringList &dns, bool move);
+    // The in-place editor of the item was committed with this text.
+    void renameRequested(const QModelIndex &item, const QString &text);
 
 private:
     struct Node;
     Node *node(const QModelIndex &index) const;
     QModelIndex indexOf(Node *n) const;
     std::unique_ptr<Node> m_root;  // invisible: its children are the top-level items
+    QString m_connectionName;
 };
 
 } // namespace ombrel::browser::ui

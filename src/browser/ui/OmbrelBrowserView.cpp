@@ -3,8 +3,11 @@
 #include "AttributeTable.h"
 #include "AttributeTableEdits.h"
 #include "AttributeTableMenu.h"
+#include "EntryTreeMenu.h"
 #include "EntryTreeModel.h"
+#include "EntryTreeViewPort.h"
 #include "LevelLoadOperation.h"
+#include "TreeCommands.h"
 #include "browser/EntryReader.h"
 #include "browser/OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
@@ -40,6 +43,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -189,10 +193,34 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
         const QModelIndex current = m_entryTree->currentIndex();
         if (current.isValid())
             front.selectedItemType = m_entryModel->itemData(current, QStringLiteral("ItemType")).toString();
+        if (front.kind == Kind::EntryTree) {
+            // The Edit menu holds the tree menu's commands for this tab's tree.
+            QPointer<OmbrelBrowserView> self(const_cast<OmbrelBrowserView *>(this));
+            front.fillEditMenu = [self](QMenu *menu) {
+                if (self)
+                    EntryTreeMenu::setMenuItems(*self, self->m_entryTree, {}, menu);
+            };
+        }
     } else {
         front.kind = Kind::Other;
     }
     return front;
+}
+
+OmbrelBrowserView *OmbrelBrowserView::findView(const QString &connectionName)
+{
+    for (const QPointer<OmbrelBrowserView> &view : liveViews()) {
+        if (view && view->browser() && view->browser()->connectionName() == connectionName)
+            return view;
+    }
+    return nullptr;
+}
+
+QMenu *OmbrelBrowserView::entryTreeMenu()
+{
+    if (!m_entryTreeMenu)
+        m_entryTreeMenu = EntryTreeMenu::setMenuItems(*this, m_entryTree, {});
+    return m_entryTreeMenu;
 }
 
 void OmbrelBrowserView::setRightStatus(const QString &text)
@@ -420,6 +448,41 @@ void OmbrelBrowserView::createTabItems()
     m_entryTree->setUniformRowHeights(true);
     m_entryModel = new EntryTreeModel(this);
     m_entryTree->setModel(m_entryModel);
+    m_entryTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The in-place editor opens only through "Rename"; committing it renames the entry.
+    m_entryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_entryModel, &EntryTreeModel::renameRequested, this,
+            [this](const QModelIndex &item, const QString &text) { TreeCommands::rename(*this, item, text); });
+    m_treePort = std::make_shared<EntryTreeViewPort>(this);
+    // Entries are dragged within and between tabs' trees: a move, or a copy with Ctrl.
+    m_entryModel->setConnectionName(m_browser ? m_browser->connectionName() : QString());
+    m_entryTree->setDragDropMode(QAbstractItemView::DragDrop);
+    m_entryTree->setDefaultDropAction(Qt::MoveAction);
+    m_entryTree->setDropIndicatorShown(true);
+    connect(m_entryModel, &EntryTreeModel::entriesDropped, this,
+            [this](const QModelIndex &target, const QString &connection, const QStringList &dns, bool move) {
+                // Started after the drag has ended: the move asks its confirmation in a dialog.
+                const QPersistentModelIndex kept(target);
+                QTimer::singleShot(0, this, [this, kept, connection, dns, move] {
+                    if (kept.isValid())
+                        TreeCommands::drop(*this, kept, connection, dns, move);
+                });
+            });
+    // The main window's entry commands follow the tree's selection.
+    connect(m_entryTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (auto *w = qobject_cast<shell::ui::OmbrelMainAppWindow *>(window())) {
+            w->enableEditMenu(!TreeCommands::selectedItems(m_entryTree).isEmpty());
+            w->enableEditForGroup(frontView());
+        }
+    });
+    m_entryTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_entryTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        // A right-click on an item outside the selection selects it first.
+        const QModelIndex item = m_entryTree->indexAt(at);
+        if (item.isValid() && !m_entryTree->selectionModel()->isSelected(item))
+            m_entryTree->setCurrentIndex(item);
+        entryTreeMenu()->popup(m_entryTree->viewport()->mapToGlobal(at));
+    });
     m_attributeTable = new AttributeTableView(m_browser);
     m_attributeTable->setReader([this](const QString &dn, std::function<void()> done) {
         setInputToCurrentTable(dn, std::move(done));

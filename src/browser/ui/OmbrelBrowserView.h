@@ -34,6 +34,9 @@ class LdapItem;
 namespace ombrel::shell::ui {
 struct FrontView;
 }
+namespace ombrel::progressmonitor {
+class EntryTreePort;
+}
 
 namespace ombrel::browser::ui {
 
@@ -79,6 +82,12 @@ public:
     void initializeTree(const QString &base);
     // Reads the level below the item when it has not been read yet (first expansion).
     void treeExpandItem(const QModelIndex &item);
+    // The open tab of that connection, or nullptr.
+    static OmbrelBrowserView *findView(const QString &connectionName);
+    // The entry tree as the entry operations see it (kept for the tab's life).
+    std::shared_ptr<progressmonitor::EntryTreePort> treePort() const { return m_treePort; }
+    // The entry tree's context menu, built on first use (the server kind is known by then).
+    QMenu *entryTreeMenu();
     // The read of a level now running, if any.
     LevelLoadOperation *runningLevelLoad() const;
     // Reads the entry of the item into the attribute table (a schema or search root is left
@@ -205,6 +214,8 @@ private:
     QTreeView *m_entryTree = nullptr;
     EntryTreeModel *m_entryModel = nullptr;
     AttributeTableView *m_attributeTable = nullptr;
+    std::shared_ptr<progressmonitor::EntryTreePort> m_treePort;
+    QMenu *m_entryTreeMenu = nullptr;
     QPointer<LevelLoadOperation> m_levelLoad;
     QList<OmbrelAttribute> m_allRows;
     quint64 m_readNumber = 0;

@@ -1,0 +1,380 @@
+#include "EntryTreeMenu.h"
+
+#include "BrowserCommandHooks.h"
+#include "EntryTreeModel.h"
+#include "OmbrelBrowserView.h"
+#include "TreeCommands.h"
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "export/ui/ImportCommands.h"
+#include "messagebox/ui/RebindDialog.h"
+#include "preferences/ui/ConnectionPreferences.h"
+#include "search/ui/QuickSearchDialog.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/SWTResourceManager.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTreeView>
+
+namespace ombrel::browser::ui {
+
+namespace {
+
+using Command = std::function<void(OmbrelBrowserView &view, QTreeView *tree)>;
+
+QIcon image(const char *path)
+{
+    return path ? QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
+                                                                QString::fromLatin1(path)))
+                : QIcon();
+}
+
+// The first selected entry item, or an invalid index.
+QModelIndex firstSelected(QTreeView *tree)
+{
+    const QList<QModelIndex> items = TreeCommands::selectedItems(tree);
+    return items.isEmpty() ? QModelIndex() : items.first();
+}
+
+QString dnOf(QTreeView *tree, const QModelIndex &item)
+{
+    auto *model = qobject_cast<EntryTreeModel *>(tree->model());
+    return model && item.isValid() ? model->itemData(item, QStringLiteral("childDn")).toString() : QString();
+}
+
+QWidget *activeShell(QWidget *fallback)
+{
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : fallback;
+}
+
+shell::ui::OmbrelMainAppWindow *mainWindowOf(OmbrelBrowserView &view)
+{
+    return qobject_cast<shell::ui::OmbrelMainAppWindow *>(view.window());
+}
+
+// Adds an item whose command runs with the tab and the menu's tree, while both live.
+QAction *add(QMenu *menu, OmbrelBrowserView &view, QTreeView *tree, const QString &caption, const char *path,
+             Command command)
+{
+    QAction *a = menu->addAction(image(path), caption);
+    // The image's file, so that what an item shows can be named.
+    a->setProperty("image", path ? QString::fromLatin1(path) : QString());
+    QPointer<OmbrelBrowserView> guard(&view);
+    QPointer<QTreeView> treeGuard(tree);
+    QObject::connect(a, &QAction::triggered, menu, [guard, treeGuard, command = std::move(command)] {
+        if (guard && treeGuard)
+            command(*guard, treeGuard);
+    });
+    return a;
+}
+
+Command notInThisBuild(const QString &caption)
+{
+    return [caption](OmbrelBrowserView &view, QTreeView *) { shell::ui::showNotInThisBuildYet(&view, caption); };
+}
+
+QMenu *addCascade(QMenu *menu, const QString &caption, const char *path)
+{
+    QMenu *sub = menu->addMenu(image(path), caption);
+    sub->setObjectName(caption.trimmed());
+    sub->menuAction()->setProperty("image", path ? QString::fromLatin1(path) : QString());
+    return sub;
+}
+
+// The "New Entry" sub-menu by server kind; the new-entry wizard opens from these.
+void addNewEntryMenu(QMenu *menu, OmbrelBrowserView &view, QTreeView *tree, const EntryTreeMenu::ServerKind &kind)
+{
+    const bool adOrAdam = kind.activeDirectory || kind.adam;
+    QMenu *sub = addCascade(menu, QStringLiteral("New Entry"), "images/New_Entry_16x16.gif");
+    const auto entry = [&](const char *caption, const char *path) {
+        const QString text = QLatin1String(caption);
+        add(sub, view, tree, text, path, notInThisBuild(text));
+    };
+    if (!adOrAdam) {
+        entry("New Entry Wizard", "images/New_Entry_Wizard_16x16.gif");
+        sub->addSeparator();
+    }
+    entry("New User", "images/User_16x16.gif");
+    entry("New Group", "images/Group_16x16.gif");
+    sub->addSeparator();
+    entry("New Entry like this entry", nullptr);
+    entry("New Entry from scratch", nullptr);
+    sub->addSeparator();
+    if (!kind.activeDirectory) {
+        entry("New LDAP Person", "images/User_16x16.gif");
+        entry("New Organizational Person", "images/User_16x16.gif");
+    }
+    if (!adOrAdam) {
+        entry("New Address Book Entry", "images/User_16x16.gif");
+        sub->addSeparator();
+        entry("New Organization", nullptr);
+        entry("New Organizational Unit", nullptr);
+        sub->addSeparator();
+        entry("New Unique Group", "images/Group_16x16.gif");
+        if (kind.eDirectory)
+            entry("New Nested Group", "images/Group_16x16.gif");
+        entry("New Group Of URLs", "images/Group_16x16.gif");
+    }
+    if (adOrAdam)
+        entry("New Container", "images/Icon_ClosedFolder_16x16.gif");
+    if (kind.activeDirectory) {
+        entry("New Computer", "images/Computer_16x16.gif");
+        entry("New Shared Folder", "images/Shared_Folder_16x16.gif");
+    }
+    if (adOrAdam)
+        entry("New InetOrgPerson", "images/User_16x16.gif");
+    if (kind.activeDirectory)
+        entry("New Contact", "images/Contact_16x16.gif");
+}
+
+void expand(OmbrelBrowserView &view, QTreeView *tree)
+{
+    const QModelIndex item = firstSelected(tree);
+    auto *model = qobject_cast<EntryTreeModel *>(tree->model());
+    if (!item.isValid() || !model)
+        return;
+    if (!model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool() && tree == view.entryTree())
+        view.treeExpandItem(item);
+    else
+        tree->expand(item);
+}
+
+// Reads the level of the first selected item again when it was read, then shows the entry.
+void refresh(OmbrelBrowserView &view, QTreeView *tree)
+{
+    const QModelIndex item = firstSelected(tree);
+    auto *model = qobject_cast<EntryTreeModel *>(tree->model());
+    if (!item.isValid() || !model || tree != view.entryTree())
+        return;
+    if (model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool()) {
+        tree->collapse(item);
+        model->resetToPlaceholder(item);
+        view.treeExpandItem(item);
+    }
+    view.setTableViewerInput(item);
+}
+
+// "Rebind using this Entry": the entry's DN, and always an empty password: a stored password
+// value is a hash at best and never shown or reused.
+void rebind(OmbrelBrowserView &view, QTreeView *tree)
+{
+    const auto browser = view.browser();
+    if (!browser)
+        return;
+    messagebox::ui::RebindDialog dialog(activeShell(&view), browser->getConnectionDO(), browser->getConn(),
+                                        dnOf(tree, firstSelected(tree)));
+    dialog.exec();
+}
+
+void connectionSettings(OmbrelBrowserView &view, QTreeView *)
+{
+    const auto browser = view.browser();
+    if (!browser || !browser->getConnectionDO())
+        return;
+    preferences::ui::ConnectionPreferences dialog(activeShell(&view), browser->getConnectionDO());
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() == QDialog::Accepted)
+        singletons::ReadWriteFileSingleton::serializePreferences();
+}
+
+const QStringList nodeDisabled{
+    "New Entry", "Cut", "&Copy", "Paste", "Copy DN", "Copy Entry as Ldif", "Up", "Expand", "Rename", "Delete",
+    "View/Edit Member Of", "View/Edit Group Membership", "View/Edit Members", "View Nested Member Of",
+    "View Nested Members", "Edit Password..", "Reset Password..", "Show in Spreadsheet Layout  ", "Advanced",
+    "Rebind using this Entry", "Prop&erties"};
+const QStringList entryEnabled{
+    "New Entry", "&Copy", "Paste", "Copy DN", "Copy Entry as Ldif", "Up", "Rename", "Delete", "Export", "Import",
+    "Show in Spreadsheet Layout  ", "Advanced", "Rebind using this Entry", "Prop&erties", "View/Edit Member Of",
+    "View/Edit Group Membership", "View Nested Member Of"};
+
+void setEnabled(const QMenu *menu, const QStringList &captions, bool enabled)
+{
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator() && captions.contains(a->text()))
+            a->setEnabled(enabled);
+    }
+}
+
+} // namespace
+
+EntryTreeMenu::ServerKind EntryTreeMenu::ServerKind::of(OmbrelBrowserView &view)
+{
+    ServerKind kind;
+    if (const auto browser = view.browser()) {
+        kind.activeDirectory = browser->checkIfActiveDirectory();
+        kind.adam = browser->checkIfADAMDirectory();
+        kind.eDirectory = browser->checkIfEDirectory();
+    }
+    kind.movesAvailable = shell::OmbrelMainApp::windowsPlatform() || shell::OmbrelMainApp::entryMovesAvailable;
+    return kind;
+}
+
+QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, const QStringList &additionalControls,
+                                   QMenu *menu)
+{
+    return setMenuItems(view, tree, additionalControls, menu, ServerKind::of(view));
+}
+
+QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, const QStringList &additionalControls,
+                                   QMenu *given, const ServerKind &kind)
+{
+    Q_UNUSED(additionalControls);  // the level reads of this tree send no extra controls yet
+    const bool own = given == nullptr;
+    QMenu *menu = own ? new QMenu(tree) : given;
+    if (own)
+        menu->setObjectName(QStringLiteral("entryTreeMenu"));
+    menu->setProperty("Tree", QVariant::fromValue<QObject *>(tree));
+    menu->setProperty("activeDirectory", kind.activeDirectory || kind.adam);
+    menu->setProperty("movesAvailable", kind.movesAvailable);
+    const bool adOrAdam = kind.activeDirectory || kind.adam;
+
+    if (own) {
+        addNewEntryMenu(menu, view, tree, kind);
+        menu->addSeparator();
+        add(menu, view, tree, QStringLiteral("Searc&h"), "images/Search_16x16.gif", [](OmbrelBrowserView &v, QTreeView *t) {
+            search::ui::QuickSearchDialog::openQuickSearchDialog(v.browser(), true, QStringLiteral("False"),
+                                                                 dnOf(t, firstSelected(t)));
+        });
+        menu->addSeparator();
+    }
+    add(menu, view, tree, QStringLiteral("Cut"), "images/Cut_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::cut(v); });
+    add(menu, view, tree, QStringLiteral("&Copy"), "images/Copy_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::copy(v); });
+    add(menu, view, tree, QStringLiteral("Paste"), "images/Paste_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::paste(v); });
+    menu->addSeparator();
+    add(menu, view, tree, QStringLiteral("Copy DN"), nullptr, [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::copyDn(v); });
+    add(menu, view, tree, QStringLiteral("Copy Entry as Ldif"), nullptr, [](OmbrelBrowserView &v, QTreeView *t) {
+        if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
+            export_::ui::copyEntryAsLdif(*window, dnOf(t, firstSelected(t)));
+    });
+    menu->addSeparator();
+    add(menu, view, tree, QStringLiteral("Up"), "images/Upl_16x16.gif", [](OmbrelBrowserView &v, QTreeView *t) {
+        const QModelIndex item = firstSelected(t);
+        if (item.isValid())
+            t->setCurrentIndex(item);
+        v.goUp();
+    });
+    add(menu, view, tree, QStringLiteral("Expand"), nullptr, expand);
+    menu->addSeparator();
+    add(menu, view, tree, QStringLiteral("Rename"), nullptr, [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::startRename(v); });
+    add(menu, view, tree, QStringLiteral("Delete"), "images/Delete_16x16.gif",
+        [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::deleteEntries(v); });
+    menu->addSeparator();
+    add(menu, view, tree, QStringLiteral("Refresh"), "images/Referesh_16x16.gif", refresh);
+    menu->addSeparator();
+    const QString memberOf = kind.activeDirectory ? QStringLiteral("View/Edit Member Of") : QStringLiteral("View/Edit Group Membership");
+    add(menu, view, tree, memberOf, "images/allgroupsentrymemberof.gif", notInThisBuild(memberOf));
+    add(menu, view, tree, QStringLiteral("View/Edit Members"), "images/Groupmanagement_24x32.gif",
+        notInThisBuild(QStringLiteral("View/Edit Members")));
+    menu->addSeparator();
+    if (kind.activeDirectory)
+        add(menu, view, tree, QStringLiteral("View Nested Member Of"), "images/groupnested.gif",
+            notInThisBuild(QStringLiteral("View Nested Member Of")));
+    if (!kind.eDirectory) {
+        add(menu, view, tree, QStringLiteral("View Nested Members"), "images/AllMembers_Nested.gif",
+            notInThisBuild(QStringLiteral("View Nested Members")));
+        menu->addSeparator();
+    }
+    add(menu, view, tree, adOrAdam ? QStringLiteral("Reset Password..") : QStringLiteral("Edit Password.."), nullptr,
+        [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::password(v); });
+    if (!kind.adam)
+        menu->addSeparator();
+    if (kind.adam) {
+        add(menu, view, tree, QStringLiteral("Edit LDAP userPassword.."), nullptr,
+            [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::editPasswordRow(v); });
+        menu->addSeparator();
+    }
+    if (own) {
+        QMenu *exportMenu = addCascade(menu, QStringLiteral("Export"), nullptr);
+        const auto exportItem = [&](const char *caption, const char *path) {
+            const QString text = QLatin1String(caption);
+            add(exportMenu, view, tree, text, path, notInThisBuild(text));
+        };
+        exportItem("LDIF Export", "images/Ldif_16x16.gif");
+        exportItem("CSV Export", "images/Csv_16x16.gif");
+        exportItem("Excel Export", "images/Xls_16x16.gif");
+        exportItem("Pdf Export", "images/Export_pdf_16x16.gif");
+        exportMenu->addSeparator();
+        exportItem("Update Statements", "images/SQLUpdate_16x16.gif");
+        exportItem("Insert Statements", "images/SQLInsert_16x16.gif");
+        exportItem("Delete Statements", "images/SQLDelete_16x16.gif");
+        QMenu *importMenu = addCascade(menu, QStringLiteral("Import"), nullptr);
+        add(importMenu, view, tree, QStringLiteral("LDIF Import"), "images/LdifImport_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) {
+            if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
+                export_::ui::openLdifImport(*window);
+        });
+        add(importMenu, view, tree, QStringLiteral("SQL Import"), "images/SqlImport_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) {
+            if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
+                export_::ui::openSqlImport(*window);
+        });
+        menu->addSeparator();
+    }
+    // Filled by the tab with its report scopes and statement items (not in this build yet).
+    QMenu *spreadsheet = addCascade(menu, QStringLiteral("Show in Spreadsheet Layout  "), nullptr);
+    add(spreadsheet, view, tree, QStringLiteral("Show in Spreadsheet Layout"), nullptr,
+        notInThisBuild(QStringLiteral("Show in Spreadsheet Layout")));
+    menu->addSeparator();
+    QMenu *advanced = addCascade(menu, QStringLiteral("Advanced"), nullptr);
+    add(advanced, view, tree, QStringLiteral("Advanced"), nullptr, notInThisBuild(QStringLiteral("Advanced")));
+    menu->addSeparator();
+    add(menu, view, tree, QStringLiteral("Rebind using this Entry"), "images/Bind_16x16.gif", rebind);
+    add(menu, view, tree, QStringLiteral("Connection Settings..."), nullptr, connectionSettings);
+    add(menu, view, tree, QStringLiteral("Configure Operational Attributes"), "images/operational_16x16.gif",
+        [](OmbrelBrowserView &v, QTreeView *) { runSelectOperationalAttributes(v); });
+    menu->addSeparator();
+    add(menu, view, tree, QStringLiteral("Prop&erties"), nullptr,
+        [](OmbrelBrowserView &v, QTreeView *t) { runEntryProperties(v, dnOf(t, firstSelected(t))); });
+
+    if (own)
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { updateItems(menu); });
+    else
+        updateItems(menu);
+    return menu;
+}
+
+QAction *EntryTreeMenu::item(const QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator() && a->text() == caption)
+            return a;
+    }
+    return nullptr;
+}
+
+void EntryTreeMenu::updateItems(QMenu *menu)
+{
+    auto *tree = qobject_cast<QTreeView *>(menu->property("Tree").value<QObject *>());
+    const QModelIndex first = tree ? firstSelected(tree) : QModelIndex();
+    auto *model = tree ? qobject_cast<EntryTreeModel *>(tree->model()) : nullptr;
+    if (!first.isValid() || !model) {
+        for (QAction *a : menu->actions())
+            a->setEnabled(false);
+        return;
+    }
+    const QString text = model->text(first);
+    const bool searchRoot = model->itemData(first, QStringLiteral("searchresults")).toString() == QLatin1String("searchresults");
+    if (text == QLatin1String("RootDSE") || searchRoot) {
+        setEnabled(menu, nodeDisabled, false);
+        if (searchRoot)
+            setEnabled(menu, {QStringLiteral("Refresh")}, false);
+        return;
+    }
+    setEnabled(menu, entryEnabled, true);
+    const bool adOrAdam = menu->property("activeDirectory").toBool();
+    setEnabled(menu, {QStringLiteral("Cut")}, !adOrAdam || menu->property("movesAvailable").toBool());
+    if (!text.startsWith(QLatin1String("Search Results")))
+        setEnabled(menu, {QStringLiteral("Refresh")}, true);
+    const QString type = model->itemData(first, QStringLiteral("ItemType")).toString();
+    setEnabled(menu, {QStringLiteral("View/Edit Members"), QStringLiteral("View Nested Members")}, type == QLatin1String("group"));
+    const bool user = type == QLatin1String("user") || type == QLatin1String("userLockedOut") || type == QLatin1String("userDisabled");
+    setEnabled(menu, {QStringLiteral("Edit Password.."), QStringLiteral("Reset Password.."), QStringLiteral("Edit LDAP userPassword..")},
+               user);
+    setEnabled(menu, {QStringLiteral("Expand")}, model->itemData(first, QStringLiteral("HasEmptyChilds")).toBool());
+}
+
+} // namespace ombrel::browser::ui

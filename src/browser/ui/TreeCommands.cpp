@@ -1,0 +1,299 @@
+#include "TreeCommands.h"
+
+#include "AttributeTable.h"
+#include "EntryTreeModel.h"
+#include "OmbrelBrowserView.h"
+#include "browser/LevelReader.h"
+#include "browser/OmbrelAttribute.h"
+#include "browser/OmbrelBrowser.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPDN.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorStatus.h"
+#include "progressmonitor/DirectoryServices.h"
+#include "progressmonitor/EntryDnRewriter.h"
+#include "progressmonitor/EntryOperationTarget.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "util/UiThread.h"
+
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace ombrel::browser::ui {
+
+using progressmonitor::EntryOperationWindow;
+using progressmonitor::TreeOperations;
+
+namespace {
+
+// Rows from the top of the tree down to the item: sorting by it gives tree order.
+QList<int> pathOf(QModelIndex item)
+{
+    QList<int> path;
+    for (; item.isValid(); item = item.parent())
+        path.prepend(item.row());
+    return path;
+}
+
+} // namespace
+
+QList<QModelIndex> TreeCommands::selectedItems(const QTreeView *tree)
+{
+    QList<QModelIndex> items;
+    if (!tree || !tree->selectionModel())
+        return items;
+    const auto *model = qobject_cast<const EntryTreeModel *>(tree->model());
+    for (const QModelIndex &index : tree->selectionModel()->selectedRows()) {
+        if (!model || !model->isPlaceholder(index))
+            items.append(index);
+    }
+    std::sort(items.begin(), items.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return pathOf(a) < pathOf(b); });
+    return items;
+}
+
+TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view)
+{
+    TreeOperations::TreeTab tab;
+    tab.shell = &view;
+    const auto browser = view.browser();
+    tab.target = progressmonitor::EntryOperationTarget::forBrowser(browser, browser ? browser->logListener() : nullptr);
+    tab.tree = view.treePort();
+    tab.services = progressmonitor::DirectoryServices::forSession(browser ? browser->getConn() : nullptr);
+    const int inner = view.tabFolder()->currentIndex();
+    tab.tableViewInFront = inner >= 0 && view.tabFolder()->tabText(inner) == OmbrelBrowserView::tableViewCaption;
+    EntryTreeModel *model = view.entryModel();
+    for (const QModelIndex &item : selectedItems(view.entryTree())) {
+        const QString dn = model->itemData(item, QStringLiteral("childDn")).toString();
+        const QVariant parent = model->itemData(item, QStringLiteral("parentDn"));
+        tab.selection.append({dn, parent.isValid() ? parent.toString() : progressmonitor::EntryDnRewriter::parentDn(dn)});
+    }
+    const QModelIndex current = view.entryTree()->currentIndex();
+    tab.currentDn = current.isValid() ? model->itemData(current, QStringLiteral("childDn")).toString()
+                    : tab.selection.isEmpty() ? QString()
+                                              : tab.selection.first().dn;
+    return tab;
+}
+
+void TreeCommands::copyDn(OmbrelBrowserView &view)
+{
+    TreeOperations::copyDnOperation(treeTab(view));
+}
+
+void TreeCommands::copy(OmbrelBrowserView &view)
+{
+    TreeOperations::copyFromTreeOperation(treeTab(view));
+}
+
+void TreeCommands::cut(OmbrelBrowserView &view)
+{
+    TreeOperations::cutFromTreeOperation(treeTab(view));
+}
+
+EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view)
+{
+    TreeOperations::TreeTab tab = treeTab(view);
+    const QList<TreeOperations::Selected> copied = TreeOperations::copiedItems();
+    if (tab.tableViewInFront && !tab.selection.isEmpty() && (tab.target.activeDirectory || tab.target.adam)
+        && TreeOperations::latestOperation().isEmpty() && !copied.isEmpty()) {
+        // A copy on Active Directory completes in the new-entry wizard, filled from the first
+        // copied entry: that entry is read first, and a failed read is told, never passed over.
+        const auto sourceBrowser = shell::OmbrelMainApp::findBrowser(TreeOperations::copyFromConnectionName());
+        const auto session = sourceBrowser ? sourceBrowser->getConn() : nullptr;
+        const QString dn = copied.first().dn;
+        QPointer<OmbrelBrowserView> guard(&view);
+        util::runThenCallback(
+            &view,
+            [session, dn]() -> std::optional<ldap::LDAPException> {
+                try {
+                    if (!session)
+                        return ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
+                    session->read(dn);
+                    return std::nullopt;
+                } catch (const ldap::LDAPException &e) {
+                    return e;
+                }
+            },
+            [guard, dn](const std::optional<ldap::LDAPException> &failure) {
+                if (!guard)
+                    return;
+                if (failure) {
+                    messagebox::ErrorStatus::report(
+                        QStringLiteral("Error occured while copying entry(es)"), *failure,
+                        guard->browser() ? guard->browser()->logListener() : nullptr,
+                        messagebox::ErrorStatus::LostConnection::OfferReconnect,
+                        QStringLiteral("Unable to read entry ") + dn + QStringLiteral(": ") + failure->getMessage()
+                            + (failure->getLDAPErrorMessage().isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" (") + failure->getLDAPErrorMessage() + QLatin1Char(')')));
+                    return;
+                }
+                TreeOperations::pasteFromTreeOperation(treeTab(*guard));
+            });
+        return nullptr;
+    }
+    return TreeOperations::pasteFromTreeOperation(tab);
+}
+
+EntryOperationWindow *TreeCommands::deleteEntries(OmbrelBrowserView &view)
+{
+    return TreeOperations::deleteTreeOperation(treeTab(view));
+}
+
+void TreeCommands::startRename(OmbrelBrowserView &view)
+{
+    const QList<QModelIndex> items = selectedItems(view.entryTree());
+    if (items.isEmpty())
+        return;
+    view.entryTree()->setCurrentIndex(items.first());
+    view.entryTree()->edit(items.first());
+}
+
+QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {};
+    QString type;
+    QString value;
+    const qsizetype equals = typed.indexOf(QLatin1Char('='));
+    if (equals > 0) {
+        type = typed.left(equals).trimmed();
+        value = typed.mid(equals + 1).trimmed();
+    } else {
+        // Only a value typed: the RDN keeps its attribute.
+        const qsizetype oldEquals = oldDn.indexOf(QLatin1Char('='));
+        if (oldEquals <= 0)
+            return {};
+        type = oldDn.left(oldEquals).trimmed();
+        value = typed;
+    }
+    if (type.isEmpty() || value.isEmpty())
+        return {};
+    return type + QLatin1Char('=') + ldap::LDAPDN::escapeValue(value);
+}
+
+EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModelIndex &item, const QString &text)
+{
+    EntryTreeModel *model = view.entryModel();
+    if (!item.isValid() || model->isPlaceholder(item))
+        return nullptr;
+    const QString oldDn = model->itemData(item, QStringLiteral("childDn")).toString();
+    const QString oldText = model->text(item);
+    if (text.trimmed().isEmpty() || text.trimmed() == oldText)
+        return nullptr;
+    const QString newRdn = newRdnFor(oldDn, text);
+    if (newRdn.isEmpty())
+        return nullptr;
+    TreeOperations::TreeTab tab = treeTab(view);
+    // The item shows the new name at once; the operation keeps it or gives the old one back.
+    const QString parent = progressmonitor::EntryDnRewriter::parentDn(oldDn);
+    model->setText(item, LevelReader::displayName(parent.isEmpty() ? newRdn : newRdn + QLatin1Char(',') + parent));
+    const QPersistentModelIndex kept(item);
+    QPointer<OmbrelBrowserView> guard(&view);
+    return TreeOperations::renameEntry(tab, oldDn, oldText, newRdn, [guard, kept, oldDn, oldText](const QString &, const QString &dn) {
+        util::callOnUi(guard, [guard, kept, oldDn, oldText, dn] {
+            if (!kept.isValid())
+                return;
+            EntryTreeModel *m = guard->entryModel();
+            const bool restored = dn.compare(oldDn, Qt::CaseInsensitive) == 0;
+            m->setText(kept, restored ? oldText : LevelReader::displayName(dn));
+            m->setItemData(kept, QStringLiteral("childDn"), dn);
+            if (guard->entryTree()->currentIndex() == QModelIndex(kept))
+                guard->setTableViewerInput(kept);
+        });
+    });
+}
+
+EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIndex &item, const QString &sourceConnection,
+                                         const QStringList &dns, bool move)
+{
+    OmbrelBrowserView *sourceView = OmbrelBrowserView::findView(sourceConnection);
+    if (!sourceView || !item.isValid() || dns.isEmpty())
+        return nullptr;
+    TreeOperations::TreeTab source = treeTab(*sourceView);
+    source.selection.clear();
+    for (const QString &dn : dns)
+        source.selection.append({dn, progressmonitor::EntryDnRewriter::parentDn(dn)});
+    TreeOperations::TreeTab target = treeTab(view);
+    target.selection = {{view.entryModel()->itemData(item, QStringLiteral("childDn")).toString(), QString()}};
+    return TreeOperations::dropOperation(source, target, move);
+}
+
+bool TreeCommands::editPasswordRow(OmbrelBrowserView &view)
+{
+    AttributeTableView *table = view.attributeTable();
+    const int rows = table->model()->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (table->rowAt(r).getAttribute() != QLatin1String("userPassword"))
+            continue;
+        const QModelIndex value = table->model()->index(r, 1);
+        table->selectRow(r);
+        table->setCurrentIndex(value);
+        table->edit(value);
+        return true;
+    }
+    return false;
+}
+
+void TreeCommands::password(OmbrelBrowserView &view)
+{
+    const auto browser = view.browser();
+    if (browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory())) {
+        TreeOperations::activeDirectoryResetPassword(treeTab(view));
+        return;
+    }
+    editPasswordRow(view);
+}
+
+namespace {
+
+OmbrelBrowserView *viewInFront(shell::ui::OmbrelMainAppWindow &window)
+{
+    shell::ui::BrowserTabFrame *frame = window.currentFrame();
+    return frame ? frame->browserView() : nullptr;
+}
+
+// The tree commands of the Edit menu act on the tree; with the attribute table focused they
+// are the table's (its own keys), and nothing happens here.
+void onTree(shell::ui::OmbrelMainAppWindow &window, const std::function<void(OmbrelBrowserView &)> &command)
+{
+    OmbrelBrowserView *view = viewInFront(window);
+    if (!view || view->attributeTable()->hasFocus())
+        return;
+    command(*view);
+}
+
+} // namespace
+
+void registerTreeCommands()
+{
+    using shell::ui::OmbrelMainAppWindow;
+    shell::ui::registerCommand(QStringLiteral("copyAction"),
+                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v) { TreeCommands::copy(v); }); });
+    shell::ui::registerCommand(QStringLiteral("cutAction"),
+                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v) { TreeCommands::cut(v); }); });
+    shell::ui::registerCommand(QStringLiteral("pasteAction"),
+                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v) { TreeCommands::paste(v); }); });
+    shell::ui::registerCommand(QStringLiteral("deleteTreeOperationAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v) { TreeCommands::deleteEntries(v); });
+    });
+    shell::ui::registerCommand(QStringLiteral("renameTreeOperationAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v) { TreeCommands::startRename(v); });
+    });
+    shell::ui::registerCommand(QStringLiteral("copyDnAction"),
+                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v) { TreeCommands::copyDn(v); }); });
+    shell::ui::registerCommand(QStringLiteral("passwordTreeOperationAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v) { TreeCommands::password(v); });
+    });
+}
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,452 @@
+// test-labels: gui ldap
+// The entry tree's commands on a real tab over slapd: copy and paste, cut and paste, delete
+// with its confirmation, in-place rename and Copy DN, chosen from the tree's context menu and
+// from the main window's Edit commands; the requests are read back from the server and the
+// tree shows the outcome. Also the texts of the entry operations' error reports.
+#include "KeyStoreHome.h"
+#include "ScriptedInteraction.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/OmbrelAttribute.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/BrowserCommands.h"
+#include "browser/ui/EntryTreeMenu.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/LevelLoadOperation.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/TreeCommands.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorReport.h"
+#include "progressmonitor/EntryOperationJob.h"
+#include "progressmonitor/ui/TreeOperations.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::OmbrelBrowser;
+using browser::ui::EntryTreeMenu;
+using browser::ui::EntryTreeModel;
+using browser::ui::LevelLoadOperation;
+using browser::ui::OmbrelBrowserView;
+using browser::ui::TreeCommands;
+using ldap::LDAPException;
+using progressmonitor::TreeOperations;
+using shell::OmbrelMainApp;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+namespace {
+
+const QString base = QStringLiteral("dc=example,dc=com");
+
+QByteArray data()
+{
+    QByteArray ldif = "dn: dc=example,dc=com\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: Example\n\n";
+    for (const char *ou : {"A", "B", "C", "D"})
+        ldif += QByteArray("dn: ou=") + ou + ",dc=example,dc=com\nobjectClass: organizationalUnit\nou: " + ou + "\n\n";
+    for (const char *dn : {"cn=x,ou=A", "cn=y,ou=A", "cn=z,ou=A", "cn=b1,ou=B", "cn=del1,ou=C", "cn=ren,ou=D"}) {
+        const QByteArray d(dn);
+        ldif += "dn: " + d + ",dc=example,dc=com\nobjectClass: device\ncn: " + d.mid(3, d.indexOf(',') - 3) + "\n\n";
+    }
+    ldif += "dn: cn=pw,ou=D,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: pw\nsn: pw\nuserPassword: secret\n\n";
+    ldif += "dn: ou=Sub,ou=C,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Sub\n\n";
+    ldif += "dn: cn=del2,ou=Sub,ou=C,dc=example,dc=com\nobjectClass: device\ncn: del2\n\n";
+    return ldif;
+}
+
+// The error answers of the entry operations, recorded; answers "Abort" when told to.
+class RecordingErrors : public messagebox::ErrorReport
+{
+public:
+    QStringList shown;
+    int reconnects = 0;
+    ErrorAnswer answer = ErrorAnswer::Ok;
+    void showError(const QString &title, const std::optional<QString> &message, const messagebox::Status &) override
+    {
+        shown << title + QStringLiteral(": ") + message.value_or(QString());
+    }
+    ErrorAnswer askErrorOrAbort(const QString &title, const std::optional<QString> &message,
+                                const messagebox::Status &) override
+    {
+        shown << title + QStringLiteral(": ") + message.value_or(QString());
+        return answer;
+    }
+    void showReconnect() override { ++reconnects; }
+};
+
+// An entry operation whose work is to report the given failures, as a walker does.
+class ReportingJob : public progressmonitor::EntryOperationJob
+{
+public:
+    QList<LDAPException> failures;
+    QList<bool> answers;
+    QStringList logged;
+    ReportingJob() : EntryOperationJob(target(), {QStringLiteral("Copy Entry"), QString(), QString()}) {}
+    progressmonitor::EntryOperationTarget target()
+    {
+        progressmonitor::EntryOperationTarget t;
+        t.prefix = [] { return QStringLiteral(""); };
+        t.publish = [this](const QString &text) {
+            if (!text.isEmpty())
+                logged << text.trimmed();
+        };
+        return t;
+    }
+    void work() override
+    {
+        for (const LDAPException &f : failures)
+            answers << reportErrorOrAbort(QStringLiteral("Copy Error"), f);
+    }
+};
+
+} // namespace
+
+class tst_TreeCommands : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    test::KeyStoreHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::shared_ptr<ldap::LDAPConnection> check;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelBrowserView *view = nullptr;
+
+    std::shared_ptr<OmbrelBrowser> open()
+    {
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(slapd.host(), slapd.port());
+        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("Tree"));
+        definition->setHostName(slapd.host());
+        definition->setPort(QString::number(slapd.port()));
+        definition->setBaseDn(base);
+        definition->setEntryCountLimit(QStringLiteral("1000"));
+        definition->setTimeout(QStringLiteral("30"));
+        definition->setFilter(QStringLiteral("(objectClass=*)"));
+        definition->setBindDN(SlapdFixture::rootDn());
+        return OmbrelBrowser::create(definition, conn, false, false);
+    }
+
+    bool exists(const QString &dn)
+    {
+        try {
+            check->read(dn, {QStringLiteral("1.1")});
+            return true;
+        } catch (const LDAPException &e) {
+            if (e.getResultCode() == LDAPException::NO_SUCH_OBJECT)
+                return false;
+            throw;
+        }
+    }
+
+    EntryTreeModel *model() const { return view->entryModel(); }
+
+    QModelIndex item(const QString &dn) const { return model()->findDn(dn); }
+
+    // Expands the item and waits until its level is in.
+    void expand(const QString &dn)
+    {
+        const QModelIndex at = item(dn);
+        QVERIFY2(at.isValid(), qPrintable(dn));
+        view->treeExpandItem(at);
+        if (LevelLoadOperation *operation = view->runningLevelLoad()) {
+            QSignalSpy spy(operation, &LevelLoadOperation::finished);
+            QVERIFY(spy.wait(20000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(model()->itemData(item(dn), QStringLiteral("AlreadyExpanded")).toBool(), 20000);
+    }
+
+    void select(const QString &dn)
+    {
+        const QModelIndex at = item(dn);
+        QVERIFY2(at.isValid(), qPrintable(dn));
+        view->entryTree()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+    }
+
+    // Chooses an item of the tree's context menu, as the show handler leaves it.
+    void choose(const QString &caption)
+    {
+        QMenu *menu = view->entryTreeMenu();
+        Q_EMIT menu->aboutToShow();
+        QAction *a = EntryTreeMenu::item(menu, caption);
+        QVERIFY2(a && a->isEnabled(), qPrintable(caption));
+        a->trigger();
+    }
+
+    QStringList childTexts(const QString &dn) const
+    {
+        QStringList texts;
+        const QModelIndex parent = item(dn);
+        for (int i = 0; i < model()->rowCount(parent); ++i)
+            texts << model()->text(model()->index(i, 0, parent));
+        return texts;
+    }
+
+    // Presses a button of the next modal dialog as soon as it shows.
+    static void answerNextDialog(const QString &button)
+    {
+        QTimer::singleShot(0, [button] {
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), 5000);
+            for (QPushButton *b : QApplication::activeModalWidget()->findChildren<QPushButton *>()) {
+                if (b->text().remove(QLatin1Char('&')).trimmed() == button) {
+                    b->click();
+                    return;
+                }
+            }
+            qWarning("no button %s", qPrintable(button));
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        SlapdFixture::Options options;
+        options.data = data();
+        options.onlineData.clear();
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        ReadWriteFileSingleton::resetForTesting();
+        browser::ui::registerBrowserCommands();
+        check = std::make_shared<ldap::LDAPConnection>();
+        check->connect(slapd.host(), slapd.port());
+        check->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window->openBrowserTab(open());
+        view = window->currentFrame()->browserView();
+        QTRY_VERIFY_WITH_TIMEOUT(model()->rowCount() == 1
+                                     && model()->itemData(model()->index(0, 0), "AlreadyExpanded").toBool(),
+                                 20000);
+        for (const char *ou : {"ou=A", "ou=B", "ou=C", "ou=D"})
+            expand(QLatin1String(ou) + QLatin1Char(',') + base);
+    }
+    void cleanup() { interaction->clear(); }
+    void cleanupTestCase()
+    {
+        window.reset();
+        TreeOperations::clear();
+        OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+    }
+
+    // Copy, then Paste twice: two copies on the server and in the open target items.
+    void copyAndPaste()
+    {
+        select("cn=x,ou=A," + base);
+        choose("&Copy");
+        QCOMPARE(TreeOperations::latestOperation(), QString());
+        select("ou=B," + base);
+        choose("Paste");
+        QTRY_VERIFY_WITH_TIMEOUT(exists("cn=x,ou=B," + base), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(childTexts("ou=B," + base).contains("cn=x"), 20000);
+        QVERIFY(exists("cn=x,ou=A," + base));
+
+        select("ou=D," + base);
+        choose("Paste");
+        QTRY_VERIFY_WITH_TIMEOUT(exists("cn=x,ou=D," + base), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(childTexts("ou=D," + base).contains("cn=x"), 20000);
+    }
+
+    // Cut, then Paste moves once (the source item leaves the tree); a second Paste does nothing.
+    void cutAndPaste()
+    {
+        select("cn=y,ou=A," + base);
+        choose("Cut");
+        QCOMPARE(TreeOperations::latestOperation(), QStringLiteral("CUT"));
+        select("ou=B," + base);
+        choose("Paste");
+        QTRY_VERIFY_WITH_TIMEOUT(exists("cn=y,ou=B," + base) && !exists("cn=y,ou=A," + base), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!childTexts("ou=A," + base).contains("cn=y"), 20000);
+        QVERIFY(TreeOperations::cutItems().isEmpty());
+
+        select("ou=D," + base);
+        QVERIFY(!TreeCommands::paste(*view));
+    }
+
+    // Dropping dragged entries on an item moves them (no question with the confirmation off).
+    void dragAndDrop()
+    {
+        ReadWriteFileSingleton::preferences().confirmMove = false;
+        QMimeData *dragged = model()->mimeData({item("cn=z,ou=A," + base)});
+        QVERIFY(dragged);
+        QVERIFY(model()->canDropMimeData(dragged, Qt::MoveAction, -1, -1, item("ou=B," + base)));
+        model()->dropMimeData(dragged, Qt::MoveAction, -1, -1, item("ou=B," + base));
+        delete dragged;
+        QTRY_VERIFY_WITH_TIMEOUT(exists("cn=z,ou=B," + base) && !exists("cn=z,ou=A," + base), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(childTexts("ou=B," + base).contains("cn=z"), 20000);
+    }
+
+    // Delete asks first: "No" deletes nothing, "Yes" deletes the subtree and its items.
+    void deleteWithConfirmation()
+    {
+        ReadWriteFileSingleton::preferences().confirmDelete = true;
+        select("ou=C," + base);
+        answerNextDialog("No");
+        choose("Delete");
+        QVERIFY(exists("cn=del2,ou=Sub,ou=C," + base));
+
+        answerNextDialog("Yes");
+        choose("Delete");
+        QTRY_VERIFY_WITH_TIMEOUT(!exists("ou=C," + base), 20000);
+        QVERIFY(!exists("cn=del2,ou=Sub,ou=C," + base));
+        QTRY_VERIFY_WITH_TIMEOUT(!item("ou=C," + base).isValid(), 20000);
+    }
+
+    // "Rename" opens the editor over the item; Enter renames the entry on the server.
+    void renameInPlace()
+    {
+        select("cn=ren,ou=D," + base);
+        choose("Rename");
+        auto *editor = view->entryTree()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("cn=ren"));
+        editor->setText(QStringLiteral("cn=Smith, John"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(exists("cn=Smith\\, John,ou=D," + base), 20000);
+        QVERIFY(!exists("cn=ren,ou=D," + base));
+        QTRY_VERIFY_WITH_TIMEOUT(item("cn=Smith\\, John,ou=D," + base).isValid(), 20000);
+        QCOMPARE(model()->text(item("cn=Smith\\, John,ou=D," + base)), QStringLiteral("cn=Smith, John"));
+    }
+
+    void newRdn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("rdn");
+        QTest::newRow("attribute and value") << "cn=New" << "cn=New";
+        QTest::newRow("value only keeps the attribute") << "New" << "cn=New";
+        QTest::newRow("special characters escaped") << "cn=a+b,c" << "cn=a\\+b\\,c";
+        QTest::newRow("empty") << "  " << "";
+        QTest::newRow("no value") << "cn=" << "";
+    }
+    void newRdn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, rdn);
+        QCOMPARE(TreeCommands::newRdnFor("cn=old,ou=D," + base, typed), rdn);
+    }
+
+    // Copy DN from the menu and from the main window's Edit command: the DN as stored.
+    void copyDn()
+    {
+        select("cn=x,ou=B," + base);
+        choose("Copy DN");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "cn=x,ou=B," + base);
+        select("ou=D," + base);
+        window->action(QStringLiteral("copyDnAction"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), "ou=D," + base);
+    }
+
+    // A user's "Edit Password.." opens the value editor of its userPassword row; "Rebind
+    // using this Entry" opens with the entry's DN and an empty password, never the stored one.
+    void passwordAndRebind()
+    {
+        const QString dn = "cn=pw,ou=D," + base;
+        view->entryTree()->setCurrentIndex(item(dn));
+        QTRY_VERIFY_WITH_TIMEOUT(view->attributeTable()->model()->rowCount() > 0
+                                     && view->attributeTable()->model()->match(view->attributeTable()->model()->index(0, 0),
+                                                                               Qt::DisplayRole, "userPassword", 1,
+                                                                               Qt::MatchExactly).size() == 1,
+                                 20000);
+        choose("Edit Password..");
+        QVERIFY(view->attributeTable()->isEditing());
+        QCOMPARE(view->attributeTable()->rowAt(view->attributeTable()->currentIndex().row()).getAttribute(),
+                 QStringLiteral("userPassword"));
+        if (QWidget *editor = view->attributeTable()->indexWidget(view->attributeTable()->currentIndex()))
+            QTest::keyClick(editor, Qt::Key_Escape);
+
+        QStringList fields;
+        QTimer::singleShot(0, [&fields] {
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), 5000);
+            QWidget *dialog = QApplication::activeModalWidget();
+            for (QLineEdit *line : dialog->findChildren<QLineEdit *>())
+                fields << (line->echoMode() == QLineEdit::Password ? "password:" : "text:") + line->text();
+            dialog->close();
+        });
+        choose("Rebind using this Entry");
+        QVERIFY(fields.contains("text:" + dn));
+        QVERIFY(fields.contains("password:"));
+    }
+
+    // The Edit menu of the main window holds the tree's commands without "New Entry",
+    // "Searc&h", "Export" and "Import".
+    void editMenu()
+    {
+        view->entryTree()->setFocus();
+        select("cn=x,ou=B," + base);
+        QMenu edit;
+        const shell::ui::FrontView front = view->frontView();
+        QVERIFY(front.fillEditMenu);
+        front.fillEditMenu(&edit);
+        QVERIFY(EntryTreeMenu::item(&edit, "Copy DN"));
+        QVERIFY(!EntryTreeMenu::item(&edit, "New Entry"));
+        QVERIFY(!EntryTreeMenu::item(&edit, "Import"));
+        QVERIFY(EntryTreeMenu::item(&edit, "Delete")->isEnabled());
+    }
+
+    // The error reports of the entry operations: 68 asks for another DN, other codes show the
+    // result code's text, "Abort" stops, a lost connection opens only the reconnect prompt,
+    // once, without a log line, and stops the operation.
+    void errorReports()
+    {
+        auto errors = std::make_shared<RecordingErrors>();
+        messagebox::ErrorReport::setCurrent(errors);
+        ReportingJob job;
+        job.failures = {LDAPException(LDAPException::ENTRY_ALREADY_EXISTS),
+                        LDAPException(LDAPException::INSUFFICIENT_ACCESS_RIGHTS),
+                        LDAPException(LDAPException::CONNECT_ERROR), LDAPException(LDAPException::CONNECT_ERROR)};
+        progressmonitor::JobMonitor monitor;
+        job.run(monitor);
+        QCOMPARE(errors->shown,
+                 (QStringList{"Copy Error: Entry Already exists, please Click '< Back' Button, change the DN and try again",
+                              "Copy Error: " + LDAPException::resultCodeToString(LDAPException::INSUFFICIENT_ACCESS_RIGHTS)}));
+        QCOMPARE(errors->reconnects, 1);
+        QCOMPARE(job.answers, (QList<bool>{false, false, true, true}));
+        QCOMPARE(job.logged.size(), 2);
+        QVERIFY(job.logged.first().startsWith("Error: Entry Already exists"));
+
+        errors->answer = messagebox::ErrorReport::ErrorAnswer::Abort;
+        ReportingJob aborted;
+        aborted.failures = {LDAPException(LDAPException::NO_SUCH_OBJECT)};
+        progressmonitor::JobMonitor monitor2;
+        aborted.run(monitor2);
+        QCOMPARE(aborted.answers, QList<bool>{true});
+
+        // The tab's own reports: the tree read's and the password reset's.
+        errors->shown.clear();
+        errors->reconnects = 0;
+        const auto browser = view->browser();
+        browser->displayError(LDAPException(LDAPException::ENTRY_ALREADY_EXISTS), QStringLiteral("Error"));
+        browser->displayError1(LDAPException(LDAPException::ENTRY_ALREADY_EXISTS), QStringLiteral("Create User Error"));
+        browser->displayError(LDAPException(LDAPException::CONNECT_ERROR), QStringLiteral("Error"));
+        browser->displayError1(LDAPException(LDAPException::CONNECT_ERROR), QStringLiteral("Create User Error"));
+        QCOMPARE(errors->shown,
+                 (QStringList{"Error: Entry Already exists, please Click '< Back' Button, change the DN and try again",
+                              "Create User Error: " + LDAPException::resultCodeToString(LDAPException::ENTRY_ALREADY_EXISTS)}));
+        QCOMPARE(errors->reconnects, 2);
+        messagebox::ErrorReport::setCurrent(nullptr);
+        interaction = test::ScriptedInteraction::install();
+    }
+};
+
+QTEST_MAIN(tst_TreeCommands)
+#include "tst_TreeCommands.moc"
