@@ -326,6 +326,28 @@ private Q_SLOTS:
         QCOMPARE(view->tabFolder()->tabText(0), browser::ui::OmbrelBrowserView::tableViewCaption);
     }
 
+    // Cancel while the search runs: the tab ends, the button goes, and what the tab shows is
+    // what was read, counted (however far the search got before the click).
+    void cancelEndsTheSearch()
+    {
+        search::SearchRun::Request request;
+        request.base = slapd.baseDn();
+        request.scope = 2;
+        request.filter = QStringLiteral("(objectClass=*)");
+        SearchResultTab *tab = SearchResults::open(browser, QStringLiteral("Search Results"), request);
+        if (!tab->isFinished()) {
+            QVERIFY(tab->cancelButton()->isVisibleTo(tab));
+            tab->cancelButton()->click();
+        }
+        QTRY_VERIFY(tab->isFinished());
+        QVERIFY(!tab->cancelButton()->isVisibleTo(tab));
+        QVERIFY(tab->outcome().error.isEmpty());
+        const int read = int(tab->outcome().entries.size());
+        QCOMPARE(tab->model()->rowCount(tab->rootItem()), read);
+        QCOMPARE(tab->model()->text(tab->rootItem()), QStringLiteral("Search Results (%1)").arg(read));
+        window->frameOf(browser)->browserView()->closeCurrentTab();
+    }
+
     // A server error is shown in the tab, with the server's words.
     void searchErrorIsShown()
     {

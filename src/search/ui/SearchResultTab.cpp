@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
@@ -95,6 +97,10 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
             if (contexts.failure) {
                 outcome.resultCode = contexts.failure->getResultCode();
                 outcome.error = messageOf(*contexts.failure);
+                return outcome;
+            }
+            if (contexts.cancelled) {
+                outcome.cancelled = true;
                 return outcome;
             }
             bases.clear();
@@ -183,8 +189,21 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
     layout->addWidget(split, 1);
+    auto *statusRow = new QHBoxLayout;
     m_status = new QLabel;
-    layout->addWidget(m_status);
+    statusRow->addWidget(m_status, 1);
+    // A long search can be broken off; the entries read until then are shown.
+    m_cancel = new QPushButton(QStringLiteral("   Cancel   "));
+    m_cancel->setObjectName(QStringLiteral("cancelSearchButton"));
+    statusRow->addWidget(m_cancel);
+    layout->addLayout(statusRow);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_reader && !m_finished) {
+            m_cancel->setText(QStringLiteral("Wait.."));
+            m_cancel->setEnabled(false);
+            m_reader->cancel();
+        }
+    });
 
     const int maxResults = request.sizeLimit;
     QHash<QString, QVariant> rootData{
@@ -269,6 +288,7 @@ void SearchResultTab::showOutcome(Outcome outcome)
 {
     m_outcome = std::move(outcome);
     m_finished = true;
+    m_cancel->hide();
     const QModelIndex root = rootItem();
     // The entries come in full DNs; each can be expanded like any item of the tab's tree.
     m_model->addChildren(root, m_outcome.entries, true, false);

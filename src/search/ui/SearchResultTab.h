@@ -15,6 +15,7 @@
 
 class QLabel;
 class QModelIndex;
+class QPushButton;
 class QTabWidget;
 class QTreeView;
 
@@ -75,6 +76,8 @@ public:
     browser::ui::EntryTreeModel *model() const { return m_model; }
     browser::ui::AttributeTableView *table() const { return m_table; }
     QLabel *statusLabel() const { return m_status; }
+    // Breaks off the search while it runs ("   Cancel   ", hidden once the search ended).
+    QPushButton *cancelButton() const { return m_cancel; }
     // The "Search Results" item.
     QModelIndex rootItem() const;
     // The entry item of the DN (letter case ignored); invalid when the search did not find it.
@@ -112,6 +115,7 @@ private:
     browser::ui::EntryTreeModel *m_model = nullptr;
     browser::ui::AttributeTableView *m_table = nullptr;
     QLabel *m_status = nullptr;
+    QPushButton *m_cancel = nullptr;
     QPointer<browser::ui::LevelLoadOperation> m_levelLoad;
     quint64 m_readNumber = 0;
 };
