@@ -1,6 +1,8 @@
 #include "OmbrelBrowserView.h"
 
 #include "AttributeTable.h"
+#include "AttributeTableEdits.h"
+#include "AttributeTableMenu.h"
 #include "EntryTreeModel.h"
 #include "LevelLoadOperation.h"
 #include "browser/EntryReader.h"
@@ -174,6 +176,13 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
         front.kind = Kind::SchemaView;
     } else if (front.tabText == tableViewCaption) {
         front.kind = m_attributeTable->hasFocus() ? Kind::EntryTable : Kind::EntryTree;
+        if (front.kind == Kind::EntryTable) {
+            QPointer<OmbrelBrowserView> self(const_cast<OmbrelBrowserView *>(this));
+            front.fillEditMenu = [self](QMenu *menu) {
+                if (self)
+                    AttributeTableMenu::setTableMenu(*self, self->m_attributeTable, menu);
+            };
+        }
         front.table = m_attributeTable->model();
         const QModelIndex current = m_entryTree->currentIndex();
         if (current.isValid())
@@ -266,7 +275,12 @@ void OmbrelBrowserView::setTableViewerInput(const QModelIndex &item, std::functi
     if (m_entryModel->itemData(item, QStringLiteral("WhatItem")).toString() != QLatin1String("Attribute")
         || m_entryModel->text(item).startsWith(QLatin1String("Search Results")))
         return;
-    const QString dn = m_entryModel->itemData(item, QStringLiteral("childDn")).toString();
+    setInputToCurrentTable(m_entryModel->itemData(item, QStringLiteral("childDn")).toString(), std::move(done));
+}
+
+void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<void()> done)
+{
+    m_attributeTable->setEntryDn(dn);
     const QStringList attributes = ReadWriteFileSingleton::getAllUserAttr(m_browser->connectionName());
     int maxResults = 0;
     try {
@@ -370,6 +384,11 @@ void OmbrelBrowserView::createTabItems()
     m_entryModel = new EntryTreeModel(this);
     m_entryTree->setModel(m_entryModel);
     m_attributeTable = new AttributeTableView(m_browser);
+    m_attributeTable->setReader([this](const QString &dn, std::function<void()> done) {
+        setInputToCurrentTable(dn, std::move(done));
+    });
+    AttributeTableMenu::setTableMenu(*this, m_attributeTable);
+    AttributeTableEdits::install(*this, m_attributeTable);
     table->addWidget(m_entryTree);
     table->addWidget(m_attributeTable);
     connect(m_entryTree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
@@ -414,7 +433,10 @@ void OmbrelBrowserView::createTabItems()
         auto browser = m_browser;
         util::runThenCallback(
             this, [browser] { return browser->ChildListForADDC(); },
-            [this](QStringList controllers) { Q_EMIT domainControllersRead(controllers); });
+            [this](QStringList controllers) {
+                m_dcListForAD = controllers;
+                Q_EMIT domainControllersRead(controllers);
+            });
     }
 
     m_browser->applyFirstOpenAttributeLists();

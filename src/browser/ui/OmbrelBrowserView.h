@@ -84,6 +84,13 @@ public:
     // Reads the entry of the item into the attribute table (a schema or search root is left
     // alone); done: after the rows are in.
     void setTableViewerInput(const QModelIndex &item, std::function<void()> done = {});
+    // Reads the entry of that DN into the attribute table (its rows rebuilt, so editor
+    // bindings made meanwhile apply); done: after the rows are in.
+    void setInputToCurrentTable(const QString &dn, std::function<void()> done = {});
+    // The domain controllers of an Active Directory tab ("--Domain Controllers--" first) once
+    // read; none before.
+    std::optional<QStringList> dcListForAD() const { return m_dcListForAD; }
+    void setDcListForAD(const std::optional<QStringList> &list) { m_dcListForAD = list; }
     // "Up": selects the parent of the selected item; a top-level item stays as it is.
     void goUp();
     void showGridLines(bool shown);
@@ -196,6 +203,7 @@ private:
     QPointer<LevelLoadOperation> m_levelLoad;
     QList<OmbrelAttribute> m_allRows;
     quint64 m_readNumber = 0;
+    std::optional<QStringList> m_dcListForAD;
 };
 
 } // namespace ombrel::browser::ui
