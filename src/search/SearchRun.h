@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace ombrel::ldap {
 class LDAPConnection;
@@ -29,6 +30,9 @@ public:
         QStringList attributes;
         int sizeLimit = 1000;        // 0: none
         QStringList controlOids;     // sent as non-critical controls without a value
+        // What a result tab's attribute table reads of a selected entry: a statement's own
+        // columns; absent for the connection's attribute list (and for a statement of "*").
+        std::optional<QStringList> tableAttributes;
     };
     struct Outcome
     {

@@ -48,6 +48,8 @@ StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::L
         prepared.request.sizeLimit = sizeLimit;
         if (prepared.request.attributes.isEmpty() || prepared.request.attributes.contains(QStringLiteral("*")))
             prepared.request.attributes = {QStringLiteral("*")};
+        else
+            prepared.request.tableAttributes = prepared.request.attributes;
     } catch (const sql::SQLException &e) {
         prepared.error = e.getMessage();
     }

@@ -8,12 +8,12 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
-#include "search/TreeLoader.h"
 #include "search/ui/BrowseSearchBase.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +21,6 @@
 #include <QtTest>
 
 using namespace ombrel;
-using search::TreeLoader;
 using search::ui::BrowseSearchBase;
 using singletons::ReadWriteFileSingleton;
 
@@ -97,9 +96,26 @@ private Q_SLOTS:
         QCOMPARE(base.currentText(), "ou=People," + slapd.baseDn());
         QCOMPARE(ReadWriteFileSingleton::getSearchBase("Tree").value(0), "ou=People," + slapd.baseDn());
 
-        const auto limited = TreeLoader::readChildren(browser->getConn(), "ou=People," + slapd.baseDn(), 5);
-        QCOMPARE(limited.dns.size(), 5);
-        QVERIFY(limited.sizeLimitExceeded);
+    }
+
+    // A level cut by the Max Results limit is marked on the item and in the status line.
+    void sizeLimitIsMarked()
+    {
+        shell::OmbrelMainApp::updateMaximumText(QStringLiteral("5"));
+        auto restore = qScopeGuard([] { shell::OmbrelMainApp::updateMaximumText(QStringLiteral("1000")); });
+        BrowseSearchBase picker(nullptr, nullptr, browser);
+        QTRY_VERIFY(!picker.isLoading());
+        QTreeWidgetItem *people = child(picker.tree()->topLevelItem(0), "ou=People");
+        QVERIFY(people);
+        people->setExpanded(true);
+        QTRY_VERIFY(!picker.isLoading());
+        QCOMPARE(people->childCount(), 5);
+        QCOMPARE(people->text(0), QStringLiteral("ou=People (5+)"));
+        QCOMPARE(picker.statusLabel()->text(), QStringLiteral("Displaying first 5 Items - Size Limit Exceeded"));
+        QVERIFY(picker.statusLabel()->styleSheet().contains("red"));
+        // The DN chosen is the entry's, not the marked text.
+        picker.tree()->setCurrentItem(people);
+        QCOMPARE(picker.textData(), std::optional<QString>("ou=People," + slapd.baseDn()));
     }
 
     // Find Now sends the filter the row shows, the value escaped; "!=" negates.

@@ -177,6 +177,13 @@ private Q_SLOTS:
         const auto plain = search::StatementSearch::prepare(
             browser->getConn(), "select cn,mail from ou=People,dc=example,dc=com where objectClass=inetOrgPerson subtreescope", 2, 0);
         QVERIFY2(plain.error.isEmpty(), qPrintable(plain.error));
+        // The table of a result tab reads the statement's columns; "*" leaves it to the
+        // connection's attribute list.
+        QCOMPARE(plain.request.tableAttributes, std::optional<QStringList>({"cn", "mail"}));
+        const auto all = search::StatementSearch::prepare(
+            browser->getConn(), "select * from ou=People,dc=example,dc=com where objectClass=inetOrgPerson", 2, 0);
+        QVERIFY2(all.error.isEmpty(), qPrintable(all.error));
+        QVERIFY(!all.request.tableAttributes);
         QVERIFY(search::ui::runStatement(
             nullptr, browser, "select cn,mail from ou=People,dc=example,dc=com where objectClass=inetOrgPerson subtreescope",
             "People"));

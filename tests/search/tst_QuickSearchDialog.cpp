@@ -11,6 +11,7 @@
 #include "search/ui/FilterBuilder.h"
 #include "search/ui/QuickSearchDialog.h"
 #include "search/ui/SearchCommands.h"
+#include "browser/ui/EntryTreeModel.h"
 #include "search/ui/SearchResultTab.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -134,8 +135,8 @@ private Q_SLOTS:
         QVERIFY(tab);
         QCOMPARE(tab->request().base, QStringLiteral("RootDSE"));
         QCOMPARE(tab->request().filter, QStringLiteral("(uid=user0*)"));
-        QCOMPARE(tab->tree()->topLevelItem(0)->text(0), QStringLiteral("RootDSE"));
         QTRY_VERIFY(tab->isFinished());
+        QCOMPARE(tab->model()->text(tab->rootItem()), QStringLiteral("Search Results (9)"));
         QCOMPARE(tab->statusLabel()->text(), QStringLiteral("9 Items"));
         QCOMPARE(ReadWriteFileSingleton::getTextConnectionFilter("Quick"), QStringLiteral("(uid=user0*)"));
         d = trigger("searchAction_1");

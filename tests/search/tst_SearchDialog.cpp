@@ -14,6 +14,8 @@
 #include "search/ui/SearchCommands.h"
 #include "search/ui/SearchDialog.h"
 #include "search/ui/SearchResultTab.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -182,12 +186,9 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->isFinished());
         const int expected = serverCount(QStringLiteral("(uid=user0*)"));
         QCOMPARE(expected, 9);
-        QCOMPARE(tab->tree()->topLevelItem(0)->childCount(), expected);
+        QCOMPARE(tab->model()->rowCount(tab->rootItem()), expected);
         QCOMPARE(tab->statusLabel()->text(), QStringLiteral("9 Items"));
         QCOMPARE(window->rightLabel()->text(), QStringLiteral("9 Items"));
-        // Selecting an entry shows its attributes.
-        tab->tree()->setCurrentItem(tab->tree()->topLevelItem(0)->child(0));
-        QVERIFY(tab->table()->rowCount() > 0);
 
         QCOMPARE(ReadWriteFileSingleton::getConnectionFilter("People").value(0), QStringLiteral("(uid=user0*)"));
         // The next window opens with the last builder table of the connection.
@@ -229,11 +230,122 @@ private Q_SLOTS:
         QTabWidget *folder = SearchResults::tabFolder("People");
         QCOMPARE(folder, view->tabFolder());
         const int before = folder->count();
-        QCOMPARE(folder->tabText(before - 1), QStringLiteral("Search Results"));
+        QCOMPARE(folder->tabText(before - 1), QStringLiteral("  Search Results (1)  "));
         view->closeCurrentTab();
         QCOMPARE(folder->count(), before - 1);
         QCOMPARE(qobject_cast<SearchResultTab *>(folder->currentWidget())->request().filter,
                  QStringLiteral("(objectClass=inetOrgPerson)"));
+    }
+
+    // The root and tab captions carry the count; "Close All Search Tabs" knows the tabs by it.
+    void countCaptions_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("rootText");
+        QTest::addColumn<QString>("tabCaption");
+        QTest::newRow("search") << "Search Results" << 9 << "Search Results (9)" << "  Search Results (9)  ";
+        QTest::newRow("named, padded") << "  People " << 1 << "People (1)" << "    People  (1)  ";
+        QTest::newRow("no caption") << "" << 0 << "Search Results(0)" << "   (0)  ";
+    }
+    void countCaptions()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, count);
+        const auto captions = SearchResultTab::countCaptions(count, caption);
+        QTEST(captions.rootText, "rootText");
+        QTEST(captions.tabCaption, "tabCaption");
+    }
+
+    // A result tab is the tab's entry tree beside its attribute table: the entries found under
+    // the counted root, an entry's rows on selection, containers expandable below; "Close All
+    // Search Tabs" closes it and keeps the Table View.
+    void resultTabIsAnEntryTree()
+    {
+        auto *view = window->frameOf(browser)->browserView();
+        SearchDialog *d = trigger("quickSearchAction");
+        d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
+        QTest::keyClicks(d->textFilter(), QStringLiteral("(|(uid=user0*)(ou=People))"));
+        d->searchBaseCombo()->setCurrentText(slapd.baseDn());
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        SearchResultTab *tab = currentResult();
+        QVERIFY(tab);
+        QTRY_VERIFY(tab->isFinished());
+        const auto r = slapd.ldapsearch({"-LLL", "-b", slapd.baseDn(), "(|(uid=user0*)(ou=People))", "1.1"});
+        QStringList expected;
+        for (const QString &line : QString::fromUtf8(r.out).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("dn: ")))
+                expected << line.mid(4);
+        QCOMPARE(expected.size(), 10);
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+
+        const int at = view->tabFolder()->indexOf(tab);
+        QCOMPARE(view->tabFolder()->tabText(at), QStringLiteral("  Search Results (10)  "));
+        const QModelIndex root = tab->rootItem();
+        QCOMPARE(tab->model()->text(root), QStringLiteral("Search Results (10)"));
+        QStringList shown;
+        for (int row = 0; row < tab->model()->rowCount(root); ++row)
+            shown << tab->model()->text(tab->model()->index(row, 0, root));
+        QCOMPARE(shown, expected);
+
+        // Selecting an entry reads its rows into the attribute table.
+        const QModelIndex user = tab->findDn(QStringLiteral("uid=user03,ou=People,") + slapd.baseDn());
+        QVERIFY(user.isValid());
+        QSignalSpy shownRows(tab, &SearchResultTab::entryShown);
+        tab->tree()->setCurrentIndex(user);
+        QTRY_COMPARE(shownRows.count(), 1);
+        bool uidRow = false;
+        for (const auto &row : tab->table()->rowsModel()->rows())
+            uidRow = uidRow || (row.getAttribute() == QLatin1String("uid") && row.getValue() == QStringLiteral("user03"));
+        QVERIFY(uidRow);
+        QCOMPARE(window->rightLabel()->text(), QStringLiteral("10 Items"));
+
+        // A container found is read one level down when expanded.
+        const QModelIndex people = tab->findDn(QStringLiteral("ou=People,") + slapd.baseDn());
+        QVERIFY(people.isValid());
+        QVERIFY(tab->model()->hasChildren(people));
+        tab->tree()->expand(people);
+        const auto one = slapd.ldapsearch({"-LLL", "-s", "one", "-b", "ou=People," + slapd.baseDn(), "(objectClass=*)", "1.1"});
+        const int children = QString::fromUtf8(one.out).count(QStringLiteral("dn:"));
+        QVERIFY(children > 0);
+        QTRY_COMPARE(tab->model()->rowCount(people), children);
+        QVERIFY(tab->model()->itemData(people, QStringLiteral("AlreadyExpanded")).toBool());
+
+        // "Close All Search Tabs" from the inner folder's menu.
+        QAction *closeAll = nullptr;
+        for (QAction *a : view->innerFolderMenu()->actions())
+            if (a->text() == QLatin1String("Close All Search Tabs"))
+                closeAll = a;
+        QVERIFY(closeAll);
+        QPointer<SearchResultTab> guard(tab);
+        closeAll->trigger();
+        QTRY_VERIFY(!guard);
+        for (int i = 0; i < view->tabFolder()->count(); ++i)
+            QVERIFY(!qobject_cast<SearchResultTab *>(view->tabFolder()->widget(i)));
+        QCOMPARE(view->tabFolder()->tabText(0), browser::ui::OmbrelBrowserView::tableViewCaption);
+    }
+
+    // Cancel while the search runs: the tab ends, the button goes, and what the tab shows is
+    // what was read, counted (however far the search got before the click).
+    void cancelEndsTheSearch()
+    {
+        search::SearchRun::Request request;
+        request.base = slapd.baseDn();
+        request.scope = 2;
+        request.filter = QStringLiteral("(objectClass=*)");
+        SearchResultTab *tab = SearchResults::open(browser, QStringLiteral("Search Results"), request);
+        if (!tab->isFinished()) {
+            QVERIFY(tab->cancelButton()->isVisibleTo(tab));
+            tab->cancelButton()->click();
+        }
+        QTRY_VERIFY(tab->isFinished());
+        QVERIFY(!tab->cancelButton()->isVisibleTo(tab));
+        QVERIFY(tab->outcome().error.isEmpty());
+        const int read = int(tab->outcome().entries.size());
+        QCOMPARE(tab->model()->rowCount(tab->rootItem()), read);
+        QCOMPARE(tab->model()->text(tab->rootItem()), QStringLiteral("Search Results (%1)").arg(read));
+        window->frameOf(browser)->browserView()->closeCurrentTab();
     }
 
     // A server error is shown in the tab, with the server's words.

@@ -4,7 +4,7 @@
 #include "connection/ConnectionDO.h"
 #include "search/FilterStrings.h"
 #include "search/SearchRun.h"
-#include "search/TreeLoader.h"
+#include "PickerLevels.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
@@ -158,30 +158,29 @@ void BrowseSearchBase::expand(QTreeWidgetItem *item)
 
 void BrowseSearchBase::fillChildren(QTreeWidgetItem *item, const QString &dn)
 {
-    auto session = m_browser ? m_browser->getConn() : nullptr;
-    const int limit = treeLimit();
+    if (!m_browser)
+        return;
     ++m_loading;
     QPointer<QTreeWidget> tree(m_tree);
-    util::runThenCallback(
-        this, [session, dn, limit] { return TreeLoader::readChildren(session, dn, limit); },
-        [this, tree, item, dn](TreeLoader::Children children) {
-            --m_loading;
-            // The item may be gone (Refresh) by now: find it by walking the tree.
-            bool alive = false;
-            for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-                alive = alive || *it == item;
-            if (!tree || !alive)
-                return;
-            qDeleteAll(item->takeChildren());
-            for (const QString &child : children.dns)
-                makeItem(item, child, dn.isEmpty() ? child : TreeLoader::displayName(child));
-            if (children.sizeLimitExceeded) {
-                item->setText(0, item->text(0) + QStringLiteral(" - Size Limit Exceeded"));
-                m_status->setText(QStringLiteral("Size Limit Exceeded"));
-            } else if (!children.error.isEmpty()) {
-                m_status->setText(children.error);
+    PickerLevels::read(this, m_browser, dn, treeLimit(), [this, tree, item, dn](const browser::LevelReader::Result &result) {
+        --m_loading;
+        // The item may be gone (Refresh) by now: find it by walking the tree.
+        bool alive = false;
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+            alive = alive || *it == item;
+        if (!tree || !alive)
+            return;
+        qDeleteAll(item->takeChildren());
+        for (const util::misc::LdapItem &child : result.items) {
+            QTreeWidgetItem *made = makeItem(item, child.getDn(), PickerLevels::itemText(dn, child.getDn()));
+            // A leaf (the server says it has no children) shows no expander.
+            if (child.getHasChild() && child.getHasChild()->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+                qDeleteAll(made->takeChildren());
+                made->setData(0, readRole, true);
             }
-        });
+        }
+        PickerLevels::showOutcome(result, item, dn, m_status);
+    });
 }
 
 void BrowseSearchBase::setOperation(const QString &operation)

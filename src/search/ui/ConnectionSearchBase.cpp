@@ -4,7 +4,8 @@
 
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
-#include "search/TreeLoader.h"
+#include "PickerLevels.h"
+#include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/UiThread.h"
 
@@ -115,6 +116,7 @@ void ConnectionSearchBase::release()
         shell::OmbrelMainApp::closeConnection(m_conn);
         m_conn.reset();
     }
+    m_browser.reset();
 }
 
 void ConnectionSearchBase::done(int result)
@@ -147,31 +149,28 @@ void ConnectionSearchBase::expand(QTreeWidgetItem *item)
         return;
     item->setData(0, readRole, true);
     const QString dn = item->data(0, dnRole).toString();
-    auto session = m_conn;
-    const int limit = m_sizeLimit;
+    // The reads go through the tab's level reader, over a browser of the anonymous session
+    // that belongs to this window alone.
+    if (!m_browser)
+        m_browser = std::make_shared<browser::OmbrelBrowser>(m_connectionDO, m_conn, false, true);
     ++m_loading;
-    util::runThenCallback(
-        this, [session, dn, limit] { return TreeLoader::readChildren(session, dn, limit); },
-        [this, item, dn](TreeLoader::Children children) {
-            --m_loading;
-            bool alive = false;
-            for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-                alive = alive || *it == item;
-            if (!alive)
-                return;
-            qDeleteAll(item->takeChildren());
-            const bool root = dn.compare(QLatin1String("RootDSE"), Qt::CaseInsensitive) == 0;
-            for (const QString &child : children.dns)
-                makeItem(item, child, root ? child : TreeLoader::displayName(child));
-            QString status = SearchResultTab::countText(children.dns.size(), children.sizeLimitExceeded);
-            if (children.sizeLimitExceeded)
-                item->setText(0, item->text(0) + QStringLiteral(" - Size Limit Exceeded"));
-            if (!children.error.isEmpty())
-                status = QStringLiteral("Error Occured: ") + children.error;
-            m_status->setText(status);
-            m_status->setStyleSheet(children.sizeLimitExceeded || !children.error.isEmpty() ? QStringLiteral("color: red")
-                                                                                           : QString());
-        });
+    PickerLevels::read(this, m_browser, dn, m_sizeLimit, [this, item, dn](const browser::LevelReader::Result &result) {
+        --m_loading;
+        bool alive = false;
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+            alive = alive || *it == item;
+        if (!alive)
+            return;
+        qDeleteAll(item->takeChildren());
+        for (const util::misc::LdapItem &child : result.items) {
+            QTreeWidgetItem *made = makeItem(item, child.getDn(), PickerLevels::itemText(dn, child.getDn()));
+            if (child.getHasChild() && child.getHasChild()->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+                qDeleteAll(made->takeChildren());
+                made->setData(0, readRole, true);
+            }
+        }
+        PickerLevels::showOutcome(result, item, dn, m_status);
+    });
 }
 
 } // namespace ombrel::search::ui

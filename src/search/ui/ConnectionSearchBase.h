@@ -11,6 +11,9 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
 namespace ombrel::connection {
 class ConnectionDO;
 }
@@ -50,6 +53,7 @@ private:
     QLineEdit *m_field;
     std::shared_ptr<connection::ConnectionDO> m_connectionDO;
     std::shared_ptr<ldap::LDAPConnection> m_conn;
+    std::shared_ptr<browser::OmbrelBrowser> m_browser;
     std::optional<QString> m_textData;
     int m_loading = 0;
     int m_sizeLimit = 100;

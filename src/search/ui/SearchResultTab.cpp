@@ -1,67 +1,252 @@
 #include "SearchResultTab.h"
 
+#include "browser/EntryReader.h"
+#include "browser/LevelReader.h"
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/LevelLoadOperation.h"
+#include "browser/ui/OmbrelBrowserView.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
 
+#include <QApplication>
 #include <QHash>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ombrel::search::ui {
 
-SearchResultTab::SearchResultTab(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &title,
+using browser::LevelReader;
+using browser::OmbrelBrowser;
+using browser::ui::EntryTreeModel;
+using singletons::ReadWriteFileSingleton;
+using util::misc::LdapItem;
+
+namespace {
+
+const QString searchResultsText = QStringLiteral("Search Results");
+
+QString messageOf(const ldap::LDAPException &e)
+{
+    QString text = e.getMessage();
+    if (!e.getLDAPErrorMessage().isEmpty() && !text.contains(e.getLDAPErrorMessage()))
+        text += QStringLiteral(": ") + e.getLDAPErrorMessage();
+    return text;
+}
+
+bool isRootDse(const QString &base)
+{
+    return base.isEmpty() || base.compare(QLatin1String("RootDSE"), Qt::CaseInsensitive) == 0;
+}
+
+// The Max Results field of the main window as a number; an empty or wrong text reads as the
+// start-up value, as the tab's own tree does.
+int mainMaxResults()
+{
+    try {
+        const QString text = shell::OmbrelMainApp::maxResultsText();
+        return text.trimmed().isEmpty() ? 1000 : LevelReader::parseMaxResults(text);
+    } catch (const std::exception &) {
+        return 1000;
+    }
+}
+
+// The level reads of this tab's tree: the tree's attributes, paged as the settings say.
+LevelReader::Request levelRequest(const std::shared_ptr<OmbrelBrowser> &browser, const QString &base, int scope,
+                                  const QString &filter, int maxResults, const QStringList &controls)
+{
+    LevelReader::Request request;
+    request.base = base;
+    request.scope = scope;
+    request.filter = filter;
+    request.attributes = OmbrelBrowser::subAttr;
+    request.maxResults = maxResults;
+    if (ReadWriteFileSingleton::getLdapPagedResultControlFlag() && !browser->checkIfEDirectory())
+        request.pageSize = ReadWriteFileSingleton::getPageSizeLimit();
+    const QStringList sendable = SearchRun::sendableControls(controls);
+    if (!sendable.isEmpty())
+        request.controlOids = sendable;
+    return request;
+}
+
+// The whole search, on a worker: one level read of the given scope below the base, or below
+// every naming context for an empty or "RootDSE" base, merged and sorted.
+SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, LevelReader::Request request,
+                                   const std::shared_ptr<OmbrelBrowser> &browser)
+{
+    SearchResultTab::Outcome outcome;
+    QStringList bases{request.base};
+    if (isRootDse(request.base)) {
+        bases = {QString()};
+        if (request.scope != 0) {
+            const LevelReader::Result contexts = reader->readNamingContexts(true);
+            if (contexts.failure) {
+                outcome.resultCode = contexts.failure->getResultCode();
+                outcome.error = messageOf(*contexts.failure);
+                return outcome;
+            }
+            if (contexts.cancelled) {
+                outcome.cancelled = true;
+                return outcome;
+            }
+            bases.clear();
+            for (const LdapItem &context : contexts.items)
+                bases << context.getDn();
+        }
+    }
+    for (const QString &base : std::as_const(bases)) {
+        request.base = base;
+        const LevelReader::Result level = reader->readLevel(request);
+        outcome.entries += level.items;
+        if (level.sizeLimitAt && !outcome.sizeLimitAt)
+            outcome.sizeLimitAt = int(outcome.entries.size());
+        if (!level.readErrors.isEmpty())
+            browser->displayError(level.readErrors.first(), QStringLiteral("Error"));
+        if (level.cancelled) {
+            outcome.cancelled = true;
+            break;
+        }
+        if (level.failure) {
+            outcome.resultCode = level.failure->getResultCode();
+            outcome.error = messageOf(*level.failure);
+            browser->displayError(*level.failure, QStringLiteral("Error Occured"));
+            break;
+        }
+    }
+    // The level reads pass over a base that does not exist as an empty level; a search base
+    // the user gave is worth an error instead, with the server's words.
+    if (outcome.entries.isEmpty() && !outcome.cancelled && outcome.error.isEmpty() && !isRootDse(bases.value(0))) {
+        try {
+            if (const auto session = browser->sessionForWork())
+                session->read(bases.value(0), {QStringLiteral("1.1")});
+        } catch (const ldap::LDAPException &e) {
+            if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT) {
+                outcome.resultCode = e.getResultCode();
+                outcome.error = messageOf(e);
+            }
+        }
+    }
+    std::sort(outcome.entries.begin(), outcome.entries.end());
+    return outcome;
+}
+
+browser::ui::OmbrelBrowserView *viewOf(const QWidget *widget)
+{
+    for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *view = qobject_cast<browser::ui::OmbrelBrowserView *>(w))
+            return view;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SearchResultTab::Captions SearchResultTab::countCaptions(int count, const QString &tabCaption)
+{
+    const QString number = QString::number(count);
+    Captions captions;
+    const QString prefix = tabCaption.isEmpty() ? searchResultsText : tabCaption.trimmed() + QLatin1Char(' ');
+    captions.rootText = prefix + QLatin1Char('(') + number + QLatin1Char(')');
+    captions.tabCaption = QStringLiteral("  ") + tabCaption + QStringLiteral(" (") + number + QStringLiteral(")  ");
+    return captions;
+}
+
+SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const QString &title,
                                  const SearchRun::Request &request, QWidget *parent)
     : QWidget(parent)
     , m_browser(std::move(browser))
     , m_title(title)
     , m_request(request)
-    , m_cancel(std::make_shared<std::atomic<bool>>(false))
 {
+    setObjectName(QStringLiteral("searchResultTab"));
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto *split = new QSplitter(Qt::Horizontal);
-    m_tree = new QTreeWidget;
+    m_tree = new QTreeView;
+    m_tree->setObjectName(QStringLiteral("searchResultTree"));
     m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(true);
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table = new QTableWidget(0, 2);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Attribute"), QStringLiteral("Value")});
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_model = new EntryTreeModel(this);
+    m_tree->setModel(m_model);
+    m_table = new browser::ui::AttributeTableView(m_browser);
     split->addWidget(m_tree);
     split->addWidget(m_table);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
-    layout->addWidget(split);
+    layout->addWidget(split, 1);
+    auto *statusRow = new QHBoxLayout;
     m_status = new QLabel;
-    layout->addWidget(m_status);
-
-    auto *root = new QTreeWidgetItem(m_tree, {request.base.isEmpty() ? QStringLiteral("RootDSE") : request.base});
-    root->setData(0, Qt::UserRole, -1);
-    m_status->setText(QStringLiteral("Searching..."));
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        showEntry(item ? item->data(0, Qt::UserRole).toInt() : -1);
+    statusRow->addWidget(m_status, 1);
+    // A long search can be broken off; the entries read until then are shown.
+    m_cancel = new QPushButton(QStringLiteral("   Cancel   "));
+    m_cancel->setObjectName(QStringLiteral("cancelSearchButton"));
+    statusRow->addWidget(m_cancel);
+    layout->addLayout(statusRow);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_reader && !m_finished) {
+            m_cancel->setText(QStringLiteral("Wait.."));
+            m_cancel->setEnabled(false);
+            m_reader->cancel();
+        }
     });
 
-    // The session is taken now: a later switch of the tab in front never changes it.
-    auto session = m_browser ? m_browser->getConn() : nullptr;
-    auto cancel = m_cancel;
+    const int maxResults = request.sizeLimit;
+    QHash<QString, QVariant> rootData{
+        {QStringLiteral("baseDn"), request.base},
+        {QStringLiteral("LdapScope"), request.scope},
+        {QStringLiteral("searchFilter"), request.filter},
+        {QStringLiteral("searchAttributes"), request.attributes},
+        {QStringLiteral("maxCount"), maxResults},
+        {QStringLiteral("sqlFlag"), QStringLiteral("False")},
+    };
+    const QModelIndex root = m_model->setSearchRoot(rootData);
+    m_tree->setCurrentIndex(root);
+    m_status->setText(QStringLiteral("Searching..."));
+    connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &item) {
+        if (!m_finished)
+            return;
+        showSelectionStatus();
+        setTableViewerInput(item);
+    });
+
+    if (!m_browser) {
+        m_outcome.resultCode = ldap::LDAPException::CONNECT_ERROR;
+        m_outcome.error = QStringLiteral("The connection is closed.");
+        QMetaObject::invokeMethod(this, [this] { showOutcome(m_outcome); }, Qt::QueuedConnection);
+        return;
+    }
+    // The reader holds the browser's session for this search: a later switch of the tab in
+    // front never changes it.
+    m_reader = std::make_shared<LevelReader>(m_browser);
+    const LevelReader::Request level =
+        levelRequest(m_browser, request.base, request.scope, request.filter, request.sizeLimit, request.controlOids);
+    auto reader = m_reader;
+    auto owner = m_browser;
     util::runThenCallback(
-        this, [session, request, cancel] { return SearchRun::run(session, request, cancel.get()); },
-        [this](SearchRun::Outcome outcome) { showOutcome(std::move(outcome)); });
+        this, [reader, level, owner] { return runSearch(reader, level, owner); },
+        [this](Outcome outcome) { showOutcome(std::move(outcome)); });
 }
 
 SearchResultTab::~SearchResultTab()
 {
-    m_cancel->store(true);
+    if (m_reader)
+        m_reader->cancel();
 }
 
 QString SearchResultTab::countText(int count, bool sizeLimitExceeded)
@@ -72,43 +257,179 @@ QString SearchResultTab::countText(int count, bool sizeLimitExceeded)
     return text;
 }
 
-void SearchResultTab::showOutcome(SearchRun::Outcome outcome)
+QModelIndex SearchResultTab::rootItem() const
 {
-    m_outcome = std::move(outcome);
-    m_finished = true;
-    QTreeWidgetItem *root = m_tree->topLevelItem(0);
-    for (int i = 0; i < m_outcome.entries.size(); ++i) {
-        auto *item = new QTreeWidgetItem(root, {m_outcome.entries[i].getDN()});
-        item->setData(0, Qt::UserRole, i);
+    return m_model->index(0, 0);
+}
+
+QModelIndex SearchResultTab::findDn(const QString &dn) const
+{
+    return m_model->findDn(dn, rootItem());
+}
+
+QTabWidget *SearchResultTab::folder() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            return tabs->indexOf(const_cast<SearchResultTab *>(this)) >= 0 ? tabs : nullptr;
     }
-    root->setExpanded(true);
-    QString text = countText(m_outcome.entries.size(), m_outcome.sizeLimitExceeded);
-    if (!m_outcome.error.isEmpty())
-        text = QStringLiteral("Search failed: ") + m_outcome.error;
-    m_status->setText(text);
-    const bool red = m_outcome.sizeLimitExceeded || !m_outcome.error.isEmpty();
-    m_status->setStyleSheet(red ? QStringLiteral("color: red") : QString());
+    return nullptr;
+}
+
+void SearchResultTab::setMainStatus(const QString &text, bool red)
+{
     if (auto *window = shell::ui::OmbrelMainAppWindow::instance(); window && window->rightLabel()) {
         window->rightLabel()->setText(text);
         window->rightLabel()->setStyleSheet(red ? QStringLiteral("color: red") : QString());
     }
+}
+
+void SearchResultTab::showOutcome(Outcome outcome)
+{
+    m_outcome = std::move(outcome);
+    m_finished = true;
+    m_cancel->hide();
+    const QModelIndex root = rootItem();
+    // The entries come in full DNs; each can be expanded like any item of the tab's tree.
+    m_model->addChildren(root, m_outcome.entries, true, false);
+    for (int row = 0; row < m_model->rowCount(root); ++row)
+        m_model->setItemData(m_model->index(row, 0, root), QStringLiteral("SearchFlag"), QStringLiteral("true"));
+    m_tree->expand(root);
+    if (m_outcome.sizeLimitAt)
+        markSizeLimit(*m_outcome.sizeLimitAt);
+
+    // The counts go into the root item and the tab caption.
+    QTabWidget *tabs = folder();
+    const int at = tabs ? tabs->indexOf(this) : -1;
+    const Captions captions = countCaptions(int(m_outcome.entries.size()), at >= 0 ? tabs->tabText(at) : QString());
+    m_model->setText(root, captions.rootText);
+    if (at >= 0)
+        tabs->setTabText(at, captions.tabCaption);
+
+    QString text = countText(int(m_outcome.entries.size()), m_outcome.sizeLimitExceeded());
+    if (!m_outcome.error.isEmpty())
+        text = QStringLiteral("Search failed: ") + m_outcome.error;
+    m_status->setText(text);
+    const bool red = m_outcome.sizeLimitExceeded() || !m_outcome.error.isEmpty();
+    m_status->setStyleSheet(red ? QStringLiteral("color: red") : QString());
+    setMainStatus(text, red);
     Q_EMIT finished();
 }
 
-void SearchResultTab::showEntry(int index)
+void SearchResultTab::markSizeLimit(int count)
 {
-    m_table->setRowCount(0);
-    if (index < 0 || index >= m_outcome.entries.size())
-        return;
-    const ldap::LDAPEntry &entry = m_outcome.entries[index];
-    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-        for (const QString &value : attribute.getStringValueArray()) {
-            const int row = m_table->rowCount();
-            m_table->insertRow(row);
-            m_table->setItem(row, 0, new QTableWidgetItem(attribute.getName()));
-            m_table->setItem(row, 1, new QTableWidgetItem(value));
-        }
+    const QModelIndex root = rootItem();
+    m_model->setText(root, QStringLiteral("Search Results (%1+)").arg(count));
+    m_model->setForeground(root, ReadWriteFileSingleton::getSizeLimitColor());
+    const int height = QApplication::font().pointSize() > 0 ? QApplication::font().pointSize() : 9;
+    m_model->setFont(root, ReadWriteFileSingleton::GetFontForSizeLimit(height));
+    m_model->setItemData(root, QStringLiteral("Size Limit Exceeded"), count);
+    if (auto *window = shell::ui::OmbrelMainAppWindow::instance(); window && window->leftLabel()) {
+        window->leftLabel()->setText(QStringLiteral("Displaying first %1 Items - Size Limit Exceeded").arg(count));
+        QPalette palette = window->leftLabel()->palette();
+        palette.setColor(QPalette::Text, QColor(Qt::red));
+        window->leftLabel()->setPalette(palette);
     }
+}
+
+// The count of the entries read under the expanded top-level items, in the main window's
+// right status label; red with the size-limit notice when the search was cut.
+void SearchResultTab::showSelectionStatus()
+{
+    int count = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex top = m_model->index(row, 0);
+        if (m_model->itemData(top, QStringLiteral("AlreadyExpanded")).toBool())
+            count += m_model->rowCount(top);
+    }
+    auto *window = shell::ui::OmbrelMainAppWindow::instance();
+    if (count == 0) {
+        if (window) {
+            window->rightLabel()->clear();
+            window->leftLabel()->clear();
+            window->middleLabel()->clear();
+        }
+        return;
+    }
+    setMainStatus(countText(count, m_outcome.sizeLimitExceeded()), m_outcome.sizeLimitExceeded());
+}
+
+void SearchResultTab::setTableViewerInput(const QModelIndex &item, std::function<void()> done)
+{
+    if (!item.isValid() || m_model->isPlaceholder(item) || !m_browser)
+        return;
+    if (m_model->itemData(item, QStringLiteral("searchresults")).isValid())
+        return;
+    const QString dn = m_model->itemData(item, QStringLiteral("childDn")).toString();
+    const QStringList attributes = m_request.tableAttributes
+                                       ? *m_request.tableAttributes
+                                       : ReadWriteFileSingleton::getAllUserAttr(m_browser->connectionName());
+    const QStringList sendable = SearchRun::sendableControls(m_request.controlOids);
+    const std::optional<QStringList> controls = sendable.isEmpty() ? std::nullopt : std::optional(sendable);
+    const int maxResults = mainMaxResults();
+    const auto browser = m_browser;
+    const quint64 number = ++m_readNumber;
+    util::runThenCallback(
+        this,
+        [browser, dn, attributes, controls, maxResults] {
+            return browser::EntryReader::read(browser, dn, attributes, controls, maxResults);
+        },
+        [this, number, done = std::move(done)](browser::EntryReader::Result result) {
+            if (number != m_readNumber)
+                return;  // a later selection wins
+            if (result.error)
+                m_browser->displayError(*result.error, QStringLiteral("Error Occured"), QStringLiteral("Error Occured"));
+            // The rows the tab's view menu chose (all, required, with values).
+            const auto *view = viewOf(this);
+            const auto filter = view ? view->currentFilter() : browser::ui::OmbrelBrowserView::RowFilter::All;
+            QList<browser::OmbrelAttribute> shown;
+            for (const browser::OmbrelAttribute &row : std::as_const(result.rows)) {
+                if (browser::ui::OmbrelBrowserView::keepsRow(filter, row))
+                    shown.append(row);
+            }
+            m_table->setRows(shown);
+            if (auto *window = shell::ui::OmbrelMainAppWindow::instance(); window && window->middleLabel())
+                window->middleLabel()->setText(result.statusText());
+            if (done)
+                done();
+            Q_EMIT entryShown();
+        });
+}
+
+void SearchResultTab::treeExpandItem(const QModelIndex &item)
+{
+    if (!item.isValid() || !m_browser || m_levelLoad
+        || m_model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool())
+        return;
+    m_tree->collapse(item);
+    const QString filter = m_browser->defaultSearchFilter().isEmpty() ? QStringLiteral("(objectClass=*)")
+                                                                       : m_browser->defaultSearchFilter();
+    const LevelReader::Request request =
+        levelRequest(m_browser, m_model->itemData(item, QStringLiteral("childDn")).toString(), 1, filter,
+                     mainMaxResults(), m_request.controlOids);
+    browser::ui::LevelLoadOperation::Status status;
+    QPointer<SearchResultTab> self(this);
+    status.right = [self](const QString &text) {
+        if (self)
+            self->setMainStatus(text, false);
+    };
+    status.left = [](const QString &text, bool red) {
+        if (auto *window = shell::ui::OmbrelMainAppWindow::instance(); window && window->leftLabel()) {
+            window->leftLabel()->setText(text);
+            QPalette palette = window->leftLabel()->palette();
+            palette.setColor(QPalette::Text, red ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
+            window->leftLabel()->setPalette(palette);
+        }
+    };
+    auto *operation = new browser::ui::LevelLoadOperation(this, m_browser, m_model, item, request, 800, status);
+    m_levelLoad = operation;
+    connect(operation, &browser::ui::LevelLoadOperation::finished, this,
+            [this](const QPersistentModelIndex &done, int children) {
+                m_levelLoad = nullptr;
+                if (done.isValid() && children > 0)
+                    m_tree->expand(done);
+            });
+    operation->start();
 }
 
 // ---- where result tabs are shown ------------------------------------------------------

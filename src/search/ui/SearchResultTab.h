@@ -1,65 +1,123 @@
 #pragma once
 
 #include "search/SearchRun.h"
+#include "browser/ui/LevelLoadOperation.h"
+#include "util/misc/LdapItem.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
-class QTableWidget;
-class QTreeWidget;
+class QModelIndex;
+class QPushButton;
 class QTabWidget;
+class QTreeView;
 
 namespace ombrel::browser {
 class OmbrelBrowser;
+class LevelReader;
+}
+namespace ombrel::browser::ui {
+class AttributeTableView;
+class EntryTreeModel;
+class LevelLoadOperation;
 }
 
 namespace ombrel::search::ui {
 
-// The result of one search of a browser tab: the entries found on the left (under a root
-// item for the search base, "RootDSE" for an empty one) and the attributes of the selected
-// entry on the right, with the count below. The search runs on a worker over the browser's
-// own session, taken when the tab is made; results that arrive after the tab closed are
-// dropped.
+// The result of one search of a browser tab, laid out like the tab's Table View: on the left
+// the tab's entry tree under a "Search Results" root with one item per entry found (full DNs,
+// expandable below like any tree item), on the right the tab's attribute table showing the
+// selected entry. The search reads the tree's attributes only, paged like the tree's levels;
+// the table reads an entry when it is selected. All work runs on the browser's own session,
+// taken when the tab is made; results that arrive after the tab closed are dropped.
 class SearchResultTab : public QWidget
 {
     Q_OBJECT
 public:
+    struct Outcome
+    {
+        QList<util::misc::LdapItem> entries;   // sorted as the tree shows them
+        std::optional<int> sizeLimitAt;        // entries read when the server's size limit hit
+        bool cancelled = false;
+        int resultCode = 0;                    // 0 unless the search itself failed
+        QString error;                         // the message for the user, with the server's text
+        bool sizeLimitExceeded() const { return sizeLimitAt.has_value(); }
+    };
+
+    // The root text and tab caption after a search of n entries. The root reads the tab's
+    // caption (trimmed) + " (n)", or "Search Results(n)" when the tab has no caption; the tab
+    // caption becomes "  <caption> (n)  ", which "Close All Search Tabs" recognises.
+    struct Captions
+    {
+        QString rootText;
+        QString tabCaption;
+    };
+    static Captions countCaptions(int count, const QString &tabCaption);
+
     SearchResultTab(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &title,
                     const SearchRun::Request &request, QWidget *parent = nullptr);
-    // Breaks off a search still running.
+    // Breaks off a search or level read still running.
     ~SearchResultTab() override;
 
     QString title() const { return m_title; }
     const SearchRun::Request &request() const { return m_request; }
     std::shared_ptr<browser::OmbrelBrowser> browser() const { return m_browser; }
     bool isFinished() const { return m_finished; }
-    const SearchRun::Outcome &outcome() const { return m_outcome; }
+    const Outcome &outcome() const { return m_outcome; }
 
-    QTreeWidget *tree() const { return m_tree; }
-    QTableWidget *table() const { return m_table; }
+    QTreeView *tree() const { return m_tree; }
+    browser::ui::EntryTreeModel *model() const { return m_model; }
+    browser::ui::AttributeTableView *table() const { return m_table; }
     QLabel *statusLabel() const { return m_status; }
+    // Breaks off the search while it runs ("   Cancel   ", hidden once the search ended).
+    QPushButton *cancelButton() const { return m_cancel; }
+    // The "Search Results" item.
+    QModelIndex rootItem() const;
+    // The entry item of the DN (letter case ignored); invalid when the search did not find it.
+    QModelIndex findDn(const QString &dn) const;
+
+    // Reads the entry of the item into the attribute table (the search root is left alone);
+    // done: after the rows are in.
+    void setTableViewerInput(const QModelIndex &item, std::function<void()> done = {});
+    // Reads the level below an entry item on its first expansion.
+    void treeExpandItem(const QModelIndex &item);
+    browser::ui::LevelLoadOperation *runningLevelLoad() const { return m_levelLoad.data(); }
 
     // "n Items" (" Item" for one), with " - Size Limit Exceeded" when the limit cut the list.
     static QString countText(int count, bool sizeLimitExceeded);
 
 Q_SIGNALS:
     void finished();
+    // The rows of a selected entry are in the table.
+    void entryShown();
 
 private:
-    void showOutcome(SearchRun::Outcome outcome);
-    void showEntry(int index);
+    void showOutcome(Outcome outcome);
+    void markSizeLimit(int count);
+    void showSelectionStatus();
+    QTabWidget *folder() const;
+    void setMainStatus(const QString &text, bool red);
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;
     QString m_title;
     SearchRun::Request m_request;
-    SearchRun::Outcome m_outcome;
+    Outcome m_outcome;
     bool m_finished = false;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    QTreeWidget *m_tree = nullptr;
-    QTableWidget *m_table = nullptr;
+    std::shared_ptr<browser::LevelReader> m_reader;
+    QTreeView *m_tree = nullptr;
+    browser::ui::EntryTreeModel *m_model = nullptr;
+    browser::ui::AttributeTableView *m_table = nullptr;
     QLabel *m_status = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPointer<browser::ui::LevelLoadOperation> m_levelLoad;
+    quint64 m_readNumber = 0;
 };
 
 // Where result tabs are shown: the registered host (the connection tab's inner tab folder),
@@ -73,7 +131,7 @@ public:
     using Host = std::function<QTabWidget *(const std::shared_ptr<browser::OmbrelBrowser> &browser, SearchResultTab *tab)>;
     static void setHost(Host host);
 
-    // Makes a result tab for the browser, starts its search and shows it selected.
+    // Makes a result tab for the browser, shows it selected and starts its search.
     static SearchResultTab *open(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &title,
                                  const SearchRun::Request &request);
     // The tab folder that got the connection's last result tab (nullptr when none).
