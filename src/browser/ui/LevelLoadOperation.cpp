@@ -71,6 +71,7 @@ void LevelLoadOperation::start()
             m_model->removeChildren(m_item);
         m_model->setItemData(m_item, QStringLiteral("HasEmptyChilds"), false);
     }
+    m_sessionAtStart = m_browser->getConn();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_bar->setValue(1);
     QTimer::singleShot(m_delayMs, this, [this] {
@@ -162,7 +163,10 @@ void LevelLoadOperation::done(const LevelReader::Result &result, const QString &
         if (children > 0 && m_status.right)
             m_status.right(QStringLiteral("%1 Items").arg(children));
     }
-    if (result.failure)
+    const bool staleSession = m_browser->getConn() != m_sessionAtStart;
+    if (staleSession) {
+        // The read ran on a session the tab has since replaced: its failure is no news.
+    } else if (result.failure)
         m_browser->displayError(*result.failure, QStringLiteral("Error"));
     else if (!result.readErrors.isEmpty())
         m_browser->displayError(result.readErrors.first(), QStringLiteral("Error"));

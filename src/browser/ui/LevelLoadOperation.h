@@ -13,6 +13,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace ombrel::ldap {
+class LDAPConnection;
+}
 namespace ombrel::browser {
 class OmbrelBrowser;
 }
@@ -73,6 +76,9 @@ private:
     bool m_useCache = false;
     bool m_ended = false;
     std::shared_ptr<LevelReader> m_reader;
+    // The tab's session when the read started: a failure after the tab moved to another
+    // session (a reconnect) belongs to the closed one and is not reported.
+    std::shared_ptr<ldap::LDAPConnection> m_sessionAtStart;
     QLabel *m_message;
     QProgressBar *m_bar;
     QLabel *m_entryLine;

@@ -320,12 +320,15 @@ void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<
     }
     const auto browser = m_browser;
     const quint64 number = ++m_readNumber;
+    // A read that fails after the tab moved to another session (a reconnect) failed on the
+    // closed one: its error is not reported.
+    const auto sessionAtStart = m_browser->getConn();
     util::runThenCallback(
         this, [browser, dn, attributes, maxResults] { return EntryReader::read(browser, dn, attributes, std::nullopt, maxResults); },
-        [this, number, done = std::move(done)](EntryReader::Result result) {
+        [this, number, sessionAtStart, done = std::move(done)](EntryReader::Result result) {
             if (number != m_readNumber)
                 return;  // a later selection wins
-            if (result.error)
+            if (result.error && m_browser->getConn() == sessionAtStart)
                 m_browser->displayError(*result.error, QStringLiteral("Error Occured"),
                                         QStringLiteral("Error Occured"));
             m_allRows = result.rows;
