@@ -4,6 +4,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
+#include "browser/properties/ui/PropertyDialogCommands.h"
 #include "cert/CertManager.h"
 #include "jacob/WinFunctions.h"
 #include "progressmonitor/DirectoryServices.h"
@@ -135,6 +136,7 @@ int main(int argc, char **argv)
         return services;
     });
     browser::ui::registerBrowserCommands();
+    browser::properties::ui::registerPropertyDialogs();
     // A browser on Active Directory learns the logged-on user from the domain integration.
     browser::OmbrelBrowser::setLoggedOnUserSource([] {
         return browser::OmbrelBrowser::LoggedOnUser{jacob::WinFunctions::getUserFullDNOfLoggedInUser(),
