@@ -81,8 +81,7 @@ void openEntryProperties(OmbrelBrowserView &view, const QString &dn)
                 entry.entryType = editors::add::util::CreateAttributeList::getEntryTypeFromAttributeArray(result.rows);
             if (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory())
                 entry.primaryGroupId = editors::add::util::CreateAttributeList::getPrimaryGroupId(result.rows);
-            EntryPropertiesDialog dialog(guard->window(), entry, browser);
-            openAndWait(dialog);
+            openAndWait(new EntryPropertiesDialog(guard->window(), entry, browser));
         });
 }
 
@@ -120,14 +119,14 @@ void openAttributeProperties(OmbrelBrowserView &view, const QString &attributeNa
         if (const auto schema = browser->getSchemaSingleton())
             properties = AttributePropertiesDialog::propertiesOf(*schema, name);
     }
-    AttributePropertiesDialog dialog(view.window(), *row, view.tableEntryDn(), properties, browser);
-    dialog.exec();
+    // Modal, as the table's menu expects; made with new so that a parent closing meanwhile
+    // cannot delete it twice.
+    openAndWait(new AttributePropertiesDialog(view.window(), *row, view.tableEntryDn(), properties, browser), true);
 }
 
 void openOperationalAttributes(OmbrelBrowserView &view)
 {
-    operationalattributes::ui::OperationalAttributesDialog dialog(view.browser(), view.window());
-    openAndWait(dialog);
+    openAndWait(new operationalattributes::ui::OperationalAttributesDialog(view.browser(), view.window()));
 }
 
 void registerPropertyDialogs()
