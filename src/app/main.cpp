@@ -11,6 +11,7 @@
 #include "cert/ui/ProgramInteraction.h"
 #include "connection/ui/AutoConnectDialog.h"
 #include "connection/ui/ConnectionCommands.h"
+#include "editors/add/ui/AttributeDialogs.h"
 #include "export/ui/ImportCommands.h"
 #include "search/ui/SearchCommands.h"
 #include "shell/DemoDirectory.h"
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
     });
     browser::ui::registerBrowserCommands();
     browser::properties::ui::registerPropertyDialogs();
+    // "Add New Attributes", "Add/Remove objectClass" and the table's removal of object classes.
+    editors::add::ui::registerAttributeDialogs();
     // A browser on Active Directory learns the logged-on user from the domain integration.
     browser::OmbrelBrowser::setLoggedOnUserSource([] {
         return browser::OmbrelBrowser::LoggedOnUser{jacob::WinFunctions::getUserFullDNOfLoggedInUser(),
