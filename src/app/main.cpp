@@ -143,7 +143,13 @@ int main(int argc, char **argv)
     // A browser on Active Directory learns the logged-on user from the domain integration.
     browser::OmbrelBrowser::setLoggedOnUserSource([] {
         return browser::OmbrelBrowser::LoggedOnUser{jacob::WinFunctions::getUserFullDNOfLoggedInUser(),
-                                                    jacob::WinFunctions::getDomainName()};
+                                                    jacob::WinFunctions::getDomainName(),
+                                                    jacob::WinFunctions::getLoggedOnDomainController()};
+    });
+    browser::OmbrelBrowser::setDomainControllerSource([] {
+        return browser::OmbrelBrowser::DomainControllerPaths{
+            jacob::WinFunctions::getLoggedOnDomainController().value_or(QString()),
+            jacob::WinFunctions::getLDAPDC(QString())};
     });
 
     shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);

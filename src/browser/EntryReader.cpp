@@ -8,6 +8,7 @@
 #include "singletons/SchemaSingleton.h"
 #include "util/CommonUtil.h"
 #include "util/DateConverter.h"
+#include "util/PasswordDescription.h"
 #include "util/SidGuidConverter.h"
 
 #include <QRegularExpression>
@@ -40,13 +41,7 @@ std::optional<QStringList> EntryReader::removeReportMarkers(const std::optional<
 
 QString EntryReader::passwordDescription(const QByteArray &raw)
 {
-    if (raw.isEmpty())
-        return QString();
-    const QString text = QString::fromUtf8(raw);
-    const int close = text.indexOf(QLatin1Char('}'), 1);
-    if (!text.startsWith(QLatin1Char('{')) || close < 0)
-        return QStringLiteral("Plain text password");
-    return QStringLiteral("%1 hashed password").arg(text.mid(1, close - 1));
+    return util::PasswordDescription::describe(raw);
 }
 
 void EntryReader::fillValue(OmbrelAttribute &row, const QString &editorName, const QByteArray &raw,

@@ -54,7 +54,7 @@ public:
     // The table text of one value by its editor name, and the bytes the row keeps.
     static void fillValue(OmbrelAttribute &row, const QString &editorName, const QByteArray &raw,
                           const std::shared_ptr<ldap::LDAPConnection> &session, const QString &connectionName);
-    // The description a password value shows instead of its text.
+    // The description a password value shows instead of its text (util::PasswordDescription).
     static QString passwordDescription(const QByteArray &raw);
 };
 

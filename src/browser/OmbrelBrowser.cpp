@@ -37,6 +37,7 @@ namespace {
 
 QMutex loggedOnUserLock;
 OmbrelBrowser::LoggedOnUserSource loggedOnUserSource;
+OmbrelBrowser::DomainControllerSource domainControllerSource;
 
 bool same(const QString &a, const char *b)
 {
@@ -165,6 +166,46 @@ void OmbrelBrowser::setLoggedOnUserSource(LoggedOnUserSource source)
     loggedOnUserSource = std::move(source);
 }
 
+void OmbrelBrowser::setDomainControllerSource(DomainControllerSource source)
+{
+    QMutexLocker lock(&loggedOnUserLock);
+    domainControllerSource = std::move(source);
+}
+
+QStringList OmbrelBrowser::getDomainControllersName()
+{
+    DomainControllerSource source;
+    {
+        QMutexLocker lock(&loggedOnUserLock);
+        source = domainControllerSource;
+    }
+    if (!source)
+        return {};
+    const DomainControllerPaths found = source();
+    const qsizetype dot = found.loggedOnController.indexOf(QLatin1Char('.'));
+    const QString suffix = dot < 0 ? QString() : found.loggedOnController.mid(dot);
+    static const QString placeholder = QStringLiteral("##42#");
+    QStringList names;
+    for (const QStringList &row : found.adsPaths) {
+        for (const QString &path : row) {
+            // "LDAP://CN=NTDS Settings,CN=DC1,CN=Servers,..." gives "CN=DC1"; an escaped comma
+            // belongs to its RDN.
+            QString rest = path;
+            rest.replace(QLatin1String("\\,"), placeholder);
+            if (rest.contains(QLatin1Char(',')))
+                rest = rest.mid(rest.indexOf(QLatin1Char(',')) + 1);
+            if (rest.contains(QLatin1Char(',')))
+                rest = rest.left(rest.indexOf(QLatin1Char(',')));
+            rest.replace(placeholder, QLatin1String(","));
+            rest += suffix;
+            if (rest.contains(QLatin1Char('=')))
+                rest = rest.mid(rest.indexOf(QLatin1Char('=')) + 1);
+            names << rest.toLower();
+        }
+    }
+    return names;
+}
+
 std::shared_ptr<OmbrelBrowser> OmbrelBrowser::create(ConnectionDOPtr connectionDO, SessionPtr conn,
                                                      bool certGuiShowed, bool ignoreAutoDetection)
 {
@@ -207,8 +248,19 @@ OmbrelBrowser::SessionPtr OmbrelBrowser::getConn() const
 
 void OmbrelBrowser::setConn(SessionPtr conn)
 {
-    QMutexLocker lock(&m_mutex);
-    m_conn = std::move(conn);
+    // A new session (a reconnect, another domain controller) brings its own certificate, or
+    // none over a plain connection: the TLS item follows it.
+    std::optional<QByteArray> certificate;
+    if (conn) {
+        const QList<QByteArray> chain = conn->getPeerCertificateChain();
+        certificate = chain.isEmpty() ? QByteArray() : chain.first();
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_conn = std::move(conn);
+    }
+    if (certificate && *certificate != cert())
+        setCert(*certificate);
 }
 
 OmbrelBrowser::ConnectionDOPtr OmbrelBrowser::getConnectionDO() const
@@ -425,6 +477,25 @@ QString OmbrelBrowser::subStringGetDomainFromConf(const QString &configurationDn
     return QLatin1Char('.') + parent;
 }
 
+QString OmbrelBrowser::domainSuffixFromConf(const QString &configurationDn, const QString &loggedOnController,
+                                            const QString &hostName)
+{
+    const qsizetype controllerDot = loggedOnController.indexOf(QLatin1Char('.'));
+    const qsizetype hostDot = hostName.indexOf(QLatin1Char('.'));
+    if (controllerDot >= 0 && hostDot >= 0) {
+        const QString controllerSuffix = loggedOnController.mid(controllerDot);
+        if (controllerSuffix.compare(hostName.mid(hostDot), Qt::CaseInsensitive) == 0)
+            return controllerSuffix;
+    }
+    if (configurationDn.isEmpty() || !configurationDn.contains(QLatin1Char(',')))
+        return configurationDn;
+    if (configurationDn.contains(QLatin1String("\\,")))
+        return subStringGetDomainFromConf(configurationDn);
+    QString suffix = configurationDn.mid(configurationDn.indexOf(QLatin1Char(','))).toLower();
+    suffix.replace(QLatin1String(",dc="), QLatin1String("."));
+    return suffix;
+}
+
 QString OmbrelBrowser::listToString(const std::optional<QStringList> &list)
 {
     return list ? list->join(QLatin1Char(',')) : QStringLiteral("");
@@ -513,6 +584,7 @@ void OmbrelBrowser::readLoggedOnUser()
         QMutexLocker lock(&m_mutex);
         m_adComputerDN = user.userDn;
         m_adComputerDomain = user.domainName;
+        m_loggedOnDomainController = user.domainController;
     } catch (const std::exception &e) {
         qCWarning(util::lcLdap, "logged-on user: %s", e.what());
     }
@@ -820,7 +892,14 @@ QStringList OmbrelBrowser::ChildListForADDC()
                 }
             }
             for (const QString &configuration : std::as_const(configurations)) {
-                const QString suffix = subStringGetDomainFromConf(configuration);
+                QString controller;
+                {
+                    QMutexLocker lock(&m_mutex);
+                    controller = m_loggedOnDomainController.value_or(QString());
+                }
+                const ConnectionDOPtr definition = getConnectionDO();
+                const QString suffix =
+                    domainSuffixFromConf(configuration, controller, definition ? definition->getHostName() : QString());
                 {
                     QMutexLocker lock(&m_mutex);
                     m_dcLastPart = suffix;

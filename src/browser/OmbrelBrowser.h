@@ -61,10 +61,27 @@ public:
     {
         std::optional<QString> userDn;
         std::optional<QString> domainName;
+        // The DNS name of the domain controller the user logged on at.
+        std::optional<QString> domainController = std::nullopt;
     };
     using LoggedOnUserSource = std::function<LoggedOnUser()>;
     // The integration layer registers its answer here; without one the user is in no domain.
     static void setLoggedOnUserSource(LoggedOnUserSource source);
+
+    // The domain controllers the integration layer lists for the logged-on user's domain:
+    // the controller the user logged on at (its DNS name) and the ADsPath rows of the
+    // controllers' settings objects.
+    struct DomainControllerPaths
+    {
+        QString loggedOnController;
+        QList<QStringList> adsPaths;
+    };
+    using DomainControllerSource = std::function<DomainControllerPaths()>;
+    static void setDomainControllerSource(DomainControllerSource source);
+    // The host names of the logged-on user's domain controllers, lower-cased: per ADsPath
+    // the first RDN of its parent DN (escaped commas kept as plain commas) with the logged-on
+    // controller's domain suffix, the text after the first "=". Empty without a source.
+    static QStringList getDomainControllersName();
 
     // Makes the browser of a new connection: loads the schema and tests for Active Directory
     // (and, when that is false, for AD LDS) on the given session, then adds the browser to
@@ -161,6 +178,13 @@ public:
     // The DNS suffix of a configuration naming context: its parent DN, lower-cased, with
     // ",dc=" as "." (and the leading "dc=" dropped), starting with ".".
     static QString subStringGetDomainFromConf(const QString &configurationDn);
+    // The domain suffix of the controllers listed under a configuration naming context: when
+    // the logged-on user's controller and the connection's host share their text from the
+    // first "." on (letter case ignored), the controller's; otherwise the DN without a comma
+    // unchanged, else its text from the first comma on, lower-cased, ",dc=" made "."; a DN
+    // with an escaped comma as subStringGetDomainFromConf reads it.
+    static QString domainSuffixFromConf(const QString &configurationDn, const QString &loggedOnController,
+                                        const QString &hostName);
     static QString listToString(const std::optional<QStringList> &list);
 
     // The host name of the connection after its first "." (the host name without one).
@@ -303,6 +327,7 @@ private:
     std::optional<bool> m_redHat;
     std::optional<QString> m_adComputerDN;
     std::optional<QString> m_adComputerDomain;
+    std::optional<QString> m_loggedOnDomainController;
 
     std::optional<QStringList> m_adDomainArrayList;
     std::optional<QString> m_adSchemaContainerName;

@@ -1,6 +1,7 @@
 #include "LdapModificationProgress.h"
 
 #include "ldap/LDAPConnection.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/PasswordValueMasker.h"
 
 namespace ombrel::progressmonitor {
@@ -33,9 +34,10 @@ QString LdapModificationProgress::attributeText(const ldap::LDAPAttribute &attri
     QString text = QStringLiteral("LDAPAttribute: {type='") + attribute.getName() + QLatin1Char('\'');
     const QList<QByteArray> &values = attribute.getByteValueArray();
     if (!values.isEmpty()) {
-        // A password never reaches a log: its values are shown masked.
-        const bool secret = util::PasswordValueMasker::builtInPasswordAttributes().contains(attribute.getBaseName(),
-                                                                                           Qt::CaseInsensitive);
+        // A password never reaches a log: its values are shown masked, also those of an
+        // attribute the user bound to a password editor.
+        const bool secret = singletons::ReadWriteFileSingleton::passwordAttributes().contains(attribute.getBaseName(),
+                                                                                             Qt::CaseInsensitive);
         QStringList shown;
         for (const QByteArray &v : values)
             shown.append(secret ? util::PasswordValueMasker::mask : QString::fromUtf8(v));

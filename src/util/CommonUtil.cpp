@@ -11,6 +11,7 @@
 #include "util/ADTimestamp.h"
 #include "util/Clock.h"
 #include "util/DateConverter.h"
+#include "util/PasswordDescription.h"
 #include "util/SidGuidConverter.h"
 #include "util/SortedStringsAndNumbers.h"
 #include "util/LogCategories.h"
@@ -126,7 +127,8 @@ QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ld
                     else
                         row.value = text;
                 } else if (editor == QLatin1String("Password Editor")) {
-                    row.value = QString::fromUtf8(bytes);
+                    // A report cell never shows a stored password, only what kind it is.
+                    row.value = PasswordDescription::describe(bytes);
                 } else {
                     const QString text = QString::fromUtf8(bytes);
                     row.value = text;

@@ -21,12 +21,14 @@
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/colouring/CTextTools.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace ombrel;
@@ -278,6 +281,44 @@ private Q_SLOTS:
         QVERIFY(ended.wait(20000));
         QCOMPARE(dialog->table()->rowCount(), 1);
         dialog->close();
+    }
+
+    // Browse opens in the folder the program's file dialogs use, proposing the file in the
+    // combo, with the dialog's own filter; a cancel changes nothing. The log pane is coloured.
+    void browseStartsInTheSavedFolder()
+    {
+        const QString folder = files.filePath(QStringLiteral("dialogs"));
+        QVERIFY(QDir().mkpath(folder));
+        Store::preferences().saveDialog = folder;
+        QStringList asked;
+        QString answer;
+        export_::ui::ImportDialogBase::setFileChooser(
+            [&](QWidget *, const QString &title, const QString &start, const QString &filters) {
+                asked << title << start << filters;
+                return answer;
+            });
+        auto ldif = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), QStringLiteral("/elsewhere/in.ldif"));
+        QVERIFY(ldif);
+        QVERIFY(ldif->pane()->document()->findChild<sql::colouring::CTextTools *>());
+        QTest::mouseClick(ldif->browseButton(), Qt::LeftButton);
+        QCOMPARE(asked, (QStringList{"   Open File   ", QDir(folder).filePath("in.ldif"),
+                                     "Ldif File(*.ldif);;All Files (*.*)"}));
+        QCOMPARE(ldif->fileCombo()->currentText(), QStringLiteral("/elsewhere/in.ldif"));
+        answer = QDir(folder).filePath(QStringLiteral("chosen.ldif"));
+        QTest::mouseClick(ldif->browseButton(), Qt::LeftButton);
+        QCOMPARE(ldif->fileCombo()->currentText(), answer);
+        ldif->close();
+
+        asked.clear();
+        answer.clear();
+        auto sql = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), QString());
+        QVERIFY(sql);
+        sql->fileCombo()->setEditText(QString());
+        QTest::mouseClick(sql->browseButton(), Qt::LeftButton);
+        QCOMPARE(asked, (QStringList{"   Open File   ", folder, "Sql File(*.sql);;All Files (*.*)"}));
+        sql->close();
+        export_::ui::ImportDialogBase::setFileChooser({});
+        Store::preferences().saveDialog.clear();
     }
 
     void sqlImportSkipAllErrors()

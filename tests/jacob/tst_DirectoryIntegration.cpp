@@ -110,6 +110,13 @@ private Q_SLOTS:
         QCOMPARE(rows.first().first().toLower(), expected.toLower());
         QCOMPARE(connection::ui::AutoConnectDialog::controllerNames(rows, ad.dcHostName()),
                  QStringList{ad.dcHostName().toLower()});
+        // The same names as a connection tab lists them for the logged-on user's domain.
+        browser::OmbrelBrowser::setDomainControllerSource([] {
+            return browser::OmbrelBrowser::DomainControllerPaths{
+                WinFunctions::getLoggedOnDomainController().value_or(QString()), WinFunctions::getLDAPDC(QString())};
+        });
+        QCOMPARE(browser::OmbrelBrowser::getDomainControllersName(), QStringList{ad.dcHostName().toLower()});
+        browser::OmbrelBrowser::setDomainControllerSource({});
 
         // The same query through the automation wrappers.
         ado::Connection connection;
@@ -207,7 +214,7 @@ private Q_SLOTS:
         dialog.show();
         QCOMPARE(dialog.windowTitle(), "Connect to Domain");
         QCOMPARE(dialog.titleLabel()->text(), "Connect to " + ad.dnsDomain() + "?");
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.listing(), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.listing(), 30000);
         QCOMPARE(dialog.hostNameText()->currentText(), ad.dcHostName().toLower());
         QVERIFY(!dialog.connectButton()->isEnabled());
         dialog.passwordText()->setText(ad.userPassword());
@@ -215,7 +222,11 @@ private Q_SLOTS:
         QCOMPARE(dialog.sslConnectionButton()->text(), "  Connect Using SSL/TLS  ");
 
         QTest::mouseClick(dialog.connectButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!interaction->notes().isEmpty(), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(!interaction->notes().isEmpty(), 30000);
+        // The error is reported from the worker before the dialog hears that the attempt
+        // ended; a click in between is ignored (an attempt is still running). Wait until the
+        // dialog offers its buttons again, as a user sees it.
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.sslConnectionButton()->isEnabled(), 30000);
         QCOMPARE(definition->getPort(), "389");
         QCOMPARE(interaction->notes().first().title, "Connection Error");
         QVERIFY(dialog.isVisible());
@@ -224,7 +235,7 @@ private Q_SLOTS:
         // TLS on 636 to the controller by its name: the connection opens and, made for this
         // offer, is saved now.
         QTest::mouseClick(dialog.sslConnectionButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
         QCOMPARE(definition->getPort(), "636");
         QVERIFY(definition->isSsl());
         QCOMPARE(definition->getBindDN(), ad.userDn());

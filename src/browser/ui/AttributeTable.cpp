@@ -4,8 +4,11 @@
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/IgnoreCaseComparator.h"
+#include "valueeditor/AttributeModifications.h"
+#include "valueeditor/ui/BinaryValueEditors.h"
 #include "valueeditor/ui/CellEditor.h"
 #include "valueeditor/ui/CellEditorFactory.h"
+#include "valueeditor/ui/DialogCellEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +16,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QItemSelectionModel>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace ombrel::browser::ui {
 
@@ -31,7 +38,44 @@ void AttributeTableModel::setRows(const QList<OmbrelAttribute> &rows)
 {
     beginResetModel();
     m_rows = rows;
+    m_markedRow = -1;
     endResetModel();
+}
+
+void AttributeTableModel::insertRowsAt(int r, const QList<OmbrelAttribute> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    r = std::clamp(r, 0, int(m_rows.size()));
+    beginInsertRows({}, r, r + int(rows.size()) - 1);
+    for (int i = 0; i < rows.size(); ++i)
+        m_rows.insert(r + i, rows.at(i));
+    if (m_markedRow >= r)
+        m_markedRow += int(rows.size());
+    endInsertRows();
+}
+
+void AttributeTableModel::removeRowAt(int r)
+{
+    if (r < 0 || r >= m_rows.size())
+        return;
+    beginRemoveRows({}, r, r);
+    m_rows.removeAt(r);
+    if (m_markedRow == r)
+        m_markedRow = -1;
+    else if (m_markedRow > r)
+        --m_markedRow;
+    endRemoveRows();
+}
+
+void AttributeTableModel::setMarkedRow(int r)
+{
+    const int old = m_markedRow;
+    m_markedRow = r;
+    for (int changed : {old, r}) {
+        if (changed >= 0 && changed < m_rows.size())
+            Q_EMIT dataChanged(index(changed, 0), index(changed, ColumnCount - 1), {Qt::BackgroundRole});
+    }
 }
 
 QString AttributeTableModel::editorName(const OmbrelAttribute &row) const
@@ -86,6 +130,8 @@ QVariant AttributeTableModel::data(const QModelIndex &index, int role) const
             return {};
         }
     }
+    if (role == Qt::BackgroundRole && index.row() == m_markedRow)
+        return QApplication::palette().color(QPalette::Window);
     if (index.column() == NameColumn && role == Qt::ForegroundRole)
         return ReadWriteFileSingleton::getAttributeColor(r.getAttribute(), r.isRequired(), r.isNewValue(), connection);
     if (index.column() == NameColumn && role == Qt::FontRole) {
@@ -127,35 +173,115 @@ QWidget *ValueCellDelegate::createEditorFor(const QString &editorName, QWidget *
     return new QLineEdit(parent);
 }
 
+namespace {
+
+QString editorNameAt(const QObject *delegateParent, const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const AttributeTableView *>(delegateParent);
+    return view ? view->rowsModel()->editorName(view->rowAt(index.row())) : QString();
+}
+
+} // namespace
+
 QWidget *ValueCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                          const QModelIndex &index) const
 {
-    const auto *view = qobject_cast<const AttributeTableView *>(this->parent());
-    QString name;
-    if (view)
-        name = view->rowsModel()->editorName(view->rowAt(index.row()));
-    return createEditorFor(name, parent);
+    QWidget *editor = createEditorFor(editorNameAt(this->parent(), index), parent);
+    if (auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor)) {
+        // The value editors say themselves when a value is to be taken or dropped.
+        auto *self = const_cast<ValueCellDelegate *>(this);
+        QPointer<QWidget> guard(editor);
+        connect(cell, &valueeditor::ui::CellEditor::applyEditorValue, self, [self, guard] {
+            if (!guard)
+                return;
+            Q_EMIT self->commitData(guard);
+            Q_EMIT self->closeEditor(guard, QAbstractItemDelegate::NoHint);
+        });
+        connect(cell, &valueeditor::ui::CellEditor::cancelEditor, self, [self, guard] {
+            if (guard)
+                Q_EMIT self->closeEditor(guard, QAbstractItemDelegate::RevertModelCache);
+        });
+    }
+    return editor;
 }
 
 void ValueCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    const QString text = index.data(Qt::EditRole).toString();
-    if (auto *edit = qobject_cast<QLineEdit *>(editor))
-        edit->setText(text);
-    else if (auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor)) {
-        const auto *view = qobject_cast<const AttributeTableView *>(parent());
-        if (view && view->rowsModel()->editorName(view->rowAt(index.row())) == QLatin1String("Boolean Editor"))
+    const auto *view = qobject_cast<const AttributeTableView *>(parent());
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        edit->setText(index.data(Qt::EditRole).toString());
+        return;
+    }
+    auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor);
+    if (!cell)
+        return;
+    if (cell->isActivated())
+        return;  // already open: the model's refresh must not reset the editor
+    const QString name = editorNameAt(parent(), index);
+    if (qobject_cast<valueeditor::ui::RowValueEditor *>(cell) && view) {
+        // The byte editors work on the row: its bytes in, new bytes and text out.
+        cell->setValue(QVariant::fromValue(view->rowAt(index.row())));
+    } else {
+        // The stored text, not a readable date the Value column may show instead.
+        const QString text = view ? view->rowAt(index.row()).getValue().value_or(QString())
+                                  : index.data(Qt::EditRole).toString();
+        if (name == QLatin1String("Boolean Editor"))
             cell->setValue(valueeditor::ui::CellEditorFactory::booleanIndexOf(text));
         else
             cell->setValue(text);
-        cell->activate();
     }
+    cell->activate();
 }
 
-void ValueCellDelegate::setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const
+std::optional<OmbrelAttribute> ValueCellDelegate::editedRow(QWidget *editor, const QString &editorName,
+                                                            const OmbrelAttribute &oldRow)
 {
-    // Writing an edited value back to the directory is not part of this build: the cell
-    // keeps the value the server holds.
+    OmbrelAttribute row = oldRow;
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        row.value = edit->text();
+        return row;
+    }
+    auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor);
+    if (!cell || !cell->isValueValid())
+        return std::nullopt;
+    const QVariant value = cell->getValue();
+    if (qobject_cast<valueeditor::ui::RowValueEditor *>(cell)) {
+        if (value.metaType() != QMetaType::fromType<OmbrelAttribute>())
+            return std::nullopt;
+        return value.value<OmbrelAttribute>();
+    }
+    if (editorName == QLatin1String("Boolean Editor")) {
+        const std::optional<QString> text = valueeditor::ui::CellEditorFactory::booleanTextOf(value.toInt());
+        if (!text)
+            return std::nullopt;  // the empty entry changes nothing
+        row.value = *text;
+        row.binaryValue = text->toUtf8();  // a Boolean value travels as its bytes
+        return row;
+    }
+    if (!value.isValid())
+        return std::nullopt;
+    row.value = value.toString();
+    return row;
+}
+
+void ValueCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+{
+    auto *view = qobject_cast<AttributeTableView *>(parent());
+    if (!view || !index.isValid() || index.row() >= view->model()->rowCount())
+        return;
+    const OmbrelAttribute oldRow = view->rowAt(index.row());
+    const std::optional<OmbrelAttribute> newRow = editedRow(editor, view->rowsModel()->editorName(oldRow), oldRow);
+    if (newRow)
+        view->commitValue(oldRow, *newRow);
+}
+
+bool ValueCellDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // A dialog cell loses the focus to its own modal dialog: that is no end of the edit. The
+    // editor says itself when the dialog has given a value or was cancelled.
+    if (event->type() == QEvent::FocusOut && qobject_cast<valueeditor::ui::DialogCellEditor *>(object))
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -206,7 +332,9 @@ AttributeTableView::AttributeTableView(std::shared_ptr<OmbrelBrowser> browser, Q
     m_proxy = proxy;
     setModel(proxy);
     setItemDelegateForColumn(AttributeTableModel::ValueColumn, new ValueCellDelegate(this));
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    // A double click opens the Value cells through the table's menu (its double-click
+    // handler); a click on a selected Value cell opens it here.
+    setEditTriggers(QAbstractItemView::SelectedClicked);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(true);
@@ -221,6 +349,105 @@ const OmbrelAttribute &AttributeTableView::rowAt(int viewRow) const
 {
     const auto *proxy = static_cast<const QSortFilterProxyModel *>(m_proxy);
     return m_model->row(proxy->mapToSource(proxy->index(viewRow, 0)).row());
+}
+
+int AttributeTableView::sourceRow(int viewRow) const
+{
+    const auto *proxy = static_cast<const QSortFilterProxyModel *>(m_proxy);
+    return proxy->mapToSource(proxy->index(viewRow, 0)).row();
+}
+
+int AttributeTableView::viewRow(int sourceRow) const
+{
+    const auto *proxy = static_cast<const QSortFilterProxyModel *>(m_proxy);
+    return proxy->mapFromSource(m_model->index(sourceRow, 0)).row();
+}
+
+void AttributeTableView::reload(std::function<void()> done)
+{
+    if (m_reader)
+        m_reader(m_entryDn, std::move(done));
+    else if (done)
+        done();
+}
+
+QList<int> AttributeTableView::selectedViewRows() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<OmbrelAttribute> AttributeTableView::selectedRows() const
+{
+    QList<OmbrelAttribute> rows;
+    for (int r : selectedViewRows())
+        rows.append(rowAt(r));
+    return rows;
+}
+
+int AttributeTableView::selectionIndex() const
+{
+    const QList<int> rows = selectedViewRows();
+    if (rows.isEmpty())
+        return -1;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && rows.contains(current.row()))
+        return current.row();
+    return rows.first();
+}
+
+void AttributeTableView::selectViewRows(const QList<int> &viewRows, bool reveal)
+{
+    QItemSelection selection;
+    for (int r : viewRows) {
+        if (r >= 0 && r < model()->rowCount())
+            selection.select(model()->index(r, 0), model()->index(r, AttributeTableModel::ColumnCount - 1));
+    }
+    if (!viewRows.isEmpty() && viewRows.first() >= 0 && viewRows.first() < model()->rowCount())
+        selectionModel()->setCurrentIndex(model()->index(viewRows.first(), AttributeTableModel::NameColumn),
+                                          QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (reveal && !viewRows.isEmpty())
+        scrollTo(model()->index(viewRows.last(), 0));
+}
+
+void AttributeTableView::insertRowsBelow(int viewRow, const QList<OmbrelAttribute> &rows)
+{
+    const int at = viewRow < 0 ? 0 : sourceRow(viewRow) + 1;
+    m_model->insertRowsAt(at, rows);
+    QList<int> inserted;
+    for (int i = 0; i < rows.size(); ++i)
+        inserted.append(this->viewRow(at + i));
+    std::sort(inserted.begin(), inserted.end());
+    m_model->setMarkedRow(rows.isEmpty() ? -1 : at);
+    selectViewRows(inserted, true);
+}
+
+void AttributeTableView::removeViewRow(int viewRow)
+{
+    if (viewRow >= 0 && viewRow < model()->rowCount())
+        m_model->removeRowAt(sourceRow(viewRow));
+}
+
+void AttributeTableView::editSelectedValues()
+{
+    for (int r : selectedViewRows()) {
+        const QModelIndex value = model()->index(r, AttributeTableModel::ValueColumn);
+        selectionModel()->setCurrentIndex(value, QItemSelectionModel::NoUpdate);
+        if (edit(value, QAbstractItemView::AllEditTriggers, nullptr))
+            return;  // one editor at a time
+    }
+}
+
+void AttributeTableView::commitValue(const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow)
+{
+    if (m_writeBack)
+        m_writeBack(oldRow, newRow);
 }
 
 std::array<int, 5> AttributeTableView::columnShares(int width, bool showSize, bool showType, bool showRequired)

@@ -8,7 +8,9 @@
 #include <QTableView>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace ombrel::browser {
 class OmbrelBrowser;
@@ -29,6 +31,14 @@ public:
     void setRows(const QList<OmbrelAttribute> &rows);
     const QList<OmbrelAttribute> &rows() const { return m_rows; }
     const OmbrelAttribute &row(int r) const { return m_rows.at(r); }
+    // Rows made in the table ("Add Another Value") go in at a position; unsaved rows that are
+    // deleted again leave it the same way.
+    void insertRowsAt(int r, const QList<OmbrelAttribute> &rows);
+    void removeRowAt(int r);
+    // The row shown with the widget-background colour (-1 for none); every other row has the
+    // table's own background.
+    void setMarkedRow(int r);
+    int markedRow() const { return m_markedRow; }
     // The text of the Value column: the readable date of a time attribute when the row keeps
     // one, else the value.
     QString valueText(const OmbrelAttribute &row) const;
@@ -44,10 +54,14 @@ public:
 private:
     std::shared_ptr<OmbrelBrowser> m_browser;
     QList<OmbrelAttribute> m_rows;
+    int m_markedRow = -1;
 };
 
 // The editing support of the Value column: the cell editor by the attribute's value-editor
-// name. What an edit writes back is left to the table's owner: until then nothing is changed.
+// name. The byte editors (password, image, file/hex, SID, GUID, certificate) are handed the
+// row itself; the others its text. A committed value that differs from the row's goes to the
+// table's write-back (AttributeTableView::setWriteBack); the row itself stays as the server
+// holds it until the table is read again.
 class ValueCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -56,10 +70,17 @@ public:
     // The cell editor for an editor name: a masked text field for "Password Text Editor",
     // the value editors' own editor where there is one, else a text field.
     static QWidget *createEditorFor(const QString &editorName, QWidget *parent);
+    // The row an editor's value makes of the old row; none when the editor changed nothing
+    // it can give (an invalid value, the Boolean editor's empty entry).
+    static std::optional<OmbrelAttribute> editedRow(QWidget *editor, const QString &editorName,
+                                                    const OmbrelAttribute &oldRow);
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
 };
 
 // An attribute table: sortable columns (ascending, descending, input order), Enter opens the
@@ -84,6 +105,37 @@ public:
     void setGridShown(bool shown) { setShowGrid(shown); }
     bool isEditing() const { return state() == EditingState; }
 
+    // The entry the rows belong to, and how the table reads it again (done runs once the new
+    // rows are in). Without a reader, reload only runs done.
+    QString entryDn() const { return m_entryDn; }
+    void setEntryDn(const QString &dn) { m_entryDn = dn; }
+    using Reader = std::function<void(const QString &dn, std::function<void()> done)>;
+    void setReader(Reader reader) { m_reader = std::move(reader); }
+    void reload(std::function<void()> done = {});
+    // A table of the report rows' edit dialog ("fromReport" = "TRUE").
+    bool fromReport() const { return m_fromReport; }
+    void setFromReport(bool fromReport) { m_fromReport = fromReport; }
+
+    // The selected view rows in table order, and their rows.
+    QList<int> selectedViewRows() const;
+    QList<OmbrelAttribute> selectedRows() const;
+    // The focused row when it is selected, else the first selected row; -1 for none.
+    int selectionIndex() const;
+    // Selects these view rows (the first becomes current) without scrolling unless reveal.
+    void selectViewRows(const QList<int> &viewRows, bool reveal);
+    // Inserts rows just below a view row and selects them; the first is marked.
+    void insertRowsBelow(int viewRow, const QList<OmbrelAttribute> &rows);
+    // Removes the view row of an unsaved row.
+    void removeViewRow(int viewRow);
+    // Opens the Value cell editor of the selected rows (the first that can open).
+    void editSelectedValues();
+
+    // What a committed Value cell edit does: old row as read, new row as edited.
+    using WriteBack = std::function<void(const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow)>;
+    void setWriteBack(WriteBack writeBack) { m_writeBack = std::move(writeBack); }
+    // The delegate's commit: hands the change to the write-back.
+    void commitValue(const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -92,8 +144,15 @@ protected:
 private:
     void shareWidth();
 
+    int sourceRow(int viewRow) const;
+    int viewRow(int sourceRow) const;
+
     AttributeTableModel *m_model;
     QAbstractItemModel *m_proxy;
+    QString m_entryDn;
+    Reader m_reader;
+    WriteBack m_writeBack;
+    bool m_fromReport = false;
     bool m_showSize = true;
     bool m_showType = true;
     bool m_showRequired = true;

@@ -2,11 +2,15 @@
 
 #include "AttributeTable.h"
 #include "BrowserCommandHooks.h"
+#include "AttributeTableEdits.h"
+#include "AttributeTableMenu.h"
 #include "EntryTreeModel.h"
 #include "LevelLoadOperation.h"
 #include "browser/EntryReader.h"
 #include "browser/OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
+#include "messagebox/Messages.h"
+#include "util/history/HistoryListener.h"
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "browser/OmbrelBrowser.h"
@@ -175,6 +179,13 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
         front.kind = Kind::SchemaView;
     } else if (front.tabText == tableViewCaption) {
         front.kind = m_attributeTable->hasFocus() ? Kind::EntryTable : Kind::EntryTree;
+        if (front.kind == Kind::EntryTable) {
+            QPointer<OmbrelBrowserView> self(const_cast<OmbrelBrowserView *>(this));
+            front.fillEditMenu = [self](QMenu *menu) {
+                if (self)
+                    AttributeTableMenu::setTableMenu(*self, self->m_attributeTable, menu);
+            };
+        }
         front.table = m_attributeTable->model();
         const QModelIndex current = m_entryTree->currentIndex();
         if (current.isValid())
@@ -267,7 +278,12 @@ void OmbrelBrowserView::setTableViewerInput(const QModelIndex &item, std::functi
     if (m_entryModel->itemData(item, QStringLiteral("WhatItem")).toString() != QLatin1String("Attribute")
         || m_entryModel->text(item).startsWith(QLatin1String("Search Results")))
         return;
-    const QString dn = m_entryModel->itemData(item, QStringLiteral("childDn")).toString();
+    setInputToCurrentTable(m_entryModel->itemData(item, QStringLiteral("childDn")).toString(), std::move(done));
+}
+
+void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<void()> done)
+{
+    m_attributeTable->setEntryDn(dn);
     const QStringList attributes = ReadWriteFileSingleton::getAllUserAttr(m_browser->connectionName());
     int maxResults = 0;
     try {
@@ -302,13 +318,48 @@ void OmbrelBrowserView::goUp()
 {
     const QModelIndex current = m_entryTree->currentIndex();
     if (!current.isValid()) {
-        QMessageBox::information(this, QStringLiteral("Select an Entry"), QStringLiteral("Please select an Entry"));
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Information,
+                                                QStringLiteral("Select an Entry"), QStringLiteral("Please select an Entry"));
         return;
     }
     const QModelIndex parent = current.parent();
     if (!parent.isValid())
         return;  // a top-level item has no parent to go to
     m_entryTree->setCurrentIndex(parent);
+}
+
+void OmbrelBrowserView::setRefreshForDomainChangeAD()
+{
+    const QModelIndex first = m_entryModel->index(0, 0);
+    if (!first.isValid() || !m_entryModel->itemData(first, QStringLiteral("AlreadyExpanded")).toBool())
+        return;
+    m_entryModel->setItemData(first, QStringLiteral("AlreadyExpanded"), false);
+    m_entryModel->removeChildren(first);
+    treeExpandItem(first);
+    setTableViewerInput(first);
+}
+
+void OmbrelBrowserView::addTreeItemToHistory(const QModelIndex &item, QObject *tableViewer)
+{
+    using util::history::ItemHistory;
+    if (!item.isValid())
+        return;
+    const ItemHistory record = ItemHistory::withTabItem(
+        QStringLiteral("Entry: ") + item.data().toString(), QPersistentModelIndex(item), m_tabFolder->currentWidget(),
+        0, tableViewer, m_browser, true);
+    auto &back = shell::OmbrelMainApp::backwardList();
+    if (const auto current = shell::OmbrelMainApp::currentHistory()) {
+        const qsizetype at = back.indexOf(*current);
+        if (at >= 0) {
+            back.move(at, 0);
+        } else {
+            util::history::HistoryListener::historyList().insert(record.text, *current);
+            if (back.size() > maxBackRecords - 1)
+                back.removeAt(maxBackRecords - 1);
+            back.prepend(*current);
+        }
+    }
+    shell::OmbrelMainApp::currentHistory() = record;
 }
 
 void OmbrelBrowserView::showGridLines(bool shown)
@@ -371,6 +422,11 @@ void OmbrelBrowserView::createTabItems()
     m_entryModel = new EntryTreeModel(this);
     m_entryTree->setModel(m_entryModel);
     m_attributeTable = new AttributeTableView(m_browser);
+    m_attributeTable->setReader([this](const QString &dn, std::function<void()> done) {
+        setInputToCurrentTable(dn, std::move(done));
+    });
+    AttributeTableMenu::setTableMenu(*this, m_attributeTable);
+    AttributeTableEdits::install(*this, m_attributeTable);
     table->addWidget(m_entryTree);
     table->addWidget(m_attributeTable);
     connect(m_entryTree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
@@ -415,7 +471,10 @@ void OmbrelBrowserView::createTabItems()
         auto browser = m_browser;
         util::runThenCallback(
             this, [browser] { return browser->ChildListForADDC(); },
-            [this](QStringList controllers) { Q_EMIT domainControllersRead(controllers); });
+            [this](QStringList controllers) {
+                m_dcListForAD = controllers;
+                Q_EMIT domainControllersRead(controllers);
+            });
     }
 
     m_browser->applyFirstOpenAttributeLists();
@@ -475,6 +534,7 @@ QWidget *OmbrelBrowserView::createSchemaTab()
             m_findAttributeSchema = false;
             return;
         }
+        addTreeItemToHistory(m_schemaTree->currentIndex(), m_schemaTable);
         showSchemaRows(item);
     });
     return sash;

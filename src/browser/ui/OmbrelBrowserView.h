@@ -84,8 +84,20 @@ public:
     // Reads the entry of the item into the attribute table (a schema or search root is left
     // alone); done: after the rows are in.
     void setTableViewerInput(const QModelIndex &item, std::function<void()> done = {});
+    // Reads the entry of that DN into the attribute table (its rows rebuilt, so editor
+    // bindings made meanwhile apply); done: after the rows are in.
+    void setInputToCurrentTable(const QString &dn, std::function<void()> done = {});
+    // The domain controllers of an Active Directory tab ("--Domain Controllers--" first) once
+    // read; none before.
+    std::optional<QStringList> dcListForAD() const { return m_dcListForAD; }
+    void setDcListForAD(const std::optional<QStringList> &list) { m_dcListForAD = list; }
     // "Up": selects the parent of the selected item; a top-level item stays as it is.
     void goUp();
+    // After a reconnect: reads the children of the entry tree's first root item again, when
+    // they had been read, and shows its entry; otherwise nothing.
+    void setRefreshForDomainChangeAD();
+    // Records a selected tree item ("Entry: " and its text) in the navigation history.
+    void addTreeItemToHistory(const QModelIndex &item, QObject *tableViewer);
     void showGridLines(bool shown);
     // What this tab shows in front, for the main window's Edit menu and printing.
     shell::ui::FrontView frontView() const;
@@ -202,6 +214,7 @@ private:
     QPointer<LevelLoadOperation> m_levelLoad;
     QList<OmbrelAttribute> m_allRows;
     quint64 m_readNumber = 0;
+    std::optional<QStringList> m_dcListForAD;
 };
 
 } // namespace ombrel::browser::ui

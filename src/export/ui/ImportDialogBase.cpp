@@ -3,12 +3,15 @@
 #include "browser/OmbrelBrowser.h"
 #include "log/LogListener.h"
 #include "shell/OmbrelMainApp.h"
+#include "preferences/Preferences.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/colouring/CTextTools.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -126,6 +129,8 @@ void ImportDialogBase::buildTableArea()
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
     m_pane = new QPlainTextEdit(m_sash);
+    // Success, warning and error words stand out in colour, as in a tab's Messages pane.
+    new sql::colouring::CTextTools(m_pane->document());
     m_sash->setStretchFactor(0, 3);
     m_sash->setStretchFactor(1, 1);
     layout->addWidget(m_sash);
@@ -160,9 +165,41 @@ void ImportDialogBase::setMessage(const QString &text, MessageType type)
     m_message->setPalette(palette);
 }
 
+namespace {
+ImportDialogBase::FileChooser &fileChooserSlot()
+{
+    static ImportDialogBase::FileChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void ImportDialogBase::setFileChooser(FileChooser chooser)
+{
+    fileChooserSlot() = std::move(chooser);
+}
+
+QString ImportDialogBase::browseStartPath() const
+{
+    // The folder the program's file dialogs use, with the file in the combo as the proposed
+    // name; without a remembered folder the combo's text as it stands.
+    const QString folder = singletons::ReadWriteFileSingleton::preferences().saveDialog;
+    const QString current = m_fileCombo->currentText();
+    if (folder.isEmpty())
+        return current;
+    const QString name = QFileInfo(current).fileName();
+    return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
 void ImportDialogBase::browse()
 {
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("   Open File   "), m_fileCombo->currentText());
+    // The statement import reads .sql files, the LDIF import .ldif files.
+    const QString filters = windowTitle().startsWith(QLatin1String("SQL"))
+                                ? QStringLiteral("Sql File(*.sql);;All Files (*.*)")
+                                : QStringLiteral("Ldif File(*.ldif);;All Files (*.*)");
+    const QString title = QStringLiteral("   Open File   ");
+    const QString start = browseStartPath();
+    const QString chosen = fileChooserSlot() ? fileChooserSlot()(this, title, start, filters)
+                                             : QFileDialog::getOpenFileName(this, title, start, filters);
     if (chosen.isEmpty())
         return;
     m_fileCombo->setEditText(chosen);

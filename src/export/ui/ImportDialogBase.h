@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -58,6 +59,14 @@ public:
     int errorCount() const { return m_errorCount; }
 
     void setMessage(const QString &text, MessageType type);
+
+    // Where Browse opens: the remembered file-dialog folder with the combo's file name.
+    QString browseStartPath() const;
+    // Tests answer Browse's file dialog here (parent, title, start path, filters); the
+    // chosen path or "" for a cancel.
+    using FileChooser = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
+    static void setFileChooser(FileChooser chooser);
+    QToolButton *browseButton() const { return m_browse; }
     static inline const QString LOG_ONLY_TEXT =
         QStringLiteral("Log only to file (Recommended for more than 10,000 records)");
 

@@ -6,6 +6,7 @@
 #include "connection/ConnectionDO.h"
 #include "log/LogListener.h"
 #include "log/ui/LogTextPane.h"
+#include "sql/colouring/CTextTools.h"
 #include "util/ui/SWTResourceManager.h"
 
 #include <QHBoxLayout>
@@ -149,6 +150,8 @@ QWidget *BrowserTabFrame::makeMessagesPane()
     m_errorLogsTabItem = text;
     QPointer<log::LogListener> log = m_log;
     browser::ui::OmbrelBrowserView::setTextViewer(text, [log] { return log ? log->getFileName() : QString(); });
+    // Success, warning and error words and the operation words stand out in colour.
+    new sql::colouring::CTextTools(text->document());
     // From now on every line of the connection's log shows here, after the day's file.
     auto *pane = new log::ui::LogTextPane(text);
     m_logPane = pane;

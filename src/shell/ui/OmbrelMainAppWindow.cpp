@@ -567,6 +567,14 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
                         showDomainControllers(controllers);
                 });
     }
+    // A certificate that arrives while the tab is open (a reconnect over TLS) lights or
+    // clears the TLS item at once when that tab is in front.
+    connect(browser.get(), &browser::OmbrelBrowser::certChanged, this, [this, frame](bool tls) {
+        if (currentFrame() != frame)
+            return;
+        m_sslToolItem->setEnabled(tls);
+        m_sslToolItem->setIcon(tls ? image(QStringLiteral("images/Lock_14x14.gif")) : QIcon());
+    });
     const int index = tabFolder_2->addTab(frame, browser->connectionName());
     tabFolder_2->show();
     setBackground(composite_1, palette().color(QPalette::Window));

@@ -2,6 +2,7 @@
 
 #include "LdapSecurityConstants.h"
 #include "LdifUtils.h"
+#include "util/PasswordDescription.h"
 #include "util/SidGuidConverter.h"
 
 namespace ombrel::valueeditor::common {
@@ -88,13 +89,7 @@ QString BinaryValueTexts::hashMethodName(const QString &word)
 
 QString BinaryValueTexts::passwordDisplayValue(const std::optional<QByteArray> &bytes)
 {
-    if (!bytes || bytes->isEmpty())
-        return QString();
-    const QString text = LdifUtils::utf8decode(*bytes);
-    const qsizetype close = text.indexOf(QLatin1Char('}'));
-    if (!text.startsWith(QLatin1Char('{')) || close <= 0)
-        return QStringLiteral("Plain text password");
-    return QStringLiteral("%1 hashed password").arg(hashMethodName(text.mid(1, close - 1)));
+    return util::PasswordDescription::describe(bytes);
 }
 
 } // namespace ombrel::valueeditor::common

@@ -1,24 +1,37 @@
 #include "valueeditor/ui/ModificationRun.h"
 
-#include "progressmonitor/JobRunner.h"
+#include "progressmonitor/LdapModificationProgress.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
 #include "shell/ui/NotBuiltYet.h"
-#include "progressmonitor/ui/ProgressOperation.h"
-#include "valueeditor/ModificationJob.h"
+
+#include <QPointer>
 
 namespace ombrel::valueeditor::ui {
 
-ApplyModifications progressApplier(QWidget *parent, std::shared_ptr<ldap::LDAPConnection> session,
-                                   std::function<void(const ModificationRequest &)> afterSuccess)
+ApplyModifications modificationApplier(QWidget *parent, progressmonitor::EntryOperationTarget target, QObject *context,
+                                       std::function<void(const ModificationRequest &)> afterSuccess,
+                                       std::function<void(const ModificationRequest &)> afterFailure)
 {
-    return [parent, session, afterSuccess](const ModificationRequest &request) {
+    QPointer<QWidget> guardedParent(parent);
+    QPointer<QObject> guardedContext(context);
+    return [guardedParent, target, guardedContext, afterSuccess, afterFailure](const ModificationRequest &request) {
         if (request.modifications.isEmpty())
             return;
-        auto job = std::make_shared<ModificationJob>(session, request);
-        progressmonitor::ProgressOperation operation(parent, request.titles.title, job);
-        operation.exec();
-        const auto run = operation.run();
-        if (run && run->outcome() == progressmonitor::JobRun::Outcome::Succeeded && afterSuccess)
-            afterSuccess(request);
+        auto applied = std::make_shared<std::atomic<bool>>(false);
+        auto job = std::make_shared<progressmonitor::LdapModificationProgress>(
+            target,
+            progressmonitor::EntryOperationJob::Texts{request.titles.title, request.titles.message,
+                                                      request.titles.errorTitle},
+            request.modifications, request.dn, [applied](bool ok) { applied->store(ok); });
+        progressmonitor::EntryOperationWindow::start(
+            guardedParent.data(), job, false, guardedContext.data(),
+            [applied, request, afterSuccess, afterFailure](const progressmonitor::JobRun &run) {
+                const bool ok = applied->load() && run.outcome() == progressmonitor::JobRun::Outcome::Succeeded;
+                if (ok && afterSuccess)
+                    afterSuccess(request);
+                else if (!ok && afterFailure)
+                    afterFailure(request);
+            });
     };
 }
 
@@ -27,15 +40,16 @@ void deleteAttribute(QWidget *parent, const QString &dn, const QList<browser::Om
                      const DeleteRowsSteps &steps, bool fromReports)
 {
     const DeletePlan plan = AttributeModifications::forDelete(selection, isByteEditorAttribute);
-    for (int index : plan.tableOnlyRows) {
+    // Unsaved rows leave the table from the last to the first, so earlier indexes stay valid.
+    for (auto it = plan.tableOnlyRows.crbegin(); it != plan.tableOnlyRows.crend(); ++it) {
         if (steps.removeFromTable)
-            steps.removeFromTable(index);
+            steps.removeFromTable(*it);
     }
     if (!plan.objectClassesToRemove.isEmpty()) {
         if (steps.removeObjectClasses)
             steps.removeObjectClasses(plan.objectClassesToRemove, plan.modifications);
         else
-            shell::ui::showNotInThisBuildYet(parent, QStringLiteral("Add/Remove Object Classes"));
+            shell::ui::showNotInThisBuildYet(parent, QStringLiteral("Add/Remove objectClass"));
         return;
     }
     if (plan.modifications.isEmpty() || !steps.apply)

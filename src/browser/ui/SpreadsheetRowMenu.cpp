@@ -1,0 +1,273 @@
+#include "SpreadsheetRowMenu.h"
+
+#include "BrowserCommandHooks.h"
+#include "OmbrelBrowserView.h"
+#include "browser/OmbrelBrowser.h"
+#include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
+#include "progressmonitor/EntryOperationTarget.h"
+#include "progressmonitor/LdapDeleteEntryProgress.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
+#include "progressmonitor/ui/TreeOperations.h"
+#include "search/ui/QuickSearchDialog.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/NotBuiltYet.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/SWTResourceManager.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace ombrel::browser::ui {
+
+using export_::reports::ReportsDO;
+
+namespace {
+
+QIcon imageOf(const char *path)
+{
+    return path ? QIcon(util::ui::SWTResourceManager::getImage(QString(), QString::fromLatin1(path))) : QIcon();
+}
+
+bool isUserType(const QString &type)
+{
+    return type == QLatin1String("user") || type == QLatin1String("userDisabled")
+           || type == QLatin1String("userLockedOut");
+}
+
+progressmonitor::EntryOperationTarget targetOf(OmbrelBrowserView &view)
+{
+    log::LogListener *log = nullptr;
+    for (QWidget *w = view.parentWidget(); w; w = w->parentWidget()) {
+        if (auto *frame = qobject_cast<shell::ui::BrowserTabFrame *>(w)) {
+            log = frame->logListener();
+            break;
+        }
+    }
+    return progressmonitor::EntryOperationTarget::forBrowser(view.browser(), log);
+}
+
+} // namespace
+
+SpreadsheetRowMenu *SpreadsheetRowMenu::setMenuItemsReports(OmbrelBrowserView &view, QAbstractItemView *viewer,
+                                                            Rows rows, const QStringList &additionalControls,
+                                                            QMenu *menu, std::optional<ServerKind> kind)
+{
+    const bool ownMenu = menu == nullptr;
+    if (ownMenu) {
+        menu = new QMenu(viewer);
+        menu->setObjectName(QStringLiteral("spreadsheetRowMenu"));
+    }
+    if (!kind) {
+        kind = ServerKind{};
+        if (const auto browser = view.browser()) {
+            kind->activeDirectory = browser->checkIfActiveDirectory();
+            kind->adam = browser->checkIfADAMDirectory();
+            kind->eDirectory = browser->checkIfEDirectory();
+        }
+    }
+    auto *built = new SpreadsheetRowMenu(view, viewer, std::move(rows), additionalControls, menu, *kind);
+    built->fill();
+    if (ownMenu) {
+        viewer->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(viewer, &QWidget::customContextMenuRequested, built, [built](const QPoint &at) {
+            if (built->m_viewer)
+                built->m_menu->popup(built->m_viewer->viewport()->mapToGlobal(at));
+        });
+    }
+    return built;
+}
+
+SpreadsheetRowMenu::SpreadsheetRowMenu(OmbrelBrowserView &view, QAbstractItemView *viewer, Rows rows,
+                                       QStringList controls, QMenu *menu, ServerKind kind)
+    : QObject(menu), m_view(&view), m_viewer(viewer), m_rows(std::move(rows)), m_controls(std::move(controls)),
+      m_menu(menu), m_kind(kind)
+{
+}
+
+QString SpreadsheetRowMenu::copyTextOf(const ReportsDO &row)
+{
+    QStringList parts{row.getDn().isNull() ? QStringLiteral("null") : row.getDn()};
+    for (const OmbrelAttribute &a : row.ombrelAttributeArray) {
+        if (a.getAttribute().compare(QLatin1String("dn"), Qt::CaseInsensitive) == 0)
+            continue;
+        parts.append(a.getValue().value_or(QStringLiteral("null")));
+    }
+    return parts.join(QLatin1Char('\t'));
+}
+
+void SpreadsheetRowMenu::notBuilt(const QString &command) const
+{
+    if (m_view)
+        shell::ui::showNotInThisBuildYet(m_view, command);
+}
+
+void SpreadsheetRowMenu::fill()
+{
+    const auto later = [this](QMenu *into, const QString &caption, const char *image) {
+        QAction *a = into->addAction(imageOf(image), caption);
+        connect(a, &QAction::triggered, this, [this, caption] { notBuilt(caption); });
+        return a;
+    };
+    const auto add = [this](const QString &caption, const char *image, void (SpreadsheetRowMenu::*command)()) {
+        QAction *a = m_menu->addAction(imageOf(image), caption);
+        connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
+        return a;
+    };
+    later(m_menu, QStringLiteral("Edit this entry"), "images/EditorArea_16x16.gif");
+    m_menu->addSeparator();
+    later(m_menu, QStringLiteral("Show Entry in Ldap Layout (TreeTable)"), nullptr);
+    m_menu->addSeparator();
+    if (m_kind.activeDirectory || m_kind.adam)
+        add(QStringLiteral("Reset Password.."), nullptr, &SpreadsheetRowMenu::resetPassword);
+    if (m_kind.activeDirectory && !m_kind.adam)
+        m_menu->addSeparator();
+    add(QStringLiteral("Searc&h"), "images/Search_16x16.gif", &SpreadsheetRowMenu::search);
+    m_menu->addSeparator();
+    add(QStringLiteral("Copy DN"), nullptr, &SpreadsheetRowMenu::copyDn);
+    later(m_menu, QStringLiteral("Copy Entry as Ldif"), nullptr);
+    add(QStringLiteral("Copy Text"), nullptr, &SpreadsheetRowMenu::copyText);
+    m_menu->addSeparator();
+    add(QStringLiteral("Delete This Entry"), "images/Delete_16x16.gif", &SpreadsheetRowMenu::deleteThisEntry);
+    m_menu->addSeparator();
+    later(m_menu, QStringLiteral("Refresh"), "images/Referesh_16x16.gif");
+    m_menu->addSeparator();
+    QMenu *exportMenu = m_menu->addMenu(QStringLiteral("Export Selected Entry in"));
+    later(exportMenu, QStringLiteral("LDIF Format"), "images/Ldif_16x16.gif");
+    later(exportMenu, QStringLiteral("CSV Format"), "images/Csv_16x16.gif");
+    later(exportMenu, QStringLiteral("Excel Format"), "images/Xls_16x16.gif");
+    QMenu *importMenu = m_menu->addMenu(QStringLiteral("Import"));
+    later(importMenu, QStringLiteral("LDIF Import"), "images/LdifImport_16x16.gif");
+    m_menu->addSeparator();
+    later(m_menu, m_kind.activeDirectory ? QStringLiteral("View/Edit Member Of") : QStringLiteral("View/Edit Group Membership"),
+          "images/allgroupsentrymemberof.gif");
+    later(m_menu, QStringLiteral("View/Edit Members"), "images/Groupmanagement_24x32.gif");
+    m_menu->addSeparator();
+    if (m_kind.activeDirectory)
+        later(m_menu, QStringLiteral("View Nested Member Of"), "images/groupnested.gif");
+    if (!m_kind.eDirectory) {
+        later(m_menu, QStringLiteral("View Nested Members"), "images/AllMembers_Nested.gif");
+        m_menu->addSeparator();
+    }
+    add(QStringLiteral("Prop&erties"), nullptr, &SpreadsheetRowMenu::properties);
+    connect(m_menu, &QMenu::aboutToShow, this, &SpreadsheetRowMenu::updateItems);
+}
+
+QAction *SpreadsheetRowMenu::action(const QString &caption) const
+{
+    QList<QMenu *> menus{m_menu};
+    for (int i = 0; i < menus.size(); ++i) {
+        for (QAction *a : menus.at(i)->actions()) {
+            if (a->menu())
+                menus.append(a->menu());
+            if (a->text() == caption)
+                return a;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<int> SpreadsheetRowMenu::firstSelectedRow() const
+{
+    if (!m_viewer || !m_viewer->selectionModel())
+        return std::nullopt;
+    QList<int> rows;
+    for (const QModelIndex &index : m_viewer->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    if (rows.isEmpty())
+        return std::nullopt;
+    return *std::min_element(rows.begin(), rows.end());
+}
+
+void SpreadsheetRowMenu::updateItems()
+{
+    const std::optional<int> first = firstSelectedRow();
+    const std::optional<ReportsDO> row = first && m_rows.rowAt ? m_rows.rowAt(*first) : std::nullopt;
+    if (!row) {
+        for (QAction *a : m_menu->actions())
+            a->setEnabled(false);
+        return;
+    }
+    for (QAction *a : m_menu->actions())
+        a->setEnabled(true);
+    m_current = row;
+    m_currentViewRow = *first;
+    const bool group = row->getEntryType() == QLatin1String("group");
+    for (const QString &caption : {QStringLiteral("View/Edit Members"), QStringLiteral("View Nested Members")}) {
+        if (QAction *a = action(caption))
+            a->setEnabled(group);
+    }
+    if (QAction *reset = action(QStringLiteral("Reset Password..")))
+        reset->setEnabled(!group && isUserType(row->getEntryType()) && (m_kind.activeDirectory || m_kind.adam));
+}
+
+void SpreadsheetRowMenu::copyDn()
+{
+    if (m_current)
+        QGuiApplication::clipboard()->setText(m_current->getDn());
+}
+
+void SpreadsheetRowMenu::copyText()
+{
+    if (m_current)
+        QGuiApplication::clipboard()->setText(copyTextOf(*m_current));
+}
+
+void SpreadsheetRowMenu::deleteThisEntry()
+{
+    if (!m_current || !m_view)
+        return;
+    if (singletons::ReadWriteFileSingleton::preferences().confirmDelete) {
+        messagebox::ui::CopyCutDeleteConfirmDialog confirm(m_view,
+                                                          messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion);
+        if (confirm.exec() != 0)
+            return;
+    }
+    QPointer<QAbstractItemView> viewer = m_viewer;
+    const int viewRow = m_currentViewRow;
+    const auto removeRow = m_rows.removeRow;
+    auto job = std::make_shared<progressmonitor::ReportDeleteEntryProgress>(
+        targetOf(*m_view),
+        progressmonitor::EntryOperationJob::Texts{QStringLiteral("Delete Entry"),
+                                                  QStringLiteral("Delete Operation in progress, please wait..."),
+                                                  QStringLiteral("Error occured while deleting entry(es)")},
+        m_current->getDn(), [viewer, viewRow, removeRow] {
+            // Called on the worker: the row leaves the table on the UI thread.
+            if (viewer && removeRow)
+                QMetaObject::invokeMethod(viewer.data(), [viewer, viewRow, removeRow] {
+                    if (viewer)
+                        removeRow(viewRow);
+                });
+        });
+    progressmonitor::EntryOperationWindow::start(m_view, job);
+}
+
+void SpreadsheetRowMenu::resetPassword()
+{
+    if (!m_current || !m_view)
+        return;
+    progressmonitor::TreeOperations::TreeTab tab;
+    tab.shell = m_view;
+    tab.target = targetOf(*m_view);
+    tab.currentDn = m_current->getDn();
+    progressmonitor::TreeOperations::activeDirectoryResetPassword(tab);
+}
+
+void SpreadsheetRowMenu::search()
+{
+    if (m_view && m_view->browser())
+        search::ui::QuickSearchDialog::openQuickSearchDialog(m_view->browser(), false, std::nullopt,
+                                                             m_current ? m_current->getDn() : QString());
+}
+
+void SpreadsheetRowMenu::properties()
+{
+    if (m_current && m_view)
+        runEntryProperties(*m_view, m_current->getDn());
+}
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "export/reports/ReportsDO.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QAbstractItemView;
+class QAction;
+class QMenu;
+
+namespace ombrel::browser::ui {
+
+class OmbrelBrowserView;
+
+// The context menu of a spreadsheet table (the rows of a report or SQL result, one entry
+// each). Items that depend on the server kind are fixed when the menu is built; each time it
+// opens, the first selected row becomes the menu's current row and the member and password
+// items follow its entry type; with nothing selected every item is disabled. Every command
+// works on that row.
+class SpreadsheetRowMenu : public QObject
+{
+    Q_OBJECT
+public:
+    // What the menu knows of the table: the result row at a view row, and how to drop a row
+    // whose entry was deleted.
+    struct Rows
+    {
+        std::function<std::optional<export_::reports::ReportsDO>(int viewRow)> rowAt;
+        std::function<void(int viewRow)> removeRow;
+    };
+    // The server kind of the tab, read when the menu is built.
+    struct ServerKind
+    {
+        bool activeDirectory = false;
+        bool adam = false;
+        bool eDirectory = false;
+    };
+
+    // Builds the items into `menu`, or into a new pop-up menu of the viewer's table when menu
+    // is null. Without `kind` the tab's browser is asked.
+    static SpreadsheetRowMenu *setMenuItemsReports(OmbrelBrowserView &view, QAbstractItemView *viewer, Rows rows,
+                                                   const QStringList &additionalControls, QMenu *menu = nullptr,
+                                                   std::optional<ServerKind> kind = std::nullopt);
+
+    // DN, TAB, each column value (the row's values in order, the dn row left out); "null"
+    // for a missing DN or value.
+    static QString copyTextOf(const export_::reports::ReportsDO &row);
+
+    QMenu *menu() const { return m_menu; }
+    QAction *action(const QString &caption) const;
+    // The row the commands work on (set each time the menu opens).
+    std::optional<export_::reports::ReportsDO> currentRow() const { return m_current; }
+    // The enabling of the items for the viewer's selection (the menu's show handler).
+    void updateItems();
+
+private:
+    SpreadsheetRowMenu(OmbrelBrowserView &view, QAbstractItemView *viewer, Rows rows, QStringList controls,
+                       QMenu *menu, ServerKind kind);
+    void fill();
+    void notBuilt(const QString &command) const;
+    std::optional<int> firstSelectedRow() const;
+    void copyDn();
+    void copyText();
+    void deleteThisEntry();
+    void resetPassword();
+    void search();
+    void properties();
+
+    QPointer<OmbrelBrowserView> m_view;
+    QPointer<QAbstractItemView> m_viewer;
+    Rows m_rows;
+    QStringList m_controls;
+    QMenu *m_menu;
+    ServerKind m_kind;
+    std::optional<export_::reports::ReportsDO> m_current;
+    int m_currentViewRow = -1;
+};
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,365 @@
+// test-labels: ldap gui
+// Every value editor opened from the Value cell of a real entry (slapd) in a connection tab's
+// attribute table, as the user does it ("Edit" of the table's menu, then the editor's own
+// dialog), and the value it gives written back: the table turns the edit into a modification
+// of the entry and reads the entry again, and the server holds the new value.
+#include "DialogDriver.h"
+#include "EditorDriver.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/AttributeTableMenu.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPEntry.h"
+#include "messagebox/ui/DialogBase.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "valueeditor/DateTimeValues.h"
+#include "valueeditor/ui/CComboBoxCellEditor.h"
+#include "valueeditor/ui/CDateTimeDialog.h"
+#include "valueeditor/ui/DNDialog.h"
+#include "valueeditor/ui/DialogCellEditor.h"
+#include "valueeditor/ui/IntegerDialog.h"
+#include "valueeditor/ui/Nano100NumberDialog.h"
+#include "valueeditor/ui/PasswordDialog.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::OmbrelBrowser;
+using browser::ui::AttributeTableMenu;
+using browser::ui::AttributeTableView;
+using browser::ui::OmbrelBrowserView;
+using messagebox::ui::DialogBase;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+namespace {
+
+const QString kEntry = QStringLiteral("uid=edit,ou=People,dc=example,dc=com");
+
+// Attributes for each kind of editor: by syntax (Boolean, generalized time, integer) or by
+// the names the built-in editor map binds (account flags, Samba, intervals).
+const QByteArray kSchema =
+    "attributetype ( 2.25.99.1 NAME 'ombrelFlag' EQUALITY booleanMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.7 "
+    "SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.2 NAME 'ombrelWhen' EQUALITY generalizedTimeMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.24 SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.3 NAME 'ombrelCount' EQUALITY integerMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 "
+    "SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.4 NAME 'sambaAcctFlags' EQUALITY caseIgnoreIA5Match "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.26{16} SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.5 NAME 'sambaPwdLastSet' EQUALITY integerMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.6 NAME 'userAccountControl' EQUALITY integerMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.7 NAME 'groupType' EQUALITY integerMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.8 NAME 'maxPwdAge' EQUALITY integerMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.9 NAME 'accountExpires' EQUALITY integerMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+    "objectclass ( 2.25.99.20 NAME 'ombrelEditable' SUP top AUXILIARY MAY ( ombrelFlag $ ombrelWhen $ "
+    "ombrelCount $ sambaAcctFlags $ sambaPwdLastSet $ userAccountControl $ groupType $ maxPwdAge $ "
+    "accountExpires ) )\n";
+
+QByteArray data()
+{
+    return SlapdFixture::smallTree() + "dn: " + kEntry.toUtf8()
+           + "\nobjectClass: inetOrgPerson\nobjectClass: ombrelEditable\nuid: edit\ncn: Edit Me\nsn: Me\n"
+             "userPassword: old-secret\ndescription: before\nmanager: cn=Smith\\, John,ou=People,dc=example,dc=com\n"
+             "ombrelFlag: TRUE\nombrelWhen: 20240115103000Z\nombrelCount: 42\n"
+             "sambaAcctFlags: [UX         ]\nsambaPwdLastSet: 1700000000\nuserAccountControl: 512\n"
+             "groupType: -2147483646\nmaxPwdAge: -36288000000000\naccountExpires: 133000000000000000\n\n";
+}
+
+} // namespace
+
+class tst_EditorsInTable : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::shared_ptr<ldap::LDAPConnection> conn;
+    std::shared_ptr<OmbrelBrowser> browser;
+    std::unique_ptr<OmbrelBrowserView> view;
+
+    QString valueOf(const QString &attribute)
+    {
+        const ldap::LDAPEntry entry = conn->read(kEntry, {attribute});
+        const ldap::LDAPAttribute *a = entry.getAttribute(attribute);
+        return a ? a->getStringValue() : QString();
+    }
+
+    AttributeTableView *table() const { return view->attributeTable(); }
+
+    bool load()
+    {
+        // A read the tab starts itself (its tree selecting an entry, the refresh after a
+        // change) supersedes this one: read again until one of ours lands.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            bool done = false;
+            view->setInputToCurrentTable(kEntry, [&done] { done = true; });
+            if (QTest::qWaitFor([&done] { return done; }, 5000))
+                return true;
+        }
+        return false;
+    }
+
+    // Selects the first row of the attribute and runs the menu's "Edit" on it.
+    bool editRowOf(const QString &attribute)
+    {
+        for (int r = 0; r < table()->model()->rowCount(); ++r) {
+            if (table()->rowAt(r).getAttribute().compare(attribute, Qt::CaseInsensitive) == 0) {
+                table()->selectViewRows({r}, true);
+                table()->findChild<AttributeTableMenu *>()->action(QStringLiteral("Edit"))->trigger();
+                return table()->isEditing();
+            }
+        }
+        return false;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<test::SettingsHome>();
+        QVERIFY(home->isValid());
+        ReadWriteFileSingleton::resetForTesting();
+        interaction = test::ScriptedInteraction::install();
+        SlapdFixture::Options options;
+        options.data = data();
+        options.extraSchema = kSchema;
+        QString error;
+        if (!slapd.start(options, &error))
+            QSKIP(qPrintable(error));
+        conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(SlapdFixture::host(), slapd.port());
+        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("editing"));
+        definition->setHostName(SlapdFixture::host());
+        definition->setPort(QString::number(slapd.port()));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        definition->setEntryCountLimit(QStringLiteral("100"));
+        definition->setTimeout(QStringLiteral("30"));
+        definition->setFilter(QStringLiteral("(objectClass=*)"));
+        definition->setBindDN(SlapdFixture::rootDn());
+        browser = OmbrelBrowser::create(definition, conn, false, false);
+        QVERIFY(browser->getSchemaSingleton());
+        view = std::make_unique<OmbrelBrowserView>(browser);
+        view->resize(1000, 700);
+        view->show();
+        // The tab reads its first tree level and shows its base entry first.
+        QTRY_VERIFY_WITH_TIMEOUT(view->entryModel()->rowCount() > 0 && !view->runningLevelLoad(), 20000);
+    }
+    void cleanupTestCase()
+    {
+        view.reset();
+        browser.reset();
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+        ReadWriteFileSingleton::resetForTesting();
+    }
+
+    void dialogEditorsWriteBack_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("integer") << "ombrelCount"
+                                 << "Integer Editor"
+                                 << "Integer Editor" << QStringList{} << "OK"
+                                 << "7";
+        QTest::newRow("DN") << "manager"
+                            << "DN Editor"
+                            << "DN Editor" << QStringList{} << "OK"
+                            << "uid=user01,ou=People,dc=example,dc=com";
+        QTest::newRow("generalized time") << "ombrelWhen"
+                                          << "Generalized Time Editor"
+                                          << "Generalized Date Time Editor - Local Time Zone" << QStringList{} << "OK"
+                                          << valueeditor::DateTimeValues::writeGeneralizedTime(
+                                                 valueeditor::DateTimeValues::readGeneralizedTime(
+                                                     QStringLiteral("20240115103000Z"))
+                                                     ->addDays(1));
+        QTest::newRow("Unix time") << "sambaPwdLastSet"
+                                   << "Unix Time Editor"
+                                   << "Unix Date Time Editor - Local Time Zone" << QStringList{} << "OK"
+                                   << "1700086400";
+        QTest::newRow("100 nanoseconds") << "maxPwdAge"
+                                         << "Nano 100 Editor"
+                                         << "100-nanosecond Editor" << QStringList{} << "OK"
+                                         << "-36324000000000";
+        QTest::newRow("account control") << "userAccountControl"
+                                         << "AD UserAccountControl Editor"
+                                         << "userAccountControl Editor"
+                                         << QStringList{"tick:Account is disabled (ACCOUNTDISABLE)"} << "Submit"
+                                         << "514";
+        QTest::newRow("group type") << "groupType"
+                                    << "Group Type Editor"
+                                    << "groupType Editor" << QStringList{"click:Universal", "click:Distribution"}
+                                    << "Submit"
+                                    << "8";
+        QTest::newRow("Samba flags") << "sambaAcctFlags"
+                                     << "Samba Account Flags"
+                                     << "sambaAcctFlags" << QStringList{} << "Submit"
+                                     << "[UX]";
+    }
+    // The editor the row's attribute is bound to opens from its Value cell; OK (or Submit)
+    // writes the value the dialog gives, and the table shows the entry as read again.
+    void dialogEditorsWriteBack()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QString, editor);
+        QFETCH(QString, title);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, close);
+        QFETCH(QString, written);
+        QVERIFY(load());
+        QVERIFY2(editRowOf(attribute), qPrintable(attribute));
+        auto *cell = table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>();
+        QVERIFY(cell);
+        QCOMPARE(table()->rowsModel()->editorName(table()->selectedRows().first()), editor);
+        QString shownTitle;
+        QStringList failures;
+        test::whenShown<DialogBase>([&](DialogBase *dialog) {
+            shownTitle = dialog->windowTitle();
+            failures << test::failuresOf(dialog, steps);
+            if (auto *integer = qobject_cast<valueeditor::ui::IntegerDialog *>(dialog))
+                integer->spinner()->setValue(7);
+            if (auto *dn = qobject_cast<valueeditor::ui::DNDialog *>(dialog))
+                dn->searchBase()->setEditText(QStringLiteral("uid=user01,ou=People,dc=example,dc=com"));
+            if (auto *time = qobject_cast<valueeditor::ui::CDateTimeDialog *>(dialog))
+                time->picker()->setDateTime(time->picker()->dateTime().addDays(1));
+            if (auto *interval = qobject_cast<valueeditor::ui::Nano100NumberDialog *>(dialog))
+                interval->hoursSpinner()->setValue(1);
+            test::click(dialog, close);
+        });
+        cell->button()->click();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QCOMPARE(shownTitle, title);
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(attribute), written, 20000);
+        // The table reads the entry again and selects the written row.
+        QTRY_VERIFY_WITH_TIMEOUT(!table()->selectedRows().isEmpty()
+                                     && table()->selectedRows().first().getValue() == std::optional(written),
+                                 20000);
+    }
+
+    // The text editor and the Boolean drop-down write as soon as the cell is left with Enter.
+    void inPlaceEditorsWriteBack()
+    {
+        QVERIFY(load());
+        QVERIFY(editRowOf(QStringLiteral("description")));
+        auto *line = table()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("before"));
+        line->setText(QStringLiteral("after"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(QStringLiteral("description")), QStringLiteral("after"), 20000);
+
+        QVERIFY(load());
+        QVERIFY(editRowOf(QStringLiteral("ombrelFlag")));
+        auto *combo = table()->viewport()->findChild<valueeditor::ui::CComboBoxCellEditor *>();
+        QVERIFY(combo);
+        auto *box = combo->findChild<QComboBox *>();
+        QVERIFY(box);
+        QCOMPARE(box->currentText(), QStringLiteral("TRUE"));
+        box->setCurrentIndex(2);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(QStringLiteral("ombrelFlag")), QStringLiteral("FALSE"), 20000);
+    }
+
+    // An attribute bound through "Edit Value With ....." opens in the chosen editor at once.
+    void boundEditorOpensAndWrites()
+    {
+        QVERIFY(load());
+        int r = 0;
+        while (r < table()->model()->rowCount()
+               && table()->rowAt(r).getAttribute() != QLatin1String("accountExpires"))
+            ++r;
+        QVERIFY(r < table()->model()->rowCount());
+        table()->selectViewRows({r}, true);
+        table()->findChild<AttributeTableMenu *>()->action(QStringLiteral("AD Time Editor"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(table()->isEditing(), 20000);
+        auto *cell = table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>();
+        QVERIFY(cell);
+        QString shownTitle;
+        test::whenShown<DialogBase>([&](DialogBase *dialog) {
+            shownTitle = dialog->windowTitle();
+            auto *time = qobject_cast<valueeditor::ui::CDateTimeDialog *>(dialog);
+            if (time)
+                time->picker()->setDateTime(time->picker()->dateTime().addDays(1));
+            test::click(dialog, QStringLiteral("OK"));
+        });
+        cell->button()->click();
+        QCOMPARE(shownTitle, QStringLiteral("AD Time Editor - Local Time Zone"));
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(QStringLiteral("accountExpires")), QStringLiteral("133000864000000000"),
+                                  20000);
+    }
+
+    // The password cell describes the stored value; a new SSHA value chosen in its dialog is
+    // written as bytes and the entry binds with the new password.
+    void passwordWrittenThenBinds()
+    {
+        QVERIFY(load());
+        QVERIFY(editRowOf(QStringLiteral("userPassword")));
+        QCOMPARE(table()->selectedRows().first().getValue(), std::optional(QStringLiteral("Plain text password")));
+        auto *cell = table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>();
+        QVERIFY(cell);
+        test::whenShown<DialogBase>([](DialogBase *dialog) {
+            auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabFolder"));
+            for (int i = 0; tabs && i < tabs->count(); ++i) {
+                if (tabs->tabText(i) == QLatin1String("New Password"))
+                    tabs->setCurrentIndex(i);
+            }
+            dialog->findChild<QComboBox *>(QStringLiteral("newPasswordHashMethodComboViewer"))
+                ->setCurrentText(QStringLiteral("SSHA"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("newPasswordText"))->setText(QStringLiteral("n3w-secret"));
+            dialog->getButton(valueeditor::ui::PasswordDialog::OK)->click();
+        });
+        cell->button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(QStringLiteral("userPassword")).startsWith(QLatin1String("{ssha}")), 20000);
+        ldap::LDAPConnection user;
+        user.connect(SlapdFixture::host(), slapd.port());
+        user.bind(3, kEntry, QByteArray("n3w-secret"));
+        QVERIFY(user.isConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(!table()->selectedRows().isEmpty()
+                                     && table()->selectedRows().first().getValue()
+                                            == std::optional(QStringLiteral("SSHA hashed password")),
+                                 20000);
+    }
+
+    // Cancel in a dialog, and an unchanged value, send nothing.
+    void unchangedSendsNothing()
+    {
+        QVERIFY(load());
+        const QString before = valueOf(QStringLiteral("ombrelCount"));
+        QVERIFY(editRowOf(QStringLiteral("ombrelCount")));
+        auto *cell = table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>();
+        QVERIFY(cell);
+        test::whenShown<DialogBase>([](DialogBase *dialog) { test::click(dialog, QStringLiteral("Cancel")); });
+        cell->button()->click();
+        QTest::qWait(300);
+        QCOMPARE(valueOf(QStringLiteral("ombrelCount")), before);
+        QVERIFY(interaction->notes().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_EditorsInTable)
+#include "tst_EditorsInTable.moc"
