@@ -4,6 +4,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
+#include "browser/properties/ui/PropertyDialogCommands.h"
 #include "cert/CertManager.h"
 #include "jacob/WinFunctions.h"
 #include "progressmonitor/DirectoryServices.h"
@@ -136,6 +137,7 @@ int main(int argc, char **argv)
         return services;
     });
     browser::ui::registerBrowserCommands();
+    browser::properties::ui::registerPropertyDialogs();
     // "Add New Attributes", "Add/Remove objectClass" and the table's removal of object classes.
     editors::add::ui::registerAttributeDialogs();
     // A browser on Active Directory learns the logged-on user from the domain integration.

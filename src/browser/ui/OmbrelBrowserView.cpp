@@ -1,6 +1,7 @@
 #include "OmbrelBrowserView.h"
 
 #include "AttributeTable.h"
+#include "BrowserCommandHooks.h"
 #include "AttributeTableEdits.h"
 #include "AttributeTableMenu.h"
 #include "EntryTreeMenu.h"
@@ -626,8 +627,16 @@ void OmbrelBrowserView::createTabFolderToolBar()
         const auto later = [this](const QString &command) {
             m_addMenu->addAction(command, this, [this, command] { shell::ui::showNotInThisBuildYet(this, command); });
         };
-        later(QStringLiteral("Add Attribute"));
-        later(QStringLiteral("Add/Remove objectClass"));
+        QAction *addAttribute = m_addMenu->addAction(QStringLiteral("Add Attribute"), this,
+                                                     [this] { runAddAttributes(*this, tableEntryDn()); });
+        QAction *addRemoveClass = m_addMenu->addAction(QStringLiteral("Add/Remove objectClass"), this,
+                                                       [this] { runAddRemoveObjectClass(*this, tableEntryDn()); });
+        // Both need an entry; the state is set each time the menu is about to show.
+        connect(m_addMenu, &QMenu::aboutToShow, this, [this, addAttribute, addRemoveClass] {
+            const bool entry = !tableEntryDn().isEmpty();
+            addAttribute->setEnabled(entry);
+            addRemoveClass->setEnabled(entry);
+        });
         m_addMenu->addSeparator();
         m_addMenu->addAction(image("images/User_16x16.gif"), QStringLiteral("New User"), this,
                              [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("New User")); });
@@ -649,7 +658,7 @@ void OmbrelBrowserView::createTabFolderToolBar()
     add->setAutoRaise(true);
     m_toolBar8->addWidget(add);
     QAction *refresh = m_toolBar8->addAction(image("images/Referesh_9x9.gif"), QStringLiteral("Refresh"), this,
-                                             [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Refresh")); });
+                                             [this] { refreshItem(); });
     refresh->setObjectName(QStringLiteral("refreshToolItem"));
     refresh->setToolTip(QStringLiteral("Refresh"));
     m_toolBar8->addSeparator();
@@ -728,10 +737,10 @@ void OmbrelBrowserView::buildViewMenu()
     connect(m_showTypeColumn, &QAction::toggled, this, columns);
     connect(m_showRequiredColumn, &QAction::toggled, this, columns);
     m_viewMenu->addSeparator();
-    for (const QString &command : {QStringLiteral("Show Value Editors"),
-                                   QStringLiteral("Select Operational Attributes to Display")}) {
-        m_viewMenu->addAction(command, this, [this, command] { shell::ui::showNotInThisBuildYet(this, command); });
-    }
+    m_viewMenu->addAction(QStringLiteral("Show Value Editors"), this,
+                          [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Show Value Editors")); });
+    m_viewMenu->addAction(QStringLiteral("Select Operational Attributes to Display"), this,
+                          [this] { runSelectOperationalAttributes(*this); });
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(QStringLiteral("Preferences..."), this,
                           [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Preferences...")); });
@@ -756,6 +765,32 @@ void OmbrelBrowserView::chooseFilter(int which)
         }
         m_attributeTable->setRows(shown);
     }
+}
+
+QString OmbrelBrowserView::tableEntryDn() const
+{
+    const QModelIndex current = m_entryTree->currentIndex();
+    if (!current.isValid() || m_entryModel->isPlaceholder(current) ||
+        m_entryModel->itemData(current, QStringLiteral("WhatItem")).toString() != QLatin1String("Attribute") ||
+        m_entryModel->text(current).startsWith(QLatin1String("Search Results")))
+        return QString();
+    return m_entryModel->itemData(current, QStringLiteral("childDn")).toString();
+}
+
+void OmbrelBrowserView::refreshItem()
+{
+    QModelIndexList selected = m_entryTree->selectionModel()->selectedRows();
+    if (selected.isEmpty() && m_entryTree->currentIndex().isValid())
+        selected.append(m_entryTree->currentIndex());
+    if (selected.isEmpty())
+        return;
+    for (const QModelIndex &item : selected) {
+        if (!m_entryModel->itemData(item, QStringLiteral("AlreadyExpanded")).toBool())
+            continue;
+        m_entryModel->resetToPlaceholder(item);
+        treeExpandItem(item);
+    }
+    setTableViewerInput(selected.last());
 }
 
 bool OmbrelBrowserView::keepsRow(RowFilter filter, const OmbrelAttribute &row)

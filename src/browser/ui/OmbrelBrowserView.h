@@ -139,6 +139,12 @@ public:
     static bool keepsRow(RowFilter filter, const OmbrelAttribute &row);
     // Builds (first time) or refills the two tool bars; check states from the settings.
     void createTabFolderToolBar();
+    // The DN of the entry the attribute table is for (the entry tree's current entry item);
+    // "" when there is none. "Add Attribute" and "Add/Remove objectClass" need one.
+    QString tableEntryDn() const;
+    // "Refresh": reads the children of every selected, expanded tree item anew, then shows the
+    // attributes of the last selected item. Nothing happens without a selected item.
+    void refreshItem();
 
     // ---- schema view ----
     void initializeSchemaTree();

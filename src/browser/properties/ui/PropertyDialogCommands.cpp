@@ -1,0 +1,147 @@
+#include "PropertyDialogCommands.h"
+
+#include "AttributePropertiesDialog.h"
+#include "EntryPropertiesDialog.h"
+#include "OpenAndWait.h"
+#include "browser/EntryReader.h"
+#include "browser/OmbrelBrowser.h"
+#include "browser/operationalattributes/ui/OperationalAttributesDialog.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/BrowserCommandHooks.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "editors/add/util/CreateAttributeList.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SchemaSingleton.h"
+#include "util/UiThread.h"
+
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QTreeView>
+
+namespace ombrel::browser::properties::ui {
+
+using browser::ui::OmbrelBrowserView;
+using Facts = util::EntryPropertiesFacts;
+
+namespace {
+
+// The tree item of the entry: the current item when it is that entry, else the first item
+// with that DN.
+QModelIndex treeItemOf(OmbrelBrowserView &view, const QString &dn)
+{
+    browser::ui::EntryTreeModel *model = view.entryModel();
+    const QModelIndex current = view.entryTree()->currentIndex();
+    if (current.isValid() &&
+        model->itemData(current, QStringLiteral("childDn")).toString().compare(dn, Qt::CaseInsensitive) == 0)
+        return current;
+    return model->findDn(dn);
+}
+
+} // namespace
+
+void openEntryProperties(OmbrelBrowserView &view, const QString &dn)
+{
+    const std::shared_ptr<OmbrelBrowser> browser = view.browser();
+    if (!browser)
+        return;
+    EntryPropertiesDialog::Entry entry;
+    entry.dn = dn;
+    const QModelIndex item = treeItemOf(view, dn);
+    if (item.isValid()) {
+        browser::ui::EntryTreeModel *model = view.entryModel();
+        entry.entryType = model->itemData(item, QStringLiteral("ItemType")).toString();
+        const QVariant empty = model->itemData(item, QStringLiteral("HasEmptyChilds"));
+        const bool expanded = model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool();
+        int children = model->rowCount(item);
+        if (children == 1 && model->isPlaceholder(model->index(0, 0, item)))
+            children = 0;
+        entry.subEntries = Facts::subEntriesOfTreeItem(!empty.isValid() || empty.toBool(), expanded, children);
+    }
+    // The rows and counts of exactly this entry, read on its connection's session.
+    const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
+    QPointer<OmbrelBrowserView> guard(&view);
+    ombrel::util::runThenCallback(
+        &view, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
+        [guard, browser, entry](EntryReader::Result result) mutable {
+            if (!guard)
+                return;
+            if (result.error) {
+                browser->displayError(*result.error, QStringLiteral("Error Occured"),
+                                      QStringLiteral("Unable to read the entry ") + entry.dn);
+                return;
+            }
+            entry.attributeArray = result.rows;
+            entry.counts = {QString::number(result.requiredCount), QString::number(result.optionalCount),
+                            QString::number(result.rows.size())};
+            if (entry.entryType.isEmpty())
+                entry.entryType = editors::add::util::CreateAttributeList::getEntryTypeFromAttributeArray(result.rows);
+            if (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory())
+                entry.primaryGroupId = editors::add::util::CreateAttributeList::getPrimaryGroupId(result.rows);
+            openAndWait(new EntryPropertiesDialog(guard->window(), entry, browser));
+        });
+}
+
+void openAttributeProperties(OmbrelBrowserView &view, const QString &attributeName)
+{
+    const std::shared_ptr<OmbrelBrowser> browser = view.browser();
+    browser::ui::AttributeTableView *table = view.attributeTable();
+    const QString name = attributeName.trimmed();
+    // The first selected row of the attribute, else its first row, else a bare row.
+    std::optional<OmbrelAttribute> row;
+    if (table && table->selectionModel()) {
+        QModelIndexList selected = table->selectionModel()->selectedRows();
+        std::sort(selected.begin(), selected.end(),
+                  [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+        for (const QModelIndex &index : selected) {
+            const OmbrelAttribute &candidate = table->rowAt(index.row());
+            if (candidate.getAttribute().trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                row = candidate;
+                break;
+            }
+        }
+        if (!row) {
+            for (const OmbrelAttribute &candidate : table->rowsModel()->rows()) {
+                if (candidate.getAttribute().trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                    row = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (!row)
+        row = OmbrelAttribute(name, std::nullopt);
+    AttributePropertiesDO properties;
+    if (browser) {
+        if (const auto schema = browser->getSchemaSingleton())
+            properties = AttributePropertiesDialog::propertiesOf(*schema, name);
+    }
+    // Modal, as the table's menu expects; made with new so that a parent closing meanwhile
+    // cannot delete it twice.
+    openAndWait(new AttributePropertiesDialog(view.window(), *row, view.tableEntryDn(), properties, browser), true);
+}
+
+void openOperationalAttributes(OmbrelBrowserView &view)
+{
+    openAndWait(new operationalattributes::ui::OperationalAttributesDialog(view.browser(), view.window()));
+}
+
+void registerPropertyDialogs()
+{
+    auto &hooks = browser::ui::browserCommandHooks();
+    hooks.entryProperties = [](OmbrelBrowserView &view, const QString &dn) { openEntryProperties(view, dn); };
+    hooks.attributeProperties = [](OmbrelBrowserView &view, const QString &name) { openAttributeProperties(view, name); };
+    hooks.selectOperationalAttributes = [](OmbrelBrowserView &view) { openOperationalAttributes(view); };
+    // The connection tab menu's item of the same name, for the tab in front.
+    shell::ui::registerCommand(QStringLiteral("Select Operational Attributes to Display"),
+                               [](shell::ui::OmbrelMainAppWindow &window) {
+                                   shell::ui::BrowserTabFrame *frame = window.currentFrame();
+                                   if (OmbrelBrowserView *view = frame ? frame->browserView() : nullptr)
+                                       openOperationalAttributes(*view);
+                               });
+}
+
+} // namespace ombrel::browser::properties::ui
