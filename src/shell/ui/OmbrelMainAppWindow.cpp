@@ -408,7 +408,7 @@ void OmbrelMainAppWindow::createTabFolderMenu()
     add(QStringLiteral("Reconnect..."), QString(), registeredOrNotBuilt(QStringLiteral("Reconnect...")));
     separator();
     add(QStringLiteral("Select Operational Attributes to Display"), QStringLiteral("images/operational_16x16.gif"),
-        [this] { showNotInThisBuildYet(this, QStringLiteral("Select Operational Attributes to Display")); });
+        registeredOrNotBuilt(QStringLiteral("Select Operational Attributes to Display")));
     separator();
     add(QStringLiteral("Connection Properties..."), QString(), registeredOrNotBuilt(QStringLiteral("Connection Properties...")));
 }
