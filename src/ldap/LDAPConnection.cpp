@@ -472,6 +472,7 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
     int msgid = 0;
     {
         QMutexLocker lock(&h->mutex);
+        h->throwIfClosedLocked();
         int v = version == 2 ? LDAP_VERSION2 : LDAP_VERSION3;
         ldap_set_option(h->ld, LDAP_OPT_PROTOCOL_VERSION, &v);
         m_version = v;
@@ -494,6 +495,7 @@ void LDAPConnection::bindSaslExternal()
 {
     const auto h = requireOpen();
     QMutexLocker lock(&h->mutex);
+    h->throwIfClosedLocked();
     struct berval empty = {0, const_cast<char *>("")};
     struct berval *serverCred = nullptr;
     const int rc = ldap_sasl_bind_s(h->ld, nullptr, "EXTERNAL", &empty, nullptr, nullptr,
@@ -533,6 +535,7 @@ void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
 {
     const auto h = requireOpen();
     QMutexLocker lock(&h->mutex);
+    h->throwIfClosedLocked();
     // The service is named after the host as connected to: libldap's canonical name of a
     // loopback peer would be this machine's own name.
     int on = 1;
@@ -636,6 +639,7 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
     int rc;
     {
         QMutexLocker lock(&h->mutex);
+        h->throwIfClosedLocked(controls);
         int deref = c.dereference;
         ldap_set_option(h->ld, LDAP_OPT_DEREF, &deref);
         struct timeval serverLimit = {c.serverTimeLimit, 0};
@@ -789,6 +793,7 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
     int msgid = 0;
     {
         QMutexLocker lock(&h->mutex);
+        h->throwIfClosedLocked(native);
         const int rc = ldap_add_ext(h->ld, dn.constData(), mods.get(),
                                     reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
@@ -812,6 +817,7 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
     int msgid = 0;
     {
         QMutexLocker lock(&h->mutex);
+        h->throwIfClosedLocked(native);
         const int rc = ldap_modify_ext(h->ld, dnBytes.constData(), mods.get(),
                                        reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
@@ -836,6 +842,7 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
     int msgid = 0;
     {
         QMutexLocker lock(&h->mutex);
+        h->throwIfClosedLocked(native);
         const int rc = ldap_rename(h->ld, dnBytes.constData(), rdnBytes.constData(),
                                    newParentDn.isNull() ? nullptr : parentBytes.constData(),
                                    deleteOldRdn ? 1 : 0,
@@ -857,6 +864,7 @@ void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls
     int msgid = 0;
     {
         QMutexLocker lock(&h->mutex);
+        h->throwIfClosedLocked(native);
         const int rc = ldap_delete_ext(h->ld, dnBytes.constData(),
                                        reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);

@@ -68,6 +68,14 @@ void LDAPHandle::close()
     }
 }
 
+void LDAPHandle::throwIfClosedLocked(LDAPControl_ **toFree)
+{
+    if (ld)
+        return;
+    freeNative(toFree);
+    throw LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("Connection closed"));
+}
+
 bool LDAPHandle::isOpen()
 {
     QMutexLocker lock(&mutex);

@@ -37,6 +37,11 @@ public:
 
     // Closes the connection (unbind). Later calls fail with a connect error.
     void close();
+    // With the mutex held: throws "Connection closed" (connect error) when the handle was
+    // closed meanwhile by another thread, after freeing the given native controls. Every use
+    // of ld under the mutex starts with it: requireOpen's check alone leaves a gap in which
+    // close() can run.
+    void throwIfClosedLocked(LDAPControl_ **toFree = nullptr);
     bool isOpen();
 
     // Waits for one message (or the whole result with all=true) of msgid. Returns the

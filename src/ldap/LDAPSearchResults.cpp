@@ -116,6 +116,7 @@ void LDAPSearchResults::fetch()
     if (type == LDAP_RES_SEARCH_ENTRY) {
         QMutexLocker lock(&m_handle->mutex);
         try {
+            m_handle->throwIfClosedLocked();
             m_pendingEntry = readEntry(m_handle->ld, msg);
         } catch (const LDAPException &e) {
             m_pendingError = e;
@@ -127,6 +128,13 @@ void LDAPSearchResults::fetch()
         char **refs = nullptr;
         {
             QMutexLocker lock(&m_handle->mutex);
+            if (!m_handle->ld) {
+                ldap_msgfree(msg);
+                m_done = true;
+                m_pendingError = LDAPException::withMessage(LDAPException::CONNECT_ERROR,
+                                                            QStringLiteral("Connection closed"));
+                return;
+            }
             ldap_parse_reference(m_handle->ld, msg, &refs, nullptr, 0);
         }
         QStringList urls;
