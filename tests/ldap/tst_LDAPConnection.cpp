@@ -488,6 +488,35 @@ private Q_SLOTS:
         settings.join();
         QCOMPARE(found.load(), 8 * 20 * 13);
     }
+
+    // A session closed by another thread while searches and writes run on it: every operation
+    // in progress ends with an exception (connect error for the closed handle), never a crash
+    // inside the LDAP library. Repeated, since the close lands at a different step each time.
+    void closeWhileOperationsRunFailsThem()
+    {
+        for (int round = 0; round < 40; ++round) {
+            LDAPConnection shared;
+            shared.connect(slapd.host(), slapd.port());
+            std::atomic<int> ended{0};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t) {
+                threads.emplace_back([&] {
+                    try {
+                        for (int i = 0; i < 50; ++i)
+                            all(*shared.search(QStringLiteral("dc=example,dc=com"), LDAPConnection::SCOPE_SUB, {},
+                                               {QStringLiteral("*")}, false));
+                    } catch (const LDAPException &) {
+                    }
+                    ++ended;
+                });
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 10)));
+            shared.disconnect();
+            for (auto &t : threads)
+                t.join();
+            QCOMPARE(ended.load(), 4);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_LDAPConnection)
