@@ -7,6 +7,10 @@
 #include "ScriptedInteraction.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/AttributeTableMenu.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "shell/ui/BrowserTabFrame.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "shell/OmbrelMainApp.h"
@@ -89,6 +93,22 @@ private Q_SLOTS:
         QTRY_COMPARE(window.domainControllerCombo()->count(), 2);
         QCOMPARE(window.domainControllerCombo()->itemText(0), "--Domain Controllers--");
         QCOMPARE(window.domainControllerCombo()->itemText(1).toLower(), ad.dcHostName());
+        // The attribute table's menu offers "Show Values from All DC's" only when the tab knows
+        // more controllers than this one; it is built again when the list comes in.
+        auto *tab = window.currentFrame()->browserView();
+        QVERIFY(tab);
+        const auto tableMenuTexts = [tab] {
+            QStringList texts;
+            for (QAction *a : tab->attributeTable()->findChild<QMenu *>("attributeTableMenu")->actions())
+                texts << a->text();
+            return texts;
+        };
+        QTRY_VERIFY(tab->dcListForAD().has_value());
+        QVERIFY(!tableMenuTexts().contains("Show Values from All DC's"));
+        tab->setDcListForAD(QStringList{"--Domain Controllers--", ad.dcHostName(), "dc2." + ad.dcHostName()});
+        tab->findChild<browser::ui::AttributeTableMenu *>()->refill();
+        QVERIFY(tableMenuTexts().contains("Show Values from All DC's"));
+
         QCOMPARE(window.action("connectDomainControllerAction")->text(), "Connect..");
         QCOMPARE(window.action("connectDomainControllerAction")->toolTip(),
                  "Click to connect to selected domain controller");

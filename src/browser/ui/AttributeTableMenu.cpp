@@ -139,6 +139,13 @@ AttributeTableMenu::~AttributeTableMenu()
     delete m_editorMenu.data();
 }
 
+void AttributeTableMenu::refill()
+{
+    delete m_editorMenu.data();
+    m_menu->clear();
+    fill();
+}
+
 void AttributeTableMenu::fill()
 {
     const bool normal = m_mode == Mode::Normal;

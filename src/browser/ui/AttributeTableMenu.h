@@ -52,6 +52,10 @@ public:
 
     ~AttributeTableMenu() override;
 
+    // Builds the items again (the tab's domain controllers, read after the tab opened, decide
+    // whether "Show Values from All DC's" is there); the table's handlers stay as they are.
+    void refill();
+
     Mode mode() const { return m_mode; }
     QMenu *menu() const { return m_menu; }
     QMenu *editorMenu() const { return m_editorMenu; }

@@ -491,7 +491,7 @@ void OmbrelBrowserView::createTabItems()
     m_attributeTable->setReader([this](const QString &dn, std::function<void()> done) {
         setInputToCurrentTable(dn, std::move(done));
     });
-    AttributeTableMenu::setTableMenu(*this, m_attributeTable);
+    m_tableMenu = AttributeTableMenu::setTableMenu(*this, m_attributeTable);
     AttributeTableEdits::install(*this, m_attributeTable);
     table->addWidget(m_entryTree);
     table->addWidget(m_attributeTable);
@@ -539,6 +539,8 @@ void OmbrelBrowserView::createTabItems()
             this, [browser] { return browser->ChildListForADDC(); },
             [this](QStringList controllers) {
                 m_dcListForAD = controllers;
+                if (m_tableMenu)
+                    m_tableMenu->refill();
                 Q_EMIT domainControllersRead(controllers);
             });
     }

@@ -40,6 +40,7 @@ class EntryTreePort;
 
 namespace ombrel::browser::ui {
 
+class AttributeTableMenu;
 class AttributeTableView;
 class EntryTreeModel;
 class LevelLoadOperation;
@@ -226,6 +227,7 @@ private:
     QList<OmbrelAttribute> m_allRows;
     quint64 m_readNumber = 0;
     std::optional<QStringList> m_dcListForAD;
+    QPointer<AttributeTableMenu> m_tableMenu;
 };
 
 } // namespace ombrel::browser::ui
