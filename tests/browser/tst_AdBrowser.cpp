@@ -36,18 +36,7 @@ class tst_AdBrowser : public QObject
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name)
     {
-        const auto d = std::make_shared<ConnectionDO>(ConnectionDO::Fields{
-            .connectionName = name,
-            .hostName = ad.host(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ad.ldapsPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = ad.adminDn(),
-            .password = ad.adminPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .ssl = true});
+        const auto d = ad.adminOverLdaps(name);
         OmbrelConnection connection;
         return OmbrelBrowser::create(d, connection.CreateLdapConnection(d, {}), true,
                                      name.endsWith(QLatin1String("-IGNOREAUTODETECTION")));

@@ -57,18 +57,7 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
         home.pinPemFile(ad.certFile(), ad.host(), ad.ldapsPort());
         singletons::ReadWriteFileSingleton::resetForTesting();
-        const auto d = std::make_shared<ConnectionDO>(ConnectionDO::Fields{
-            .connectionName = QStringLiteral("AD table"),
-            .hostName = ad.host(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ad.ldapsPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = ad.adminDn(),
-            .password = ad.adminPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("60"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .ssl = true});
+        const auto d = ad.adminOverLdaps(QStringLiteral("AD table"), 60);
         browser = OmbrelBrowser::create(d, connection::OmbrelConnection().CreateLdapConnection(d, {}), true, false);
         QVERIFY(browser && browser->getConn());
 

@@ -35,18 +35,7 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
         home.pinPemFile(ad.certFile(), ad.host(), ad.ldapsPort());
         singletons::ReadWriteFileSingleton::resetForTesting();
-        const auto d = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("AD"),
-            .hostName = ad.host(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ad.ldapsPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = ad.adminDn(),
-            .password = ad.adminPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .ssl = true});
+        const auto d = ad.adminOverLdaps(QStringLiteral("AD"));
         connection::OmbrelConnection connection;
         browser = browser::OmbrelBrowser::create(d, connection.CreateLdapConnection(d, {}), true, false);
         QVERIFY(browser->getSchemaSingleton());

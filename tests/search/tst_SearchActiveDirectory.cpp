@@ -42,18 +42,7 @@ private Q_SLOTS:
         interaction = test::ScriptedInteraction::install();
         interaction->setDefaultCertificateAnswer(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         singletons::ReadWriteFileSingleton::resetForTesting();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("AD"),
-            .hostName = ad.host(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ad.ldapsPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = ad.adminDn(),
-            .password = ad.adminPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .ssl = true});
+        auto definition = ad.adminOverLdaps(QStringLiteral("AD"));
         auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
         browser = browser::OmbrelBrowser::create(definition, conn, false, false);
         browser->loadSchema();

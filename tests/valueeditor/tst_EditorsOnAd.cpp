@@ -77,18 +77,7 @@ private Q_SLOTS:
         auto interaction = std::make_shared<test::ScriptedInteraction>();
         interaction->setDefaultCertificateAnswer(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         messagebox::installInteraction(interaction);
-        auto definition = std::make_shared<connection::ConnectionDO>(
-            connection::ConnectionDO::Fields{.connectionName = QStringLiteral("AD"),
-                                             .hostName = ad.host(),
-                                             .baseDn = ad.baseDn(),
-                                             .port = QString::number(ad.ldapsPort()),
-                                             .protocol = QStringLiteral("LDAP v3"),
-                                             .bindDN = ad.adminDn(),
-                                             .password = ad.adminPassword(),
-                                             .entryCountLimit = QStringLiteral("1000"),
-                                             .timeout = QStringLiteral("30"),
-                                             .filter = QStringLiteral("(objectClass=*)"),
-                                             .ssl = true});
+        auto definition = ad.adminOverLdaps(QStringLiteral("AD"));
         conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
         QVERIFY(conn);
         browser = browser::OmbrelBrowser::create(definition, conn, false, false);
