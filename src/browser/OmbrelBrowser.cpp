@@ -1262,4 +1262,9 @@ QList<OmbrelAttribute> OmbrelBrowser::createSearchAttributesBrowser(const Search
     return rows;
 }
 
+void OmbrelBrowser::setRefreshForDomainChangeAD()
+{
+    Q_EMIT domainChanged();
+}
+
 } // namespace ombrel::browser

@@ -300,8 +300,13 @@ public:
     static QList<OmbrelAttribute> createSearchAttributes(bool sql, const SearchProperties &properties);
     static QList<OmbrelAttribute> createSearchAttributesBrowser(const SearchProperties &properties);
 
+    // After a reconnect to another domain controller: the tab's views read their tree again
+    // (domainChanged).
+    void setRefreshForDomainChangeAD();
+
 Q_SIGNALS:
     void certChanged(bool hasCertificate);
+    void domainChanged();
 
 private:
     SessionPtr sessionOrReconnect();

@@ -165,7 +165,10 @@ private Q_SLOTS:
         QCOMPARE(interaction->told(),
                  QStringList{"Select a Domain Controller: Please Select a Domain Controller to connect"});
         interaction->clearAll();
+        QSignalSpy domainChanged(browser.get(), &browser::OmbrelBrowser::domainChanged);
         QCOMPARE(connection::ui::connectToDomainController(&window, "127.0.0.1"), "127.0.0.1");
+        // The tab reads its tree again from the controller it is now connected to.
+        QCOMPARE(domainChanged.count(), 1);
         QCOMPARE(interaction->told(),
                  QStringList{"Connection Succeeded: Connection Succeeded. Now connected to\n127.0.0.1"});
         QCOMPARE(browser->getConnectionDO()->getHostName(), "127.0.0.1");

@@ -147,6 +147,7 @@ OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWi
 {
     setObjectName(QStringLiteral("ombrelBrowserView"));
     createTabItems();
+    connect(m_browser.get(), &OmbrelBrowser::domainChanged, this, &OmbrelBrowserView::setRefreshForDomainChangeAD);
     liveViews().removeAll(nullptr);
     liveViews().append(this);
     static const bool registered = [] {

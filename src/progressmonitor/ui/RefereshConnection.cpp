@@ -148,6 +148,7 @@ void RefereshConnection::ended(bool succeeded, const QString &failure)
     if (m_options.connectionDO) {
         ombrelBrowser->setConnectionDO(m_options.connectionDO);
         ombrelBrowser->setDomainControllerConnected(m_options.connectionDO->getHostName());
+        ombrelBrowser->setRefreshForDomainChangeAD();
         if (m_options.fromAction)
             Messages::current()->notify(Messages::Severity::Information, QStringLiteral("Connection Succeeded"),
                                         QStringLiteral("Connection Succeeded. Now connected to\n")
