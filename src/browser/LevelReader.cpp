@@ -90,7 +90,24 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
     try {
         const auto conn = session();
         RunningSession running(m_sessionMutex, m_running, conn);
+        // A server keeps one paged search per connection: a paged search abandoned just before
+        // (a cancelled read of this tab) can still be replacing that state when this read asks
+        // for its second page, which the server then refuses as a protocol error. Such a read
+        // starts again from its first page, once.
+        bool restarted = false;
+        bool restart = false;
+        int page = 0;
         do {
+            if (restart) {
+                restart = false;
+                restarted = true;
+                result.items.clear();
+                result.readErrors.clear();
+                index = 0;
+                page = 0;
+            }
+            if (m_cancelled)
+                break;  // cancelled before this page was asked for: nothing is sent
             std::optional<ldap::LDAPControl> paged;
             if (request.pageSize > 0)
                 paged = ldap::LDAPPagedResultsControl(request.pageSize, cookie).toControl();
@@ -120,6 +137,8 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
                     // be expanded again.
                     result.failure = e;
                     break;
+                } else if (code == LDAPException::PROTOCOL_ERROR && request.pageSize > 0 && page > 0 && !restarted) {
+                    restart = true;
                 } else if (code == LDAPException::NO_SUCH_OBJECT
                            || (activeDirectory && code == LDAPException::REFERRAL)) {
                     // Quiet: a vanished base, or a referral to another partition.
@@ -127,11 +146,12 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
                     result.readErrors.append(e);
                 }
             }
-            if (request.pageSize > 0) {
+            if (request.pageSize > 0 && !restart) {
                 if (const auto response = ldap::LDAPPagedResultsControl::findResponse(results->getResponseControls()))
                     cookie = response->cookie;
             }
-        } while (!cookie.isEmpty() && !m_cancelled && !result.sizeLimitAt);
+            ++page;
+        } while ((restart || !cookie.isEmpty()) && !m_cancelled && !result.sizeLimitAt);
     } catch (const LDAPException &e) {
         if (m_cancelled || e.getResultCode() == LDAPException::USER_CANCELLED)
             m_cancelled = true;

@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
 
+#include "browser/LevelReader.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/EntryTreeModel.h"
@@ -14,6 +15,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPPagedResultsControl.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/FrontView.h"
@@ -272,6 +274,37 @@ private Q_SLOTS:
             expandAndWait(view, big);
             QCOMPARE(model->rowCount(big), 1500);
         }
+    }
+
+    // Another paged search on the same connection between two pages of a level (what a
+    // cancelled read leaves running on the server): the server refuses the next page of the
+    // level, and the read starts again from its first page instead of stopping at 100 entries.
+    void pagedReadSurvivesALostPageState()
+    {
+        const auto browser = open(QStringLiteral("Paged"), SlapdFixture::baseDn());
+        browser::LevelReader::Request request;
+        request.base = QStringLiteral("ou=Big,") + SlapdFixture::baseDn();
+        request.scope = 1;
+        request.filter = QStringLiteral("(objectClass=*)");
+        request.attributes = OmbrelBrowser::subAttr;
+        request.pageSize = 100;
+        request.maxResults = 0;
+        bool interfered = false;
+        const auto interfere = [&](int index, const QString &) {
+            if (interfered || index < 50)
+                return;
+            interfered = true;
+            ldap::LDAPSearchConstraints constraints = browser->getConn()->getSearchConstraints();
+            constraints.controls = {ldap::LDAPPagedResultsControl(10, {}).toControl()};
+            auto other = browser->getConn()->search(SlapdFixture::baseDn(), 1, QStringLiteral("(objectClass=*)"),
+                                                    {QStringLiteral("1.1")}, false, &constraints);
+            while (other->hasMore())
+                other->next();
+        };
+        const browser::LevelReader::Result result = browser::LevelReader(browser).readLevel(request, interfere);
+        QVERIFY(interfered);
+        QVERIFY2(result.readErrors.isEmpty(), qPrintable(result.readErrors.isEmpty() ? QString() : result.readErrors.first().getMessage()));
+        QCOMPARE(result.items.size(), 1500);
     }
 
     // A Max Results text that is no number: a message, no read, no waiting cursor left.
