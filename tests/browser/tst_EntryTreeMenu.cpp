@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTreeView>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace ombrel;
@@ -141,7 +142,14 @@ class tst_EntryTreeMenu : public QObject
 
 private Q_SLOTS:
     void initTestCase() { interaction = test::ScriptedInteraction::install(test::ScriptedInteraction::Mode::Recording); }
-    void cleanupTestCase() { test::ScriptedInteraction::uninstall(); }
+    // Reads a test started in the background (selecting an entry reads it) end before the next
+    // test, and before the test logger closes: a worker logging after that would crash it.
+    void cleanup() { QThreadPool::globalInstance()->waitForDone(); }
+    void cleanupTestCase()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        test::ScriptedInteraction::uninstall();
+    }
 
     void items_data()
     {
