@@ -159,7 +159,9 @@ private Q_SLOTS:
         page->getPort()->setEditText(QString::number(slapd.port()));
         QTest::mouseClick(page->getFetchDnsButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(page->getFetchDnsButton()->text().startsWith("Successfull"), 10000);
-        QCOMPARE(page->getBaseDn()->currentText(), SlapdFixture::baseDn());
+        // The button shows the outcome as the worker reports it; the list is filled when the
+        // job has ended, a moment later.
+        QTRY_COMPARE_WITH_TIMEOUT(page->getBaseDn()->currentText(), SlapdFixture::baseDn(), 10000);
     }
 
     void testCheckCredentials()
