@@ -1,5 +1,7 @@
 #include "AttributeEditor.h"
 
+#include "editors/add/ui/DialogPlacement.h"
+
 #include "ValueEditorBindingTable.h"
 #include "browser/OmbrelBrowser.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -68,8 +70,7 @@ AttributeEditor::AttributeEditor(QWidget *parent, ValueEditorBindingTable *table
     connect(ok, &QPushButton::clicked, this, &AttributeEditor::okPressed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    add::ui::centreOnPrimaryMonitor(this);
     show();
 }
 

@@ -1,5 +1,7 @@
 #include "NewAttributeEditor.h"
 
+#include "editors/add/ui/DialogPlacement.h"
+
 #include "ValueEditorBindingTable.h"
 #include "browser/OmbrelBrowser.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -90,8 +92,7 @@ NewAttributeEditor::NewAttributeEditor(QWidget *parent, ValueEditorBindingTable 
     connect(ok, &QPushButton::clicked, this, &NewAttributeEditor::okPressed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    add::ui::centreOnPrimaryMonitor(this);
     show();
 }
 

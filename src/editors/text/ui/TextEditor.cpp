@@ -1,5 +1,7 @@
 #include "TextEditor.h"
 
+#include "editors/add/ui/DialogPlacement.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
 
@@ -43,8 +45,7 @@ TextEditor::TextEditor(QWidget *parent, QAbstractItemView *tableViewer, browser:
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &TextEditor::okPressed);
 
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    add::ui::centreOnPrimaryMonitor(this);
     show();
 }
 
