@@ -13,9 +13,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace ombrel::browser::ui {
 
@@ -84,19 +85,22 @@ void LevelLoadOperation::start()
     const LevelReader::Request request = m_request;
     const bool rootDSE = m_rootDSE;
     const bool useCache = m_useCache;
-    QThreadPool::globalInstance()->start([self, reader, request, rootDSE, useCache] {
-        const auto progress = [self](int index, const QString &dn) {
-            util::postToUi(self, [self, index, dn] { self->progress(index, dn); });
-        };
-        LevelReader::Result result;
-        QString other;
-        try {
-            result = rootDSE ? reader->readNamingContexts(useCache, progress) : reader->readLevel(request, progress);
-        } catch (const std::exception &e) {
-            other = QString::fromUtf8(e.what());
-        }
-        util::postToUi(self, [self, result, other] { self->done(result, other); });
-    });
+    util::runThenCallback(
+        this,
+        [self, reader, request, rootDSE, useCache] {
+            const auto progress = [self](int index, const QString &dn) {
+                util::postToUi(self, [self, index, dn] { self->progress(index, dn); });
+            };
+            std::pair<LevelReader::Result, QString> outcome;
+            try {
+                outcome.first = rootDSE ? reader->readNamingContexts(useCache, progress)
+                                        : reader->readLevel(request, progress);
+            } catch (const std::exception &e) {
+                outcome.second = QString::fromUtf8(e.what());
+            }
+            return outcome;
+        },
+        [this](std::pair<LevelReader::Result, QString> outcome) { done(outcome.first, outcome.second); });
 }
 
 void LevelLoadOperation::progress(int index, const QString &dn)
