@@ -470,7 +470,9 @@ private Q_SLOTS:
                 if (!row.getValue())
                     empty << row.getAttribute().toLower();
             }
+            // Each name once: an entry listing four classes has four objectClass rows.
             required.sort();
+            required.removeDuplicates();
             empty.sort();
             return std::pair(required, empty);
         };

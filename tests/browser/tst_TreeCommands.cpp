@@ -365,6 +365,7 @@ private Q_SLOTS:
 
         const QModelIndex row = item("cn=b1,ou=B," + base);
         tree->setCurrentIndex(row);
+        tree->scrollTo(row);
         const QPoint below = tree->viewport()->mapToGlobal(tree->visualRect(row).bottomLeft());
         QCursor::setPos(below + QPoint(150, 40));
         QMenu *menu = view->entryTreeMenu();
