@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace ombrel::browser {
 
@@ -94,6 +95,34 @@ void EntryReader::fillValue(OmbrelAttribute &row, const QString &editorName, con
     }
 }
 
+QStringList EntryReader::withSuperclasses(const singletons::SchemaSingleton &schema, const QStringList &classes)
+{
+    QStringList all;
+    // Depth first, each class before its superclasses, in the order the entry lists them.
+    std::vector<QString> pending(classes.rbegin(), classes.rend());
+    while (!pending.empty()) {
+        const QString c = pending.back();
+        pending.pop_back();
+        if (c.isEmpty() || all.contains(c, Qt::CaseInsensitive))
+            continue;
+        all.append(c);
+        const QStringList superiors = schema.getObjectClassAttributes(c, QStringLiteral("Super Class"));
+        pending.insert(pending.end(), superiors.rbegin(), superiors.rend());
+    }
+    return all;
+}
+
+QString EntryReader::withoutBinaryOption(const QString &name)
+{
+    QStringList parts = name.split(QLatin1Char(';'));
+    if (parts.size() < 2)
+        return name;
+    const QString base = parts.takeFirst();
+    parts.removeIf([](const QString &option) { return option.compare(QLatin1String("binary"), Qt::CaseInsensitive) == 0; });
+    parts.prepend(base);
+    return parts.join(QLatin1Char(';'));
+}
+
 QList<QByteArray> EntryReader::readAllValues(ldap::LDAPConnection &conn, const QString &dn, const QString &attribute)
 {
     const ldap::LDAPEntry first = conn.read(dn, {attribute + QStringLiteral(";range=0-*")});
@@ -170,6 +199,8 @@ EntryReader::Result readOnce(const std::shared_ptr<OmbrelBrowser> &browser, cons
             const ldap::LDAPEntry entry = EntryReader::completeRangedValues(*conn, results->next());
             QStringList classes;
             util::CommonUtil::populateObjectClasses(entry.getAttribute(QStringLiteral("objectClass")), classes);
+            if (schema)
+                classes = EntryReader::withSuperclasses(*schema, classes);
             QStringList requiredNames;
             QStringList schemaNames;
             for (const QString &c : classes) {
@@ -190,10 +221,9 @@ EntryReader::Result readOnce(const std::shared_ptr<OmbrelBrowser> &browser, cons
                     }
                 }
             }
+            // A value sent with the ";binary" transfer option belongs to the attribute without it.
             const auto isRequired = [&](const QString &name) {
-                return std::any_of(requiredNames.begin(), requiredNames.end(), [&](const QString &r) {
-                    return r.compare(name, Qt::CaseInsensitive) == 0;
-                });
+                return requiredNames.contains(EntryReader::withoutBinaryOption(name), Qt::CaseInsensitive);
             };
             QStringList present;
             for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
@@ -208,8 +238,9 @@ EntryReader::Result readOnce(const std::shared_ptr<OmbrelBrowser> &browser, cons
                     EntryReader::fillValue(row, editor, raw, conn, connectionName);
                     result.rows.append(row);
                 }
-                if (!present.contains(a.getName(), Qt::CaseInsensitive))
-                    present.append(a.getName());
+                const QString name = EntryReader::withoutBinaryOption(a.getName());
+                if (!present.contains(name, Qt::CaseInsensitive))
+                    present.append(name);
             }
             const auto addEmpty = [&](const QString &name) {
                 OmbrelAttribute row(name, std::nullopt);

@@ -14,6 +14,10 @@ namespace ombrel::ldap {
 class LDAPConnection;
 }
 
+namespace ombrel::singletons {
+class SchemaSingleton;
+}
+
 namespace ombrel::browser {
 
 class OmbrelBrowser;
@@ -56,6 +60,15 @@ public:
                           const std::shared_ptr<ldap::LDAPConnection> &session, const QString &connectionName);
     // The description a password value shows instead of its text (util::PasswordDescription).
     static QString passwordDescription(const QByteArray &raw);
+
+    // The classes with every class their superclass chains reach in the schema ("top"
+    // included), each once (letter case ignored): an entry may list only its most derived
+    // class, and the attributes it must and may hold come from the whole chain. A chain that
+    // loops back ends where it comes round; a class the schema lacks is kept as it is.
+    static QStringList withSuperclasses(const singletons::SchemaSingleton &schema, const QStringList &classes);
+    // The attribute name without its ";binary" transfer option ("userCertificate;binary"
+    // names the attribute "userCertificate"); other options are kept.
+    static QString withoutBinaryOption(const QString &name);
 };
 
 } // namespace ombrel::browser

@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
 
+#include "browser/EntryReader.h"
 #include "browser/LevelReader.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -46,6 +48,20 @@ const QByteArray kFlagsSchema =
     "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
     "objectclass ( 2.25.71.2 NAME 'ombrelFlagged' SUP top AUXILIARY MAY entryFlags )\n";
 
+// 50 MB of readable text, so that the cut is seen at its place.
+QByteArray largeValue()
+{
+    static const QByteArray value = [] {
+        QByteArray v;
+        v.reserve(52428800);
+        for (int i = 0; v.size() < 52428800; ++i)
+            v += "line " + QByteArray::number(i) + " of the large value; ";
+        v.truncate(52428800);
+        return v;
+    }();
+    return value;
+}
+
 QByteArray data()
 {
     QByteArray ldif = SlapdFixture::largeTree(1500, QStringLiteral("Big"));
@@ -55,6 +71,15 @@ QByteArray data()
             "cn: Flagged\nentryFlags: 4\n\n";
     ldif += "dn: ou=Empty,ou=Flags,dc=example,dc=com\nobjectClass: organizationalUnit\nobjectClass: ombrelFlagged\n"
             "ou: Empty\nentryFlags: 0\n\n";
+    // One person stored with its whole class chain, one with only its most derived class, and
+    // an entry with a value of 50 MB.
+    ldif += "dn: ou=Classes,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Classes\n\n";
+    ldif += "dn: cn=Whole Chain,ou=Classes,dc=example,dc=com\nobjectClass: top\nobjectClass: person\n"
+            "objectClass: organizationalPerson\nobjectClass: inetOrgPerson\ncn: Whole Chain\nsn: Chain\n\n";
+    ldif += "dn: cn=Only Derived,ou=Classes,dc=example,dc=com\nobjectClass: inetOrgPerson\n"
+            "cn: Only Derived\nsn: Derived\n\n";
+    ldif += "dn: cn=Large,ou=Classes,dc=example,dc=com\nobjectClass: device\ncn: Large\ndescription: "
+            + largeValue() + "\n\n";
     return ldif;
 }
 
@@ -383,6 +408,150 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Tab);
         QVERIFY(table->currentIndex().row() > 1);
         QCOMPARE(table->currentIndex().column(), 1);
+    }
+
+    // A second container expanded while a level is read is never left open on its empty
+    // placeholder: it waits closed and is read and opened when the first read ends.
+    void secondExpandWhileALevelLoads()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Queue"), SlapdFixture::baseDn()));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTreeView *tree = view->entryTree();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        const QModelIndex root = model->index(0, 0);
+        const QPersistentModelIndex people = childNamed(model, root, "ou=People");
+        const QPersistentModelIndex flags = childNamed(model, root, "ou=Flags");
+        view->treeExpandItem(people);
+        QVERIFY(view->runningLevelLoad());
+        // The user opens the second container before the first read's window shows.
+        tree->expand(flags);
+        const auto openOnPlaceholder = [&] {
+            return tree->isExpanded(flags) && model->isPlaceholder(model->index(0, 0, flags));
+        };
+        QVERIFY(!openOnPlaceholder());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->runningLevelLoad() && model->itemData(flags, "AlreadyExpanded").toBool(),
+                                 20000);
+        QVERIFY(!openOnPlaceholder());
+        QVERIFY(tree->isExpanded(flags));
+        QCOMPARE(childTexts(model, flags), (QStringList{"cn=Flagged", "ou=Empty"}));
+        QVERIFY(tree->isExpanded(people));
+        QVERIFY(childTexts(model, people).contains("uid=user01"));
+    }
+
+    // The required and optional names come from the whole superclass chain of the classes
+    // an entry lists: an entry stored with only "inetOrgPerson" reads like one that lists
+    // top, person and organizationalPerson too.
+    void superclassChain()
+    {
+        const QString onlyDerived = QStringLiteral("cn=Only Derived,ou=Classes,dc=example,dc=com");
+        const test::ProcessResult stored = slapd.ldapsearch({"-b", onlyDerived, "-s", "base", "objectClass"});
+        QVERIFY2(stored.exitCode == 0, qPrintable(stored.describe("ldapsearch")));
+        QCOMPARE(QString::fromUtf8(stored.out).split('\n').filter("objectClass:"), QStringList{"objectClass: inetOrgPerson"});
+
+        const auto browser = open(QStringLiteral("Classes"), SlapdFixture::baseDn());
+        const QStringList attributes = ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
+        const auto read = [&](const QString &dn) {
+            return browser::EntryReader::read(browser, dn, attributes, std::nullopt, 0);
+        };
+        const browser::EntryReader::Result derived = read(onlyDerived);
+        const browser::EntryReader::Result whole = read(QStringLiteral("cn=Whole Chain,ou=Classes,dc=example,dc=com"));
+        QVERIFY(!derived.error && !whole.error);
+        // top requires objectClass, person cn and sn.
+        QCOMPARE(derived.requiredCount, 3);
+        QCOMPARE(derived.requiredCount, whole.requiredCount);
+        QCOMPARE(derived.optionalCount, whole.optionalCount);
+        const auto summary = [](const browser::EntryReader::Result &result) {
+            QStringList required, empty;
+            for (const browser::OmbrelAttribute &row : result.rows) {
+                if (row.isRequired())
+                    required << row.getAttribute().toLower();
+                if (!row.getValue())
+                    empty << row.getAttribute().toLower();
+            }
+            // Each name once: an entry listing four classes has four objectClass rows.
+            required.sort();
+            required.removeDuplicates();
+            empty.sort();
+            return std::pair(required, empty);
+        };
+        const auto [derivedRequired, derivedEmpty] = summary(derived);
+        QCOMPARE(derivedRequired, (QStringList{"cn", "objectclass", "sn"}));
+        QVERIFY(derivedEmpty.contains("telephonenumber"));
+        QVERIFY(derivedEmpty.contains("title"));
+        QVERIFY(derivedEmpty.contains("description"));
+        QCOMPARE(summary(derived), summary(whole));
+    }
+
+    // A value sent as "userCertificate;binary" is the entry's userCertificate: no empty
+    // "userCertificate" row beside it.
+    void binaryOptionIsTheAttribute()
+    {
+        const QByteArray der = slapd.pki().derOf(slapd.pki().serverCert());
+        QVERIFY(!der.isEmpty());
+        const QString dn = QStringLiteral("cn=Cert Holder,ou=Classes,dc=example,dc=com");
+        const test::ProcessResult added = slapd.ldapadd(
+            "dn: " + dn.toUtf8() + "\nobjectClass: inetOrgPerson\ncn: Cert Holder\nsn: Holder\n"
+            "userCertificate;binary:: " + der.toBase64() + "\n\n");
+        QVERIFY2(added.exitCode == 0, qPrintable(added.describe("ldapadd")));
+
+        const auto browser = open(QStringLiteral("Certificates"), SlapdFixture::baseDn());
+        const browser::EntryReader::Result read = browser::EntryReader::read(
+            browser, dn, ReadWriteFileSingleton::getAllUserAttr(browser->connectionName()), std::nullopt, 0);
+        QVERIFY(!read.error);
+        QStringList certificateRows;
+        for (const browser::OmbrelAttribute &row : read.rows) {
+            if (row.getAttribute().startsWith(QLatin1String("userCertificate"), Qt::CaseInsensitive))
+                certificateRows << QStringLiteral("%1 %2").arg(row.getAttribute()).arg(row.getSize());
+        }
+        QCOMPARE(certificateRows, QStringList{QStringLiteral("userCertificate;binary %1").arg(der.size())});
+    }
+
+    // A 50 MB value: its cell shows the first 64 KB of text and the full size; the row keeps
+    // the whole value; the UI thread goes on while the entry is read.
+    void largeValueCell()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Large"), SlapdFixture::baseDn()));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        const QModelIndex classes = childNamed(model, model->index(0, 0), "ou=Classes");
+        expandAndWait(view, classes);
+        const QModelIndex large = childNamed(model, classes, "cn=Large");
+        QVERIFY(large.isValid());
+
+        int ticks = 0;
+        int ticksWhenIn = -1;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+        view->setTableViewerInput(large, [&] { ticksWhenIn = ticks; });
+        QTRY_VERIFY_WITH_TIMEOUT(ticksWhenIn >= 0, 120000);
+        ticker.stop();
+        QVERIFY2(ticksWhenIn > 0, "the UI thread was held while the entry was read");
+
+        browser::ui::AttributeTableView *table = view->attributeTable();
+        int row = -1;
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+            if (table->rowAt(r).getAttribute() == QLatin1String("description"))
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        const QByteArray raw = largeValue();
+        QCOMPARE(table->rowAt(row).getSize(), 52428800);
+        QCOMPARE(table->rowAt(row).getValue()->size(), 52428800);
+        QVERIFY(table->rowAt(row).getValue() == QString::fromLatin1(raw));
+        const QModelIndex cell = table->model()->index(row, browser::ui::AttributeTableModel::ValueColumn);
+        QCOMPARE(cell.data(Qt::DisplayRole).toString(),
+                 QString::fromLatin1(raw.left(65536)) + QStringLiteral("\u2026 (52,428,800 bytes)"));
+        // The editors start from the whole value.
+        QCOMPARE(cell.data(Qt::EditRole).toString().size(), 52428800);
+        // And the table paints.
+        table->resize(800, 400);
+        QVERIFY(!table->viewport()->grab().isNull());
     }
 
     // "Up" on a top-level item changes nothing; the main window learns what the tab shows.

@@ -131,6 +131,33 @@ private Q_SLOTS:
         QCOMPARE(AttributeTableView::computeMinimumColumnWidth(QFontMetrics(QFont()), QString()), 15);
     }
 
+    // A Value cell shows at most 64 KB of text, then "…" and the value's full size; a
+    // character outside the basic plane is never cut in half.
+    void valueCellText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("shown");
+        const int limit = browser::ui::AttributeTableModel::cellTextLimit;
+        QCOMPARE(limit, 65536);
+        const QString full(limit, QLatin1Char('a'));
+        QTest::newRow("short") << QStringLiteral("abc") << qint64(3) << QStringLiteral("abc");
+        QTest::newRow("exactly the limit") << full << qint64(limit) << full;
+        QTest::newRow("one more") << full + QLatin1Char('b') << qint64(limit + 1)
+                                  << full + QStringLiteral("\u2026 (65,537 bytes)");
+        const QString face = QStringLiteral("\U0001F600");
+        QTest::newRow("pair at the cut") << QString(limit - 1, QLatin1Char('a')) + face + QLatin1Char('b')
+                                         << qint64(limit + 4)
+                                         << QString(limit - 1, QLatin1Char('a')) + QStringLiteral("\u2026 (65,540 bytes)");
+    }
+    void valueCellText()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, size);
+        QFETCH(QString, shown);
+        QCOMPARE(browser::ui::AttributeTableModel::cellText(text, size), shown);
+    }
+
     // The Value cell's editor by editor name.
     void valueCellEditors()
     {

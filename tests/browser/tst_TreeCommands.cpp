@@ -60,7 +60,8 @@ QByteArray data()
     QByteArray ldif = "dn: dc=example,dc=com\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: Example\n\n";
     for (const char *ou : {"A", "B", "C", "D"})
         ldif += QByteArray("dn: ou=") + ou + ",dc=example,dc=com\nobjectClass: organizationalUnit\nou: " + ou + "\n\n";
-    for (const char *dn : {"cn=x,ou=A", "cn=y,ou=A", "cn=z,ou=A", "cn=b1,ou=B", "cn=del1,ou=C", "cn=ren,ou=D"}) {
+    for (const char *dn : {"cn=x,ou=A", "cn=y,ou=A", "cn=z,ou=A", "cn=b1,ou=B", "cn=del1,ou=C", "cn=ren,ou=D",
+                           "cn=keydel,ou=B", "cn=keyren,ou=B"}) {
         const QByteArray d(dn);
         ldif += "dn: " + d + ",dc=example,dc=com\nobjectClass: device\ncn: " + d.mid(3, d.indexOf(',') - 3) + "\n\n";
     }
@@ -200,13 +201,15 @@ class tst_TreeCommands : public QObject
         return texts;
     }
 
-    // Presses a button of the next modal dialog as soon as it shows.
-    static void answerNextDialog(const QString &button)
+    // Presses a button of the next modal dialog as soon as it shows (and sets *answered).
+    static void answerNextDialog(const QString &button, bool *answered = nullptr)
     {
-        QTimer::singleShot(0, [button] {
+        QTimer::singleShot(0, [button, answered] {
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), 5000);
             for (QPushButton *b : QApplication::activeModalWidget()->findChildren<QPushButton *>()) {
                 if (b->text().remove(QLatin1Char('&')).trimmed() == button) {
+                    if (answered)
+                        *answered = true;
                     b->click();
                     return;
                 }
@@ -326,6 +329,55 @@ private Q_SLOTS:
         QVERIFY(!exists("cn=ren,ou=D," + base));
         QTRY_VERIFY_WITH_TIMEOUT(item("cn=Smith\\, John,ou=D," + base).isValid(), 20000);
         QCOMPARE(model()->text(item("cn=Smith\\, John,ou=D," + base)), QStringLiteral("cn=Smith, John"));
+    }
+
+    // The tree's own keys: Delete asks and deletes, F2 opens the rename editor, the menu key
+    // and Shift+F10 open the tree menu below the selected row, wherever the mouse pointer is.
+    void treeKeys()
+    {
+        QTreeView *tree = view->entryTree();
+        ReadWriteFileSingleton::preferences().confirmDelete = true;
+        const QString doomed = "cn=keydel,ou=B," + base;
+        tree->setCurrentIndex(item(doomed));
+        bool asked = false;
+        answerNextDialog("No", &asked);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 6000);
+        QVERIFY(exists(doomed));
+        asked = false;
+        answerNextDialog("Yes", &asked);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!exists(doomed), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!item(doomed).isValid(), 20000);
+
+        tree->setCurrentIndex(item("cn=keyren,ou=B," + base));
+        QTest::keyClick(tree, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>()) {
+            if (e->isVisibleTo(tree))
+                editor = e;
+        }
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("cn=keyren"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(exists("cn=keyren,ou=B," + base));
+
+        const QModelIndex row = item("cn=b1,ou=B," + base);
+        tree->setCurrentIndex(row);
+        tree->scrollTo(row);
+        const QPoint below = tree->viewport()->mapToGlobal(tree->visualRect(row).bottomLeft());
+        QCursor::setPos(below + QPoint(150, 40));
+        QMenu *menu = view->entryTreeMenu();
+        for (const auto &[key, modifiers] : {std::pair(Qt::Key_Menu, Qt::NoModifier), std::pair(Qt::Key_F10, Qt::ShiftModifier)}) {
+            QTest::keyClick(tree, key, modifiers);
+            QVERIFY(menu->isVisible());
+            // Moved up when it does not fit below the row on the screen, never sideways.
+            QCOMPARE(menu->x(), below.x());
+            QVERIFY(menu->y() <= below.y());
+            QVERIFY(EntryTreeMenu::item(menu, "Delete")->isEnabled());
+            menu->hide();
+        }
     }
 
     void newRdn_data()

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -98,6 +99,17 @@ QString AttributeTableModel::valueText(const OmbrelAttribute &row) const
     return row.getValue().value_or(QString());
 }
 
+QString AttributeTableModel::cellText(const QString &text, qint64 size)
+{
+    if (text.size() <= cellTextLimit)
+        return text;
+    qsizetype kept = cellTextLimit;
+    // A character outside the basic plane is never cut in half.
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QStringLiteral("\u2026 (%1 bytes)").arg(QLocale(QLocale::English).toString(size));
+}
+
 int AttributeTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -119,7 +131,7 @@ QVariant AttributeTableModel::data(const QModelIndex &index, int role) const
         case NameColumn:
             return r.getAttribute();
         case ValueColumn:
-            return valueText(r);
+            return role == Qt::DisplayRole ? cellText(valueText(r), r.getSize()) : valueText(r);
         case SizeColumn:
             return QString::number(r.getSize());
         case TypeColumn:

@@ -40,8 +40,15 @@ public:
     void setMarkedRow(int r);
     int markedRow() const { return m_markedRow; }
     // The text of the Value column: the readable date of a time attribute when the row keeps
-    // one, else the value.
+    // one, else the value. The whole text: the editors start from it.
     QString valueText(const OmbrelAttribute &row) const;
+    // A Value cell shows at most this many characters of its text: laying out megabytes of
+    // text in one cell holds the UI thread for minutes and takes gigabytes. The row, its
+    // editors, copies and exports keep the whole value.
+    static constexpr int cellTextLimit = 64 * 1024;
+    // The text a Value cell shows: the text itself when it fits, else its first
+    // cellTextLimit characters, "…" and the value's full size: "… (52,428,800 bytes)".
+    static QString cellText(const QString &text, qint64 size);
     // The value-editor name of the row's attribute.
     QString editorName(const OmbrelAttribute &row) const;
 

@@ -17,6 +17,8 @@
 #include "util/ui/SWTResourceManager.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeView>
@@ -201,7 +203,83 @@ void setEnabled(const QMenu *menu, const QStringList &captions, bool enabled)
     }
 }
 
+// The tree's own keys (EntryTreeMenu::installKeys).
+class TreeKeys final : public QObject
+{
+public:
+    TreeKeys(OmbrelBrowserView &view, QTreeView *tree) : QObject(tree), m_view(&view), m_tree(tree) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_tree || !m_view)
+            return false;
+        if (event->type() == QEvent::ContextMenu
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            // The platform's menu key: the row, not wherever the mouse pointer rests.
+            openMenu();
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) {
+            openMenu();
+            return true;
+        }
+        if (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+            openMenu();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier)
+            return runItem(QStringLiteral("Delete"));
+        if (key->key() == Qt::Key_F2 && modifiers == Qt::NoModifier)
+            return runItem(QStringLiteral("Rename"));
+        return false;
+    }
+
+private:
+    void openMenu()
+    {
+        QMenu *menu = m_view->entryTreeMenu();
+        // The platform may send both the key and a context-menu event for one press.
+        if (!menu->isVisible())
+            menu->popup(EntryTreeMenu::keyboardMenuPosition(m_tree));
+    }
+
+    // Runs the menu's item as the menu would offer it for the selection now.
+    bool runItem(const QString &caption)
+    {
+        QMenu *menu = m_view->entryTreeMenu();
+        EntryTreeMenu::updateItems(menu);
+        QAction *a = EntryTreeMenu::item(menu, caption);
+        if (a && a->isEnabled())
+            a->trigger();
+        return true;
+    }
+
+    QPointer<OmbrelBrowserView> m_view;
+    QTreeView *m_tree;
+};
+
 } // namespace
+
+void EntryTreeMenu::installKeys(OmbrelBrowserView &view, QTreeView *tree)
+{
+    tree->installEventFilter(new TreeKeys(view, tree));
+}
+
+QPoint EntryTreeMenu::keyboardMenuPosition(QTreeView *tree)
+{
+    QModelIndex row = tree->currentIndex();
+    if (!row.isValid() || !tree->selectionModel()->isSelected(row))
+        row = firstSelected(tree);
+    if (!row.isValid())
+        return tree->viewport()->mapToGlobal(QPoint(0, 0));
+    tree->scrollTo(row);
+    return tree->viewport()->mapToGlobal(tree->visualRect(row).bottomLeft());
+}
 
 EntryTreeMenu::ServerKind EntryTreeMenu::ServerKind::of(OmbrelBrowserView &view)
 {

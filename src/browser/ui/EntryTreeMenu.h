@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QAction;
+class QPoint;
 class QMenu;
 class QTreeView;
 
@@ -45,6 +46,15 @@ public:
 
     // The top-level item with this caption, or nullptr.
     static QAction *item(const QMenu *menu, const QString &caption);
+
+    // The keys of the tab's entry tree that the program's actions leave free: Delete runs the
+    // menu's "Delete" (with its question), F2 its "Rename", each only while the menu would
+    // enable it; the menu key and Shift+F10 open the tab's tree menu at the selected row, not
+    // at the mouse pointer.
+    static void installKeys(OmbrelBrowserView &view, QTreeView *tree);
+    // Where the keyboard opens the menu: below the left end of the current row when it is
+    // selected, else of the first selected row, else the tree's top left corner (global).
+    static QPoint keyboardMenuPosition(QTreeView *tree);
 };
 
 } // namespace ombrel::browser::ui

@@ -103,6 +103,12 @@ void LevelLoadOperation::start()
         [this](std::pair<LevelReader::Result, QString> outcome) { done(outcome.first, outcome.second); });
 }
 
+void LevelLoadOperation::addWaiting(const QModelIndex &item)
+{
+    if (item.isValid() && m_item != item && !m_waiting.contains(item))
+        m_waiting.append(item);
+}
+
 void LevelLoadOperation::progress(int index, const QString &dn)
 {
     if (m_ended || m_reader->isCancelled())

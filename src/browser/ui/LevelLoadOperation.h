@@ -49,6 +49,10 @@ public:
     // Reads the naming contexts (cached on the browser) instead of a level.
     void setRootDSE(bool useCache) { m_rootDSE = true; m_useCache = useCache; }
 
+    // Items expanded while this level is read wait for its end, in the order they came;
+    // the item being read and items already waiting are not added again.
+    void addWaiting(const QModelIndex &item);
+    const QList<QPersistentModelIndex> &waiting() const { return m_waiting; }
     QLabel *entryLine() const { return m_entryLine; }
     QPushButton *cancelButton() const { return m_cancel; }
     // Every text the entry line has shown.
@@ -84,6 +88,7 @@ private:
     QLabel *m_entryLine;
     QPushButton *m_cancel;
     QStringList m_lines;
+    QList<QPersistentModelIndex> m_waiting;
 };
 
 } // namespace ombrel::browser::ui

@@ -261,8 +261,15 @@ void OmbrelBrowserView::initializeTree(const QString &base)
 
 void OmbrelBrowserView::treeExpandItem(const QModelIndex &item)
 {
-    if (!item.isValid() || m_entryModel->itemData(item, QStringLiteral("AlreadyExpanded")).toBool() || m_levelLoad)
+    if (!item.isValid() || m_entryModel->itemData(item, QStringLiteral("AlreadyExpanded")).toBool())
         return;
+    if (m_levelLoad) {
+        // One level is read at a time. This item waits its turn closed, so that its placeholder
+        // never shows as an empty open row, and is read (and opened) when the running read ends.
+        m_entryTree->collapse(item);
+        m_levelLoad->addWaiting(item);
+        return;
+    }
     m_entryTree->collapse(item);
     const bool root = m_entryModel->itemData(item, QStringLiteral("RootElement")).toBool();
     const bool rootDSE = m_entryModel->text(item) == QLatin1String("RootDSE");
@@ -292,11 +299,17 @@ void OmbrelBrowserView::treeExpandItem(const QModelIndex &item)
     if (rootDSE)
         operation->setRootDSE(root);
     m_levelLoad = operation;
-    connect(operation, &LevelLoadOperation::finished, this, [this](const QPersistentModelIndex &done, int children) {
-        m_levelLoad = nullptr;
-        if (done.isValid() && children > 0)
-            m_entryTree->expand(done);
-    });
+    connect(operation, &LevelLoadOperation::finished, this,
+            [this, operation](const QPersistentModelIndex &done, int children) {
+                m_levelLoad = nullptr;
+                if (done.isValid() && children > 0)
+                    m_entryTree->expand(done);
+                // The first waiting item starts the next read; the others wait for that one.
+                for (const QPersistentModelIndex &next : operation->waiting()) {
+                    if (next.isValid())
+                        treeExpandItem(next);
+                }
+            });
     operation->start();
 }
 
@@ -458,6 +471,7 @@ void OmbrelBrowserView::createTabItems()
     m_entryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_entryModel, &EntryTreeModel::renameRequested, this,
             [this](const QModelIndex &item, const QString &text) { TreeCommands::rename(*this, item, text); });
+    EntryTreeMenu::installKeys(*this, m_entryTree);
     m_treePort = std::make_shared<EntryTreeViewPort>(this);
     // Entries are dragged within and between tabs' trees: a move, or a copy with Ctrl.
     m_entryModel->setConnectionName(m_browser ? m_browser->connectionName() : QString());
