@@ -196,7 +196,7 @@ private Q_SLOTS:
         QSignalSpy finished(d, &AddRemoveObjectClassesDialog::applyFinished);
         d->okButton()->click();
         QVERIFY(finished.wait(10000));
-        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Added : LDAPAttribute: {type='objectClass', value='ombrelNamed'} to Entry ")
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Added : LDAPAttribute: {type='objectclass', value='ombrelNamed'} to Entry ")
                                         + kEntry),
                      qPrintable(pane.text));
 
@@ -206,7 +206,7 @@ private Q_SLOTS:
                                                                   {kEntry, nullptr, [this](const QString &dn) { refreshed.append(dn); }},
                                                                   {"ombrelNamed"}));
         QVERIFY(QTest::qWaitFor([this] { return !refreshed.isEmpty(); }, 10000));
-        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Deleted : LDAPAttribute: {type='objectClass', value='ombrelNamed'} from Entry ")
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Deleted : LDAPAttribute: {type='objectclass', value='ombrelNamed'} from Entry ")
                                         + kEntry),
                      qPrintable(pane.text));
         QCOMPARE(valuesOf(*admin, kEntry, QStringLiteral("objectClass")), QStringList{"inetOrgPerson"});

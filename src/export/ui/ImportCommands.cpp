@@ -32,7 +32,7 @@ void reloadLevels(const QPointer<browser::ui::OmbrelBrowserView> &view,
     while (view && !levels.isEmpty()) {
         if (browser::ui::LevelLoadOperation *running = view->runningLevelLoad()) {
             QObject::connect(
-                running, &browser::ui::LevelLoadOperation::finished, view,
+                running, &browser::ui::LevelLoadOperation::finished, view.data(),
                 [view, tree, levels] { reloadLevels(view, tree, levels); }, Qt::SingleShotConnection);
             return;
         }
