@@ -278,6 +278,15 @@ void LDIFReaderExtend::toRecordProperties(LDAPMessage &message)
         dn = plainValue(first.mid(3));
     message.controls = m_controls;
     if (!m_requestFile) {
+        // A change record among content records would otherwise be added as an entry with
+        // an attribute "changetype": the file was classified by its first record.
+        const bool changeRecord =
+            !m_controls.isEmpty()
+            || (m_fields.size() > 1 && m_fields.at(1).text.startsWith(QLatin1String("changetype:"), Qt::CaseInsensitive));
+        if (changeRecord)
+            fail(QStringLiteral("change record in a file of content records (a file holds either content records or "
+                                "change records, as its first record decides)")
+                 + onLine());
         message.type = LDAPMessage::SEARCH_RESULT;
         message.controls.clear();
         message.entry = ldap::LDAPEntry(dn);

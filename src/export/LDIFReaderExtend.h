@@ -17,7 +17,8 @@ namespace ombrel::export_ {
 // Reads LDIF (RFC 2849) record by record from a device the caller owns and turns each record
 // into an LDAP message: a content record into a search result, a change record into an add,
 // delete, modify or modify-DN request. The first record decides whether the file holds content
-// or change records. An optional "version: 1" line may stand first. Plain values are UTF-8;
+// or change records; a change record in a file of content records is refused (nothing of it
+// is sent). An optional "version: 1" line may stand first. Plain values are UTF-8;
 // Base64 values ("::") are taken as bytes; URL values (":<") are refused, nothing is fetched.
 //
 // Every grammar failure is an LDAPException of result code 82 naming the line of the record's

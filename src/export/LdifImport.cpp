@@ -3,6 +3,7 @@
 #include "export/LDIFReaderExtend.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "progressmonitor/EntryDnRewriter.h"
 #include "singletons/SchemaSingleton.h"
 #include "util/OmbrelException.h"
 
@@ -31,6 +32,24 @@ QString fullText(const std::exception &e)
     if (const auto *o = dynamic_cast<const util::OmbrelException *>(&e))
         return o->fullText();
     return QString::fromUtf8(e.what());
+}
+
+QStringList changedLevels(const LDAPMessage &message)
+{
+    switch (message.type) {
+    case LDAPMessage::SEARCH_RESULT:
+    case LDAPMessage::ADD_REQUEST:
+        return {progressmonitor::EntryDnRewriter::parentDn(message.entry.getDN())};
+    case LDAPMessage::DEL_REQUEST:
+        return {progressmonitor::EntryDnRewriter::parentDn(message.dn)};
+    case LDAPMessage::MODIFY_RDN_REQUEST:
+        if (message.newSuperior && !message.newSuperior->trimmed().isEmpty())
+            return {progressmonitor::EntryDnRewriter::parentDn(message.dn), *message.newSuperior};
+        return {progressmonitor::EntryDnRewriter::parentDn(message.dn)};
+    case LDAPMessage::MODIFY_REQUEST:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -74,14 +93,12 @@ LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const st
         }
         if (!m_reader)
             m_reader = std::make_unique<LDIFReaderExtend>(m_file.get(), 1, 8192);
-    } catch (const ldap::LDAPException &e) {
-        const bool io = e.getResultCode() == 80;
-        if (io)
-            m_file.reset();
-        report(Status{std::nullopt, true, e.fullText()});
-        if (io)
-            return Stop::IoFailure;
-        return skipAll ? Stop::EndOfFile : Stop::Failure;
+    } catch (const std::exception &e) {
+        // Nothing was sent: the next run starts with the file anew.
+        m_reader.reset();
+        m_file.reset();
+        report(Status{std::nullopt, true, fullText(e), {}});
+        return Stop::IoFailure;
     }
 
     while (true) {
@@ -91,7 +108,7 @@ LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const st
         try {
             message = m_reader->readMessage();
         } catch (const std::exception &e) {
-            report(Status{std::nullopt, true, fullText(e)});
+            report(Status{std::nullopt, true, fullText(e), {}});
             if (!skipAll)
                 return Stop::Failure;
             continue;
@@ -130,11 +147,11 @@ LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const st
                 break;
             }
             row.setStatus(QStringLiteral("Working"));
-            report(Status{row, false, QString()});
+            report(Status{row, false, QString(), changedLevels(*message)});
         } catch (const std::exception &e) {
             row.setStatus(QStringLiteral("Error"));
             row.setErrorMessage(util::messageOf(e));
-            report(Status{row, true, fullText(e)});
+            report(Status{row, true, fullText(e), {}});
             if (!skipAll)
                 return Stop::Failure;
         }

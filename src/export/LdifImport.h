@@ -39,7 +39,12 @@ public:
         bool failed = false;
         // The failure's full text (LDAP errors with their result code and server message).
         QString error;
+        // After success: the entries (parents) whose children the record changed, an add,
+        // delete or rename; none for a modify.
+        QStringList changedLevels;
     };
+    // IoFailure: the file could not be opened, or its start could not be read; nothing was
+    // sent and the next run opens the file again.
     enum class Stop { EndOfFile, Failure, IoFailure, Cancelled };
 
     LdifImport(std::shared_ptr<ldap::LDAPConnection> session, bool activeDirectory,
@@ -47,7 +52,7 @@ public:
     ~LdifImport();
 
     // Reads records from the file (opened at the first call; fileName is read then) until
-    // the end, a failure without skip-all, an I/O failure (always a stop), or cancelled()
+    // the end, a failure without skip-all, a file that cannot be read (always a stop), or cancelled()
     // answers true before a record. Each outcome goes to report, in file order.
     Stop run(const QString &fileName, bool skipAll, const std::function<bool()> &cancelled,
              const std::function<void(const Status &)> &report);

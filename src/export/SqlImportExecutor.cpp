@@ -19,6 +19,14 @@ ldap::LDAPException refusal(const QString &text, const QString &serverMessage = 
     return ldap::LDAPException::withMessage(1, text, serverMessage.isEmpty() ? text : serverMessage);
 }
 
+// Throws the refusal when the statement's parsed base (INSERT: the new entry's DN) is blank,
+// which the engine would otherwise complete to the connection's base DN.
+void requireDn(const QString &base, int lineNumber)
+{
+    if (base.trimmed().isEmpty())
+        throw refusal(SqlImportExecutor::noDnMessage(lineNumber));
+}
+
 ldap::LDAPException noRecord()
 {
     return refusal(QStringLiteral("No record found please check sql statement"), QStringLiteral("No record found error"));
@@ -45,10 +53,17 @@ SqlImportExecutor::Scoped SqlImportExecutor::replaceScoreFromSql(const QString &
     return result;
 }
 
-void SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &statement)
+QString SqlImportExecutor::noDnMessage(int lineNumber)
+{
+    const QString text = QStringLiteral("No DN given: a statement from a file must name the entries it changes");
+    return lineNumber > 0 ? QStringLiteral("Line %1: ").arg(lineNumber) + text : text;
+}
+
+QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                          const QString &statement, int lineNumber)
 {
     if (statement.isEmpty())
-        return;
+        return {};
     const QString lower = statement.toLower();
     if ((lower.startsWith(QLatin1String("updateadd")) || lower.startsWith(QLatin1String("updatereplace"))
          || lower.startsWith(QLatin1String("update")) || lower.startsWith(QLatin1String("delete")))
@@ -88,17 +103,23 @@ void SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelBrow
             }
             sql::JdbcLdapUpdate update;
             update.init(engine.get(), text);
+            requireDn(update.getStatementBase(), lineNumber);
             if (update.executeUpdate(scoped.scope, text, 0, code, true, browser->connectionName()) <= 0)
                 throw noRecord();
+            return {};
         } else if (kind.startsWith(QLatin1String("insert"))) {
             sql::JdbcLdapInsert insert;
             insert.init(engine.get(), text);
+            requireDn(insert.getSqlStore().getDistinguishedName(), lineNumber);
             insert.executeUpdate();
+            return sql::JndiLdapConnection::getRealBase(insert);
         } else {
             sql::JdbcLdapDelete del;
             del.init(engine.get(), text);
+            requireDn(del.getStatementBase(), lineNumber);
             if (del.executeUpdate(scoped.scope, text, 0, true) <= 0)
                 throw noRecord();
+            return sql::JndiLdapConnection::getRealBase(del);
         }
     } catch (const ldap::LDAPException &e) {
         if (e.getResultCode() == 1)

@@ -13,12 +13,20 @@ namespace ombrel::export_ {
 // Runs one statement of a statement file on a connection tab's engine connection, silently:
 // no confirmation, no message box, no history record. Only INSERT, UPDATE (UPDATEADD,
 // UPDATEREPLACE) and DELETE are accepted; updates and deletes must name the base scope (a
-// statement without a scope word runs with base scope). Every refusal or failure is thrown as
-// an LDAPException of result code 1 whose message names the cause.
+// statement without a scope word runs with base scope). A statement that names no DN is
+// refused before anything is sent: in a file nobody sees the base that a blank DN would stand
+// for. Every refusal or failure is thrown as an LDAPException of result code 1 whose message
+// names the cause.
 class SqlImportExecutor
 {
 public:
-    static void runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &statement);
+    // lineNumber: the statement's line in its file, named in the refusal of a blank DN (0:
+    // not known). Returns the DN of the entry an INSERT added or a DELETE removed; empty
+    // after an UPDATE, which changes no entry's place in the tree.
+    static QString runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &statement,
+                               int lineNumber = 0);
+    // The refusal of a statement without a DN.
+    static QString noDnMessage(int lineNumber);
 
     // The statement without its scope word and final semicolon, and the scope it named (0
     // base, 1 one level, 2 subtree; base when it names none).

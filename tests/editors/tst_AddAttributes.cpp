@@ -11,6 +11,9 @@
 #include "editors/add/ui/AddNewAttributeVariants.h"
 #include "editors/add/ui/AttributeValueTable.h"
 #include "ldap/LDAPException.h"
+#include "log/LogListener.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/tableeditor/EditorDescription.h"
 #include "shell/OmbrelMainApp.h"
 
 #include <QComboBox>
@@ -71,6 +74,14 @@ void typeValue(AddNewAttributeDialog &dialog, const QString &attribute, const QS
     }
     QFAIL(qPrintable(QStringLiteral("no value row ") + attribute));
 }
+
+// A Messages pane that keeps what the log shows.
+class RecordingPane : public log::LogPane
+{
+public:
+    QString text;
+    void appendText(const QString &t) override { text += t; }
+};
 
 } // namespace
 
@@ -265,6 +276,42 @@ private Q_SLOTS:
         QCOMPARE(valuesOf(*admin, kEntry, QStringLiteral("objectClass")), (QStringList{"inetOrgPerson", "ombrelMailbox"}));
         QCOMPARE(valuesOf(*admin, kEntry, QStringLiteral("ombrelBox")), QStringList{"Boxy"});
         QCOMPARE(valuesOf(*admin, kEntry, QStringLiteral("description")), QStringList{"Added here"});
+    }
+
+    // What Submit adds reaches the tab's operation log as the table's own edits do; the value
+    // of an attribute bound to a password editor is masked there.
+    void submitIsLoggedWithPasswordsMasked()
+    {
+        auto &editors = singletons::ReadWriteFileSingleton::preferences().attributeEditors;
+        editors.insert(QStringLiteral("ombrelBox"),
+                       util::tableeditor::EditorDescription(QStringLiteral("ombrelBox"), QStringLiteral("ombrelBox"),
+                                                            QStringLiteral("Password Editor"), true));
+        log::LogListener log(QStringLiteral("Adding"), QString());
+        RecordingPane pane;
+        log.addToTheListenerList(&pane);
+        browser->setLogListener(&log);
+        const auto restore = qScopeGuard([&] {
+            browser->setLogListener(nullptr);
+            editors.remove(QStringLiteral("ombrelBox"));
+        });
+
+        auto d = dialog();
+        choose(*d, {"ombrelBox", "description"});
+        d->nextButton()->click();
+        typeValue(*d, QStringLiteral("ombrelBox"), QStringLiteral("pin-4711"));
+        typeValue(*d, QStringLiteral("description"), QStringLiteral("Logged"));
+        QSignalSpy finished(d.get(), &AddNewAttributeDialog::submitFinished);
+        d->submitButton()->click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(valuesOf(*admin, kEntry, QStringLiteral("ombrelBox")), QStringList{"pin-4711"});
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Added : LDAPAttribute: {type='description', value='Logged'} to Entry ")
+                                        + kEntry),
+                     qPrintable(pane.text));
+        QVERIFY2(pane.text.contains(QStringLiteral("Added : LDAPAttribute: {type='ombrelBox', value='********'} to Entry ")
+                                    + kEntry),
+                 qPrintable(pane.text));
+        QVERIFY(!pane.text.contains(QStringLiteral("pin-4711")));
     }
 
     // An attribute the entry already has gets one more value; two confirmed rows with the same

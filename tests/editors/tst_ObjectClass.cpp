@@ -16,6 +16,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "editors/add/ui/AttributeValueTable.h"
 #include "ldap/LDAPException.h"
+#include "log/LogListener.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/tableeditor/EditorDescription.h"
 #include "valueeditor/ui/CellEditor.h"
@@ -65,6 +66,14 @@ QStringList sorted(QStringList list)
     list.sort(Qt::CaseInsensitive);
     return list;
 }
+
+// A Messages pane that keeps what the log shows.
+class RecordingPane : public log::LogPane
+{
+public:
+    QString text;
+    void appendText(const QString &t) override { text += t; }
+};
 
 } // namespace
 
@@ -170,6 +179,37 @@ private Q_SLOTS:
         d->okButton()->click();
         QVERIFY(d->lastRequest().isEmpty());
         QVERIFY(d->isVisible());
+    }
+
+    // Class changes reach the operation log of the entry's tab (the dialog was given no log
+    // of its own): the addition through the dialog, the removal without a window.
+    void classChangesReachTheTabLog()
+    {
+        log::LogListener log(QStringLiteral("Classes"), QString());
+        RecordingPane pane;
+        log.addToTheListenerList(&pane);
+        browser->setLogListener(&log);
+        const auto detach = qScopeGuard([this] { browser->setLogListener(nullptr); });
+
+        auto *d = dialog();
+        move(*d, {"ombrelNamed"}, true);
+        QSignalSpy finished(d, &AddRemoveObjectClassesDialog::applyFinished);
+        d->okButton()->click();
+        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Added : LDAPAttribute: {type='objectclass', value='ombrelNamed'} to Entry ")
+                                        + kEntry),
+                     qPrintable(pane.text));
+
+        refreshed.clear();
+        interaction->answer(0);
+        QVERIFY(AddRemoveObjectClassesDialog::removeWithoutWindow(nullptr, rowsOf(browser, kEntry), browser,
+                                                                  {kEntry, nullptr, [this](const QString &dn) { refreshed.append(dn); }},
+                                                                  {"ombrelNamed"}));
+        QVERIFY(QTest::qWaitFor([this] { return !refreshed.isEmpty(); }, 10000));
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Deleted : LDAPAttribute: {type='objectclass', value='ombrelNamed'} from Entry ")
+                                        + kEntry),
+                     qPrintable(pane.text));
+        QCOMPARE(valuesOf(*admin, kEntry, QStringLiteral("objectClass")), QStringList{"inetOrgPerson"});
     }
 
     // A class whose required attributes the entry has: Submit sends one ADD.

@@ -8,6 +8,8 @@
 #include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "export/LdifCopyProgress.h"
 #include "export/ui/ImportCommands.h"
@@ -15,6 +17,7 @@
 #include "export/ui/SQLToLdapDialog.h"
 #include "ldap/LDAPConnection.h"
 #include "log/LogListener.h"
+#include "log/LogPane.h"
 #include "messagebox/ui/LdifImportWarningDialog.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
@@ -22,6 +25,7 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/colouring/CTextTools.h"
+#include "util/tableeditor/EditorDescription.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -45,6 +50,18 @@ using export_::ui::SQLToLdapDialog;
 using shell::ui::OmbrelMainAppWindow;
 using ombrel::test::SlapdFixture;
 using Store = singletons::ReadWriteFileSingleton;
+
+namespace {
+
+// A Messages pane of the tab's log that keeps what it is shown.
+class RecordingPane : public log::LogPane
+{
+public:
+    QString text;
+    void appendText(const QString &t) override { text += t; }
+};
+
+} // namespace
 
 class tst_ImportDialogs : public QObject
 {
@@ -92,6 +109,18 @@ class tst_ImportDialogs : public QObject
         if (dialog && !file.isEmpty())
             dialog->fileCombo()->setEditText(file);
         return dialog;
+    }
+    // Runs an LDIF file through a new dialog to its end (errors skipped) and closes it.
+    void importLdif(const QString &file)
+    {
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file);
+        QVERIFY(dialog);
+        dialog->logOnlyBox()->setChecked(true);  // failures never stop the run
+        QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->messageLabel()->text().section(QLatin1Char(' '), -2), QStringLiteral("0 error(s)"));
+        dialog->close();
     }
     static QStringList column(QTableWidget *table, int c)
     {
@@ -281,6 +310,140 @@ private Q_SLOTS:
         QVERIFY(ended.wait(20000));
         QCOMPARE(dialog->table()->rowCount(), 1);
         dialog->close();
+    }
+
+    // A run that could not start (no file chosen) leaves the dialog ready; the next import
+    // counts only its own records.
+    void runThatCouldNotStartLeavesTheDialogReady()
+    {
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), QString());
+        QVERIFY(dialog);
+        dialog->fileCombo()->setEditText(QString());
+        QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->startButton()->text(), QStringLiteral("Start Importing..."));
+        QVERIFY(dialog->startButton()->isEnabled());
+        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Close"));
+        QVERIFY(!dialog->skipButton()->isVisible());
+        QVERIFY(!dialog->skipAllButton()->isVisible());
+        QVERIFY(dialog->logOnlyBox()->isEnabled());
+
+        // One record added, one refused (the entry exists): the import stops at it.
+        dialog->fileCombo()->setEditText(
+            write(QStringLiteral("ready.ldif"), "dn: cn=ready1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: ready1\nsn: r\n\n"
+                                                "dn: uid=user01,ou=People,dc=example,dc=com\nobjectClass: person\ncn: u\nsn: u\n"));
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->table()->rowCount(), 2);
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("1 successfull - 1 error(s)"));
+        QCOMPARE(dialog->successfullCount(), 1);
+        QCOMPARE(dialog->errorCount(), 1);
+        QVERIFY(!dialog->pane()->toPlainText().contains(QStringLiteral("No file name specified")));
+        dialog->close();
+    }
+
+    // The records of both imports reach the tab's operation log: its Messages pane as well
+    // as its file. A statement's value for an attribute bound to a password editor is
+    // masked everywhere the statement is shown.
+    void importLinesReachTheMessagesPane()
+    {
+        RecordingPane pane;
+        tabLog()->addToTheListenerList(&pane);
+        tabLog()->waitForBackgroundWork();
+        QCoreApplication::processEvents();
+        pane.text.clear();
+        const auto detach = qScopeGuard([&] { tabLog()->removeFromTheListnerList(&pane); });
+
+        importLdif(write(QStringLiteral("logged.ldif"), "dn: cn=logged1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: logged1\nsn: l\n"));
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral(" Successfully Processed: cn=logged1,ou=People,dc=example,dc=com")),
+                     qPrintable(pane.text));
+
+        Store::preferences().attributeEditors.insert(
+            QStringLiteral("carLicense"),
+            util::tableeditor::EditorDescription(QStringLiteral("carLicense"), QStringLiteral("carLicense"),
+                                                 QStringLiteral("Password Editor"), true));
+        const auto unbind = qScopeGuard([] { Store::preferences().attributeEditors.remove(QStringLiteral("carLicense")); });
+        auto dialog = open<SQLToLdapDialog>(
+            QStringLiteral("sqlImportAction"),
+            write(QStringLiteral("bound.sql"), "UPDATE uid=user03,ou=People,dc=example,dc=com SET carLicense='car-s3cret' basescope;\n"));
+        dialog->reload();
+        QTRY_COMPARE(dialog->table()->rowCount(), 1);
+        QSignalSpy ended(dialog.data(), &SQLToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("1 successfull - 0 error(s)"));
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral(" Successfully Processed: UPDATE uid=user03,ou=People,dc=example,dc=com")),
+                     qPrintable(pane.text));
+        QVERIFY(slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("uid=user03,ou=People,dc=example,dc=com"),
+                                  QStringLiteral("carLicense")})
+                    .out.contains("car-s3cret"));
+        QVERIFY2(!pane.text.contains(QStringLiteral("car-s3cret")), qPrintable(pane.text));
+        QVERIFY(!dialog->pane()->toPlainText().contains(QStringLiteral("car-s3cret")));
+        QVERIFY(!dialog->table()->item(0, 2)->text().contains(QStringLiteral("car-s3cret")));
+        QVERIFY(!logText().contains(QStringLiteral("car-s3cret")));
+        dialog->close();
+    }
+
+    // Statements of a file that name no DN are refused with their line, before anything is
+    // sent: a blank base would stand for the connection's base DN, which nobody sees here.
+    void sqlStatementsWithoutDnAreRefusedWithTheirLine()
+    {
+        const QString file = write(QStringLiteral("nodn.sql"),
+                                   "update set description='whole' basescope;\n"
+                                   "delete from where cn=nobody basescope;\n"
+                                   "insert into (objectClass, cn, sn) values ('person', 'nodn', 'x');\n"
+                                   "UPDATE uid=user04,ou=People,dc=example,dc=com SET description='named' basescope;\n");
+        auto dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file);
+        dialog->reload();
+        QTRY_COMPARE(dialog->table()->rowCount(), 4);
+        QSignalSpy ended(dialog.data(), &SQLToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QTest::mouseClick(dialog->skipAllButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        for (int r = 0; r < 3; ++r) {
+            const QString expected = QStringLiteral("Line %1: No DN given: a statement from a file must name the entries it changes")
+                                         .arg(dialog->table()->item(r, 1)->text());
+            QVERIFY2(dialog->table()->item(r, 5)->text().contains(expected), qPrintable(dialog->table()->item(r, 5)->text()));
+        }
+        QCOMPARE(column(dialog->table(), 1), QStringList({"1", "2", "3", "4"}));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("1 successfull - 3 error(s)"));
+        QVERIFY(!slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), SlapdFixture::baseDn(), QStringLiteral("-s"),
+                                   QStringLiteral("base"), QStringLiteral("description")})
+                     .out.contains("whole"));
+        QVERIFY(!exists(QStringLiteral("cn=nodn,dc=example,dc=com")));
+        QVERIFY(slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("uid=user04,ou=People,dc=example,dc=com"),
+                                  QStringLiteral("description")})
+                    .out.contains("named"));
+        dialog->close();
+    }
+
+    // After an import the open levels of the tab's tree under which entries were added,
+    // deleted or renamed are read again.
+    void importReadsChangedOpenLevelsAgain()
+    {
+        browser::ui::OmbrelBrowserView *view = window->frameOf(browser)->browserView();
+        browser::ui::EntryTreeModel *model = view->entryModel();
+        const QString base = SlapdFixture::baseDn();
+        const QString unit = QStringLiteral("ou=Tree,") + base;
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->findDn(base), QStringLiteral("AlreadyExpanded")).toBool()
+                                     && view->entryTree()->isExpanded(model->findDn(base)),
+                                 20000);
+        QVERIFY(!model->findDn(unit).isValid());
+
+        importLdif(write(QStringLiteral("unit.ldif"), "dn: ou=Tree,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Tree\n\n"
+                                                      "dn: cn=t0,ou=Tree,dc=example,dc=com\nobjectClass: person\ncn: t0\nsn: t\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->findDn(unit).isValid(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((view->treeExpandItem(model->findDn(unit)), model->findDn(QStringLiteral("cn=t0,") + unit).isValid())
+                                     && view->entryTree()->isExpanded(model->findDn(unit)),
+                                 20000);
+
+        importLdif(write(QStringLiteral("moves.ldif"), "dn: cn=t0,ou=Tree,dc=example,dc=com\nchangetype: delete\n\n"
+                                                       "dn: cn=t1,ou=Tree,dc=example,dc=com\nchangetype: add\nobjectClass: person\ncn: t1\nsn: t\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->findDn(QStringLiteral("cn=t1,") + unit).isValid(), 20000);
+        QVERIFY(!model->findDn(QStringLiteral("cn=t0,") + unit).isValid());
+        QVERIFY(view->entryTree()->isExpanded(model->findDn(unit)));
     }
 
     // Browse opens in the folder the program's file dialogs use, proposing the file in the

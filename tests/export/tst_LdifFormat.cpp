@@ -257,6 +257,8 @@ private Q_SLOTS:
                                    << p + "URL values (':<') are not read in the record starting on line 4 of the file.";
         QTest::newRow("invalid-utf8") << first + "dn: cn=b\ncn: b\ndescription: caf\xe9\n"
                                       << p + "invalid UTF-8 text on line 6 of the file.";
+        QTest::newRow("content-then-control") << first + "dn: cn=b\ncontrol: 1.2.3\ncn: b\n"
+                                              << p + "change record in a file of content records (a file holds either content records or change records, as its first record decides) in the record starting on line 4 of the file.";
         QTest::newRow("bad-base64") << first + "dn: cn=b\ncn:: ***\n"
                                     << p + "invalid Base64 value in the record starting on line 4 of the file.";
     }
@@ -277,6 +279,23 @@ private Q_SLOTS:
         QVERIFY(failureOf([&] { r.reader->readMessage(); }).contains(QLatin1String("on line 4 of")));
         QVERIFY(failureOf([&] { r.reader->readMessage(); }).contains(QLatin1String("on line 5 of")));
         QCOMPARE(r.reader->readMessage()->entry.getDN(), QStringLiteral("cn=b"));
+        QVERIFY(!r.reader->readMessage());
+    }
+
+    void changeRecordAmongContentRecordsIsRefused()
+    {
+        // Nothing of the change record is handed on (it would be added as an entry with an
+        // attribute "changetype"); the content record after it reads.
+        Reader r("dn: cn=a\ncn: a\n\n# then a change\ndn: cn=b\nChangeType: add\ncn: b\n\ndn: cn=c\ncn: c\n");
+        QVERIFY(!r.reader->isRequest());
+        QCOMPARE(r.reader->readMessage()->entry.getDN(), QStringLiteral("cn=a"));
+        QCOMPARE(failureOf([&] { r.reader->readMessage(); }),
+                 QStringLiteral("82 LDAP -.ldif_dsml.LDIFReader: change record in a file of content records (a file holds "
+                                "either content records or change records, as its first record decides) in the record "
+                                "starting on line 5 of the file."));
+        const auto c = r.reader->readMessage();
+        QCOMPARE(c->type, LDAPMessage::SEARCH_RESULT);
+        QCOMPARE(c->entry.getDN(), QStringLiteral("cn=c"));
         QVERIFY(!r.reader->readMessage());
     }
 

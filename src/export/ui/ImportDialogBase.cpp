@@ -1,6 +1,7 @@
 #include "ImportDialogBase.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "ldap/LDAPDN.h"
 #include "log/LogListener.h"
 #include "shell/OmbrelMainApp.h"
 #include "preferences/Preferences.h"
@@ -25,6 +26,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace ombrel::export_::ui {
 
@@ -212,8 +215,9 @@ QString ImportDialogBase::prefix() const
 
 void ImportDialogBase::publishToLog(const QString &lines)
 {
+    // Into the Messages pane and the log file, as the tab's other operations log.
     if (m_log && !lines.isEmpty())
-        m_log->publishMessageToLogOnly(lines);
+        m_log->publishMessage(lines);
 }
 
 bool ImportDialogBase::stopRequested() const
@@ -244,6 +248,32 @@ void ImportDialogBase::setEnable()
     m_fileName = m_fileCombo->currentText();
 }
 
+void ImportDialogBase::setDisable()
+{
+    m_start->setText(QStringLiteral("Start Importing..."));
+    m_start->setEnabled(true);
+    m_logOnly->setEnabled(true);
+    m_close->setText(QStringLiteral("Close"));
+    m_skip->hide();
+    m_skipAll->hide();
+}
+
+void ImportDialogBase::resetCounters()
+{
+    m_successfullCount = 0;
+    m_errorCount = 0;
+}
+
+void ImportDialogBase::noteChangedLevel(const QString &parentDn)
+{
+    if (parentDn.isEmpty())
+        return;
+    for (const QString &known : std::as_const(m_changedLevels))
+        if (ldap::LDAPDN::sameDn(known, parentDn))
+            return;
+    m_changedLevels.append(parentDn);
+}
+
 void ImportDialogBase::startUpdateButton()
 {
     setEnable();
@@ -254,6 +284,9 @@ void ImportDialogBase::startUpdateButton()
 void ImportDialogBase::workerEnded()
 {
     m_running = false;
+    const QStringList levels = std::exchange(m_changedLevels, {});
+    if (m_reloadLevels && !levels.isEmpty())
+        m_reloadLevels(levels);
     Q_EMIT runEnded();
     // A dialog closed during a run stays until its worker has handed over the last records,
     // so that their lines reach the log.

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -32,7 +33,9 @@ namespace ombrel::export_::ui {
 // worker at a time, a stop at the first failure unless errors are skipped, Skip and Skip All
 // Errors to go on, Close (labelled "Cancel" while a run goes on) to stop after the record in
 // flight. The dialog works on the connection tab it was opened for (its session, log, bind
-// DN and remembered file names) and stops when that tab closes.
+// DN and remembered file names) and stops when that tab closes. Its lines go to the tab's
+// operation log (Messages pane and log file); when a run ends, the open tree levels under
+// which records added, deleted or renamed entries are read again.
 class ImportDialogBase : public QDialog
 {
     Q_OBJECT
@@ -59,6 +62,11 @@ public:
     int errorCount() const { return m_errorCount; }
 
     void setMessage(const QString &text, MessageType type);
+    // Reads the given levels of the tab's entry tree again (parent DNs, in order); called
+    // when a run ends with the levels under which its records added, deleted or renamed
+    // entries.
+    using LevelReloader = std::function<void(const QStringList &levels)>;
+    void setLevelReloader(LevelReloader reloader) { m_reloadLevels = std::move(reloader); }
 
     // Where Browse opens: the remembered file-dialog folder with the combo's file name.
     QString browseStartPath() const;
@@ -88,6 +96,13 @@ protected:
 
     void startUpdateButton();
     void setEnable();
+    // Back to the state of a dialog that has not imported yet (a run that could not start):
+    // Start offered, Close labelled "Close", no Skip buttons.
+    void setDisable();
+    // A new import starts from zero counters.
+    void resetCounters();
+    // Remembers the tree level under the entry (its parent) for the reading after the run.
+    void noteChangedLevel(const QString &parentDn);
     void workerEnded();
     void showSkipButtons();
     // "|" time "|  " bind DN " |  " of the tab's log.
@@ -105,6 +120,8 @@ protected:
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;
     QPointer<log::LogListener> m_log;
+    LevelReloader m_reloadLevels;
+    QStringList m_changedLevels;
     MessageType m_messageType = MessageType::Information;
     QString m_fileName;
     int m_successfullCount = 0;

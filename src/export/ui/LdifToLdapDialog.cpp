@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -70,6 +71,14 @@ void LdifToLdapDialog::startImporting()
             return;
         }
     }
+    // Each import starts from an empty table and pane and zero counters; an earlier run
+    // that could not start leaves nothing behind.
+    resetCounters();
+    m_batchSizes.clear();
+    if (m_table)
+        m_table->setRowCount(0);
+    if (m_pane)
+        m_pane->clear();
     startUpdateButton();
 }
 
@@ -102,6 +111,8 @@ void LdifToLdapDialog::showEntries(const QList<Status> &entries)
             showSkipButtons();
         } else {
             ++m_successfullCount;
+            for (const QString &level : status.changedLevels)
+                noteChangedLevel(level);
         }
         if (status.row && m_table) {
             const int r = m_table->rowCount();
@@ -134,6 +145,8 @@ void LdifToLdapDialog::countEntries(const QList<Status> &entries)
     for (const Status &status : entries) {
         buffer += logPrefix + lineOf(status) + QLatin1Char('\n');
         ++(status.failed ? m_errorCount : m_successfullCount);
+        for (const QString &level : status.changedLevels)
+            noteChangedLevel(level);
     }
     setMessage(QStringLiteral("%1 successfull - %2 error(s)").arg(m_successfullCount).arg(m_errorCount),
                MessageType::Information);
@@ -143,6 +156,7 @@ void LdifToLdapDialog::countEntries(const QList<Status> &entries)
 void LdifToLdapDialog::startWorker()
 {
     if (!m_import) {
+        setDisable();
         workerEnded();
         return;
     }
@@ -176,7 +190,7 @@ void LdifToLdapDialog::startWorker()
             if (result == LdifImport::Stop::EndOfFile && !self->m_closed)
                 self->setClose();
             else if (result == LdifImport::Stop::IoFailure)
-                self->m_start->setEnabled(true);
+                self->setDisable();  // nothing was sent: the dialog is ready for another file
             self->workerEnded();
         });
     };

@@ -2,6 +2,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "export/SqlImportExecutor.h"
+#include "progressmonitor/EntryDnRewriter.h"
 #include "progressmonitor/JobRunner.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/OmbrelException.h"
@@ -45,7 +46,10 @@ SQLToLdapDialog::SQLToLdapDialog(QWidget *parent, std::shared_ptr<browser::Ombre
     }
     setUpTable(m_table);
     m_start->hide();
-    connect(m_start, &QPushButton::clicked, this, [this] { startUpdateButton(); });
+    connect(m_start, &QPushButton::clicked, this, [this] {
+        resetCounters();
+        startUpdateButton();
+    });
     connect(reloadButton, &QToolButton::clicked, this, &SQLToLdapDialog::reload);
     connect(m_fileCombo, &QComboBox::activated, this, [this] {
         if (m_fileCombo->currentText() == m_fileName)
@@ -143,7 +147,8 @@ void SQLToLdapDialog::startLoadingFile()
 
 QString SQLToLdapDialog::masked(const QString &statement) const
 {
-    return util::PasswordValueMasker::maskStatement(statement, util::PasswordValueMasker::builtInPasswordAttributes());
+    // The attributes bound to a password editor are hidden too, as in the operation log.
+    return util::PasswordValueMasker::maskStatement(statement, singletons::ReadWriteFileSingleton::passwordAttributes());
 }
 
 void SQLToLdapDialog::fillTable()
@@ -234,6 +239,7 @@ void SQLToLdapDialog::startWorker()
             struct Turn
             {
                 int index = -1;
+                int line = 0;
                 std::optional<QString> text;
                 bool skipAll = false;
             };
@@ -241,6 +247,7 @@ void SQLToLdapDialog::startWorker()
                 Turn t;
                 if (self->m_count < self->m_rows.size()) {
                     t.index = self->m_count;
+                    t.line = self->m_rows.at(t.index).getLineNumber();
                     t.text = self->statementAt(t.index);
                     t.skipAll = self->m_skipAllFlag;
                 }
@@ -253,8 +260,9 @@ void SQLToLdapDialog::startWorker()
                 continue;
             }
             std::optional<QString> error;
+            QString movedEntry;  // the entry an INSERT added or a DELETE removed
             try {
-                SqlImportExecutor::runSqlFromFile(browser, *turn->text);
+                movedEntry = SqlImportExecutor::runSqlFromFile(browser, *turn->text, turn->line);
             } catch (const std::exception &e) {
                 const auto *o = dynamic_cast<const util::OmbrelException *>(&e);
                 error = o ? o->fullText() : QString::fromUtf8(e.what());
@@ -262,6 +270,8 @@ void SQLToLdapDialog::startWorker()
             util::callOnUi(self, [&] {
                 ++self->m_count;
                 self->updateStatus(turn->index, error);
+                if (!error && !movedEntry.isEmpty())
+                    self->noteChangedLevel(progressmonitor::EntryDnRewriter::parentDn(movedEntry));
             });
             if (error && !turn->skipAll)
                 break;

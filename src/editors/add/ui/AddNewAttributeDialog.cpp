@@ -6,8 +6,10 @@
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "log/LogListener.h"
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ErrorStatus.h"
+#include "progressmonitor/LdapModificationProgress.h"
 #include "singletons/SchemaSingleton.h"
 #include "util/UiThread.h"
 
@@ -430,13 +432,25 @@ void AddNewAttributeDialog::submit()
         return;
     }
 
-    const auto finish = [this](const std::optional<LDAPException> &failure) {
+    const auto finish = [this, modList](const std::optional<LDAPException> &failure) {
         m_waiting = false;
         m_content->setEnabled(true);
+        // The tab's operation log gets what was added (password values masked), or the
+        // failure, as for the table's own edits.
+        log::LogListener *log = m_browser->logListener();
         if (failure) {
+            if (log)
+                messagebox::ErrorStatus::logError(*log, LDAPException::resultCodeToString(failure->getResultCode()));
             showError(*failure, LDAPException::resultCodeToString(failure->getResultCode()));
             Q_EMIT submitFinished(false);
             return;
+        }
+        if (log && !modList.isEmpty()) {
+            const QString prefix = log->getPrefixString();
+            QString lines;
+            for (const LDAPModification &m : modList)
+                lines += prefix + progressmonitor::LdapModificationProgress::logText(m, m_currentDn) + QLatin1Char('\n');
+            log->publishMessage(lines);
         }
         if (m_refresh && !m_currentDn.isEmpty())
             m_refresh(m_currentDn);

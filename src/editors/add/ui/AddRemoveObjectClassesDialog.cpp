@@ -347,7 +347,9 @@ bool AddRemoveObjectClassesDialog::commitChanges(const Modifications &request)
     m_lastRequest = request;
     auto applied = std::make_shared<std::atomic<bool>>(false);
     auto job = std::make_shared<LdapModificationProgress>(
-        progressmonitor::EntryOperationTarget::forBrowser(m_browser, m_context.log),
+        // The class changes go to the operation log of the tab the entry belongs to.
+        progressmonitor::EntryOperationTarget::forBrowser(m_browser, m_context.log ? m_context.log
+                                                                                 : m_browser->logListener()),
         progressmonitor::EntryOperationJob::Texts{QStringLiteral("Add/Remove objectClass(es)"),
                                                   QStringLiteral("Modifying objectClass(es) attributes, please wait..."),
                                                   errorTitle},

@@ -43,6 +43,7 @@ public:
     struct Context
     {
         QString dn;
+        // The operation log for the class changes; none: the browser's own (its tab's).
         log::LogListener *log = nullptr;
         // Shows the entry again after an apply (successful or not).
         std::function<void(const QString &dn)> refresh;
