@@ -24,6 +24,7 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -294,6 +295,48 @@ private Q_SLOTS:
 
         QCOMPARE(window.tabFolder()->tabText(window.tabFolder()->currentIndex()), "Wizard Plain");
         QVERIFY(shell::OmbrelMainApp::findBrowser("Wizard Plain")->getConn()->isBound());
+        window.closeAllConnections();
+    }
+
+    // Finish is offered and enabled on the connection and credentials pages once the
+    // connection page is complete; pressed there, it stores the definition with the defaults
+    // of the pages not visited and connects, its progress shown on the page in front.
+    void testFinishOnEarlyPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("connection page") << 0;
+        QTest::newRow("credentials page") << 1;
+    }
+    void testFinishOnEarlyPage()
+    {
+        QFETCH(int, page);
+        const QString name = QStringLiteral("Wizard Early %1").arg(page);
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        LdapConnectionWizard wizard(&window);
+        wizard.show();
+        QAbstractButton *finish = wizard.button(QWizard::FinishButton);
+        QVERIFY(finish->isVisible());
+        QVERIFY(!finish->isEnabled());  // no host yet
+        setServer(wizard, QString::number(slapd.port()));
+        wizard.page1()->getConnectionName()->setText(name);
+        if (page == 1)
+            wizard.next();
+        QCOMPARE(wizard.currentId(), page);
+        QVERIFY(finish->isVisible());
+        QVERIFY(finish->isEnabled());
+
+        QTest::mouseClick(finish, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard.isVisible(), 10000);
+        QVERIFY(wizard.performFinish);
+        const QWidget *progressArea = wizard.findChild<QWidget *>("wizardProgressArea");
+        QCOMPARE(progressArea->parentWidget(), static_cast<QWidget *>(wizard.currentPage()));
+        const auto stored = ReadWriteFileSingleton::getConnectionDOOrNull(name);
+        QVERIFY(stored);
+        QVERIFY(stored->isAnonymousAuthentication());
+        QVERIFY(stored->isAnonymousReferrals());
+        QCOMPARE(stored->getEntryCountLimit(), "1000");
+        QCOMPARE(window.tabFolder()->tabText(window.tabFolder()->currentIndex()), name);
+        QVERIFY(shell::OmbrelMainApp::findBrowser(name)->getConn()->isConnected());
         window.closeAllConnections();
     }
 

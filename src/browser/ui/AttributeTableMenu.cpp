@@ -211,6 +211,7 @@ void AttributeTableMenu::installTableHandlers()
             m_menu->popup(m_table->viewport()->mapToGlobal(at));
     });
     // Ctrl alone with C copies as "Copy Text" does; with Shift or Alt it copies nothing.
+    m_filtered = m_table.data();
     m_table->installEventFilter(this);
     if (m_mode == Mode::Normal)
         // Queued: the view finishes its own handling of the click first, which would
@@ -220,7 +221,7 @@ void AttributeTableMenu::installTableHandlers()
 
 bool AttributeTableMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && watched == m_filtered.data()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_C && (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
             if (key->modifiers() == Qt::ControlModifier)

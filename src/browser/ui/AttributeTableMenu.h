@@ -96,6 +96,10 @@ private:
 
     QPointer<OmbrelBrowserView> m_view;
     QPointer<AttributeTableView> m_table;
+    // The table as the key filter watches it, taken when the filter is installed: the table
+    // still sends events while it is being destroyed, when it is no longer an
+    // AttributeTableView.
+    QPointer<QObject> m_filtered;
     QMenu *m_menu;
     QPointer<QMenu> m_editorMenu;
     Mode m_mode;

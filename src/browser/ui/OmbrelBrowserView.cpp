@@ -102,32 +102,43 @@ public:
     }
 };
 
-// The Messages pane's Ctrl+A and the editor's drops.
+// The Messages pane's Ctrl+A and the editor's drops. The filter watches one widget (the pane
+// itself, or the editor's viewport), held from the moment it is installed: the viewport still
+// receives events while the editor is being destroyed, when the editor can no longer be asked
+// for its viewport. So what arrives is matched against that pointer alone, and the editor is
+// used only for a key press or a drop, which never reach a widget on its way out.
 class TextPaneFilter final : public QObject
 {
 public:
     enum class Kind { SelectAll, Drop };
-    TextPaneFilter(QPlainTextEdit *editor, Kind kind) : QObject(editor), m_editor(editor), m_kind(kind) {}
+
+    static void install(QPlainTextEdit *editor, Kind kind)
+    {
+        QWidget *watched = kind == Kind::Drop ? editor->viewport() : editor;
+        watched->installEventFilter(new TextPaneFilter(editor, watched, kind));
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_kind == Kind::SelectAll && event->type() == QEvent::KeyPress) {
+        const QEvent::Type type = event->type();
+        const bool ours = watched == m_watched.data();
+        if (ours && m_kind == Kind::SelectAll && type == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
                 m_editor->selectAll();
                 return true;
             }
         }
-        if (m_kind == Kind::Drop && watched == m_editor->viewport()) {
-            if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        if (ours && m_kind == Kind::Drop) {
+            if (type == QEvent::DragEnter || type == QEvent::DragMove) {
                 auto *drag = static_cast<QDropEvent *>(event);
                 if (drag->mimeData()->hasText()) {
                     drag->setDropAction(Qt::CopyAction);
                     drag->accept();
                     return true;
                 }
-            } else if (event->type() == QEvent::Drop) {
+            } else if (type == QEvent::Drop) {
                 if (OmbrelBrowserView::dropOnStyledText(m_editor, static_cast<QDropEvent *>(event)))
                     return true;
             }
@@ -136,7 +147,14 @@ protected:
     }
 
 private:
+    // A child of the editor: it never outlives it.
+    TextPaneFilter(QPlainTextEdit *editor, QObject *watched, Kind kind)
+        : QObject(editor), m_editor(editor), m_watched(watched), m_kind(kind)
+    {
+    }
+
     QPlainTextEdit *m_editor;
+    QPointer<QObject> m_watched;
     Kind m_kind;
 };
 
@@ -1039,7 +1057,7 @@ void OmbrelBrowserView::setTextViewer(QPlainTextEdit *viewer, std::function<QStr
     viewer->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(viewer, &QWidget::customContextMenuRequested, menu,
                      [viewer, menu](const QPoint &at) { menu->popup(viewer->mapToGlobal(at)); });
-    viewer->installEventFilter(new TextPaneFilter(viewer, TextPaneFilter::Kind::SelectAll));
+    TextPaneFilter::install(viewer, TextPaneFilter::Kind::SelectAll);
 }
 
 void OmbrelBrowserView::setTextOnStyleText(const QString &text, QPlainTextEdit *editor)
@@ -1053,7 +1071,7 @@ void OmbrelBrowserView::setDropTargetOnStyledText(QPlainTextEdit *editor)
 {
     editor->setAcceptDrops(true);
     editor->viewport()->setAcceptDrops(true);
-    editor->viewport()->installEventFilter(new TextPaneFilter(editor, TextPaneFilter::Kind::Drop));
+    TextPaneFilter::install(editor, TextPaneFilter::Kind::Drop);
 }
 
 bool OmbrelBrowserView::dropOnStyledText(QPlainTextEdit *editor, QDropEvent *drop)

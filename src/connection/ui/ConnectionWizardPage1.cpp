@@ -59,7 +59,8 @@ ConnectionWizardPage1::ConnectionWizardPage1(Mode mode, QWidget *parent)
       useSSL(new QCheckBox(QStringLiteral("Use SSL/TLS"))),
       fetchDnsButton(new QPushButton(QStringLiteral("Fetch Base DNs"))),
       testConnectionButton(new QPushButton(QStringLiteral("Test Connection"))),
-      messageLabel(new QLabel),
+      // A child from the start: the properties dialog never puts it in the layout.
+      messageLabel(new QLabel(this)),
       progressLabel(new QLabel),
       progressBar(new QProgressBar)
 {

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -34,7 +35,9 @@ LdapConnectionWizard::LdapConnectionWizard(QWidget *parent)
     setWindowTitle(QStringLiteral("New Ldap Connection"));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::HaveHelpButton, true);
-    // Finish is possible as soon as the connection page is complete.
+    // Finish is possible as soon as the connection page is complete: the option only shows the
+    // button on every page; the first two pages must also count as final for QWizard to enable
+    // it (when complete). Pages not visited give their defaults.
     setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
     m_page2 = new ConnectionWizardPage2([this] {
         auto d = std::make_shared<ConnectionDO>();
@@ -49,17 +52,21 @@ LdapConnectionWizard::LdapConnectionWizard(QWidget *parent)
     addPage(m_page1);
     addPage(m_page2);
     addPage(m_page3);
+    m_page1->setFinalPage(true);
+    m_page2->setFinalPage(true);
     m_bar->setObjectName(QStringLiteral("wizardProgressBar"));
     m_label->setObjectName(QStringLiteral("wizardProgressLabel"));
     m_bar->hide();
     m_label->hide();
-    // The progress area of the connect after Finish sits below the pages.
-    auto *status = new QWidget;
-    auto *statusLayout = new QVBoxLayout(status);
+    // The progress area of the connect after Finish: below the options page until a Finish
+    // moves it to the page in front.
+    m_status = new QWidget;
+    m_status->setObjectName(QStringLiteral("wizardProgressArea"));
+    auto *statusLayout = new QVBoxLayout(m_status);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->addWidget(m_label);
     statusLayout->addWidget(m_bar);
-    m_page3->layout()->addWidget(status);
+    showProgressAreaOn(m_page3);
     connect(this, &QWizard::helpRequested, this, &LdapConnectionWizard::helpRequested);
 }
 
@@ -67,6 +74,16 @@ LdapConnectionWizard::~LdapConnectionWizard()
 {
     if (m_connect && m_connecting)
         m_connect->cancel();
+}
+
+void LdapConnectionWizard::showProgressAreaOn(QWizardPage *page)
+{
+    if (m_status->parentWidget() == page)
+        return;
+    if (auto *grid = qobject_cast<QGridLayout *>(page->layout()))
+        grid->addWidget(m_status, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+    else if (auto *box = qobject_cast<QBoxLayout *>(page->layout()))
+        box->addWidget(m_status);
 }
 
 void LdapConnectionWizard::helpRequested()
@@ -133,6 +150,8 @@ void LdapConnectionWizard::accept()
     for (QWizard::WizardButton b : {QWizard::BackButton, QWizard::FinishButton, QWizard::NextButton})
         if (QAbstractButton *button = this->button(b))
             button->setEnabled(false);
+    if (QWizardPage *page = currentPage())
+        showProgressAreaOn(page);
     m_connect = ConnectionOpener::open(this, d, {m_bar, m_label}, [this](const auto &browser) {
         m_connecting = false;
         if (browser)

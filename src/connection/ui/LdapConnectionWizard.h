@@ -54,12 +54,15 @@ public:
 
 private:
     void helpRequested();
+    // Puts the connect's progress area at the foot of the page (the page in front at Finish).
+    void showProgressAreaOn(QWizardPage *page);
 
     ConnectionWizardPage1 *m_page1;
     ConnectionWizardPage2 *m_page2;
     ConnectionWizardPage3 *m_page3;
     QProgressBar *m_bar;
     QLabel *m_label;
+    QWidget *m_status;
     std::shared_ptr<progressmonitor::JobMonitor> m_connect;
     bool m_connecting = false;
 };

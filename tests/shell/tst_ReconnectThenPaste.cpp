@@ -1,0 +1,242 @@
+// test-labels: gui ldap
+// The main window's File > Reconnect on a slapd tab, then Edit > Cut, Copy and Paste, with
+// the windows Paste opens closed at once by the user (before, and while, their operation
+// runs): the program must go on with the new session, the entries must be copied or moved as
+// asked, and nothing may be freed twice (the sanitized run checks the memory).
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/BrowserCommands.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/LevelLoadOperation.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "connection/ConnectionDO.h"
+#include "connection/ui/ConnectionCommands.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
+#include "progressmonitor/ui/TreeOperations.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::ui::EntryTreeModel;
+using browser::ui::OmbrelBrowserView;
+using progressmonitor::EntryOperationWindow;
+using progressmonitor::TreeOperations;
+using shell::OmbrelMainApp;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+namespace {
+
+const QString base = QStringLiteral("dc=example,dc=com");
+
+QByteArray data()
+{
+    QByteArray ldif = "dn: dc=example,dc=com\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: Example\n\n";
+    for (const char *ou : {"Src", "Dst", "Dst2"})
+        ldif += QByteArray("dn: ou=") + ou + ",dc=example,dc=com\nobjectClass: organizationalUnit\nou: " + ou + "\n\n";
+    for (const char *cn : {"one", "two", "three"})
+        ldif += QByteArray("dn: cn=") + cn + ",ou=Src,dc=example,dc=com\nobjectClass: device\ncn: " + cn + "\n\n";
+    // A subtree big enough that a copy is still running when its window is closed.
+    ldif += "dn: ou=Big,ou=Src,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Big\n\n";
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        ldif += "dn: cn=d" + n + ",ou=Big,ou=Src,dc=example,dc=com\nobjectClass: device\ncn: d" + n + "\n\n";
+    }
+    return ldif;
+}
+
+QList<EntryOperationWindow *> entryWindows()
+{
+    QList<EntryOperationWindow *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<EntryOperationWindow *>(w); window && window->isVisible())
+            windows << window;
+    return windows;
+}
+
+} // namespace
+
+class tst_ReconnectThenPaste : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    test::SettingsHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::shared_ptr<ldap::LDAPConnection> check;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+
+    OmbrelBrowserView *view() const { return window->currentFrame()->browserView(); }
+    EntryTreeModel *model() const { return view()->entryModel(); }
+
+    bool exists(const QString &dn)
+    {
+        try {
+            check->read(dn, {QStringLiteral("1.1")});
+            return true;
+        } catch (const ldap::LDAPException &e) {
+            if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT)
+                return false;
+            throw;
+        }
+    }
+
+    void expand(const QString &dn)
+    {
+        const QModelIndex at = model()->findDn(dn);
+        QVERIFY2(at.isValid(), qPrintable(dn));
+        view()->treeExpandItem(at);
+        if (browser::ui::LevelLoadOperation *operation = view()->runningLevelLoad()) {
+            QSignalSpy spy(operation, &browser::ui::LevelLoadOperation::finished);
+            QVERIFY(spy.wait(20000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(model()->itemData(model()->findDn(dn), QStringLiteral("AlreadyExpanded")).toBool(),
+                                 20000);
+    }
+
+    void select(const QString &dn)
+    {
+        const QModelIndex at = model()->findDn(dn);
+        QVERIFY2(at.isValid(), qPrintable(dn));
+        view()->entryTree()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+        view()->entryTree()->setCurrentIndex(at);
+    }
+
+    void trigger(const char *action) { window->action(QString::fromLatin1(action))->trigger(); }
+
+    // Paste, then closes the window it opened at once, as a user would (which cancels the
+    // operation at its next step), and waits until the operation has ended.
+    void pasteAndClose()
+    {
+        trigger("pasteAction");
+        const QList<EntryOperationWindow *> opened = entryWindows();
+        QCOMPARE(opened.size(), 1);
+        const std::shared_ptr<progressmonitor::JobRun> run = opened.first()->run();
+        QVERIFY(run);
+        opened.first()->close();
+        QVERIFY(entryWindows().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(run->outcome() != progressmonitor::JobRun::Outcome::Running, 20000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        SlapdFixture::Options options;
+        options.data = data();
+        options.onlineData.clear();
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        ReadWriteFileSingleton::resetForTesting();
+        connection::ui::registerConnectionCommands();
+        browser::ui::registerBrowserCommands();
+        check = std::make_shared<ldap::LDAPConnection>();
+        check->connect(slapd.host(), slapd.port());
+        check->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Reconnected"),
+            .hostName = slapd.host(),
+            .baseDn = base,
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = SlapdFixture::rootDn(),
+            .password = SlapdFixture::rootPassword(),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .simpleAuthentication = true});
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(slapd.host(), slapd.port());
+        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window->show();
+        window->openBrowserTab(browser::OmbrelBrowser::create(definition, conn, false, false));
+        QTRY_VERIFY_WITH_TIMEOUT(model()->rowCount() == 1
+                                     && model()->itemData(model()->index(0, 0), "AlreadyExpanded").toBool(),
+                                 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        window.reset();
+        TreeOperations::clear();
+        OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+    }
+
+    // Reconnect gives the tab a new session; Cut, Copy and Paste after it, each Paste's window
+    // closed at once, leave the tab working: a Paste left to run copies with the new session.
+    void reconnectThenCutCopyPaste()
+    {
+        const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+        QVERIFY(browser);
+        const auto before = browser->getConn();
+        trigger("reconnectAction");
+        QVERIFY(browser->getConn() && browser->getConn() != before);
+        QVERIFY(browser->getConn()->isBound());
+
+        expand("ou=Src," + base);
+        expand("ou=Dst," + base);
+        select("cn=one,ou=Src," + base);
+        trigger("cutAction");
+        QCOMPARE(TreeOperations::latestOperation(), QStringLiteral("CUT"));
+        trigger("copyAction");
+        QCOMPARE(TreeOperations::latestOperation(), QString());
+        // Pasted on the entry itself, as the three commands leave the selection.
+        pasteAndClose();
+        select("ou=Dst," + base);
+        pasteAndClose();
+        select("cn=three,ou=Src," + base);
+        trigger("cutAction");
+        select("ou=Dst," + base);
+        pasteAndClose();
+
+        select("cn=two,ou=Src," + base);
+        trigger("copyAction");
+        expand("ou=Dst2," + base);
+        select("ou=Dst2," + base);
+        trigger("pasteAction");
+        QTRY_VERIFY_WITH_TIMEOUT(exists("cn=two,ou=Dst2," + base), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(entryWindows().isEmpty(), 20000);
+        QVERIFY(exists("cn=two,ou=Src," + base));
+        QCOMPARE(browser->getConn(), OmbrelMainApp::currentOmbrelBrowser()->getConn());
+        QVERIFY(browser->getConn()->isBound());
+    }
+
+    // A copy of a subtree whose window is closed while it runs stops at its next step; the
+    // tab and its session stay usable.
+    void windowClosedWhileRunning()
+    {
+        trigger("reconnectAction");
+        select("ou=Big,ou=Src," + base);
+        trigger("copyAction");
+        select("ou=Dst2," + base);
+        trigger("pasteAction");
+        const QList<EntryOperationWindow *> opened = entryWindows();
+        QCOMPARE(opened.size(), 1);
+        const std::shared_ptr<progressmonitor::JobRun> run = opened.first()->run();
+        QTRY_VERIFY_WITH_TIMEOUT(exists("ou=Big,ou=Dst2," + base), 20000);
+        opened.first()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(run->outcome() != progressmonitor::JobRun::Outcome::Running, 20000);
+        QCOMPARE(run->outcome(), progressmonitor::JobRun::Outcome::Cancelled);
+        QVERIFY(entryWindows().isEmpty());
+        QVERIFY(OmbrelMainApp::currentOmbrelBrowser()->getConn()->isBound());
+    }
+};
+
+QTEST_MAIN(tst_ReconnectThenPaste)
+#include "tst_ReconnectThenPaste.moc"
