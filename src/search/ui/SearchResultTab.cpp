@@ -9,6 +9,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -97,6 +98,7 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
             if (contexts.failure) {
                 outcome.resultCode = contexts.failure->getResultCode();
                 outcome.error = messageOf(*contexts.failure);
+                outcome.failure = *contexts.failure;
                 return outcome;
             }
             if (contexts.cancelled) {
@@ -123,7 +125,7 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
         if (level.failure) {
             outcome.resultCode = level.failure->getResultCode();
             outcome.error = messageOf(*level.failure);
-            browser->displayError(*level.failure, QStringLiteral("Error Occured"));
+            outcome.failure = *level.failure;
             break;
         }
     }
@@ -137,6 +139,7 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
             if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT) {
                 outcome.resultCode = e.getResultCode();
                 outcome.error = messageOf(e);
+                outcome.failure = e;
             }
         }
     }
@@ -313,7 +316,30 @@ void SearchResultTab::showOutcome(Outcome outcome)
     const bool red = m_outcome.sizeLimitExceeded() || !m_outcome.error.isEmpty();
     m_status->setStyleSheet(red ? QStringLiteral("color: red") : QString());
     setMainStatus(text, red);
+    const bool failed = !m_outcome.error.isEmpty() && !m_outcome.cancelled;
+    const bool failedEmpty = failed && m_outcome.entries.isEmpty();
+    if (failedEmpty && tabs) {
+        tabs->removeTab(tabs->indexOf(this));
+        hide();
+        setParent(nullptr);
+        // A results window of its own that held only this tab goes with it.
+        if (tabs->count() == 0 && tabs->isWindow())
+            tabs->close();
+    }
     Q_EMIT finished();
+    if (failed)
+        reportFailure();
+    if (failedEmpty)
+        deleteLater();
+}
+
+void SearchResultTab::reportFailure()
+{
+    const QString title = QStringLiteral("Error Occured");
+    if (m_browser && m_outcome.failure)
+        m_browser->displayError(*m_outcome.failure, title, m_outcome.error);
+    else
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error, title, m_outcome.error);
 }
 
 void SearchResultTab::markSizeLimit(int count)
