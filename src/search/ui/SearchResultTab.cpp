@@ -116,16 +116,18 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
         outcome.entries += level.items;
         if (level.sizeLimitAt && !outcome.sizeLimitAt)
             outcome.sizeLimitAt = int(outcome.entries.size());
-        if (!level.readErrors.isEmpty())
-            browser->displayError(level.readErrors.first(), QStringLiteral("Error"));
         if (level.cancelled) {
             outcome.cancelled = true;
             break;
         }
-        if (level.failure) {
-            outcome.resultCode = level.failure->getResultCode();
-            outcome.error = messageOf(*level.failure);
-            outcome.failure = *level.failure;
+        // A search the server ended with an error failed, as one that could not be sent.
+        const std::optional<ldap::LDAPException> failure =
+            level.failure ? level.failure
+                          : (level.readErrors.isEmpty() ? std::nullopt : std::optional(level.readErrors.first()));
+        if (failure) {
+            outcome.resultCode = failure->getResultCode();
+            outcome.error = messageOf(*failure);
+            outcome.failure = *failure;
             break;
         }
     }
