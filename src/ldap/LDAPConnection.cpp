@@ -649,8 +649,10 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
                              c.serverTimeLimit > 0 ? &serverLimit : nullptr,
                              c.maxResults > 0 ? c.maxResults : 0, &msgid);
         LDAPHandle::freeNative(controls);
+        // A request refused before it was sent (a filter that does not parse) has no server
+        // text: the library's own names the fault.
         if (rc != LDAP_SUCCESS)
-            h->throwClientError(rc, QString());
+            h->throwClientError(rc, QString::fromUtf8(ldap_err2string(rc)));
     }
     auto results = std::make_unique<LDAPSearchResults>(h, msgid, deadline(c), epoch);
     if (c.referralFollowing && c.hopLimit > 0) {

@@ -1,8 +1,10 @@
 #include "FilterStrings.h"
 
-#include <QRegularExpression>
+#include "ldap/FilterValue.h"
 
 namespace ombrel::search {
+
+using ldap::FilterValue;
 
 const QStringList FilterStrings::joinWords = {QStringLiteral("And"), QStringLiteral("Or")};
 
@@ -27,37 +29,82 @@ const QStringList FilterStrings::conditionCaptions = {
 
 namespace {
 
-// The positive form of a caption (without "Not "); empty for an unknown caption.
-QString positive(const QString &caption, const QString &a, const QString &v)
+// How the positive form of a caption (without "Not ") puts attribute and value together:
+// "(" attribute operator before value after ")".
+struct Shape
 {
-    if (caption == QLatin1String("Begining With"))
-        return "(" + a + "=" + v + "*)";
-    if (caption == QLatin1String("Containing"))
-        return "(" + a + "=*" + v + "*)";
-    if (caption == QLatin1String("Equal To"))
-        return "(" + a + "=" + v + ")";
-    if (caption == QLatin1String("Ending in"))
-        return "(" + a + "=*" + v + ")";
-    if (caption == QLatin1String("Greater Than or Equal to"))
-        return "(" + a + ">=" + v + ")";
-    if (caption == QLatin1String("Less Than or Equal to"))
-        return "(" + a + "<=" + v + ")";
-    if (caption == QLatin1String("Present"))
-        return "(" + a + "=*)";
-    if (caption == QLatin1String("Similar To"))
-        return "(" + a + "~=" + v + ")";
-    return {};
+    const char *caption;
+    const char *op;
+    const char *before;
+    const char *after;
+    enum Value { Wildcards, Plain, Unused } value;
+};
+
+constexpr Shape shapes[] = {
+    {"Begining With", "=", "", "*", Shape::Wildcards},
+    {"Containing", "=", "*", "*", Shape::Wildcards},
+    {"Equal To", "=", "", "", Shape::Wildcards},
+    {"Ending in", "=", "*", "", Shape::Wildcards},
+    {"Greater Than or Equal to", ">=", "", "", Shape::Plain},
+    {"Less Than or Equal to", "<=", "", "", Shape::Plain},
+    {"Present", "=", "*", "", Shape::Unused},
+    {"Similar To", "~=", "", "", Shape::Plain},
+};
+
+// The shape of a known caption and whether it is negated; nullptr for an unknown caption.
+const Shape *shapeOf(const QString &caption, bool *negated)
+{
+    if (!FilterStrings::conditionCaptions.contains(caption))
+        return nullptr;
+    *negated = caption.startsWith(QLatin1String("Not "));
+    const QString positive = *negated ? caption.mid(4) : caption;
+    for (const Shape &shape : shapes)
+        if (positive == QLatin1String(shape.caption))
+            return &shape;
+    return nullptr;
+}
+
+QString component(const Shape &shape, bool negated, const QString &attribute, const QString &assertion)
+{
+    const QString item = QLatin1Char('(') + attribute + QLatin1String(shape.op) + assertion + QLatin1Char(')');
+    return negated ? QLatin1String("(!") + item + QLatin1Char(')') : item;
 }
 
 } // namespace
 
 QString FilterStrings::createFilterString(const QString &caption, const QString &attribute, const QString &value)
 {
-    if (!conditionCaptions.contains(caption))
+    bool negated = false;
+    const Shape *shape = shapeOf(caption, &negated);
+    if (!shape)
         return QStringLiteral("");
-    if (caption.startsWith(QLatin1String("Not ")))
-        return "(!" + positive(caption.mid(4), attribute, value) + ")";
-    return positive(caption, attribute, value);
+    const QString v = shape->value == Shape::Unused ? QString() : value;
+    return component(*shape, negated, attribute, QLatin1String(shape->before) + v + QLatin1String(shape->after));
+}
+
+FilterStrings::Composed FilterStrings::composeTyped(const QString &caption, const QString &attribute,
+                                                    const QString &typedValue)
+{
+    bool negated = false;
+    const Shape *shape = shapeOf(caption, &negated);
+    if (!shape)
+        return {QStringLiteral(""), {}};
+    QString assertion;
+    switch (shape->value) {
+    case Shape::Wildcards:
+        if (QLatin1String(shape->before) == QLatin1String("*") && QLatin1String(shape->after) == QLatin1String("*")
+            && typedValue.isEmpty())
+            return {{}, QStringLiteral("The condition \"%1\" on %2 needs a value.").arg(caption, attribute)};
+        assertion = FilterValue::withWildcards(QLatin1String(shape->before) + typedValue + QLatin1String(shape->after));
+        break;
+    case Shape::Plain:
+        assertion = FilterValue::escape(typedValue);
+        break;
+    case Shape::Unused:
+        assertion = QStringLiteral("*");
+        break;
+    }
+    return {component(*shape, negated, attribute, assertion), {}};
 }
 
 QString FilterStrings::buildFilter(bool negate, const QString &joinWord, const QStringList &components)
@@ -69,29 +116,6 @@ QString FilterStrings::buildFilter(bool negate, const QString &joinWord, const Q
             out += c;
     out += negate ? QStringLiteral("))") : QStringLiteral(")");
     return out;
-}
-
-QString FilterStrings::escapeValue(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
-        switch (c.unicode()) {
-        case '(': out += QLatin1String("\\28"); break;
-        case ')': out += QLatin1String("\\29"); break;
-        case '\\': out += QLatin1String("\\5c"); break;
-        case 0: out += QLatin1String("\\00"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-bool FilterStrings::isAttributeDescription(const QString &attribute)
-{
-    static const QRegularExpression re(QStringLiteral(
-        "^(?:[A-Za-z][A-Za-z0-9-]*|[0-9]+(?:\\.[0-9]+)*)(?:;[A-Za-z0-9-]+)*$"));
-    return re.match(attribute).hasMatch();
 }
 
 } // namespace ombrel::search

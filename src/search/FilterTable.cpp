@@ -1,6 +1,6 @@
 #include "FilterTable.h"
 
-#include "FilterStrings.h"
+#include "ldap/FilterValue.h"
 
 namespace ombrel::search {
 
@@ -129,9 +129,13 @@ void FilterTable::setAttribute(int row, const QString &attribute)
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row].kind != Kind::Condition)
         return;
-    const bool known = (m_attributes.isEmpty() || m_freeAttributes) ? FilterStrings::isAttributeDescription(attribute)
-                                                                      : m_attributes.contains(attribute);
-    m_rows[row].attribute = known ? attribute : QString();
+    m_rows[row].attribute = takesAttribute(attribute) ? attribute : QString();
+}
+
+bool FilterTable::takesAttribute(const QString &attribute) const
+{
+    return (m_attributes.isEmpty() || m_freeAttributes) ? ldap::FilterValue::isAttributeDescription(attribute)
+                                                        : m_attributes.contains(attribute);
 }
 
 void FilterTable::setCondition(int row, const QString &caption)
@@ -149,15 +153,26 @@ void FilterTable::setValue(int row, const QString &value)
         m_rows[row].value = value;
 }
 
-QString FilterTable::component(const Row &row) const
+FilterStrings::Composed FilterTable::component(const Row &row) const
 {
-    return FilterStrings::createFilterString(row.condition, row.attribute, FilterStrings::escapeValue(row.value));
+    return FilterStrings::composeTyped(row.condition, row.attribute, row.value);
+}
+
+QString FilterTable::refusal() const
+{
+    for (const Row &r : m_rows)
+        if (r.kind == Kind::Condition)
+            if (const QString why = component(r).refusal; !why.isEmpty())
+                return why;
+    return {};
 }
 
 QString FilterTable::filter() const
 {
+    if (!refusal().isEmpty())
+        return {};
     if (m_rows.size() == 2) {
-        const QString c = component(m_rows[1]);
+        const QString c = component(m_rows[1]).filter;
         return m_not ? "(!" + c + ")" : c;
     }
     QStringList groups;
@@ -166,7 +181,7 @@ QString FilterTable::filter() const
     bool anyJoin = false;
     for (const Row &r : m_rows) {
         if (r.kind == Kind::Condition) {
-            current << component(r);
+            current << component(r).filter;
             if (r.hasOperator)
                 currentOp = r.rowOperator;
         } else if (r.kind == Kind::Join) {
@@ -250,6 +265,13 @@ bool FilterTable::buildFromString(const QString &text, QString *error)
             m_firstLineWithoutOperator = false;
         }
         const QString op = line.startsWith(QLatin1String("And")) ? QStringLiteral("And") : QStringLiteral("Or");
+        if (!takesAttribute(fields[2])) {
+            if (error)
+                *error = QStringLiteral("Line %1 of the saved filter names an unknown attribute \"%2\": %3")
+                             .arg(lineNumber)
+                             .arg(fields[2], line);
+            return false;
+        }
         m_rows << newCondition(group, withOperator, op);
         const int row = m_rows.size() - 1;
         setAttribute(row, fields[2]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilterStrings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,12 +68,16 @@ public:
     // a row operator (a dialog's first load).
     void setFirstLineWithoutOperator(bool on) { m_firstLineWithoutOperator = on; }
 
-    // The composed filter. Values are escaped (RFC 4515, "*" stays a wildcard).
+    // The composed filter (values composed as typed values: FilterStrings::composeTyped);
+    // empty when a row cannot make a component.
     QString filter() const;
+    // Why the first such row cannot make a component; empty when the filter is whole.
+    QString refusal() const;
     // The saved-file form: one line per row, each ended by a line feed.
     QString saveAsString() const;
-    // Replaces the rows by a saved text. A condition line of fewer than seven fields stops
-    // the loading at that line (false, *error set); the rows read before it stay.
+    // Replaces the rows by a saved text. A condition line of fewer than seven fields, or one
+    // naming an attribute the table does not take, stops the loading at that line (false,
+    // *error set with the line's number, and the attribute); the rows read before it stay.
     bool buildFromString(const QString &text, QString *error = nullptr);
 
     static inline const QString fieldSeparator = QStringLiteral("#42");
@@ -79,7 +85,8 @@ public:
 private:
     Row newCondition(int group, bool withOperator, const QString &op) const;
     QString groupOperator(int group) const;
-    QString component(const Row &row) const;
+    FilterStrings::Composed component(const Row &row) const;
+    bool takesAttribute(const QString &attribute) const;
 
     QList<Row> m_rows;
     QStringList m_attributes;

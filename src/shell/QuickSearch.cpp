@@ -1,8 +1,7 @@
 #include "QuickSearch.h"
 
+#include "ldap/FilterValue.h"
 #include "singletons/ReadWriteFileSingleton.h"
-
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -24,50 +23,20 @@ QString QuickSearch::operatorImage(const QString &operation)
     return QStringLiteral("images/Equal_9x9.gif");
 }
 
-bool QuickSearch::isAttributeDescription(const QString &attribute)
-{
-    static const QRegularExpression description(
-        QStringLiteral("^(?:[A-Za-z][A-Za-z0-9-]*|[0-9]+(?:\\.[0-9]+)*)(?:;[A-Za-z0-9-]+)*$"));
-    return description.match(attribute).hasMatch();
-}
-
-QString QuickSearch::escapeValue(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '(':
-            out += QLatin1String("\\28");
-            break;
-        case ')':
-            out += QLatin1String("\\29");
-            break;
-        case '\\':
-            out += QLatin1String("\\5c");
-            break;
-        case 0:
-            out += QLatin1String("\\00");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 QString QuickSearch::buildFilter(const QString &attribute, const QString &operation, const QString &value)
 {
-    const QString escaped = escapeValue(value);
     if (operation == QLatin1String("!="))
-        return QLatin1String("(!(") + attribute + QLatin1Char('=') + escaped + QLatin1String("))");
-    return QLatin1Char('(') + attribute + operation + escaped + QLatin1Char(')');
+        return QLatin1String("(!(") + attribute + QLatin1Char('=') + ldap::FilterValue::withWildcards(value)
+               + QLatin1String("))");
+    const QString assertion = operation == QLatin1String("=") ? ldap::FilterValue::withWildcards(value)
+                                                              : ldap::FilterValue::escape(value);
+    return QLatin1Char('(') + attribute + operation + assertion + QLatin1Char(')');
 }
 
 QuickSearchRequest QuickSearch::build(const QString &connectionName, const QString &baseDn, const QString &attribute,
                                       const QString &operation, const QString &value)
 {
-    if (!isAttributeDescription(attribute))
+    if (!ldap::FilterValue::isAttributeDescription(attribute))
         throw std::invalid_argument("\"" + attribute.toStdString() + "\" is not an attribute name.");
     QuickSearchRequest r;
     r.connectionName = connectionName;

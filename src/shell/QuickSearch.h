@@ -29,13 +29,9 @@ public:
     static const QStringList operators;
     static QString operatorImage(const QString &operation);
 
-    // True when the text is an attribute description (a name or a numeric OID, each with
-    // options after ";"): nothing else may reach the filter as its attribute.
-    static bool isAttributeDescription(const QString &attribute);
-    // The value escaped for a filter (RFC 4515): "(", ")", "\" and NUL become \28, \29, \5c
-    // and \00; "*" stays, so that it works as a wildcard.
-    static QString escapeValue(const QString &value);
-    // "(!(a=v))" for "!=", "(a<op>v)" for every other operator; the value escaped.
+    // The filter of the bar: "(!(a=v))" for "!=", "(a<op>v)" for every other operator. The
+    // value is escaped (RFC 4515); in "=" and "!=" a typed "*" is a wildcard (a run of them is
+    // one), in the ordering and approximate operators, which have no wildcard, a plain star.
     static QString buildFilter(const QString &attribute, const QString &operation, const QString &value);
 
     // The whole request for the connection: base = its base DN (empty when it has none),

@@ -41,7 +41,10 @@ void JdbcLdapInsert::init(JndiLdapConnection *connection, const QString &text)
     const qsizetype valuesClose = text.lastIndexOf(QLatin1Char(')'));
     if (valuesOpen < 0 || valuesClose < valuesOpen)
         throw SQLException(QStringLiteral("Missing value list"));
-    const QStringList items = SqlText::explodeDN(text.mid(valuesOpen + 1, valuesClose - valuesOpen - 1));
+    const QString valueList = text.mid(valuesOpen + 1, valuesClose - valuesOpen - 1);
+    if (valueList.trimmed().isEmpty())
+        throw SQLException(QStringLiteral("Empty value list in statement: ") + text.trimmed());
+    const QStringList items = SqlText::explodeDN(valueList);
     if (items.size() > fields.size())
         throw SQLException(QStringLiteral("More values than columns"));
     for (int i = 0; i < items.size(); ++i) {
@@ -49,6 +52,8 @@ void JdbcLdapInsert::init(JndiLdapConnection *connection, const QString &text)
         const bool quoted = SqlText::stripQuotes(value);
         if (!quoted && value.isEmpty())
             throw SQLException(QStringLiteral("Missing value for column ") + fields.at(i));
+        if (value.isEmpty())
+            throw SQLException(SqlText::emptyValueMessage(fields.at(i), text));
         if (!quoted && value == QLatin1String("?"))
             offset << i;
         vals << value;

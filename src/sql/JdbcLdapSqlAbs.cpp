@@ -1,5 +1,6 @@
 #include "JdbcLdapSqlAbs.h"
 
+#include "ldap/FilterValue.h"
 #include "sql/JndiLdapConnection.h"
 #include "sql/SQLException.h"
 #include "sql/SqlText.h"
@@ -8,19 +9,7 @@ namespace ombrel::sql {
 
 QString escapeFilterValue(const QString &value)
 {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '*': out += QStringLiteral("\\2a"); break;
-        case '(': out += QStringLiteral("\\28"); break;
-        case ')': out += QStringLiteral("\\29"); break;
-        case '\\': out += QStringLiteral("\\5c"); break;
-        case 0: out += QStringLiteral("\\00"); break;
-        default: out += c;
-        }
-    }
-    return out;
+    return ldap::FilterValue::escape(value);
 }
 
 JdbcLdapSqlAbs::JdbcLdapSqlAbs()

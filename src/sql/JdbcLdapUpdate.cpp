@@ -43,6 +43,8 @@ void JdbcLdapUpdate::init(JndiLdapConnection *connection, const QString &sql)
         const bool wasQuoted = SqlText::stripQuotes(value);
         if (!wasQuoted && value.isEmpty())
             throw SQLException(QStringLiteral("SET item without a value: ") + item);
+        if (value.isEmpty())
+            throw SQLException(SqlText::emptyValueMessage(name, sql));
         if (!wasQuoted && value == QLatin1String("?"))
             offset << int(vals.size());
         fields << name;

@@ -66,6 +66,8 @@ void JdbcLdapUpdateEntry::init(JndiLdapConnection *connection, const QString &sq
             const bool quoted = SqlText::stripQuotes(value);
             if (!quoted && value.isEmpty())
                 throw SQLException(QStringLiteral("SET item without a value: ") + item);
+            if (value.isEmpty())
+                throw SQLException(SqlText::emptyValueMessage(name, sql));
             if (addOrReplace && !quoted && value == QLatin1String("?"))
                 offset << parameter++;
             attribs << Pair(name, value);

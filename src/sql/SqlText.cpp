@@ -149,4 +149,9 @@ bool SqlText::stripQuotes(QString &value)
     return false;
 }
 
+QString SqlText::emptyValueMessage(const QString &attribute, const QString &statement)
+{
+    return QStringLiteral("Empty value for %1 in statement: %2").arg(attribute, statement.trimmed());
+}
+
 } // namespace ombrel::sql

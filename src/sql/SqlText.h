@@ -30,6 +30,9 @@ public:
     // Removes one matching pair of quotes (single or double) around the value; tells whether
     // it did.
     static bool stripQuotes(QString &value);
+    // The refusal of a modifying statement whose value for the attribute is empty once its
+    // quotes are gone: the directory takes no empty value, so the statement never reaches it.
+    static QString emptyValueMessage(const QString &attribute, const QString &statement);
     // Position of the first occurrence of c outside quotes at or after `from`; -1 for none.
     static qsizetype indexOutsideQuotes(const QString &text, QChar c, qsizetype from = 0);
 };

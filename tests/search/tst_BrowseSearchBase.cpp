@@ -140,6 +140,12 @@ private Q_SLOTS:
         QCOMPARE(results->childCount(), 9);
         picker.searchInText()->setText("a)(x=*");
         QCOMPARE(picker.searchRowFilter(), QStringLiteral("(uid=a\\29\\28x=*)"));
+        // A typed star: one wildcard in "=", data in the operators without wildcards.
+        picker.searchInText()->setText("user0**");
+        QCOMPARE(picker.searchRowFilter(), QStringLiteral("(uid=user0*)"));
+        picker.setOperation(">=");
+        QCOMPARE(picker.searchRowFilter(), QStringLiteral("(uid>=user0\\2a\\2a)"));
+        picker.setOperation("=");
         // The results root yields the empty DN.
         picker.tree()->setCurrentItem(results);
         QCOMPARE(picker.textData(), std::optional<QString>(QString()));

@@ -65,6 +65,54 @@ private Q_SLOTS:
         QCOMPARE(FilterStrings::buildFilter(true, "And", {"", QString()}), QStringLiteral("(!(&))"));
     }
 
+    // A typed value against every kind of condition: the exact filter, or the refusal. A typed
+    // star next to the condition's own is one; where the server knows no wildcard it is data.
+    void typedValues_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("begins, typed star") << "Begining With" << "S*" << "(sn=S*)" << "";
+        QTest::newRow("begins, stars inside") << "Begining With" << "S**t" << "(sn=S*t*)" << "";
+        QTest::newRow("begins, empty") << "Begining With" << "" << "(sn=*)" << "";
+        QTest::newRow("not begins, typed star") << "Not Begining With" << "S*" << "(!(sn=S*))" << "";
+        QTest::newRow("containing, leading star") << "Containing" << "*admin" << "(sn=*admin*)" << "";
+        QTest::newRow("containing, both stars") << "Containing" << "*admin*" << "(sn=*admin*)" << "";
+        QTest::newRow("containing, only a star") << "Containing" << "*" << "(sn=*)" << "";
+        QTest::newRow("containing, empty") << "Containing" << "" << ""
+                                           << "The condition \"Containing\" on sn needs a value.";
+        QTest::newRow("not containing, empty") << "Not Containing" << "" << ""
+                                               << "The condition \"Not Containing\" on sn needs a value.";
+        QTest::newRow("ending, typed star") << "Ending in" << "*son" << "(sn=*son)" << "";
+        QTest::newRow("equal, wildcard kept") << "Equal To" << "a**b" << "(sn=a*b)" << "";
+        QTest::newRow("equal, empty") << "Equal To" << "" << "(sn=)" << "";
+        QTest::newRow(">= star is data") << "Greater Than or Equal to" << "a*" << "(sn>=a\\2a)" << "";
+        QTest::newRow("not <= star is data") << "Not Less Than or Equal to" << "*" << "(!(sn<=\\2a))" << "";
+        QTest::newRow("~= star is data") << "Similar To" << "sm*th" << "(sn~=sm\\2ath)" << "";
+        QTest::newRow(">= escapes") << "Greater Than or Equal to" << "a)(b\\" << "(sn>=a\\29\\28b\\5c)" << "";
+        QTest::newRow("present ignores") << "Present" << "**(" << "(sn=*)" << "";
+        QTest::newRow("not present ignores") << "Not Present" << "" << "(!(sn=*))" << "";
+    }
+    void typedValues()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, value);
+        QFETCH(QString, filter);
+        QFETCH(QString, refusal);
+        const FilterStrings::Composed composed = FilterStrings::composeTyped(caption, "sn", value);
+        QCOMPARE(composed.filter, filter);
+        QCOMPARE(composed.refusal, refusal);
+        // The builder's rows compose the same way; a refused row leaves no filter at all.
+        FilterTable t(schema);
+        const int second = t.addRowBelow(1);
+        t.setAttribute(second, "sn");
+        t.setCondition(second, caption);
+        t.setValue(second, value);
+        QCOMPARE(t.refusal(), refusal);
+        QCOMPARE(t.filter(), refusal.isEmpty() ? "(&(objectClass=*)" + filter + ")" : QString());
+    }
+
     // User values cannot change the filter's structure; "*" stays a wildcard.
     void valuesAreEscaped()
     {
@@ -165,8 +213,12 @@ private Q_SLOTS:
                                                      << 2 << "(cn=)";
         QTest::newRow("seven fields") << "Empty\nAnd#42#42cn#42#42Equal To#42#42x" << true << 2 << "(cn=x)";
         QTest::newRow("only five fields") << "Empty\nAnd#42#42cn#42#42Equal To#42#42" << false << 1 << "";
-        QTest::newRow("unknown attribute and caption")
-            << "Empty\n#42#42bogus#42#42Sort Of#42#42a#42#42add#42sub\n" << true << 2 << "(=a*)";
+        QTest::newRow("unknown caption") << "Empty\n#42#42cn#42#42Sort Of#42#42a#42#42add#42sub\n" << true << 2
+                                         << "(cn=a*)";
+        // An attribute outside the list would compose "(=a)": the loading stops at its line.
+        QTest::newRow("unknown attribute stops")
+            << "Empty\n#42#42cn#42#42Equal To#42#42a#42#42add#42sub\nOr#42#42bogus#42#42Equal To#42#42b#42#42add#42sub\n"
+            << false << 2 << "(cn=a)";
     }
     void loadingEdges()
     {
@@ -181,6 +233,23 @@ private Q_SLOTS:
         QCOMPARE(t.rowCount(), rows);
         if (!filter.isEmpty())
             QCOMPARE(t.filter(), filter);
+    }
+
+    void unknownAttributeIsNamed()
+    {
+        FilterTable t(schema);
+        QString error;
+        QVERIFY(!t.buildFromString("Empty\n#42#42cn#42#42Equal To#42#42a\n#42#42bogus#42#42Equal To#42#42a\n", &error));
+        QCOMPARE(error, QStringLiteral("Line 3 of the saved filter names an unknown attribute \"bogus\": "
+                                       "#42#42bogus#42#42Equal To#42#42a"));
+        // A builder whose attribute box takes typed names takes any attribute description.
+        FilterTable free(schema);
+        free.setFreeAttributes(true);
+        QVERIFY(free.buildFromString("#42#42carLicense#42#42Equal To#42#42a\n", &error));
+        QCOMPARE(free.filter(), QStringLiteral("(&(carLicense=a))"));
+        QVERIFY(!free.buildFromString("#42#42car license#42#42Equal To#42#42a\n", &error));
+        QCOMPARE(error, QStringLiteral("Line 1 of the saved filter names an unknown attribute \"car license\": "
+                                       "#42#42car license#42#42Equal To#42#42a"));
     }
 
     // Files are written in UTF-8; files of older versions in Windows-1252 still read.

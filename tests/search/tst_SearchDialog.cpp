@@ -348,18 +348,84 @@ private Q_SLOTS:
         window->frameOf(browser)->browserView()->closeCurrentTab();
     }
 
-    // A server error is shown in the tab, with the server's words.
-    void searchErrorIsShown()
+    // A search that fails opens no result tab: the tab goes when the failure comes, and the
+    // error is shown with the server's or the library's words.
+    void failedSearchOpensNoTab_data()
     {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("resultCode");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no such base") << "ou=Nowhere,dc=example,dc=com" << "(uid=*)" << 32
+                                      << "Error Occured: No Such Object";
+        QTest::newRow("bad filter") << "dc=example,dc=com" << "(cn=a**b)" << 87
+                                    << "Error Occured: Filter Error: Bad search filter";
+        QTest::newRow("unbalanced filter") << "dc=example,dc=com" << "(cn=a" << 87
+                                           << "Error Occured: Filter Error: Bad search filter";
+    }
+    void failedSearchOpensNoTab()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, filter);
+        QFETCH(int, resultCode);
+        QFETCH(QString, told);
+        auto *view = window->frameOf(browser)->browserView();
+        const auto resultTabs = [view] {
+            int n = 0;
+            for (int i = 0; i < view->tabFolder()->count(); ++i)
+                n += qobject_cast<SearchResultTab *>(view->tabFolder()->widget(i)) != nullptr;
+            return n;
+        };
+        QCOMPARE(resultTabs(), 0);
+        interaction->clear();
         SearchDialog *d = trigger("quickSearchAction");
         d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
-        QTest::keyClicks(d->textFilter(), QStringLiteral("(uid=*)"));
-        d->searchBaseCombo()->setCurrentText(QStringLiteral("ou=Nowhere,dc=example,dc=com"));
+        QTest::keyClicks(d->textFilter(), filter);
+        d->searchBaseCombo()->setCurrentText(base);
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        QPointer<SearchResultTab> tab = currentResult();
+        QVERIFY(tab);
+        QSignalSpy finished(tab.data(), &SearchResultTab::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(tab->outcome().resultCode, resultCode);
+        QCOMPARE(resultTabs(), 0);
+        QTRY_VERIFY(!tab);
+        QCOMPARE(interaction->told().size(), 1);
+        QVERIFY2(interaction->told().first().startsWith(told), qPrintable(interaction->told().first()));
+    }
+
+    // A builder row that makes no filter ("Containing" nothing) keeps the window open with the
+    // reason; typed stars and the operators without wildcards compose valid filters that search.
+    void builderRefusesAndEscapes()
+    {
+        SearchDialog *d = trigger("quickSearchAction");
+        QTableWidget *t = d->builder()->tableWidget();
+        d->builder()->restoreDefaults();
+        comboAt(t, 1, 2)->setCurrentText(QStringLiteral("uid"));
+        comboAt(t, 1, 4)->setCurrentText(QStringLiteral("Containing"));
+        QCOMPARE(d->builder()->filter(), QString());
+        QCOMPARE(d->builder()->preview()->placeholderText(), QStringLiteral("The condition \"Containing\" on uid needs a value."));
+        interaction->clear();
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        QCOMPARE(interaction->told(), QStringList{"Search: The condition \"Containing\" on uid needs a value."});
+        QCOMPARE(openDialog(), d);
+        QVERIFY(!currentResult());
+
+        auto *value = qobject_cast<QLineEdit *>(t->cellWidget(1, 6));
+        QTest::keyClicks(value, QStringLiteral("*user0"));
+        QCOMPARE(d->builder()->filter(), QStringLiteral("(uid=*user0*)"));
+        QCOMPARE(d->builder()->preview()->placeholderText(), QString());
+        comboAt(t, 1, 4)->setCurrentText(QStringLiteral("Greater Than or Equal to"));
+        QCOMPARE(d->builder()->filter(), QStringLiteral("(uid>=\\2auser0)"));
+        comboAt(t, 1, 4)->setCurrentText(QStringLiteral("Begining With"));
+        value->setText(QStringLiteral("user0*"));
+        QCOMPARE(d->builder()->filter(), QStringLiteral("(uid=user0*)"));
         QTest::mouseClick(d->searchButton(), Qt::LeftButton);
         SearchResultTab *tab = currentResult();
+        QVERIFY(tab);
         QTRY_VERIFY(tab->isFinished());
-        QVERIFY2(tab->statusLabel()->text().startsWith("Search failed: "), qPrintable(tab->statusLabel()->text()));
-        QCOMPARE(tab->outcome().resultCode, 32);
+        QCOMPARE(tab->outcome().entries.size(), serverCount(QStringLiteral("(uid=user0*)")));
+        QVERIFY(interaction->told().size() == 1);
     }
 
     // Values typed in the builder cannot change the filter's structure.

@@ -1,6 +1,7 @@
 // test-labels: unit gui
 // The quick-search filter (operators, escaping, attribute names) and the text-field guards
 // that the Max Results box, the SQL tab's limit field and the delimiter fields use.
+#include "ldap/FilterValue.h"
 #include "shell/QuickSearch.h"
 #include "shell/ui/FieldGuards.h"
 #include "shell/ui/TableCellNavigation.h"
@@ -38,6 +39,15 @@ private Q_SLOTS:
         QTest::newRow("non-ascii stays") << "sn" << "=" << "Müller*" << "(sn=Müller*)";
         QTest::newRow("option") << "cn;lang-de" << "=" << "x" << "(cn;lang-de=x)";
         QTest::newRow("oid") << "2.5.4.3" << "=" << "x" << "(2.5.4.3=x)";
+        // Typed stars: a run is one wildcard in "=" and "!="; the ordering and approximate
+        // operators have no wildcard, so there a star is data.
+        QTest::newRow("run of stars") << "sn" << "=" << "S**" << "(sn=S*)";
+        QTest::newRow("stars only") << "sn" << "=" << "***" << "(sn=*)";
+        QTest::newRow("not equal stars") << "sn" << "!=" << "a**b" << "(!(sn=a*b))";
+        QTest::newRow("greater star") << "cn" << ">=" << "a*" << "(cn>=a\\2a)";
+        QTest::newRow("less star") << "cn" << "<=" << "*" << "(cn<=\\2a)";
+        QTest::newRow("approx star") << "cn" << "~=" << "sm*th" << "(cn~=sm\\2ath)";
+        QTest::newRow("greater escapes") << "cn" << ">=" << "a)(" << "(cn>=a\\29\\28)";
     }
 
     void filter()
@@ -71,7 +81,7 @@ private Q_SLOTS:
     void attributeMustBeADescription()
     {
         QFETCH(QString, attribute);
-        QVERIFY(!QuickSearch::isAttributeDescription(attribute));
+        QVERIFY(!ombrel::ldap::FilterValue::isAttributeDescription(attribute));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, QuickSearch::build("c", "", attribute, "=", "x"));
     }
 

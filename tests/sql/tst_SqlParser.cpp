@@ -194,6 +194,20 @@ private Q_SLOTS:
         QTest::newRow("no-do") << "update entry ou=x set cn=a" << "Missing DO";
         QTest::newRow("bad-command") << "update entry ou=x do merge set cn=a" << "Unknown UPDATE ENTRY command: merge";
         QTest::newRow("empty-where") << "select cn from dc=x where " << "Missing WHERE condition";
+        // The directory takes no empty value: such statements never reach it.
+        QTest::newRow("update-empty-quoted") << "update ou=x set description=''"
+                                             << "Empty value for description in statement: update ou=x set description=''";
+        QTest::newRow("update-empty-double-quoted")
+            << "update ou=x set sn='a', description=\"\" where cn=b"
+            << "Empty value for description in statement: update ou=x set sn='a', description=\"\" where cn=b";
+        QTest::newRow("insert-empty-quoted") << "insert into cn=x,ou=p (cn, sn) values ('x', '')"
+                                             << "Empty value for sn in statement: insert into cn=x,ou=p (cn, sn) values ('x', '')";
+        QTest::newRow("insert-no-values") << "insert into cn=x (cn) values ()"
+                                          << "Empty value list in statement: insert into cn=x (cn) values ()";
+        QTest::newRow("insert-blank-values") << "insert into cn=x (cn) values (  )"
+                                             << "Empty value list in statement: insert into cn=x (cn) values (  )";
+        QTest::newRow("entry-replace-empty") << "update entry ou=x do replace set description='' where cn=a"
+                                             << "Empty value for description in statement: update entry ou=x do replace set description='' where cn=a";
     }
     void refusals()
     {

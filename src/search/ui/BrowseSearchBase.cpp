@@ -2,10 +2,11 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
-#include "search/FilterStrings.h"
+#include "ldap/FilterValue.h"
 #include "search/SearchRun.h"
 #include "PickerLevels.h"
 #include "shell/OmbrelMainApp.h"
+#include "shell/QuickSearch.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
 #include "valueeditor/ui/DNDialog.h"
@@ -197,16 +198,12 @@ void BrowseSearchBase::setOperation(const QString &operation)
 
 QString BrowseSearchBase::searchRowFilter() const
 {
-    const QString a = m_lookFor->currentText();
-    const QString v = FilterStrings::escapeValue(m_searchIn->text());
-    if (m_operation == QLatin1String("!="))
-        return "(!(" + a + "=" + v + "))";
-    return "(" + a + m_operation + v + ")";
+    return shell::QuickSearch::buildFilter(m_lookFor->currentText(), m_operation, m_searchIn->text());
 }
 
 void BrowseSearchBase::findNow()
 {
-    if (!FilterStrings::isAttributeDescription(m_lookFor->currentText())) {
+    if (!ldap::FilterValue::isAttributeDescription(m_lookFor->currentText())) {
         m_status->setText(QStringLiteral("Please enter an attribute name to search for"));
         return;
     }

@@ -313,9 +313,16 @@ QWidget *FilterBuilder::conditionCell(int row, int column)
     return nullptr;
 }
 
+QString FilterBuilder::refusal() const
+{
+    return m_table.refusal();
+}
+
 void FilterBuilder::recompose()
 {
+    // A row that makes no filter empties the preview, which tells why instead.
     const QString f = m_table.filter();
+    m_bottomText->setPlaceholderText(m_table.refusal());
     if (m_bottomText->toPlainText() != f)
         m_bottomText->setPlainText(f);
     Q_EMIT filterChanged(f);

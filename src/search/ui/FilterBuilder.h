@@ -46,6 +46,9 @@ public:
 
     FilterTable &table() { return m_table; }
     QString filter() const;
+    // Why the rows make no filter (a condition that needs a value has none); empty when the
+    // filter is whole. The dialogs refuse to search or take the filter while it is not.
+    QString refusal() const;
     QString saveAsString() const { return m_table.saveAsString(); }
     // Replaces the rows by a saved text (a remembered raw filter); false when a line stopped
     // the loading (the rows before it stay).

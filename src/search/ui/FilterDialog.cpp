@@ -3,6 +3,7 @@
 #include "FilterBuilder.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
@@ -53,6 +54,10 @@ FilterDialog::FilterDialog(const std::shared_ptr<browser::OmbrelBrowser> &browse
 
 void FilterDialog::ok()
 {
+    if (const QString why = m_builder->refusal(); !why.isEmpty()) {
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning, windowTitle(), why);
+        return;
+    }
     const QString filter = m_builder->filter();
     if (m_filterText) {
         // The history as it was before this OK; one empty item for a connection without one.

@@ -1,6 +1,6 @@
 #include "QueryParameterDialogs.h"
 
-#include "search/FilterStrings.h"
+#include "ldap/FilterValue.h"
 #include "valueeditor/ui/CDateTimeDialog.h"
 
 #include <QComboBox>
@@ -231,7 +231,7 @@ void NullValueQueryDialog::userDialogChanged()
     const QString attribute = m_combo->currentText();
     if (attribute.isEmpty()) {
         updateStatus(m_message, m_ok, QStringLiteral("Please Select an attribute from the list"), true);
-    } else if (!FilterStrings::isAttributeDescription(attribute)) {
+    } else if (!ldap::FilterValue::isAttributeDescription(attribute)) {
         // Only an attribute description may become part of the statement.
         updateStatus(m_message, m_ok, QStringLiteral("Please Select an attribute from the list"), true);
     } else if (m_firstTime) {

@@ -5,6 +5,7 @@
 #include "SearchResultTab.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -178,6 +179,12 @@ void QuickSearchDialog::search()
         filter = m_text->toPlainText().trimmed();
         ReadWriteFileSingleton::saveTextConnectionFilter(m_connectionName, filter);
     } else {
+        // A condition that makes no filter keeps the window open with the reason.
+        if (const QString why = m_builder->refusal(); !why.isEmpty()) {
+            messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning, QStringLiteral("Search"),
+                                                    why);
+            return;
+        }
         textSearchFlags()[m_connectionName] = false;
         filter = m_builder->filter();
         ReadWriteFileSingleton::saveConnectionFilter(m_connectionName, filter, m_builder->saveAsString());

@@ -5,6 +5,7 @@
 #include "SearchResultTab.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -205,6 +206,11 @@ void SearchDialog::search()
     const int scope = ldapScope();
     // A filter typed in "Text Filter" is taken as it stands (trimmed) when that tab is in front.
     const bool typed = m_tabFolder->currentIndex() == TextFilterTab;
+    // A condition that makes no filter keeps the window open with the reason.
+    if (const QString why = m_builder->refusal(); !typed && !why.isEmpty()) {
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning, QStringLiteral("Search"), why);
+        return;
+    }
     const QString filter = typed ? m_text->toPlainText().trimmed() : m_builder->filter();
     ReadWriteFileSingleton::saveConnectionFilter(m_connectionName, filter, m_builder->saveAsString());
     if (!filter.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -97,6 +98,7 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
             if (contexts.failure) {
                 outcome.resultCode = contexts.failure->getResultCode();
                 outcome.error = messageOf(*contexts.failure);
+                outcome.failure = *contexts.failure;
                 return outcome;
             }
             if (contexts.cancelled) {
@@ -114,16 +116,18 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
         outcome.entries += level.items;
         if (level.sizeLimitAt && !outcome.sizeLimitAt)
             outcome.sizeLimitAt = int(outcome.entries.size());
-        if (!level.readErrors.isEmpty())
-            browser->displayError(level.readErrors.first(), QStringLiteral("Error"));
         if (level.cancelled) {
             outcome.cancelled = true;
             break;
         }
-        if (level.failure) {
-            outcome.resultCode = level.failure->getResultCode();
-            outcome.error = messageOf(*level.failure);
-            browser->displayError(*level.failure, QStringLiteral("Error Occured"));
+        // A search the server ended with an error failed, as one that could not be sent.
+        const std::optional<ldap::LDAPException> failure =
+            level.failure ? level.failure
+                          : (level.readErrors.isEmpty() ? std::nullopt : std::optional(level.readErrors.first()));
+        if (failure) {
+            outcome.resultCode = failure->getResultCode();
+            outcome.error = messageOf(*failure);
+            outcome.failure = *failure;
             break;
         }
     }
@@ -137,6 +141,7 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
             if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT) {
                 outcome.resultCode = e.getResultCode();
                 outcome.error = messageOf(e);
+                outcome.failure = e;
             }
         }
     }
@@ -313,7 +318,30 @@ void SearchResultTab::showOutcome(Outcome outcome)
     const bool red = m_outcome.sizeLimitExceeded() || !m_outcome.error.isEmpty();
     m_status->setStyleSheet(red ? QStringLiteral("color: red") : QString());
     setMainStatus(text, red);
+    const bool failed = !m_outcome.error.isEmpty() && !m_outcome.cancelled;
+    const bool failedEmpty = failed && m_outcome.entries.isEmpty();
+    if (failedEmpty && tabs) {
+        tabs->removeTab(tabs->indexOf(this));
+        hide();
+        setParent(nullptr);
+        // A results window of its own that held only this tab goes with it.
+        if (tabs->count() == 0 && tabs->isWindow())
+            tabs->close();
+    }
     Q_EMIT finished();
+    if (failed)
+        reportFailure();
+    if (failedEmpty)
+        deleteLater();
+}
+
+void SearchResultTab::reportFailure()
+{
+    const QString title = QStringLiteral("Error Occured");
+    if (m_browser && m_outcome.failure)
+        m_browser->displayError(*m_outcome.failure, title, m_outcome.error);
+    else
+        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error, title, m_outcome.error);
 }
 
 void SearchResultTab::markSizeLimit(int count)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/SearchRun.h"
+#include "ldap/LDAPException.h"
 #include "browser/ui/LevelLoadOperation.h"
 #include "util/misc/LdapItem.h"
 
@@ -37,6 +38,10 @@ namespace ombrel::search::ui {
 // selected entry. The search reads the tree's attributes only, paged like the tree's levels;
 // the table reads an entry when it is selected. All work runs on the browser's own session,
 // taken when the tab is made; results that arrive after the tab closed are dropped.
+//
+// A search that fails without finding anything leaves no tab: the tab takes itself out of its
+// folder and is deleted once finished() is emitted, and the error is shown with the server's
+// or the library's text. A failure after some entries were read keeps them in the tab.
 class SearchResultTab : public QWidget
 {
     Q_OBJECT
@@ -48,6 +53,7 @@ public:
         bool cancelled = false;
         int resultCode = 0;                    // 0 unless the search itself failed
         QString error;                         // the message for the user, with the server's text
+        std::optional<ldap::LDAPException> failure;  // what failed, when the directory said so
         bool sizeLimitExceeded() const { return sizeLimitAt.has_value(); }
     };
 
@@ -94,12 +100,14 @@ public:
     static QString countText(int count, bool sizeLimitExceeded);
 
 Q_SIGNALS:
+    // The search ended; a failed search's tab is deleted after this.
     void finished();
     // The rows of a selected entry are in the table.
     void entryShown();
 
 private:
     void showOutcome(Outcome outcome);
+    void reportFailure();
     void markSizeLimit(int count);
     void showSelectionStatus();
     QTabWidget *folder() const;
