@@ -16,6 +16,12 @@ struct LDAPControl
     QString getID() const { return oid; }
     bool isCritical() const { return critical; }
     QByteArray getValue() const { return value; }
+
+    // ManageDsaIT: alias and referral objects are handled as the entries they are, never
+    // followed or returned as referrals. Not critical: a server that does not know it
+    // handles the request as it would without it.
+    static constexpr const char *MANAGE_DSA_IT_OID = "2.16.840.1.113730.3.4.2";
+    static LDAPControl manageDsaIT() { return {QString::fromLatin1(MANAGE_DSA_IT_OID), false, {}}; }
 };
 
 using LDAPControls = QList<LDAPControl>;

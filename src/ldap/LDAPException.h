@@ -35,6 +35,7 @@ public:
         OBJECT_CLASS_VIOLATION = 65,
         NOT_ALLOWED_ON_NONLEAF = 66,
         ENTRY_ALREADY_EXISTS = 68,
+        AFFECTS_MULTIPLE_DSAS = 71,
         OTHER = 80,
         SERVER_DOWN = 81,
         LOCAL_ERROR = 82,

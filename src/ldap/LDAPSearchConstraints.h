@@ -31,6 +31,22 @@ struct LDAPSearchConstraints
     int getHopLimit() const { return hopLimit; }
     const LDAPControls &getControls() const { return controls; }
     void setControls(const LDAPControls &c) { controls = c; }
+
+    // These settings for a walk over a subtree (copy, move, delete, overwrite, counts): no
+    // time or result limit of the client, no referral following, aliases never dereferenced
+    // and ManageDsaIT as the only control, so that alias and referral objects are entries
+    // of the subtree like any other and never a way out of it.
+    LDAPSearchConstraints forSubtreeWalk() const
+    {
+        LDAPSearchConstraints c = *this;
+        c.timeLimitMs = 0;
+        c.serverTimeLimit = 0;
+        c.maxResults = 0;
+        c.dereference = DEREF_NEVER;
+        c.referralFollowing = false;
+        c.controls = {LDAPControl::manageDsaIT()};
+        return c;
+    }
 };
 
 } // namespace ombrel::ldap

@@ -63,7 +63,8 @@ bool DeleteContainerThread::deleteEntry(const QString &dn)
         m_operation.publishBuffer();
     }
     try {
-        m_lc.deleteEntry(dn);
+        // ManageDsaIT: a referral object is deleted itself, not answered with its referral.
+        m_lc.deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
     } catch (const ldap::LDAPException &e) {
         if (m_operation.reportErrorOrAbort(QStringLiteral("Delete Error"), e))
             m_operation.setWorkerCancelled();

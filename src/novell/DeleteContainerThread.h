@@ -18,10 +18,11 @@ namespace ombrel::novell {
 
 // Deletes one entry with everything below it, leaves first (depth first, post-order: R with
 // children a, B{b1, b2}, c gets a, b1, b2, B, c, R), one one-level read per container and one
-// delete request per entry, no subtree-delete control. It runs inline on the owning
-// operation's worker (despite its name). Every delete the server accepts gets one
-// "Deleted Entry: " line in the operation's log buffer; a refused request is shown in the
-// "Delete Error" dialog, whose "Abort" cancels the operation.
+// delete request per entry, no subtree-delete control. Reads and deletes carry ManageDsaIT
+// and never dereference aliases: alias and referral objects are deleted, never followed. It
+// runs inline on the owning operation's worker (despite its name). Every delete the server
+// accepts gets one "Deleted Entry: " line in the operation's log buffer; a refused request is
+// shown in the "Delete Error" dialog, whose "Abort" cancels the operation.
 class DeleteContainerThread
 {
 public:

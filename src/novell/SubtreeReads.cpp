@@ -26,12 +26,9 @@ QList<ldap::LDAPEntry> SubtreeReads::readOneLevel(ldap::LDAPConnection &connecti
                                                   const QString &errorTitle)
 {
     QList<ldap::LDAPEntry> entries;
-    ldap::LDAPSearchConstraints constraints = connection.getSearchConstraints();
-    constraints.timeLimitMs = 0;
-    constraints.serverTimeLimit = 0;
-    constraints.maxResults = 0;
-    constraints.controls.clear();
-    constraints.referralFollowing = false;
+    // Whatever the session's alias dereferencing: an alias or referral object below dn is
+    // read as itself, so that the walk never leaves the subtree.
+    const ldap::LDAPSearchConstraints constraints = connection.getSearchConstraints().forSubtreeWalk();
     std::unique_ptr<ldap::LDAPSearchResults> results;
     try {
         results = connection.search(dn, ldap::LDAPConnection::SCOPE_ONE, QStringLiteral("(objectclass=*)"),

@@ -24,8 +24,8 @@ public:
     static bool isContainer(const ldap::LDAPEntry &entry);
 
     // The entries one level below dn ("(objectclass=*)", attributes "entryFlags" and
-    // "hasSubordinates", no time or size limit of the client, no paging control), in the
-    // server's order. A failed read, and a read the server cut short (its own size limit),
+    // "hasSubordinates", no time or size limit of the client, no paging control, aliases not
+    // dereferenced, ManageDsaIT), in the server's order. A failed read, and a read the server cut short (its own size limit),
     // is shown in the error dialog with "Abort" titled `errorTitle`; "Abort" cancels the
     // operation. The entries received before a cut stay in the list.
     static QList<ldap::LDAPEntry> readOneLevel(ldap::LDAPConnection &connection, const QString &dn,

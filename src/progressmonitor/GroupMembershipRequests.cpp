@@ -1,5 +1,6 @@
 #include "GroupMembershipRequests.h"
 
+#include "EntryDnRewriter.h"
 #include "EntryOperationTarget.h"
 
 #include "ldap/LDAPConnection.h"
@@ -12,7 +13,8 @@ using ldap::LDAPModification;
 
 GroupMembershipRequests GroupMembershipRequests::build(const EntryOperationTarget &target, const QString &userDn,
                                                        const QString &groupDn, LDAPModification::Op op,
-                                                       const std::function<QString()> &groupMemberAttribute)
+                                                       const std::function<QString()> &groupMemberAttribute,
+                                                       const std::function<QString()> &memberUid)
 {
     GroupMembershipRequests r;
     auto change = [op](const QString &attribute, const QString &value) {
@@ -26,7 +28,15 @@ GroupMembershipRequests GroupMembershipRequests::build(const EntryOperationTarge
     const int u = int(target.defines(QStringLiteral("groupMembership"))) + int(target.defines(QStringLiteral("securityEquals")));
     const int g = int(target.defines(QStringLiteral("uniqueMember"))) + int(target.defines(QStringLiteral("equivalentToMe")));
     if (u == 0 && g == 1) {
-        r.groupSide.append(change(groupMemberAttribute ? groupMemberAttribute() : QStringLiteral("uniqueMember"), userDn));
+        const QString attribute = groupMemberAttribute ? groupMemberAttribute() : QStringLiteral("uniqueMember");
+        if (attribute.compare(QLatin1String("memberUid"), Qt::CaseInsensitive) != 0) {
+            r.groupSide.append(change(attribute, userDn));
+            return r;
+        }
+        // A posixGroup names its members by uid, not by DN.
+        const QString uid = memberUid ? memberUid() : QString();
+        if (!uid.isEmpty())
+            r.groupSide.append(change(attribute, uid));
         return r;
     }
     if (target.defines(QStringLiteral("groupMembership")))
@@ -51,6 +61,8 @@ QString GroupMembershipRequests::returnGroupTypeClass(ldap::LDAPConnection &conn
             return QStringLiteral("member");
         if (has("groupOfUniqueNames"))
             return QStringLiteral("uniqueMember");
+        if (has("posixGroup"))
+            return QStringLiteral("memberUid");
         if (has("groupOfURLs"))
             return QStringLiteral("memberURL");
     } catch (const LDAPException &) {
@@ -59,17 +71,46 @@ QString GroupMembershipRequests::returnGroupTypeClass(ldap::LDAPConnection &conn
     return QStringLiteral("uniqueMember");
 }
 
+QString GroupMembershipRequests::memberUidOf(ldap::LDAPConnection &connection, const QString &userDn)
+{
+    try {
+        const ldap::LDAPEntry user = connection.read(userDn, {QStringLiteral("uid")});
+        const LDAPAttribute *uid = user.getAttribute(QStringLiteral("uid"));
+        const QStringList values = uid ? uid->getStringValueArray() : QStringList();
+        if (values.isEmpty())
+            return {};
+        if (EntryDnRewriter::firstRdnType(userDn).compare(QLatin1String("uid"), Qt::CaseInsensitive) == 0) {
+            const QString named = EntryDnRewriter::firstRdnValue(userDn);
+            for (const QString &v : values) {
+                if (v.compare(named, Qt::CaseInsensitive) == 0)
+                    return v;
+            }
+        }
+        return values.first();
+    } catch (const LDAPException &) {
+        return {};
+    }
+}
+
 void GroupMembershipRequests::send(const EntryOperationTarget &target, const QString &userDn, const QString &groupDn,
                                    LDAPModification::Op op)
 {
     if (!target.session)
         throw LDAPException(LDAPException::CONNECT_ERROR);
     ldap::LDAPConnection &conn = *target.session;
-    const GroupMembershipRequests r =
-        build(target, userDn, groupDn, op, [&] { return returnGroupTypeClass(conn, groupDn); });
+    bool byUid = false;
+    const GroupMembershipRequests r = build(
+        target, userDn, groupDn, op,
+        [&] {
+            const QString attribute = returnGroupTypeClass(conn, groupDn);
+            byUid = attribute == QLatin1String("memberUid");
+            return attribute;
+        },
+        [&] { return memberUidOf(conn, userDn); });
     if (r.memberSide.isEmpty() && r.groupSide.isEmpty())
         throw LDAPException::withMessage(LDAPException::NO_SUCH_ATTRIBUTE, QStringLiteral("Unable to change group membership"),
-                                         QStringLiteral("No uniquemember attribute available"));
+                                         byUid ? QStringLiteral("No uid value for the memberUid attribute of the group")
+                                               : QStringLiteral("No uniquemember attribute available"));
     if (!r.memberSide.isEmpty())
         conn.modify(userDn, r.memberSide);
     if (r.groupSide.isEmpty())

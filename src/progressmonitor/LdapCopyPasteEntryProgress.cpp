@@ -28,15 +28,11 @@ using ldap::LDAPException;
 
 namespace {
 
+// Reads of the entries of a walk: alias and referral objects are read as themselves (an alias
+// read with dereferencing would give the aliased entry's attributes under the alias's name).
 ldap::LDAPSearchConstraints unlimited(const ldap::LDAPConnection &connection)
 {
-    ldap::LDAPSearchConstraints c = connection.getSearchConstraints();
-    c.timeLimitMs = 0;
-    c.serverTimeLimit = 0;
-    c.maxResults = 0;
-    c.controls.clear();
-    c.referralFollowing = false;
-    return c;
+    return connection.getSearchConstraints().forSubtreeWalk();
 }
 
 // The attribute values an RDN names (type -> value), as libldap parses it.
@@ -60,12 +56,37 @@ QList<QPair<QString, QByteArray>> rdnValues(const QString &rdn)
     return out;
 }
 
-// The source's attributes under the new DN. An entry that got a new name also gets the new
-// RDN's value, which the server requires the entry to hold; nothing else is changed.
+bool sameValue(const QByteArray &a, const QByteArray &b)
+{
+    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+// The source's attributes under the new DN. An entry that got another RDN loses the values
+// its old RDN named and gets those of the new one, as a rename does: a copy named user13
+// must not answer to user12 as well.
 ldap::LDAPEntry entryUnder(const QString &newDn, const ldap::LDAPEntry &source)
 {
     QList<ldap::LDAPAttribute> attributes = source.getAttributeSet();
-    for (const auto &[type, value] : rdnValues(EntryDnRewriter::firstRdn(newDn))) {
+    const QString oldRdn = EntryDnRewriter::firstRdn(source.getDN());
+    const QString newRdn = EntryDnRewriter::firstRdn(newDn);
+    if (!EntryDnRewriter::sameRdn(oldRdn, newRdn)) {
+        for (const auto &[type, value] : rdnValues(oldRdn)) {
+            for (qsizetype i = attributes.size() - 1; i >= 0; --i) {
+                if (attributes.at(i).getBaseName().compare(type, Qt::CaseInsensitive) != 0)
+                    continue;
+                QList<QByteArray> kept;
+                for (const QByteArray &v : attributes.at(i).getByteValueArray()) {
+                    if (!sameValue(v, value))
+                        kept.append(v);
+                }
+                if (kept.isEmpty())
+                    attributes.removeAt(i);
+                else
+                    attributes[i] = ldap::LDAPAttribute(attributes.at(i).getName(), kept);
+            }
+        }
+    }
+    for (const auto &[type, value] : rdnValues(newRdn)) {
         bool present = false;
         for (ldap::LDAPAttribute &attribute : attributes) {
             if (attribute.getBaseName().compare(type, Qt::CaseInsensitive) != 0)
@@ -73,7 +94,7 @@ ldap::LDAPEntry entryUnder(const QString &newDn, const ldap::LDAPEntry &source)
             present = true;
             bool has = false;
             for (const QByteArray &v : attribute.getByteValueArray())
-                has = has || QString::fromUtf8(v).compare(QString::fromUtf8(value), Qt::CaseInsensitive) == 0;
+                has = has || sameValue(v, value);
             if (!has)
                 attribute.addValue(value);
         }
@@ -237,7 +258,57 @@ bool LdapCopyPasteEntryProgress::isSameEntryId(const QString &targetDn)
 
 bool LdapCopyPasteEntryProgress::add(const QString &newDn, const ldap::LDAPEntry &source)
 {
-    m_target.session->add(entryUnder(newDn, source));
+    // ManageDsaIT: a referral object is created as the entry it is.
+    m_target.session->add(entryUnder(newDn, source), {ldap::LDAPControl::manageDsaIT()});
+    return true;
+}
+
+std::optional<QString> LdapCopyPasteEntryProgress::sourceInside(const QString &targetDn) const
+{
+    if (!m_sameConnection)
+        return std::nullopt;
+    for (const Selected &s : m_selected) {
+        if (EntryDnRewriter::isSameOrBelow(s.dn, targetDn))
+            return s.dn;
+    }
+    for (const EntryDO &e : m_entryVector) {
+        if (EntryDnRewriter::isSameOrBelow(e.dn, targetDn))
+            return e.dn;
+    }
+    return std::nullopt;
+}
+
+void LdapCopyPasteEntryProgress::refuseOverwrite(const QString &targetDn, const QString &sourceDn)
+{
+    messagebox::Messages::current()->notify(
+        messagebox::Messages::Severity::Error, texts().heading,
+        QStringLiteral("Cannot overwrite entry DN:") + targetDn + QStringLiteral("\nIt holds the entry DN:") + sourceDn
+            + QStringLiteral(" that is to be ") + pastTense() + QStringLiteral("; nothing was deleted."));
+}
+
+bool LdapCopyPasteEntryProgress::wantsOverwrite(const QString &newDn)
+{
+    using Answer = messagebox::OverwritePrompt::OverwriteAnswer;
+    Answer answer = Answer::Cancel;
+    if (m_yesToAll) {
+        answer = Answer::Yes;
+    } else if (m_noToAll) {
+        answer = Answer::No;
+    } else if (!cancelled()) {
+        answer = messagebox::OverwritePrompt::current()->askOverwrite(QStringLiteral("Ldap entry DN:") + newDn
+                                                                      + QStringLiteral(" already exists, Overwrite?"));
+        if (answer == Answer::YesToAll)
+            m_yesToAll = true;
+        if (answer == Answer::NoToAll)
+            m_noToAll = true;
+    }
+    if (answer != Answer::Yes && answer != Answer::YesToAll)
+        return false;
+    // Deleting a target that holds a source would destroy what is being copied or moved.
+    if (const auto inside = sourceInside(newDn)) {
+        refuseOverwrite(newDn, *inside);
+        return false;
+    }
     return true;
 }
 
@@ -277,7 +348,8 @@ void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
     if (readsEntries()) {
         try {
             const ldap::LDAPSearchConstraints c = unlimited(*m_source.session);
-            QStringList attributes{QStringLiteral("*")};
+            // "ref" is operational: a referral object is copied with it or not at all.
+            QStringList attributes{QStringLiteral("*"), QStringLiteral("ref")};
             attributes += identityAttributes;
             ldap::LDAPEntry read = m_source.session->read(src, attributes, &c);
             QList<ldap::LDAPAttribute> user;
@@ -297,6 +369,13 @@ void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
         }
     }
 
+    // An entry under a new name takes its subtree along and is logged with its new DN.
+    const auto renamedTo = [&](const QString &chosen) {
+        m_changedDN.append({src, chosen});
+        newDn = chosen;
+        logText = QStringLiteral("Copied Entry ") + src + QStringLiteral(" from ") + entry.parentDn
+                  + QStringLiteral(" to ") + newDn;
+    };
     // Pasting an entry where it already is: ask for a new name.
     if (m_sameConnection && EntryDnRewriter::sameDn(newDn, src)) {
         const auto chosen = askNewName(newDn);
@@ -304,8 +383,7 @@ void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
             addToNoList(src);
             return;
         }
-        m_changedDN.append({src, *chosen});
-        newDn = *chosen;
+        renamedTo(*chosen);
     }
 
     bool created = false;
@@ -324,25 +402,10 @@ void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
                     addToNoList(src);
                     return;
                 }
-                m_changedDN.append({src, *chosen});
-                newDn = *chosen;
+                renamedTo(*chosen);
                 created = createInTarget(entry, source, newDn, EntryDnRewriter::firstRdn(newDn));
             } else {
-                using Answer = messagebox::OverwritePrompt::OverwriteAnswer;
-                Answer answer = Answer::Cancel;
-                if (m_yesToAll) {
-                    answer = Answer::Yes;
-                } else if (m_noToAll) {
-                    answer = Answer::No;
-                } else if (!cancelled()) {
-                    answer = messagebox::OverwritePrompt::current()->askOverwrite(
-                        QStringLiteral("Ldap entry DN:") + newDn + QStringLiteral(" already exists, Overwrite?"));
-                    if (answer == Answer::YesToAll)
-                        m_yesToAll = true;
-                    if (answer == Answer::NoToAll)
-                        m_noToAll = true;
-                }
-                if (answer == Answer::Yes || answer == Answer::YesToAll) {
+                if (wantsOverwrite(newDn)) {
                     if (overwrite(newDn))
                         created = createInTarget(entry, source, newDn, EntryDnRewriter::firstRdn(newDn));
                 } else {

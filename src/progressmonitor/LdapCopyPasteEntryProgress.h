@@ -28,8 +28,12 @@ class EntryTreePort;
 // Cancel; an overwrite deletes the target's subtree first), and an entry pasted where it
 // already is ("DN Conflict" with a "Copy of " name; "Cancel Copy" stops). An existing entry
 // that is the source itself (same entryUUID or objectGUID) is never overwritten: the
-// new-name question is asked instead. A skipped entry is skipped with its subtree; a renamed
-// one takes its subtree along.
+// new-name question is asked instead; nor is one that holds a source of the run on the same
+// server (refused and told, the entry skipped). A skipped entry is skipped with its subtree;
+// a renamed one takes its subtree along, and its old RDN values are replaced by the new ones.
+//
+// Every read and write of the walk carries ManageDsaIT and reads never dereference aliases:
+// alias and referral objects are copied as entries, never followed.
 //
 // Every entry copied gets "Copied Entry <src> from <base> to <target>", published every 25
 // entries and at the end whatever the outcome; a failure ends the copy with a report naming
@@ -67,6 +71,25 @@ protected:
     void updateTree();
     // Whether the entry still exists (a cancelled run counts it as there).
     bool confirmDelete(const QString &dn, ldap::LDAPConnection &connection);
+    // A source of this run (selected or read below a selected entry) that is targetDn itself
+    // or lies below it, on the same server: overwriting targetDn would delete it.
+    std::optional<QString> sourceInside(const QString &targetDn) const;
+    // Tells that targetDn is not overwritten because it holds sourceDn.
+    void refuseOverwrite(const QString &targetDn, const QString &sourceDn);
+    // The overwrite question for an existing target entry (Yes To All and No To All are
+    // remembered for the rest of the run); true to overwrite. A target that holds a source
+    // of the run is refused and told even after Yes.
+    bool wantsOverwrite(const QString &newDn);
+    // Deletes the target's subtree; true when it is gone.
+    bool overwrite(const QString &newDn);
+    // The new-name question; the chosen DN, or nothing when the entry is skipped or the run
+    // was stopped.
+    std::optional<QString> askNewName(const QString &dn);
+    void addToNoList(const QString &sourceDn)
+    {
+        if (!m_noList.contains(sourceDn))
+            m_noList.append(sourceDn);
+    }
 
     // What the move changes.
     virtual QString cancelAllButton() const { return QStringLiteral("Cancel Copy"); }
@@ -75,6 +98,8 @@ protected:
     virtual bool createInTarget(const editors::add::EntryDO &entry, const std::optional<ldap::LDAPEntry> &source,
                                 const QString &newDn, const QString &newRdn);
     virtual bool collapsesPasteItem() const { return false; }
+    // "copied" or "moved", for the texts that name the operation.
+    virtual QString pastTense() const { return QStringLiteral("copied"); }
     virtual void reportCopyFailure(const QString &sourceDn, const ldap::LDAPException &failure);
     // The report of a run that did not copy everything.
     virtual void reportOutcome();
@@ -104,17 +129,8 @@ private:
     void copyEntry(const editors::add::EntryDO &entry, int index);
     bool skipped(const QString &sourceDn) const;
     QString newDnFor(const editors::add::EntryDO &entry) const;
-    // The new-name question; the chosen DN, or nothing when the entry is skipped or the run
-    // was stopped.
-    std::optional<QString> askNewName(const QString &dn);
-    bool overwrite(const QString &newDn);
     // Whether the entry at targetDn is the source entry read last (same identity).
     bool isSameEntryId(const QString &targetDn);
-    void addToNoList(const QString &sourceDn)
-    {
-        if (!m_noList.contains(sourceDn))
-            m_noList.append(sourceDn);
-    }
     bool add(const QString &newDn, const ldap::LDAPEntry &source);
     void addEntryToTree(const QString &dn);
 

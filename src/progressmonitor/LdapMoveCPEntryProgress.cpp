@@ -59,18 +59,29 @@ void LdapMoveCPEntryProgress::work()
         throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
                                          QStringLiteral("The connection the entries were cut from is not open"));
     m_pasteItemExpanded = m_targetTree && m_targetTree->isExpanded(m_pasteDn);
+    m_sameConnection = m_source.sameServer(m_target);
     setMaximum(int(m_selected.size()));
     for (const Selected &s : std::as_const(m_selected))
         addToEntryVector(EntryDO(s.dn, s.parentDn));
-    readSources();
-    setMaximum(int(m_entryVector.size()));
-    setStatus(QStringLiteral("Copying entry(ies), please wait...."));
-    m_sameConnection = m_source.sameServer(m_target);
-    copyEntries();
+    QString copyReason = QStringLiteral("The entries are moved to another server.");
+    if (!m_target.activeDirectory && m_sameConnection) {
+        if (const auto refusedBy = moveByRename())
+            copyReason = QStringLiteral("The server does not move these entries in one step (") + *refusedBy
+                         + QStringLiteral(").");
+    }
+    bool copied = false;
+    if (!m_selected.isEmpty() && !cancelled() && !m_failed) {
+        if (m_target.activeDirectory || confirmCopyAndDelete(copyReason)) {
+            copyToTarget();
+            copied = true;
+        } else {
+            monitor().cancel();
+        }
+    }
     publishBuffer();
     if (!cancelled())
         updateTree();
-    if (!cancelled() && !m_failed)
+    if (copied && !cancelled() && !m_failed)
         removeSources();
     publishBuffer();
     if (!m_sameCutPasteDn.isEmpty())
@@ -79,6 +90,125 @@ void LdapMoveCPEntryProgress::work()
             QStringLiteral("Cannot move entry DN:") + m_sameCutPasteDn
                 + QStringLiteral("\n The destination is the same as the source"));
     reportOutcome();
+}
+
+bool LdapMoveCPEntryProgress::refusesSubtreeRename(const LDAPException &failure)
+{
+    const int code = failure.getResultCode();
+    return code == LDAPException::UNWILLING_TO_PERFORM || code == LDAPException::AFFECTS_MULTIPLE_DSAS
+           || code == LDAPException::NOT_SUPPORTED
+           || failure.getLDAPErrorMessage().contains(QLatin1String("not supported"), Qt::CaseInsensitive);
+}
+
+std::optional<QString> LdapMoveCPEntryProgress::moveByRename()
+{
+    setStatus(QStringLiteral("Moving entry(ies), please wait...."));
+    std::optional<QString> refusedBy;
+    QList<Selected> rest;
+    for (int i = 0; i < m_selected.size(); ++i) {
+        if (cancelled() || m_failed)
+            break;
+        refusedBy = renameOne(m_selected.at(i));
+        if (refusedBy) {
+            rest = m_selected.mid(i);  // what the server would not rename is copied and deleted
+            break;
+        }
+        ++m_renamesTried;
+        setProgress(i + 1);
+    }
+    publishBuffer();
+    m_selected = rest;
+    m_entryVector.clear();
+    m_entryDns.clear();
+    return refusedBy;
+}
+
+std::optional<QString> LdapMoveCPEntryProgress::renameOne(const Selected &s)
+{
+    QString newRdn = EntryDnRewriter::firstRdn(s.dn);
+    QString newDn = newRdn + QLatin1Char(',') + m_pasteDn;
+    if (EntryDnRewriter::sameDn(newDn, s.dn)) {
+        const auto chosen = askNewName(newDn);
+        if (!chosen) {
+            addToNoList(s.dn);
+            ++m_skipped;
+            return std::nullopt;
+        }
+        newDn = *chosen;
+        newRdn = EntryDnRewriter::firstRdn(newDn);
+    }
+    bool overwritten = false;
+    for (;;) {
+        try {
+            // A new DN above the entry is an existing entry like any other clash (the server
+            // would only say that it cannot place an entry above itself).
+            if (EntryDnRewriter::isBelow(s.dn, newDn))
+                throw LDAPException(LDAPException::ENTRY_ALREADY_EXISTS, QString(), newDn);
+            // One request moves the entry with everything below it, identity and all
+            // attributes kept; the old RDN values go as in a rename. ManageDsaIT: a referral
+            // object is moved itself.
+            m_source.session->rename(s.dn, newRdn, m_pasteDn, true, {ldap::LDAPControl::manageDsaIT()});
+        } catch (const LDAPException &e) {
+            if (refusesSubtreeRename(e))
+                return LDAPException::resultCodeToString(e.getResultCode())
+                       + (e.getLDAPErrorMessage().isEmpty() ? QString() : QStringLiteral(": ") + e.getLDAPErrorMessage());
+            if (e.getResultCode() == LDAPException::ENTRY_ALREADY_EXISTS && !overwritten) {
+                if (!wantsOverwrite(newDn)) {
+                    addToNoList(s.dn);
+                    ++m_skipped;
+                    appendLog(QStringLiteral("Skipping Entry ") + newDn);
+                    return std::nullopt;
+                }
+                if (!overwrite(newDn))
+                    return std::nullopt;  // the old entry is still there: told by the deleter
+                overwritten = true;
+                continue;
+            }
+            reportMoveFailure(s.dn, e);
+            return std::nullopt;
+        }
+        break;
+    }
+    ++m_moved;
+    appendLog(QStringLiteral("Moved Entry: ") + s.dn + QStringLiteral(" to ") + newDn);
+    if (!m_newEntryList.contains(newDn))
+        m_newEntryList.append(newDn);
+    if (m_sourceTree)
+        m_sourceTree->removeItem(s.dn);
+    return std::nullopt;
+}
+
+bool LdapMoveCPEntryProgress::confirmCopyAndDelete(const QString &reason)
+{
+    const int answer = messagebox::Messages::current()->ask(
+        texts().heading,
+        reason
+            + QStringLiteral(" The entries will be copied to the target and then deleted from the source.\n"
+                             "Attributes that the connection's user cannot read are not carried over and are lost "
+                             "with the source entries; the copies get new identities and creation times, and "
+                             "references to the old DNs are not changed.\n\nContinue?"),
+        {QStringLiteral("Continue"), QStringLiteral("Cancel")});
+    return answer == 0;
+}
+
+void LdapMoveCPEntryProgress::copyToTarget()
+{
+    for (const Selected &s : std::as_const(m_selected))
+        addToEntryVector(EntryDO(s.dn, s.parentDn));
+    readSources();
+    setMaximum(int(m_entryVector.size()));
+    setStatus(QStringLiteral("Copying entry(ies), please wait...."));
+    copyEntries();
+}
+
+void LdapMoveCPEntryProgress::reportMoveFailure(const QString &sourceDn, const LDAPException &failure)
+{
+    m_failed = true;
+    m_failedDn = sourceDn;
+    reportError(failure, QStringLiteral("Error Occured while moving entry DN:") + sourceDn + QLatin1Char('\n')
+                             + LDAPException::resultCodeToString(failure.getResultCode())
+                             + QStringLiteral("\n%1 of %2 entries moved").arg(m_moved).arg(m_selected.size()),
+                false);
 }
 
 bool LdapMoveCPEntryProgress::createInTarget(const EntryDO &entry, const std::optional<ldap::LDAPEntry> &source,
@@ -138,7 +268,7 @@ void LdapMoveCPEntryProgress::removeSources()
             continue;
         ++k;
         try {
-            m_source.session->deleteEntry(dn);
+            m_source.session->deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
             ++m_deletedSources;
             appendLog(QStringLiteral("Deleted Entry: ") + dn);
         } catch (const LDAPException &e) {
@@ -176,8 +306,8 @@ void LdapMoveCPEntryProgress::reportOutcome()
     messagebox::Messages::current()->notify(
         messagebox::Messages::Severity::Information, texts().heading,
         QStringLiteral("%1 of %2 entries moved%3")
-            .arg(m_target.activeDirectory ? m_copied : m_deletedSources)
-            .arg(m_entryVector.size())
+            .arg(m_moved + (m_target.activeDirectory ? m_copied : m_deletedSources))
+            .arg(m_renamesTried + m_entryVector.size())
             .arg(cancelled() ? QStringLiteral("; the move was cancelled.") : QStringLiteral(".")));
 }
 

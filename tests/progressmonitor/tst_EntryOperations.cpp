@@ -22,6 +22,8 @@
 using namespace ombrel::progressmonitor;
 using ombrel::ldap::LDAPAttribute;
 using ombrel::ldap::LDAPConnection;
+using ombrel::ldap::LDAPControl;
+using ombrel::ldap::LDAPSearchConstraints;
 using ombrel::ldap::LDAPEntry;
 using ombrel::ldap::LDAPException;
 using ombrel::ldap::LDAPModification;
@@ -68,6 +70,15 @@ public:
         q.textString = value;
         q.newDn = q.firstPart + QLatin1Char('=') + ombrel::ldap::LDAPDN::escapeValue(value) + QLatin1Char(',') + q.parentDn;
         return answer;
+    }
+    QList<int> buttons;  // answers to questions with buttons (index of the button)
+    QStringList buttonQuestions;
+    int ask(const QString &title, const QString &text, const QStringList &choices) override
+    {
+        QMutexLocker lock(&mutex);
+        buttonQuestions.append(title + QStringLiteral(": ") + text + QStringLiteral(" [") + choices.join('|')
+                               + QLatin1Char(']'));
+        return buttons.isEmpty() ? -1 : buttons.takeFirst();
     }
     ErrorAnswer askErrorOrAbort(const QString &title, const std::optional<QString> &message, const ombrel::messagebox::Status &) override
     {
@@ -174,6 +185,28 @@ QByteArray person(const QString &dn)
     return "dn: " + dn.toUtf8() + "\nobjectClass: person\ncn: " + cn + "\nsn: " + cn + "\n\n";
 }
 
+// An alias and a referral object below dn, pointing out of the subtree at target.
+QByteArray aliasAndReferral(const QString &dn, const QString &target)
+{
+    return "dn: cn=link," + dn.toUtf8() + "\nobjectClass: alias\nobjectClass: extensibleObject\ncn: link\n"
+           "aliasedObjectName: " + target.toUtf8() + "\n\n";
+}
+
+LDAPEntry referralObject(const QString &dn, const QString &url)
+{
+    return LDAPEntry(dn, {LDAPAttribute("objectClass", QList<QByteArray>{"referral", "extensibleObject"}),
+                          LDAPAttribute("cn", dn.section(',', 0, 0).section('=', 1)), LDAPAttribute("ref", url)});
+}
+
+// A session that dereferences aliases as the connection's setting says.
+std::shared_ptr<LDAPConnection> dereferencing(std::shared_ptr<LDAPConnection> conn, int dereference)
+{
+    auto c = conn->getSearchConstraints();
+    c.dereference = dereference;
+    conn->setConstraints(c);
+    return conn;
+}
+
 JobRun::Outcome runJob(const std::shared_ptr<Job> &job)
 {
     return JobRunner::runHere(job)->outcome();
@@ -185,6 +218,7 @@ class tst_EntryOperations : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir otherDb;
     SlapdFixture a;  // the tab's server
     SlapdFixture b;  // another server
     std::shared_ptr<Answers> answers;
@@ -205,10 +239,18 @@ private Q_SLOTS:
         // user01 may change ou=Refuse (except its entry cn=b) and ou=Keep (where it cannot see
         // cn=hidden).
         options.accessRules =
+            "access to dn.exact=\"cn=locked,ou=From,ou=MoveAcl,dc=example,dc=com\" by * read\n"
+            "access to dn.subtree=\"ou=MoveAcl,dc=example,dc=com\" by dn.exact=\"" + kUser01.toUtf8() + "\" write by * read\n"
             "access to dn.exact=\"cn=b,ou=Refuse,dc=example,dc=com\" by * read\n"
             "access to dn.exact=\"cn=hidden,ou=Box,ou=Keep,dc=example,dc=com\" by * none\n"
             "access to dn.subtree=\"ou=Refuse,dc=example,dc=com\" by dn.exact=\"" + kUser01.toUtf8() + "\" write by * read\n"
             "access to dn.subtree=\"ou=Keep,dc=example,dc=com\" by dn.exact=\"" + kUser01.toUtf8() + "\" write by * read\n";
+        // A second database on server a: a rename into it crosses databases, which slapd
+        // refuses (the move then copies and deletes).
+        options.extraGlobalConfig = "database mdb\nmaxsize 104857600\ndbnosync\nsuffix \"o=Other\"\ndirectory "
+                                    + otherDb.path().toUtf8()
+                                    + "\naccess to * by dn.exact=\"" + SlapdFixture::rootDn().toUtf8()
+                                    + "\" manage by * read\n";
         QString error;
         if (!a.start(options, &error) || !b.start(&error))
             QSKIP(qPrintable(error));
@@ -222,6 +264,8 @@ private Q_SLOTS:
     {
         answers->clear();
         answers->questions.clear();
+        answers->buttons.clear();
+        answers->buttonQuestions.clear();
     }
 
     void appliesOneModifyAndLogsEachChange()
@@ -570,7 +614,7 @@ private Q_SLOTS:
         QCOMPARE(runJob(copy), JobRun::Outcome::Succeeded);
         QCOMPARE(answers->questions.size(), 1);  // asked for the selected entry only
         QVERIFY(exists(*connA, "cn=kid,ou=Copy of Twin," + kBase));
-        QCOMPARE(values(*connA, "ou=Copy of Twin," + kBase, "ou"), QStringList({"Copy of Twin", "Twin"}));
+        QCOMPARE(values(*connA, "ou=Copy of Twin," + kBase, "ou"), QStringList({"Copy of Twin"}));
         QVERIFY(exists(*connA, "cn=kid," + src));  // the source is untouched
     }
 
@@ -623,13 +667,32 @@ private Q_SLOTS:
         const QString target = QStringLiteral("ou=MoveTarget,dc=example,dc=com");
         add(a, ou(src) + person("cn=x," + src) + ou("ou=Inner," + src) + person("cn=y,ou=Inner," + src));
         add(b, ou(target));
+        const auto move = [&](Log &log, std::shared_ptr<RecordingTree> targetTree,
+                              std::shared_ptr<RecordingTree> sourceTree) {
+            return std::make_shared<LdapMoveCPEntryProgress>(
+                targetOf(connB, log), targetOf(connA, log), LdapMoveCPEntryProgress::defaultTexts(),
+                QList<LdapCopyPasteEntryProgress::Selected>{{src, kBase}}, target, targetTree, sourceTree,
+                DirectoryServices::overLdap(connB));
+        };
+        // Between servers the move copies and deletes: first it says what is lost and asks.
+        Log declined;
+        QCOMPARE(runJob(move(declined, nullptr, nullptr)), JobRun::Outcome::Cancelled);
+        QCOMPARE(answers->buttonQuestions.size(), 1);
+        QVERIFY2(answers->buttonQuestions.first().startsWith(
+                     "Move Entry: The entries are moved to another server. The entries will be copied to the target "
+                     "and then deleted from the source.\nAttributes that the connection's user cannot read are not "
+                     "carried over and are lost with the source entries;"),
+                 qPrintable(answers->buttonQuestions.first()));
+        QVERIFY(answers->buttonQuestions.first().endsWith("Continue? [Continue|Cancel]"));
+        QVERIFY(declined.lines().isEmpty());
+        QVERIFY(exists(*connA, "cn=y,ou=Inner," + src));
+        QVERIFY(!exists(*connB, "ou=MoveSrc," + target));
+
         Log log;
+        answers->buttons = {0};
         auto sourceTree = std::make_shared<RecordingTree>();
         auto targetTree = std::make_shared<RecordingTree>();
-        auto job = std::make_shared<LdapMoveCPEntryProgress>(
-            targetOf(connB, log), targetOf(connA, log), LdapMoveCPEntryProgress::defaultTexts(),
-            QList<LdapCopyPasteEntryProgress::Selected>{{src, kBase}}, target, targetTree, sourceTree,
-            DirectoryServices::overLdap(connB));
+        auto job = move(log, targetTree, sourceTree);
         QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
         const QStringList deleted = log.lines().filter("Deleted Entry: ");
         QCOMPARE(deleted, QStringList({"Deleted Entry: cn=y,ou=Inner," + src, "Deleted Entry: ou=Inner," + src,
@@ -650,6 +713,7 @@ private Q_SLOTS:
         add(a, ou(keep) + ou(src) + person("cn=hidden," + src) + person("cn=z," + src));
         add(b, ou(target));
         Log log;
+        answers->buttons = {0};
         auto job = std::make_shared<LdapMoveCPEntryProgress>(
             targetOf(connB, log), targetOf(openSession(a, kUser01, SlapdFixture::userPassword()), log),
             LdapMoveCPEntryProgress::defaultTexts(), QList<LdapCopyPasteEntryProgress::Selected>{{src, keep}}, target,
@@ -681,6 +745,256 @@ private Q_SLOTS:
         QCOMPARE(answers->told(), QStringList{"Error Moving Entry: Cannot move entry DN:" + src
                                               + "\n The destination is the same as the source"});
         QVERIFY(exists(*connA, "ou=Deeper,ou=Deep," + src));
+    }
+
+    void subtreeWalksNeverLeaveTheSubtree_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("dereference");
+        QTest::newRow("delete, dereferencing always") << "delete" << int(LDAPSearchConstraints::DEREF_ALWAYS);
+        QTest::newRow("delete, dereferencing when searching") << "delete" << int(LDAPSearchConstraints::DEREF_SEARCHING);
+        QTest::newRow("copy to another server") << "copy" << int(LDAPSearchConstraints::DEREF_ALWAYS);
+        QTest::newRow("move to another server") << "move" << int(LDAPSearchConstraints::DEREF_ALWAYS);
+        QTest::newRow("move on the same server") << "rename" << int(LDAPSearchConstraints::DEREF_ALWAYS);
+    }
+    void subtreeWalksNeverLeaveTheSubtree()
+    {
+        // ou=Doomed holds an alias and a referral object, both pointing at cn=victim outside it.
+        QFETCH(QString, operation);
+        QFETCH(int, dereference);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0).remove(' ')
+                            + QString::number(dereference);
+        const QString victims = "ou=Victims" + tag + ",dc=example,dc=com";
+        const QString victim = "cn=victim," + victims;
+        const QString doomed = "ou=Doomed" + tag + ",dc=example,dc=com";
+        const QString target = "ou=Safe" + tag + ",dc=example,dc=com";
+        add(a, ou(victims) + person(victim) + ou(doomed) + person("cn=own," + doomed) + aliasAndReferral(doomed, victim)
+                   + ou(target));
+        add(b, ou(target));
+        const QString ref = QStringLiteral("ldap://127.0.0.1:%1/").arg(a.port()) + victim;
+        connA->add(referralObject("cn=ref," + doomed, ref), {LDAPControl::manageDsaIT()});
+
+        auto session = dereferencing(openSession(a), dereference);
+        auto targetSession = operation == "rename" ? session : dereferencing(openSession(b), dereference);
+        Log log;
+        answers->buttons = {0};
+        const QList<LdapCopyPasteEntryProgress::Selected> selected{{doomed, kBase}};
+        std::shared_ptr<Job> job;
+        if (operation == "delete")
+            job = std::make_shared<LdapDeleteEntryProgress>(targetOf(session, log), LdapDeleteEntryProgress::defaultTexts(),
+                                                            QStringList{doomed}, nullptr);
+        else if (operation == "copy")
+            job = std::make_shared<LdapCopyPasteEntryProgress>(targetOf(targetSession, log), targetOf(session, log),
+                                                               LdapCopyPasteEntryProgress::defaultTexts(), selected,
+                                                               target, nullptr);
+        else
+            job = std::make_shared<LdapMoveCPEntryProgress>(targetOf(targetSession, log), targetOf(session, log),
+                                                            LdapMoveCPEntryProgress::defaultTexts(), selected, target,
+                                                            nullptr, nullptr, DirectoryServices::overLdap(targetSession));
+        QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
+        QVERIFY2(answers->questions.isEmpty(), qPrintable(answers->questions.join('|')));
+        QVERIFY2(answers->told().isEmpty(), qPrintable(answers->told().join('|')));
+        QVERIFY2(!log.lines().join('\n').contains(victim), qPrintable(log.lines().join('\n')));
+        QVERIFY(exists(*connA, victim));
+        QCOMPARE(values(*connA, victim, "sn"), QStringList{"victim"});
+
+        // The alias and the referral object went as entries of their own.
+        const LDAPSearchConstraints asEntries = connA->getSearchConstraints().forSubtreeWalk();
+        const bool sourceStays = operation == "copy";
+        QCOMPARE(exists(*connA, doomed), sourceStays);
+        LDAPConnection &moved = operation == "delete" ? *connA : operation == "rename" ? *connA : *connB;
+        const QString copied = "ou=Doomed" + tag + "," + target;
+        if (operation != "delete") {
+            QCOMPARE(moved.read("cn=link," + copied, {"aliasedObjectName"}, &asEntries)
+                         .getAttribute("aliasedObjectName")->getStringValue(),
+                     victim);
+            QCOMPARE(moved.read("cn=ref," + copied, {"ref"}, &asEntries).getAttribute("ref")->getStringValue(), ref);
+            QVERIFY(exists(moved, "cn=own," + copied));
+        }
+        if (operation == "rename")
+            QCOMPARE(log.lines(), QStringList{"Moved Entry: " + doomed + " to " + copied});
+    }
+
+    void overwriteNeverDeletesASourceBelowTheTarget_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("copy") << false;
+        QTest::newRow("cut") << true;
+    }
+    void overwriteNeverDeletesASourceBelowTheTarget()
+    {
+        // Pasting ou=X,ou=X,dc=... on dc=...: the clash is ou=X,dc=..., which holds the source.
+        QFETCH(bool, cut);
+        const QString name = cut ? QStringLiteral("TwinCut") : QStringLiteral("TwinCopy");
+        const QString outer = "ou=" + name + "," + kBase;
+        const QString src = "ou=" + name + "," + outer;
+        add(a, ou(outer) + ou(src) + person("cn=keep," + src) + person("cn=keep2," + src));
+        Log log;
+        answers->overwrite = {Answers::OverwriteAnswer::Yes};
+        const QList<LdapCopyPasteEntryProgress::Selected> selected{{src, outer}};
+        std::shared_ptr<Job> job;
+        if (cut)
+            job = std::make_shared<LdapMoveCPEntryProgress>(targetOf(connA, log), targetOf(connA, log),
+                                                            LdapMoveCPEntryProgress::defaultTexts(), selected, kBase,
+                                                            nullptr, nullptr, DirectoryServices::overLdap(connA));
+        else
+            job = std::make_shared<LdapCopyPasteEntryProgress>(targetOf(connA, log), targetOf(connA, log),
+                                                               LdapCopyPasteEntryProgress::defaultTexts(), selected,
+                                                               kBase, nullptr);
+        runJob(job);
+        QVERIFY2(answers->buttonQuestions.isEmpty(), qPrintable(answers->buttonQuestions.join('|')));
+        QCOMPARE(answers->questions, QStringList{"Confirm: Ldap entry DN:" + outer + " already exists, Overwrite?"});
+        QCOMPARE(answers->told().value(0), QStringLiteral("%1: Cannot overwrite entry DN:%2\nIt holds the entry DN:%3 "
+                                                          "that is to be %4; nothing was deleted.")
+                                               .arg(cut ? "Move Entry" : "Copy Entry", outer, src,
+                                                    cut ? "moved" : "copied"));
+        for (const QString &dn : {"cn=keep," + src, "cn=keep2," + src})
+            QVERIFY2(exists(*connA, dn), qPrintable(dn));
+        QVERIFY(log.lines().filter("Deleted Entry").isEmpty());
+    }
+
+    void aCopyUnderANewNameDropsTheOldRdnValues_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("ldif");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("newDn");
+        QTest::addColumn<QString>("oldFilter");
+        QTest::addColumn<QStringList>("expected");  // attribute=values of the copy
+        QTest::newRow("uid") << "uid=user12,ou=People,dc=example,dc=com" << QByteArray() << "user13"
+                             << "uid=user13,ou=People,dc=example,dc=com" << "(uid=user12)"
+                             << QStringList{"uid=user13", "cn=Luis Ortega"};
+        QTest::newRow("multi-valued RDN")
+            << "cn=Multi+uid=multi1,ou=People,dc=example,dc=com"
+            << QByteArray("dn: cn=Multi+uid=multi1,ou=People,dc=example,dc=com\nobjectClass: inetOrgPerson\n"
+                          "cn: Multi\ncn: Second\nuid: multi1\nsn: M\n\n")
+            << "Other" << "cn=Other,ou=People,dc=example,dc=com" << "(uid=multi1)"
+            << QStringList{"uid=", "cn=Other|Second"};
+    }
+    void aCopyUnderANewNameDropsTheOldRdnValues()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, ldif);
+        QFETCH(QString, newName);
+        QFETCH(QString, newDn);
+        QFETCH(QString, oldFilter);
+        QFETCH(QStringList, expected);
+        if (!ldif.isEmpty())
+            add(a, ldif);
+        const QString people = QStringLiteral("ou=People,dc=example,dc=com");
+        Log log;
+        answers->newName = {{Answers::NewNameAnswer::Ok, newName}};
+        auto job = std::make_shared<LdapCopyPasteEntryProgress>(targetOf(connA, log), targetOf(connA, log),
+                                                                LdapCopyPasteEntryProgress::defaultTexts(),
+                                                                QList<LdapCopyPasteEntryProgress::Selected>{{source, people}},
+                                                                people, nullptr);
+        QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
+        QCOMPARE(log.lines(), QStringList{"Copied Entry " + source + " from " + people + " to " + newDn});
+        for (const QString &e : expected) {
+            QStringList want = e.section('=', 1).split('|', Qt::SkipEmptyParts);
+            want.sort();
+            QCOMPARE(values(*connA, newDn, e.section('=', 0, 0)), want);
+        }
+        // Only the source answers to its old name.
+        const auto found = a.ldapsearch({"-b", people, "-LLL", oldFilter, "1.1"});
+        QCOMPARE(QString::fromUtf8(found.out).trimmed(), "dn: " + source);
+        connA->deleteEntry(newDn);
+    }
+
+    void aMoveOnOneServerIsOneRename()
+    {
+        // The server moves the subtree: identity, creator and every attribute stay as they were.
+        const QString src = QStringLiteral("ou=Mover,dc=example,dc=com");
+        const QString target = QStringLiteral("ou=MoverTarget,dc=example,dc=com");
+        add(a, ou(src) + ou("ou=In," + src) + person("cn=deep,ou=In," + src) + ou(target));
+        connA->modify("cn=deep,ou=In," + src, {LDAPModification(LDAPModification::ADD, LDAPAttribute("userPassword", "secret"))});
+        const QStringList identity{"entryUUID", "createTimestamp", "creatorsName"};
+        const LDAPEntry before = connA->read("cn=deep,ou=In," + src, identity);
+        Log log;
+        auto sourceTree = std::make_shared<RecordingTree>();
+        auto targetTree = std::make_shared<RecordingTree>();
+        targetTree->expanded.insert(target);
+        auto job = std::make_shared<LdapMoveCPEntryProgress>(
+            targetOf(connA, log), targetOf(connA, log), LdapMoveCPEntryProgress::defaultTexts(),
+            QList<LdapCopyPasteEntryProgress::Selected>{{src, kBase}}, target, targetTree, sourceTree,
+            DirectoryServices::overLdap(connA));
+        QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
+        const QString moved = "ou=Mover," + target;
+        QCOMPARE(log.lines(), QStringList{"Moved Entry: " + src + " to " + moved});
+        QVERIFY(answers->buttonQuestions.isEmpty());
+        QVERIFY(answers->told().isEmpty());
+        const LDAPEntry after = connA->read("cn=deep,ou=In," + moved, identity);
+        for (const QString &attribute : identity)
+            QCOMPARE(after.getAttribute(attribute)->getStringValue(), before.getAttribute(attribute)->getStringValue());
+        QCOMPARE(values(*connA, "cn=deep,ou=In," + moved, "userPassword"), QStringList{"secret"});
+        QVERIFY(!exists(*connA, src));
+        QCOMPARE(sourceTree->calls, QStringList{"remove " + src});
+        QCOMPARE(targetTree->calls, QStringList({"append " + moved + " under " + target + " (true)", "select " + moved,
+                                                 "show " + moved}));
+    }
+
+    void aMoveTheServerWillNotRenameIsCopiedAndDeletedAfterAsking()
+    {
+        // o=Other is another database of server a: slapd does not rename into it.
+        add(a, "dn: o=Other\nobjectClass: organization\no: Other\n\n");
+        const QString src = QStringLiteral("ou=Across,dc=example,dc=com");
+        add(a, ou(src) + person("cn=inside," + src));
+        Log log;
+        answers->buttons = {0};
+        auto job = std::make_shared<LdapMoveCPEntryProgress>(
+            targetOf(connA, log), targetOf(connA, log), LdapMoveCPEntryProgress::defaultTexts(),
+            QList<LdapCopyPasteEntryProgress::Selected>{{src, kBase}}, QStringLiteral("o=Other"), nullptr, nullptr,
+            DirectoryServices::overLdap(connA));
+        QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
+        QCOMPARE(answers->buttonQuestions.size(), 1);
+        QVERIFY2(answers->buttonQuestions.first().startsWith("Move Entry: The server does not move these entries in one step ("),
+                 qPrintable(answers->buttonQuestions.first()));
+        QVERIFY(exists(*connA, "cn=inside,ou=Across,o=Other"));
+        QVERIFY(!exists(*connA, src));
+        QVERIFY(log.lines().contains("Deleted Entry: " + src));
+    }
+
+    void aMoveRefusedByTheServerIsReported()
+    {
+        // user01 may move cn=free but not cn=locked: the first is moved, the refusal is shown.
+        const QString from = QStringLiteral("ou=From,ou=MoveAcl,dc=example,dc=com");
+        const QString to = QStringLiteral("ou=To,ou=MoveAcl,dc=example,dc=com");
+        add(a, ou("ou=MoveAcl," + kBase) + ou(from) + ou(to) + person("cn=free," + from) + person("cn=locked," + from));
+        Log log;
+        auto job = std::make_shared<LdapMoveCPEntryProgress>(
+            targetOf(openSession(a, kUser01, SlapdFixture::userPassword()), log),
+            targetOf(openSession(a, kUser01, SlapdFixture::userPassword()), log), LdapMoveCPEntryProgress::defaultTexts(),
+            QList<LdapCopyPasteEntryProgress::Selected>{{"cn=free," + from, from}, {"cn=locked," + from, from}}, to,
+            nullptr, nullptr, DirectoryServices::overLdap(connA));
+        runJob(job);
+        QVERIFY(exists(*connA, "cn=free," + to));
+        QVERIFY(exists(*connA, "cn=locked," + from));
+        const QString message = "Error Occured while moving entry DN:cn=locked," + from + "\n"
+                                + LDAPException::resultCodeToString(LDAPException::INSUFFICIENT_ACCESS_RIGHTS)
+                                + "\n1 of 2 entries moved";
+        QCOMPARE(answers->told().size(), 1);  // with the server's full answer in the details
+        QVERIFY2(answers->told().first().startsWith("Error occured while copying entry(es): " + message + "\n"),
+                 qPrintable(answers->told().first()));
+        QCOMPARE(log.lines(), QStringList{"Moved Entry: cn=free," + from + " to cn=free," + to} + ("Error:" + message).split('\n'));
+    }
+
+    void posixGroupMembershipUsesMemberUid()
+    {
+        const QString group = QStringLiteral("cn=posix,ou=Groups,dc=example,dc=com");
+        add(a, "dn: " + group.toUtf8() + "\nobjectClass: posixGroup\ncn: posix\ngidNumber: 5000\n\n");
+        const QStringList schema{"member", "uniqueMember", "memberUid"};
+        Log log;
+        QCOMPARE(runJob(std::make_shared<LdapGroupModificationProgress>(targetOf(connA, log, schema),
+                                                                        LdapGroupModificationProgress::defaultTexts(),
+                                                                        LDAPModification::ADD, kUser01, group)),
+                 JobRun::Outcome::Succeeded);
+        QVERIFY2(answers->told().isEmpty(), qPrintable(answers->told().join('|')));
+        QCOMPARE(values(*connA, group, "memberUid"), QStringList{"user01"});
+        runJob(std::make_shared<LdapGroupModificationProgress>(targetOf(connA, log, schema),
+                                                               LdapGroupModificationProgress::defaultTexts(),
+                                                               LDAPModification::DELETE, kUser01, group));
+        QCOMPARE(values(*connA, group, "memberUid"), QStringList{});
+        QVERIFY(answers->told().isEmpty());
     }
 
     void changesGroupMembership()
