@@ -3,6 +3,7 @@
 // session is bound as: after a rebind the new DN, from the moment the bind has ended; after
 // a bind the server refused, "Anonymous".
 #include "DialogDriver.h"
+#include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 
@@ -85,6 +86,8 @@ private Q_SLOTS:
         QVERIFY2(slapd.start(&error), qPrintable(error));
         singletons::ReadWriteFileSingleton::resetForTesting();
         singletons::ReadWriteFileSingleton::preferences().logToFile = true;
+        // Refusals of the modify operation are told through the interaction: recorded here.
+        test::ScriptedInteraction::install();
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -94,6 +97,7 @@ private Q_SLOTS:
     {
         window.reset();
         OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
     }
 
     void rebindChangesTheIdentityEverywhere()
