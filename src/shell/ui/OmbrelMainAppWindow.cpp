@@ -1131,21 +1131,23 @@ void OmbrelMainAppWindow::recordHistory(const util::history::ItemHistory &reache
 
 namespace {
 
-// Brings a widget to the front of every tab folder it lies in, the outermost last (a result
-// tab inside a connection tab: the inner folder shows it, then the main folder shows the
-// connection tab). False when the widget lies in no tab folder of this window.
+// Brings a widget to the front of every tab folder it lies in, the outermost first, as a user
+// would click them (a result tab inside a connection tab: the main folder shows the
+// connection tab, then its inner folder the result tab). False when the widget lies in no
+// tab of the main folder.
 bool bringToFront(QWidget *page, QTabWidget *mainFolder)
 {
-    bool inMainFolder = false;
+    QList<std::pair<QTabWidget *, QWidget *>> tabs;  // innermost first
     for (QWidget *w = page; w && w->parentWidget(); w = w->parentWidget()) {
         auto *folder = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
-        if (!folder || !qobject_cast<QStackedWidget *>(w->parentWidget()) || folder->indexOf(w) < 0)
-            continue;
-        folder->setCurrentWidget(w);
-        if (folder == mainFolder)
-            inMainFolder = true;
+        if (folder && qobject_cast<QStackedWidget *>(w->parentWidget()) && folder->indexOf(w) >= 0)
+            tabs.append({folder, w});
     }
-    return inMainFolder;
+    if (tabs.isEmpty() || tabs.constLast().first != mainFolder)
+        return false;
+    for (auto it = tabs.crbegin(); it != tabs.crend(); ++it)
+        it->first->setCurrentWidget(it->second);
+    return true;
 }
 
 // Selects a tree entry in the view of the page that shows its model.
