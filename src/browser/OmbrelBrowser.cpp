@@ -40,6 +40,17 @@ QMutex loggedOnUserLock;
 OmbrelBrowser::LoggedOnUserSource loggedOnUserSource;
 OmbrelBrowser::DomainControllerSource domainControllerSource;
 
+// The DN a session is bound as; "" for an anonymous session (never bound, or a bind the
+// server refused). A SASL bind whose identity the server did not tell keeps the
+// definition's bind DN.
+QString identityOf(const ldap::LDAPConnection &session, const QString &definitionDN)
+{
+    if (!session.isBound())
+        return QString();
+    const QString dn = session.getAuthenticationDN();
+    return dn.isEmpty() ? definitionDN : dn;
+}
+
 bool same(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -236,6 +247,8 @@ OmbrelBrowser::OmbrelBrowser(ConnectionDOPtr connectionDO, SessionPtr conn, bool
         m_defaultSearchFilter = m_connectionDO->getFilter();
         m_domainControllerConnected = m_connectionDO->getHostName();
     }
+    const QString definitionDN = m_connectionDO ? m_connectionDO->getBindDN() : QString();
+    m_boundDN = m_conn ? identityOf(*m_conn, definitionDN) : definitionDN;
     createReportingList();
 }
 
@@ -256,12 +269,44 @@ void OmbrelBrowser::setConn(SessionPtr conn)
         const QList<QByteArray> chain = conn->getPeerCertificateChain();
         certificate = chain.isEmpty() ? QByteArray() : chain.first();
     }
+    const SessionPtr session = conn;
     {
         QMutexLocker lock(&m_mutex);
         m_conn = std::move(conn);
     }
     if (certificate && *certificate != cert())
         setCert(*certificate);
+    adoptIdentityOf(session);
+}
+
+QString OmbrelBrowser::boundDN() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_boundDN;
+}
+
+void OmbrelBrowser::sessionBindChanged()
+{
+    adoptIdentityOf(getConn());
+}
+
+void OmbrelBrowser::adoptIdentityOf(const SessionPtr &session)
+{
+    if (!session)
+        return;
+    const ConnectionDOPtr definition = getConnectionDO();
+    const QString dn = identityOf(*session, definition ? definition->getBindDN() : QString());
+    log::LogListener *log = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_boundDN = dn;
+        log = m_log.data();
+    }
+    // The log learns it before anyone hears of it: a line logged right after the bind
+    // already names the new identity.
+    if (log)
+        log->setBindDN(dn);
+    Q_EMIT boundDNChanged(dn);
 }
 
 OmbrelBrowser::ConnectionDOPtr OmbrelBrowser::getConnectionDO() const
@@ -1143,8 +1188,14 @@ bool OmbrelBrowser::applyFirstOpenAttributeLists()
 
 void OmbrelBrowser::setLogListener(log::LogListener *log)
 {
-    QMutexLocker lock(&m_mutex);
-    m_log = log;
+    QString dn;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_log = log;
+        dn = m_boundDN;
+    }
+    if (log)
+        log->setBindDN(dn);
 }
 
 log::LogListener *OmbrelBrowser::logListener() const

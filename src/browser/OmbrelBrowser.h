@@ -95,9 +95,20 @@ public:
     OmbrelBrowser &operator=(const OmbrelBrowser &) = delete;
     ~OmbrelBrowser() override;
 
-    // The live session; empty while disconnected.
+    // The live session; empty while disconnected. A new session brings its own identity
+    // (boundDN).
     SessionPtr getConn() const;
     void setConn(SessionPtr conn);
+
+    // The identity the session is bound as: the DN the server accepted for it (the
+    // definition's bind DN after the connect, the typed DN after a rebind), "" for an
+    // anonymous session. The tab's log lines and the main window's status bar name it.
+    // Without a session it is the definition's bind DN until a session arrives.
+    QString boundDN() const;
+    // The session was bound again (a rebind, whether it succeeded or not: a bind the server
+    // refused leaves the session anonymous). Reads the identity from the session, hands it
+    // to the tab's log at once, so the next line names it, and announces it (boundDNChanged).
+    void sessionBindChanged();
     // The connection definition; replaced when the browser is switched to another
     // domain controller.
     ConnectionDOPtr getConnectionDO() const;
@@ -269,7 +280,8 @@ public:
     bool applyFirstOpenAttributeLists();
 
     // ---- error display (callable from any thread) ----
-    // The tab's operation log, where reported errors are logged too.
+    // The tab's operation log, where reported errors are logged too. Its lines carry the
+    // session's identity (boundDN), which the browser keeps current in it.
     void setLogListener(log::LogListener *log);
     // The tab's operation log (none before the tab's frame sets it, or once it is gone).
     log::LogListener *logListener() const;
@@ -306,17 +318,24 @@ public:
 
 Q_SIGNALS:
     void certChanged(bool hasCertificate);
+    // The session's identity changed or was read again ("" for anonymous); emitted on the
+    // thread that changed it.
+    void boundDNChanged(const QString &dn);
     void domainChanged();
 
 private:
     SessionPtr sessionOrReconnect();
     void readLoggedOnUser();
+    // Takes the identity of the session (none: keeps the current one), passes it to the log
+    // and announces it.
+    void adoptIdentityOf(const SessionPtr &session);
 
     mutable QMutex m_mutex;
     ConnectionDOPtr m_connectionDO;
     SessionPtr m_conn;
     SchemaPtr m_schema;
     QString m_connectionName;
+    QString m_boundDN;
     QString m_defaultSearchFilter;
     QStringList m_reportingList;
     bool m_disposed = false;

@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "ldap/LDAPException.h"
 #include "log/LogListener.h"
+#include "util/OmbrelException.h"
 
 namespace ombrel::messagebox {
 
@@ -14,13 +15,26 @@ Status ErrorStatus::create(const QString &message, const QString &fullText, int 
     return Status(Status::ERROR, pluginId, code, message, exception);
 }
 
+QString ErrorStatus::reasonOf(const ldap::LDAPException &failure)
+{
+    const QString diagnostic = failure.getLDAPErrorMessage().trimmed();
+    return diagnostic.isEmpty() ? failure.getMessage() : diagnostic;
+}
+
 Status ErrorStatus::create(const ldap::LDAPException &failure, int code)
 {
-    return create(failure.getMessage(), failure.toString(), code);
+    return create(reasonOf(failure), failure.toString(), code);
 }
 
 Status ErrorStatus::create(const std::exception &failure, int code)
 {
+    // A directory failure handed over as any failure still reads as one.
+    if (const auto *ldapFailure = dynamic_cast<const ldap::LDAPException *>(&failure))
+        return create(*ldapFailure, code);
+    // The program's own failures (a file, a parse) say what went wrong in their own words;
+    // they carry no result code.
+    if (const auto *own = dynamic_cast<const util::OmbrelException *>(&failure))
+        return create(own->message(), own->fullText(), code);
     const QString text = QString::fromUtf8(failure.what());
     return create(text, text, code);
 }
@@ -43,9 +57,10 @@ void ErrorStatus::report(const QString &title, const std::exception &failure, lo
                          const std::optional<QString> &message)
 {
     const Status status = create(failure);
+    const QString failureMessage = util::messageOf(failure);
     if (log)
-        logError(*log, status.getMessage().value_or(QString()));
-    ErrorReport::current()->showError(title, message ? message : status.getMessage(), status);
+        logError(*log, failureMessage);
+    ErrorReport::current()->showError(title, message ? message : std::optional<QString>(failureMessage), status);
 }
 
 bool ErrorStatus::reportAndAskAbort(const QString &title, const ldap::LDAPException &failure,

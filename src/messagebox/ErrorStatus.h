@@ -19,12 +19,15 @@ class LogListener;
 namespace ombrel::messagebox {
 
 // The one way every part of the program reports a failure to the user:
-// - the status: severity ERROR, plug-in id "Plug12", code 0 (or the caller's), the failure's
-//   own message ("" when it has none; for an LDAP failure the text of its result code) and a
-//   plain exception carrying the failure's full text (for an LDAP failure its toString:
-//   result text, code, server message, matched DN);
+// - the status: severity ERROR, plug-in id "Plug12", code 0 (or the caller's), the reason
+//   of the failure as its message and a plain exception carrying the failure's full text
+//   (for an LDAP failure its toString: result text, code, server message, matched DN). The
+//   reason of an LDAP failure is the server's diagnostic message when it sent one, else the
+//   text of the result code; the program's own failures (a file, a parse) give their own
+//   message, without any result code;
 // - the error dialog on the UI thread (posted there from a worker) titled after the
-//   operation, with the failure's message or a sentence the caller chooses, all severities
+//   operation, with the failure's message (for an LDAP failure the result code's text) or a
+//   sentence the caller chooses, then "Reason:" and the status's message, all severities
 //   shown; the details list holds the full text;
 // - for an operation of a connection tab, one line in the tab's log: prefix, "Error: ",
 //   the message and "\n";
@@ -47,7 +50,12 @@ public:
     // The status of a failure with the given message and full text.
     static Status create(const QString &message, const QString &fullText, int code = 0);
     static Status create(const ldap::LDAPException &failure, int code = 0);
+    // Any failure: an LDAP failure as above, the program's own by its message and full text,
+    // others by their what().
     static Status create(const std::exception &failure, int code = 0);
+    // The reason of an LDAP failure: the server's diagnostic message, or the result code's
+    // text when the server sent none.
+    static QString reasonOf(const ldap::LDAPException &failure);
 
     // Reports a failure: the log line when a log is given, then the error dialog (or, for a
     // lost connection with OfferReconnect, the reconnect prompt). `message` replaces the

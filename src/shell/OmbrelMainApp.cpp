@@ -204,6 +204,18 @@ OmbrelMainApp::BrowserPtr OmbrelMainApp::findBrowser(const QString &connectionNa
     return nullptr;
 }
 
+OmbrelMainApp::BrowserPtr OmbrelMainApp::browserOfSession(const std::shared_ptr<ldap::LDAPConnection> &session)
+{
+    if (!session)
+        return nullptr;
+    // Each browser is asked outside the state's lock: its own lock is never taken under it.
+    for (const BrowserPtr &b : browserList()) {
+        if (b->getConn() == session)
+            return b;
+    }
+    return nullptr;
+}
+
 QString OmbrelMainApp::maxResultsText()
 {
     QMutexLocker lock(&state().mutex);

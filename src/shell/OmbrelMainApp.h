@@ -50,6 +50,8 @@ public:
     static void removeBrowser(const BrowserPtr &browser);
     // The first open browser whose connection name equals the name exactly.
     static BrowserPtr findBrowser(const QString &connectionName);
+    // The open browser whose live session this is; empty for none.
+    static BrowserPtr browserOfSession(const std::shared_ptr<ldap::LDAPConnection> &session);
 
     // The text of the maximum-results field ("1000" at start-up).
     static QString maxResultsText();

@@ -47,6 +47,7 @@ UnattendedExportSingleton &UnattendedExportSingleton::instance()
 QString UnattendedExportSingleton::load(const QString &file)
 {
     m_scheduleJobsDO = std::make_shared<ScheduleJobsDO>();
+    m_loadFailure.reset();
     if (!QFileInfo::exists(file))
         return {};
     try {
@@ -54,6 +55,7 @@ QString UnattendedExportSingleton::load(const QString &file)
         return {};
     } catch (const util::SettingsFormatException &e) {
         const QString aside = SettingsFile::moveAside(file);
+        m_loadFailure = LoadFailure{file, e.message(), aside};
         return QStringLiteral("The saved-task file \"%1\" could not be read: %2\n").arg(file, e.message())
                + (aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
                                   : QStringLiteral("It was kept as \"%1\".").arg(aside))

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace ombrel::singletons {
 
@@ -39,6 +40,18 @@ public:
 
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> scheduleJobsDO() const { return m_scheduleJobsDO; }
 
+    // Why the last load found no list although the file exists: the file, the cause and
+    // where the file was kept aside ("" when it could not be moved). Absent after a good
+    // load or without a file. A run that needs the list fails on it instead of taking the
+    // empty list for the user's.
+    struct LoadFailure
+    {
+        QString file;
+        QString cause;
+        QString keptAs;
+    };
+    const std::optional<LoadFailure> &loadFailure() const { return m_loadFailure; }
+
     // Drops the store so that the next use loads the file again.
     static void resetForTesting();
 
@@ -49,6 +62,7 @@ private:
     static void tell(const QString &notice);
 
     QString m_fileName;
+    std::optional<LoadFailure> m_loadFailure;
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> m_scheduleJobsDO;
 };
 

@@ -1,9 +1,14 @@
-// test-labels: gui
+// test-labels: gui ldap
 // The error dialog and the one way failures are reported: the status made from a failure,
 // what the dialog shows, its details and copy text, its return codes, and reports from
-// worker threads through the registered interaction.
+// worker threads through the registered interaction; a real server's refusal as the user
+// reads it.
 #include "messagebox/Interaction.h"
 #include "DialogDriver.h"
+#include "SlapdFixture.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPModification.h"
+#include "util/OmbrelException.h"
 #include "ldap/LDAPException.h"
 #include "log/LogListener.h"
 #include "log/ui/LogTextPane.h"
@@ -20,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -58,6 +64,7 @@ class tst_ErrorDialogs : public QObject
 {
     Q_OBJECT
     ombrel::test::SettingsHome home;
+    ombrel::test::SlapdFixture slapd;
 
 private Q_SLOTS:
     void initTestCase()
@@ -65,6 +72,8 @@ private Q_SLOTS:
         QVERIFY(home.isValid());
         singletons::ReadWriteFileSingleton::resetForTesting();
         singletons::ReadWriteFileSingleton::preferences().logToFile = false;
+        QString error;
+        QVERIFY2(slapd.start(&error), qPrintable(error));
     }
     void cleanup() { ombrel::messagebox::resetInteraction(); }
 
@@ -75,10 +84,104 @@ private Q_SLOTS:
         QCOMPARE(status.getSeverity(), Status::ERROR);
         QCOMPARE(status.getPlugin(), QStringLiteral("Plug12"));
         QCOMPARE(status.getCode(), 0);
-        QCOMPARE(status.getMessage(), std::optional<QString>(QStringLiteral("Invalid Credentials")));
+        // The reason is the server's own message; without one, the result code's text.
+        QCOMPARE(status.getMessage(), std::optional<QString>(QStringLiteral("bad password")));
         QVERIFY(status.getException());
         QCOMPARE(status.getException()->text, failure.toString());
         QCOMPARE(ErrorStatus::create(failure, 49).getCode(), 49);
+        QCOMPARE(ErrorStatus::create(ldap::LDAPException(49)).getMessage(),
+                 std::optional<QString>(QStringLiteral("Invalid Credentials")));
+    }
+
+    // A real refusal: slapd refuses an anonymous write with result 8 and its own reason. The
+    // result name heads the box, the Reason line carries the server's words, and the details
+    // wrap at the box's width (nothing hides behind a horizontal scroll bar).
+    void serverRefusalShowsTheServersReason()
+    {
+        messagebox::ui::DialogInteraction::install();
+        ldap::LDAPConnection anonymous;
+        anonymous.connect(slapd.host(), slapd.port());
+        std::optional<ldap::LDAPException> refusal;
+        try {
+            anonymous.modify(slapd.userDn(), {ldap::LDAPModification(ldap::LDAPModification::REPLACE,
+                                                                    ldap::LDAPAttribute("description", "x"))});
+        } catch (const ldap::LDAPException &e) {
+            refusal = e;
+        }
+        QVERIFY(refusal);
+        QCOMPARE(refusal->getResultCode(), 8);
+        QCOMPARE(refusal->getLDAPErrorMessage(), QStringLiteral("modifications require authentication"));
+
+        QString title, message;
+        QStringList details;
+        int scrollRange = -1, rowHeight = 0, lineHeight = 0, listRight = 0, messageRight = 0, listLeft = 0,
+            iconLeft = 0;
+        whenShown<ErrorDialog>([&](ErrorDialog *d) {
+            title = d->windowTitle();
+            message = messageText(d);
+            test::click(d, QStringLiteral("&Details >>"));
+            d->resize(320, d->height());  // narrower than the longest detail line
+            QListWidget *list = d->detailsList();
+            QTest::qWait(50);
+            QApplication::processEvents();
+            details = listItems(list);
+            scrollRange = list->horizontalScrollBar()->maximum();
+            rowHeight = list->visualItemRect(list->item(0)).height();
+            lineHeight = list->fontMetrics().height();
+            listLeft = list->mapTo(d, QPoint(0, 0)).x();
+            listRight = list->mapTo(d, QPoint(list->width(), 0)).x();
+            auto *label = d->findChild<QLabel *>(QStringLiteral("message"));
+            messageRight = label->mapTo(d, QPoint(label->width(), 0)).x();
+            auto *icon = d->findChild<QLabel *>(QStringLiteral("icon"));
+            iconLeft = icon->mapTo(d, QPoint(0, 0)).x();
+            test::click(d, QStringLiteral("OK"));
+        });
+        ErrorStatus::report(QStringLiteral("Modify Error"), *refusal);
+        QCOMPARE(title, QStringLiteral("Modify Error"));
+        QCOMPARE(message,
+                 QStringLiteral("Strong Authentication Required\n\nReason:\nmodifications require authentication"));
+        QCOMPARE(details, QStringList{refusal->toString()});
+        QCOMPARE(scrollRange, 0);
+        // Two lines of text, each longer than the narrow box: more than three rows on screen.
+        QVERIFY2(rowHeight > 3 * lineHeight, qPrintable(QStringLiteral("%1 %2").arg(rowHeight).arg(lineHeight)));
+        // The list spans the box: from the icon's column to the message's right edge.
+        QCOMPARE(listLeft, iconLeft);
+        QCOMPARE(listRight, messageRight);
+    }
+
+    // Failures that are not the server's (a file, a parse) are worded as such: their own
+    // message as the reason, no result code, whatever way they are handed over.
+    void failuresOfTheProgramCarryNoResultCode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("file") << "file" << "/tmp/missing.ldif: No such file or directory";
+        QTest::newRow("parse") << "parse" << "Line 3: a value must follow the attribute name";
+    }
+    void failuresOfTheProgramCarryNoResultCode()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        messagebox::ui::DialogInteraction::install();
+        QString message;
+        QStringList details;
+        whenShown<ErrorDialog>([&](ErrorDialog *d) {
+            message = messageText(d);
+            test::click(d, QStringLiteral("&Details >>"));
+            details = listItems(d->detailsList());
+            test::click(d, QStringLiteral("OK"));
+        });
+        if (kind == QLatin1String("file")) {
+            // The program's own failure: its message for the user, its full text for details.
+            const util::OmbrelException failure(expected, QStringLiteral("File error: ") + expected);
+            ErrorStatus::report(QStringLiteral("Import Error"), static_cast<const std::exception &>(failure));
+            QCOMPARE(details, QStringList{QStringLiteral("File error: ") + expected});
+        } else {
+            ErrorStatus::report(QStringLiteral("Import Error"), std::runtime_error(expected.toStdString()));
+            QCOMPARE(details, QStringList{expected});
+        }
+        QCOMPARE(message, expected + QStringLiteral("\n\nReason:\n") + expected);
+        QVERIFY(!message.contains(QStringLiteral("LDAPException")));
     }
 
     // What the user sees for a reported LDAP failure, the details list, the copy text and
@@ -109,11 +212,11 @@ private Q_SLOTS:
         const int code = ErrorDialog::openError(nullptr, QStringLiteral("Search Error"), failure.getMessage(), status);
         QCOMPARE(code, 0);
         QCOMPARE(title, QStringLiteral("Search Error"));
-        QCOMPARE(message, QStringLiteral("No Such Object\n\nReason:\nNo Such Object"));
+        QCOMPARE(message, QStringLiteral("No Such Object\n\nReason:\nno such entry"));
         QCOMPARE(buttons, QStringList({QStringLiteral("OK"), QStringLiteral("&Details >>")}));
         QCOMPARE(details, QStringList{failure.toString()});
         QCOMPARE(afterFirst, QStringLiteral("<< &Details"));
-        QCOMPARE(copied, QStringLiteral("No Such Object\n") + failure.toString() + QLatin1Char('\n'));
+        QCOMPARE(copied, QStringLiteral("no such entry\n") + failure.toString() + QLatin1Char('\n'));
         QCOMPARE(afterSecond, QStringLiteral("&Details >>"));
         QVERIFY(heightWithList > heightBefore);
         QCOMPARE(heightAfter, heightBefore);

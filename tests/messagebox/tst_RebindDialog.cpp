@@ -175,6 +175,26 @@ private Q_SLOTS:
         QVERIFY(!okEnabled);
     }
 
+    // Enter in the password field presses OK, and only while OK is enabled.
+    void enterInThePasswordFieldPressesOk()
+    {
+        auto conn = anonymousSession();
+        bool stayedOpen = false;
+        whenShown<RebindDialog>([&stayedOpen](RebindDialog *d) {
+            auto *passwordField = d->findChild<QLineEdit *>(QStringLiteral("passwordText"));
+            d->findChild<QLineEdit *>(QStringLiteral("userDNText"))->setText(SlapdFixture::userDn());
+            QTest::keyClick(passwordField, Qt::Key_Return);  // empty password: OK is off
+            stayedOpen = d->isVisible();
+            QTest::keyClicks(passwordField, SlapdFixture::userPassword());
+            QTest::keyClick(passwordField, Qt::Key_Enter);
+            if (d->isVisible())
+                d->reject();  // Enter did nothing: end with Cancel instead of waiting
+        });
+        QCOMPARE(RebindDialog(nullptr, definition(), conn).exec(), 0);
+        QVERIFY(stayedOpen);
+        QVERIFY(canReadOwnPassword(*conn));
+    }
+
     void withoutASessionTheBindFails()
     {
         QString message;

@@ -16,6 +16,8 @@
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "shell/ui/About.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "browser/ui/OmbrelBrowserView.h"
 #include "shell/ui/CatalogueMenus.h"
 #include "shell/ui/CheckForUpgrades.h"
 #include "shell/ui/CommandRegistry.h"
@@ -481,6 +483,41 @@ private Q_SLOTS:
         QCOMPARE(OmbrelMainApp::currentHistory()->text, "Entry: a");
         window->closeAllConnections();
         QVERIFY(!on("backwardAction") && !on("forwardAction"));
+    }
+
+    // The places the tab's views record (a result or schema tab brought forward): Back and
+    // Forward, in the tool bar and in the Navigate menu, are on exactly while their list
+    // holds a place, and a step brings its place to the front.
+    void historyStepsShowTheirPlace()
+    {
+        openTab("Directory Seven");
+        auto *frame = qobject_cast<shell::ui::BrowserTabFrame *>(window->tabFolder()->currentWidget());
+        QVERIFY(frame && frame->browserView());
+        QTabWidget *inner = frame->browserView()->tabFolder();
+        QCOMPARE(inner->currentIndex(), 0);
+        QVERIFY(!on("backAction") && !on("backwardAction"));
+        QVERIFY(!on("forwardAction_1") && !on("forwardAction"));
+
+        inner->setCurrentIndex(1);
+        QVERIFY(on("backAction") && on("backwardAction"));
+        QVERIFY(!on("forwardAction_1") && !on("forwardAction"));
+
+        window->action("backAction")->trigger();
+        QCOMPARE(inner->currentIndex(), 0);
+        QCOMPARE(window->tabFolder()->currentWidget(), frame);
+        QCOMPARE(OmbrelMainApp::currentHistory()->text, "Tab: " + inner->tabText(0));
+        QVERIFY(OmbrelMainApp::backwardList().isEmpty());
+        QVERIFY(!on("backAction") && !on("backwardAction"));
+        QVERIFY(on("forwardAction_1") && on("forwardAction"));
+
+        window->action("forwardAction")->trigger();
+        QCOMPARE(inner->currentIndex(), 1);
+        QCOMPARE(OmbrelMainApp::currentHistory()->text, "Tab: " + inner->tabText(1));
+        QCOMPARE(OmbrelMainApp::backwardList().size(), 1);
+        QVERIFY(OmbrelMainApp::forwardList().isEmpty());
+        QVERIFY(on("backAction") && !on("forwardAction_1"));
+        window->closeAllConnections();
+        QVERIFY(!on("backAction") && !on("backwardAction"));
     }
 
     // About: a frameless window shaped by its picture; each command opens one; OK and

@@ -33,6 +33,62 @@ private Q_SLOTS:
         QVERIFY2(QFile::exists(program()), qPrintable(program()));
     }
 
+    // Runs "ombrel EXPORT <task>" in the working folder, without any display.
+    static void startExport(QProcess &run, const QString &home, const QString &workingFolder, const QString &task,
+                            const QTemporaryDir &runtime)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.remove("DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(workingFolder);
+        run.start(program(), {"EXPORT", task});
+    }
+
+    // A task list that cannot be read is not an empty list: the run ends with 1 ("the
+    // settings or the task list could not be read"), never 2 ("no such task"), and names the
+    // file it kept aside, on the error output and in the scheduler log.
+    void testDamagedTaskListCannotStart()
+    {
+        const QString taskFile = home.home() + "/.ombrelAdminRep/unattendedExport.dat";
+        QVERIFY(QDir().mkpath(QFileInfo(taskFile).absolutePath()));
+        QFile damaged(taskFile);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt");
+        damaged.close();
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &name : QDir(QFileInfo(taskFile).absolutePath())
+                                           .entryList({"unattendedExport.dat*"}, QDir::Files))
+                QFile::remove(QFileInfo(taskFile).absolutePath() + "/" + name);
+        });
+
+        QTemporaryDir work, runtime;
+        QProcess run;
+        startExport(run, home.home(), work.path(), "monthly", runtime);
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), int(UnattendedStart::CannotStart));
+
+        const QStringList aside =
+            QDir(QFileInfo(taskFile).absolutePath()).entryList({"unattendedExport.dat.damaged-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(!QFile::exists(taskFile));
+        const QString keptAs = QFileInfo(taskFile).absolutePath() + "/" + aside.first();
+        const QString reason = "The saved task \"monthly\" could not be started: the task list \"" + taskFile
+                               + "\" could not be read: ";
+        const QString error = QString::fromLocal8Bit(run.readAllStandardError());
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY2(error.contains("It was kept as \"" + keptAs + "\"."), qPrintable(error));
+        QVERIFY2(!error.contains("No saved task is named"), qPrintable(error));
+        QFile log(work.path() + "/ombrelreportslogs/scheduler.txt");
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(reason) && logged.contains(keptAs), qPrintable(logged));
+    }
+
     void testUnknownTaskEndsWithItsOwnCode()
     {
         QTemporaryDir work;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace ombrel::messagebox::ui {
 
@@ -23,6 +24,28 @@ QString indent(int nesting)
 {
     return ErrorDialog::NESTING_INDENT.repeated(nesting);
 }
+
+// Lays the details out at the list's own width, so that a long line (a server's message, a
+// file name) wraps instead of needing a horizontal scroll bar.
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QListWidget *list)
+        : QStyledItemDelegate(list), m_list(list)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        wrapped.rect.setWidth(m_list->viewport()->width());
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QListWidget *m_list;
+};
 
 } // namespace
 
@@ -146,7 +169,12 @@ void ErrorDialog::createDropDownList()
     m_list = new QListWidget(dialogArea());
     m_list->setObjectName(QStringLiteral("details"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Lines wrap at the list's width, which is the box's: nothing hides to the right.
+    m_list->setWordWrap(true);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setItemDelegate(new WrappingDelegate(m_list));
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     populateList(m_list, m_status, 0, shouldIncludeTopLevelErrorInDetails);
     const int rowHeight = m_list->count() > 0 ? m_list->sizeHintForRow(0) : m_list->fontMetrics().height();

@@ -2,10 +2,12 @@
 
 #include "DialogImages.h"
 #include "ErrorDialog.h"
+#include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
+#include "shell/OmbrelMainApp.h"
 #include "util/LogCategories.h"
 
 #include <QCheckBox>
@@ -53,6 +55,11 @@ RebindDialog::RebindDialog(QWidget *parent, std::shared_ptr<connection::Connecti
     yesButton->setEnabled(false);
     connect(passwordText, &QLineEdit::textChanged, yesButton,
             [yesButton](const QString &text) { yesButton->setEnabled(!text.isEmpty()); });
+    // Enter in the password field presses OK (while OK is enabled).
+    connect(passwordText, &QLineEdit::returnPressed, yesButton, [yesButton] {
+        if (yesButton->isEnabled())
+            yesButton->click();
+    });
 
     // Only the DN is offered: a password (the definition's or a value of the entry's
     // userPassword) is never put into the dialog.
@@ -82,15 +89,26 @@ void RebindDialog::rebind()
 {
     const QString dn = userDNText->text();
     const QString password = passwordText->text();
+    // The tab whose session this is: its log lines and the status bar name the session's
+    // identity from the moment the bind has ended.
+    const auto browser = shell::OmbrelMainApp::browserOfSession(conn);
     try {
         if (!conn)
             throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
         conn->bind(protocolVersion(connectionDO->getProtocol()), dn, password.toUtf8());
     } catch (const ldap::LDAPException &e) {
         qCWarning(util::lcLdap).noquote().nospace() << e.toString();
+        // A bind the server refused leaves the session anonymous.
+        if (browser)
+            browser->sessionBindChanged();
         ErrorDialog::openError(this, QStringLiteral("Error occured during rebind operation"), e.getMessage(),
                                ErrorStatus::create(e));
         return;
+    }
+    if (browser) {
+        browser->sessionBindChanged();
+        // The new identity may read the schema that the old one could not.
+        browser->reloadSchema();
     }
     // The definition changes only for credentials that the server accepted.
     if (savePasswordButton->isChecked()) {

@@ -20,11 +20,13 @@ namespace ombrel::messagebox::ui {
 // "Rebind": binds the live session of a connection tab again under the user DN and password
 // typed. The DN field starts with the given DN (the entry selected in the tab) or the
 // definition's bind DN; the password field always starts empty, and OK is enabled while it
-// holds text. OK binds on the UI thread; when the bind succeeded and "Save userDN and
-// Password" is ticked, the DN and password go into the definition (never after a failed
-// bind), and rebound() tells the tab. A failed bind is shown in the error dialog "Error
-// occured during rebind operation". The dialog closes with 0 after OK either way; Cancel,
-// Escape and the close box give 1.
+// holds text; Enter in the password field presses OK. OK binds on the UI thread; when the
+// bind succeeded and "Save userDN and Password" is ticked, the DN and password go into the
+// definition (never after a failed bind). The open tab whose session it is learns the
+// session's new identity after the bind, successful or not (its log lines and the status
+// bar name it), and loads its schema when it has none; rebound() tells the caller. A failed
+// bind is shown in the error dialog "Error occured during rebind operation". The dialog
+// closes with 0 after OK either way; Cancel, Escape and the close box give 1.
 class RebindDialog : public DialogBase
 {
     Q_OBJECT

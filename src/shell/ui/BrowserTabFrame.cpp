@@ -3,7 +3,6 @@
 #include "ConnectionsTable.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
-#include "connection/ConnectionDO.h"
 #include "log/LogListener.h"
 #include "log/ui/LogTextPane.h"
 #include "sql/colouring/CTextTools.h"
@@ -26,8 +25,8 @@ const QString anchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
 BrowserTabFrame::BrowserTabFrame(std::shared_ptr<browser::OmbrelBrowser> browser, QWidget *parent)
     : QWidget(parent), m_browser(std::move(browser))
 {
-    const auto d = m_browser->getConnectionDO();
-    m_log = new log::LogListener(m_browser->connectionName(), d ? d->getBindDN() : QString(), this);
+    // The log's lines name the identity of the session; the browser keeps it current there.
+    m_log = new log::LogListener(m_browser->connectionName(), m_browser->boundDN(), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_browser->setLogListener(m_log);

@@ -29,6 +29,7 @@
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -50,6 +51,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QStackedWidget>
 
 namespace ombrel::shell::ui {
 
@@ -510,6 +513,11 @@ BrowserTabFrame *OmbrelMainAppWindow::frameOf(const std::shared_ptr<browser::Omb
     return nullptr;
 }
 
+void OmbrelMainAppWindow::showIdentity(const QString &boundDN)
+{
+    m_middleLeft->setText(boundDN.isEmpty() ? QStringLiteral("Anonymous") : boundDN);
+}
+
 void OmbrelMainAppWindow::cTabItemSelection(int index)
 {
     if (index < 0 || index >= tabFolder_2->count())
@@ -535,9 +543,9 @@ void OmbrelMainAppWindow::cTabItemSelection(int index)
     if (const auto *front = qobject_cast<BrowserTabFrame *>(tabFolder_2->widget(index)))
         showDomainControllers(front->property("domainControllers").toStringList());
     m_label->setPixmap(SWTResourceManager::getImage(anchor, QStringLiteral("images/User_14x14.gif")));
-    // An anonymous connection says so, never the DN of the tab shown before.
-    const QString bindDN = d ? d->getBindDN() : QString();
-    m_middleLeft->setText(bindDN.isEmpty() ? QStringLiteral("Anonymous") : bindDN);
+    // The identity the tab's session is bound as; an anonymous session says so, never the
+    // DN of the tab shown before.
+    showIdentity(browser->boundDN());
     const bool tls = !browser->cert().isEmpty();
     m_sslToolItem->setEnabled(tls);
     m_sslToolItem->setIcon(tls ? image(QStringLiteral("images/Lock_14x14.gif")) : QIcon());
@@ -567,6 +575,15 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
                         showDomainControllers(controllers);
                 });
     }
+    // The tab's views record the places the user reaches (an inner tab brought forward, a
+    // schema entry selected): Back and Forward follow the lists as soon as they changed.
+    // These connections are made after the view's own, so they run after its recording.
+    if (browser::ui::OmbrelBrowserView *view = frame->browserView()) {
+        if (view->tabFolder())
+            connect(view->tabFolder(), &QTabWidget::currentChanged, this, [this] { updateHistoryActions(); });
+        if (view->schemaTree())
+            connect(view->schemaTree(), &QTreeWidget::currentItemChanged, this, [this] { updateHistoryActions(); });
+    }
     // A certificate that arrives while the tab is open (a reconnect over TLS) lights or
     // clears the TLS item at once when that tab is in front.
     connect(browser.get(), &browser::OmbrelBrowser::certChanged, this, [this, frame](bool tls) {
@@ -574,6 +591,12 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
             return;
         m_sslToolItem->setEnabled(tls);
         m_sslToolItem->setIcon(tls ? image(QStringLiteral("images/Lock_14x14.gif")) : QIcon());
+    });
+    // A rebind changes the identity of the session: the status bar names it at once when
+    // that tab is in front.
+    connect(browser.get(), &browser::OmbrelBrowser::boundDNChanged, this, [this, frame](const QString &dn) {
+        if (currentFrame() == frame)
+            showIdentity(dn);
     });
     const int index = tabFolder_2->addTab(frame, browser->connectionName());
     tabFolder_2->show();
@@ -615,10 +638,7 @@ void OmbrelMainAppWindow::closeTab(int index)
     }
     OmbrelMainApp::removeFromBackwardList(tab);
     OmbrelMainApp::removeFromForwardList(tab);
-    if (OmbrelMainApp::backwardList().isEmpty())
-        m_backwardAction->setEnabled(false);
-    if (OmbrelMainApp::forwardList().isEmpty())
-        m_forwardAction->setEnabled(false);
+    updateHistoryActions();
     OmbrelMainApp::clearCurrentHistory();
     m_label->setPixmap(QPixmap());
     m_middleLeft->setText(QString());
@@ -1090,8 +1110,17 @@ void OmbrelMainAppWindow::buildHistoryDropDown(QAction *dropDown, bool backward)
 
 void OmbrelMainAppWindow::updateHistoryActions()
 {
-    m_backwardAction->setEnabled(!OmbrelMainApp::backwardList().isEmpty());
-    m_forwardAction->setEnabled(!OmbrelMainApp::forwardList().isEmpty());
+    // The drop-downs and the Navigate menu's commands alike: each is on exactly while its
+    // list holds a place (and, the lists being a connection's places, while a tab is open).
+    const bool open = !OmbrelMainApp::browserList().isEmpty();
+    const bool back = open && !OmbrelMainApp::backwardList().isEmpty();
+    const bool forward = open && !OmbrelMainApp::forwardList().isEmpty();
+    m_backwardAction->setEnabled(back);
+    m_forwardAction->setEnabled(forward);
+    if (QAction *a = action(QStringLiteral("backAction")))
+        a->setEnabled(back);
+    if (QAction *a = action(QStringLiteral("forwardAction_1")))
+        a->setEnabled(forward);
 }
 
 void OmbrelMainAppWindow::recordHistory(const util::history::ItemHistory &reached)
@@ -1100,17 +1129,65 @@ void OmbrelMainAppWindow::recordHistory(const util::history::ItemHistory &reache
     updateHistoryActions();
 }
 
+namespace {
+
+// Brings a widget to the front of every tab folder it lies in, the outermost first, as a user
+// would click them (a result tab inside a connection tab: the main folder shows the
+// connection tab, then its inner folder the result tab). False when the widget lies in no
+// tab of the main folder.
+bool bringToFront(QWidget *page, QTabWidget *mainFolder)
+{
+    QList<std::pair<QTabWidget *, QWidget *>> tabs;  // innermost first
+    for (QWidget *w = page; w && w->parentWidget(); w = w->parentWidget()) {
+        auto *folder = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+        if (folder && qobject_cast<QStackedWidget *>(w->parentWidget()) && folder->indexOf(w) >= 0)
+            tabs.append({folder, w});
+    }
+    if (tabs.isEmpty() || tabs.constLast().first != mainFolder)
+        return false;
+    for (auto it = tabs.crbegin(); it != tabs.crend(); ++it)
+        it->first->setCurrentWidget(it->second);
+    return true;
+}
+
+// Selects a tree entry in the view of the page that shows its model.
+bool selectTreeItem(QWidget *page, const QPersistentModelIndex &treeItem)
+{
+    if (!treeItem.isValid())
+        return false;
+    for (auto *view : page->findChildren<QAbstractItemView *>()) {
+        if (view->model() == treeItem.model()) {
+            view->setCurrentIndex(treeItem);
+            view->scrollTo(treeItem);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool OmbrelMainAppWindow::showHistoryItem(const util::history::ItemHistory &item)
 {
-    QWidget *tab = nullptr;
-    if (auto *w = qobject_cast<QWidget *>(item.cTabItem.data()); w && tabFolder_2->indexOf(w) >= 0)
-        tab = w;
-    else if (item.ombrelBrowser)
-        tab = frameOf(item.ombrelBrowser);
-    if (!tab)
+    // The place is the widget the step was recorded on (a connection tab, a result or schema
+    // tab of it) and, for an entry step, the entry in that widget's tree. A step whose
+    // widget or entry is gone shows nothing and is skipped by the caller.
+    auto *page = qobject_cast<QWidget *>(item.cTabItem.data());
+    if (!page || (item.treeFlag && !item.treeItem.isValid()))
         return false;
-    tabFolder_2->setCurrentWidget(tab);
-    return true;
+    // Showing a place is no new visit, although the views record what comes to their front:
+    // the lists are put back as they were, and the step moves them itself.
+    const QList<util::history::ItemHistory> backward = OmbrelMainApp::backwardList();
+    const QList<util::history::ItemHistory> forward = OmbrelMainApp::forwardList();
+    const std::optional<util::history::ItemHistory> current = OmbrelMainApp::currentHistory();
+    const auto restore = qScopeGuard([&] {
+        OmbrelMainApp::backwardList() = backward;
+        OmbrelMainApp::forwardList() = forward;
+        OmbrelMainApp::currentHistory() = current;
+    });
+    if (!bringToFront(page, tabFolder_2))
+        return false;
+    return !item.treeFlag || selectTreeItem(page, item.treeItem);
 }
 
 void OmbrelMainAppWindow::stepBack()

@@ -209,6 +209,8 @@ private:
     void buildDomainControllerBar(QToolBar *bar);
     void buildHistoryDropDown(QAction *action, bool backward);
     void updateHistoryActions();
+    // The status bar's identity: the DN the tab's session is bound as, or "Anonymous".
+    void showIdentity(const QString &boundDN);
     void placeCoolBars();
     void refillNewEntryMenu(bool activeDirectory);
     void fillCatalogueMenu(QMenu *menu, bool forReports);

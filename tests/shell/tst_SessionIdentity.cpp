@@ -1,0 +1,161 @@
+// test-labels: gui ldap
+// The identity a connection tab names (status bar, Messages pane, log file) is the one its
+// session is bound as: after a rebind the new DN, from the moment the bind has ended; after
+// a bind the server refused, "Anonymous".
+#include "DialogDriver.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "ldap/LDAPConnection.h"
+#include "log/LogListener.h"
+#include "messagebox/ui/ErrorDialog.h"
+#include "messagebox/ui/RebindDialog.h"
+#include "preferences/Preferences.h"
+#include "progressmonitor/EntryOperationTarget.h"
+#include "progressmonitor/JobRunner.h"
+#include "progressmonitor/LdapModificationProgress.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using messagebox::ui::RebindDialog;
+using progressmonitor::JobRun;
+using progressmonitor::LdapModificationProgress;
+using shell::OmbrelMainApp;
+using shell::ui::BrowserTabFrame;
+using shell::ui::OmbrelMainAppWindow;
+using test::SlapdFixture;
+
+class tst_SessionIdentity : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    test::SettingsHome home;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+
+    // Rebinds the tab's session as the main window's command does, typing the DN and the
+    // password and pressing Enter in the password field.
+    static void rebind(const std::shared_ptr<browser::OmbrelBrowser> &browser, QWidget *parent, const QString &dn,
+                       const QString &password)
+    {
+        test::whenShown<RebindDialog>([dn, password](RebindDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("userDNText"))->setText(dn);
+            auto *passwordField = d->findChild<QLineEdit *>(QStringLiteral("passwordText"));
+            QTest::keyClicks(passwordField, password);
+            QTest::keyClick(passwordField, Qt::Key_Return);
+        });
+        RebindDialog dialog(parent, browser->getConnectionDO(), browser->getConn());
+        QCOMPARE(dialog.exec(), 0);
+    }
+
+    // Adds a description value through the tab's modify operation; true when the server took it.
+    static bool addDescription(const std::shared_ptr<browser::OmbrelBrowser> &browser, log::LogListener *log,
+                               const QString &value)
+    {
+        auto job = std::make_shared<LdapModificationProgress>(
+            progressmonitor::EntryOperationTarget::forBrowser(browser, log), LdapModificationProgress::modifyTexts(),
+            QList<ldap::LDAPModification>{
+                ldap::LDAPModification(ldap::LDAPModification::ADD, ldap::LDAPAttribute("description", value))},
+            SlapdFixture::userDn());
+        return progressmonitor::JobRunner::runHere(job)->outcome() == JobRun::Outcome::Succeeded;
+    }
+
+    static QString fileText(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        singletons::ReadWriteFileSingleton::resetForTesting();
+        singletons::ReadWriteFileSingleton::preferences().logToFile = true;
+        // Refusals of the modify operation are told through the interaction: recorded here.
+        test::ScriptedInteraction::install();
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        window.reset();
+        OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+    }
+
+    void rebindChangesTheIdentityEverywhere()
+    {
+        // An anonymous connection.
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Audit"),
+            .hostName = slapd.host(),
+            .baseDn = slapd.baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        auto browser = browser::OmbrelBrowser::create(definition,
+                                                      connection::OmbrelConnection().CreateLdapConnection(definition, {}),
+                                                      false, false);
+        window->openBrowserTab(browser);
+        auto *frame = qobject_cast<BrowserTabFrame *>(window->tabFolder()->currentWidget());
+        QVERIFY(frame);
+        frame->createErrorLogTab();
+        QPlainTextEdit *messages = frame->consoleText();
+        QVERIFY(messages);
+        log::LogListener *log = frame->logListener();
+        QCOMPARE(window->middleLeft()->text(), QStringLiteral("Anonymous"));
+        QVERIFY(!addDescription(browser, log, QStringLiteral("anonymous")));  // refused: not bound
+
+        rebind(browser, window.get(), SlapdFixture::rootDn(), SlapdFixture::rootPassword());
+        QCOMPARE(browser->getConn()->getAuthenticationDN(), SlapdFixture::rootDn());
+        QCOMPARE(window->middleLeft()->text(), SlapdFixture::rootDn());
+        QCOMPARE(browser->boundDN(), SlapdFixture::rootDn());
+        // The definition keeps its own (empty) bind DN: the box was not ticked.
+        QVERIFY(definition->getBindDN().isEmpty());
+
+        QVERIFY(addDescription(browser, log, QStringLiteral("by admin")));
+        const QString line = QStringLiteral("|  cn=admin,dc=example,dc=com |  Added : LDAPAttribute: "
+                                            "{type='description', value='by admin'} to Entry ")
+                             + SlapdFixture::userDn();
+        QTRY_VERIFY2(messages->toPlainText().contains(line), qPrintable(messages->toPlainText()));
+        QVERIFY(!messages->toPlainText().contains(QStringLiteral("Anonymous |  Added")));
+        log->waitForBackgroundWork();
+        QVERIFY(!log->getFileName().isEmpty());
+        QVERIFY2(fileText(log->getFileName()).contains(line), qPrintable(fileText(log->getFileName())));
+
+        // A bind the server refuses leaves the session anonymous, and the tab says so.
+        test::whenShown<messagebox::ui::ErrorDialog>([](messagebox::ui::ErrorDialog *e) { test::click(e, "OK"); });
+        rebind(browser, window.get(), SlapdFixture::rootDn(), QStringLiteral("wrong"));
+        QVERIFY(!browser->getConn()->isBound());
+        QCOMPARE(window->middleLeft()->text(), QStringLiteral("Anonymous"));
+        QCOMPARE(log->getBindDN(), QString());
+        const QString anonymousError = QStringLiteral("|  Anonymous |  Error: ");
+        const qsizetype before = messages->toPlainText().count(anonymousError);
+        QVERIFY(!addDescription(browser, log, QStringLiteral("after the refusal")));
+        QTRY_COMPARE(messages->toPlainText().count(anonymousError), before + 1);
+
+        window->closeAllConnections();
+    }
+};
+
+QTEST_MAIN(tst_SessionIdentity)
+#include "tst_SessionIdentity.moc"
