@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -560,6 +561,55 @@ private Q_SLOTS:
         messagebox::NewNamePrompt::Question question;
         QCOMPARE(messagebox::OverwritePrompt::current()->askOverwrite(QStringLiteral("q")), messagebox::OverwritePrompt::OverwriteAnswer::Cancel);
         QCOMPARE(messagebox::NewNamePrompt::current()->askNewName(question), messagebox::NewNamePrompt::NewNameAnswer::Cancel);
+    }
+
+    // A prompt whose parent window deletes itself while the prompt is open (a progress window
+    // closing when its job ends) goes with it: the call returns its "no answer" value and
+    // nothing is freed twice (a prompt made on the stack was destroyed a second time).
+    void promptSurvivesItsParentGoing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"notify", "ask", "showError", "askErrorOrAbort", "askOverwrite",
+                                 "askNewName", "showReconnect"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void promptSurvivesItsParentGoing()
+    {
+        QFETCH(QString, kind);
+        DialogInteraction interaction;
+        auto *window = new QWidget;
+        window->setWindowTitle(QStringLiteral("Copying entries"));
+        window->show();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QPointer<QWidget> watched(window);
+        // Once the prompt is up, its parent deletes itself, as a progress window does.
+        whenShown<QDialog>([&](QDialog *prompt) {
+            QCOMPARE(prompt->parentWidget(), window);
+            window->deleteLater();
+        });
+        const Status status(Status::ERROR, QStringLiteral("ombrel"), 1, QStringLiteral("Refused"));
+        if (kind == QLatin1String("notify"))
+            interaction.notify(Messages::Severity::Error, QStringLiteral("Copy Error"), QStringLiteral("Refused"));
+        else if (kind == QLatin1String("ask"))
+            QCOMPARE(interaction.ask(QStringLiteral("Move"), QStringLiteral("Go on?"), {QStringLiteral("Continue")}), -1);
+        else if (kind == QLatin1String("showError"))
+            interaction.showError(QStringLiteral("Copy Error"), QStringLiteral("Refused"), status);
+        else if (kind == QLatin1String("askErrorOrAbort"))
+            interaction.askErrorOrAbort(QStringLiteral("Copy Error"), QStringLiteral("Refused"), status);
+        else if (kind == QLatin1String("askOverwrite"))
+            QCOMPARE(interaction.askOverwrite(QStringLiteral("cn=a already exists, Overwrite?")),
+                     OverwritePrompt::OverwriteAnswer::Cancel);
+        else if (kind == QLatin1String("askNewName")) {
+            NewNamePrompt::Question question{.labelText = QStringLiteral("DN Conflict"), .textString = QStringLiteral("a"),
+                                             .firstPart = QStringLiteral("cn"), .parentDn = QStringLiteral("dc=example,dc=com"),
+                                             .beforeDn = QStringLiteral("cn=a,dc=example,dc=com"),
+                                             .cancelAllButtonString = QStringLiteral("Cancel Copy"), .newDn = {}};
+            QCOMPARE(interaction.askNewName(question), NewNamePrompt::NewNameAnswer::Cancel);
+        } else
+            interaction.showReconnect();
+        QTRY_VERIFY(watched.isNull());
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ombrel::messagebox::ui {
@@ -35,10 +36,24 @@ QMessageBox::Icon iconOf(Messages::Severity severity)
     return QMessageBox::Critical;
 }
 
+// Every prompt is made on the heap and watched: its parent is the window in front, which can
+// be a progress window that deletes itself when its job ends while the prompt is still open
+// (its own event loop runs the deferred delete). The parent then deletes the prompt with its
+// children; a prompt on the stack would be destroyed a second time when its scope ends.
+template <typename Dialog, typename Read>
+auto runPrompt(Dialog *made, Read read)
+{
+    const QPointer<Dialog> dialog(made);
+    const int code = dialog->exec();
+    auto answer = read(dialog.data(), code);
+    delete dialog.data();
+    return answer;
+}
+
 void showMessage(Messages::Severity severity, const QString &title, const QString &text)
 {
-    QMessageBox box(iconOf(severity), title, text, QMessageBox::Ok, DialogInteraction::activeShell());
-    box.exec();
+    runPrompt(new QMessageBox(iconOf(severity), title, text, QMessageBox::Ok, DialogInteraction::activeShell()),
+              [](QMessageBox *, int code) { return code; });
 }
 
 // Opens the dialog now on the UI thread, or posts it there from a worker.
@@ -92,12 +107,14 @@ void DialogInteraction::notifyLater(Severity severity, const QString &title, con
 int DialogInteraction::ask(const QString &title, const QString &text, const QStringList &buttons)
 {
     return util::callOnUi(application(), [=] {
-               QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, activeShell());
+               auto *box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, activeShell());
                QList<QAbstractButton *> added;
                for (const QString &label : buttons)
-                   added.append(box.addButton(label, QMessageBox::ActionRole));
-               box.exec();
-               return int(added.indexOf(box.clickedButton()));
+                   added.append(box->addButton(label, QMessageBox::ActionRole));
+               // Closed with its parent: no button was chosen.
+               return runPrompt(box, [&added](QMessageBox *alive, int) {
+                   return alive ? int(added.indexOf(alive->clickedButton())) : -1;
+               });
            })
         .value_or(-1);
 }
@@ -121,17 +138,16 @@ ErrorReport::ErrorAnswer DialogInteraction::askErrorOrAbort(const QString &title
 void DialogInteraction::showReconnect()
 {
     showOrPost([reconnect = reconnectAction()] {
-        ReconnectDialog dialog(activeShell(), reconnect);
-        dialog.exec();
+        runPrompt(new ReconnectDialog(activeShell(), reconnect), [](ReconnectDialog *, int code) { return code; });
     });
 }
 
 OverwritePrompt::OverwriteAnswer DialogInteraction::askOverwrite(const QString &question)
 {
     const auto code = util::callOnUi(application(), [=] {
-        FileExistsDialog dialog(activeShell());
-        dialog.setLabelText(question);
-        return dialog.exec();
+        auto *dialog = new FileExistsDialog(activeShell());
+        dialog->setLabelText(question);
+        return runPrompt(dialog, [](FileExistsDialog *, int code) { return code; });
     });
     return code ? OverwriteAnswer(*code) : OverwriteAnswer::Cancel;
 }
@@ -139,16 +155,19 @@ OverwritePrompt::OverwriteAnswer DialogInteraction::askOverwrite(const QString &
 NewNamePrompt::NewNameAnswer DialogInteraction::askNewName(NewNamePrompt::Question &question)
 {
     const auto code = util::callOnUi(application(), [&question] {
-        SameFileDialog dialog(activeShell(), question.cancelAllButtonString);
-        dialog.setLabelText(question.labelText);
-        dialog.setTextString(question.textString);
-        dialog.setFirstPart(question.firstPart);
-        dialog.setParentDn(question.parentDn);
-        dialog.setBeforeDn(question.beforeDn);
-        const int answer = dialog.exec();
-        question.textString = dialog.getTextString();
-        question.newDn = dialog.getPreviewString();
-        return answer;
+        auto *dialog = new SameFileDialog(activeShell(), question.cancelAllButtonString);
+        dialog->setLabelText(question.labelText);
+        dialog->setTextString(question.textString);
+        dialog->setFirstPart(question.firstPart);
+        dialog->setParentDn(question.parentDn);
+        dialog->setBeforeDn(question.beforeDn);
+        return runPrompt(dialog, [&question](SameFileDialog *alive, int code) {
+            if (!alive)
+                return int(NewNameAnswer::Cancel);
+            question.textString = alive->getTextString();
+            question.newDn = alive->getPreviewString();
+            return code;
+        });
     });
     return code ? NewNameAnswer(*code) : NewNameAnswer::Cancel;
 }

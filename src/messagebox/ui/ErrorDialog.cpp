@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -67,8 +68,12 @@ ErrorDialog::ErrorDialog(QWidget *parent, const std::optional<QString> &title,
 int ErrorDialog::openError(QWidget *parent, const std::optional<QString> &title,
                            const std::optional<QString> &message, const Status &status, int displayMask)
 {
-    ErrorDialog dialog(parent, title, message, status, displayMask);
-    return dialog.exec();
+    // On the heap and watched: a parent that deletes itself while the box is open (a progress
+    // window whose job ended) deletes the box with it, which a box on the stack would not survive.
+    const QPointer<ErrorDialog> dialog(new ErrorDialog(parent, title, message, status, displayMask));
+    const int code = dialog->exec();
+    delete dialog.data();
+    return code;
 }
 
 bool ErrorDialog::shouldDisplay(const Status &status, int mask)

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 
 namespace ombrel::messagebox::ui {
@@ -36,12 +37,15 @@ ReconnectDialog::ReconnectDialog(QWidget *parent, std::function<void()> reconnec
 int ReconnectDialog::exec()
 {
     // Not modal, yet the caller waits: a local event loop runs until the window closes.
+    // A parent that deletes itself meanwhile takes the window with it: the loop ends then too.
     QEventLoop loop;
+    const QPointer<ReconnectDialog> self(this);
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     setReturnCode(CANCEL);
     show();
     loop.exec(QEventLoop::DialogExec);
-    return getReturnCode();
+    return self ? getReturnCode() : CANCEL;
 }
 
 void ReconnectDialog::buttonPressed(int id)
