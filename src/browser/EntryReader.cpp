@@ -83,6 +83,11 @@ void EntryReader::fillValue(OmbrelAttribute &row, const QString &editorName, con
             text = QStringLiteral("FALSE");
         row.setValue(text);
         row.setBinaryValue(raw);
+    } else if (!raw.isValidUtf8()) {
+        // Bytes that are no text (an octet string without a byte editor) keep their bytes:
+        // decoded, they would come back as other bytes. The table edits them in the hex dialog.
+        row.setValue(binary);
+        row.setBinaryValue(raw);
     } else {
         const QString text = QString::fromUtf8(raw);
         row.setValue(text);

@@ -53,4 +53,16 @@ std::optional<qint32> NumberText::toInt32(const QString &text)
     return qint32(*wide);
 }
 
+bool NumberText::isInteger(const QString &text)
+{
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (start >= text.size())
+        return false;
+    for (qsizetype at = start; at < text.size(); ++at) {
+        if (text.at(at) < QLatin1Char('0') || text.at(at) > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace ombrel::valueeditor

@@ -14,6 +14,9 @@ class NumberText
 public:
     static std::optional<qint32> toInt32(const QString &text);
     static std::optional<qint64> toInt64(const QString &text);
+    // Whether the text is a decimal integer of any size (the directory's INTEGER syntax has
+    // no size limit): digits with an optional leading minus sign and nothing else.
+    static bool isInteger(const QString &text);
 };
 
 } // namespace ombrel::valueeditor

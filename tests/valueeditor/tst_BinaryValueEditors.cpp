@@ -17,10 +17,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QListView>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace ombrel;
 using browser::OmbrelAttribute;
@@ -48,6 +54,28 @@ template <typename T> T *child(QWidget *w, const char *name)
 }
 
 const QByteArray kGuid = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
+
+// A file is read on a worker: the dialog's buttons other than Cancel wait for it.
+void waitForLoad(messagebox::ui::DialogBase *d)
+{
+    auto *hex = qobject_cast<HexDialog *>(d);
+    QVERIFY(hex);
+    QTRY_VERIFY(!hex->isLoading());
+}
+
+// Answers questions with a set button index and keeps them as "title: text [buttons]".
+class AnsweringMessages : public messagebox::Messages
+{
+public:
+    int answer = -1;
+    QStringList questions;
+    int ask(const QString &title, const QString &text, const QStringList &buttons) override
+    {
+        questions << title + QStringLiteral(": ") + text + QStringLiteral(" [") + buttons.join(QLatin1Char('/'))
+                         + QLatin1Char(']');
+        return answer;
+    }
+};
 
 } // namespace
 
@@ -177,11 +205,12 @@ private Q_SLOTS:
         auto outcome = test::editValue(QStringLiteral("File/Hex Dialog"), rowOf("audio", QByteArray("old")),
                                        {"click:Load From File.."}, "OK", &failures,
                                        [&](messagebox::ui::DialogBase *d) {
-                                           dumpSeen = child<QPlainTextEdit>(d, "hexText")->toPlainText();
+                                           waitForLoad(d);
+                                           dumpSeen = qobject_cast<HexDialog *>(d)->dumpText();
                                        });
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         QCOMPARE(outcome.title, QStringLiteral("File/Hex Dialog"));
-        QCOMPARE(dumpSeen, HexDialog::toFormattedHex("ABC").replace("\r\n", "\n"));
+        QCOMPARE(dumpSeen, HexDialog::toFormattedHex("ABC").chopped(2));
         QCOMPARE(asRow(outcome.value).binaryValue, std::optional<QByteArray>("ABC"));
 
         outcome = test::editValue(QStringLiteral("File/Hex Dialog"), rowOf("audio", QByteArray("old")),
@@ -202,9 +231,80 @@ private Q_SLOTS:
         QVERIFY(interaction->notes().first().text.startsWith("Can't write to file " + chosenFile));
         chosenFile = dir.filePath(QStringLiteral("missing.bin"));
         outcome = test::editValue(QStringLiteral("File/Hex Dialog"), rowOf("audio", QByteArray("old")),
-                                  {"click:Load From File.."}, "OK", &failures);
+                                  {"click:Load From File.."}, "OK", &failures, waitForLoad);
         QVERIFY(interaction->notes().last().text.startsWith("Can't read file " + chosenFile));
         QCOMPARE(asRow(outcome.value).binaryValue, std::optional<QByteArray>("old"));
+    }
+
+    // Reading a file never holds up the window: while the read waits for its data the dialog
+    // goes on handling events. The 6 MB then show row by row, each row as in the whole dump.
+    void loadLeavesTheWindowFree()
+    {
+        const QString fifo = dir.filePath(QStringLiteral("slow.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        chosenFile = fifo;
+        QByteArray payload(6 * 1024 * 1024, '\0');
+        for (qsizetype i = 0; i < payload.size(); ++i)
+            payload[i] = char((i * 7) ^ (i >> 11));
+        HexDialog dialog(nullptr, QByteArray("old"));
+        dialog.show();
+        // The writer holds its data back until the window has handled an event during the
+        // load; a window that never does ends the wait at a safety limit, and the test fails.
+        std::atomic<bool> windowHandledEvent{false};
+        std::thread writer([&] {
+            QFile out(fifo);
+            if (!out.open(QIODevice::WriteOnly))
+                return;
+            QDeadlineTimer limit(20000);
+            while (!windowHandledEvent && !limit.hasExpired())
+                QThread::msleep(5);
+            out.write(payload);
+        });
+        bool stillLoading = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            stillLoading = dialog.isLoading() && dialog.currentData() == std::optional<QByteArray>("old");
+            windowHandledEvent = true;
+        });
+        dialog.getButton(HexDialog::LOAD_BUTTON_ID)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(windowHandledEvent, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isLoading(), 30000);
+        writer.join();
+        QVERIFY(stillLoading);
+        QCOMPARE(dialog.currentData(), std::optional<QByteArray>(payload));
+        QAbstractItemModel *rows = dialog.hexText()->model();
+        QCOMPARE(rows->rowCount(), 6 * 1024 * 1024 / 16);
+        for (int row : {0, 1000, rows->rowCount() - 1})
+            QCOMPARE(rows->index(row, 0).data().toString(), BinaryValueTexts::formattedHexLine(payload, row));
+        QVERIFY(dialog.getButton(HexDialog::OK)->isEnabled());
+    }
+
+    // A file over 16 MB is loaded only after a question that names its size.
+    void largeFileAsksFirst()
+    {
+        const QString big = dir.filePath(QStringLiteral("big.bin"));
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(HexDialog::LARGE_FILE_BYTES + 1));
+        f.close();
+        auto messages = std::make_shared<AnsweringMessages>();
+        messagebox::Messages::setCurrent(messages);
+        chosenFile = big;
+        HexDialog dialog(nullptr, QByteArray("old"));
+        messages->answer = 1;
+        dialog.getButton(HexDialog::LOAD_BUTTON_ID)->click();
+        QCOMPARE(messages->questions,
+                 QStringList{"Load Data: The file " + big
+                             + " is 16 MB (16777217 bytes). Loading and showing a file this large takes a while. "
+                               "Load it? [Yes/No]"});
+        QVERIFY(!dialog.isLoading());
+        QCOMPARE(dialog.currentData(), std::optional<QByteArray>("old"));
+        messages->answer = 0;
+        dialog.getButton(HexDialog::LOAD_BUTTON_ID)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isLoading(), 30000);
+        QCOMPARE(qint64(dialog.currentData()->size()), HexDialog::LARGE_FILE_BYTES + 1);
+        QCOMPARE(dialog.hexText()->model()->rowCount(), int(HexDialog::LARGE_FILE_BYTES / 16 + 1));
+        QCOMPARE(messages->questions.size(), 2);
+        messagebox::Messages::setCurrent(nullptr);
     }
 
     void guidDialogFormsAndClear()
@@ -247,6 +347,7 @@ private Q_SLOTS:
         QString sddl;
         auto outcome = test::editValue(QStringLiteral("AD SID Editor"), rowOf("objectSid", std::nullopt),
                                        {"click:Load From File.."}, "OK", &failures, [&](messagebox::ui::DialogBase *d) {
+                                           waitForLoad(d);
                                            sddl = qobject_cast<SidHexDialog *>(d)->text()->text();
                                        });
         QCOMPARE(outcome.title, QStringLiteral("SID Dialog"));

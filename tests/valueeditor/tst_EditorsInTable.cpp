@@ -18,7 +18,10 @@
 #include "ldap/LDAPAttribute.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "messagebox/ui/DialogBase.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "valueeditor/DateTimeValues.h"
@@ -26,17 +29,25 @@
 #include "valueeditor/ui/CDateTimeDialog.h"
 #include "valueeditor/ui/DNDialog.h"
 #include "valueeditor/ui/DialogCellEditor.h"
+#include "valueeditor/ui/HexDialog.h"
 #include "valueeditor/ui/IntegerDialog.h"
 #include "valueeditor/ui/Nano100NumberDialog.h"
 #include "valueeditor/ui/PasswordDialog.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace ombrel;
 using browser::OmbrelBrowser;
@@ -72,18 +83,53 @@ const QByteArray kSchema =
     "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
     "attributetype ( 2.25.99.9 NAME 'accountExpires' EQUALITY integerMatch "
     "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.10 NAME 'ombrelBig' EQUALITY integerMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 "
+    "SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.11 NAME 'ombrelBlob' EQUALITY octetStringMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.40 )\n"
+    "attributetype ( 2.25.99.12 NAME 'objectSid' EQUALITY octetStringMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.40 "
+    "SINGLE-VALUE )\n"
+    "attributetype ( 2.25.99.13 NAME 'objectGUID' EQUALITY octetStringMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.40 "
+    "SINGLE-VALUE )\n"
     "objectclass ( 2.25.99.20 NAME 'ombrelEditable' SUP top AUXILIARY MAY ( ombrelFlag $ ombrelWhen $ "
     "ombrelCount $ sambaAcctFlags $ sambaPwdLastSet $ userAccountControl $ groupType $ maxPwdAge $ "
-    "accountExpires ) )\n";
+    "accountExpires $ ombrelBig $ ombrelBlob $ objectSid $ objectGUID ) )\n";
+
+// Values that are no UTF-8 text: an octet string without an editor of its own, and audio.
+const QByteArray kBlobA = QByteArray::fromHex("0001ffff");
+const QByteArray kBlobB = QByteArray::fromHex("0002fefe");
+const QByteArray kAudioA = QByteArray::fromHex("0001ff");
+const QByteArray kAudioB = QByteArray::fromHex("0002fe");
+const QByteArray kSid = QByteArray::fromHex("01020000000000052000000020020000");
+const QByteArray kGuid = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+
+// A small JPEG of one colour.
+QByteArray photo(Qt::GlobalColor colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return out;
+}
 
 QByteArray data()
 {
+    const auto binary = [](const char *name, const QByteArray &bytes) {
+        return QByteArray(name) + ":: " + bytes.toBase64() + "\n";
+    };
     return SlapdFixture::smallTree() + "dn: " + kEntry.toUtf8()
            + "\nobjectClass: inetOrgPerson\nobjectClass: ombrelEditable\nuid: edit\ncn: Edit Me\nsn: Me\n"
              "userPassword: old-secret\ndescription: before\nmanager: cn=Smith\\, John,ou=People,dc=example,dc=com\n"
              "ombrelFlag: TRUE\nombrelWhen: 20240115103000Z\nombrelCount: 42\n"
              "sambaAcctFlags: [UX         ]\nsambaPwdLastSet: 1700000000\nuserAccountControl: 512\n"
-             "groupType: -2147483646\nmaxPwdAge: -36288000000000\naccountExpires: 133000000000000000\n\n";
+             "groupType: -2147483646\nmaxPwdAge: -36288000000000\naccountExpires: 133000000000000000\n"
+             "ombrelBig: 99999999999\n"
+           + binary("ombrelBlob", kBlobA) + binary("ombrelBlob", kBlobB) + binary("audio", kAudioA)
+           + binary("audio", kAudioB) + binary("objectSid", kSid) + binary("objectGUID", kGuid)
+           + binary("jpegPhoto", photo(Qt::red)) + binary("jpegPhoto", photo(Qt::blue)) + "\n";
 }
 
 } // namespace
@@ -97,6 +143,8 @@ class tst_EditorsInTable : public QObject
     std::shared_ptr<ldap::LDAPConnection> conn;
     std::shared_ptr<OmbrelBrowser> browser;
     std::unique_ptr<OmbrelBrowserView> view;
+    QTemporaryDir files;
+    QString chosenFile;
 
     QString valueOf(const QString &attribute)
     {
@@ -106,6 +154,49 @@ class tst_EditorsInTable : public QObject
     }
 
     AttributeTableView *table() const { return view->attributeTable(); }
+
+    // The stored values of an attribute, sorted.
+    QList<QByteArray> bytesOf(const QString &attribute)
+    {
+        const ldap::LDAPEntry entry = conn->read(kEntry, {attribute});
+        const ldap::LDAPAttribute *a = entry.getAttribute(attribute);
+        QList<QByteArray> values = a ? a->getByteValueArray() : QList<QByteArray>();
+        std::sort(values.begin(), values.end());
+        return values;
+    }
+
+    // The view row of the attribute's value with these bytes (any value when none given).
+    int rowWithBytes(const QString &attribute, const std::optional<QByteArray> &bytes = std::nullopt)
+    {
+        for (int r = 0; r < table()->model()->rowCount(); ++r) {
+            const browser::OmbrelAttribute &row = table()->rowAt(r);
+            if (row.getAttribute().compare(attribute, Qt::CaseInsensitive) == 0
+                && (!bytes || row.getBinaryValue() == bytes))
+                return r;
+        }
+        return -1;
+    }
+
+    // Runs the menu's "Edit" on a view row; the dialog cell editor that opened, or nullptr.
+    valueeditor::ui::DialogCellEditor *editRow(int r)
+    {
+        if (r < 0)
+            return nullptr;
+        table()->selectViewRows({r}, true);
+        table()->findChild<AttributeTableMenu *>()->action(QStringLiteral("Edit"))->trigger();
+        return table()->isEditing() ? table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>() : nullptr;
+    }
+
+    // Modification runs in progress: their window shows while they run.
+    static int runningModifications()
+    {
+        int running = 0;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<progressmonitor::EntryOperationWindow *>(w) && w->isVisible())
+                ++running;
+        }
+        return running;
+    }
 
     bool load()
     {
@@ -146,6 +237,8 @@ private Q_SLOTS:
         QString error;
         if (!slapd.start(options, &error))
             QSKIP(qPrintable(error));
+        QVERIFY(files.isValid());
+        valueeditor::ui::HexDialog::setFileChooser([this](QWidget *, const QString &, bool) { return chosenFile; });
         conn = std::make_shared<ldap::LDAPConnection>();
         conn->connect(SlapdFixture::host(), slapd.port());
         conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
@@ -313,36 +406,167 @@ private Q_SLOTS:
                                   20000);
     }
 
-    // The password cell describes the stored value; a new SSHA value chosen in its dialog is
-    // written as bytes and the entry binds with the new password.
+    // The password cell describes the stored value; a new value chosen in its dialog is written
+    // as bytes and the entry binds with the new password (crypt keyed from the UTF-8 bytes, as
+    // the server's crypt(3) keys it).
+    void passwordWrittenThenBinds_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("SSHA") << "SSHA" << "n3w-secret" << "{ssha}" << "SSHA hashed password";
+        QTest::newRow("CRYPT beyond ASCII") << "CRYPT" << "Päss-wört€9" << "{crypt}" << "CRYPT hashed password";
+    }
     void passwordWrittenThenBinds()
     {
+        QFETCH(QString, scheme);
+        QFETCH(QString, password);
+        QFETCH(QString, head);
+        QFETCH(QString, shown);
         QVERIFY(load());
         QVERIFY(editRowOf(QStringLiteral("userPassword")));
-        QCOMPARE(table()->selectedRows().first().getValue(), std::optional(QStringLiteral("Plain text password")));
         auto *cell = table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>();
         QVERIFY(cell);
-        test::whenShown<DialogBase>([](DialogBase *dialog) {
+        test::whenShown<DialogBase>([&](DialogBase *dialog) {
             auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabFolder"));
             for (int i = 0; tabs && i < tabs->count(); ++i) {
                 if (tabs->tabText(i) == QLatin1String("New Password"))
                     tabs->setCurrentIndex(i);
             }
-            dialog->findChild<QComboBox *>(QStringLiteral("newPasswordHashMethodComboViewer"))
-                ->setCurrentText(QStringLiteral("SSHA"));
-            dialog->findChild<QLineEdit *>(QStringLiteral("newPasswordText"))->setText(QStringLiteral("n3w-secret"));
+            dialog->findChild<QComboBox *>(QStringLiteral("newPasswordHashMethodComboViewer"))->setCurrentText(scheme);
+            dialog->findChild<QLineEdit *>(QStringLiteral("newPasswordText"))->setText(password);
             dialog->getButton(valueeditor::ui::PasswordDialog::OK)->click();
         });
         cell->button()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(valueOf(QStringLiteral("userPassword")).startsWith(QLatin1String("{ssha}")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(QStringLiteral("userPassword")).startsWith(head), 20000);
         ldap::LDAPConnection user;
         user.connect(SlapdFixture::host(), slapd.port());
-        user.bind(3, kEntry, QByteArray("n3w-secret"));
+        try {
+            user.bind(3, kEntry, password.toUtf8());
+        } catch (const ldap::LDAPException &e) {
+            QFAIL(qPrintable(QStringLiteral("bind with the new password: ") + e.what()));
+        }
         QVERIFY(user.isConnected());
         QTRY_VERIFY_WITH_TIMEOUT(!table()->selectedRows().isEmpty()
-                                     && table()->selectedRows().first().getValue()
-                                            == std::optional(QStringLiteral("SSHA hashed password")),
+                                     && table()->selectedRows().first().getValue() == std::optional(shown),
                                  20000);
+    }
+
+    // An INTEGER value beyond the spin box opens as its text in a field that keeps it, and OK
+    // without a change writes nothing.
+    void integerBeyondTheSpinBoxKept()
+    {
+        QVERIFY(load());
+        auto *cell = editRow(rowWithBytes(QStringLiteral("ombrelBig")));
+        QVERIFY(cell);
+        QString shown;
+        bool spinBox = true;
+        test::whenShown<valueeditor::ui::IntegerDialog>([&](valueeditor::ui::IntegerDialog *dialog) {
+            spinBox = dialog->spinner() != nullptr;
+            if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("numberText")))
+                shown = field->text();
+            test::click(dialog, QStringLiteral("OK"));
+        });
+        const int before = runningModifications();
+        cell->button()->click();
+        QCOMPARE(runningModifications(), before);
+        QVERIFY(!spinBox);
+        QCOMPARE(shown, QStringLiteral("99999999999"));
+        QCOMPARE(valueOf(QStringLiteral("ombrelBig")), QStringLiteral("99999999999"));
+    }
+
+    // Bytes that are no UTF-8 text open in the hex dialog, also where the attribute's editor
+    // is the text editor; a file loaded there replaces exactly the edited value, by its bytes.
+    void binaryValueEditedAsBytes()
+    {
+        QVERIFY(load());
+        const int r = rowWithBytes(QStringLiteral("ombrelBlob"), kBlobA);
+        QVERIFY(r >= 0);
+        QCOMPARE(table()->rowAt(r).getValue(), std::optional(QStringLiteral("{Binary Data}")));
+        auto *cell = editRow(r);
+        QVERIFY2(cell, "the value did not open in a dialog cell");
+        const QByteArray fresh = QByteArray::fromHex("0003fffdfc");
+        QFile file(files.filePath(QStringLiteral("blob.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fresh);
+        file.close();
+        chosenFile = file.fileName();
+        QString title;
+        QString dump;
+        test::whenShown<valueeditor::ui::HexDialog>([&](valueeditor::ui::HexDialog *dialog) {
+            title = dialog->windowTitle();
+            dump = dialog->dumpText();
+            test::click(dialog, QStringLiteral("Load From File.."));
+            QTRY_VERIFY(!dialog->isLoading());
+            test::click(dialog, QStringLiteral("OK"));
+        });
+        cell->button()->click();
+        QCOMPARE(title, QStringLiteral("File/Hex Dialog"));
+        QCOMPARE(dump, valueeditor::ui::HexDialog::toFormattedHex(kBlobA).chopped(2));
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(QStringLiteral("ombrelBlob")), (QList<QByteArray>{kBlobB, fresh}), 20000);
+    }
+
+    // jpegPhoto has no equality rule: replacing one of its two values is one REPLACE with the
+    // whole new list (a DELETE of the old value would be refused).
+    void valueWithoutEqualityRuleReplaced()
+    {
+        QVERIFY(load());
+        auto *cell = editRow(rowWithBytes(QStringLiteral("jpegPhoto"), photo(Qt::red)));
+        QVERIFY(cell);
+        const QByteArray fresh = photo(Qt::green);
+        QFile file(files.filePath(QStringLiteral("green.jpg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fresh);
+        file.close();
+        test::whenShown<DialogBase>([&](DialogBase *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("newImageFilenameText"))->setText(file.fileName());
+            test::click(dialog, QStringLiteral("OK"));
+        });
+        cell->button()->click();
+        QList<QByteArray> expected{photo(Qt::blue), fresh};
+        std::sort(expected.begin(), expected.end());
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(QStringLiteral("jpegPhoto")), expected, 20000);
+        QVERIFY2(interaction->notes().isEmpty(), qPrintable(interaction->told().join('\n')));
+    }
+
+    // "Clear" then OK in the hex, SID and GUID dialogs removes the value the way "Delete This
+    // Value" does, after its question.
+    void clearThenOkRemovesTheValue_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QList<QByteArray>>("kept");
+        QTest::newRow("file, one of two") << "audio" << kAudioA << "File/Hex Dialog" << QList<QByteArray>{kAudioB};
+        QTest::newRow("SID") << "objectSid" << kSid << "SID Dialog" << QList<QByteArray>{};
+        QTest::newRow("GUID") << "objectGUID" << kGuid << "GUID Dialog" << QList<QByteArray>{};
+    }
+    void clearThenOkRemovesTheValue()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, title);
+        QFETCH(QList<QByteArray>, kept);
+        QVERIFY(load());
+        auto *cell = editRow(rowWithBytes(attribute, value));
+        QVERIFY(cell);
+        QString shownTitle;
+        QString question;
+        test::whenShown<valueeditor::ui::HexDialog>([&](valueeditor::ui::HexDialog *dialog) {
+            shownTitle = dialog->windowTitle();
+            test::click(dialog, QStringLiteral("Clear"));
+            test::whenShown<messagebox::ui::CopyCutDeleteConfirmDialog>(
+                [&](messagebox::ui::CopyCutDeleteConfirmDialog *confirm) {
+                    question = confirm->findChild<QLabel *>(QStringLiteral("message"))->text();
+                    test::click(confirm, QStringLiteral("Yes"));
+                });
+            test::click(dialog, QStringLiteral("OK"));
+        });
+        cell->button()->click();
+        QCOMPARE(shownTitle, title);
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(attribute), kept, 20000);
+        QCOMPARE(question, messagebox::ui::CopyCutDeleteConfirmDialog::deleteAttributeQuestion);
     }
 
     // Cancel in a dialog, and an unchanged value, send nothing.

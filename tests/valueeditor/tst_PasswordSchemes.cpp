@@ -95,27 +95,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QStringList>("extra");
-        QTest::newRow("SSHA") << "{SSHA}" << QStringList();
-        QTest::newRow("SHA") << "{SHA}" << QStringList();
-        QTest::newRow("MD5") << "{MD5}" << QStringList();
-        QTest::newRow("SMD5") << "{SMD5}" << QStringList();
-        QTest::newRow("CRYPT DES") << "{CRYPT}" << QStringList();
-        QTest::newRow("CRYPT sha512") << "{CRYPT}" << QStringList{"-c", "$6$%.8s"};
-        QTest::newRow("CRYPT md5") << "{CRYPT}" << QStringList{"-c", "$1$%.8s"};
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("SSHA") << "{SSHA}" << QStringList() << "secret";
+        QTest::newRow("SHA") << "{SHA}" << QStringList() << "secret";
+        QTest::newRow("MD5") << "{MD5}" << QStringList() << "secret";
+        QTest::newRow("SMD5") << "{SMD5}" << QStringList() << "secret";
+        QTest::newRow("CRYPT DES") << "{CRYPT}" << QStringList() << "secret";
+        QTest::newRow("CRYPT sha512") << "{CRYPT}" << QStringList{"-c", "$6$%.8s"} << "secret";
+        QTest::newRow("CRYPT md5") << "{CRYPT}" << QStringList{"-c", "$1$%.8s"} << "secret";
+        // Over 8 characters slappasswd's default setting gives crypt(3)'s 24-character form,
+        // in which the characters after the eighth count too.
+        QTest::newRow("CRYPT DES, long password") << "{CRYPT}" << QStringList() << "Päss-wört€9";
     }
     void slappasswdValuesVerify()
     {
         QFETCH(QString, scheme);
         QFETCH(QStringList, extra);
+        QFETCH(QString, secret);
         if (slappasswd().isEmpty())
             QSKIP("slappasswd is not installed");
-        const QString stored = slappasswdHash(scheme, QStringLiteral("secret"), extra);
+        const QString stored = slappasswdHash(scheme, secret, extra);
         QVERIFY2(stored.startsWith(scheme), qPrintable(stored));
         const Password password(stored);
         QVERIFY(!password.isUnsupportedHashMethod());
         QVERIFY(!password.isInvalidHashValue());
-        QVERIFY(password.verify(QStringLiteral("secret")));
-        QVERIFY(!password.verify(QStringLiteral("Secret")));
+        QVERIFY(password.verify(secret));
+        QVERIFY(!password.verify(secret.toUpper()));
+        QVERIFY(!password.verify(secret.chopped(1)));
         QVERIFY(!password.verify(std::nullopt));
         const QString lowerHead = scheme.toLower();
         QCOMPARE(password.toString(), lowerHead + stored.mid(scheme.size()));
@@ -252,7 +258,8 @@ private Q_SLOTS:
         }
     }
 
-    // Our DES crypt against the system's crypt(3) for ASCII passwords and salts.
+    // Our DES crypt against the system's crypt(3), which takes the password's UTF-8 bytes as
+    // the directory server does: a value we write must bind.
     void cryptMatchesSystemCrypt_data()
     {
         QTest::addColumn<QString>("password");
@@ -262,6 +269,10 @@ private Q_SLOTS:
         QTest::newRow("eight") << "12345678" << "zZ";
         QTest::newRow("long") << "a much longer password" << "./";
         QTest::newRow("symbols") << "p@ss w0rd!~" << "9A";
+        QTest::newRow("umlauts and euro") << "Päss-wört€9" << "ab";
+        QTest::newRow("Latin-1 letters") << "ÿéàç" << "zz";
+        QTest::newRow("cut inside a character") << "abcdefg€" << "x.";
+        QTest::newRow("beyond the BMP") << "pw\U0001F600" << "Qq";
     }
     void cryptMatchesSystemCrypt()
     {
@@ -272,12 +283,13 @@ private Q_SLOTS:
         CryptFn crypt = systemCrypt();
         if (!crypt)
             QSKIP("the system crypt(3) library is not available");
-        QCOMPARE(ours, QString::fromLatin1(crypt(password.toLatin1().constData(), salt.toLatin1().constData())));
+        QCOMPARE(ours, QString::fromLatin1(crypt(password.toUtf8().constData(), salt.toLatin1().constData())));
     }
 
     void cryptEdges()
     {
         QCOMPARE(UnixCrypt::crypt(QString("secret"), QString("ab")), QStringLiteral("abNANd1rDfiNc"));
+        QCOMPARE(UnixCrypt::crypt(QStringLiteral("Päss-wört€9"), QString("ab")), QStringLiteral("abZlTvtIAUfeU"));
         QCOMPARE(UnixCrypt::crypt(std::nullopt, QString("ab")), QStringLiteral("*"));
         QCOMPARE(UnixCrypt::crypt(QString("secret"), std::nullopt), QStringLiteral("*"));
         QVERIFY(UnixCrypt::crypt(QString("secret"), QString("a")).startsWith(QLatin1String("a.")));

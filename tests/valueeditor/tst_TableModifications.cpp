@@ -9,6 +9,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
+#include "ldap/LDAPSchema.h"
 #include "valueeditor/AttributeModifications.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/LdapModificationProgress.h"
@@ -17,6 +18,8 @@
 #include "valueeditor/common/Password.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -185,7 +188,8 @@ private Q_SLOTS:
                                              row("description", "only"),
                                              row("objectclass", "extensibleObject", true)};
         const valueeditor::DeletePlan plan = AttributeModifications::forDelete(
-            rows, [](const QString &name) { return name == QLatin1String("objectGUID"); });
+            rows, {.isByteEditorRow = [](const OmbrelAttribute &r) { return r.attribute == QLatin1String("objectGUID"); },
+                   .valuesWithoutEquality = {}});
         QCOMPARE(plan.tableOnlyRows, QList<int>{0});
         QCOMPARE(plan.objectClassesToRemove, QStringList({"device", "extensibleObject"}));
         QCOMPARE(describe(plan.modifications, true),
@@ -253,11 +257,52 @@ private Q_SLOTS:
     void byteValueDeletedByItsBytes()
     {
         const valueeditor::DeletePlan plan = AttributeModifications::forDelete(
-            {byteRow("blob", QByteArray::fromHex("00010203"), true)}, [](const QString &) { return true; });
+            {byteRow("blob", QByteArray::fromHex("00010203"), true)},
+            {.isByteEditorRow = [](const OmbrelAttribute &) { return true; }, .valuesWithoutEquality = {}});
         conn->modify(kDevice, plan.modifications);
         const ldap::LDAPEntry entry = conn->read(kDevice, {QStringLiteral("blob")});
         QCOMPARE(entry.getAttribute(QStringLiteral("blob"))->getByteValueArray(),
                  QList<QByteArray>{QByteArray::fromHex("feff")});
+    }
+
+    // The server cannot find one value of an attribute its schema gives no equality rule
+    // (audio, jpegPhoto) for a DELETE; one REPLACE with the whole new list changes or removes it.
+    void valuesWithoutEqualityRule()
+    {
+        const auto schema = ldap::LDAPSchema::fetchSchema(*conn, ldap::LDAPSchema::getSchemaDN(*conn));
+        QVERIFY(schema);
+        QVERIFY(AttributeModifications::lacksEqualityRule(*schema, QStringLiteral("audio")));
+        QVERIFY(AttributeModifications::lacksEqualityRule(*schema, QStringLiteral("jpegPhoto;binary")));
+        // cn has its rule from its superior, name.
+        QVERIFY(!AttributeModifications::lacksEqualityRule(*schema, QStringLiteral("cn")));
+        QVERIFY(!AttributeModifications::lacksEqualityRule(*schema, QStringLiteral("blob")));
+        QVERIFY(!AttributeModifications::lacksEqualityRule(*schema, QStringLiteral("noSuchAttribute")));
+
+        const QByteArray a = QByteArray::fromHex("00ff01"), b = QByteArray::fromHex("02fe"), c = QByteArray::fromHex("0303");
+        const auto audio = [this] {
+            const ldap::LDAPEntry entry = conn->read(kUser, {QStringLiteral("audio")});
+            const ldap::LDAPAttribute *values = entry.getAttribute(QStringLiteral("audio"));
+            QList<QByteArray> list = values ? values->getByteValueArray() : QList<QByteArray>();
+            std::sort(list.begin(), list.end());
+            return list;
+        };
+        conn->modify(kUser, {LDAPModification(LDAPModification::ADD, ldap::LDAPAttribute(QStringLiteral("audio"), {a, b}))});
+        const QList<LDAPModification> edit =
+            AttributeModifications::forEdit(byteRow("audio", a, true), byteRow("audio", c, true), true, QList{a, b});
+        QCOMPARE(describe(edit, true), QStringList{"2:audio=0303,02fe"});
+        conn->modify(kUser, edit);
+        QCOMPARE(audio(), (QList<QByteArray>{b, c}));
+
+        const valueeditor::ValueFacts facts{
+            .isByteEditorRow = [](const OmbrelAttribute &) { return true; },
+            .valuesWithoutEquality = [&](const QString &) { return std::optional(audio()); }};
+        const valueeditor::DeletePlan plan = AttributeModifications::forDelete({byteRow("audio", b, true)}, facts);
+        QCOMPARE(describe(plan.modifications, true), QStringList{"2:audio=0303"});
+        conn->modify(kUser, plan.modifications);
+        QCOMPARE(audio(), QList<QByteArray>{c});
+        // With no value left the attribute goes whole.
+        QCOMPARE(describe(AttributeModifications::forDelete({byteRow("audio", c, true)}, facts).modifications, true),
+                 QStringList{"1:audio="});
     }
 
     // The program's apply step: the entry operations' modification run in its window; a
@@ -307,20 +352,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("constant");
         QTest::addColumn<bool>("needsModule");
-        QTest::newRow("SSHA") << "HASH_METHOD_SSHA" << false;
-        QTest::newRow("SHA") << "HASH_METHOD_SHA" << false;
-        QTest::newRow("SMD5") << "HASH_METHOD_SMD5" << false;
-        QTest::newRow("CRYPT") << "HASH_METHOD_CRYPT" << false;
-        QTest::newRow("SSHA-512") << "HASH_METHOD_SSHA512" << true;
-        QTest::newRow("SHA-256") << "HASH_METHOD_SHA256" << true;
+        QTest::addColumn<QString>("fresh");
+        QTest::newRow("SSHA") << "HASH_METHOD_SSHA" << false << "n3w-SSHA";
+        QTest::newRow("SHA") << "HASH_METHOD_SHA" << false << "n3w-SHA";
+        QTest::newRow("SMD5") << "HASH_METHOD_SMD5" << false << "n3w-SMD5";
+        QTest::newRow("CRYPT") << "HASH_METHOD_CRYPT" << false << "n3w-CRYPT";
+        // The server's crypt(3) keys DES from the UTF-8 bytes of what the user types.
+        QTest::newRow("CRYPT, characters beyond ASCII") << "HASH_METHOD_CRYPT" << false << "Päss-wört€9";
+        QTest::newRow("SSHA-512") << "HASH_METHOD_SSHA512" << true << "n3w-SSHA512";
+        QTest::newRow("SHA-256") << "HASH_METHOD_SHA256" << true << "n3w-SHA256";
     }
     void hashedPasswordWrittenThenBinds()
     {
         QFETCH(QString, constant);
         QFETCH(bool, needsModule);
+        QFETCH(QString, fresh);
         if (needsModule && !sha2Module)
             QSKIP("this slapd has no pw-sha2 module");
-        const QString fresh = QStringLiteral("n3w-") + constant;
         const valueeditor::common::Password password(valueeditor::common::LdapSecurityConstants::valueOf(constant), fresh);
         OmbrelAttribute oldRow = byteRow("userPassword", "password05", false);
         OmbrelAttribute newRow = byteRow("userPassword", password.toBytes(), false);

@@ -191,32 +191,55 @@ private Q_SLOTS:
         QCOMPARE(outcome.value.toString(), newPreview);
     }
 
+    // A number the spin box holds opens in it; any other stored text opens as that text in a
+    // field that keeps it, and OK without a change gives it back as it was.
     void integerDialog_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("opensAt");
-        QTest::newRow("42") << "42" << 42;
-        QTest::newRow("+5") << "+5" << 0;
-        QTest::newRow("4 2") << "4 2" << 0;
-        QTest::newRow("abc") << "abc" << 0;
-        QTest::newRow("99999999999") << "99999999999" << 0;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("-5") << "-5" << -5;
-        QTest::newRow("unlimited") << "-1" << -1;
-        QTest::newRow("largest") << "2147483647" << 2147483647;
+        QTest::addColumn<QVariant>("opensAt");
+        QTest::newRow("42") << "42" << QVariant(42);
+        QTest::newRow("empty") << "" << QVariant(0);
+        QTest::newRow("-5") << "-5" << QVariant(-5);
+        QTest::newRow("unlimited") << "-1" << QVariant(-1);
+        QTest::newRow("largest") << "2147483647" << QVariant(2147483647);
+        QTest::newRow("99999999999") << "99999999999" << QVariant(QStringLiteral("99999999999"));
+        QTest::newRow("below the range") << "-2147483649" << QVariant(QStringLiteral("-2147483649"));
+        QTest::newRow("+5") << "+5" << QVariant(QStringLiteral("+5"));
+        QTest::newRow("4 2") << "4 2" << QVariant(QStringLiteral("4 2"));
+        QTest::newRow("abc") << "abc" << QVariant(QStringLiteral("abc"));
     }
     void integerDialog()
     {
         QFETCH(QString, stored);
-        QFETCH(int, opensAt);
+        QFETCH(QVariant, opensAt);
         QStringList failures;
-        int shown = 0;
-        const auto outcome =
-            editValue(QStringLiteral("Integer Editor"), stored, {}, QStringLiteral("OK"), &failures,
-                      [&shown](DialogBase *d) { shown = qobject_cast<IntegerDialog *>(d)->spinner()->value(); });
+        QVariant shown;
+        const auto outcome = editValue(QStringLiteral("Integer Editor"), stored, {}, QStringLiteral("OK"), &failures,
+                                       [&shown](DialogBase *d) {
+                                           auto *dialog = qobject_cast<IntegerDialog *>(d);
+                                           QVERIFY(!dialog->spinner() != !dialog->numberText());
+                                           shown = dialog->spinner() ? QVariant(dialog->spinner()->value())
+                                                                     : QVariant(dialog->numberText()->text());
+                                       });
         QCOMPARE(outcome.title, QStringLiteral("Integer Editor"));
         QCOMPARE(shown, opensAt);
-        QCOMPARE(outcome.value, QVariant(opensAt));
+        QCOMPARE(outcome.value, opensAt);
+    }
+
+    // In the text form only a decimal integer (of any size) replaces the stored text.
+    void integerTextForm()
+    {
+        IntegerDialog dialog(nullptr, QStringLiteral("99999999999"));
+        QVERIFY(!dialog.spinner());
+        QLineEdit *field = dialog.numberText();
+        QVERIFY(dialog.getButton(IntegerDialog::OK)->isEnabled());
+        field->setText(QStringLiteral("12x"));
+        QVERIFY(!dialog.getButton(IntegerDialog::OK)->isEnabled());
+        field->setText(QStringLiteral("-123456789012345678901234567890"));
+        QVERIFY(dialog.getButton(IntegerDialog::OK)->isEnabled());
+        test::whenShown<IntegerDialog>([](IntegerDialog *d) { test::click(d, QStringLiteral("OK")); });
+        QCOMPARE(dialog.exec(), int(DialogBase::OK));
+        QCOMPARE(dialog.getText(), std::optional(QStringLiteral("-123456789012345678901234567890")));
     }
 
     void integerDialogResults()

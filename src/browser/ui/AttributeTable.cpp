@@ -1,5 +1,7 @@
 #include "AttributeTable.h"
 
+#include "AttributeTableEdits.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -190,7 +192,7 @@ namespace {
 QString editorNameAt(const QObject *delegateParent, const QModelIndex &index)
 {
     const auto *view = qobject_cast<const AttributeTableView *>(delegateParent);
-    return view ? view->rowsModel()->editorName(view->rowAt(index.row())) : QString();
+    return view ? AttributeTableEdits::editorFor(view, view->rowAt(index.row())) : QString();
 }
 
 } // namespace
@@ -282,7 +284,7 @@ void ValueCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
     if (!view || !index.isValid() || index.row() >= view->model()->rowCount())
         return;
     const OmbrelAttribute oldRow = view->rowAt(index.row());
-    const std::optional<OmbrelAttribute> newRow = editedRow(editor, view->rowsModel()->editorName(oldRow), oldRow);
+    const std::optional<OmbrelAttribute> newRow = editedRow(editor, AttributeTableEdits::editorFor(view, oldRow), oldRow);
     if (newRow)
         view->commitValue(oldRow, *newRow);
 }

@@ -4,8 +4,12 @@
 #include "BrowserCommandHooks.h"
 #include "OmbrelBrowserView.h"
 #include "browser/OmbrelBrowser.h"
+#include "ldap/LDAPSchema.h"
+#include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SchemaSingleton.h"
 #include "valueeditor/AttributeModifications.h"
 #include "valueeditor/ui/ModificationRun.h"
 
@@ -70,15 +74,72 @@ void AttributeTableEdits::install(OmbrelBrowserView &view, AttributeTableView *t
     });
 }
 
+QString AttributeTableEdits::editorFor(const AttributeTableView *table, const OmbrelAttribute &row)
+{
+    return AttributeModifications::editorForRow(table->rowsModel()->editorName(row), row);
+}
+
+valueeditor::ValueFacts AttributeTableEdits::valueFacts(const OmbrelBrowserView &view, const AttributeTableView *table)
+{
+    QPointer<const AttributeTableView> guard(table);
+    std::shared_ptr<const ldap::LDAPSchema> schema;
+    if (const auto browser = view.browser(); browser && browser->getSchemaSingleton())
+        schema = browser->getSchemaSingleton()->schema();
+    valueeditor::ValueFacts facts;
+    facts.isByteEditorRow = [guard](const OmbrelAttribute &row) {
+        return guard && AttributeModifications::isByteEditor(editorFor(guard, row));
+    };
+    facts.valuesWithoutEquality = [guard, schema](const QString &attribute) -> std::optional<QList<QByteArray>> {
+        if (!guard || !schema || !AttributeModifications::lacksEqualityRule(*schema, attribute))
+            return std::nullopt;
+        // The values as read: the rows of the attribute that are not new, each as it travels.
+        QList<QByteArray> values;
+        for (const OmbrelAttribute &row : guard->rowsModel()->rows()) {
+            if (row.newValue || row.attribute.compare(attribute, Qt::CaseInsensitive) != 0)
+                continue;
+            const auto bytes =
+                AttributeModifications::valueBytes(row, AttributeModifications::isByteEditor(editorFor(guard, row)));
+            if (bytes)
+                values.append(*bytes);
+        }
+        return values;
+    };
+    return facts;
+}
+
+bool AttributeTableEdits::confirmDelete(QWidget *parent)
+{
+    if (!singletons::ReadWriteFileSingleton::preferences().confirmDeleteAttribute)
+        return true;
+    messagebox::ui::CopyCutDeleteConfirmDialog confirm(
+        parent, messagebox::ui::CopyCutDeleteConfirmDialog::deleteAttributeQuestion);
+    return confirm.exec() == 0;
+}
+
 void AttributeTableEdits::modifyAttribute(OmbrelBrowserView &view, AttributeTableView *table,
                                           const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow)
 {
-    const bool byteEditor = AttributeModifications::isByteEditor(table->rowsModel()->editorName(oldRow));
+    const QString editor = editorFor(table, oldRow);
+    if (AttributeModifications::clearsValue(editor, oldRow, newRow)) {
+        // Asked once the cell's editor has closed, so the question stands alone.
+        QPointer<OmbrelBrowserView> guardedView(&view);
+        QPointer<AttributeTableView> guardedTable(table);
+        QMetaObject::invokeMethod(
+            table,
+            [guardedView, guardedTable, oldRow] {
+                if (guardedView && guardedTable && confirmDelete(guardedView) && guardedView && guardedTable)
+                    deleteRows(*guardedView, guardedTable, {oldRow}, {-1});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const bool byteEditor = AttributeModifications::isByteEditor(editor);
     // An empty value is no value: leaving a cell empty sends nothing (Delete removes values).
     const std::optional<QByteArray> newBytes = AttributeModifications::valueBytes(newRow, byteEditor);
     if (!newBytes || newBytes->isEmpty())
         return;
-    const QList<ldap::LDAPModification> modifications = AttributeModifications::forEdit(oldRow, newRow, byteEditor);
+    const QList<ldap::LDAPModification> modifications = AttributeModifications::forEdit(
+        oldRow, newRow, byteEditor, valueFacts(view, table).valuesWithoutEquality(oldRow.attribute));
     if (modifications.isEmpty())
         return;
     applierFor(view, table)({.dn = table->entryDn(),
@@ -97,10 +158,12 @@ void AttributeTableEdits::deleteAttribute(OmbrelBrowserView &view, AttributeTabl
     QList<OmbrelAttribute> selection;
     for (int r : viewRows)
         selection.append(table->rowAt(r));
-    AttributeTableModel *model = table->rowsModel();
-    const auto isByteEditorAttribute = [model](const QString &attribute) {
-        return AttributeModifications::isByteEditor(model->editorName(OmbrelAttribute(attribute, std::nullopt)));
-    };
+    deleteRows(view, table, selection, viewRows);
+}
+
+void AttributeTableEdits::deleteRows(OmbrelBrowserView &view, AttributeTableView *table,
+                                     const QList<OmbrelAttribute> &selection, const QList<int> &viewRows)
+{
     const QString dn = table->entryDn();
     QPointer<OmbrelBrowserView> guardedView(&view);
     QPointer<AttributeTableView> guardedTable(table);
@@ -108,7 +171,7 @@ void AttributeTableEdits::deleteAttribute(OmbrelBrowserView &view, AttributeTabl
     steps.apply = applierFor(view, table);
     // Called from the last unsaved row to the first, so the view rows before it stay valid.
     steps.removeFromTable = [guardedTable, viewRows](int index) {
-        if (guardedTable)
+        if (guardedTable && index < viewRows.size() && viewRows.at(index) >= 0)
             guardedTable->removeViewRow(viewRows.at(index));
     };
     steps.removeObjectClasses = [guardedView, guardedTable, dn](const QStringList &classes,
@@ -132,7 +195,7 @@ void AttributeTableEdits::deleteAttribute(OmbrelBrowserView &view, AttributeTabl
                                                  .verify = false,
                                                  .fromReports = false});
     };
-    valueeditor::ui::deleteAttribute(&view, dn, selection, isByteEditorAttribute, steps, table->fromReport());
+    valueeditor::ui::deleteAttribute(&view, dn, selection, valueFacts(view, table), steps, table->fromReport());
 }
 
 } // namespace ombrel::browser::ui

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "browser/OmbrelAttribute.h"
+#include "valueeditor/AttributeModifications.h"
 
 #include <QList>
+
+class QWidget;
 
 namespace ombrel::browser::ui {
 
@@ -11,7 +14,8 @@ class OmbrelBrowserView;
 
 // What the tab does with edits of its attribute table: a Value cell committed with a new
 // value becomes a modification list of the shown entry (ADD for an empty row, REPLACE for a
-// single-valued attribute, DELETE old plus ADD new for one value of several), applied by the
+// single-valued attribute, DELETE old plus ADD new for one value of several, one REPLACE with
+// the whole new list where the schema gives the attribute no equality rule), applied by the
 // entry operations' modification run on the tab's session and logged in the tab's log; the
 // table then reads the entry again and selects the edited row. The table's delete removes
 // the selected values the same way.
@@ -23,7 +27,8 @@ public:
     // Connects the table's write-back to modifyAttribute.
     static void install(OmbrelBrowserView &view, AttributeTableView *table);
     // One edited row: oldRow as read, newRow as edited. Nothing is sent when the value is
-    // the same.
+    // the same. A value emptied in the hex, SID or GUID dialog ("Clear" then OK) is removed
+    // as "Delete This Value" removes it, after its question.
     static void modifyAttribute(OmbrelBrowserView &view, AttributeTableView *table, const OmbrelAttribute &oldRow,
                                 const OmbrelAttribute &newRow);
     // The selected rows of the table: unsaved rows leave the table only; selected object
@@ -31,6 +36,21 @@ public:
     // after the other selected values were deleted; every other value is deleted (a value of
     // several by its value, a single-valued attribute whole).
     static void deleteAttribute(OmbrelBrowserView &view, AttributeTableView *table);
+    // The question before a value is deleted ("Are you sure you want to delete the selected
+    // attribute?"), unless the preferences say not to ask; true to go on.
+    static bool confirmDelete(QWidget *parent);
+
+    // The editor a row of the table opens in (its attribute's editor, or the hex dialog for
+    // bytes that are not text).
+    static QString editorFor(const AttributeTableView *table, const OmbrelAttribute &row);
+    // How the table's rows travel: bytes or text per row, and the stored values of an
+    // attribute the schema gives no equality rule.
+    static valueeditor::ValueFacts valueFacts(const OmbrelBrowserView &view, const AttributeTableView *table);
+
+private:
+    // Deletes rows of the table; viewRows are their view rows (for unsaved rows).
+    static void deleteRows(OmbrelBrowserView &view, AttributeTableView *table, const QList<OmbrelAttribute> &rows,
+                           const QList<int> &viewRows);
 };
 
 } // namespace ombrel::browser::ui

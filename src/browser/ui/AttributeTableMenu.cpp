@@ -5,7 +5,6 @@
 #include "BrowserCommandHooks.h"
 #include "OmbrelBrowserView.h"
 #include "browser/OmbrelBrowser.h"
-#include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "shell/ui/NotBuiltYet.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/ValueEditorDefaults.h"
@@ -290,12 +289,8 @@ void AttributeTableMenu::deleteThisValue()
 {
     if (!m_table || !m_view)
         return;
-    if (ReadWriteFileSingleton::preferences().confirmDeleteAttribute) {
-        messagebox::ui::CopyCutDeleteConfirmDialog confirm(
-            m_view, messagebox::ui::CopyCutDeleteConfirmDialog::deleteAttributeQuestion);
-        if (confirm.exec() != 0)
-            return;
-    }
+    if (!AttributeTableEdits::confirmDelete(m_view))
+        return;
     if (m_view && m_table)
         AttributeTableEdits::deleteAttribute(*m_view, m_table);
 }

@@ -7,48 +7,65 @@
 
 namespace ombrel::valueeditor::common {
 
-QString BinaryValueTexts::toFormattedHex(const QByteArray &bytes)
+namespace {
+
+void appendCharacters(QString &out, const QByteArray &bytes, qsizetype start, qsizetype end)
 {
-    const qsizetype n = bytes.size();
+    for (qsizetype k = start, c = 1; k < end; ++k, ++c) {
+        const auto s = static_cast<qint8>(bytes.at(k));
+        out += (s >= 33 && s <= 126) ? QLatin1Char(char(s)) : QLatin1Char('.');
+        if (c == 8 || c == 16)
+            out += QLatin1Char(' ');
+    }
+}
+
+} // namespace
+
+qsizetype BinaryValueTexts::formattedHexLineCount(qsizetype byteCount)
+{
+    return (byteCount + 15) / 16;
+}
+
+QString BinaryValueTexts::formattedHexLine(const QByteArray &bytes, qsizetype line)
+{
+    const qsizetype start = line * 16;
+    if (line < 0 || start >= bytes.size())
+        return QString();
+    const qsizetype end = qMin(start + 16, bytes.size());
     QString out;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto b = static_cast<quint8>(bytes.at(i));
-        out += QString::asprintf("%02x ", b);
+    out.reserve(72);
+    for (qsizetype i = start; i < end; ++i) {
+        out += QString::asprintf("%02x ", static_cast<quint8>(bytes.at(i)));
         if ((i + 1) % 8 == 0)
             out += QLatin1Char(' ');
-        if (i == n - 1) {
-            const qsizetype last = i;
-            if ((i + 1) % 16 != 0) {
-                // Pad the rest of the row so the character column lines up.
-                while ((i + 1) % 16 != 0) {
-                    out += QLatin1String("   ");
-                    ++i;
-                    if (i % 8 == 0)
-                        out += QLatin1Char(' ');
-                }
-            }
+    }
+    if (end < bytes.size()) {
+        out += QLatin1String("   ");
+        appendCharacters(out, bytes, start, end);
+        return out;
+    }
+    // The last row: the rest of its hex area is padded so that the character column lines up
+    // (a complete last row carries one space more).
+    for (qsizetype i = end - 1; (i + 1) % 16 != 0;) {
+        out += QLatin1String("   ");
+        ++i;
+        if (i % 8 == 0)
             out += QLatin1Char(' ');
-            // The character column of the last row covers only the bytes there are.
-            out += QLatin1String("   ");
-            for (qsizetype k = i - 15, c = 1; k <= last; ++k, ++c) {
-                const auto s = static_cast<qint8>(bytes.at(k));
-                out += (s >= 33 && s <= 126) ? QLatin1Char(char(s)) : QLatin1Char('.');
-                if (c == 8 || c == 16)
-                    out += QLatin1Char(' ');
-            }
-            out += QLatin1String("\r\n");
-            break;
-        }
-        if ((i + 1) % 16 == 0) {
-            out += QLatin1String("   ");
-            for (qsizetype k = i - 15, c = 1; k <= i; ++k, ++c) {
-                const auto s = static_cast<qint8>(bytes.at(k));
-                out += (s >= 33 && s <= 126) ? QLatin1Char(char(s)) : QLatin1Char('.');
-                if (c == 8 || c == 16)
-                    out += QLatin1Char(' ');
-            }
-            out += QLatin1String("\r\n");
-        }
+    }
+    out += QLatin1Char(' ');
+    out += QLatin1String("   ");
+    appendCharacters(out, bytes, start, end);
+    return out;
+}
+
+QString BinaryValueTexts::toFormattedHex(const QByteArray &bytes)
+{
+    QString out;
+    const qsizetype lines = formattedHexLineCount(bytes.size());
+    out.reserve(lines * 74);
+    for (qsizetype line = 0; line < lines; ++line) {
+        out += formattedHexLine(bytes, line);
+        out += QLatin1String("\r\n");
     }
     return out;
 }

@@ -19,6 +19,11 @@ public:
     // CR LF after every row. A partial last row is padded so that its character column lines
     // up; a complete last row carries one space more. "" for no bytes.
     static QString toFormattedHex(const QByteArray &bytes);
+    // One row of that dump (0-based) without its CR LF, "" past the end; the dialogs show a
+    // large value row by row, only the rows in view.
+    static QString formattedHexLine(const QByteArray &bytes, qsizetype line);
+    // The number of rows of the dump of that many bytes.
+    static qsizetype formattedHexLineCount(qsizetype byteCount);
 
     // The SID text form ("S-1-5-32-544"); "" for a value too short for its sub-authorities.
     static QString sidText(const std::optional<QByteArray> &bytes);

@@ -27,28 +27,55 @@ int codeOfFormat(const QByteArray &format)
     return ImageTexts::IMAGE_UNKNOWN;
 }
 
-// The first image and its type code, or none.
-std::optional<std::pair<QImage, int>> decode(const QByteArray &bytes)
+// Whether decoding an image of that size and pixel format would pass the image reader's
+// allocation limit (the reader then refuses it as if the data were broken).
+bool passesAllocationLimit(const QSize &size, QImage::Format format)
+{
+    const qint64 limitMb = QImageReader::allocationLimit();
+    if (limitMb <= 0 || !size.isValid())
+        return false;
+    const int bits = format == QImage::Format_Invalid ? 32 : qMax(1, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    const qint64 bytesPerLine = ((qint64(size.width()) * bits + 31) / 32) * 4;
+    return bytesPerLine * size.height() > limitMb * 1024 * 1024;
+}
+
+} // namespace
+
+std::optional<ImageTexts::ImageFacts> ImageTexts::readImage(const QByteArray &bytes)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
-    QImage image;
-    if (format.isEmpty() || !reader.read(&image) || image.isNull())
+    if (format.isEmpty())
         return std::nullopt;
-    return std::make_pair(image, codeOfFormat(format));
+    ImageFacts facts;
+    facts.type = codeOfFormat(format);
+    facts.size = reader.size();
+    // Known from the header alone: an image too large to decode is still an image of its
+    // type and size, never "unsupported".
+    if (passesAllocationLimit(facts.size, reader.imageFormat())) {
+        facts.tooLarge = true;
+        return facts;
+    }
+    if (!reader.read(&facts.image) || facts.image.isNull())
+        return std::nullopt;
+    facts.size = facts.image.size();
+    return facts;
 }
 
-} // namespace
+QString ImageTexts::tooLargeText(const QSize &size)
+{
+    return QStringLiteral(" Image too large to show (%1x%2 Pixel) ").arg(size.width()).arg(size.height());
+}
 
 std::optional<int> ImageTexts::typeOf(const QByteArray &bytes)
 {
-    const auto decoded = decode(bytes);
-    if (!decoded)
+    const auto facts = readImage(bytes);
+    if (!facts)
         return std::nullopt;
-    return decoded->second;
+    return facts->type;
 }
 
 QString ImageTexts::getImageType(int code)
@@ -81,15 +108,15 @@ QString ImageTexts::getImageInfo(const std::optional<QByteArray> &bytes)
 {
     if (!bytes)
         return QStringLiteral("NULL");
-    const auto decoded = decode(*bytes);
-    if (!decoded)
+    const auto facts = readImage(*bytes);
+    if (!facts)
         return QStringLiteral("Invalid Image (%1 Bytes)").arg(bytes->size());
-    const QString name = getImageType(decoded->second);
+    const QString name = getImageType(facts->type);
     const QString prefix = name.isEmpty() ? QString() : name + QLatin1Char('-');
     return QStringLiteral("%1Image (%2x%3 Pixel, %4 Bytes)")
         .arg(prefix)
-        .arg(decoded->first.width())
-        .arg(decoded->first.height())
+        .arg(facts->size.width())
+        .arg(facts->size.height())
         .arg(bytes->size());
 }
 
@@ -103,11 +130,13 @@ QSize ImageTexts::previewSize(const QSize &size)
 
 std::optional<QByteArray> ImageTexts::toRequiredFormat(const QByteArray &bytes, int requiredType)
 {
-    const auto decoded = decode(bytes);
-    if (!decoded)
+    const auto facts = readImage(bytes);
+    if (!facts)
         return std::nullopt;
-    if (decoded->second == requiredType)
+    if (facts->type == requiredType)
         return bytes;
+    if (facts->tooLarge)
+        return std::nullopt;
     const QByteArray format = requiredType == IMAGE_JPEG ? QByteArray("jpeg")
                               : requiredType == IMAGE_PNG ? QByteArray("png")
                               : requiredType == IMAGE_GIF ? QByteArray("gif")
@@ -116,7 +145,7 @@ std::optional<QByteArray> ImageTexts::toRequiredFormat(const QByteArray &bytes, 
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    QImage image = decoded->first;
+    QImage image = facts->image;
     // JPEG has no alpha channel: flatten on white rather than on undefined pixels.
     if (requiredType == IMAGE_JPEG && image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);

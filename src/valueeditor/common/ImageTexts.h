@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +27,20 @@ public:
     static constexpr int MAX_WIDTH = 400;
     static constexpr int MAX_HEIGHT = 400;
 
+    // What image bytes hold: the first image, its type code and size in pixels. An image whose
+    // decoding would pass the image reader's allocation limit is not decoded: tooLarge, no
+    // image, its type and size read from its header.
+    struct ImageFacts
+    {
+        QImage image;
+        int type = IMAGE_UNKNOWN;
+        QSize size;
+        bool tooLarge = false;
+    };
+    // None when no decoder accepts the bytes.
+    static std::optional<ImageFacts> readImage(const QByteArray &bytes);
+    // The preview's text for an image too large to show: " Image too large to show (WxH Pixel) ".
+    static QString tooLargeText(const QSize &size);
     // The type code of the first image in the bytes, or none when no decoder accepts them.
     static std::optional<int> typeOf(const QByteArray &bytes);
     // "BMP" for 0 and 1, "GIF", "JPEG", "PNG"; "" for any other code.
@@ -37,7 +52,7 @@ public:
     // The preview size: scaled into 400 x 400, aspect kept, never enlarged, sides at least 1.
     static QSize previewSize(const QSize &size);
     // The bytes in the required format: unchanged when already of that type, else the first
-    // image re-encoded; none when they cannot be decoded or encoded.
+    // image re-encoded; none when they cannot be decoded (too large included) or encoded.
     static std::optional<QByteArray> toRequiredFormat(const QByteArray &bytes, int requiredType = IMAGE_JPEG);
 };
 

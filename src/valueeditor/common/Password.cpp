@@ -32,7 +32,8 @@ std::optional<QCryptographicHash::Algorithm> algorithmOf(const QString &name)
     return std::nullopt;
 }
 
-// The system's crypt(3) of the password with the whole stored text as setting; empty on failure.
+// The system's crypt(3) of the password's UTF-8 bytes with the whole stored text as setting;
+// empty on failure.
 QByteArray systemCrypt(const QString &password, const QByteArray &setting)
 {
     auto data = std::make_unique<crypt_data>();
@@ -161,11 +162,13 @@ bool Password::verify(const std::optional<QString> &testPassword) const
     if (!hashMethod)
         return LdifUtils::utf8decode(hashedPassword.value_or(QByteArray())) == *testPassword;
     if (hashMethod->id() == LdapSecurityConstants::HASH_METHOD_CRYPT) {
-        if (modularCrypt) {
-            const QByteArray computed = systemCrypt(*testPassword, *hashedPassword);
-            return !computed.isEmpty() && computed == *hashedPassword;
-        }
-        return equals(crypt(*testPassword, *salt), hashedPassword);
+        // Checked as the server checks it: crypt(3) with the whole stored text as setting.
+        // Besides the 13-character DES form this covers the longer form crypt(3) writes for
+        // passwords over 8 characters when given a long setting (slappasswd's default) and
+        // the "$id$" forms.
+        const QByteArray stored = salt.value_or(QByteArray()) + hashedPassword.value_or(QByteArray());
+        const QByteArray computed = systemCrypt(*testPassword, stored);
+        return !computed.isEmpty() && computed == stored;
     }
     const std::optional<QByteArray> computed = digest(*hashMethod, *testPassword, salt);
     return computed && equals(computed, hashedPassword);

@@ -32,7 +32,8 @@ public:
     bool isUnsupportedHashMethod() const { return unsupportedHashMethod; }
     bool isInvalidHashValue() const { return invalidHashValue; }
     // A {crypt} value in one of crypt(3)'s "$id$" forms (MD5, SHA-256/512, yescrypt, ...):
-    // kept whole and checked by the system's crypt(3) with the stored text as setting.
+    // kept whole, without a 2-character salt. Every {crypt} value, of whatever form, is
+    // checked by the system's crypt(3) with the stored text as setting.
     bool isModularCrypt() const { return modularCrypt; }
 
     // The stored form as text and as UTF-8 bytes.

@@ -105,10 +105,14 @@ QString UnixCrypt::crypt(const std::optional<QString> &password, const std::opti
     if (!password || !setting)
         return QStringLiteral("*");
 
-    // The key: the first 8 characters, each doubled, 8 bits apart from the most significant end.
+    // The key: the first 8 bytes of the UTF-8 form, each shifted up by one bit, 8 bits apart
+    // from the most significant end. crypt(3) and the directory servers take the bytes of the
+    // password as it travels, so a character outside ASCII counts with its UTF-8 bytes; a
+    // NUL byte ends the key as it ends crypt(3)'s string.
+    const QByteArray bytes = password->toUtf8();
     uint64_t key = 0;
-    for (int i = 0; i < 8 && i < password->size(); ++i)
-        key |= (uint64_t(password->at(i).unicode()) * 2u) << (8 * (7 - i));
+    for (int i = 0; i < 8 && i < bytes.size() && bytes.at(i) != '\0'; ++i)
+        key |= (uint64_t(uint8_t(bytes.at(i))) << 1) << (8 * (7 - i));
 
     const QChar salt0 = setting->size() > 0 ? setting->at(0) : QLatin1Char('.');
     const QChar salt1 = setting->size() > 1 ? setting->at(1) : QLatin1Char('.');

@@ -123,7 +123,8 @@ bool ImageValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteA
                                  std::optional<QByteArray> *result)
 {
     ImageDialog dialog(cellWindow, bytes, imageType);
-    if (dialog.exec() != ImageDialog::OK)
+    // No new image is no change: the stored one is kept.
+    if (dialog.exec() != ImageDialog::OK || !dialog.getNewImageRawData())
         return false;
     *result = dialog.getNewImageRawData();
     return true;

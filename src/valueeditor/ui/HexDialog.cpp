@@ -1,17 +1,59 @@
 #include "valueeditor/ui/HexDialog.h"
 
 #include "messagebox/Messages.h"
+#include "util/UiThread.h"
+#include "util/WorkerPool.h"
 #include "util/ui/SWTResourceManager.h"
 #include "valueeditor/common/BinaryValueTexts.h"
+#include "valueeditor/common/ImageTexts.h"
 
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ombrel::valueeditor::ui {
+
+using common::BinaryValueTexts;
+
+// The rows of the dump, each made when the view asks for it.
+class HexDumpModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setBytes(const QByteArray &bytes)
+    {
+        beginResetModel();
+        m_bytes = bytes;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(BinaryValueTexts::formattedHexLineCount(m_bytes.size()));
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || role != Qt::DisplayRole)
+            return {};
+        return BinaryValueTexts::formattedHexLine(m_bytes, index.row());
+    }
+
+private:
+    QByteArray m_bytes;
+};
 
 namespace {
 
@@ -33,6 +75,29 @@ void tellError(const QString &text)
     messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error, QStringLiteral("Error"), text);
 }
 
+// The dump's view: copying takes the selected rows as text, as from the text it shows.
+class DumpView : public QListView
+{
+public:
+    using QListView::QListView;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event != QKeySequence::Copy) {
+            QListView::keyPressEvent(event);
+            return;
+        }
+        QModelIndexList rows = selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end());
+        QStringList lines;
+        for (const QModelIndex &row : std::as_const(rows))
+            lines.append(row.data().toString());
+        if (!lines.isEmpty())
+            QApplication::clipboard()->setText(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+    }
+};
+
 } // namespace
 
 void HexDialog::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
@@ -45,7 +110,8 @@ HexDialog::HexDialog(QWidget *parent, const std::optional<QByteArray> &data)
 HexDialog::HexDialog(QWidget *parent, const std::optional<QByteArray> &data, const QString &title)
     : DialogBase(parent)
     , m_currentData(data)
-    , m_hexText(new QPlainTextEdit(dialogArea()))
+    , m_hexText(new DumpView(dialogArea()))
+    , m_dump(new HexDumpModel(this))
     , m_forms(new QWidget(dialogArea()))
 {
     setWindowTitle(title);
@@ -60,15 +126,17 @@ HexDialog::HexDialog(QWidget *parent, const std::optional<QByteArray> &data, con
     intro->setMinimumWidth(469);
     layout->addWidget(intro);
     m_hexText->setObjectName(QStringLiteral("hexText"));
-    m_hexText->setReadOnly(true);
-    m_hexText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_hexText->setModel(m_dump);
+    m_hexText->setUniformItemSizes(true);
+    m_hexText->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_hexText->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_hexText->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_hexText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_hexText->setMinimumSize(500, 200);
-    if (m_currentData)
-        m_hexText->setPlainText(toFormattedHex(*m_currentData));
     layout->addWidget(m_hexText, 1);
     layout->addWidget(m_forms);
     m_forms->hide();
+    showData();
 
     createButton(LOAD_BUTTON_ID, QStringLiteral("Load From File.."), false);
     createButton(SAVE_BUTTON_ID, QStringLiteral("Save to File.."), false);
@@ -79,11 +147,27 @@ HexDialog::HexDialog(QWidget *parent, const std::optional<QByteArray> &data, con
 
 QString HexDialog::toFormattedHex(const QByteArray &bytes)
 {
-    return common::BinaryValueTexts::toFormattedHex(bytes);
+    return BinaryValueTexts::toFormattedHex(bytes);
+}
+
+QString HexDialog::dumpText() const
+{
+    QStringList lines;
+    for (int row = 0; row < m_dump->rowCount(); ++row)
+        lines.append(m_dump->index(row).data().toString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void HexDialog::showData()
+{
+    m_dump->setBytes(m_currentData.value_or(QByteArray()));
 }
 
 void HexDialog::buttonPressed(int id)
 {
+    // While a file is read only Cancel (and the close box) act: the bytes are not known yet.
+    if (m_loading && id != CANCEL)
+        return;
     switch (id) {
     case OK:
         m_returnData = m_currentData;
@@ -96,8 +180,9 @@ void HexDialog::buttonPressed(int id)
         save();
         break;
     case CLEAR_BUTTON_ID:
-        m_hexText->setPlainText(QString());
         m_currentData.reset();
+        showData();
+        setDataValues(m_currentData);
         break;
     default:
         m_returnData.reset();
@@ -106,24 +191,66 @@ void HexDialog::buttonPressed(int id)
     }
 }
 
+void HexDialog::setLoading(bool loading)
+{
+    m_loading = loading;
+    for (int id : {LOAD_BUTTON_ID, SAVE_BUTTON_ID, CLEAR_BUTTON_ID, int(OK)}) {
+        if (QPushButton *button = getButton(id))
+            button->setEnabled(!loading);
+    }
+}
+
 void HexDialog::load()
 {
     const QString path = chooseFile(this, QStringLiteral("Load Data"), false);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tellError(QStringLiteral("Can't read file %1: %2").arg(path, file.errorString()));
-        return;
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > LARGE_FILE_BYTES) {
+        const int answer = messagebox::Messages::current()->ask(
+            QStringLiteral("Load Data"),
+            QStringLiteral("The file %1 is %2. Loading and showing a file this large takes a while. Load it?")
+                .arg(path, common::ImageTexts::getSizeString(info.size())),
+            {QStringLiteral("Yes"), QStringLiteral("No")});
+        if (answer != 0) {
+            Q_EMIT loadFinished();
+            return;
+        }
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        tellError(QStringLiteral("Can't read file %1: %2").arg(path, file.errorString()));
-        return;
+    setLoading(true);
+    // The read may wait (a slow or remote file system): it runs on a worker, never here.
+    QPointer<HexDialog> guard(this);
+    util::startOnWorker([guard, path] {
+        QFile file(path);
+        std::optional<QByteArray> bytes;
+        QString error;
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = file.errorString();
+        } else {
+            bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError) {
+                error = file.errorString();
+                bytes.reset();
+            }
+        }
+        util::postToUi(guard, [guard, path, bytes = std::move(bytes), error] {
+            if (guard)
+                guard->loaded(path, bytes, error);
+        });
+    });
+}
+
+void HexDialog::loaded(const QString &path, const std::optional<QByteArray> &bytes, const QString &error)
+{
+    setLoading(false);
+    if (!bytes) {
+        tellError(QStringLiteral("Can't read file %1: %2").arg(path, error));
+    } else {
+        m_currentData = bytes;
+        showData();
+        setDataValues(m_currentData);
     }
-    m_currentData = bytes;
-    m_hexText->setPlainText(toFormattedHex(bytes));
-    setDataValues(m_currentData);
+    Q_EMIT loadFinished();
 }
 
 void HexDialog::save()

@@ -127,27 +127,32 @@ QWidget *ImageDialog::createTab(const QString &title, const QString &prefix, Gro
     return page;
 }
 
-// Shows the preview and facts of image bytes; false when they are no image.
+// Shows the preview and facts of image bytes. An image too large to decode says so with its
+// size in the preview's place; its type, size and pixel counts are shown all the same.
 void ImageDialog::showImage(Group &group, const QByteArray &bytes, const QString &typeSuffixFor)
 {
-    const QImage image = QImage::fromData(bytes);
-    const std::optional<int> type = ImageTexts::typeOf(bytes);
-    if (image.isNull() || !type) {
+    const std::optional<ImageTexts::ImageFacts> facts = ImageTexts::readImage(bytes);
+    if (!facts) {
         clearGroup(group.image, QStringLiteral(" Unsupported format "), group.type, QStringLiteral("Unsupported format"),
                    group.size, ImageTexts::getSizeString(bytes.size()), group.width, group.height);
         return;
     }
-    const QSize preview = ImageTexts::previewSize(image.size());
-    group.image->setText(QString());
-    group.image->setPixmap(QPixmap::fromImage(
-        image.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    QString typeText = ImageTexts::getImageType(*type);
+    if (facts->tooLarge) {
+        group.image->setPixmap(QPixmap());
+        group.image->setText(ImageTexts::tooLargeText(facts->size));
+    } else {
+        const QSize preview = ImageTexts::previewSize(facts->image.size());
+        group.image->setText(QString());
+        group.image->setPixmap(
+            QPixmap::fromImage(facts->image.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    }
+    QString typeText = ImageTexts::getImageType(facts->type);
     if (!typeSuffixFor.isEmpty())
         typeText += QStringLiteral(" (will be converted to %1)").arg(typeSuffixFor);
     group.type->setText(typeText);
     group.size->setText(ImageTexts::getSizeString(bytes.size()));
-    group.width->setText(QStringLiteral("%1 Pixel").arg(image.width()));
-    group.height->setText(QStringLiteral("%1 Pixel").arg(image.height()));
+    group.width->setText(QStringLiteral("%1 Pixel").arg(facts->size.width()));
+    group.height->setText(QStringLiteral("%1 Pixel").arg(facts->size.height()));
 }
 
 void ImageDialog::updateCurrentImageGroup()
@@ -179,11 +184,12 @@ void ImageDialog::updateNewImageGroup()
                            m_new.type, QStringLiteral("-"), m_new.size, QStringLiteral("-"), m_new.width, m_new.height);
                 m_newImageRawData.reset();
             } else if (!m_newImageRawData->isEmpty()) {
-                const std::optional<int> type = ImageTexts::typeOf(*m_newImageRawData);
+                const std::optional<ImageTexts::ImageFacts> facts = ImageTexts::readImage(*m_newImageRawData);
+                const bool converted = facts && facts->type != m_requiredImageType;
                 showImage(m_new, *m_newImageRawData,
-                          type && *type != m_requiredImageType ? ImageTexts::getImageType(m_requiredImageType)
-                                                               : QString());
-                m_newImageShown = type.has_value();
+                          converted ? ImageTexts::getImageType(m_requiredImageType) : QString());
+                // An image too large to decode can be stored only as it is, in the required format.
+                m_newImageShown = facts && (!facts->tooLarge || !converted);
             } else {
                 clearGroup(m_new.image, QStringLiteral(" Unsupported format "), m_new.type,
                            QStringLiteral("Unsupported format"), m_new.size, ImageTexts::getSizeString(0), m_new.width,

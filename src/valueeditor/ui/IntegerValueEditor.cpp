@@ -9,7 +9,17 @@ IntegerValueEditor::IntegerValueEditor(QWidget *parent, bool border) : DialogCel
 
 std::optional<QVariant> IntegerValueEditor::openDialogBox(QWidget *cellWindow)
 {
-    IntegerDialog dialog(cellWindow, NumberText::toInt32(currentText()).value_or(0));
+    const QString text = currentText();
+    const std::optional<qint32> number = NumberText::toInt32(text);
+    if (!number && !text.isEmpty()) {
+        // The spin box cannot hold it: opened as text, so OK without a change gives the
+        // stored text back and nothing is written.
+        IntegerDialog dialog(cellWindow, text);
+        if (dialog.exec() != IntegerDialog::OK || !dialog.getText())
+            return currentValue();
+        return QVariant(*dialog.getText());
+    }
+    IntegerDialog dialog(cellWindow, number.value_or(0));
     if (dialog.exec() != IntegerDialog::OK)
         return currentValue();
     return QVariant(dialog.getInteger());

@@ -36,10 +36,9 @@ ApplyModifications modificationApplier(QWidget *parent, progressmonitor::EntryOp
 }
 
 void deleteAttribute(QWidget *parent, const QString &dn, const QList<browser::OmbrelAttribute> &selection,
-                     const std::function<bool(const QString &attribute)> &isByteEditorAttribute,
-                     const DeleteRowsSteps &steps, bool fromReports)
+                     const ValueFacts &facts, const DeleteRowsSteps &steps, bool fromReports)
 {
-    const DeletePlan plan = AttributeModifications::forDelete(selection, isByteEditorAttribute);
+    const DeletePlan plan = AttributeModifications::forDelete(selection, facts);
     // Unsaved rows leave the table from the last to the first, so earlier indexes stay valid.
     for (auto it = plan.tableOnlyRows.crbegin(); it != plan.tableOnlyRows.crend(); ++it) {
         if (steps.removeFromTable)

@@ -34,7 +34,6 @@ struct DeleteRowsSteps
         removeObjectClasses;
 };
 void deleteAttribute(QWidget *parent, const QString &dn, const QList<browser::OmbrelAttribute> &selection,
-                     const std::function<bool(const QString &attribute)> &isByteEditorAttribute,
-                     const DeleteRowsSteps &steps, bool fromReports = false);
+                     const ValueFacts &facts, const DeleteRowsSteps &steps, bool fromReports = false);
 
 } // namespace ombrel::valueeditor::ui

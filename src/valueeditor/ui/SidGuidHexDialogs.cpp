@@ -34,9 +34,8 @@ SidHexDialog::SidHexDialog(QWidget *parent, const std::optional<QByteArray> &dat
 
 void SidHexDialog::setDataValues(const std::optional<QByteArray> &data)
 {
-    if (!data || data->isEmpty())
-        return;
-    m_text->setText(common::BinaryValueTexts::sidText(data));
+    // No bytes (after Clear): no text form either.
+    m_text->setText(data && !data->isEmpty() ? common::BinaryValueTexts::sidText(data) : QString());
 }
 
 GuidHexDialog::GuidHexDialog(QWidget *parent, const std::optional<QByteArray> &data)
@@ -52,8 +51,11 @@ GuidHexDialog::GuidHexDialog(QWidget *parent, const std::optional<QByteArray> &d
 
 void GuidHexDialog::setDataValues(const std::optional<QByteArray> &data)
 {
-    if (!data || data->isEmpty())
+    if (!data || data->isEmpty()) {
+        for (QLineEdit *field : {m_text, m_text1, m_text2})
+            field->clear();
         return;
+    }
     const common::BinaryValueTexts::GuidForms forms = common::BinaryValueTexts::guidForms(*data);
     m_text->setText(forms.comStyle);
     m_text2->setText(forms.ldapFilter);
