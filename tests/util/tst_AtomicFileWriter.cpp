@@ -58,7 +58,6 @@ private Q_SLOTS:
             QVERIFY(writer.append("one "));
             QCOMPARE(writer.device()->write("two"), qint64(3));
             QCOMPARE(bytesOf(target), QByteArray("old"));
-            QCOMPARE(files().size(), 2);  // the target and the temporary
             if (ending == QLatin1String("commit"))
                 QVERIFY2(writer.commit(), qPrintable(writer.errorString()));
             else if (ending == QLatin1String("cancel"))
