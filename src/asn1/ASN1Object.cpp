@@ -9,6 +9,7 @@
 #include "asn1/Primitive.h"
 #include "asn1/Sequence.h"
 #include "certhelpers/QorvBase64.h"
+#include "util/AtomicFileWriter.h"
 
 #include <QFile>
 #include <QHash>
@@ -52,12 +53,9 @@ void diagnose(const std::exception &failure)
 
 void writeFile(const QString &path, const QByteArray &octets)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
-    if (file.write(octets) != octets.size())
-        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
-    file.close();
+    QString cause;
+    if (!util::AtomicFileWriter::write(path, octets, &cause))
+        throw std::runtime_error((path + QStringLiteral(": ") + cause).toStdString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "asn1/ASN1Util.h"
 
 #include "certhelpers/QorvBase64.h"
+#include "util/AtomicFileWriter.h"
 
 #include <QFile>
 
@@ -16,6 +17,14 @@ const QByteArray endPrefix("-----END");
 [[noreturn]] void ioFailure(const QFile &file)
 {
     throw std::runtime_error((file.fileName() + QStringLiteral(": ") + file.errorString()).toStdString());
+}
+
+// Replaces the file whole; a failure names it and gives the system's cause.
+void saveFile(const QString &path, const QByteArray &bytes)
+{
+    QString cause;
+    if (!util::AtomicFileWriter::write(path, bytes, &cause))
+        throw std::runtime_error((path + QStringLiteral(": ") + cause).toStdString());
 }
 
 ASN1ObjectPtr decodeBase64OrDER(const QByteArray &octets)
@@ -98,13 +107,7 @@ ASN1ObjectPtr ASN1Util::fromFile(const QString &path)
 
 void ASN1Util::saveDER(ASN1Object &object, const QString &path)
 {
-    const QByteArray der = toByteArrayDER(object);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ioFailure(file);
-    if (file.write(der) != der.size())
-        ioFailure(file);
-    file.close();
+    saveFile(path, toByteArrayDER(object));
 }
 
 void ASN1Util::savePEM(ASN1Object &object, const QString &path, const QString &label)
@@ -114,17 +117,12 @@ void ASN1Util::savePEM(ASN1Object &object, const QString &path, const QString &l
 
 void ASN1Util::savePEM(const QByteArray &base64, const QString &path, const QString &label)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ioFailure(file);
     const QByteArray labelText = label.isNull() ? QByteArray("null") : label.toUtf8();
     QByteArray text = "-----BEGIN " + labelText + "-----\n";
     for (qsizetype i = 0; i < base64.size(); i += 64)
         text += base64.mid(i, 64) + '\n';
     text += "-----END " + labelText + "-----\n";
-    // Write and close errors are not reported, as with a text writer.
-    file.write(text);
-    file.close();
+    saveFile(path, text);
 }
 
 QByteArray ASN1Util::toByteArrayDER(ASN1Object &object)

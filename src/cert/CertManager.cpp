@@ -177,15 +177,19 @@ void CertManager::recordFileLocation(const QString &folder)
         fileLocationList << folder;
 }
 
-void CertManager::writeCacertLocation(const QString &trustedPath, const QString &clientPath,
+bool CertManager::writeCacertLocation(const QString &trustedPath, const QString &clientPath,
                                       const QString &trustedType, const QString &clientType)
 {
     const QByteArray content = (trustedPath + QLatin1Char('\n') + clientPath + QLatin1Char('\n')
                                 + trustedType + QLatin1Char('\n') + clientType)
                                    .toLocal8Bit();
     QString error;
-    if (!util::AtomicFileWriter::write(StaticVersion::propFileName(), content, &error))
-        qCWarning(util::lcCert).noquote().nospace() << "Error: " << error;
+    if (util::AtomicFileWriter::write(StaticVersion::propFileName(), content, &error))
+        return true;
+    const QString message = QStringLiteral("The key store list \"%1\" cannot be written: %2\nThe file on disk was left as it was.")
+                                .arg(StaticVersion::propFileName(), error);
+    displayError(error, QStringLiteral("Error saving the key store list"), message);
+    return false;
 }
 
 std::optional<KeyStore> CertManager::loadStore(const QString &location, const QString &type,

@@ -59,9 +59,10 @@ public:
     static void recordFileLocation(const QString &folder);
 
     // ---- operations of the key-store management window ----
-    // Writes the list file: four lines, the last without a line end. Failures go to the
-    // error output as "Error: <message>".
-    void writeCacertLocation(const QString &trustedPath, const QString &clientPath,
+    // Writes the list file: four lines, the last without a line end. When it cannot be
+    // written the old file stays, the user is told ("Error saving the key store list") and the
+    // answer is false.
+    bool writeCacertLocation(const QString &trustedPath, const QString &clientPath,
                              const QString &trustedType, const QString &clientType);
     // Loads a store; tells the user why when it cannot ("Invalid Keystore" for a missing
     // file, "Error loading the Store" otherwise). Without a password: nothing, silently.

@@ -4,6 +4,7 @@
 #include "asn1/ASN1OID.h"
 #include "asn1/ASN1Util.h"
 #include "extensions/BasicConstraints.h"
+#include "util/AtomicFileWriter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -32,11 +33,10 @@ QString fileNameComponent(const QString &name)
     return safe;
 }
 
-void writeAll(QFile &file, const QByteArray &octets)
+// Replaces the file whole; false with the system's cause when it cannot.
+bool writeAll(const QString &path, const QByteArray &octets, QString *cause)
 {
-    if (file.write(octets) != octets.size())
-        throw std::runtime_error((file.fileName() + QStringLiteral(": ") + file.errorString()).toStdString());
-    file.close();
+    return util::AtomicFileWriter::write(path, octets, cause);
 }
 
 } // namespace
@@ -159,18 +159,14 @@ void CertUtil::saveCertToDisk(const QByteArray &der, const QString &directory)
     const QString fileName = (directory.isNull() ? QStringLiteral("null") : directory) + QLatin1Char('/')
                              + fileNameComponent(cert.getSubjectX500Principal()) + QLatin1Char('_')
                              + millis + QStringLiteral(".der");
-    QFile file(fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        writeAll(file, der);
+    QString cause;
+    if (writeAll(fileName, der, &cause))
         return;
-    }
     const QString fallback = millis + QStringLiteral(".der");
     ASN1Diagnostics::out(QStringLiteral("Could not open ") + fileName
                          + QStringLiteral(" for saving cert, now use ") + fallback);
-    QFile other(fallback);
-    if (!other.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error((fallback + QStringLiteral(": ") + other.errorString()).toStdString());
-    writeAll(other, der);
+    if (!writeAll(fallback, der, &cause))
+        throw std::runtime_error((fallback + QStringLiteral(": ") + cause).toStdString());
 }
 
 } // namespace ombrel::certhelpers

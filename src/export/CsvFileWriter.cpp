@@ -1,10 +1,9 @@
 #include "CsvFileWriter.h"
 
-#include "util/OmbrelException.h"
+#include "util/AtomicFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace ombrel::export_ {
@@ -13,10 +12,10 @@ namespace {
 
 constexpr qsizetype FLUSH_AT = 1 << 16;
 
-[[noreturn]] void fail(const QString &what, const QString &fileName, const QString &reason)
+// Every failure names the target the user chose, never the scratch file of the first pass.
+[[noreturn]] void fail(const QString &fileName, const QString &cause)
 {
-    const QString text = QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(fileName), reason);
-    throw util::OmbrelException(text, text);
+    throw util::AtomicFileWriter::Failure(fileName, cause);
 }
 
 // Reads the rows of the first pass (every cell quoted, quotes doubled, a row may span lines),
@@ -112,12 +111,12 @@ void CsvFileWriter::open()
 {
     const QFileInfo target(m_fileName);
     if (target.fileName().isEmpty())
-        fail(QStringLiteral("Cannot write"), m_fileName, QStringLiteral("no file name"));
+        fail(m_fileName, QStringLiteral("no file name"));
     if (!target.absoluteDir().exists())
-        fail(QStringLiteral("Cannot write"), m_fileName, QStringLiteral("the folder does not exist"));
+        fail(m_fileName, QStringLiteral("the folder does not exist"));
     m_firstPass = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
     if (!m_firstPass->open())
-        fail(QStringLiteral("Cannot write"), m_fileName, m_firstPass->errorString());
+        fail(m_fileName, m_firstPass->errorString());
     m_buffer.clear();
     m_rows = 0;
 }
@@ -134,7 +133,7 @@ void CsvFileWriter::writeFirstPass(const QByteArray &bytes)
     if (m_buffer.size() < FLUSH_AT)
         return;
     if (m_firstPass->write(m_buffer) != m_buffer.size())
-        fail(QStringLiteral("Cannot write"), m_fileName, m_firstPass->errorString());
+        fail(m_fileName, m_firstPass->errorString());
     m_buffer.clear();
 }
 
@@ -185,16 +184,16 @@ QString CsvFileWriter::formatRow(const QStringList &values, const QString &delim
 void CsvFileWriter::finish()
 {
     if (!m_firstPass)
-        fail(QStringLiteral("Cannot write"), m_fileName, QStringLiteral("not open"));
+        fail(m_fileName, QStringLiteral("not open"));
     if (!m_buffer.isEmpty() && m_firstPass->write(m_buffer) != m_buffer.size())
-        fail(QStringLiteral("Cannot write"), m_fileName, m_firstPass->errorString());
+        fail(m_fileName, m_firstPass->errorString());
     m_buffer.clear();
     if (!m_firstPass->flush() || !m_firstPass->seek(0))
-        fail(QStringLiteral("Cannot read"), m_firstPass->fileName(), m_firstPass->errorString());
+        fail(m_fileName, m_firstPass->errorString());
 
-    QSaveFile out(m_fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Cannot write"), m_fileName, out.errorString());
+    util::AtomicFileWriter out(m_fileName);
+    if (!out.open())
+        out.throwFailure();
     QByteArray chunk = m_columns.join(m_delimiter).toUtf8() + "\r\n";
     FirstPassReader reader(m_firstPass.get());
     QList<QByteArray> cells;
@@ -206,15 +205,13 @@ void CsvFileWriter::finish()
         appendRow(chunk, cells, delimiter, m_quote);
         chunk += "\r\n";
         if (chunk.size() >= FLUSH_AT) {
-            if (out.write(chunk) != chunk.size())
-                fail(QStringLiteral("Cannot write"), m_fileName, out.errorString());
+            if (!out.append(chunk))
+                out.throwFailure();
             chunk.clear();
         }
     }
-    if (out.write(chunk) != chunk.size())
-        fail(QStringLiteral("Cannot write"), m_fileName, out.errorString());
-    if (!out.commit())
-        fail(QStringLiteral("Cannot write"), m_fileName, out.errorString());
+    if (!out.append(chunk) || !out.commit())
+        out.throwFailure();
     m_firstPass.reset();  // removes the first pass
 }
 

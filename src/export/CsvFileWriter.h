@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QSaveFile;
 class QTemporaryFile;
 
 namespace ombrel::export_ {
@@ -22,9 +21,10 @@ namespace ombrel::export_ {
 // quote, CR or LF is quoted and its quotes doubled (RFC 4180); with quoting off every value is
 // written bare. UTF-8, CR LF line ends.
 //
-// The final file is written beside the target and renamed over it only when complete:
-// discard() (cancel, failure) removes every temporary file and leaves an existing target
-// untouched. Failures throw util::OmbrelException with the file's error.
+// The final file goes through util::AtomicFileWriter and replaces the target only when
+// complete: discard() (cancel, failure) removes every temporary file and leaves an existing
+// target untouched. Failures throw util::AtomicFileWriter::Failure naming the target and the
+// system's cause.
 class CsvFileWriter
 {
 public:

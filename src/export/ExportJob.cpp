@@ -8,7 +8,9 @@
 #include "progressmonitor/JobMonitor.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/PageObject.h"
+#include "util/AtomicFileWriter.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 
 namespace ombrel::export_ {
@@ -65,6 +67,16 @@ QString ExportJob::directoryError() const
     return m_directoryError;
 }
 
+util::OmbrelException ExportJob::lostEntries(const util::AtomicFileWriter::Failure &failure, int notWritten) const
+{
+    const QString lost = notWritten == 1 ? QStringLiteral("1 entry was not written")
+                                         : QStringLiteral("%1 entries were not written").arg(notWritten);
+    const QString target = QFileInfo::exists(m_fileName) ? QStringLiteral("the old file was left as it was")
+                                                         : QStringLiteral("no file was created");
+    const QString text = QStringLiteral("%1. %2; %3.").arg(failure.message(), lost, target);
+    return util::OmbrelException(text, text);
+}
+
 void ExportJob::run(progressmonitor::JobMonitor &monitor)
 {
     if (!m_source.session)
@@ -89,7 +101,11 @@ void ExportJob::run(progressmonitor::JobMonitor &monitor)
         }
         if (m_listener.finalizing)
             m_listener.finalizing();
-        commit();
+        try {
+            commit();
+        } catch (const util::AtomicFileWriter::Failure &failure) {
+            throw lostEntries(failure, m_count);
+        }
         m_created = true;
     } catch (...) {
         discard();
@@ -138,7 +154,12 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
                         continue;  // a referral is no entry of this server
                     throw;
                 }
-                write(entry);
+                try {
+                    write(entry);
+                } catch (const util::AtomicFileWriter::Failure &failure) {
+                    // The file cannot take more: stop at once, nothing read so far reaches it.
+                    throw lostEntries(failure, m_count + 1);
+                }
                 const int n = ++m_count;
                 if (n % 300 == 1 && m_listener.progress)
                     m_listener.progress(QStringLiteral("Processing Entry #%1 : %2").arg(n).arg(entry.getDN()));

@@ -3,6 +3,7 @@
 #include "export/ExportSource.h"
 #include "ldap/LDAPEntry.h"
 #include "progressmonitor/Job.h"
+#include "util/AtomicFileWriter.h"
 
 #include <QMutex>
 #include <QString>
@@ -56,6 +57,9 @@ struct ExportSearch
 // own, page size from the settings, none against eDirectory), hand each entry to the format,
 // then finish the file. The file is written beside the target and takes its place only when
 // complete: a cancel or a failure leaves an existing target untouched and no partial file.
+// A file that cannot be written (a full disk) fails the job at once, with the target, the
+// system's cause and the number of entries lost ("Cannot write /x/a.ldif: No space left on
+// device. 22 entries were not written; the old file was left as it was.").
 //
 // A directory error that ends the search early (a size limit, a lost connection, an error
 // result) finishes the file with the entries received; directoryError() then holds the
@@ -97,6 +101,8 @@ public:
 
 protected:
     // Opens the output (first step of the worker).
+    // A file that cannot be written throws util::AtomicFileWriter::Failure from open(),
+    // write() and commit().
     virtual void open() = 0;
     virtual void write(const ldap::LDAPEntry &entry) = 0;
     // Finishes the file at its place.
@@ -107,6 +113,8 @@ protected:
 private:
     // False when the export is to stop (cancelled or a directory error).
     bool searchBase(const QString &base, progressmonitor::JobMonitor &monitor);
+    // The failure of a file that lost `notWritten` entries.
+    util::OmbrelException lostEntries(const util::AtomicFileWriter::Failure &failure, int notWritten) const;
 
     QString m_title;
     QString m_fileName;

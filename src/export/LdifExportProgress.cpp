@@ -1,10 +1,7 @@
 #include "LdifExportProgress.h"
 
 #include "export/LDIFWriter.h"
-#include "util/OmbrelException.h"
-
-#include <QDir>
-#include <QSaveFile>
+#include "util/AtomicFileWriter.h"
 
 namespace ombrel::export_ {
 
@@ -18,40 +15,39 @@ LdifExportProgress::~LdifExportProgress() = default;
 
 void LdifExportProgress::open()
 {
-    m_file = std::make_unique<QSaveFile>(fileName());
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        const QString text = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName()),
-                                                                        m_file->errorString());
-        m_file.reset();
-        throw util::OmbrelException(text, text);
-    }
-    m_writer = std::make_unique<LDIFWriter>(m_file.get());
+    m_file = std::make_unique<util::AtomicFileWriter>(fileName());
+    if (!m_file->open())
+        m_file->throwFailure();
+    m_writer = std::make_unique<LDIFWriter>(m_file->device());
 }
 
 void LdifExportProgress::write(const ldap::LDAPEntry &entry)
 {
-    m_writer->writeEntry(entry);
+    try {
+        m_writer->writeEntry(entry);
+    } catch (const util::OmbrelException &e) {
+        // The writer gives the device's cause; the failure names the target.
+        throw util::AtomicFileWriter::Failure(fileName(), e.message());
+    }
 }
 
 void LdifExportProgress::commit()
 {
-    m_writer->finish();
-    m_writer.reset();
-    if (!m_file->commit()) {
-        const QString text = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName()),
-                                                                        m_file->errorString());
-        m_file.reset();
-        throw util::OmbrelException(text, text);
+    try {
+        m_writer->finish();
+    } catch (const util::OmbrelException &e) {
+        throw util::AtomicFileWriter::Failure(fileName(), e.message());
     }
+    m_writer.reset();
+    if (!m_file->commit())
+        m_file->throwFailure();
     m_file.reset();
 }
 
 void LdifExportProgress::discard()
 {
     m_writer.reset();
-    if (m_file)
-        m_file->cancelWriting();
-    m_file.reset();
+    m_file.reset();  // removes the temporary
 }
 
 } // namespace ombrel::export_

@@ -4,14 +4,17 @@
 
 #include <memory>
 
-class QSaveFile;
+namespace ombrel::util {
+class AtomicFileWriter;
+}
 
 namespace ombrel::export_ {
 
 class LDIFWriter;
 
 // The LDIF export: every entry found becomes one content record (LDIFWriter), no version
-// line and no header; a search that finds nothing leaves an empty file.
+// line and no header; a search that finds nothing leaves an empty file. The records stream to
+// the temporary of an atomic writer as they come.
 class LdifExportProgress : public ExportJob
 {
 public:
@@ -25,7 +28,7 @@ protected:
     void discard() override;
 
 private:
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<util::AtomicFileWriter> m_file;
     std::unique_ptr<LDIFWriter> m_writer;
 };
 

@@ -1,12 +1,15 @@
 #include "SQLStatementExportProgress.h"
 
 #include "singletons/SchemaSingleton.h"
-#include "util/OmbrelException.h"
-
-#include <QDir>
-#include <QSaveFile>
+#include "util/AtomicFileWriter.h"
 
 namespace ombrel::export_ {
+
+namespace {
+
+constexpr qsizetype BUFFER_SIZE = 1 << 16;
+
+} // namespace
 
 SQLStatementExportProgress::SQLStatementExportProgress(Kind kind, const QString &fileName, const ExportSearch &search,
                                                        const ExportSource &source)
@@ -31,23 +34,24 @@ QString SQLStatementExportProgress::titleOf(Kind kind)
 
 void SQLStatementExportProgress::put(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    if (m_file->write(bytes) != bytes.size()) {
-        const QString message = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName()),
-                                                                           m_file->errorString());
-        throw util::OmbrelException(message, message);
-    }
+    m_buffer += text.toUtf8();
+    if (m_buffer.size() >= BUFFER_SIZE)
+        flushBuffer();
+}
+
+void SQLStatementExportProgress::flushBuffer()
+{
+    if (!m_buffer.isEmpty() && !m_file->append(m_buffer))
+        m_file->throwFailure();
+    m_buffer.clear();
 }
 
 void SQLStatementExportProgress::open()
 {
-    m_file = std::make_unique<QSaveFile>(fileName());
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        const QString message = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName()),
-                                                                           m_file->errorString());
-        m_file.reset();
-        throw util::OmbrelException(message, message);
-    }
+    m_buffer.clear();
+    m_file = std::make_unique<util::AtomicFileWriter>(fileName());
+    if (!m_file->open())
+        m_file->throwFailure();
     put(SqlStatementFormat::header(m_kind));
 }
 
@@ -61,20 +65,16 @@ void SQLStatementExportProgress::write(const ldap::LDAPEntry &entry)
 
 void SQLStatementExportProgress::commit()
 {
-    if (!m_file->commit()) {
-        const QString message = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName()),
-                                                                           m_file->errorString());
-        m_file.reset();
-        throw util::OmbrelException(message, message);
-    }
+    flushBuffer();
+    if (!m_file->commit())
+        m_file->throwFailure();
     m_file.reset();
 }
 
 void SQLStatementExportProgress::discard()
 {
-    if (m_file)
-        m_file->cancelWriting();
-    m_file.reset();
+    m_buffer.clear();
+    m_file.reset();  // removes the temporary
 }
 
 } // namespace ombrel::export_

@@ -5,7 +5,9 @@
 
 #include <memory>
 
-class QSaveFile;
+namespace ombrel::util {
+class AtomicFileWriter;
+}
 
 namespace ombrel::export_ {
 
@@ -32,9 +34,12 @@ protected:
 
 private:
     void put(const QString &text);
+    void flushBuffer();
 
     Kind m_kind;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<util::AtomicFileWriter> m_file;
+    // Statements gathered for one write to the file.
+    QByteArray m_buffer;
 };
 
 } // namespace ombrel::export_

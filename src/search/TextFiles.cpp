@@ -1,7 +1,8 @@
 #include "TextFiles.h"
 
+#include "util/AtomicFileWriter.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace ombrel::search {
@@ -45,10 +46,10 @@ bool TextFiles::read(const QString &path, QString *text, QString *error)
 
 bool TextFiles::write(const QString &path, const QString &text, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString cause;
+    if (!util::AtomicFileWriter::write(path, text.toUtf8(), &cause)) {
         if (error)
-            *error = QStringLiteral("Unable to write the file \"%1\": %2").arg(path, file.errorString());
+            *error = QStringLiteral("Unable to write the file \"%1\": %2").arg(path, cause);
         return false;
     }
     return true;

@@ -4,12 +4,12 @@
 #include "connection/ConnectionDO.h"
 #include "preferences/Preferences.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/AtomicFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include "util/LogCategories.h"
 
 namespace ombrel::shell {
@@ -93,13 +93,13 @@ void DemoDirectory::apply(const Address &address)
     }
 
     QDir().mkpath(StaticVersion::settingsFolder());
-    QSaveFile out(recordFileName());
     const QJsonObject o{{QStringLiteral("host"), address.host},
                         {QStringLiteral("ldapPort"), address.ldapPort},
                         {QStringLiteral("ldapsPort"), address.ldapsPort}};
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(o).toJson()) < 0 || !out.commit())
+    QString cause;
+    if (!util::AtomicFileWriter::write(recordFileName(), QJsonDocument(o).toJson(), &cause))
         qCWarning(util::lcSettings).noquote() << "The demo directory's address could not be recorded in"
-                                              << recordFileName();
+                                              << recordFileName() + QStringLiteral(":") << cause;
 }
 
 } // namespace ombrel::shell

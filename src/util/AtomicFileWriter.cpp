@@ -13,40 +13,125 @@
 
 namespace ombrel::util {
 
+namespace {
+
+QString systemCause(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
+
+AtomicFileWriter::Failure::Failure(const QString &path, const QString &cause)
+    : OmbrelException(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), cause)),
+      m_path(path), m_cause(cause)
+{
+}
+
+void AtomicFileWriter::throwFailure() const
+{
+    throw Failure(m_path, m_error);
+}
+
 bool AtomicFileWriter::write(const QString &path, const QByteArray &bytes, QString *error, const Options &options)
 {
-    const auto failed = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (options.permissions)
-        file.setPermissions(*options.permissions);
-    // QSaveFile::commit() alone does not report a failed last flush (a full disk leaves an
-    // empty file behind a "successful" save): flush and sync first, and check both.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failed(why);
-    }
-    if (::fsync(file.handle()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        return failed(why);
-    }
-    if (options.beforeReplace)
-        options.beforeReplace();
-    if (!file.commit())
-        return failed(file.errorString());
-    return true;
+    AtomicFileWriter writer(path, options);
+    if (writer.open() && writer.append(bytes) && writer.commit())
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
 }
 
 bool AtomicFileWriter::write(const QString &path, const QByteArray &bytes, QString *error)
 {
     return write(path, bytes, error, Options());
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString &path) : m_path(path) {}
+
+AtomicFileWriter::AtomicFileWriter(const QString &path, const Options &options) : m_path(path), m_options(options) {}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    cancel();
+}
+
+bool AtomicFileWriter::fail(const QString &cause)
+{
+    m_error = cause;
+    cancel();
+    return false;
+}
+
+bool AtomicFileWriter::failFromFile()
+{
+    const int code = errno;
+    QString cause = m_file ? m_file->errorString() : QString();
+    // Qt leaves "Unknown error" (or nothing) where the system said more.
+    if ((cause.isEmpty() || cause == QLatin1String("Unknown error")) && code != 0)
+        cause = systemCause(code);
+    if (cause.isEmpty())
+        cause = QStringLiteral("the file could not be written");
+    return fail(cause);
+}
+
+bool AtomicFileWriter::open()
+{
+    cancel();
+    m_error.clear();
+    m_file = std::make_unique<QSaveFile>(m_path);
+    // Unbuffered: every write reaches the system at once, so a full disk shows on the write
+    // that meets it, not on some later flush.
+    errno = 0;
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failFromFile();
+    if (m_options.permissions)
+        m_file->setPermissions(*m_options.permissions);
+    return true;
+}
+
+bool AtomicFileWriter::append(const QByteArray &bytes)
+{
+    if (!m_file)
+        return m_error.isEmpty() ? fail(QStringLiteral("the file is not open")) : false;
+    errno = 0;
+    if (m_file->write(bytes) != bytes.size())
+        return failFromFile();
+    return true;
+}
+
+QIODevice *AtomicFileWriter::device() const
+{
+    return m_file.get();
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (!m_file)
+        return m_error.isEmpty() ? fail(QStringLiteral("the file is not open")) : false;
+    // QSaveFile::commit() alone does not report a failed last flush (a full disk leaves an
+    // empty file behind a "successful" save): flush and sync first, and check both.
+    errno = 0;
+    if (m_file->error() != QFileDevice::NoError || !m_file->flush())
+        return failFromFile();
+    if (::fsync(m_file->handle()) != 0)
+        return fail(systemCause(errno));
+    if (m_options.beforeReplace)
+        m_options.beforeReplace();
+    errno = 0;
+    if (!m_file->commit())
+        return failFromFile();
+    m_file.reset();
+    return true;
+}
+
+void AtomicFileWriter::cancel()
+{
+    if (!m_file)
+        return;
+    m_file->cancelWriting();
+    m_file.reset();  // an uncommitted QSaveFile removes its temporary
 }
 
 QStringList AtomicFileWriter::removeStaleTemporaries(const QString &folder, const QStringList &names,

@@ -6,6 +6,7 @@
 // certificate lists opened from links and menus.
 #include "messagebox/Interaction.h"
 #include "DialogDriver.h"
+#include "FullDisk.h"
 #include "KeyStoreHome.h"
 
 #include "cert/CertManager.h"
@@ -420,6 +421,47 @@ private Q_SLOTS:
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("clientKeystoreType"))->currentText(), QStringLiteral("JKS"));
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("serverKeystoreType"))->currentText(), type);
         QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("serverKeystoreText"))->text(), home.trustedStore());
+    }
+
+    // A list file that cannot be written: the user is told why, the old file stays and the
+    // window stays open for another try.
+    void okOnAFullDiskTellsAndStaysOpen()
+    {
+        const QString trusted = work.filePath(QStringLiteral("trusted.p12"));
+        const QString client = work.filePath(QStringLiteral("client.p12"));
+        QFile::remove(trusted);
+        QFile::remove(client);
+        QVERIFY(QFile::copy(home.trustedStore(), trusted));
+        QVERIFY(QFile::copy(home.clientStore(), client));
+        ombrel::test::FullDisk disk;
+        QString why;
+        if (!disk.mount(QFileInfo(home.listFile()).absolutePath(), &why))
+            QSKIP(qPrintable(why));
+        const QByteArray old = (trusted + QStringLiteral("\n") + client + QStringLiteral("\nPKCS12\nPKCS12")).toLocal8Bit();
+        {
+            QFile list(home.listFile());
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write(old);
+        }
+        QVERIFY(disk.fill());
+
+        CertManagerWindow window;
+        window.show();
+        QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("serverKeystoreText"))->text(), trusted);
+        window.findChild<QComboBox *>(QStringLiteral("clientKeystoreType"))->setCurrentText(QStringLiteral("JKS"));
+        QString told;
+        answerBox(&told);
+        ombrel::test::click(&window, QStringLiteral("    OK    "));
+        QCOMPARE(told, QStringLiteral("Error saving the key store list|The key store list \"%1\" cannot be written: "
+                                      "No space left on device\nThe file on disk was left as it was.")
+                           .arg(home.listFile()));
+        QVERIFY(window.isVisible());
+        QCOMPARE(readFile(home.listFile()), old);
+
+        disk.free();
+        ombrel::test::click(&window, QStringLiteral("    OK    "));
+        QVERIFY(!window.isVisible());
+        QVERIFY(readFile(home.listFile()).endsWith("\nJKS"));
     }
 
     void shortListFileFallsBackPerLine()

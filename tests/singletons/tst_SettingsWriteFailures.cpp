@@ -8,9 +8,11 @@
 #include "cert/KeyStore.h"
 #include "cert/KeyStoreException.h"
 #include "parser/PersistentDocument.h"
+#include "search/TextFiles.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
+#include "FullDisk.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
@@ -18,9 +20,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utime.h>
 
 using ombrel::singletons::ReadWriteFileSingleton;
@@ -28,46 +28,6 @@ using ombrel::singletons::UnattendedExportSingleton;
 using Store = ReadWriteFileSingleton;
 
 namespace {
-
-// A small tmpfs mounted over a folder, which the test fills up to the last byte.
-class FullDisk
-{
-public:
-    ~FullDisk()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
-    }
-    bool mount(const QString &folder, QString *why)
-    {
-        m_folder = folder;
-        QDir().mkpath(folder);
-        QProcess p;
-        p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=512k,mode=0700"), QStringLiteral("tmpfs"), folder});
-        m_mounted = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (!m_mounted)
-            *why = QStringLiteral("cannot mount a tmpfs (needs root): ") + QString::fromLocal8Bit(p.readAllStandardError());
-        return m_mounted;
-    }
-    void fill()
-    {
-        const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/filler"));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        QVERIFY(fd >= 0);
-        const QByteArray block(512, 'x');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
-        while (::write(fd, "x", 1) > 0) {
-        }
-        ::close(fd);
-    }
-    void free() { QFile::remove(m_folder + QStringLiteral("/filler")); }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
 
 QByteArray bytesOf(const QString &path)
 {
@@ -82,11 +42,11 @@ class tst_SettingsWriteFailures : public QObject
     Q_OBJECT
     std::unique_ptr<ombrel::test::SettingsHome> home;
     std::shared_ptr<ombrel::test::ScriptedInteraction> interaction;
-    std::unique_ptr<FullDisk> disk;
+    std::unique_ptr<ombrel::test::FullDisk> disk;
     int round = 0;
 
-    // One save of the file type; the error text, empty on success. The list file's writer
-    // only prints its failure: nullopt.
+    // One save of the file type; the error text, empty on success (nullopt: the writer has
+    // no text to give).
     std::optional<QString> save(const QString &type)
     {
         ++round;
@@ -120,8 +80,16 @@ class tst_SettingsWriteFailures : public QObject
             }
         }
         if (type == QLatin1String("key-store list")) {
-            ombrel::cert::CertManager().writeCacertLocation(QStringLiteral("/a/%1").arg(round), "/b", "PKCS12", "PKCS12");
-            return std::nullopt;
+            return ombrel::cert::CertManager().writeCacertLocation(QStringLiteral("/a/%1").arg(round), "/b", "PKCS12",
+                                                                   "PKCS12")
+                       ? QString()
+                       : toldNow();
+        }
+        if (type == QLatin1String("text file")) {
+            QString error;
+            return ombrel::search::TextFiles::write(pathOf(type), QStringLiteral("select %1").arg(round), &error)
+                       ? QString()
+                       : error;
         }
         ombrel::parser::PersistentDocument document;
         document.setFileName(home->file(QStringLiteral("statements.sql")));
@@ -145,6 +113,8 @@ class tst_SettingsWriteFailures : public QObject
             return ombrel::shell::StaticVersion::servercacert();
         if (type == QLatin1String("key-store list"))
             return ombrel::shell::StaticVersion::propFileName();
+        if (type == QLatin1String("text file"))
+            return home->file(QStringLiteral("saved.sql"));
         return home->file(QStringLiteral("statements.sql"));
     }
 
@@ -153,7 +123,7 @@ private Q_SLOTS:
     {
         home = std::make_unique<ombrel::test::SettingsHome>();
         interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
-        disk = std::make_unique<FullDisk>();
+        disk = std::make_unique<ombrel::test::FullDisk>();
         QString why;
         if (!disk->mount(home->settingsFolder(), &why))
             QSKIP(qPrintable(why));
@@ -169,7 +139,8 @@ private Q_SLOTS:
     void fullDiskKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("type");
-        for (const char *type : {"settings", "history", "saved tasks", "key store", "key-store list", "text document"})
+        for (const char *type : {"settings", "history", "saved tasks", "key store", "key-store list", "text document",
+                                 "text file"})
             QTest::newRow(type) << QString::fromLatin1(type);
     }
     void fullDiskKeepsTheOldFile()
@@ -180,7 +151,7 @@ private Q_SLOTS:
         const QByteArray old = bytesOf(path);
         QVERIFY(!old.isEmpty());
 
-        disk->fill();
+        QVERIFY(disk->fill());
         const std::optional<QString> error = save(type);
         if (error)
             QVERIFY2(error->contains(QStringLiteral("No space left on device")), qPrintable(*error));

@@ -303,9 +303,11 @@ void CertManagerWindow::okPressed()
         if (warning.exec() != QMessageBox::Yes)
             return;
     }
-    manager.writeCacertLocation(serverKeystoreText->text(), clientKeystoreText->text(),
-                                serverKeystoreType->currentText(), clientKeystoreType->currentText());
-    close();
+    // A list file that cannot be written has been told; the window stays open so that the
+    // user can try again.
+    if (manager.writeCacertLocation(serverKeystoreText->text(), clientKeystoreText->text(),
+                                    serverKeystoreType->currentText(), clientKeystoreType->currentText()))
+        close();
 }
 
 } // namespace ombrel::cert::ui

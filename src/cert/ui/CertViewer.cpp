@@ -11,6 +11,7 @@
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ui/DialogImages.h"
+#include "util/AtomicFileWriter.h"
 #include "util/LogCategories.h"
 
 #include <ldap.h>
@@ -28,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -407,9 +407,9 @@ void CertViewer::saveFile(const QString &name)
                 return;
         }
         // The old file stays whole until the new content is complete.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error((path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')')).toStdString());
+        QString cause;
+        if (!util::AtomicFileWriter::write(path, bytes, &cause))
+            throw std::runtime_error((path + QStringLiteral(" (") + cause + QLatin1Char(')')).toStdString());
         QMessageBox done(QMessageBox::Information, QStringLiteral("Save File"),
                          QStringLiteral("Certificate saved successfully"), QMessageBox::Ok, this);
         done.exec();

@@ -17,6 +17,7 @@
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ui/DialogImages.h"
 #include "shell/StaticVersion.h"
+#include "util/AtomicFileWriter.h"
 #include "util/LogCategories.h"
 
 #include <QFile>
@@ -26,7 +27,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -383,11 +383,10 @@ void ManageCertificate::exportPrivateKey()
                 return;
         }
         // Only the owner may read the key; the old file stays whole until the new one is.
-        QSaveFile out(*file);
-        if (!out.open(QIODevice::WriteOnly)
-            || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-            || out.write(key) != key.size() || !out.commit())
-            throw std::runtime_error((*file + QStringLiteral(" (") + out.errorString() + QLatin1Char(')')).toStdString());
+        QString cause;
+        if (!util::AtomicFileWriter::write(*file, key, &cause,
+                                           {.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner}))
+            throw std::runtime_error((*file + QStringLiteral(" (") + cause + QLatin1Char(')')).toStdString());
         information(QStringLiteral("Export Private Key"), QStringLiteral("Private key exported successfully"));
     } catch (const KeyStoreException &e) {
         displayError(e.toString(), QStringLiteral("Certificate Error"), e.getMessage());

@@ -1,6 +1,7 @@
 #include "valueeditor/ui/HexDialog.h"
 
 #include "messagebox/Messages.h"
+#include "util/AtomicFileWriter.h"
 #include "util/UiThread.h"
 #include "util/WorkerPool.h"
 #include "util/ui/SWTResourceManager.h"
@@ -258,10 +259,9 @@ void HexDialog::save()
     const QString path = chooseFile(this, QStringLiteral("Save Data"), true);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    const QByteArray bytes = m_currentData.value_or(QByteArray());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        tellError(QStringLiteral("Can't write to file %1: %2").arg(path, file.errorString()));
+    QString cause;
+    if (!util::AtomicFileWriter::write(path, m_currentData.value_or(QByteArray()), &cause)) {
+        tellError(QStringLiteral("Can't write to file %1: %2").arg(path, cause));
         return;
     }
 }

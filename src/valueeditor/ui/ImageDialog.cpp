@@ -1,6 +1,7 @@
 #include "valueeditor/ui/ImageDialog.h"
 
 #include "messagebox/Messages.h"
+#include "util/AtomicFileWriter.h"
 #include "valueeditor/common/ImageTexts.h"
 
 #include <QFile>
@@ -207,12 +208,11 @@ void ImageDialog::saveCurrent()
                                                                       QStringLiteral("*.jpg"));
     if (path.isEmpty() || !m_currentImageRawData)
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(*m_currentImageRawData) != m_currentImageRawData->size() || !file.flush()) {
+    QString cause;
+    if (!util::AtomicFileWriter::write(path, *m_currentImageRawData, &cause)) {
         messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error,
                                                 QStringLiteral("Can't write to file"),
-                                                QStringLiteral("%1: %2").arg(path, file.errorString()));
+                                                QStringLiteral("%1: %2").arg(path, cause));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "valueeditor/dialog/certificate/ui/CertificateDialog.h"
 
 #include "messagebox/Messages.h"
+#include "util/AtomicFileWriter.h"
 #include "util/ui/SWTResourceManager.h"
 #include "valueeditor/dialog/certificate/ui/CertificateInfoComposite.h"
 
@@ -107,10 +108,9 @@ void CertificateDialog::buttonPressed(int id)
         if (path.isEmpty())
             return;
         QFileInfo(path).dir().mkpath(QStringLiteral("."));
-        QFile file(path);
-        const QByteArray bytes = m_currentData.value_or(QByteArray());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-            tellError(QStringLiteral("Can't write to file %1: %2").arg(path, file.errorString()));
+        QString cause;
+        if (!util::AtomicFileWriter::write(path, m_currentData.value_or(QByteArray()), &cause))
+            tellError(QStringLiteral("Can't write to file %1: %2").arg(path, cause));
     } else {
         m_returnData.reset();
         DialogBase::buttonPressed(id);

@@ -1,0 +1,249 @@
+// test-labels: ldap gui
+// Every export writer on a full disk (a small tmpfs filled to the last byte): the job fails
+// and says which file, why and how many entries were lost; the old file stays as it was and
+// nothing half-written is left beside it. The window shows the failure, the unattended run
+// reports it, and the same exports succeed once there is room again.
+#include "FullDisk.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+#include "export/CsvExportProgress.h"
+#include "export/ExportProgressDirect.h"
+#include "export/LdifExportProgress.h"
+#include "export/SQLStatementExportProgress.h"
+#include "export/ui/ExportProgressWindow.h"
+#include "ldap/LDAPConnection.h"
+#include "progressmonitor/JobRunner.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/OmbrelException.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ombrel;
+using export_::ExportSearch;
+using export_::ExportSource;
+using ombrel::test::SlapdFixture;
+using Outcome = progressmonitor::JobRun::Outcome;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString failureOf(const progressmonitor::JobRun &run)
+{
+    try {
+        if (run.failure())
+            std::rethrow_exception(run.failure());
+    } catch (const std::exception &e) {
+        return util::messageOf(e);
+    }
+    return QString();
+}
+
+constexpr int PEOPLE = 22;
+// Entries of about 1 KiB each.
+constexpr int WIDE = 200;
+
+} // namespace
+
+class tst_ExportWriteFailures : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<ldap::LDAPConnection> session;
+    QTemporaryDir scratch;
+    QString folder;
+    std::unique_ptr<test::FullDisk> disk;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+
+    ExportSearch people() const
+    {
+        ExportSearch s;
+        s.base = QStringLiteral("ou=Full,dc=example,dc=com");
+        s.filter = QStringLiteral("(objectClass=inetOrgPerson)");
+        return s;
+    }
+
+    std::shared_ptr<export_::ExportJob> jobOf(const QString &format, const QString &path) const
+    {
+        const ExportSource source = ExportSource::forSession(session, QStringLiteral("slapd"));
+        if (format == QLatin1String("ldif"))
+            return std::make_shared<export_::LdifExportProgress>(path, people(), source);
+        if (format == QLatin1String("csv"))
+            return std::make_shared<export_::CsvExportProgress>(
+                path, people(), source,
+                export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {QStringLiteral("cn")}});
+        const auto kind = format == QLatin1String("sql insert")   ? export_::SqlStatementFormat::Kind::Insert
+                          : format == QLatin1String("sql update") ? export_::SqlStatementFormat::Kind::Update
+                                                                   : export_::SqlStatementFormat::Kind::Delete;
+        return std::make_shared<export_::SQLStatementExportProgress>(kind, path, people(), source);
+    }
+
+    // An old file at the target, then a full disk.
+    QString oldTargetOnFullDisk(const QString &name)
+    {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write("old content\n") != 12)
+            return QString();
+        f.close();
+        if (!disk->fill())
+            return QString();
+        return path;
+    }
+
+    // Only the target and the filler are in the folder.
+    void nothingLeftBeside(const QString &target)
+    {
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected{QFileInfo(target).fileName(), disk->fillerName()};
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
+
+    static QString lostText(const QString &path)
+    {
+        return QStringLiteral("Cannot write %1: No space left on device. %2 entries were not written; "
+                              "the old file was left as it was.")
+            .arg(path)
+            .arg(PEOPLE);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(scratch.isValid());
+        home = std::make_unique<test::SettingsHome>();
+        QString error;
+        QVERIFY2(slapd.start(SlapdFixture::Options(), &error), qPrintable(error));
+        QByteArray ldif = "dn: ou=Full,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Full\n\n";
+        for (int i = 0; i < PEOPLE; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            ldif += "dn: cn=p" + n + ",ou=Full,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: p" + n + "\nsn: s" + n
+                    + "\n\n";
+        }
+        ldif += "dn: ou=Wide,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Wide\n\n";
+        const QByteArray wide(1000, 'w');
+        for (int i = 0; i < WIDE; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            ldif += "dn: cn=w" + n + ",ou=Wide,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: w" + n + "\nsn: s" + n
+                    + "\ndescription: " + wide + "\n\n";
+        }
+        const auto added = slapd.ldapadd(ldif);
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+        session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(slapd.host(), slapd.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        singletons::ReadWriteFileSingleton::preferences().variable_5 = true;  // paged results
+        singletons::ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("5");
+    }
+    void init()
+    {
+        folder = scratch.filePath(QStringLiteral("disk"));
+        disk = std::make_unique<test::FullDisk>();
+        QString why;
+        if (!disk->mount(folder, &why))
+            QSKIP(qPrintable(why));
+        interaction = test::ScriptedInteraction::install(test::ScriptedInteraction::Mode::Recording);
+    }
+    void cleanup()
+    {
+        disk.reset();
+        test::ScriptedInteraction::uninstall();
+    }
+
+    void fullDiskFailsTheExportAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("format");
+        for (const char *format : {"ldif", "csv", "sql insert", "sql update", "sql delete"})
+            QTest::newRow(format) << QString::fromLatin1(format);
+    }
+    void fullDiskFailsTheExportAndKeepsTheOldFile()
+    {
+        QFETCH(QString, format);
+        const QString target = oldTargetOnFullDisk(QStringLiteral("out.txt"));
+        QVERIFY(!target.isEmpty());
+
+        auto job = jobOf(format, target);
+        const auto run = progressmonitor::JobRunner::runHere(job);
+        QCOMPARE(run->outcome(), Outcome::Failed);
+        QCOMPARE(failureOf(*run), lostText(target));
+        QVERIFY(!job->fileCreated());
+        QCOMPARE(readAll(target), QByteArray("old content\n"));
+        nothingLeftBeside(target);
+
+        // With room again the same export replaces the file.
+        disk->free();
+        auto again = jobOf(format, target);
+        QCOMPARE(progressmonitor::JobRunner::runHere(again)->outcome(), Outcome::Succeeded);
+        QCOMPARE(again->count(), PEOPLE);
+        QVERIFY(readAll(target) != QByteArray("old content\n"));
+    }
+
+    // A disk that fills while the export runs: the job stops at the entry that did not fit
+    // instead of reading the rest of the search, and no file is created.
+    void diskFullMidwayStopsTheSearch()
+    {
+        QVERIFY(disk->fill(16 * 1024));
+        ExportSearch wide = people();
+        wide.base = QStringLiteral("ou=Wide,dc=example,dc=com");
+        const QString target = folder + QStringLiteral("/wide.ldif");
+        auto job = std::make_shared<export_::LdifExportProgress>(
+            target, wide, ExportSource::forSession(session, QStringLiteral("slapd")));
+        const auto run = progressmonitor::JobRunner::runHere(job);
+        QCOMPARE(run->outcome(), Outcome::Failed);
+        const QString failure = failureOf(*run);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^Cannot write %1: No space left on device\\. (\\d+) entries were not "
+                                              "written; no file was created\\.$")
+                                   .arg(QRegularExpression::escape(target)))
+                .match(failure);
+        QVERIFY2(match.hasMatch(), qPrintable(failure));
+        // Well short of the whole search.
+        QVERIFY2(match.captured(1).toInt() < WIDE / 2, qPrintable(failure));
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{disk->fillerName()});
+    }
+
+    void windowShowsTheFailure()
+    {
+        const QString target = oldTargetOnFullDisk(QStringLiteral("window.ldif"));
+        QVERIFY(!target.isEmpty());
+        QPointer<export_::ui::ExportProgressWindow> window =
+            new export_::ui::ExportProgressWindow(nullptr, jobOf(QStringLiteral("ldif"), target), QSize(505, 192));
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        window->start();
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(window->run()->outcome(), Outcome::Failed);
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("Error Occured"));
+        QVERIFY2(interaction->notes().first().text.startsWith(lostText(target)), qPrintable(interaction->notes().first().text));
+        QTRY_VERIFY(!window);
+        QCOMPARE(readAll(target), QByteArray("old content\n"));
+    }
+
+    void unattendedExportReportsTheFailure()
+    {
+        const QString target = oldTargetOnFullDisk(QStringLiteral("task.csv"));
+        QVERIFY(!target.isEmpty());
+        auto job = jobOf(QStringLiteral("csv"), target);
+        const auto result = export_::ExportProgressDirect::run(*job);
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.error, lostText(target));
+        QCOMPARE(readAll(target), QByteArray("old content\n"));
+        nothingLeftBeside(target);
+    }
+};
+
+QTEST_MAIN(tst_ExportWriteFailures)
+#include "tst_ExportWriteFailures.moc"
