@@ -87,8 +87,9 @@ LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const st
         if (!m_file) {
             auto file = std::make_unique<QFile>(fileName);
             if (!file->open(QIODevice::ReadOnly))
-                throw ldap::LDAPException::withMessage(80, fileName + QStringLiteral(": ") + file->errorString(),
-                                                       file->errorString());
+                // A local file's failure, worded as such: no LDAP result code belongs to it.
+                throw util::OmbrelException(
+                    QStringLiteral("Cannot read the file %1: %2").arg(fileName, file->errorString()));
             m_file = std::move(file);
         }
         if (!m_reader)

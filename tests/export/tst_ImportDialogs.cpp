@@ -302,7 +302,12 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
         QVERIFY(ended.wait(20000));
         QCOMPARE(dialog->table()->rowCount(), 0);
-        QVERIFY(dialog->pane()->toPlainText().startsWith(QStringLiteral("Error: ")));
+        // A local file's failure says what happened to the file, with no LDAP result code.
+        const QString pane = dialog->pane()->toPlainText();
+        QVERIFY2(pane.startsWith(QStringLiteral("Error: Cannot read the file ") + files.filePath(QStringLiteral("nope.ldif"))
+                                 + QStringLiteral(": No such file or directory")),
+                 qPrintable(pane));
+        QVERIFY2(!pane.contains(QStringLiteral("LDAPException")) && !pane.contains(QStringLiteral("(80)")), qPrintable(pane));
         QVERIFY(dialog->startButton()->isEnabled());
         dialog->fileCombo()->setEditText(write(QStringLiteral("one.ldif"),
                                                "dn: cn=f1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: f1\nsn: a\n"));
