@@ -2,6 +2,8 @@
 
 #include "util/OmbrelException.h"
 
+#include <cerrno>
+#include <cstring>
 #include <QIODevice>
 #include <QRegularExpression>
 
@@ -88,9 +90,14 @@ void LDIFWriter::flushBuffer()
 {
     if (m_buffer.isEmpty())
         return;
+    errno = 0;
     const qint64 written = m_out->write(m_buffer);
     if (written != m_buffer.size()) {
-        const QString reason = m_out->errorString();
+        const int code = errno;
+        QString reason = m_out->errorString();
+        // A save file can report "Unknown error" where the system said why (a full disk).
+        if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && code != 0)
+            reason = QString::fromLocal8Bit(std::strerror(code));
         m_buffer.clear();
         throw util::OmbrelException(reason, reason);
     }

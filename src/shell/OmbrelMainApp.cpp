@@ -188,10 +188,18 @@ void OmbrelMainApp::addBrowser(const BrowserPtr &browser)
 
 void OmbrelMainApp::removeBrowser(const BrowserPtr &browser)
 {
-    QMutexLocker lock(&state().mutex);
-    state().browsers.removeAll(browser);
-    if (state().current == browser)
-        state().current.reset();
+    {
+        QMutexLocker lock(&state().mutex);
+        state().browsers.removeAll(browser);
+        if (state().current == browser)
+            state().current.reset();
+    }
+    // The places of a closed tab are gone with it: Back and Forward never step to them.
+    const auto ofClosed = [&browser](const util::history::ItemHistory &place) { return place.ombrelBrowser == browser; };
+    backwardList().removeIf(ofClosed);
+    forwardList().removeIf(ofClosed);
+    if (currentHistory() && ofClosed(*currentHistory()))
+        currentHistory().reset();
 }
 
 OmbrelMainApp::BrowserPtr OmbrelMainApp::findBrowser(const QString &connectionName)

@@ -366,7 +366,10 @@ private Q_SLOTS:
         QCOMPARE(missing.run(path(QStringLiteral("no-such.ldif")), true, {}, report), export_::LdifImport::Stop::IoFailure);
         QCOMPARE(seen.size(), 1);
         QVERIFY(!seen.first().row);
-        QVERIFY(seen.first().error.contains(QLatin1String("(80)")));
+        // A local file's failure is worded as such, without an LDAP result code.
+        QVERIFY2(seen.first().error.startsWith(QStringLiteral("Cannot read the file ") + path(QStringLiteral("no-such.ldif"))),
+                 qPrintable(seen.first().error));
+        QVERIFY(!seen.first().error.contains(QLatin1String("(80)")));
     }
 
     void statementFilesExportedAndImportedBack()

@@ -589,9 +589,9 @@ private Q_SLOTS:
             QCOMPARE(prompt->parentWidget(), window);
             window->deleteLater();
         });
-        const Status status(Status::ERROR, QStringLiteral("ombrel"), 1, QStringLiteral("Refused"));
+        const messagebox::Status status(messagebox::Status::ERROR, QStringLiteral("ombrel"), 1, QStringLiteral("Refused"));
         if (kind == QLatin1String("notify"))
-            interaction.notify(Messages::Severity::Error, QStringLiteral("Copy Error"), QStringLiteral("Refused"));
+            interaction.notify(messagebox::Messages::Severity::Error, QStringLiteral("Copy Error"), QStringLiteral("Refused"));
         else if (kind == QLatin1String("ask"))
             QCOMPARE(interaction.ask(QStringLiteral("Move"), QStringLiteral("Go on?"), {QStringLiteral("Continue")}), -1);
         else if (kind == QLatin1String("showError"))
@@ -600,13 +600,13 @@ private Q_SLOTS:
             interaction.askErrorOrAbort(QStringLiteral("Copy Error"), QStringLiteral("Refused"), status);
         else if (kind == QLatin1String("askOverwrite"))
             QCOMPARE(interaction.askOverwrite(QStringLiteral("cn=a already exists, Overwrite?")),
-                     OverwritePrompt::OverwriteAnswer::Cancel);
+                     messagebox::OverwritePrompt::OverwriteAnswer::Cancel);
         else if (kind == QLatin1String("askNewName")) {
-            NewNamePrompt::Question question{.labelText = QStringLiteral("DN Conflict"), .textString = QStringLiteral("a"),
+            messagebox::NewNamePrompt::Question question{.labelText = QStringLiteral("DN Conflict"), .textString = QStringLiteral("a"),
                                              .firstPart = QStringLiteral("cn"), .parentDn = QStringLiteral("dc=example,dc=com"),
                                              .beforeDn = QStringLiteral("cn=a,dc=example,dc=com"),
                                              .cancelAllButtonString = QStringLiteral("Cancel Copy"), .newDn = {}};
-            QCOMPARE(interaction.askNewName(question), NewNamePrompt::NewNameAnswer::Cancel);
+            QCOMPARE(interaction.askNewName(question), messagebox::NewNamePrompt::NewNameAnswer::Cancel);
         } else
             interaction.showReconnect();
         QTRY_VERIFY(watched.isNull());

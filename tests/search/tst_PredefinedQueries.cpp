@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QPointer>
 #include <QtTest>
 
 #include <ctime>
@@ -221,9 +222,12 @@ private Q_SLOTS:
                                          "ldapcontrols('1.2.3.4', \"1.2.3.5\")",
                                          "Controls"));
         tab = currentResult();
+        QVERIFY(tab);
         QCOMPARE(tab->request().controlOids, QStringList({"1.2.3.4", "1.2.3.5"}));
-        QTRY_VERIFY(tab->isFinished());
-        QVERIFY2(tab->outcome().error.isEmpty(), qPrintable(tab->outcome().error));
+        // The controls reach the server as critical ones; slapd knows neither and refuses the
+        // search, which then fails without leaving an empty result tab behind.
+        const QPointer<SearchResultTab> refused(tab);
+        QTRY_VERIFY(refused.isNull());
     }
 
     // Each mode edits only its own base; an empty text disables OK.

@@ -146,7 +146,7 @@ private Q_SLOTS:
                               "exportCsvAction", "exportExcellAction", "exportPdfAction", "updateStatementAction",
                               "insertStatementAction", "deleteStatementAction", "ldifImportAction", "sqlImportAction",
                               "rebindAction", "reconnectAction", "closeCurrentConnectionAction",
-                              "closeAllConnectionAction", "closeCurrentTab", "searchAction_1", "backAction",
+                              "closeAllConnectionAction", "closeCurrentTab", "searchAction_1",
                               "newEntryWizardAction", "serverMonitorAction", "refreshAction", "runSqlAction"};
         const QStringList stay{"newConnectionAction", "openConnectionAction", "preferencesAction",
                                "manageServerCertificatesAction", "manageClientCertificatesAction",
@@ -467,9 +467,13 @@ private Q_SLOTS:
         for (const char *label : {"Entry: a", "Entry: b", "Entry: c", "Entry: d", "Entry: e"})
             window->recordHistory(util::history::ItemHistory(QString::fromLatin1(label), tab, 0, browser, false));
         QVERIFY(on("backwardAction") && !on("forwardAction"));
+        // The tab's first place (its first inner tab) was reached before the five.
+        auto *frame = qobject_cast<shell::ui::BrowserTabFrame *>(tab);
+        QVERIFY(frame && frame->browserView());
+        const QString first = "Tab: " + frame->browserView()->tabFolder()->tabText(0);
         QMenu *back = window->action("backwardAction")->menu();
         Q_EMIT back->aboutToShow();
-        QCOMPARE(texts(back), (QStringList{"Entry: d", "Entry: c", "Entry: b", "Entry: a"}));
+        QCOMPARE(texts(back), (QStringList{"Entry: d", "Entry: c", "Entry: b", "Entry: a", first}));
         back->actions().at(2)->trigger();
         QCOMPARE(OmbrelMainApp::currentHistory()->text, "Entry: b");
         QMenu *forward = window->action("forwardAction")->menu();
@@ -478,9 +482,12 @@ private Q_SLOTS:
         QVERIFY(on("forwardAction"));
         window->action("backwardAction")->trigger();
         QCOMPARE(OmbrelMainApp::currentHistory()->text, "Entry: a");
+        QVERIFY(on("backwardAction"));
+        window->action("backAction")->trigger();
+        QCOMPARE(OmbrelMainApp::currentHistory()->text, first);
         QVERIFY(!on("backwardAction"));
         window->action("backAction")->trigger(); // nothing left: nothing happens
-        QCOMPARE(OmbrelMainApp::currentHistory()->text, "Entry: a");
+        QCOMPARE(OmbrelMainApp::currentHistory()->text, first);
         window->closeAllConnections();
         QVERIFY(!on("backwardAction") && !on("forwardAction"));
     }

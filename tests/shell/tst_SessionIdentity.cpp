@@ -62,7 +62,7 @@ class tst_SessionIdentity : public QObject
     }
 
     // Adds a description value through the tab's modify operation; true when the server took it.
-    static bool addDescription(const std::shared_ptr<browser::OmbrelBrowser> &browser, log::LogListener *log,
+    bool addDescription(const std::shared_ptr<browser::OmbrelBrowser> &browser, log::LogListener *log,
                                const QString &value)
     {
         auto job = std::make_shared<LdapModificationProgress>(
@@ -70,7 +70,13 @@ class tst_SessionIdentity : public QObject
             QList<ldap::LDAPModification>{
                 ldap::LDAPModification(ldap::LDAPModification::ADD, ldap::LDAPAttribute("description", value))},
             SlapdFixture::userDn());
-        return progressmonitor::JobRunner::runHere(job)->outcome() == JobRun::Outcome::Succeeded;
+        progressmonitor::JobRunner::runHere(job);
+        // What the server holds afterwards tells whether the change was made.
+        const auto found = slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), SlapdFixture::userDn(),
+                                             QStringLiteral("-s"), QStringLiteral("base"),
+                                             QStringLiteral("(description=") + value + QStringLiteral(")"),
+                                             QStringLiteral("1.1")});
+        return found.exitCode == 0 && found.out.contains("dn:");
     }
 
     static QString fileText(const QString &path)

@@ -565,6 +565,11 @@ void OmbrelBrowserView::createTabItems()
     else
         previousConnection = m_browser->connectionName();
 
+    // The first tab opened is the first place of the history, so that Back can return to it
+    // once another place is reached.
+    if (!shell::OmbrelMainApp::currentHistory() && m_tabFolder->currentIndex() >= 0)
+        addTabItemToHistory(m_tabFolder->currentIndex());
+
     // An Active Directory tab reads its domain controllers off the UI thread.
     if (m_browser->checkIfActiveDirectory()) {
         auto browser = m_browser;

@@ -1172,7 +1172,8 @@ bool OmbrelMainAppWindow::showHistoryItem(const util::history::ItemHistory &item
     // The place is the widget the step was recorded on (a connection tab, a result or schema
     // tab of it) and, for an entry step, the entry in that widget's tree. A step whose
     // widget or entry is gone shows nothing and is skipped by the caller.
-    auto *page = qobject_cast<QWidget *>(item.cTabItem.data());
+    // (An inner tab's step carries its page as the tab item.)
+    auto *page = qobject_cast<QWidget *>(item.cTabItem ? item.cTabItem.data() : item.tabItem.data());
     if (!page || (item.treeFlag && !item.treeItem.isValid()))
         return false;
     // Showing a place is no new visit, although the views record what comes to their front:
