@@ -15,7 +15,7 @@ namespace {
 QMutex instanceMutex;
 std::unique_ptr<SchedulerLogListener> sharedInstance;
 
-bool logToFile()
+bool schedulerLogsToFile()
 {
     return singletons::ReadWriteFileSingleton::preferences().logToFile;
 }
@@ -34,7 +34,7 @@ SchedulerLogListener &SchedulerLogListener::instance()
     QMutexLocker lock(&instanceMutex);
     if (!sharedInstance) {
         sharedInstance.reset(new SchedulerLogListener());
-        if (logToFile())
+        if (schedulerLogsToFile())
             sharedInstance->createLogFileSameThread();
     }
     return *sharedInstance;
@@ -127,7 +127,7 @@ void SchedulerLogListener::writeEntry(const QString &entry)
 
 void SchedulerLogListener::publishNewParagraph()
 {
-    if (!logToFile())
+    if (!schedulerLogsToFile())
         return;
     const QString rule(20, QLatin1Char('-'));
     writeEntry(QLatin1Char('\n') + rule + LogFiles::messageTime() + rule);
@@ -135,7 +135,7 @@ void SchedulerLogListener::publishNewParagraph()
 
 void SchedulerLogListener::publishMessage(const QString &text)
 {
-    if (!logToFile())
+    if (!schedulerLogsToFile())
         return;
     writeEntry(QLatin1Char('\n') + getPrefixString() + text);
 }

@@ -7,6 +7,8 @@
 #include "messagebox/ErrorStatus.h"
 #include "util/OmbrelException.h"
 
+#include <exception>
+
 namespace ombrel::progressmonitor {
 
 EntryOperationJob::EntryOperationJob(EntryOperationTarget target, Texts texts)
@@ -21,9 +23,10 @@ void EntryOperationJob::run(JobMonitor &monitor)
     try {
         work();
     } catch (const ldap::LDAPException &e) {
-        // Whatever was done up to the failure reaches the log before the failure is told.
+        // Whatever was done up to the failure reaches the log before the failure is told;
+        // reportError also records it, so the run ends Failed.
         reportError(e, e.getMessage());
-        throw;
+        return;
     } catch (const std::exception &e) {
         publishBuffer();
         logNow(QStringLiteral("Error: ") + util::messageOf(e));
@@ -90,8 +93,19 @@ void EntryOperationJob::logNow(const QString &text) const
     m_target.publishLog(m_target.logPrefix() + text + QLatin1Char('\n'));
 }
 
+void EntryOperationJob::recordFailure(const ldap::LDAPException &failure)
+{
+    // A failure the operation told the user about itself still makes the run Failed: a
+    // refused change, or a walk that skipped entries, never ends as Succeeded. The user's own
+    // Cancel stays a cancel.
+    if (!m_monitor || (cancelled() && failure.getResultCode() == ldap::LDAPException::USER_CANCELLED))
+        return;
+    m_monitor->reportError(std::make_exception_ptr(failure));
+}
+
 void EntryOperationJob::reportError(const ldap::LDAPException &failure, const QString &message, bool blankAfterColon)
 {
+    recordFailure(failure);
     publishBuffer();
     logNow(QStringLiteral("Error:") + (blankAfterColon ? QStringLiteral(" ") : QString()) + message);
     // After Cancel the window is gone: the failure stays in the log only.
@@ -110,6 +124,7 @@ QString EntryOperationJob::errorReportMessage(const ldap::LDAPException &failure
 
 bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure)
 {
+    recordFailure(failure);
     publishBuffer();
     if (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
         // A lost session: only the reconnect prompt, and only once. The operation stops, since

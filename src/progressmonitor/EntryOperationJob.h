@@ -58,9 +58,10 @@ protected:
     void logNow(const QString &text) const;
     // The error dialog of a failed directory request (status "Plug12", the result code's text,
     // the full text in the details) with the given message; the log line comes first:
-    // prefix, "Error:", separator, message.
+    // prefix, "Error:", separator, message. The failure is recorded: the run ends Failed.
     void reportError(const ldap::LDAPException &failure, const QString &message, bool blankAfterColon = true);
     // The error dialog with "Abort" of a walk that goes on after a failure; true for "Abort".
+    // The failure is recorded, so a walk that went on past it still ends Failed.
     // Entry already exists (68) shows the text that asks for another DN. A lost connection
     // (91) shows the reconnect prompt instead, once per operation, writes no log line and
     // answers true: the operation stops.
@@ -74,6 +75,8 @@ protected:
     EntryOperationTarget m_target;
 
 private:
+    void recordFailure(const ldap::LDAPException &failure);
+
     Texts m_texts;
     JobMonitor *m_monitor = nullptr;
     QMutex m_bufferMutex;

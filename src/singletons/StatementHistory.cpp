@@ -11,7 +11,7 @@
 namespace ombrel::singletons {
 
 namespace {
-const QString recordType = QStringLiteral("HistoryDO");
+const QString historyRecordType = QStringLiteral("HistoryDO");
 }
 
 StatementHistory::StatementHistory(const QString &fileName) : m_fileName(fileName)
@@ -49,7 +49,7 @@ QString StatementHistory::loadLocked()
         return {};
     QString notice;
     try {
-        const util::dos::HistoryDO holder = util::dos::HistoryDO::fromJson(SettingsFile::read(m_fileName, recordType),
+        const util::dos::HistoryDO holder = util::dos::HistoryDO::fromJson(SettingsFile::read(m_fileName, historyRecordType),
                                                                            QStringLiteral("history.dat"));
         if (m_entries.isEmpty())
             m_entries = holder.sqlHistoryList;
@@ -85,7 +85,7 @@ QString StatementHistory::save(const QStringList &secrets, QString *notice, bool
     for (sql::HistoryDO &entry : holder.sqlHistoryList)
         entry.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), secrets));
     QString error;
-    SettingsFile::write(m_fileName, recordType, holder.toJson(), QString(), &error);
+    SettingsFile::write(m_fileName, historyRecordType, holder.toJson(), QString(), &error);
     *written = true;
     return error;
 }

@@ -14,7 +14,7 @@ namespace ombrel::singletons {
 using schedulerjobs::scheduler::ScheduleJobsDO;
 
 namespace {
-const QString recordType = QStringLiteral("ScheduleJobsDO");
+const QString scheduleRecordType = QStringLiteral("ScheduleJobsDO");
 QMutex storeLock;
 std::unique_ptr<UnattendedExportSingleton> storeInstance;
 
@@ -51,7 +51,7 @@ QString UnattendedExportSingleton::load(const QString &file)
     if (!QFileInfo::exists(file))
         return {};
     try {
-        m_scheduleJobsDO = ScheduleJobsDO::fromJson(SettingsFile::read(file, recordType), QFileInfo(file).fileName());
+        m_scheduleJobsDO = ScheduleJobsDO::fromJson(SettingsFile::read(file, scheduleRecordType), QFileInfo(file).fileName());
         return {};
     } catch (const util::SettingsFormatException &e) {
         const QString aside = SettingsFile::moveAside(file);
@@ -116,7 +116,7 @@ bool UnattendedExportSingleton::serializeExportDO(QString *error)
 {
     if (!m_scheduleJobsDO)
         return true;
-    return SettingsFile::write(m_fileName, recordType, m_scheduleJobsDO->toJson(), QString(), error);
+    return SettingsFile::write(m_fileName, scheduleRecordType, m_scheduleJobsDO->toJson(), QString(), error);
 }
 
 void UnattendedExportSingleton::resetForTesting()

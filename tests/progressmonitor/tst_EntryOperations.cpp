@@ -295,7 +295,8 @@ private Q_SLOTS:
             QList<LDAPModification>{LDAPModification(LDAPModification::REPLACE, LDAPAttribute("sn", "Changed")),
                                     LDAPModification(LDAPModification::ADD, LDAPAttribute("description", "new"))},
             dn, [&](bool ok) { applied = ok; });
-        runJob(refused);
+        // The refusal is told in its box and the run ends Failed, never Succeeded.
+        QCOMPARE(runJob(refused), JobRun::Outcome::Failed);
         QVERIFY(!applied);
         QCOMPARE(failed.lines().size(), 1);
         QVERIFY2(failed.lines().first().startsWith("Error: "), qPrintable(failed.lines().first()));
@@ -412,7 +413,7 @@ private Q_SLOTS:
                                                          "ou=Create3,dc=example,dc=com", nullptr,
                                                          DirectoryServices::overLdap(connA),
                                                          [&](const QString &, bool succeeded) { ok = succeeded; });
-        runJob(job);
+        QCOMPARE(runJob(job), JobRun::Outcome::Failed);
         QVERIFY(!ok);
         QCOMPARE(log.lines(), QStringList({"Created Entry: " + entries.at(0).getDN(),
                                            "Error:" + CreateEntryProgress::alreadyExistsMessage()}));
@@ -450,7 +451,8 @@ private Q_SLOTS:
         auto tree = std::make_shared<RecordingTree>();
         auto job = std::make_shared<LdapDeleteEntryProgress>(targetOf(openSession(a, kUser01, SlapdFixture::userPassword()), log),
                                                              LdapDeleteEntryProgress::defaultTexts(), QStringList{r}, tree);
-        QCOMPARE(runJob(job), JobRun::Outcome::Cancelled);
+        // "Abort" stops the walk; the refused delete makes the run Failed, not merely cancelled.
+        QCOMPARE(runJob(job), JobRun::Outcome::Failed);
         QCOMPARE(answers->questions,
                  QStringList{"Delete Error: " + LDAPException::resultCodeToString(LDAPException::INSUFFICIENT_ACCESS_RIGHTS)});
         QCOMPARE(log.lines().first(), "Deleted Entry: cn=a," + r);
@@ -563,7 +565,7 @@ private Q_SLOTS:
                                                                 LdapCopyPasteEntryProgress::defaultTexts(),
                                                                 QList<LdapCopyPasteEntryProgress::Selected>{{src, kBase}},
                                                                 target, nullptr);
-        runJob(job);
+        QCOMPARE(runJob(job), JobRun::Outcome::Failed);
         QCOMPARE(job->failedEntry(), "cn=e," + src);
         const QStringList lines = log.lines();
         QCOMPARE(lines.value(0), "Copied Entry " + src + " from " + kBase + " to " + target);

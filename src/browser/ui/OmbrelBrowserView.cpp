@@ -71,7 +71,7 @@ QList<QPointer<ombrel::browser::ui::OmbrelBrowserView>> &liveViews()
 }
 bool diffConnection = false;
 
-QIcon image(const char *path)
+QIcon viewImage(const char *path)
 {
     return QIcon(util::ui::SWTResourceManager::getImage(anchor, QString::fromLatin1(path)));
 }
@@ -678,9 +678,9 @@ void OmbrelBrowserView::createTabFolderToolBar()
             addRemoveClass->setEnabled(entry);
         });
         m_addMenu->addSeparator();
-        m_addMenu->addAction(image("images/User_16x16.gif"), QStringLiteral("New User"), this,
+        m_addMenu->addAction(viewImage("images/User_16x16.gif"), QStringLiteral("New User"), this,
                              [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("New User")); });
-        m_addMenu->addAction(image("images/Group_16x16.gif"), QStringLiteral("New Group"), this,
+        m_addMenu->addAction(viewImage("images/Group_16x16.gif"), QStringLiteral("New Group"), this,
                              [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("New Group")); });
         m_addMenu->addSeparator();
         later(QStringLiteral("New Entry from scratch"));
@@ -691,28 +691,28 @@ void OmbrelBrowserView::createTabFolderToolBar()
     m_toolBar_1->clear();
     auto *add = new QToolButton;
     add->setObjectName(QStringLiteral("addToolItem"));
-    add->setIcon(image("images/Add_9x9.gif"));
+    add->setIcon(viewImage("images/Add_9x9.gif"));
     add->setProperty("imagePath", QStringLiteral("images/Add_9x9.gif"));
     add->setPopupMode(QToolButton::MenuButtonPopup);
     add->setMenu(m_addMenu);
     add->setAutoRaise(true);
     m_toolBar8->addWidget(add);
-    QAction *refresh = m_toolBar8->addAction(image("images/Referesh_9x9.gif"), QStringLiteral("Refresh"), this,
+    QAction *refresh = m_toolBar8->addAction(viewImage("images/Referesh_9x9.gif"), QStringLiteral("Refresh"), this,
                                              [this] { refreshItem(); });
     refresh->setObjectName(QStringLiteral("refreshToolItem"));
     refresh->setToolTip(QStringLiteral("Refresh"));
     m_toolBar8->addSeparator();
-    QAction *connections = m_toolBar8->addAction(image("images/Connections_9x9.gif"),
+    QAction *connections = m_toolBar8->addAction(viewImage("images/Connections_9x9.gif"),
                                                  QStringLiteral("Show list of Connections"), this,
                                                  [this] { Q_EMIT showHideConnectionsRequested(); });
     connections->setObjectName(QStringLiteral("showHideConnectionsToolItem"));
     connections->setToolTip(QStringLiteral("Show list of Connections"));
-    QAction *console = m_toolBar8->addAction(image("images/Console_9x9.gif"), QStringLiteral("Show log window "), this,
+    QAction *console = m_toolBar8->addAction(viewImage("images/Console_9x9.gif"), QStringLiteral("Show log window "), this,
                                              [this] { Q_EMIT showHideConsoleRequested(); });
     console->setObjectName(QStringLiteral("showHideConsoleToolItem"));
     console->setToolTip(QStringLiteral("Show log window "));
 
-    QAction *arrow = m_toolBar_1->addAction(image("images/Arrow_9x9.gif"), QString(), this, [this] {
+    QAction *arrow = m_toolBar_1->addAction(viewImage("images/Arrow_9x9.gif"), QString(), this, [this] {
         m_viewMenu->popup(m_toolBar_1->mapToGlobal(QPoint(0, m_toolBar_1->height())));
     });
     arrow->setObjectName(QStringLiteral("viewMenuToolItem"));

@@ -28,7 +28,7 @@ using export_::reports::ReportsDO;
 
 namespace {
 
-QIcon imageOf(const char *path)
+QIcon rowMenuImage(const char *path)
 {
     return path ? QIcon(util::ui::SWTResourceManager::getImage(QString(), QString::fromLatin1(path))) : QIcon();
 }
@@ -39,7 +39,7 @@ bool isUserType(const QString &type)
            || type == QLatin1String("userLockedOut");
 }
 
-progressmonitor::EntryOperationTarget targetOf(OmbrelBrowserView &view)
+progressmonitor::EntryOperationTarget rowMenuTarget(OmbrelBrowserView &view)
 {
     log::LogListener *log = nullptr;
     for (QWidget *w = view.parentWidget(); w; w = w->parentWidget()) {
@@ -109,12 +109,12 @@ void SpreadsheetRowMenu::notBuilt(const QString &command) const
 void SpreadsheetRowMenu::fill()
 {
     const auto later = [this](QMenu *into, const QString &caption, const char *image) {
-        QAction *a = into->addAction(imageOf(image), caption);
+        QAction *a = into->addAction(rowMenuImage(image), caption);
         connect(a, &QAction::triggered, this, [this, caption] { notBuilt(caption); });
         return a;
     };
     const auto add = [this](const QString &caption, const char *image, void (SpreadsheetRowMenu::*command)()) {
-        QAction *a = m_menu->addAction(imageOf(image), caption);
+        QAction *a = m_menu->addAction(rowMenuImage(image), caption);
         connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
         return a;
     };
@@ -231,7 +231,7 @@ void SpreadsheetRowMenu::deleteThisEntry()
     const int viewRow = m_currentViewRow;
     const auto removeRow = m_rows.removeRow;
     auto job = std::make_shared<progressmonitor::ReportDeleteEntryProgress>(
-        targetOf(*m_view),
+        rowMenuTarget(*m_view),
         progressmonitor::EntryOperationJob::Texts{QStringLiteral("Delete Entry"),
                                                   QStringLiteral("Delete Operation in progress, please wait..."),
                                                   QStringLiteral("Error occured while deleting entry(es)")},
@@ -252,7 +252,7 @@ void SpreadsheetRowMenu::resetPassword()
         return;
     progressmonitor::TreeOperations::TreeTab tab;
     tab.shell = m_view;
-    tab.target = targetOf(*m_view);
+    tab.target = rowMenuTarget(*m_view);
     tab.currentDn = m_current->getDn();
     progressmonitor::TreeOperations::activeDirectoryResetPassword(tab);
 }

@@ -256,7 +256,7 @@ void TreeCommands::password(OmbrelBrowserView &view)
 
 namespace {
 
-OmbrelBrowserView *viewInFront(shell::ui::OmbrelMainAppWindow &window)
+OmbrelBrowserView *treeViewInFront(shell::ui::OmbrelMainAppWindow &window)
 {
     shell::ui::BrowserTabFrame *frame = window.currentFrame();
     return frame ? frame->browserView() : nullptr;
@@ -266,7 +266,7 @@ OmbrelBrowserView *viewInFront(shell::ui::OmbrelMainAppWindow &window)
 // are the table's (its own keys), and nothing happens here.
 void onTree(shell::ui::OmbrelMainAppWindow &window, const std::function<void(OmbrelBrowserView &)> &command)
 {
-    OmbrelBrowserView *view = viewInFront(window);
+    OmbrelBrowserView *view = treeViewInFront(window);
     if (!view || view->attributeTable()->hasFocus())
         return;
     command(*view);

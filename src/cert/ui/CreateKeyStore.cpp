@@ -25,7 +25,7 @@ namespace ombrel::cert::ui {
 
 namespace {
 
-QFrame *separator(QWidget *parent)
+QFrame *keyStoreSeparator(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -50,7 +50,7 @@ CreateKeyStore::CreateKeyStore(QWidget *parentShell) : DialogBase(parentShell), 
     label->setPalette(white);
     label->setMargin(6);
     outer->addWidget(label);
-    outer->addWidget(separator(this));
+    outer->addWidget(keyStoreSeparator(this));
 
     auto *grid = new QGridLayout;
     const auto field = [&](const QString &caption, int row, bool masked) {
@@ -83,7 +83,7 @@ CreateKeyStore::CreateKeyStore(QWidget *parentShell) : DialogBase(parentShell), 
     grid->addWidget(overwriteIfExistsButton, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     outer->addLayout(grid);
-    outer->addWidget(separator(this));
+    outer->addWidget(keyStoreSeparator(this));
 
     okButton = createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);

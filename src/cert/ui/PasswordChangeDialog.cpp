@@ -11,7 +11,7 @@ namespace ombrel::cert::ui {
 
 namespace {
 
-QFrame *separator(QWidget *parent)
+QFrame *passwordSeparator(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -34,7 +34,7 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget *parentShell) : DialogBase(pa
     label->setPalette(white);
     label->setMargin(6);
     outer->addWidget(label);
-    outer->addWidget(separator(this));
+    outer->addWidget(passwordSeparator(this));
 
     auto *grid = new QGridLayout;
     const auto field = [&](const QString &caption, int row) {
@@ -49,7 +49,7 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget *parentShell) : DialogBase(pa
     newPassword = field(QStringLiteral("New Password:"), 1);
     retypePassword = field(QStringLiteral("Retype New Password:"), 2);
     outer->addLayout(grid);
-    outer->addWidget(separator(this));
+    outer->addWidget(passwordSeparator(this));
 
     okButton = createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);

@@ -25,7 +25,7 @@ bool isObjectClass(const QString &name)
     return name.compare(kObjectClass, Qt::CaseInsensitive) == 0;
 }
 
-void appendOnce(QStringList &list, const QString &name)
+void appendClassOnce(QStringList &list, const QString &name)
 {
     if (!list.contains(name, Qt::CaseInsensitive))
         list.append(name);
@@ -129,19 +129,19 @@ ObjectClassModifications::Rows ObjectClassModifications::prepareNewAttributeList
     classes.append(addList);
     QStringList resulting;
     for (const QString &c : std::as_const(classes)) {
-        appendOnce(resulting, c);
+        appendClassOnce(resulting, c);
         for (const QString &super : schema->getSuperClassList(c))
-            appendOnce(resulting, super);
+            appendClassOnce(resulting, super);
     }
     QStringList required;
     for (const QString &c : std::as_const(resulting)) {
         for (const QString &a : schema->getObjectClassAttributes(c, QStringLiteral("Optional")))
-            appendOnce(allRequiredAttributeList, a);
+            appendClassOnce(allRequiredAttributeList, a);
         for (const QString &a : schema->getObjectClassAttributes(c, QStringLiteral("Required"))) {
             if (required.contains(a, Qt::CaseInsensitive))
                 continue;
             required.append(a);
-            appendOnce(allRequiredAttributeList, a);
+            appendClassOnce(allRequiredAttributeList, a);
         }
     }
 

@@ -21,8 +21,8 @@
 namespace ombrel::search::ui {
 
 namespace {
-constexpr int dnRole = Qt::UserRole;
-constexpr int readRole = Qt::UserRole + 1;
+constexpr int searchDnRole = Qt::UserRole;
+constexpr int searchReadRole = Qt::UserRole + 1;
 } // namespace
 
 ConnectionSearchBase::ConnectionSearchBase(QLineEdit *bindDnField, QWidget *parent,
@@ -99,7 +99,7 @@ ConnectionSearchBase::ConnectionSearchBase(QLineEdit *bindDnField, QWidget *pare
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] {
         const auto selected = m_tree->selectedItems();
         if (!selected.isEmpty())
-            m_textData = selected.first()->data(0, dnRole).toString();
+            m_textData = selected.first()->data(0, searchDnRole).toString();
     });
     initializeTree();
 }
@@ -128,8 +128,8 @@ void ConnectionSearchBase::done(int result)
 QTreeWidgetItem *ConnectionSearchBase::makeItem(QTreeWidgetItem *parent, const QString &dn, const QString &text)
 {
     auto *item = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(m_tree, {text});
-    item->setData(0, dnRole, dn);
-    item->setData(0, readRole, false);
+    item->setData(0, searchDnRole, dn);
+    item->setData(0, searchReadRole, false);
     new QTreeWidgetItem(item);
     return item;
 }
@@ -145,10 +145,10 @@ void ConnectionSearchBase::initializeTree()
 
 void ConnectionSearchBase::expand(QTreeWidgetItem *item)
 {
-    if (item->data(0, readRole).toBool() || !m_conn)
+    if (item->data(0, searchReadRole).toBool() || !m_conn)
         return;
-    item->setData(0, readRole, true);
-    const QString dn = item->data(0, dnRole).toString();
+    item->setData(0, searchReadRole, true);
+    const QString dn = item->data(0, searchDnRole).toString();
     // The reads go through the tab's level reader, over a browser of the anonymous session
     // that belongs to this window alone.
     if (!m_browser)
@@ -166,7 +166,7 @@ void ConnectionSearchBase::expand(QTreeWidgetItem *item)
             QTreeWidgetItem *made = makeItem(item, child.getDn(), PickerLevels::itemText(dn, child.getDn()));
             if (child.getHasChild() && child.getHasChild()->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
                 qDeleteAll(made->takeChildren());
-                made->setData(0, readRole, true);
+                made->setData(0, searchReadRole, true);
             }
         }
         PickerLevels::showOutcome(result, item, dn, m_status);

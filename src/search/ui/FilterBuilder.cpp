@@ -26,13 +26,13 @@ using singletons::ReadWriteFileSingleton;
 
 namespace {
 
-FilterBuilder::FileChooser &fileChooser()
+FilterBuilder::FileChooser &filterFileChooser()
 {
     static FilterBuilder::FileChooser chooser;
     return chooser;
 }
 
-QString defaultChooser(QWidget *parent, bool save, const QString &startPath, const QString &defaultName,
+QString filterDefaultChooser(QWidget *parent, bool save, const QString &startPath, const QString &defaultName,
                        const QString &title)
 {
     const QString filters = QStringLiteral("*.txt;;*.*");
@@ -64,7 +64,7 @@ QToolButton *flatButton(const QString &text)
 
 void FilterBuilder::setFileChooser(FileChooser chooser)
 {
-    fileChooser() = std::move(chooser);
+    filterFileChooser() = std::move(chooser);
 }
 
 FilterBuilder::FilterBuilder(const QStringList &attributes, const QString &defaultFileName, QWidget *parent)
@@ -182,7 +182,7 @@ bool FilterBuilder::saveFile(const QString &path)
 void FilterBuilder::chooseAndOpen()
 {
     auto &prefs = ReadWriteFileSingleton::preferences();
-    const auto &chooser = fileChooser() ? fileChooser() : FileChooser(defaultChooser);
+    const auto &chooser = filterFileChooser() ? filterFileChooser() : FileChooser(filterDefaultChooser);
     const QString path = chooser(this, false, prefs.saveDialog, QString(), m_options.openTitle);
     if (!path.isEmpty())
         openFile(path);
@@ -191,7 +191,7 @@ void FilterBuilder::chooseAndOpen()
 void FilterBuilder::chooseAndSave()
 {
     auto &prefs = ReadWriteFileSingleton::preferences();
-    const auto &chooser = fileChooser() ? fileChooser() : FileChooser(defaultChooser);
+    const auto &chooser = filterFileChooser() ? filterFileChooser() : FileChooser(filterDefaultChooser);
     const QString path = chooser(this, true, prefs.saveDialog, m_options.defaultFileName(), QStringLiteral("Save"));
     prefs.saveDialog = path.isEmpty() ? QString() : path;
     if (!path.isEmpty())

@@ -19,7 +19,7 @@
 namespace ombrel::shell::ui {
 
 namespace {
-const QString anchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
+const QString browserTabFrameAnchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
 }
 
 BrowserTabFrame::BrowserTabFrame(std::shared_ptr<browser::OmbrelBrowser> browser, QWidget *parent)
@@ -171,7 +171,7 @@ QWidget *BrowserTabFrame::makeConnectionsPane()
 int BrowserTabFrame::addPane(QWidget *pane, const char *image, const QString &caption)
 {
     const int index = m_bottom->addTab(
-        pane, QIcon(util::ui::SWTResourceManager::getImage(anchor, QString::fromLatin1(image))), caption);
+        pane, QIcon(util::ui::SWTResourceManager::getImage(browserTabFrameAnchor, QString::fromLatin1(image))), caption);
     return m_bottom->indexOf(pane) >= 0 ? m_bottom->indexOf(pane) : index;
 }
 

@@ -20,7 +20,7 @@ using singletons::ReadWriteFileSingleton;
 
 namespace {
 
-const QString anchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
+const QString connectionsTableAnchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
 
 class NameSorter : public ColumnViewerSorter
 {
@@ -60,7 +60,7 @@ ConnectionsTable::ConnectionsTable(QWidget *parent) : QTableView(parent), m_mode
 
 void ConnectionsTable::fill()
 {
-    const QPixmap image = util::ui::SWTResourceManager::getImage(anchor, QStringLiteral("images/LdapConnections_16x16.gif"));
+    const QPixmap image = util::ui::SWTResourceManager::getImage(connectionsTableAnchor, QStringLiteral("images/LdapConnections_16x16.gif"));
     m_model->removeRows(0, m_model->rowCount());
     for (const auto &c : ReadWriteFileSingleton::getConnectionList()) {
         if (!c)
@@ -120,7 +120,7 @@ QMenu *ConnectionsTable::createTableMenu()
 {
     auto *menu = new QMenu(this);
     const auto image = [](const QString &path) {
-        return QIcon(util::ui::SWTResourceManager::getImage(anchor, path));
+        return QIcon(util::ui::SWTResourceManager::getImage(connectionsTableAnchor, path));
     };
     const bool haveRow = selectedConnection() != nullptr;
     menu->addAction(image(QStringLiteral("images/NewWindow_16x16.gif")), QStringLiteral("New Connection"), this,

@@ -61,12 +61,12 @@ using util::ui::SWTResourceManager;
 
 namespace {
 
-const QString anchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
+const QString ombrelMainAppWindowAnchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
 QPointer<OmbrelMainAppWindow> g_instance;
 
 QIcon image(const QString &path)
 {
-    return QIcon(SWTResourceManager::getImage(anchor, path));
+    return QIcon(SWTResourceManager::getImage(ombrelMainAppWindowAnchor, path));
 }
 
 // The stored switch of one tool bar.
@@ -121,7 +121,7 @@ OmbrelMainAppWindow::OmbrelMainAppWindow(const QString &title, OmbrelAdminReport
     qCInfo(util::lcMessage).noquote() << "OS Name is :" << OmbrelMainApp::osName();
     createActions();
     createCoolBar();
-    setWindowIcon(QIcon(SWTResourceManager::getImage(anchor, StaticVersion::windowIconPath)));
+    setWindowIcon(QIcon(SWTResourceManager::getImage(ombrelMainAppWindowAnchor, StaticVersion::windowIconPath)));
     ReadWriteFileSingleton::instance();
     util::ui::IconCache::instance().initResources();
     setWindowTitle(shellHeading);
@@ -542,7 +542,7 @@ void OmbrelMainAppWindow::cTabItemSelection(int index)
     showNoShowCoolBars(true);
     if (const auto *front = qobject_cast<BrowserTabFrame *>(tabFolder_2->widget(index)))
         showDomainControllers(front->property("domainControllers").toStringList());
-    m_label->setPixmap(SWTResourceManager::getImage(anchor, QStringLiteral("images/User_14x14.gif")));
+    m_label->setPixmap(SWTResourceManager::getImage(ombrelMainAppWindowAnchor, QStringLiteral("images/User_14x14.gif")));
     // The identity the tab's session is bound as; an anonymous session says so, never the
     // DN of the tab shown before.
     showIdentity(browser->boundDN());

@@ -24,12 +24,12 @@ using util::ui::SWTResourceManager;
 
 namespace {
 
-const QString anchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
+const QString welcomeTabAnchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
 
 QLabel *imageLabel(const QString &path)
 {
     auto *l = new QLabel;
-    l->setPixmap(SWTResourceManager::getImage(anchor, path));
+    l->setPixmap(SWTResourceManager::getImage(welcomeTabAnchor, path));
     return l;
 }
 
@@ -202,7 +202,7 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
     const preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
     const auto configureIcon = [this] {
         auto *icon = new DoubleClickLabel;
-        icon->setPixmap(SWTResourceManager::getImage(anchor, QStringLiteral("images/Configure_16x16.gif")));
+        icon->setPixmap(SWTResourceManager::getImage(welcomeTabAnchor, QStringLiteral("images/Configure_16x16.gif")));
         icon->setToolTip(QStringLiteral("Double click here to configure the test connection"));
         icon->onDoubleClick = [this] { Q_EMIT configureTestServerRequested(); };
         icon->hide();

@@ -23,7 +23,7 @@ using common::ImageTexts;
 
 namespace {
 
-ImageDialog::FileChooser &fileChooser()
+ImageDialog::FileChooser &imageFileChooser()
 {
     static ImageDialog::FileChooser chooser;
     return chooser;
@@ -51,7 +51,7 @@ void clearGroup(QLabel *image, const QString &label, QLineEdit *type, const QStr
 
 } // namespace
 
-void ImageDialog::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
+void ImageDialog::setFileChooser(FileChooser chooser) { imageFileChooser() = std::move(chooser); }
 
 ImageDialog::ImageDialog(QWidget *parent, const std::optional<QByteArray> &current, int requiredImageType)
     : DialogBase(parent)
@@ -203,7 +203,7 @@ void ImageDialog::updateNewImageGroup()
 
 void ImageDialog::saveCurrent()
 {
-    const QString path = fileChooser() ? fileChooser()(this, QStringLiteral("Save Image"), true)
+    const QString path = imageFileChooser() ? imageFileChooser()(this, QStringLiteral("Save Image"), true)
                                        : QFileDialog::getSaveFileName(this, QStringLiteral("Save Image"), QString(),
                                                                       QStringLiteral("*.jpg"));
     if (path.isEmpty() || !m_currentImageRawData)
@@ -218,7 +218,7 @@ void ImageDialog::saveCurrent()
 
 void ImageDialog::browse()
 {
-    const QString path = fileChooser() ? fileChooser()(this, QStringLiteral("Select Image"), false)
+    const QString path = imageFileChooser() ? imageFileChooser()(this, QStringLiteral("Select Image"), false)
                                        : QFileDialog::getOpenFileName(this, QStringLiteral("Select Image"),
                                                                       m_newImageFilenameText->text());
     if (!path.isEmpty())

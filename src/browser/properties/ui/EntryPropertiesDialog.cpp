@@ -20,9 +20,9 @@ using Facts = util::EntryPropertiesFacts;
 
 namespace {
 
-const QString anchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
+const QString propertiesAnchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
 
-QFrame *separator()
+QFrame *propertiesSeparator()
 {
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -95,12 +95,12 @@ QWidget *EntryPropertiesDialog::createGeneralTab()
     int row = 0;
 
     auto *image = new QLabel;
-    image->setPixmap(ombrel::util::ui::SWTResourceManager::getImage(anchor, QStringLiteral("images/Entry_Properties_32x32.png")));
+    image->setPixmap(ombrel::util::ui::SWTResourceManager::getImage(propertiesAnchor, QStringLiteral("images/Entry_Properties_32x32.png")));
     auto *dnText = new QLineEdit(m_entry.dn);
     dnText->setObjectName(QStringLiteral("dnText"));
     grid->addWidget(image, row, 0);
     grid->addWidget(dnText, row++, 1);
-    grid->addWidget(separator(), row++, 0, 1, 2);
+    grid->addWidget(propertiesSeparator(), row++, 0, 1, 2);
 
     const auto field = [&](const QString &caption, const std::optional<QString> &value, const char *name) {
         auto *text = new QLineEdit(value.value_or(QString()));
@@ -125,7 +125,7 @@ QWidget *EntryPropertiesDialog::createGeneralTab()
     field(QStringLiteral("Modify Timestamp:"), date("modifyTimeStamp", m_record.getModifyTimestamp()),
           "modifyTimeStampText");
     field(QStringLiteral("Modifier's Name"), m_record.getModifiersName(), "modifiersNameText");
-    grid->addWidget(separator(), row++, 0, 1, 2);
+    grid->addWidget(propertiesSeparator(), row++, 0, 1, 2);
     field(QStringLiteral("Entry Size:"), m_record.getEntrySize().value_or(QString()) + QStringLiteral(" bytes"),
           "entrySizeText");
     field(QStringLiteral("Subentries:"), m_record.getSubentries(), "subEntriesText");
@@ -133,7 +133,7 @@ QWidget *EntryPropertiesDialog::createGeneralTab()
     field(QStringLiteral("No. of Opt. Attributes:"), m_record.getNoOfOptionalAttributes(),
           "numberOfOptionalAttributesText");
     field(QStringLiteral("Total No. of Attributes:"), m_record.getTotalNoofAttributes(), "totalNumberOfAttributesText");
-    grid->addWidget(separator(), row++, 0, 1, 2);
+    grid->addWidget(propertiesSeparator(), row++, 0, 1, 2);
 
     auto *url = new QLineEdit(QStringLiteral("URL:  ") + m_record.getUrl().value_or(QString()));
     url->setObjectName(QStringLiteral("urlText"));

@@ -466,7 +466,7 @@ void AddNewAttributeDialog::submit()
     m_content->setEnabled(false);
     const auto session = m_browser->getConn();
     const QString dn = m_currentDn;
-    util::runThenCallback(
+    ombrel::util::runThenCallback(
         this,
         [session, dn, modList]() -> std::optional<LDAPException> {
             try {

@@ -33,7 +33,7 @@ using progressmonitor::LdapModificationProgress;
 
 namespace {
 
-QFrame *separator(QWidget *parent)
+QFrame *classesSeparator(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -144,7 +144,7 @@ void AddRemoveObjectClassesDialog::firstPage()
     clearPage();
     auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(separator(m_page));
+    column->addWidget(classesSeparator(m_page));
     auto *grid = new QGridLayout;
     grid->setContentsMargins(5, 2, 5, 0);
     grid->setVerticalSpacing(8);
@@ -183,7 +183,7 @@ void AddRemoveObjectClassesDialog::firstPage()
     m_list->addItems(m_state.list1);
     m_list_2->addItems(m_state.list2);
 
-    column->addWidget(separator(m_page));
+    column->addWidget(classesSeparator(m_page));
     auto *bar = new QWidget(m_page);
     auto *row = new QHBoxLayout(bar);
     m_resetButton = new QPushButton(QStringLiteral("Reset"), bar);
@@ -267,7 +267,7 @@ void AddRemoveObjectClassesDialog::secondPage()
     clearPage();
     auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(separator(m_page));
+    column->addWidget(classesSeparator(m_page));
     auto *inner = new QWidget(m_page);
     auto *innerLayout = new QVBoxLayout(inner);
     innerLayout->setContentsMargins(0, 2, 0, 0);
@@ -280,7 +280,7 @@ void AddRemoveObjectClassesDialog::secondPage()
     setTableColumnWidth(inner, m_table, true);
     AttributeValueTable::setRows(m_table, m_state.prepareNewAttributeList());
 
-    column->addWidget(separator(m_page));
+    column->addWidget(classesSeparator(m_page));
     auto *bar = new QWidget(m_page);
     auto *row = new QHBoxLayout(bar);
     row->addStretch();

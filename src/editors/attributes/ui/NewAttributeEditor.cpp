@@ -22,7 +22,7 @@ using util::tableeditor::EditorDescription;
 
 namespace {
 
-void place(QWidget *w, int left, int top, int right, int bottom)
+void placeField(QWidget *w, int left, int top, int right, int bottom)
 {
     w->setGeometry(left, top, right - left, bottom - top);
 }
@@ -41,7 +41,7 @@ NewAttributeEditor::NewAttributeEditor(QWidget *parent, ValueEditorBindingTable 
     setFixedSize(299, 170);
 
     auto *nameLabel = new QLabel(m_attribute ? QStringLiteral("Attribute:") : QStringLiteral("Syntax OID:"), this);
-    place(nameLabel, 10, 12, 70, 24);
+    placeField(nameLabel, 10, 12, 70, 24);
     if (m_attribute) {
         m_attributeCombo = new QComboBox(this);
         m_attributeCombo->setObjectName(QStringLiteral("nameField"));
@@ -52,33 +52,33 @@ NewAttributeEditor::NewAttributeEditor(QWidget *parent, ValueEditorBindingTable 
         }
         if (m_attributeCombo->count() > 0)
             m_attributeCombo->setCurrentIndex(0);
-        place(m_attributeCombo, 80, 9, 283, 28);
+        placeField(m_attributeCombo, 80, 9, 283, 28);
     } else {
         m_syntaxField = new QLineEdit(this);
         m_syntaxField->setObjectName(QStringLiteral("nameField"));
-        place(m_syntaxField, 80, 9, 283, 28);
+        placeField(m_syntaxField, 80, 9, 283, 28);
     }
-    place(new QLabel(QStringLiteral("Description:"), this), 10, 37, 70, 53);
+    placeField(new QLabel(QStringLiteral("Description:"), this), 10, 37, 70, 53);
     m_description = new QLineEdit(QStringLiteral(" "), this);
     m_description->setObjectName(QStringLiteral("descriptionField"));
-    place(m_description, 80, 34, 283, 53);
-    place(new QLabel(QStringLiteral("Value Editor:"), this), 10, 62, 72, 74);
+    placeField(m_description, 80, 34, 283, 53);
+    placeField(new QLabel(QStringLiteral("Value Editor:"), this), 10, 62, 72, 74);
     m_editor = new QComboBox(this);
     m_editor->setObjectName(QStringLiteral("editorField"));
     m_editor->addItems(ReadWriteFileSingleton::valueEditors);
     m_editor->setCurrentIndex(0);
-    place(m_editor, 80, 58, 283, 77);
+    placeField(m_editor, 80, 58, 283, 77);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("errorLine"));
     QPalette red = m_error->palette();
     red.setColor(QPalette::WindowText, ombrel::util::ui::SWTResourceManager::getColor(255, 0, 0));
     m_error->setPalette(red);
     m_error->hide();
-    place(m_error, 10, 87, 283, 107);
+    placeField(m_error, 10, 87, 283, 107);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    place(ok, 150, 107, 213, 130);
+    placeField(ok, 150, 107, 213, 130);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    place(cancel, 220, 107, 283, 130);
+    placeField(cancel, 220, 107, 283, 130);
 
     // While the error line shows, a name that is no longer empty hides it.
     const auto nameChanged = [this](const QString &text) {
