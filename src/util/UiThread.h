@@ -10,6 +10,10 @@
 // Workers never touch a widget themselves: they post what they have to show, or (where an
 // answer is needed, as for a prompt) call and wait. Never wait from the main thread on a worker
 // that is itself waiting in callOnUi: that is a deadlock.
+//
+// The guards are tested with isNull(), never by converting them to T*: a worker may test one
+// while the main thread is in the middle of destroying the object, and converting a pointer to
+// a half-destroyed object to its own class is undefined.
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -37,12 +41,12 @@ template<typename T, typename F>
 void postToUi(const QPointer<T> &context, F fn)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || !context)
+    if (!app || context.isNull())
         return;
     QMetaObject::invokeMethod(
         app,
         [context, fn = std::move(fn)]() mutable {
-            if (context)
+            if (!context.isNull())
                 fn();
         },
         Qt::QueuedConnection);
@@ -64,7 +68,7 @@ auto callOnUi(const QPointer<T> &context, F fn)
     using Answer = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
     Answer answer{};
     auto body = [&] {
-        if (!context)
+        if (context.isNull())
             return;
         if constexpr (std::is_void_v<R>) {
             fn();

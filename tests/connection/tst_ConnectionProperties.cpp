@@ -179,7 +179,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(host->getTestConnectionButton()->text(), "Successfull", 10000);
         QTest::mouseClick(host->getFetchDnsButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(host->getFetchDnsButton()->text().startsWith("Successfull"), 10000);
-        QCOMPARE(host->getBaseDn()->currentText(), SlapdFixture::baseDn());
+        // The list is filled when the fetch's job ends, which may come after the button's text.
+        QTRY_COMPARE_WITH_TIMEOUT(host->getBaseDn()->currentText(), SlapdFixture::baseDn(), 10000);
         // What reached the server: requests, but neither the bind DN nor the password.
         QVERIFY(!relay.sent.isEmpty());
         QVERIFY(!relay.sent.contains(SlapdFixture::userDn().toUtf8()));

@@ -403,6 +403,12 @@ private Q_SLOTS:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", display);
         env.insert("OMBREL_XCB_GRAB", pictures + "/main-window-xvfb.png");
+        // Under the address sanitizer: the X keyboard library calls strndup on atom names that
+        // are not NUL-terminated within the length it passes, which is valid, but the strict
+        // string checks read on to a NUL and report it. That check stays on for our own code in
+        // every other test; the X platform only loads here.
+        if (env.contains("ASAN_OPTIONS"))
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {"xcbChild"});
         const bool finished = child.waitForFinished(60000);

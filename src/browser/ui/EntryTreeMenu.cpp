@@ -212,15 +212,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_tree || !m_view)
+        // Only the keyboard's events matter, and those never reach a tree on its way out; the
+        // type is checked first because the hide and close events of a view being destroyed
+        // come through here too, when the view may no longer be used as one.
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ContextMenu && type != QEvent::KeyPress) || watched != m_tree || m_view.isNull())
             return false;
-        if (event->type() == QEvent::ContextMenu
+        if (type == QEvent::ContextMenu
             && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
             // The platform's menu key: the row, not wherever the mouse pointer rests.
             openMenu();
             return true;
         }
-        if (event->type() != QEvent::KeyPress)
+        if (type != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
