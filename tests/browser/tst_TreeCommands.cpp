@@ -21,6 +21,7 @@
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorReport.h"
 #include "progressmonitor/EntryOperationJob.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
 #include "progressmonitor/ui/TreeOperations.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
@@ -243,7 +244,21 @@ private Q_SLOTS:
         for (const char *ou : {"ou=A", "ou=B", "ou=C", "ou=D"})
             expand(QLatin1String(ou) + QLatin1Char(',') + base);
     }
-    void cleanup() { interaction->clear(); }
+    // Each test ends only when the operations it started have ended: a paste or a move selects
+    // what it made as its last step, after the tree already shows the new items, and a next
+    // test's selection must not be replaced by that.
+    void cleanup()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                for (auto *w : window->findChildren<progressmonitor::EntryOperationWindow *>())
+                    if (w->isVisible())
+                        return false;
+                return true;
+            }(),
+            30000);
+        interaction->clear();
+    }
     void cleanupTestCase()
     {
         window.reset();
