@@ -54,29 +54,27 @@ bool LdapResultSet::isAfterLast() const
     return pos >= count();
 }
 
-QString LdapResultSet::read(const QString &name)
+QString LdapResultSet::read(int slot)
 {
-    const UnpackResults::Row &row = unpack->getRows().at(pos - unpack->droppedRows());
-    const auto it = row.constFind(name);
-    m_wasNull = it == row.constEnd();
-    return m_wasNull ? QString() : it.value();
+    const QString *value = unpack->getRows()[size_t(pos - unpack->droppedRows())].value(slot);
+    m_wasNull = value == nullptr;
+    return m_wasNull ? QString() : *value;
 }
 
 QString LdapResultSet::getString(int column)
 {
     if (!onRow)
         throw SQLException(QStringLiteral("Invalid row position"));
-    const QStringList names = unpack->getFieldNames();
-    if (column < 1 || column > names.size())
+    if (column < 1 || column > unpack->getFieldCount())
         throw SQLException(QStringLiteral("Field ") + QString::number(column) + QStringLiteral(" Does not Exist"));
-    return read(names.at(column - 1));
+    return read(unpack->fieldSlot(column - 1));
 }
 
 QString LdapResultSet::getString(const QString &name)
 {
     if (!onRow)
         throw SQLException(QStringLiteral("Invalid row position"));
-    return read(name);
+    return read(unpack->slotOf(name));
 }
 
 int LdapResultSet::getInt(int column)
@@ -104,7 +102,7 @@ int LdapResultSet::findColumn(const QString &name) const
 
 int LdapResultSet::getColumnCount() const
 {
-    return int(unpack->getFieldNames().size());
+    return unpack->getFieldCount();
 }
 
 QString LdapResultSet::getColumnName(int column) const

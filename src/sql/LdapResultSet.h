@@ -54,7 +54,8 @@ private:
     bool moveTo(int position);
     void readAll();
     int count() const;
-    QString read(const QString &name);
+    // The current row's value in that slot of the rows (see UnpackResults).
+    QString read(int slot);
 
     JndiLdapConnection *con;
     JdbcLdapStatement *statement;
