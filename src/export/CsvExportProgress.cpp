@@ -163,7 +163,7 @@ QByteArrayView CsvExportProgress::cellBytes(const ldap::LDAPAttribute &attribute
     // order mark dropped) and encoded again.
     if (values.size() == 1 && isOwnText(values.first()))
         return values.first();
-    text.clear();
+    text.resize(0);
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             text += '|';

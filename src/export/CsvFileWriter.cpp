@@ -106,7 +106,7 @@ private:
             m_spill = scratchBeside(m_fileName);
         if (!m_block.isEmpty() && m_spill->write(m_block) != m_block.size())
             fail(m_fileName, m_spill->errorString());
-        m_block.clear();
+        m_block.resize(0);
     }
 
     QString m_fileName;
@@ -178,7 +178,7 @@ void CsvFileWriter::flushBuffer()
     } else if (m_firstPass->write(m_buffer) != m_buffer.size()) {
         fail(m_fileName, m_firstPass->errorString());
     }
-    m_buffer.clear();
+    m_buffer.resize(0);  // keeps the allocation, where clear() would free it
 }
 
 void CsvFileWriter::appendCell(QByteArrayView value)
@@ -294,7 +294,7 @@ void CsvFileWriter::copyPadded()
         if (chunk.size() >= atLeast) {
             if (!out.append(chunk))
                 out.throwFailure();
-            chunk.clear();
+            chunk.resize(0);
         }
     };
     // Moves `size` bytes of the rows to the chunk (or past them when not kept); with size < 0

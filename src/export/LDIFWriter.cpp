@@ -149,7 +149,7 @@ void LDIFWriter::flushBuffer()
         m_buffer.clear();
         throw util::OmbrelException(reason, reason);
     }
-    m_buffer.clear();
+    m_buffer.resize(0);  // keeps the allocation, where clear() would free it
 }
 
 void LDIFWriter::finish()
@@ -190,7 +190,7 @@ void LDIFWriter::writeSafeLine(const QString &prefix, const QString &text)
 {
     // A safe text is ASCII: its UTF-8 bytes are its characters.
     const QByteArray utf8 = text.toUtf8();
-    m_line.clear();
+    m_line.resize(0);
     appendLatin1(m_line, prefix);
     if (isLDIFSafe(utf8)) {
         m_line += ": ";
@@ -204,7 +204,7 @@ void LDIFWriter::writeSafeLine(const QString &prefix, const QString &text)
 
 void LDIFWriter::writeValue(QByteArrayView name, const QByteArray &value)
 {
-    m_line.clear();
+    m_line.resize(0);
     m_line += name;
     if (isPlainValue(value)) {
         m_line += ": ";
@@ -230,7 +230,7 @@ void LDIFWriter::writeAttribute(const QString &name, const QString &value)
 
 void LDIFWriter::writeAttribute(const QString &name, const QByteArray &value)
 {
-    m_name.clear();
+    m_name.resize(0);
     appendLatin1(m_name, name);
     writeValue(m_name, value);
 }
@@ -278,7 +278,7 @@ void LDIFWriter::writeEntry(const ldap::LDAPEntry &entry, const ldap::LDAPContro
     m_request = false;
     writeDN(entry.getDN());
     for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-        m_name.clear();
+        m_name.resize(0);
         appendLatin1(m_name, attribute.getName());
         for (const QByteArray &value : attribute.getByteValueArray())
             writeValue(m_name, value);
