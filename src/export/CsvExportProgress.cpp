@@ -8,6 +8,29 @@
 
 namespace ombrel::export_ {
 
+namespace {
+
+// The editors whose values cellText() shows as something else than their text.
+bool changesText(const QString &editor)
+{
+    if (editor.isEmpty())
+        return false;
+    for (const char *name : {"File/Hex Dialog", "Certificate Editor", "Image Editor", "AD SID Editor", "AD GUID Editor"})
+        if (editor == QLatin1String(name))
+            return true;
+    return editor == util::DateConverter::GENERALIZED_TIME_EDITOR || editor == util::DateConverter::AD_TIME_EDITOR
+           || editor == util::DateConverter::UNIX_TIME_EDITOR || editor == util::DateConverter::NANO_100_EDITOR;
+}
+
+// True when decoding the bytes as UTF-8 and encoding the text again gives the same bytes:
+// valid UTF-8 that does not begin with a byte order mark (the decode drops a leading one).
+bool isOwnText(QByteArrayView bytes)
+{
+    return bytes.isValidUtf8() && !bytes.startsWith("\xEF\xBB\xBF");
+}
+
+} // namespace
+
 CsvExportProgress::CsvExportProgress(const QString &fileName, const ExportSearch &search, const ExportSource &source,
                                      const Options &options)
     : ExportJob(QStringLiteral("CSV Export"), fileName, search, source), m_options(options)
@@ -91,22 +114,88 @@ void CsvExportProgress::open()
     m_file = std::make_unique<CsvFileWriter>(fileName(), m_options.delimiter, m_options.quoteValues);
     for (const QString &column : seedColumns(m_options, source().connectionName))
         m_file->addColumn(column);
-    m_file->open();
+    // A list of names without wildcards fixes the columns before the first entry (an entry
+    // that still brings another attribute widens the file at the end).
+    const bool known = !m_options.requestedAttributes.isEmpty()
+                       && !m_options.requestedAttributes.contains(QStringLiteral("*"))
+                       && !m_options.requestedAttributes.contains(QStringLiteral("+"));
+    m_dnColumn = m_options.exportDN ? m_file->columnOf(QStringLiteral("dn")) : -1;
+    m_columns.clear();
+    m_columnOfName.clear();
+    m_lastOrder.clear();
+    m_file->open(known ? CsvFileWriter::Columns::KnownBeforehand : CsvFileWriter::Columns::LearntWhileReading);
+}
+
+const CsvExportProgress::Column &CsvExportProgress::columnOf(const ldap::LDAPAttribute &attribute, qsizetype position)
+{
+    const QString name = attribute.getName();
+    if (size_t(position) < m_lastOrder.size()) {
+        const Column &last = m_columns[size_t(m_lastOrder[size_t(position)])];
+        if (last.name == name)
+            return last;
+    }
+    qsizetype at = m_columnOfName.value(name, -1);
+    if (at < 0) {
+        Column column;
+        column.name = name;
+        column.column = m_file->columnOf(name.toLower());
+        column.editor = source().editorOf ? source().editorOf(name) : QString();
+        column.plainText = !changesText(column.editor);
+        at = qsizetype(m_columns.size());
+        m_columns.push_back(column);
+        m_columnOfName.insert(name, at);
+    }
+    if (size_t(position) >= m_lastOrder.size())
+        m_lastOrder.resize(size_t(position) + 1);
+    m_lastOrder[size_t(position)] = at;
+    return m_columns[size_t(at)];
+}
+
+QByteArrayView CsvExportProgress::cellBytes(const ldap::LDAPAttribute &attribute, const Column &column,
+                                           QByteArray &text) const
+{
+    const QList<QByteArray> &values = attribute.getByteValueArray();
+    if (!column.plainText) {
+        text = cellText(attribute, source(), column.editor).toUtf8();
+        return text;
+    }
+    // Most values are their own text; others are decoded (replacement characters, a byte
+    // order mark dropped) and encoded again.
+    if (values.size() == 1 && isOwnText(values.first()))
+        return values.first();
+    text.resize(0);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            text += '|';
+        const QByteArray &value = values.at(i);
+        if (isOwnText(value))
+            text += value;
+        else
+            text += QString::fromUtf8(value).toUtf8();
+    }
+    return text;
 }
 
 void CsvExportProgress::write(const ldap::LDAPEntry &entry)
 {
-    CsvFileWriter::Cells cells;
-    if (m_options.exportDN)
-        cells.append({QStringLiteral("dn"), entry.getDN()});
-    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-        const QString name = attribute.getName();
-        auto editor = m_editors.constFind(name);
-        if (editor == m_editors.cend())
-            editor = m_editors.insert(name, source().editorOf ? source().editorOf(name) : QString());
-        cells.append({name.toLower(), cellText(attribute, source(), *editor)});
+    const QList<ldap::LDAPAttribute> &attributes = entry.getAttributeSet();
+    if (m_texts.size() < size_t(attributes.size() + 1))
+        m_texts.resize(size_t(attributes.size() + 1));
+    // Resolve first: a new name may widen the row.
+    m_row.clear();
+    if (m_dnColumn >= 0) {
+        m_dn = entry.getDN().toUtf8();
+        m_row.resize(size_t(m_dnColumn) + 1);
+        m_row[size_t(m_dnColumn)] = m_dn;
     }
-    m_file->writeRow(cells);
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        const ldap::LDAPAttribute &attribute = attributes.at(i);
+        const Column &column = columnOf(attribute, i);
+        if (size_t(column.column) >= m_row.size())
+            m_row.resize(size_t(column.column) + 1);
+        m_row[size_t(column.column)] = cellBytes(attribute, column, m_texts[size_t(i)]);
+    }
+    m_file->writeRow(m_row);
 }
 
 void CsvExportProgress::commit()

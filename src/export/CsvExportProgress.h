@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 namespace ombrel::connection {
 class ConnectionDO;
@@ -55,10 +56,34 @@ protected:
     void discard() override;
 
 private:
+    // What an attribute name met in the entries resolves to, worked out once per export.
+    struct Column
+    {
+        QString name;
+        qsizetype column = 0;
+        QString editor;
+        // No editor that changes the text: the values are written as the server sent them.
+        bool plainText = true;
+    };
+
+    // The attribute met at `position` of an entry; entries of a search mostly bring their
+    // attributes in the same order, so the one at this position in the last entry is tried
+    // before the table.
+    const Column &columnOf(const ldap::LDAPAttribute &attribute, qsizetype position);
+    // The cell of one attribute as UTF-8: a view of the value itself where that is the text,
+    // otherwise of `text`.
+    QByteArrayView cellBytes(const ldap::LDAPAttribute &attribute, const Column &column, QByteArray &text) const;
+
     Options m_options;
     std::unique_ptr<CsvFileWriter> m_file;
-    // The value editor of each attribute met, asked once per export.
-    QHash<QString, QString> m_editors;
+    qsizetype m_dnColumn = -1;
+    std::vector<Column> m_columns;
+    QHash<QString, qsizetype> m_columnOfName;
+    std::vector<qsizetype> m_lastOrder;
+    // The row being written, by column, and the texts it points into.
+    std::vector<QByteArrayView> m_row;
+    std::vector<QByteArray> m_texts;
+    QByteArray m_dn;
 };
 
 } // namespace ombrel::export_

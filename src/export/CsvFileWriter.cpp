@@ -6,218 +6,364 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <unistd.h>
+
 namespace ombrel::export_ {
 
 namespace {
 
 constexpr qsizetype FLUSH_AT = 1 << 16;
+// The blocks of the padding copy.
+constexpr qsizetype COPY_BLOCK = 1 << 18;
 
-// Every failure names the target the user chose, never the scratch file of the first pass.
+// Every failure names the target the user chose, never a scratch file.
 [[noreturn]] void fail(const QString &fileName, const QString &cause)
 {
     throw util::AtomicFileWriter::Failure(fileName, cause);
 }
 
-// Reads the rows of the first pass (every cell quoted, quotes doubled, a row may span lines),
-// as UTF-8 bytes: the second pass never decodes the text.
-class FirstPassReader
+// A scratch file beside the target (so that it counts against the same disk), removed with
+// its object.
+std::unique_ptr<QTemporaryFile> scratchBeside(const QString &fileName)
 {
-public:
-    explicit FirstPassReader(QIODevice *in) : m_in(in) {}
+    const QFileInfo target(fileName);
+    auto file = std::make_unique<QTemporaryFile>(
+        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
+    if (!file->open())
+        fail(fileName, file->errorString());
+    return file;
+}
 
-    bool next(QList<QByteArray> &cells)
-    {
-        cells.clear();
-        QByteArray cell;
-        bool inQuotes = false;
-        bool any = false;
-        while (true) {
-            const QByteArray line = m_in->readLine();
-            if (line.isEmpty())
-                break;
-            any = true;
-            const char *p = line.constData();
-            const qsizetype n = line.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                const char c = p[i];
-                if (inQuotes) {
-                    if (c == '"') {
-                        if (i + 1 < n && p[i + 1] == '"') {
-                            cell += '"';
-                            ++i;
-                        } else {
-                            inQuotes = false;
-                        }
-                    } else {
-                        cell += c;
-                    }
-                } else if (c == '"') {
-                    inQuotes = true;
-                } else if (c == ',') {
-                    cells << cell;
-                    cell.clear();
-                } else if (c == '\n') {
-                    cells << cell;
-                    return true;
-                }
-            }
-            if (!inQuotes)
-                break;
-        }
-        if (any)
-            cells << cell;
-        return any;
-    }
-
-private:
-    QIODevice *m_in;
-};
-
-// One row of the final file, appended to out.
-void appendRow(QByteArray &out, const QList<QByteArray> &values, const QByteArray &delimiter, bool quoteValues)
+void appendQuoted(QByteArray &out, QByteArrayView value)
 {
-    bool first = true;
-    for (const QByteArray &value : values) {
-        if (!first)
-            out += delimiter;
-        first = false;
-        const bool needsQuotes = quoteValues
-                                 && ((!delimiter.isEmpty() && value.contains(delimiter)) || value.contains('"')
-                                     || value.contains('\r') || value.contains('\n'));
-        if (!needsQuotes) {
-            out += value;
-            continue;
+    out += '"';
+    const char *p = value.data();
+    const char *const end = p + value.size();
+    while (p < end) {
+        const char *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
+        if (!quote) {
+            out.append(p, end - p);
+            break;
         }
+        out.append(p, quote - p + 1);
         out += '"';
-        for (const char c : value) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
+        p = quote + 1;
     }
+    out += '"';
 }
 
 } // namespace
 
-CsvFileWriter::CsvFileWriter(const QString &fileName, const QString &delimiter, bool quoteValues)
-    : m_fileName(fileName), m_delimiter(delimiter), m_quote(quoteValues)
+// The byte length of every row, in order: a block in memory, the rest in a scratch file
+// beside the target, so that memory does not grow with the number of rows.
+class CsvFileWriter::RowLengths
 {
+public:
+    explicit RowLengths(const QString &fileName) : m_fileName(fileName) {}
+
+    void append(quint32 length)
+    {
+        m_block.append(reinterpret_cast<const char *>(&length), sizeof length);
+        if (m_block.size() >= FLUSH_AT)
+            spill();
+    }
+
+    // Switches to reading from the first length.
+    void rewind()
+    {
+        if (m_spill) {
+            spill();
+            if (!m_spill->flush() || !m_spill->seek(0))
+                fail(m_fileName, m_spill->errorString());
+        }
+        m_at = 0;
+    }
+
+    quint32 next()
+    {
+        if (m_at == m_block.size()) {
+            if (!m_spill)
+                fail(m_fileName, QStringLiteral("the rows are shorter than their count"));
+            m_block = m_spill->read(FLUSH_AT);
+            if (m_block.isEmpty())
+                fail(m_fileName, m_spill->errorString());
+            m_at = 0;
+        }
+        quint32 length;
+        std::memcpy(&length, m_block.constData() + m_at, sizeof length);
+        m_at += sizeof length;
+        return length;
+    }
+
+private:
+    void spill()
+    {
+        if (!m_spill)
+            m_spill = scratchBeside(m_fileName);
+        if (!m_block.isEmpty() && m_spill->write(m_block) != m_block.size())
+            fail(m_fileName, m_spill->errorString());
+        m_block.resize(0);
+    }
+
+    QString m_fileName;
+    QByteArray m_block;
+    std::unique_ptr<QTemporaryFile> m_spill;
+    qsizetype m_at = 0;
+};
+
+CsvFileWriter::CsvFileWriter(const QString &fileName, const QString &delimiter, bool quoteValues)
+    : m_fileName(fileName), m_delimiter(delimiter), m_delimiterBytes(delimiter.toUtf8()), m_quote(quoteValues)
+{
+    for (const unsigned char c : {'"', '\r', '\n'})
+        m_special[c] = true;
+    if (!m_delimiterBytes.isEmpty())
+        m_special[static_cast<unsigned char>(m_delimiterBytes.front())] = true;
 }
 
 CsvFileWriter::~CsvFileWriter() = default;
 
-void CsvFileWriter::open()
+QByteArray CsvFileWriter::header() const
+{
+    return m_columns.join(m_delimiter).toUtf8() + "\r\n";
+}
+
+void CsvFileWriter::open(Columns columns)
 {
     const QFileInfo target(m_fileName);
     if (target.fileName().isEmpty())
         fail(m_fileName, QStringLiteral("no file name"));
     if (!target.absoluteDir().exists())
         fail(m_fileName, QStringLiteral("the folder does not exist"));
-    m_firstPass = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
-    if (!m_firstPass->open())
-        fail(m_fileName, m_firstPass->errorString());
-    m_buffer.clear();
+    discard();
+    if (columns == Columns::KnownBeforehand) {
+        m_direct = std::make_unique<util::AtomicFileWriter>(m_fileName);
+        if (!m_direct->open())
+            m_direct->throwFailure();
+        m_buffer = header();
+        m_headerWidth = m_columns.size();
+        m_headerBytes = m_buffer.size();
+    } else {
+        m_firstPass = scratchBeside(m_fileName);
+    }
+    m_lengths = std::make_unique<RowLengths>(m_fileName);
+    m_widths.clear();
     m_rows = 0;
 }
 
 void CsvFileWriter::addColumn(const QString &name)
 {
-    if (!m_columns.contains(name))
-        m_columns << name;
+    columnOf(name);
 }
 
-void CsvFileWriter::writeFirstPass(const QByteArray &bytes)
+qsizetype CsvFileWriter::columnOf(const QString &name)
 {
-    m_buffer += bytes;
-    if (m_buffer.size() < FLUSH_AT)
+    const qsizetype at = m_columns.indexOf(name);
+    if (at >= 0)
+        return at;
+    m_columns << name;
+    return m_columns.size() - 1;
+}
+
+void CsvFileWriter::flushBuffer()
+{
+    if (m_buffer.isEmpty())
         return;
-    if (m_firstPass->write(m_buffer) != m_buffer.size())
+    if (m_direct) {
+        if (!m_direct->append(m_buffer))
+            m_direct->throwFailure();
+    } else if (m_firstPass->write(m_buffer) != m_buffer.size()) {
         fail(m_fileName, m_firstPass->errorString());
-    m_buffer.clear();
+    }
+    m_buffer.resize(0);  // keeps the allocation, where clear() would free it
+}
+
+void CsvFileWriter::appendCell(QByteArrayView value)
+{
+    if (!m_quote || value.isEmpty()) {
+        m_buffer.append(value);
+        return;
+    }
+    bool quoted = false;
+    for (const char c : value)
+        if (m_special[static_cast<unsigned char>(c)]) {
+            quoted = true;
+            break;
+        }
+    // A delimiter of several bytes: its first byte alone does not make it.
+    if (quoted && m_delimiterBytes.size() > 1 && !value.contains('"') && !value.contains('\r')
+        && !value.contains('\n'))
+        quoted = value.contains(QByteArrayView(m_delimiterBytes));
+    if (quoted)
+        appendQuoted(m_buffer, value);
+    else
+        m_buffer.append(value);
+}
+
+void CsvFileWriter::writeRow(const std::vector<QByteArrayView> &cellsByColumn)
+{
+    if (!m_lengths)
+        fail(m_fileName, QStringLiteral("not open"));
+    const qsizetype width = m_columns.size();
+    if (m_widths.isEmpty() || m_widths.constLast().second != width)
+        m_widths.append({m_rows, width});
+    const qsizetype start = m_buffer.size();
+    const qsizetype given = std::min<qsizetype>(width, qsizetype(cellsByColumn.size()));
+    for (qsizetype i = 0; i < width; ++i) {
+        if (i > 0)
+            m_buffer += m_delimiterBytes;
+        if (i < given)
+            appendCell(cellsByColumn[size_t(i)]);
+    }
+    m_buffer += "\r\n";
+    m_lengths->append(quint32(m_buffer.size() - start));
+    ++m_rows;
+    if (m_buffer.size() >= FLUSH_AT)
+        flushBuffer();
 }
 
 void CsvFileWriter::writeRow(const Cells &cells)
 {
     // The cells by column position; new names become columns.
-    QList<const QString *> byColumn(m_columns.size(), nullptr);
-    for (const auto &cell : cells) {
-        qsizetype at = m_columns.indexOf(cell.first);
-        if (at < 0) {
-            m_columns << cell.first;
-            byColumn << nullptr;
-            at = m_columns.size() - 1;
-        }
-        byColumn[at] = &cell.second;
+    m_row.assign(m_columns.size(), QByteArrayView());
+    m_rowTexts.resize(size_t(cells.size()));
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const qsizetype at = columnOf(cells.at(i).first);
+        if (size_t(at) >= m_row.size())
+            m_row.resize(size_t(at) + 1);
+        m_rowTexts[size_t(i)] = cells.at(i).second.toUtf8();
+        m_row[size_t(at)] = m_rowTexts[size_t(i)];
     }
-    QByteArray line;
-    for (qsizetype i = 0; i < byColumn.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        line += '"';
-        if (byColumn.at(i)) {
-            const QByteArray value = byColumn.at(i)->toUtf8();
-            for (const char c : value) {
-                if (c == '"')
-                    line += '"';
-                line += c;
-            }
-        }
-        line += '"';
-    }
-    line += '\n';
-    writeFirstPass(line);
-    ++m_rows;
+    writeRow(m_row);
 }
 
 QString CsvFileWriter::formatRow(const QStringList &values, const QString &delimiter, bool quoteValues)
 {
-    QList<QByteArray> bytes;
-    bytes.reserve(values.size());
-    for (const QString &value : values)
-        bytes << value.toUtf8();
-    QByteArray out;
-    appendRow(out, bytes, delimiter.toUtf8(), quoteValues);
-    return QString::fromUtf8(out);
+    CsvFileWriter format(QString(), delimiter, quoteValues);
+    bool first = true;
+    for (const QString &value : values) {
+        if (!first)
+            format.m_buffer += format.m_delimiterBytes;
+        first = false;
+        format.appendCell(value.toUtf8());
+    }
+    return QString::fromUtf8(format.m_buffer);
+}
+
+void CsvFileWriter::copyPadded()
+{
+    util::AtomicFileWriter out(m_fileName);
+    if (!out.open())
+        out.throwFailure();
+
+    // The rows as written, from the first row on.
+    std::function<qint64(char *, qint64)> read;
+    qint64 offset = m_headerBytes;
+    if (m_direct) {
+        // The target's temporary is written unbuffered through a descriptor that Qt opens for
+        // reading and writing, so what was appended reads back at its offsets.
+        const auto *file = qobject_cast<QFileDevice *>(m_direct->device());
+        const int handle = file ? file->handle() : -1;
+        read = [this, handle, &offset](char *data, qint64 size) {
+            const ssize_t n = ::pread(handle, data, size_t(size), off_t(offset));
+            if (n < 0)
+                fail(m_fileName, QString::fromLocal8Bit(std::strerror(errno)));
+            offset += n;
+            return qint64(n);
+        };
+    } else {
+        if (!m_firstPass->flush() || !m_firstPass->seek(0))
+            fail(m_fileName, m_firstPass->errorString());
+        read = [this](char *data, qint64 size) {
+            const qint64 n = m_firstPass->read(data, size);
+            if (n < 0)
+                fail(m_fileName, m_firstPass->errorString());
+            return n;
+        };
+    }
+
+    QByteArray in(COPY_BLOCK, Qt::Uninitialized);
+    qint64 inAt = 0;
+    qint64 inEnd = 0;
+    QByteArray chunk = header();
+    chunk.reserve(COPY_BLOCK + FLUSH_AT);
+    const auto flushChunk = [&](qsizetype atLeast) {
+        if (chunk.size() >= atLeast) {
+            if (!out.append(chunk))
+                out.throwFailure();
+            chunk.resize(0);
+        }
+    };
+    // Moves `size` bytes of the rows to the chunk (or past them when not kept); with size < 0
+    // all that are left.
+    const auto copy = [&](qint64 size, bool keep) {
+        while (size != 0) {
+            if (inAt == inEnd) {
+                inEnd = read(in.data(), COPY_BLOCK);
+                inAt = 0;
+                if (inEnd == 0) {
+                    if (size > 0)
+                        fail(m_fileName, QStringLiteral("the rows are shorter than written"));
+                    return;
+                }
+            }
+            const qint64 take = size < 0 ? inEnd - inAt : std::min(size, inEnd - inAt);
+            if (keep)
+                chunk.append(in.constData() + inAt, take);
+            inAt += take;
+            if (size > 0)
+                size -= take;
+            flushChunk(COPY_BLOCK);
+        }
+    };
+
+    // An empty row reads back as one empty cell, as any other row with its missing cells.
+    const qsizetype finalWidth = std::max<qsizetype>(m_columns.size(), 1);
+    m_lengths->rewind();
+    qsizetype run = 0;
+    int row = 0;
+    while (row < m_rows) {
+        while (run + 1 < m_widths.size() && m_widths.at(run + 1).first <= row)
+            ++run;
+        const qsizetype missing = finalWidth - std::max<qsizetype>(m_widths.at(run).second, 1);
+        if (missing == 0)
+            break;  // this row and all after it are as wide as the header
+        const quint32 length = m_lengths->next();
+        copy(qint64(length) - 2, true);
+        copy(2, false);  // the line end, put back after the padding
+        for (qsizetype i = 0; i < missing; ++i)
+            chunk += m_delimiterBytes;
+        chunk += "\r\n";
+        ++row;
+    }
+    copy(-1, true);
+    flushChunk(1);
+    if (!out.commit())
+        out.throwFailure();
 }
 
 void CsvFileWriter::finish()
 {
-    if (!m_firstPass)
+    if (!m_lengths)
         fail(m_fileName, QStringLiteral("not open"));
-    if (!m_buffer.isEmpty() && m_firstPass->write(m_buffer) != m_buffer.size())
-        fail(m_fileName, m_firstPass->errorString());
-    m_buffer.clear();
-    if (!m_firstPass->flush() || !m_firstPass->seek(0))
-        fail(m_fileName, m_firstPass->errorString());
-
-    util::AtomicFileWriter out(m_fileName);
-    if (!out.open())
-        out.throwFailure();
-    QByteArray chunk = m_columns.join(m_delimiter).toUtf8() + "\r\n";
-    FirstPassReader reader(m_firstPass.get());
-    QList<QByteArray> cells;
-    const qsizetype width = m_columns.size();
-    const QByteArray delimiter = m_delimiter.toUtf8();
-    while (reader.next(cells)) {
-        while (cells.size() < width)
-            cells << QByteArray();
-        appendRow(chunk, cells, delimiter, m_quote);
-        chunk += "\r\n";
-        if (chunk.size() >= FLUSH_AT) {
-            if (!out.append(chunk))
-                out.throwFailure();
-            chunk.clear();
-        }
+    flushBuffer();
+    if (m_direct && m_columns.size() == m_headerWidth) {
+        if (!m_direct->commit())
+            m_direct->throwFailure();
+    } else {
+        copyPadded();
     }
-    if (!out.append(chunk) || !out.commit())
-        out.throwFailure();
-    m_firstPass.reset();  // removes the first pass
+    discard();
 }
 
 void CsvFileWriter::discard()
 {
+    m_direct.reset();  // removes the target's temporary unless committed
     m_firstPass.reset();
+    m_lengths.reset();
     m_buffer.clear();
 }
 

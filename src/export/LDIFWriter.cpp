@@ -21,6 +21,54 @@ QString base64(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toBase64());
 }
 
+// Base64 with padding, appended in place.
+void appendBase64(QByteArray &out, QByteArrayView bytes)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const qsizetype at = out.size();
+    out.resize(at + (n + 2) / 3 * 4);
+    char *o = out.data() + at;
+    qsizetype i = 0;
+    for (; i + 2 < n; i += 3) {
+        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        *o++ = alphabet[v >> 18];
+        *o++ = alphabet[(v >> 12) & 63];
+        *o++ = alphabet[(v >> 6) & 63];
+        *o++ = alphabet[v & 63];
+    }
+    if (i < n) {
+        const unsigned v = unsigned(in[i]) << 16 | (i + 1 < n ? unsigned(in[i + 1]) << 8 : 0u);
+        *o++ = alphabet[v >> 18];
+        *o++ = alphabet[(v >> 12) & 63];
+        *o++ = i + 1 < n ? alphabet[(v >> 6) & 63] : '=';
+        *o++ = '=';
+    }
+}
+
+// The text as QString::toLatin1() gives it ('?' for what Latin-1 lacks), appended in place.
+void appendLatin1(QByteArray &out, const QString &text)
+{
+    for (const QChar c : text)
+        out += c.unicode() < 0x100 ? char(c.unicode()) : '?';
+}
+
+// LDIF-safe and printable ASCII: the value can stand after "name: " as it is.
+bool isPlainValue(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return true;
+    if (bytes.front() == ' ' || bytes.front() == ':' || bytes.front() == '<' || bytes.back() == ' ')
+        return false;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E)
+            return false;
+    }
+    return true;
+}
+
 const char *opName(ldap::LDAPModification::Op op)
 {
     switch (op) {
@@ -101,7 +149,7 @@ void LDIFWriter::flushBuffer()
         m_buffer.clear();
         throw util::OmbrelException(reason, reason);
     }
-    m_buffer.clear();
+    m_buffer.resize(0);  // keeps the allocation, where clear() would free it
 }
 
 void LDIFWriter::finish()
@@ -109,35 +157,63 @@ void LDIFWriter::finish()
     flushBuffer();
 }
 
+void LDIFWriter::putFolded(QByteArrayView line)
+{
+    const qsizetype n = line.size();
+    if (n == 0)
+        return;
+    const char *bytes = line.data();
+    if (n <= FIRST_LINE) {
+        m_buffer.append(bytes, n);
+        m_buffer += '\n';
+    } else {
+        m_buffer.append(bytes, FIRST_LINE);
+        m_buffer += '\n';
+        for (qsizetype at = FIRST_LINE; at < n; at += CONTINUATION) {
+            m_buffer += ' ';
+            m_buffer.append(bytes + at, std::min<qsizetype>(CONTINUATION, n - at));
+            m_buffer += '\n';
+        }
+    }
+    if (m_buffer.size() >= BUFFER_SIZE)
+        flushBuffer();
+}
+
 void LDIFWriter::writeLine(const QString &line)
 {
     // Every line that reaches here is ASCII (plain values are, Base64 is), so characters and
     // bytes agree.
-    const QByteArray bytes = line.toLatin1();
-    const qsizetype n = bytes.size();
-    if (n == 0)
-        return;
-    if (n <= FIRST_LINE) {
-        put(bytes.constData(), n);
-        newLine();
-        return;
-    }
-    put(bytes.constData(), FIRST_LINE);
-    newLine();
-    for (qsizetype at = FIRST_LINE; at < n; at += CONTINUATION) {
-        put(" ", 1);
-        put(bytes.constData() + at, std::min<qsizetype>(CONTINUATION, n - at));
-        newLine();
-    }
+    putFolded(line.toLatin1());
 }
 
 void LDIFWriter::writeSafeLine(const QString &prefix, const QString &text)
 {
+    // A safe text is ASCII: its UTF-8 bytes are its characters.
     const QByteArray utf8 = text.toUtf8();
-    if (isLDIFSafe(utf8))
-        writeLine(prefix + QStringLiteral(": ") + text);
-    else
-        writeLine(prefix + QStringLiteral(":: ") + base64(utf8));
+    m_line.resize(0);
+    appendLatin1(m_line, prefix);
+    if (isLDIFSafe(utf8)) {
+        m_line += ": ";
+        m_line += utf8;
+    } else {
+        m_line += ":: ";
+        appendBase64(m_line, utf8);
+    }
+    putFolded(m_line);
+}
+
+void LDIFWriter::writeValue(QByteArrayView name, const QByteArray &value)
+{
+    m_line.resize(0);
+    m_line += name;
+    if (isPlainValue(value)) {
+        m_line += ": ";
+        m_line += value;
+    } else {
+        m_line += ":: ";
+        appendBase64(m_line, value);
+    }
+    putFolded(m_line);
 }
 
 void LDIFWriter::writeDN(const QString &dn)
@@ -154,10 +230,9 @@ void LDIFWriter::writeAttribute(const QString &name, const QString &value)
 
 void LDIFWriter::writeAttribute(const QString &name, const QByteArray &value)
 {
-    if (isLDIFSafe(value) && isPrintable(value))
-        writeLine(name + QStringLiteral(": ") + QString::fromLatin1(value));
-    else
-        writeLine(name + QStringLiteral(":: ") + base64(value));
+    m_name.resize(0);
+    appendLatin1(m_name, name);
+    writeValue(m_name, value);
 }
 
 void LDIFWriter::writeControls(const ldap::LDAPControls &controls)
@@ -202,9 +277,12 @@ void LDIFWriter::writeEntry(const ldap::LDAPEntry &entry, const ldap::LDAPContro
 {
     m_request = false;
     writeDN(entry.getDN());
-    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet())
+    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
+        m_name.resize(0);
+        appendLatin1(m_name, attribute.getName());
         for (const QByteArray &value : attribute.getByteValueArray())
-            writeAttribute(attribute.getName(), value);
+            writeValue(m_name, value);
+    }
     newLine();
 }
 

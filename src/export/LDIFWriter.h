@@ -66,6 +66,10 @@ public:
 
 private:
     void writeSafeLine(const QString &prefix, const QString &text);
+    // One attribute line of a value; `name` is the attribute name as Latin-1 bytes.
+    void writeValue(QByteArrayView name, const QByteArray &value);
+    // One logical line (without its line end) folded into the buffer.
+    void putFolded(QByteArrayView line);
     void put(const char *data, qsizetype size);
     void newLine() { put("\n", 1); }
     void flushBuffer();
@@ -74,6 +78,9 @@ private:
     QString m_version = QStringLiteral("1");
     std::optional<bool> m_request;
     QByteArray m_buffer;
+    // The logical line being built, and an attribute name's bytes; reused from line to line.
+    QByteArray m_line;
+    QByteArray m_name;
 };
 
 } // namespace ombrel::export_

@@ -169,6 +169,42 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.csv")});
     }
 
+    // A column first met in the last row widens every row before it, whether the rows went to
+    // a scratch file (columns learnt) or straight into the target (a known list that an entry
+    // still widens); enough rows that their lengths leave memory, and bare line breaks that no
+    // reader of the rows could tell from row ends.
+    void csvLateColumnPadsEveryRow_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("quote");
+        QTest::newRow("learnt-quoted") << false << true;
+        QTest::newRow("learnt-bare") << false << false;
+        QTest::newRow("known-quoted") << true << true;
+        QTest::newRow("known-bare") << true << false;
+    }
+    void csvLateColumnPadsEveryRow()
+    {
+        QFETCH(bool, known);
+        QFETCH(bool, quote);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("late.csv"));
+        CsvFileWriter file(target, QStringLiteral(";"), quote);
+        file.addColumn(QStringLiteral("a"));
+        file.open(known ? CsvFileWriter::Columns::KnownBeforehand : CsvFileWriter::Columns::LearntWhileReading);
+        QByteArray expected = "a;b\r\n";
+        for (int i = 0; i < 20000; ++i) {
+            const QString value = i % 7 == 0 ? QStringLiteral("x\r\n%1").arg(i) : QString::number(i);
+            file.writeRow({{QStringLiteral("a"), value}});
+            expected += (quote && i % 7 == 0 ? '"' + value.toUtf8() + '"' : value.toUtf8()) + ";\r\n";
+        }
+        file.writeRow({{QStringLiteral("b"), QStringLiteral("b;1")}});
+        expected += quote ? ";\"b;1\"\r\n" : ";b;1\r\n";
+        file.finish();
+        QCOMPARE(file.columns(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+        QVERIFY(readAll(target) == expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("late.csv")});
+    }
+
     void csvColumnsOfAWizard_data()
     {
         QTest::addColumn<bool>("exportDN");

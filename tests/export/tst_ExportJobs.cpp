@@ -208,6 +208,26 @@ private Q_SLOTS:
         QCOMPARE(readAll(path(QStringLiteral("all.csv"))), QByteArray("sn;objectclass\r\ns0;inetOrgPerson\r\n"));
     }
 
+    // A cell is the value's text: bytes that are no UTF-8 become replacement characters and a
+    // leading byte order mark is dropped, alone or among several values.
+    void csvCellsAreTheTextOfTheValues()
+    {
+        addTree(QStringLiteral("Bytes"), 1,
+                "title:: " + QByteArray("\xef\xbb\xbf" "bom").toBase64() + "\n"
+                "carLicense:: " + QByteArray("\xef\xbb\xbf" "a").toBase64() + "\ncarLicense: b\xef\xbb\xbf\n"
+                "audio:: " + QByteArray("x\xff\xc0\xafy").toBase64() + "\n");
+        auto job = std::make_shared<export_::CsvExportProgress>(
+            path(QStringLiteral("bytes.csv")),
+            searchOf(QStringLiteral("cn=t0,ou=Bytes,dc=example,dc=com"), QStringLiteral("(objectClass=*)"),
+                     {QStringLiteral("title"), QStringLiteral("carLicense"), QStringLiteral("audio")}),
+            ExportSource::forBrowser(browser),
+            export_::CsvExportProgress::Options{QStringLiteral(","), true, false, false,
+                                                {QStringLiteral("title"), QStringLiteral("carLicense"), QStringLiteral("audio")}});
+        QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
+        QCOMPARE(readAll(path(QStringLiteral("bytes.csv"))),
+                 QByteArray("title,carlicense,audio\r\nbom,a|b\xef\xbb\xbf,x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdy\r\n"));
+    }
+
     void progressTextsEvery300Entries()
     {
         addTree(QStringLiteral("Many"), 301);
