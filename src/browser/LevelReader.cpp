@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace ombrel::browser {
 
@@ -17,6 +19,17 @@ using ldap::LDAPException;
 using util::misc::LdapItem;
 
 namespace {
+
+// A UTF-16 unit as IgnoreCaseComparator compares it: to upper case, then to lower case of
+// that. Two texts compare in that order exactly as their folded forms compare unit by unit,
+// the shorter first on a common start.
+char16_t foldedUnit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    return c.toUpper().toLower().unicode();
+}
 
 bool reportProgressAt(int index)
 {
@@ -79,6 +92,80 @@ QString LevelReader::displayName(const QString &dn)
     if (dn.isEmpty() || !dn.contains(QLatin1Char(',')))
         return dn;
     return OmbrelBrowser::subStringDn(dn);
+}
+
+void LevelReader::sortItems(QList<LdapItem> &items)
+{
+    const qsizetype count = items.size();
+    if (count < 2)
+        return;
+    const QList<LdapItem> &in = std::as_const(items);
+
+    // The start that every DN shares, letter case ignored ("uid=user", say), decides nothing:
+    // the eight UTF-16 units after it, case-folded once per item, go into two numbers that
+    // decide most comparisons without reading the DNs again. A DN that ends earlier is padded
+    // with zeros; where the numbers are equal, LdapItem's own comparison decides.
+    const QString &first = in.at(0).dn;
+    qsizetype shared = first.size();
+    for (qsizetype i = 1; i < count && shared > 0; ++i) {
+        const QString &dn = in.at(i).dn;
+        const qsizetype length = std::min(shared, dn.size());
+        qsizetype k = 0;
+        while (k < length && (first.at(k) == dn.at(k) || foldedUnit(first.at(k)) == foldedUnit(dn.at(k))))
+            ++k;
+        shared = k;
+    }
+    struct Key
+    {
+        quint64 high;  // units 0-3 after the shared start
+        quint64 low;   // units 4-7
+        qsizetype index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &dn = in.at(i).dn;
+        quint64 units[2] = {0, 0};
+        for (qsizetype k = 0; k < 8 && shared + k < dn.size(); ++k)
+            units[k / 4] |= quint64(foldedUnit(dn.at(shared + k))) << (16 * (3 - k % 4));
+        keys.push_back({units[0], units[1], i});
+    }
+    // LdapItem::operator< on the items behind two keys.
+    const auto less = [&in](const Key &a, const Key &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return in.at(a.index) < in.at(b.index);
+    };
+
+    // Levels often come from the server in order already: then nothing moves. Only a strictly
+    // rising list is left as it is; one with equal DNs goes through the sort below.
+    qsizetype rising = 1;
+    while (rising < count && less(keys[size_t(rising) - 1], keys[size_t(rising)]))
+        ++rising;
+    if (rising == count)
+        return;
+    // The same sort on the same sequence, with the same answer to every comparison as
+    // LdapItem::operator< gives: the same order, ties included.
+    std::sort(keys.begin(), keys.end(), less);
+    // The items moved to their places in place, one cycle of the permutation at a time.
+    for (qsizetype start = 0; start < count; ++start) {
+        if (keys[size_t(start)].index == start)
+            continue;
+        LdapItem held = std::move(items[start]);
+        qsizetype at = start;
+        for (;;) {
+            const qsizetype from = keys[size_t(at)].index;
+            keys[size_t(at)].index = at;
+            if (from == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+    }
 }
 
 LevelReader::Result LevelReader::readLevel(const Request &request, const Progress &progress)
@@ -159,7 +246,7 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
             result.failure = e;
     }
     result.cancelled = m_cancelled;
-    std::sort(result.items.begin(), result.items.end());
+    sortItems(result.items);
     return result;
 }
 
@@ -209,7 +296,7 @@ LevelReader::Result LevelReader::readNamingContexts(bool useCache, const Progres
             result.failure = e;
     }
     result.cancelled = m_cancelled;
-    std::sort(result.items.begin(), result.items.end());
+    sortItems(result.items);
     if (useCache && !result.cancelled && !result.failure)
         m_browser->setRootDSEList(result.items);
     return result;

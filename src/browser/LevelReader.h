@@ -78,6 +78,10 @@ public:
     // The first RDN of a DN for the tree (escaped commas shown as plain commas); DNs without a
     // comma unchanged.
     static QString displayName(const QString &dn);
+    // Puts the items in LdapItem order (DNs compared ignoring letter case, then as they are
+    // written), exactly as sorting them with that order does, ties included. The part of each
+    // DN that usually decides is case-folded once beforehand instead of at every comparison.
+    static void sortItems(QList<util::misc::LdapItem> &items);
 
 private:
     std::shared_ptr<ldap::LDAPConnection> session() const;

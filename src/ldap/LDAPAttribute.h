@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace ombrel::ldap {
 
 // One attribute of an entry: its name as the server spelled it and its values as bytes.
@@ -12,12 +14,12 @@ class LDAPAttribute
 {
 public:
     LDAPAttribute() = default;
-    explicit LDAPAttribute(const QString &name, const QList<QByteArray> &values = {})
-        : m_name(name), m_values(values) {}
-    LDAPAttribute(const QString &name, const QString &value)
-        : m_name(name), m_values{value.toUtf8()} {}
+    explicit LDAPAttribute(QString name, QList<QByteArray> values = {})
+        : m_name(std::move(name)), m_values(std::move(values)) {}
+    LDAPAttribute(QString name, const QString &value)
+        : m_name(std::move(name)), m_values{value.toUtf8()} {}
 
-    QString getName() const { return m_name; }
+    const QString &getName() const { return m_name; }
     // The name without options (";binary", ";range=0-1499").
     QString getBaseName() const;
     int size() const { return int(m_values.size()); }
@@ -25,7 +27,7 @@ public:
     QStringList getStringValueArray() const;
     // The first value as text (null when there is none).
     QString getStringValue() const;
-    void addValue(const QByteArray &value) { m_values.append(value); }
+    void addValue(QByteArray value) { m_values.append(std::move(value)); }
     void addValue(const QString &value) { m_values.append(value.toUtf8()); }
 
 private:

@@ -2,8 +2,11 @@
 
 #include "LDAPAttribute.h"
 
+#include <QLatin1String>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace ombrel::ldap {
 
@@ -12,14 +15,18 @@ class LDAPEntry
 {
 public:
     LDAPEntry() = default;
-    explicit LDAPEntry(const QString &dn, const QList<LDAPAttribute> &attributes = {})
-        : m_dn(dn), m_attributes(attributes) {}
+    explicit LDAPEntry(QString dn, QList<LDAPAttribute> attributes = {})
+        : m_dn(std::move(dn)), m_attributes(std::move(attributes)) {}
 
     QString getDN() const { return m_dn; }
     const QList<LDAPAttribute> &getAttributeSet() const { return m_attributes; }
     // The attribute of that name, letter case ignored; nullptr when the entry has none.
     const LDAPAttribute *getAttribute(const QString &name) const;
-    void addAttribute(const LDAPAttribute &attribute) { m_attributes.append(attribute); }
+    // The same for a name written in the code, without making a QString of it.
+    const LDAPAttribute *getAttribute(QLatin1String name) const;
+    void addAttribute(LDAPAttribute attribute) { m_attributes.append(std::move(attribute)); }
+    // Room for that many attributes (a decoder that knows roughly how many will come).
+    void reserveAttributes(qsizetype count) { m_attributes.reserve(count); }
 
 private:
     QString m_dn;

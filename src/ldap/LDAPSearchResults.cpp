@@ -4,40 +4,89 @@
 
 #include <ldap.h>
 
+#include <cstring>
+#include <vector>
+
 namespace ombrel::ldap {
 
-namespace {
-
-LDAPEntry readEntry(LDAP *ld, LDAPMessage *msg)
+// Decodes the entries of one search. A server sends the same attribute names in entry after
+// entry, mostly in the same order: each distinct name is made text once and the entries share
+// that text. Values are copied once out of the message, into the list the entry keeps.
+class EntryDecoder
 {
-    BerElement *ber = nullptr;
-    struct berval dn = {0, nullptr};
-    if (ldap_get_dn_ber(ld, msg, &ber, &dn) != LDAP_SUCCESS)
-        throw LDAPException(LDAPException::DECODING_ERROR);
-    LDAPEntry entry(QString::fromUtf8(dn.bv_val, qsizetype(dn.bv_len)));
-    struct berval name;
-    struct berval *values = nullptr;
-    int rc;
-    for (rc = ldap_get_attribute_ber(ld, msg, ber, &name, &values); rc == LDAP_SUCCESS;
-         rc = ldap_get_attribute_ber(ld, msg, ber, &name, &values)) {
-        if (!name.bv_val)
-            break;
-        LDAPAttribute attribute(QString::fromUtf8(name.bv_val, qsizetype(name.bv_len)));
-        for (struct berval *v = values; v && v->bv_val; ++v)
-            attribute.addValue(QByteArray(v->bv_val, qsizetype(v->bv_len)));
-        ber_memfree(values);
-        values = nullptr;
-        entry.addAttribute(attribute);
+public:
+    LDAPEntry decode(LDAP *ld, LDAPMessage *msg)
+    {
+        BerElement *ber = nullptr;
+        struct berval dn = {0, nullptr};
+        if (ldap_get_dn_ber(ld, msg, &ber, &dn) != LDAP_SUCCESS)
+            throw LDAPException(LDAPException::DECODING_ERROR);
+        LDAPEntry entry(QString::fromUtf8(dn.bv_val, qsizetype(dn.bv_len)));
+        entry.reserveAttributes(m_lastAttributeCount);
+        qsizetype attributes = 0;
+        struct berval name;
+        struct berval *values = nullptr;
+        for (int rc = ldap_get_attribute_ber(ld, msg, ber, &name, &values); rc == LDAP_SUCCESS;
+             rc = ldap_get_attribute_ber(ld, msg, ber, &name, &values)) {
+            if (!name.bv_val)
+                break;
+            qsizetype count = 0;
+            for (const struct berval *v = values; v && v->bv_val; ++v)
+                ++count;
+            QList<QByteArray> bytes;
+            bytes.reserve(count);
+            for (const struct berval *v = values; v && v->bv_val; ++v)
+                bytes.emplaceBack(v->bv_val, qsizetype(v->bv_len));
+            ber_memfree(values);
+            values = nullptr;
+            entry.addAttribute(LDAPAttribute(attributeName(name), std::move(bytes)));
+            ++attributes;
+        }
+        ber_free(ber, 0);
+        m_lastAttributeCount = attributes;
+        return entry;
     }
-    ber_free(ber, 0);
-    return entry;
-}
 
-} // namespace
+private:
+    // The text of an attribute name, decoded on its first appearance in this search.
+    QString attributeName(const struct berval &raw)
+    {
+        const qsizetype length = qsizetype(raw.bv_len);
+        // The name after the one found last is the likely one.
+        const size_t count = m_names.size();
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = (m_nextName + i) % count;
+            const QByteArray &known = m_names[at].bytes;
+            if (known.size() == length && std::memcmp(known.constData(), raw.bv_val, size_t(length)) == 0) {
+                m_nextName = at + 1;
+                return m_names[at].text;
+            }
+        }
+        QString text = QString::fromUtf8(raw.bv_val, length);
+        // A search that keeps meeting new names (ranged values, say) stops remembering them.
+        if (count < kMaxNames) {
+            m_names.push_back({QByteArray(raw.bv_val, length), text});
+            m_nextName = count + 1;
+        }
+        return text;
+    }
+
+    static constexpr size_t kMaxNames = 64;
+    struct Name
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    std::vector<Name> m_names;
+    size_t m_nextName = 0;
+    qsizetype m_lastAttributeCount = 0;
+};
+
 
 LDAPSearchResults::LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid,
                                      Clock::time_point deadline, quint64 cancelEpoch)
-    : m_handle(std::move(handle)), m_msgid(msgid), m_deadline(deadline), m_cancelEpoch(cancelEpoch)
+    : m_handle(std::move(handle)), m_msgid(msgid), m_deadline(deadline), m_cancelEpoch(cancelEpoch),
+      m_decoder(std::make_unique<EntryDecoder>())
 {
 }
 
@@ -117,7 +166,7 @@ void LDAPSearchResults::fetch()
         QMutexLocker lock(&m_handle->mutex);
         try {
             m_handle->throwIfClosedLocked();
-            m_pendingEntry = readEntry(m_handle->ld, msg);
+            m_pendingEntry = m_decoder->decode(m_handle->ld, msg);
         } catch (const LDAPException &e) {
             m_pendingError = e;
         }

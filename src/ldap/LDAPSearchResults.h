@@ -13,6 +13,7 @@
 
 namespace ombrel::ldap {
 
+class EntryDecoder;
 class LDAPHandle;
 
 // The entries of one running search, read from the server one at a time as the caller asks
@@ -66,6 +67,7 @@ private:
     ReferralFollower m_follower;
     std::unique_ptr<LDAPSearchResults> m_referred;  // the referred search being streamed
     std::shared_ptr<void> m_keepAlive;
+    std::unique_ptr<EntryDecoder> m_decoder;
 };
 
 } // namespace ombrel::ldap

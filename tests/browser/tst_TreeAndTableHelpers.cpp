@@ -12,6 +12,7 @@
 #include "valueeditor/ui/CellEditor.h"
 
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace ombrel;
@@ -214,6 +215,133 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(root), 1);
         QCOMPARE(model.itemData(root, QStringLiteral("AlreadyExpanded")).toBool(), false);
         QCOMPARE(model.setRootBase(QString()).data().toString(), QStringLiteral("RootDSE"));
+    }
+
+    // The keys, image and expander of each added item, for a level of mixed entry types and
+    // for search results (which carry the search flag and show no expander).
+    void addedItemsCarryTheirKeys_data()
+    {
+        QTest::addColumn<bool>("searchResults");
+        QTest::newRow("level") << false;
+        QTest::newRow("search results") << true;
+    }
+    void addedItemsCarryTheirKeys()
+    {
+        QFETCH(bool, searchResults);
+        using util::misc::LdapItem;
+        using util::ui::IconCache;
+        const QString base = QStringLiteral("ou=x,dc=example,dc=com");
+        EntryTreeModel model;
+        const QModelIndex root = model.setRootBase(base);
+        model.removeChildren(root);
+        const std::optional<bool> flag = searchResults ? std::optional<bool>(true) : std::nullopt;
+        model.addChildren(root,
+                          {LdapItem(base, "cn=u1," + base, QStringLiteral("false"), QStringLiteral("user")),
+                           LdapItem(base, "cn=g," + base, QStringLiteral("TRUE"), QStringLiteral("group")),
+                           LdapItem(base, "ou=c," + base, std::nullopt, std::nullopt),
+                           LdapItem(base, "cn=u2," + base, std::nullopt, QStringLiteral("user")),
+                           LdapItem(base, "ou=d," + base, QStringLiteral("false"), QStringLiteral("organizationalUnit"))},
+                          searchResults, flag);
+        struct Expected
+        {
+            const char *text;
+            const char *type;
+            int image;
+            bool expander;
+        };
+        const QList<Expected> expected{{"cn=u1", "user", IconCache::usergold, false},
+                                       {"cn=g", "group", IconCache::groupgold, true},
+                                       {"ou=c", "container", IconCache::iconClosedFolder, true},
+                                       {"cn=u2", "user", IconCache::usergold, true},
+                                       {"ou=d", "container", IconCache::iconClosedFolder, false}};
+        QCOMPARE(model.rowCount(root), int(expected.size()));
+        for (int i = 0; i < int(expected.size()); ++i) {
+            const QModelIndex item = model.index(i, 0, root);
+            const Expected &e = expected.at(i);
+            const QString rdn = QString::fromLatin1(e.text);
+            const bool expander = e.expander && !searchResults;
+            QCOMPARE(model.text(item), searchResults ? rdn + "," + base : rdn);
+            QCOMPARE(model.itemData(item, QStringLiteral("childDn")), QVariant(rdn + "," + base));
+            QCOMPARE(model.itemData(item, QStringLiteral("parentDn")), QVariant(base));
+            QCOMPARE(model.itemData(item, QStringLiteral("AlreadyExpanded")), QVariant(false));
+            QCOMPARE(model.itemData(item, QStringLiteral("HasEmptyChilds")), QVariant(expander));
+            QCOMPARE(model.itemData(item, QStringLiteral("ItemType")), QVariant(QString::fromLatin1(e.type)));
+            QCOMPARE(model.itemData(item, QStringLiteral("SearchFlag")),
+                     searchResults ? QVariant(QStringLiteral("true")) : QVariant());
+            QCOMPARE(model.imageNumber(item), e.image);
+            QCOMPARE(model.rowCount(item), expander ? 1 : 0);
+        }
+    }
+
+    // The level's sort gives the order of LdapItem's own comparison item for item: letters
+    // with uncommon case rules, surrogate pairs, and equal DNs (told apart by a position
+    // carried in the child flag) in the order a sort by that comparison leaves them.
+    void levelSortOrder_data()
+    {
+        QTest::addColumn<QStringList>("dns");
+        QTest::newRow("letter case and tie-break")
+            << QStringList{"cn=b", "CN=A", "cn=a", "cn=A", "cn=a,dc=x", "cn=a_", "cn=aZ", "", "cn="};
+        QTest::newRow("uncommon case rules")
+            << QStringList{QStringLiteral("cn=ß"), "cn=SS", QStringLiteral("cn=ı"), "cn=I", "cn=i",
+                           QStringLiteral("cn=İ"), QStringLiteral("cn=ſ"), "cn=s", QStringLiteral("cn=\u212A"), "cn=k",
+                           QStringLiteral("cn=σ"), QStringLiteral("cn=ς"), QStringLiteral("cn=Σ"),
+                           QStringLiteral("cn=\u10A0"), QStringLiteral("cn=\u2D00"), QStringLiteral("cn=ÿ"),
+                           QStringLiteral("cn=Ÿ"), QStringLiteral("cn=é"), QStringLiteral("cn=É"),
+                           QStringLiteral("cn=\U00010400"), QStringLiteral("cn=\U00010428"), QStringLiteral("cn=\uFFFF")};
+        QTest::newRow("same DN many times") << QStringList{"cn=a", "cn=b", "cn=a", "CN=A", "cn=a", "cn=A", "cn=a"};
+        // Enough items for the sort to partition, from a small alphabet so that many DNs are
+        // equal or equal but for letter case.
+        const QStringList alphabet{"a", "A", "b", "B", "_", ",", "=", QStringLiteral("ß"), QStringLiteral("ı"),
+                                   "I", QStringLiteral("ſ"), "s", QStringLiteral("\u212A"), "k", QStringLiteral("σ"),
+                                   QStringLiteral("ς"), QStringLiteral("\u10A0"), QStringLiteral("\u2D00"),
+                                   QStringLiteral("\U00010400"), QStringLiteral("\U00010428")};
+        QRandomGenerator random(20261217);
+        QStringList generated;
+        for (int i = 0; i < 5000; ++i) {
+            QString dn = QStringLiteral("cn=");
+            const int length = int(random.bounded(1, 5));
+            for (int c = 0; c < length; ++c)
+                dn += alphabet.at(random.bounded(int(alphabet.size())));
+            generated << dn;
+        }
+        QTest::newRow("generated") << generated;
+        // A long start that all share and DNs that differ only further on.
+        QStringList longer;
+        for (int i = 0; i < 3000; ++i) {
+            QString dn = QStringLiteral("uid=");
+            for (int c = 0; c < 2; ++c)
+                dn += alphabet.at(random.bounded(int(alphabet.size())));
+            dn += QStringLiteral("abcdefgh");
+            const int tail = int(random.bounded(0, 3));
+            for (int c = 0; c < tail; ++c)
+                dn += alphabet.at(random.bounded(int(alphabet.size())));
+            longer << dn + QStringLiteral(",ou=People,dc=example,dc=com");
+        }
+        QTest::newRow("shared start, differences late") << longer;
+        QStringList ordered;
+        for (int i = 0; i < 2000; ++i)
+            ordered << QStringLiteral("uid=bulk%1,ou=Big").arg(i, 5, 10, QLatin1Char('0'));
+        QTest::newRow("already in order") << ordered;
+        ordered.swapItemsAt(700, 1300);
+        QTest::newRow("in order but for two") << ordered;
+    }
+    void levelSortOrder()
+    {
+        QFETCH(QStringList, dns);
+        using util::misc::LdapItem;
+        QList<LdapItem> items;
+        for (int i = 0; i < dns.size(); ++i)
+            items.append(LdapItem(QStringLiteral("dc=x"), dns.at(i), QString::number(i)));
+        QList<LdapItem> expected = items;
+        std::sort(expected.begin(), expected.end());
+        browser::LevelReader::sortItems(items);
+        const auto positions = [](const QList<LdapItem> &list) {
+            QStringList out;
+            for (const LdapItem &item : list)
+                out << item.getHasChild().value_or(QString());
+            return out;
+        };
+        QCOMPARE(positions(items), positions(expected));
     }
 };
 

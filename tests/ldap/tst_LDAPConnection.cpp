@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QtTest>
 
 #include <optional>
@@ -211,6 +212,42 @@ private Q_SLOTS:
         } while (!cookie.isEmpty() && pages < 100);
         QCOMPARE(entries, 13);
         QCOMPARE(pages, 4);
+    }
+
+    // Entries read one after another in one search decode as each does alone: the names of
+    // their attributes (as the server spells them, in its order) and the bytes of the values,
+    // for entries whose attribute sets and orders differ.
+    void entriesOfOneStreamDecodeAsAlone()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        const QStringList everything{QStringLiteral("*"), QStringLiteral("+")};
+        const auto describe = [](const LDAPEntry &e) {
+            QStringList lines{e.getDN()};
+            for (const LDAPAttribute &a : e.getAttributeSet()) {
+                QStringList values;
+                for (const QByteArray &v : a.getByteValueArray())
+                    values << QString::fromLatin1(v.toBase64());
+                lines << a.getName() + QLatin1Char(':') + values.join(QLatin1Char(' '));
+            }
+            return lines;
+        };
+        auto results = conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB,
+                                   QStringLiteral("(objectClass=*)"), everything, false);
+        const auto entries = all(*results);
+        QVERIFY(entries.size() >= 15);
+        QSet<QString> names;
+        for (const LDAPEntry &streamed : entries) {
+            for (const LDAPAttribute &a : streamed.getAttributeSet())
+                names << a.getName();
+            auto alone = conn.search(streamed.getDN(), LDAPConnection::SCOPE_BASE, QStringLiteral("(objectClass=*)"),
+                                     everything, false);
+            const auto read = all(*alone);
+            QCOMPARE(read.size(), 1);
+            QCOMPARE(describe(streamed), describe(read.first()));
+        }
+        QVERIFY(names.size() >= 20);
     }
 
     void memberOfAndNestedGroupsAreThere()

@@ -171,32 +171,40 @@ void EntryTreeModel::addChildren(const QModelIndex &item, const QList<LdapItem> 
     const int first = int(parent->children.size());
     beginInsertRows(item, first, first + int(entries.size()) - 1);
     parent->children.reserve(parent->children.size() + size_t(entries.size()));
+    // The image of the last entry type met: a level mostly holds one or two types.
+    QString lastType;
+    int lastNumber = OmbrelBrowserView::imageOfEntryType(lastType);
     for (const LdapItem &entry : entries) {
         Node *child = parent->addChild();
-        child->text = fullDn ? entry.getDn() : LevelReader::displayName(entry.getDn());
-        child->setValue(QStringLiteral("childDn"), entry.getDn());
-        child->setValue(QStringLiteral("parentDn"), entry.getParentDn());
-        child->setValue(QStringLiteral("AlreadyExpanded"), false);
+        child->text = fullDn ? entry.dn : LevelReader::displayName(entry.dn);
+        // The keys every entry item carries, set on the fields that hold them.
+        child->childDn = entry.dn;
+        child->parentDn = entry.parentDn;
+        child->hasParentDn = true;
+        child->alreadyExpanded = false;
         if (searchFlag)
-            child->setValue(QStringLiteral("SearchFlag"), *searchFlag ? QStringLiteral("true")
-                                                                         : QStringLiteral("false"));
+            child->searchFlag = *searchFlag ? 1 : 0;
         // The image, type and placeholder by entry type (the rule of the tab's tree items).
-        const QString type = entry.getEntryType().value_or(QString());
-        const int number = OmbrelBrowserView::imageOfEntryType(type);
-        const std::optional<QString> hasChild = entry.getHasChild();
+        const QString type = entry.entryType.value_or(QString());
+        if (type != lastType) {
+            lastType = type;
+            lastNumber = OmbrelBrowserView::imageOfEntryType(type);
+        }
+        const int number = lastNumber;
+        const std::optional<QString> &hasChild = entry.hasChild;
         bool placeholder = false;
         if (number >= 0) {
             child->image = qint16(number);
-            child->setValue(QStringLiteral("ItemType"), type);
+            child->itemType = type;
             placeholder = !hasChild || hasChild->compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
         } else {
             child->image = IconCache::iconClosedFolder;
-            child->setValue(QStringLiteral("ItemType"), QStringLiteral("container"));
+            child->itemType = QStringLiteral("container");
             placeholder = !(hasChild && hasChild->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0);
         }
         // A search result shows no expander: its entries are browsed in the main tree.
         placeholder = placeholder && !searchFlag.value_or(false);
-        child->setValue(QStringLiteral("HasEmptyChilds"), placeholder);
+        child->hasEmptyChilds = placeholder;
         if (placeholder)
             child->addPlaceholder();
     }
