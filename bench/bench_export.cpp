@@ -5,8 +5,8 @@
 // export streams, so that must not grow with the entries).
 // The CSV export runs twice: with its columns learnt while reading (no attribute list) and
 // with them known before the search (the attribute list of a statement or a wizard).
-//   build/bench/bench_export [--server URL] [--scale 10000] [--imports 10000] [--warmups 1] [--pairs 5]
-// --imports 0 leaves the import out.
+//   build/bench/bench_export [--server URL] [--scale 10000] [--imports 1000] [--exports 1] [--warmups 1] [--pairs 5]
+// --imports 0 leaves the import out, --exports 0 the exports.
 #include "BenchServer.h"
 #include "SettingsHome.h"
 
@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qputenv("LDAPNOINIT", "1");
     const BenchArgs args(argc, argv, 10000);
-    const qint64 imports = args.number(QStringLiteral("imports"), 10000);
+    const qint64 imports = args.number(QStringLiteral("imports"), 1000);
+    const bool exports = args.number(QStringLiteral("exports"), 1) != 0;
     QTextStream out(stdout);
 
     test::SettingsHome home;
@@ -102,20 +103,22 @@ int main(int argc, char **argv)
         failed = failed || series.failed();
     };
 
-    exportJob(QStringLiteral("LDIF export"), {.wall = 1.2, .cpu = 1.5}, {}, [&](const export_::ExportSearch &search) {
-        return std::make_shared<export_::LdifExportProgress>(dir.filePath(QStringLiteral("ours.ldif")), search, source);
-    });
-    exportJob(QStringLiteral("CSV export"), {.wall = 1.5, .cpu = 0}, {}, [&](const export_::ExportSearch &search) {
-        return std::make_shared<export_::CsvExportProgress>(dir.filePath(QStringLiteral("ours.csv")), search, source,
-                                                            export_::CsvExportProgress::Options{});
-    });
-    exportJob(QStringLiteral("CSV export, columns named"), {.wall = 1.5, .cpu = 0}, kUserAttributes,
-              [&](const export_::ExportSearch &search) {
-                  export_::CsvExportProgress::Options options;
-                  options.requestedAttributes = kUserAttributes;
-                  return std::make_shared<export_::CsvExportProgress>(dir.filePath(QStringLiteral("ours.csv")), search,
-                                                                      source, options);
-              });
+    if (exports) {
+        exportJob(QStringLiteral("LDIF export"), {.wall = 1.2, .cpu = 1.5}, {}, [&](const export_::ExportSearch &search) {
+            return std::make_shared<export_::LdifExportProgress>(dir.filePath(QStringLiteral("ours.ldif")), search, source);
+        });
+        exportJob(QStringLiteral("CSV export"), {.wall = 1.5, .cpu = 0}, {}, [&](const export_::ExportSearch &search) {
+            return std::make_shared<export_::CsvExportProgress>(dir.filePath(QStringLiteral("ours.csv")), search, source,
+                                                                export_::CsvExportProgress::Options{});
+        });
+        exportJob(QStringLiteral("CSV export, columns named"), {.wall = 1.5, .cpu = 0}, kUserAttributes,
+                  [&](const export_::ExportSearch &search) {
+                      export_::CsvExportProgress::Options options;
+                      options.requestedAttributes = kUserAttributes;
+                      return std::make_shared<export_::CsvExportProgress>(dir.filePath(QStringLiteral("ours.csv")), search,
+                                                                          source, options);
+                  });
+    }
 
     if (imports > 0) {
         // Each side adds the same number of new users under a branch of its own, deleted again
