@@ -1,12 +1,14 @@
-// The CSV and LDIF exports of a large slapd tree through the real export jobs, next to
-// ldapsearch writing the same entries to a file with the same page size, and an LDIF import
-// (the import's own loop, no window) next to ldapadd, all in one run:
-//   build/bench/bench_export [entries] [import records]
-// Prints the time of each, the ratio (ours / the tool's), and the peak memory of this process
-// during each export next to its resident size before it (an export streams: the difference
-// must not grow with the number of entries).
+// The LDIF and CSV exports of a large tree through the real export jobs, next to ldapsearch
+// writing the same entries to a file with the same page size, and an LDIF import (the import's
+// own loop, no window) next to ldapadd, each alternated in pairs (BenchHarness.h): wall and CPU
+// time, their ratios, and the peak memory of each export over the resident size before it (an
+// export streams, so that must not grow with the entries).
+// The CSV export runs twice: with its columns learnt while reading (no attribute list) and
+// with them known before the search (the attribute list of a statement or a wizard).
+//   build/bench/bench_export [--server URL] [--scale 10000] [--imports 1000] [--exports 1] [--warmups 1] [--pairs 5]
+// --imports 0 leaves the import out, --exports 0 the exports.
+#include "BenchServer.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
 
 #include "export/CsvExportProgress.h"
 #include "export/LdifExportProgress.h"
@@ -16,59 +18,36 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 using namespace ombrel;
-using ombrel::test::SlapdFixture;
+using namespace ombrel::bench;
 
 namespace {
 
-qint64 statusKb(const char *field)
+// The attributes of every user of the benchmark data.
+const QStringList kUserAttributes{
+    QStringLiteral("objectClass"), QStringLiteral("uid"),         QStringLiteral("cn"),
+    QStringLiteral("sn"),          QStringLiteral("givenName"),   QStringLiteral("displayName"),
+    QStringLiteral("initials"),    QStringLiteral("mail"),        QStringLiteral("telephoneNumber"),
+    QStringLiteral("mobile"),      QStringLiteral("title"),       QStringLiteral("departmentNumber"),
+    QStringLiteral("employeeNumber"), QStringLiteral("l")};
+
+Done runJob(const std::shared_ptr<export_::ExportJob> &job)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
+    const auto run = progressmonitor::JobRunner::runHere(job);
+    if (run->outcome() != progressmonitor::JobRun::Outcome::Succeeded)
+        return Done::failed(QStringLiteral("the export did not succeed"));
+    return Done::handled(job->count());
 }
 
-void resetPeak()
+// An LDIF file of count new users under ou=<ou>,dc=example,dc=com (the ou entry first).
+bool writeImportFile(const QString &fileName, const QString &ou, qint64 count)
 {
-    const int fd = open("/proc/self/clear_refs", O_WRONLY);
-    if (fd >= 0) {
-        [[maybe_unused]] const auto written = write(fd, "5", 1);
-        close(fd);
-    }
-}
-
-// Milliseconds of a tool run with its standard output into a file (or nowhere).
-double timeTool(const QString &program, const QStringList &args, const QString &outputFile, const QString &inputFile = {})
-{
-    QProcess p;
-    if (!outputFile.isEmpty())
-        p.setStandardOutputFile(outputFile);
-    if (!inputFile.isEmpty())
-        p.setStandardInputFile(inputFile);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    p.waitForFinished(-1);
-    return p.exitCode() == 0 ? double(t.nsecsElapsed()) / 1e6 : -1;
-}
-
-QString mb(qint64 kb)
-{
-    return QString::number(double(kb) / 1024.0, 'f', 1) + QStringLiteral(" MB");
+    QFile f(fileName);
+    return f.open(QIODevice::WriteOnly) && f.write(userTree(ou, count)) > 0 && f.flush();
 }
 
 } // namespace
@@ -77,90 +56,112 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qputenv("LDAPNOINIT", "1");
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    const int imports = argc > 2 ? QByteArray(argv[2]).toInt() : 10000;
+    const BenchArgs args(argc, argv, 10000);
+    const qint64 imports = args.number(QStringLiteral("imports"), 1000);
+    const bool exports = args.number(QStringLiteral("exports"), 1) != 0;
     QTextStream out(stdout);
 
     test::SettingsHome home;
     singletons::ReadWriteFileSingleton::preferences().variable_5 = true;
     singletons::ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("1000");
-    SlapdFixture slapd;
-    {
-        SlapdFixture::Options options;
-        options.data = SlapdFixture::largeTree(count);
-        QString error;
-        if (!slapd.start(options, &error)) {
-            out << "slapd fixture failed: " << error << Qt::endl;
-            return 1;
-        }
+    BenchServer server;
+    QString error;
+    if (!server.open(args.server(), benchData({args.scale()}, {}), &error)) {
+        out << "slapd fixture failed: " << error << Qt::endl;
+        return 1;
     }
-    auto session = std::make_shared<ldap::LDAPConnection>();
-    session->connect(slapd.host(), slapd.port());
-    session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+    const auto session = server.connect();
     QTemporaryDir dir;
-    const QString base = QStringLiteral("ou=Bulk,dc=example,dc=com");
+    const QString base = searchBase(args.scale());
 
-    export_::ExportSearch search;
-    search.base = base;
-    search.filter = QStringLiteral("(objectClass=*)");
     export_::ExportSource source;
     source.session = session;
     source.connectionName = QStringLiteral("bench");
     source.editorOf = [](const QString &) { return QString(); };
 
-    const double tool = timeTool(QStringLiteral("ldapsearch"),
-                                 {QStringLiteral("-x"), QStringLiteral("-LLL"), QStringLiteral("-H"), slapd.ldapUrl(),
-                                  QStringLiteral("-D"), SlapdFixture::rootDn(), QStringLiteral("-w"), SlapdFixture::rootPassword(),
-                                  QStringLiteral("-E"), QStringLiteral("pr=1000/noprompt"), QStringLiteral("-b"), base,
-                                  QStringLiteral("(objectClass=*)")},
-                                 dir.filePath(QStringLiteral("tool.ldif")));
-    out << "entries: " << count << "\n"
-        << "ldapsearch -E pr=1000/noprompt to a file: " << qRound(tool) << " ms\n";
-
-    const auto measure = [&](const QString &name, const std::shared_ptr<export_::ExportJob> &job) {
-        const qint64 before = statusKb("VmRSS");
-        resetPeak();
-        QElapsedTimer t;
-        t.start();
-        const auto run = progressmonitor::JobRunner::runHere(job);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        out << name << ": " << qRound(ms) << " ms, " << job->count() << " entries, ratio (ours / ldapsearch) "
-            << QString::number(ms / tool, 'f', 2) << ", memory " << mb(before) << " before, peak " << mb(statusKb("VmHWM"))
-            << (run->outcome() == progressmonitor::JobRun::Outcome::Succeeded ? "" : " (FAILED)") << "\n";
-        out.flush();
+    // ldapsearch into a file, as the exports write one; with the attribute list or without.
+    const auto toolToFile = [&](const QStringList &attributes) {
+        return [&server, &dir, base, attributes] {
+            return measureChild(Command(QStringList{QStringLiteral("ldapsearch"), QStringLiteral("-LLL")} + server.toolArgs()
+                                         + QStringList{QStringLiteral("-E"), QStringLiteral("pr=1000/noprompt"),
+                                                       QStringLiteral("-b"), base, QStringLiteral("(objectClass=*)")}
+                                         + attributes,
+                                 dir.filePath(QStringLiteral("tool.ldif"))));
+        };
     };
-    measure(QStringLiteral("LDIF export"),
-            std::make_shared<export_::LdifExportProgress>(dir.filePath(QStringLiteral("ours.ldif")), search, source));
-    measure(QStringLiteral("CSV export "),
-            std::make_shared<export_::CsvExportProgress>(dir.filePath(QStringLiteral("ours.csv")), search, source,
-                                                         export_::CsvExportProgress::Options{}));
+    const QString peer = QStringLiteral("ldapsearch -E pr=1000/noprompt > file");
+    bool failed = false;
+    const auto exportJob = [&](const QString &job, const Targets &targets, const QStringList &attributes,
+                               const std::function<std::shared_ptr<export_::ExportJob>(const export_::ExportSearch &)> &make) {
+        export_::ExportSearch search;
+        search.base = base;
+        search.attributes = attributes;
+        Series series({.job = job, .scale = args.scale(), .peer = peer, .targets = targets, .streamed = true});
+        alternate(
+            args.plan(), series, [&] { return measureHere([&] { return runJob(make(search)); }); }, toolToFile(attributes));
+        series.report(out);
+        failed = failed || series.failed();
+    };
 
-    // Import: the same number of new entries by each side, under two branches of their own.
-    for (const QString &ou : {QStringLiteral("ImportOurs"), QStringLiteral("ImportTool")}) {
-        QByteArray ldif = "dn: ou=" + ou.toUtf8() + ",dc=example,dc=com\nobjectClass: organizationalUnit\nou: " + ou.toUtf8() + "\n\n";
-        for (int i = 0; i < imports; ++i) {
-            const QByteArray n = QByteArray::number(i);
-            ldif += "dn: cn=i" + n + ",ou=" + ou.toUtf8() + ",dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: i" + n
-                    + "\nsn: s" + n + "\nmail: i" + n + "@example.com\n\n";
-        }
-        QFile f(dir.filePath(ou + QStringLiteral(".ldif")));
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(ldif);
+    if (exports) {
+        exportJob(QStringLiteral("LDIF export"), {.wall = 1.2, .cpu = 1.5}, {}, [&](const export_::ExportSearch &search) {
+            return std::make_shared<export_::LdifExportProgress>(dir.filePath(QStringLiteral("ours.ldif")), search, source);
+        });
+        exportJob(QStringLiteral("CSV export"), {.wall = 1.5, .cpu = 0}, {}, [&](const export_::ExportSearch &search) {
+            return std::make_shared<export_::CsvExportProgress>(dir.filePath(QStringLiteral("ours.csv")), search, source,
+                                                                export_::CsvExportProgress::Options{});
+        });
+        exportJob(QStringLiteral("CSV export, columns named"), {.wall = 1.5, .cpu = 0}, kUserAttributes,
+                  [&](const export_::ExportSearch &search) {
+                      export_::CsvExportProgress::Options options;
+                      options.requestedAttributes = kUserAttributes;
+                      return std::make_shared<export_::CsvExportProgress>(dir.filePath(QStringLiteral("ours.csv")), search,
+                                                                          source, options);
+                  });
     }
-    export_::LdifImport import(session, false, nullptr);
-    int applied = 0;
-    QElapsedTimer t;
-    t.start();
-    import.run(dir.filePath(QStringLiteral("ImportOurs.ldif")), true, {},
-               [&](const export_::LdifImport::Status &s) { applied += s.failed ? 0 : 1; });
-    const double ours = double(t.nsecsElapsed()) / 1e6;
-    const double ldapadd = timeTool(QStringLiteral("ldapadd"),
-                                    {QStringLiteral("-x"), QStringLiteral("-H"), slapd.ldapUrl(), QStringLiteral("-D"),
-                                     SlapdFixture::rootDn(), QStringLiteral("-w"), SlapdFixture::rootPassword(),
-                                     QStringLiteral("-f"), dir.filePath(QStringLiteral("ImportTool.ldif"))},
-                                    QStringLiteral("/dev/null"));
-    out << "LDIF import of " << applied << " records: " << qRound(ours) << " ms, ldapadd: " << qRound(ldapadd)
-        << " ms, ratio (ours / ldapadd) " << QString::number(ours / ldapadd, 'f', 2) << "\n";
-    return 0;
+
+    if (imports > 0) {
+        // Each side adds the same number of new users under a branch of its own, deleted again
+        // (untimed) after every run.
+        const QString oursFile = dir.filePath(QStringLiteral("ImportOurs.ldif"));
+        const QString toolFile = dir.filePath(QStringLiteral("ImportTool.ldif"));
+        if (!writeImportFile(oursFile, QStringLiteral("ImportOurs"), imports)
+            || !writeImportFile(toolFile, QStringLiteral("ImportTool"), imports)) {
+            out << "cannot write the import files in " << dir.path() << Qt::endl;
+            return 1;
+        }
+        const auto cleanUp = [&] {
+            deleteSubtree(server, QStringLiteral("ou=ImportOurs,") + baseDn());
+            deleteSubtree(server, QStringLiteral("ou=ImportTool,") + baseDn());
+        };
+        cleanUp();
+        Series series({.job = QStringLiteral("LDIF import"),
+                       .scale = imports,
+                       .peer = QStringLiteral("ldapadd -f file"),
+                       .targets = {},
+                       .streamed = true});
+        alternate(
+            args.plan(), series,
+            [&] {
+                return measureHere([&] {
+                    export_::LdifImport import(session, false, nullptr);
+                    qint64 applied = 0;
+                    QString failure;
+                    import.run(oursFile, true, {}, [&](const export_::LdifImport::Status &s) {
+                        if (s.failed && failure.isEmpty())
+                            failure = s.error;
+                        applied += s.failed ? 0 : 1;
+                    });
+                    return failure.isEmpty() ? Done::handled(applied) : Done::failed(failure);
+                });
+            },
+            [&] {
+                return measureChild(Command(QStringList{QStringLiteral("ldapadd")} + server.toolArgs()
+                                             + QStringList{QStringLiteral("-f"), toolFile}));
+            },
+            cleanUp);
+        series.report(out);
+        failed = failed || series.failed();
+    }
+    return failed ? 1 : 0;
 }

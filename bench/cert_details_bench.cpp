@@ -1,8 +1,10 @@
 // The details list of the certificate viewer on certificates that carry a large extension
 // nobody knows (an INTEGER of the given size, 240,000 octets by default, and a SEQUENCE of
-// NULLs as long), next to "openssl x509 -text" on the same file, in one run. Diagnostics are
-// read (a sink is installed), the costly case.
-//   build/bench/bench_cert_details [octets] [rounds]
+// NULLs as long), next to "openssl x509 -text" on the same file, alternated in pairs
+// (BenchHarness.h): wall and CPU time and their ratios. Diagnostics are read (a sink is
+// installed), the costly case. No directory is involved.
+//   build/bench/bench_cert_details [--scale 240000] [--warmups 1] [--pairs 5]
+#include "BenchServer.h"
 #include "TestProcess.h"
 
 #include "asn1/ASN1Diagnostics.h"
@@ -10,36 +12,25 @@
 #include "certhelpers/X509Certificate.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-
+using namespace ombrel::bench;
 using ombrel::asn1::ASN1Diagnostics;
 using ombrel::certhelpers::CertDetails;
 using ombrel::certhelpers::X509Certificate;
 
 namespace {
 
-struct Timing
+// Makes a certificate whose extension 1.2.3.4.6 holds the given DER, as big.der in dir; its
+// bytes, or empty with *failure set.
+QByteArray makeCertificate(const QTemporaryDir &dir, const QByteArray &extensionDer, QString *failure)
 {
-    double ours = 1e18;
-    double tool = 1e18;
-    qsizetype certificateOctets = 0;
-    QString failure;
-};
-
-// Makes a certificate whose extension 1.2.3.4.6 holds the given DER and times the details list
-// and "openssl x509 -text" on it.
-Timing measure(const QTemporaryDir &dir, const QByteArray &extensionDer, int rounds)
-{
-    Timing timing;
     QFile config(dir.filePath(QStringLiteral("big.cnf")));
     if (!config.open(QIODevice::WriteOnly)) {
-        timing.failure = config.errorString();
-        return timing;
+        *failure = config.errorString();
+        return {};
     }
     config.write("[req]\ndistinguished_name = dn\n[dn]\n[ext]\n1.2.3.4.6 = DER:" + extensionDer.toHex() + "\n");
     config.close();
@@ -50,36 +41,15 @@ Timing measure(const QTemporaryDir &dir, const QByteArray &extensionDer, int rou
          "-out", "big.der"},
         {}, 60000, dir.path());
     if (!made.finished || made.exitCode != 0) {
-        timing.failure = made.describe(QStringLiteral("openssl req"));
-        return timing;
+        *failure = made.describe(QStringLiteral("openssl req"));
+        return {};
     }
     QFile der(dir.filePath(QStringLiteral("big.der")));
     if (!der.open(QIODevice::ReadOnly)) {
-        timing.failure = der.errorString();
-        return timing;
+        *failure = der.errorString();
+        return {};
     }
-    const QByteArray bytes = der.readAll();
-    timing.certificateOctets = bytes.size();
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer t;
-        t.start();
-        const auto rows = CertDetails().returnCertDetailsList(X509Certificate::fromData(bytes));
-        timing.ours = std::min(timing.ours, double(t.nsecsElapsed()) / 1e9);
-        if (rows.size() < 10) {
-            timing.failure = QStringLiteral("the details list has too few rows");
-            return timing;
-        }
-        t.restart();
-        const auto r = ombrel::test::runProcess(QStringLiteral("openssl"),
-                                                {"x509", "-inform", "DER", "-in", "big.der", "-noout", "-text"}, {},
-                                                120000, dir.path());
-        timing.tool = std::min(timing.tool, double(t.nsecsElapsed()) / 1e9);
-        if (!r.finished || r.exitCode != 0) {
-            timing.failure = r.describe(QStringLiteral("openssl x509"));
-            return timing;
-        }
-    }
-    return timing;
+    return der.readAll();
 }
 
 QByteArray element(quint8 tag, const QByteArray &contents)
@@ -95,8 +65,8 @@ QByteArray element(quint8 tag, const QByteArray &contents)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int octets = argc > 1 ? QByteArray(argv[1]).toInt() : 240000;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    const BenchArgs args(argc, argv, 240000);
+    const qint64 octets = args.scale();
     QTextStream out(stdout);
     QTemporaryDir dir;
 
@@ -107,22 +77,35 @@ int main(int argc, char **argv)
         QString name;
         QByteArray der;
     } cases[] = {
-        {QStringLiteral("INTEGER of %1 octets").arg(octets),
-         element(0x02, QByteArray(1, '\x01') + QByteArray(octets - 1, '\0'))},
-        {QStringLiteral("SEQUENCE of %1 NULLs").arg(octets / 2),
-         element(0x30, QByteArray("\x05\x00", 2).repeated(octets / 2))},
+        {QStringLiteral("certificate details, INTEGER"), element(0x02, QByteArray(1, '\x01') + QByteArray(octets - 1, '\0'))},
+        {QStringLiteral("certificate details, NULLs"), element(0x30, QByteArray("\x05\x00", 2).repeated(octets / 2))},
     };
+    bool failed = false;
     for (const auto &c : cases) {
-        const Timing timing = measure(dir, c.der, rounds);
-        if (!timing.failure.isEmpty()) {
-            out << c.name << ": " << timing.failure << Qt::endl;
+        QString failure;
+        const QByteArray bytes = makeCertificate(dir, c.der, &failure);
+        if (bytes.isEmpty()) {
+            out << c.name << ": " << failure << Qt::endl;
             return 1;
         }
-        out << c.name << " in a certificate of " << timing.certificateOctets << " octets (best of " << rounds
-            << " rounds)\n"
-            << "  details list:       " << QString::number(timing.ours * 1000, 'f', 1) << " ms\n"
-            << "  openssl x509 -text: " << QString::number(timing.tool * 1000, 'f', 1) << " ms\n"
-            << "  ratio (ours / openssl): " << QString::number(timing.ours / timing.tool, 'f', 2) << Qt::endl;
+        Series series(
+            {.job = c.name, .scale = octets, .peer = QStringLiteral("openssl x509 -text"), .targets = {}, .streamed = false});
+        alternate(
+            args.plan(), series,
+            [&] {
+                return measureHere([&] {
+                    const auto rows = CertDetails().returnCertDetailsList(X509Certificate::fromData(bytes));
+                    return rows.size() < 10 ? Done::failed(QStringLiteral("the details list has too few rows"))
+                                            : Done::handled(rows.size());
+                });
+            },
+            [&] {
+                return measureChild(Command({QStringLiteral("openssl"), QStringLiteral("x509"), QStringLiteral("-inform"),
+                                              QStringLiteral("DER"), QStringLiteral("-in"), dir.filePath(QStringLiteral("big.der")),
+                                              QStringLiteral("-noout"), QStringLiteral("-text")}));
+            });
+        series.report(out);
+        failed = failed || series.failed();
     }
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -1,0 +1,129 @@
+#pragma once
+
+// What every benchmark shares: the run of one side measured (wall time, CPU time, peak
+// memory), ours and the peer tool alternated in pairs, the medians, and the report: a few
+// readable lines and one machine-readable line per job that scripts/bench collects.
+//
+// Ours runs in this process: its CPU is getrusage(RUSAGE_SELF), which counts every thread
+// (the job's workers included), and its peak memory is VmHWM after the peak was set back to
+// the resident size ("5" written to /proc/self/clear_refs). The peer runs as a child process
+// (no shell unless asked for) under bench_run, which times it and takes its CPU and peak memory
+// from wait4 (counting the children it waited for: the members of a pipeline under bash). The
+// server's own CPU is counted on neither side.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+
+namespace ombrel::bench {
+
+// One run of one side.
+struct Sample
+{
+    bool ok = false;
+    QString failure;   // why the run failed, when !ok
+    double wallMs = 0;
+    double cpuMs = 0;  // user + system
+    qint64 peakKb = -1;  // peak resident size during the run (-1: not measurable)
+    qint64 baseKb = -1;  // resident size before the run (ours only; -1 for a child)
+    qint64 items = 0;    // entries or rows the run handled, to check both sides did the same
+};
+
+// What an in-process run reports: the number of items it handled, or a failure.
+struct Done
+{
+    bool ok = true;
+    qint64 items = 0;
+    QString failure;
+    static Done handled(qint64 items) { return {true, items, {}}; }
+    static Done failed(const QString &why) { return {false, 0, why}; }
+};
+
+// Runs work in this process and measures it.
+Sample measureHere(const std::function<Done()> &work);
+
+// A peer run: a program and its arguments (found on PATH, run without a shell), standard input
+// from a file (none: /dev/null) and standard output into a file (none: /dev/null). Standard
+// error stays this process's unless a file is named, so that a failing tool's message is seen.
+struct Command
+{
+    explicit Command(QStringList argv, QString stdoutFile = {}, QString stdinFile = {}, QString stderrFile = {})
+        : argv(std::move(argv)), stdinFile(std::move(stdinFile)), stdoutFile(std::move(stdoutFile)),
+          stderrFile(std::move(stderrFile))
+    {
+    }
+    QStringList argv;
+    QString stdinFile;
+    QString stdoutFile;
+    QString stderrFile;
+};
+
+// A command line for bash with pipefail, for the peers that are pipelines.
+Command shellCommand(const QString &script);
+
+// Runs the command as a child (under bench_run, next to this program) and measures it; a
+// non-zero exit is a failure. Needs a QCoreApplication.
+Sample measureChild(const Command &command);
+
+// Informative targets printed beside the ratios (0: none); never a pass or a fail.
+struct Targets
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+// The samples of one job at one scale and their summary.
+class Series
+{
+public:
+    struct Info
+    {
+        QString job;        // "streamed search"
+        qint64 scale = 0;   // entries (or octets) the job works on
+        QString peer;       // "ldapsearch -E pr=1000/noprompt"
+        Targets targets;
+        bool streamed = false;  // its memory must not grow with the scale
+    };
+
+    explicit Series(Info info) : m_info(std::move(info)) {}
+
+    // A pair measured one after the other; a failed side makes the series failed.
+    void add(const Sample &ours, const Sample &peer);
+    bool failed() const { return !m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
+    const Info &info() const { return m_info; }
+
+    // A few readable lines, then "BENCH\tkey=value\t..." (tab separated; values have no tabs).
+    void report(QTextStream &out) const;
+
+private:
+    Info m_info;
+    QList<Sample> m_ours;
+    QList<Sample> m_peer;
+    QString m_failure;
+};
+
+// How many runs: warm-ups of each side first (not counted), then pairs. Each pair runs both
+// sides back to back and the side that goes first changes from pair to pair, so that neither
+// side always meets the machine (or the server's caches) in the state the other one left.
+struct Plan
+{
+    int warmups = 1;
+    int pairs = 5;
+};
+
+// Warm-ups, then the pairs of ours and the peer into series; between() runs after every run
+// of either side, untimed (to clear what a run left on the server). Stops at the first failure.
+void alternate(const Plan &plan, Series &series, const std::function<Sample()> &ours,
+               const std::function<Sample()> &peer, const std::function<void()> &between = {});
+
+// The median of the values (the mean of the middle two for an even count), 0 when empty.
+double median(QList<double> values);
+
+// Resident size fields of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when unreadable.
+qint64 statusKb(const char *field);
+
+} // namespace ombrel::bench
