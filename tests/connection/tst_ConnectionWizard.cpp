@@ -183,6 +183,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Valid Credentials", 10000);
         page->getPassword()->setText("wrong");
         QCOMPARE(check->text(), "Check Credentials");
+        // The outcome shows as the worker reports it; the button takes clicks again when the
+        // check's job has ended, a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 10000);
         QTest::mouseClick(check, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Invalid Credentials - Retry?", 10000);
     }
