@@ -177,6 +177,8 @@ private Q_SLOTS:
         auto *host = dialog.hostParameter();
         QTest::mouseClick(host->getTestConnectionButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(host->getTestConnectionButton()->text(), "Successfull", 10000);
+        // The test's job ends a moment after its outcome shows; only then does the page start another.
+        QTRY_VERIFY_WITH_TIMEOUT(host->getTestConnectionButton()->isEnabled(), 10000);
         QTest::mouseClick(host->getFetchDnsButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(host->getFetchDnsButton()->text().startsWith("Successfull"), 10000);
         // The list is filled when the fetch's job ends, which may come after the button's text.

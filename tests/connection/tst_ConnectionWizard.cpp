@@ -147,7 +147,9 @@ private Q_SLOTS:
         QCOMPARE(test->text(), "Testing, Please wait..");
         QVERIFY(!test->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(test->text(), "Successfull", 10000);
-        QVERIFY(test->isEnabled());
+        // The outcome shows as the worker reports it; the button takes clicks again when the
+        // job has ended, a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 10000);
         // The tested host joins the drop-down and heads the history.
         QVERIFY(page->getHostName()->findText(SlapdFixture::host()) >= 0);
         QCOMPARE(ReadWriteFileSingleton::gethostNames().value(0), SlapdFixture::host());
@@ -156,6 +158,7 @@ private Q_SLOTS:
         QCOMPARE(test->text(), "Test Connection");
         QTest::mouseClick(test, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(test->text(), "Failed - Retry?", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 10000);
 
         page->getPort()->setEditText(QString::number(slapd.port()));
         QTest::mouseClick(page->getFetchDnsButton(), Qt::LeftButton);
