@@ -10,16 +10,28 @@ namespace ombrel::export_ {
 
 namespace {
 
-// The editors whose values cellText() shows as something else than their text.
-bool changesText(const QString &editor)
+// The editors whose values cellText() shows as something else than their text: the binary
+// ones by a description, SID and GUID in their string form, the time editors as dates.
+bool isDescribedEditor(const QString &editor)
 {
-    if (editor.isEmpty())
-        return false;
-    for (const char *name : {"File/Hex Dialog", "Certificate Editor", "Image Editor", "AD SID Editor", "AD GUID Editor"})
-        if (editor == QLatin1String(name))
-            return true;
+    return editor == QLatin1String("File/Hex Dialog") || editor == QLatin1String("Certificate Editor")
+           || editor == QLatin1String("Image Editor");
+}
+
+bool isSidGuidEditor(const QString &editor)
+{
+    return editor == QLatin1String("AD SID Editor") || editor == QLatin1String("AD GUID Editor");
+}
+
+bool isTimeEditor(const QString &editor)
+{
     return editor == util::DateConverter::GENERALIZED_TIME_EDITOR || editor == util::DateConverter::AD_TIME_EDITOR
            || editor == util::DateConverter::UNIX_TIME_EDITOR || editor == util::DateConverter::NANO_100_EDITOR;
+}
+
+bool changesText(const QString &editor)
+{
+    return isDescribedEditor(editor) || isSidGuidEditor(editor) || isTimeEditor(editor);
 }
 
 // True when decoding the bytes as UTF-8 and encoding the text again gives the same bytes:
@@ -78,8 +90,7 @@ QString CsvExportProgress::cellText(const ldap::LDAPAttribute &attribute, const 
     const QString name = attribute.getName();
     const QList<QByteArray> &values = attribute.getByteValueArray();
     QStringList texts;
-    if (editor == QLatin1String("File/Hex Dialog") || editor == QLatin1String("Certificate Editor")
-        || editor == QLatin1String("Image Editor")) {
+    if (isDescribedEditor(editor)) {
         if (values.isEmpty() || editor == QLatin1String("File/Hex Dialog"))
             return util::CommonUtil::binaryData;
         for (const QByteArray &value : values)
@@ -87,16 +98,14 @@ QString CsvExportProgress::cellText(const ldap::LDAPAttribute &attribute, const 
                                                                : util::CommonUtil::getCertificateInfo(value));
         return texts.join(QLatin1Char('|'));
     }
-    if (editor == QLatin1String("AD SID Editor") || editor == QLatin1String("AD GUID Editor")) {
+    if (isSidGuidEditor(editor)) {
         for (const QByteArray &value : values)
             texts << util::DateConverter::converSidGUID(value, name, source.unattended, source.session,
                                                         source.connectionName);
         return texts.join(QLatin1Char('|'));
     }
     // Only values of the time editors can get a date text.
-    const bool time = editor == util::DateConverter::GENERALIZED_TIME_EDITOR
-                      || editor == util::DateConverter::AD_TIME_EDITOR
-                      || editor == util::DateConverter::UNIX_TIME_EDITOR || editor == util::DateConverter::NANO_100_EDITOR;
+    const bool time = isTimeEditor(editor);
     if (values.size() == 1 && !time)
         return QString::fromUtf8(values.first());
     for (const QByteArray &value : values) {
