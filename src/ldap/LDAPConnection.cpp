@@ -784,7 +784,12 @@ LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
 
 void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
-    const auto h = requireOpen();
+    startAdd(entry, controls).finish();
+}
+
+LDAPConnection::PendingAdd LDAPConnection::startAdd(const LDAPEntry &entry, const LDAPControls &controls)
+{
+    auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
     ModList mods;
@@ -802,7 +807,43 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
         if (rc != LDAP_SUCCESS)
             h->throwClientError(rc, QString());
     }
-    finish(*h, msgid, epoch);
+    return PendingAdd(this, std::move(h), msgid, epoch);
+}
+
+LDAPConnection::PendingAdd::PendingAdd(const LDAPConnection *connection, std::shared_ptr<LDAPHandle> handle,
+                                       int msgid, quint64 epoch)
+    : m_connection(connection), m_handle(std::move(handle)), m_msgid(msgid), m_epoch(epoch)
+{
+}
+
+LDAPConnection::PendingAdd::PendingAdd(PendingAdd &&other) noexcept
+    : m_connection(other.m_connection),
+      m_handle(std::move(other.m_handle)),
+      m_msgid(std::exchange(other.m_msgid, 0)),
+      m_epoch(other.m_epoch)
+{
+}
+
+LDAPConnection::PendingAdd::~PendingAdd()
+{
+    if (m_handle && m_msgid)
+        m_handle->abandon(m_msgid);
+}
+
+void LDAPConnection::PendingAdd::finish()
+{
+    if (!m_handle || !m_msgid)
+        throw LDAPException(LDAPException::LOCAL_ERROR);
+    const int msgid = std::exchange(m_msgid, 0);
+    LDAPMessage *result = nullptr;
+    try {
+        result = m_handle->waitFor(msgid, true, m_connection->deadline(m_connection->getSearchConstraints()), m_epoch);
+    } catch (...) {
+        m_handle.reset();
+        throw;
+    }
+    const auto handle = std::move(m_handle);
+    handle->parseResult(result);
 }
 
 void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &modifications,

@@ -133,6 +133,26 @@ public:
                    const LDAPSearchConstraints *constraints = nullptr);
 
     void add(const LDAPEntry &entry, const LDAPControls &controls = {});
+    // An add sent without waiting for its result, so that several can be in flight on the
+    // session; `finish` waits for the result and throws for a failure. One that is dropped
+    // unfinished is abandoned (the server may still have carried it out).
+    class PendingAdd
+    {
+    public:
+        PendingAdd(PendingAdd &&other) noexcept;
+        PendingAdd &operator=(PendingAdd &&other) = delete;
+        ~PendingAdd();
+        void finish();
+
+    private:
+        friend class LDAPConnection;
+        PendingAdd(const LDAPConnection *connection, std::shared_ptr<LDAPHandle> handle, int msgid, quint64 epoch);
+        const LDAPConnection *m_connection;
+        std::shared_ptr<LDAPHandle> m_handle;
+        int m_msgid = 0;
+        quint64 m_epoch = 0;
+    };
+    PendingAdd startAdd(const LDAPEntry &entry, const LDAPControls &controls = {});
     void modify(const QString &dn, const QList<LDAPModification> &modifications,
                 const LDAPControls &controls = {});
     void rename(const QString &dn, const QString &newRdn, const QString &newParentDn,

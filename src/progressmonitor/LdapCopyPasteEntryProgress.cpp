@@ -21,6 +21,9 @@
 
 #include <QScopeGuard>
 
+#include <deque>
+#include <functional>
+
 namespace ombrel::progressmonitor {
 
 using editors::add::EntryDO;
@@ -177,11 +180,97 @@ void LdapCopyPasteEntryProgress::work()
 
 void LdapCopyPasteEntryProgress::copyEntries()
 {
+    if (!addsAhead()) {
+        for (int i = 0; i < m_entryVector.size(); ++i) {
+            if (cancelled() || m_failed)
+                return;
+            copyEntry(m_entryVector.at(i), i);
+        }
+        return;
+    }
+    // Each add waits a round trip for the server; siblings do not depend on each other, so a
+    // few of them are sent before the first result is waited for. An entry is sent only when
+    // no entry of the window could be above it (the window holds children of one parent
+    // only), so a parent is always in place before its children are sent. Results are taken
+    // in the order the adds were sent: the log, the counts and the questions asked about an
+    // existing entry come in the same order as one add at a time.
+    struct InFlight
+    {
+        CopyStep step;
+        ldap::LDAPConnection::PendingAdd add;
+    };
+    std::deque<InFlight> inFlight;
+    QString windowParent;
+    const auto completeFront = [&] {
+        InFlight f = std::move(inFlight.front());
+        inFlight.pop_front();
+        if (m_failed) {
+            // After a failure nothing new is sent; what was sent ahead is still counted and
+            // logged before the failure is reported, and a second failure is not reported.
+            completeCopy(f.step, [&] {
+                try {
+                    f.add.finish();
+                    return true;
+                } catch (const LDAPException &) {
+                    return false;
+                }
+            });
+            return;
+        }
+        completeCopy(f.step, [&] {
+            try {
+                f.add.finish();
+                return true;
+            } catch (const LDAPException &e) {
+                // A parent that was not in place yet cannot be, as the window is built; the add
+                // is sent once more on its own rather than be failed on an ordering question.
+                if (e.getResultCode() != LDAPException::NO_SUCH_OBJECT || cancelled())
+                    throw;
+            }
+            return createStep(f.step);
+        });
+    };
+    const auto drain = [&] {
+        while (!inFlight.empty())
+            completeFront();
+    };
+    m_holdFailure = true;
+    const auto reportHeld = qScopeGuard([this] {
+        m_holdFailure = false;
+        if (m_heldFailure) {
+            const auto [dn, failure] = *std::exchange(m_heldFailure, std::nullopt);
+            reportCopyFailure(dn, failure);
+        }
+    });
     for (int i = 0; i < m_entryVector.size(); ++i) {
         if (cancelled() || m_failed)
-            return;
-        copyEntry(m_entryVector.at(i), i);
+            break;
+        const EntryDO &entry = m_entryVector.at(i);
+        const QString parent = EntryDnRewriter::parentDn(entry.dn);
+        if (parent != windowParent)
+            drain();
+        else if (inFlight.size() >= kAddsAhead)
+            completeFront();
+        windowParent = parent;
+        if (cancelled() || m_failed)
+            break;
+        auto step = prepareCopy(entry, i);
+        if (!step)
+            continue;
+        std::optional<ldap::LDAPConnection::PendingAdd> add;
+        try {
+            // ManageDsaIT: a referral object is created as the entry it is.
+            add.emplace(m_target.session->startAdd(entryUnder(step->newDn, *step->source),
+                                                   {ldap::LDAPControl::manageDsaIT()}));
+        } catch (const LDAPException &) {
+            // Not sent: handled as one add at a time, its failure reported as such.
+            drain();
+            completeCopy(*step, [&] { return createStep(*step); });
+            continue;
+        }
+        inFlight.push_back(InFlight{std::move(*step), std::move(*add)});
     }
+    drain();
 }
 
 bool LdapCopyPasteEntryProgress::skipped(const QString &sourceDn) const
@@ -330,21 +419,23 @@ bool LdapCopyPasteEntryProgress::createInTarget(const EntryDO &, const std::opti
     return source && add(newDn, *source);
 }
 
-void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
+std::optional<LdapCopyPasteEntryProgress::CopyStep> LdapCopyPasteEntryProgress::prepareCopy(const EntryDO &entry,
+                                                                                          int i)
 {
     const QString &src = entry.dn;
     m_sourceIdentity.clear();
     if (skipped(src))
-        return;
-    const bool topLevel = std::any_of(m_selected.cbegin(), m_selected.cend(),
-                                      [&](const Selected &s) { return s.dn == src; });
-    QString progressText = QStringLiteral("Copied Entry#: ") + QString::number(i) + QStringLiteral(" DN:") + src;
-    QString logText = QStringLiteral("Copied Entry ") + src + QStringLiteral(" from ") + entry.parentDn
-                      + QStringLiteral(" to ") + m_pasteDn;
-    QString newDn = newDnFor(entry);
+        return std::nullopt;
+    CopyStep step;
+    step.index = i;
+    step.entry = entry;
+    step.topLevel = std::any_of(m_selected.cbegin(), m_selected.cend(), [&](const Selected &s) { return s.dn == src; });
+    step.progressText = QStringLiteral("Copied Entry#: ") + QString::number(i) + QStringLiteral(" DN:") + src;
+    step.logText = QStringLiteral("Copied Entry ") + src + QStringLiteral(" from ") + entry.parentDn
+                   + QStringLiteral(" to ") + m_pasteDn;
+    step.newDn = newDnFor(entry);
 
     // Read the source entry, all user attributes and the identity for the clash test.
-    std::optional<ldap::LDAPEntry> source;
     if (readsEntries()) {
         try {
             const ldap::LDAPSearchConstraints c = unlimited(*m_source.session);
@@ -357,67 +448,92 @@ void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
                 if (!identityAttributes.contains(a.getBaseName(), Qt::CaseInsensitive))
                     user.append(a);
             }
-            m_sourceIdentity = identityOf(read);
-            source = ldap::LDAPEntry(read.getDN(), user);
+            step.sourceIdentity = identityOf(read);
+            step.source = ldap::LDAPEntry(read.getDN(), user);
         } catch (const LDAPException &e) {
             // An entry that can no longer be read is told, never skipped unseen.
             ++m_skipped;
             if (reportErrorOrAbort(QStringLiteral("Copy Error"), e))
                 setWorkerCancelled();
             addToNoList(src);
-            return;
+            return std::nullopt;
         }
     }
 
-    // An entry under a new name takes its subtree along and is logged with its new DN.
-    const auto renamedTo = [&](const QString &chosen) {
-        m_changedDN.append({src, chosen});
-        newDn = chosen;
-        logText = QStringLiteral("Copied Entry ") + src + QStringLiteral(" from ") + entry.parentDn
-                  + QStringLiteral(" to ") + newDn;
-    };
     // Pasting an entry where it already is: ask for a new name.
-    if (m_sameConnection && EntryDnRewriter::sameDn(newDn, src)) {
-        const auto chosen = askNewName(newDn);
+    if (m_sameConnection && EntryDnRewriter::sameDn(step.newDn, src)) {
+        const auto chosen = askNewName(step.newDn);
         if (!chosen) {
             addToNoList(src);
-            return;
+            return std::nullopt;
         }
-        renamedTo(*chosen);
+        rename(step, *chosen);
     }
+    return step;
+}
 
+void LdapCopyPasteEntryProgress::rename(CopyStep &step, const QString &chosen)
+{
+    // An entry under a new name takes its subtree along and is logged with its new DN.
+    m_changedDN.append({step.entry.dn, chosen});
+    step.newDn = chosen;
+    step.logText = QStringLiteral("Copied Entry ") + step.entry.dn + QStringLiteral(" from ") + step.entry.parentDn
+                   + QStringLiteral(" to ") + step.newDn;
+}
+
+bool LdapCopyPasteEntryProgress::createStep(const CopyStep &step)
+{
+    return createInTarget(step.entry, step.source, step.newDn, EntryDnRewriter::firstRdn(step.newDn));
+}
+
+void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
+{
+    if (auto step = prepareCopy(entry, i))
+        completeCopy(*step, [&] { return createStep(*step); });
+}
+
+void LdapCopyPasteEntryProgress::completeCopy(CopyStep &step, const std::function<bool()> &create)
+{
+    const QString &src = step.entry.dn;
+    m_sourceIdentity = step.sourceIdentity;
     bool created = false;
     bool skip = false;
     try {
         try {
-            created = createInTarget(entry, source, newDn, EntryDnRewriter::firstRdn(newDn));
+            created = create();
         } catch (const LDAPException &e) {
-            if (e.getResultCode() != LDAPException::ENTRY_ALREADY_EXISTS || !source)
+            if (e.getResultCode() != LDAPException::ENTRY_ALREADY_EXISTS || !step.source)
                 throw;
             // The existing entry is the source itself (another name for the same server):
             // overwriting it would delete the source, so a new name is asked instead.
-            if (!m_sourceIdentity.isEmpty() && isSameEntryId(newDn)) {
-                const auto chosen = askNewName(newDn);
+            if (!m_sourceIdentity.isEmpty() && isSameEntryId(step.newDn)) {
+                const auto chosen = askNewName(step.newDn);
                 if (!chosen) {
                     addToNoList(src);
                     return;
                 }
-                renamedTo(*chosen);
-                created = createInTarget(entry, source, newDn, EntryDnRewriter::firstRdn(newDn));
+                rename(step, *chosen);
+                created = createStep(step);
             } else {
-                if (wantsOverwrite(newDn)) {
-                    if (overwrite(newDn))
-                        created = createInTarget(entry, source, newDn, EntryDnRewriter::firstRdn(newDn));
+                if (wantsOverwrite(step.newDn)) {
+                    if (overwrite(step.newDn))
+                        created = createStep(step);
                 } else {
                     addToNoList(src);
                     skip = true;
-                    progressText = QStringLiteral("Skipping Entry#: ") + QString::number(i) + QStringLiteral(" DN:")
-                                   + newDn;
-                    logText = QStringLiteral("Skipping Entry ") + newDn;
+                    step.progressText = QStringLiteral("Skipping Entry#: ") + QString::number(step.index)
+                                        + QStringLiteral(" DN:") + step.newDn;
+                    step.logText = QStringLiteral("Skipping Entry ") + step.newDn;
                 }
             }
         }
     } catch (const LDAPException &e) {
+        if (m_holdFailure) {
+            // Adds sent ahead of this one are still to be counted: the report waits for them.
+            m_failed = true;
+            m_heldFailure.emplace(src, e);
+            return;
+        }
         reportCopyFailure(src, e);
         return;
     }
@@ -427,13 +543,13 @@ void LdapCopyPasteEntryProgress::copyEntry(const EntryDO &entry, int i)
     }
     if (skip)
         ++m_skipped;
-    if (topLevel && (created || !m_deletingItem.isEmpty()) && !m_newEntryList.contains(newDn))
-        m_newEntryList.append(newDn);
+    if (step.topLevel && (created || !m_deletingItem.isEmpty()) && !m_newEntryList.contains(step.newDn))
+        m_newEntryList.append(step.newDn);
     if (created || skip)
-        appendLog(logText);
-    if (i % 25 == 1) {
-        setProgress(i);
-        setStatus(progressText);
+        appendLog(step.logText);
+    if (step.index % 25 == 1) {
+        setProgress(step.index);
+        setStatus(step.progressText);
         publishBuffer();
     }
 }

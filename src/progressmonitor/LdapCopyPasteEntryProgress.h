@@ -4,6 +4,7 @@
 #include "SuperProgressBar.h"
 
 #include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
 
 #include <QHash>
 #include <QList>
@@ -11,8 +12,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace ombrel::progressmonitor {
 
@@ -21,7 +24,8 @@ class EntryTreePort;
 // Copies the entries copied in an entry tree, each with everything below it, under the paste
 // target; source and target may be different connections on different servers. First the
 // whole list of DNs is read (the subtree reader), then each entry is read from the source
-// (all user attributes, byte for byte) and added under the target, one at a time. Its new DN
+// (all user attributes, byte for byte) and added under the target, in walk order (a few
+// siblings in flight at once, never a child before its parent). Its new DN
 // keeps the RDNs below the entry's source base and puts the target DN in its place.
 //
 // Clashes are asked: an existing target entry ("Confirm": Yes, No, Yes To All, No To All,
@@ -36,8 +40,9 @@ class EntryTreePort;
 // alias and referral objects are copied as entries, never followed.
 //
 // Every entry copied gets "Copied Entry <src> from <base> to <target>", published every 25
-// entries and at the end whatever the outcome; a failure ends the copy with a report naming
-// the entry and saying how many entries were copied. The target tree then shows the new
+// entries and at the end whatever the outcome; a failure ends the copy (nothing more is sent;
+// siblings already sent are counted and logged) with a report naming the entry and saying how
+// many entries were copied. The target tree then shows the new
 // top-level entries (or marks a collapsed paste item for reloading).
 class LdapCopyPasteEntryProgress : public SuperProgressBar
 {
@@ -94,6 +99,8 @@ protected:
     // What the move changes.
     virtual QString cancelAllButton() const { return QStringLiteral("Cancel Copy"); }
     virtual bool readsEntries() const { return true; }
+    // Whether entries may be added a few at a time ahead of their results (plain adds only).
+    virtual bool addsAhead() const { return true; }
     // Creates one entry in the target; false when nothing was created. The default adds it.
     virtual bool createInTarget(const editors::add::EntryDO &entry, const std::optional<ldap::LDAPEntry> &source,
                                 const QString &newDn, const QString &newRdn);
@@ -126,7 +133,31 @@ protected:
     QString m_sourceIdentity;
 
 private:
+    // One entry of the copy between its read and the result of its creation.
+    struct CopyStep
+    {
+        int index = 0;
+        editors::add::EntryDO entry;
+        QString newDn;
+        QString progressText;
+        QString logText;
+        bool topLevel = false;
+        std::optional<ldap::LDAPEntry> source;
+        QString sourceIdentity;
+    };
+    static constexpr std::size_t kAddsAhead = 8;
+    // While adds are in flight a failure is reported only once they are all counted.
+    bool m_holdFailure = false;
+    std::optional<std::pair<QString, ldap::LDAPException>> m_heldFailure;
+
     void copyEntry(const editors::add::EntryDO &entry, int index);
+    // Reads the source and settles the new DN (asking for a name where the entry would be
+    // pasted onto itself); nothing when the entry is skipped or could not be read.
+    std::optional<CopyStep> prepareCopy(const editors::add::EntryDO &entry, int index);
+    // Runs `create` and handles what it throws as a clash or a failure; then counts and logs.
+    void completeCopy(CopyStep &step, const std::function<bool()> &create);
+    bool createStep(const CopyStep &step);
+    void rename(CopyStep &step, const QString &chosen);
     bool skipped(const QString &sourceDn) const;
     QString newDnFor(const editors::add::EntryDO &entry) const;
     // Whether the entry at targetDn is the source entry read last (same identity).

@@ -36,6 +36,7 @@ protected:
     void work() override;
     QString cancelAllButton() const override { return QStringLiteral("Cancel Move"); }
     bool readsEntries() const override { return !m_target.activeDirectory; }
+    bool addsAhead() const override { return false; }
     bool createInTarget(const editors::add::EntryDO &entry, const std::optional<ldap::LDAPEntry> &source,
                         const QString &newDn, const QString &newRdn) override;
     bool collapsesPasteItem() const override { return true; }

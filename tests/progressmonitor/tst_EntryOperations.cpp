@@ -554,11 +554,14 @@ private Q_SLOTS:
 
     void aRefusedAddEndsTheCopyAndSaysHowFarItGot()
     {
-        // Server b does not know the auxiliary class of cn=e: its add is refused.
+        // Server b does not know the auxiliary class of cn=e: its add is refused. Its siblings
+        // were sent with it and are created (the server lists cn=e, cn=f, ou=Subtree in that
+        // order); nothing below them is sent after the failure, and the report counts what was
+        // created.
         const QString src = QStringLiteral("ou=Fail,dc=example,dc=com");
         const QString target = QStringLiteral("ou=FailTarget,dc=example,dc=com");
         add(a, ou(src) + "dn: cn=e," + src.toUtf8() + "\nobjectClass: person\nobjectClass: edirMember\ncn: e\nsn: e\n\n"
-                   + person("cn=later," + src));
+                   + person("cn=f," + src) + ou("ou=Subtree," + src) + person("cn=deep,ou=Subtree," + src));
         add(b, ou(target));
         Log log;
         auto job = std::make_shared<LdapCopyPasteEntryProgress>(targetOf(connB, log), targetOf(connA, log),
@@ -568,11 +571,16 @@ private Q_SLOTS:
         QCOMPARE(runJob(job), JobRun::Outcome::Failed);
         QCOMPARE(job->failedEntry(), "cn=e," + src);
         const QStringList lines = log.lines();
-        QCOMPARE(lines.value(0), "Copied Entry " + src + " from " + kBase + " to " + target);
-        QVERIFY2(lines.value(1) == "Error:Error Occured while copying entry DN:cn=e," + src,
+        QCOMPARE(job->copiedCount(), 3);
+        QCOMPARE(lines.mid(0, 3), QStringList({"Copied Entry " + src + " from " + kBase + " to " + target,
+                                               "Copied Entry cn=f," + src + " from " + kBase + " to " + target,
+                                               "Copied Entry ou=Subtree," + src + " from " + kBase + " to " + target}));
+        QVERIFY2(lines.value(3) == "Error:Error Occured while copying entry DN:cn=e," + src,
                  qPrintable(lines.join('|')));
-        QVERIFY(!exists(*connB, "cn=later,ou=Fail," + target));  // nothing after the failure
-        QVERIFY2(answers->told().value(0).contains("\n1 of 3 entries copied"), qPrintable(answers->told().join('|')));
+        QVERIFY(exists(*connB, "cn=f,ou=Fail," + target));
+        QVERIFY(!exists(*connB, "cn=e,ou=Fail," + target));
+        QVERIFY(!exists(*connB, "cn=deep,ou=Subtree,ou=Fail," + target));  // nothing sent after the failure
+        QVERIFY2(answers->told().value(0).contains("\n3 of 5 entries copied"), qPrintable(answers->told().join('|')));
     }
 
     void reportRowDeleteRemovesItsRow()
