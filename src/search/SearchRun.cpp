@@ -1,30 +1,13 @@
 #include "SearchRun.h"
 
+#include "export/reports/ReportMarkers.h"
 #include "ldap/LDAPConnection.h"
 
 namespace ombrel::search {
 
-namespace {
-
-// Pseudo OIDs that select a report variant; no server may see them.
-const QStringList reportMarkers = {
-    QStringLiteral("1.2.940.113558"), QStringLiteral("1.2.940.113559"), QStringLiteral("1.2.940.113568"),
-    QStringLiteral("1.2.940.113569"), QStringLiteral("1.2.840.113579"), QStringLiteral("1.2.840.113589"),
-    QStringLiteral("1.2.840.113599"), QStringLiteral("1.2.840.113609"), QStringLiteral("1.2.840.113619"),
-    QStringLiteral("1.2.840.113629"), QStringLiteral("1.2.840.113639"), QStringLiteral("1.2.840.113649"),
-};
-
-} // namespace
-
 QStringList SearchRun::sendableControls(const QStringList &oids)
 {
-    QStringList out;
-    for (const QString &oid : oids) {
-        const QString trimmed = oid.trimmed();
-        if (!trimmed.isEmpty() && !reportMarkers.contains(trimmed))
-            out << trimmed;
-    }
-    return out;
+    return export_::reports::ReportMarkers::stripMarkers(oids);
 }
 
 SearchRun::Outcome SearchRun::run(const std::shared_ptr<ldap::LDAPConnection> &session, const Request &request,

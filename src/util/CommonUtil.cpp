@@ -1,6 +1,8 @@
 #include "CommonUtil.h"
 
 #include "certhelpers/CertificateException.h"
+#include "connection/ConnectionDO.h"
+#include "preferences/PdfExportPreferences.h"
 #include "ldap/LDAPAttribute.h"
 #include "ldap/LDAPEntry.h"
 #include "singletons/FrontBrowser.h"
@@ -20,6 +22,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 
 #include <algorithm>
 #include <stdexcept>
@@ -66,9 +69,17 @@ QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ld
                                                                           bool includeObjectClass,
                                                                           const QString &connectionName)
 {
+    const auto schema = singletons::FrontBrowser::current()->schema();
+    return ChildAttributeListForReport(entry, includeObjectClass, connectionName, schema.get());
+}
+
+QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ldap::LDAPEntry &entry,
+                                                                          bool includeObjectClass,
+                                                                          const QString &connectionName,
+                                                                          singletons::SchemaSingleton *schema)
+{
     using browser::OmbrelAttribute;
     using singletons::ReadWriteFileSingleton;
-    const auto schema = singletons::FrontBrowser::current()->schema();
 
     QList<OmbrelAttribute> rows;
     OmbrelAttribute dn(dnAttribute, entry.getDN());
@@ -83,7 +94,7 @@ QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ld
         const QList<QByteArray> &values = attribute.getByteValueArray();
         if (values.isEmpty())
             continue;
-        const QString editor = singletons::ValueEditorLookup::getValueEditors(name, schema.get());
+        const QString editor = singletons::ValueEditorLookup::getValueEditors(name, schema);
         const QString syntax =
             schema ? schema->getAttributeValue(name, QStringLiteral("SYNTAX")).value_or(QString()) : QString();
         QString type = ReadWriteFileSingleton::getAttributeDescription(syntax, name, connectionName);
@@ -278,6 +289,116 @@ CommonUtil::ReportRows CommonUtil::filterDaysNotLoggedIn(const ReportRows &rows)
         }
     }
     return kept;
+}
+
+// ---------------------------------------------------------------------------------------
+// Export set-up
+
+namespace {
+
+struct PdfPageSize
+{
+    const char *name;
+    double width;   // points, upright
+    double height;
+};
+
+// The page sizes of the PDF setup in look-up order, in whole points as PDF writers round them.
+const PdfPageSize pdfPageSizes[] = {
+    {"_11X17", 792, 1224}, {"LETTER", 612, 792},  {"NOTE", 540, 720},     {"LEGAL", 612, 1008},
+    {"TABLOID", 792, 1224}, {"EXECUTIVE", 522, 756}, {"POSTCARD", 283, 416}, {"A0", 2384, 3370},
+    {"A1", 1684, 2384},    {"A2", 1191, 1684},    {"A3", 842, 1191},      {"A4", 595, 842},
+    {"A5", 420, 595},      {"A6", 297, 420},      {"A7", 210, 297},       {"A8", 148, 210},
+    {"A9", 105, 148},      {"A10", 74, 105},      {"B0", 2834, 4008},     {"B1", 2004, 2834},
+    {"B2", 1417, 2004},    {"B3", 1000, 1417},    {"B4", 708, 1000},      {"B5", 498, 708},
+    {"B6", 354, 498},
+};
+
+// The names of the statement (or, without one, of the definition) appended to the columns.
+void appendAttributeNames(QStringList &columns, bool fromStatement, const std::optional<QStringList> &statementAttributes,
+                          bool leaveOutOperational, const connection::ConnectionDO &definition)
+{
+    const std::optional<QStringList> names =
+        fromStatement && statementAttributes ? statementAttributes : definition.getSearchAttributes();
+    if (!names)
+        return;
+    const QStringList operational = leaveOutOperational
+                                        ? singletons::ReadWriteFileSingleton::getAllOperationalAttr(definition.getConnectionName())
+                                        : QStringList();
+    const QLocale locale;
+    for (const QString &name : *names) {
+        if (name == QLatin1String("*"))
+            continue;
+        // Exact comparison: an operational name written in other letter case stays a column.
+        if (leaveOutOperational && operational.contains(name))
+            continue;
+        const QString lower = locale.toLower(name);
+        if (!columns.contains(lower))
+            columns.append(lower);
+    }
+}
+
+} // namespace
+
+void CommonUtil::setAttributeList(bool includeDn, QStringList &columns, bool fromStatement,
+                                  const std::optional<QStringList> &statementAttributes, bool leaveOutOperational,
+                                  const connection::ConnectionDO &definition)
+{
+    if (includeDn && !columns.contains(dnAttribute))
+        columns.append(dnAttribute);
+    appendAttributeNames(columns, fromStatement, statementAttributes, leaveOutOperational, definition);
+}
+
+void CommonUtil::setAttributeListPdf(bool includeDn, QStringList &columns, bool fromStatement,
+                                     const std::optional<QStringList> &statementAttributes, bool leaveOutOperational,
+                                     const connection::ConnectionDO &definition)
+{
+    const QString number = QStringLiteral("#");
+    if (!columns.contains(number))
+        columns.append(number);
+    setAttributeList(includeDn, columns, fromStatement, statementAttributes, leaveOutOperational, definition);
+}
+
+QStringList CommonUtil::getFieldsForSQLExport(const QString &connectionName)
+{
+    static const QStringList leftOut{
+        QStringLiteral("All User Attributes without DN"),
+        QStringLiteral("All User Attributes with DN and Operational Attributes"),
+        QStringLiteral("All User Attributes without DN, with Operational Attributes"),
+    };
+    QStringList fields;
+    for (const QString &choice : singletons::ReadWriteFileSingleton::getReturningAttributes(connectionName)) {
+        if (!leftOut.contains(choice))
+            fields.append(choice);
+    }
+    return fields;
+}
+
+const QStringList &CommonUtil::pdfPageSizeNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const PdfPageSize &size : pdfPageSizes)
+            list.append(QLatin1String(size.name));
+        return list;
+    }();
+    return names;
+}
+
+std::optional<QSizeF> CommonUtil::pdfPageSizeOf(const QString &name)
+{
+    for (const PdfPageSize &size : pdfPageSizes) {
+        if (name == QLatin1String(size.name))
+            return QSizeF(size.width, size.height);
+    }
+    return std::nullopt;
+}
+
+QSizeF CommonUtil::getPDFPageSize()
+{
+    const auto setup = singletons::ReadWriteFileSingleton::getPdfPreferences();
+    const QSizeF page = pdfPageSizeOf(setup->pageSize).value_or(QSizeF(792, 1224));
+    return setup->print_landscape ? page.transposed() : page;
 }
 
 } // namespace ombrel::util

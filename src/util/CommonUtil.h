@@ -6,12 +6,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
+namespace ombrel::connection {
+class ConnectionDO;
+}
 namespace ombrel::ldap {
 class LDAPAttribute;
 class LDAPEntry;
@@ -47,6 +51,12 @@ public:
     static QList<browser::OmbrelAttribute> ChildAttributeListForReport(const ldap::LDAPEntry &entry,
                                                                         bool includeObjectClass,
                                                                         const QString &connectionName);
+    // The same with the schema of the tab the report runs on (a worker never reads the tab
+    // in front); no schema: the editors by attribute name alone.
+    static QList<browser::OmbrelAttribute> ChildAttributeListForReport(const ldap::LDAPEntry &entry,
+                                                                        bool includeObjectClass,
+                                                                        const QString &connectionName,
+                                                                        singletons::SchemaSingleton *schema);
     // "X.509v3: CN=...,O=..." (the subject in RFC 2253 form); "Invalid Certificate" for
     // bytes that are no X.509 certificate. Never throws.
     static QString getCertificateInfo(const QByteArray &der);
@@ -72,6 +82,31 @@ public:
     static ReportRows filterDays(const ReportRows &rows, int days);
     // The rows with a "lastLogon" value that is absent, empty or "0", renumbered from 1.
     static ReportRows filterDaysNotLoggedIn(const ReportRows &rows);
+
+    // ---- export set-up ----
+    // Appends an export's first columns to `columns`: "dn" when includeDn is set; then the
+    // statement's attribute names (when fromStatement is set and a statement is given) or else
+    // the definition's search attributes, each lower-cased and appended once; "*" is skipped,
+    // and with leaveOutOperational so is a name written exactly like one of the connection's
+    // operational attributes.
+    static void setAttributeList(bool includeDn, QStringList &columns, bool fromStatement,
+                                 const std::optional<QStringList> &statementAttributes, bool leaveOutOperational,
+                                 const connection::ConnectionDO &definition);
+    // The same for a PDF export, whose columns start with the row number "#".
+    static void setAttributeListPdf(bool includeDn, QStringList &columns, bool fromStatement,
+                                    const std::optional<QStringList> &statementAttributes, bool leaveOutOperational,
+                                    const connection::ConnectionDO &definition);
+    // The connection's returning-attribute choices without the three "All User Attributes
+    // without DN ..." / "... with DN and Operational Attributes" choices.
+    static QStringList getFieldsForSQLExport(const QString &connectionName);
+    // The page of the program-wide PDF setup in points (1/72 inch): its size name looked up
+    // exactly ("A4", "LETTER" ...; any other text: 11 x 17 inches), turned sideways when the
+    // setup is landscape.
+    static QSizeF getPDFPageSize();
+    // The page size names the PDF setup offers, in the order they are looked up.
+    static const QStringList &pdfPageSizeNames();
+    // The upright page of a size name (exact); nothing for an unknown name.
+    static std::optional<QSizeF> pdfPageSizeOf(const QString &name);
 };
 
 } // namespace ombrel::util

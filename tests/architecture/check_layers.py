@@ -21,7 +21,7 @@ LAYERS = [
         "ldap/", "asn1/", "extensions/", "certhelpers/", "util/",
         # plain records and constants that every layer reads
         "connection/ConnectionDO", "connection/LDAPOIDs", "browser/OmbrelAttribute",
-        "browser/properties/", "shell/StaticVersion", "export/reports/ReportsDO",
+        "browser/properties/", "shell/StaticVersion", "export/reports/ReportsDO", "export/reports/ReportMarkers",
         "sql/table/AttributeDO", "sql/SQLException", "sql/HistoryDO",
         "schedulerjobs/scheduler/ScheduleJobsDO", "schedulerjobs/scheduler/UnAttendedExportDO",
         "editors/add/EntryDO", "editors/add/LdapModificationSuper",

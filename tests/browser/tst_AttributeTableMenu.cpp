@@ -446,9 +446,9 @@ private Q_SLOTS:
     void spreadsheetEnabling()
     {
         const QList<ReportsDO> rows{
-            ReportsDO({row("dn", "cn=u,dc=x"), row("mail", "u@x"), row("title", std::nullopt)}, "userLockedOut",
-                      "cn=u,dc=x", 1),
-            ReportsDO({row("dn", "cn=g,dc=x"), row("mail", "g@x"), row("title", "T")}, "group", "cn=g,dc=x", 2)};
+            ReportsDO("cn=u,dc=x", {row("dn", "cn=u,dc=x"), row("mail", "u@x"), row("title", std::nullopt)},
+                      "userLockedOut", 1),
+            ReportsDO("cn=g,dc=x", {row("dn", "cn=g,dc=x"), row("mail", "g@x"), row("title", "T")}, "group", 2)};
         QStandardItemModel model(2, 3);
         QTableView sheet;
         sheet.setModel(&model);

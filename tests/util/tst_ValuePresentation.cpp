@@ -61,7 +61,7 @@ std::shared_ptr<ReportsDO> rowWith(const QString &dn, const QStringList &lastLog
     QList<OmbrelAttribute> attributes{OmbrelAttribute(QStringLiteral("dn"), dn)};
     for (const QString &v : lastLogon)
         attributes.append(OmbrelAttribute(QStringLiteral("lastLogon"), v.isNull() ? std::nullopt : std::optional(v)));
-    return std::make_shared<ReportsDO>(attributes, QStringLiteral("user"), dn, 99);
+    return std::make_shared<ReportsDO>(dn, attributes, QStringLiteral("user"), 99);
 }
 
 // The Active Directory time value of a moment so many days ago.

@@ -8,13 +8,17 @@
 // "export" is a keyword of the language: the package's namespace carries a trailing "_".
 namespace ombrel::export_::reports {
 
-// One result row of a report or export: the entry's attribute rows, its entry type, its DN
-// and the row number shown.
+// One result row of a report or export: the entry's DN, its cells (each keyed by its report
+// column key, `reportingAttribute`: "AAACdn" for the DN cell, the attribute name for a first
+// value, the name, "_$%$_" and a sortable key for further ones), its entry type (the icon of
+// the "AAAAentry" column) and the 1-based row number shown under "AAAB#".
+//
+// A row is a value: a copy holds the same cells (shared until one of them is changed) and a
+// change to the copy's cells never reaches the row it was made from.
 class ReportsDO
 {
 public:
-    ReportsDO() = default;
-    ReportsDO(const QList<browser::OmbrelAttribute> &ombrelAttributeArray, const QString &entryType, const QString &dn,
+    ReportsDO(const QString &dn, const QList<browser::OmbrelAttribute> &ombrelAttributeArray, const QString &entryType,
               int number)
         : ombrelAttributeArray(ombrelAttributeArray), entryType(entryType), dn(dn), number(number)
     {
@@ -30,8 +34,10 @@ public:
     void setNumber(int v) { number = v; }
 
     ReportsDO clone() const { return *this; }
-    // Two rows are the same row when their DNs are equal.
+    // Two rows are the same row when their DNs are equal (exact text); the cells, the type
+    // and the number take no part. The report table finds and removes an entry's row by it.
     bool operator==(const ReportsDO &other) const { return dn == other.dn; }
+    bool equals(const ReportsDO &other) const { return *this == other; }
 
     QList<browser::OmbrelAttribute> ombrelAttributeArray;
     QString entryType;

@@ -1,0 +1,161 @@
+#include "InitializeTreeEntryReportsProgressWindow.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "progressmonitor/JobMonitor.h"
+#include "progressmonitor/JobRunner.h"
+#include "shell/ui/NotBuiltYet.h"
+#include "util/UiThread.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ombrel::export_::reports::ui {
+
+InitializeTreeEntryReportsProgressWindow::InitializeTreeEntryReportsProgressWindow(QWidget *parent,
+                                                                                   std::shared_ptr<Job> job,
+                                                                                   Hooks hooks, int delayMs)
+    : QDialog(parent), m_job(std::move(job)), m_hooks(std::move(hooks)), m_delayMs(delayMs),
+      m_monitor(std::make_shared<progressmonitor::JobMonitor>())
+{
+    setObjectName(QStringLiteral("reportProgressWindow"));
+    setWindowTitle(Job::title);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    auto *icon = new QLabel;
+    const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(side, side));
+    icon->setAlignment(Qt::AlignTop);
+    top->addWidget(icon);
+    m_message = new QLabel(m_job->flags().nestedMembership() ? nestedMessage : plainMessage);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setWordWrap(true);
+    top->addWidget(m_message, 1);
+    layout->addLayout(top);
+
+    m_bar = new QProgressBar;
+    m_bar->setMinimumWidth(456);
+    m_bar->setRange(0, m_job->progressMaximum());
+    layout->addWidget(m_bar);
+
+    m_step = new QLabel;
+    m_step->setObjectName(QStringLiteral("stepLine"));
+    m_step->setMinimumSize(456, 21);
+    layout->addWidget(m_step);
+
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("   Cancel   "));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &InitializeTreeEntryReportsProgressWindow::reject);
+    resize(480, 290);
+
+    // The job reports from its worker: everything it shows is posted here.
+    QPointer<InitializeTreeEntryReportsProgressWindow> self(this);
+    Job::Listener listener;
+    listener.bar = [self](int position) {
+        util::postToUi(self, [self, position] { self->m_bar->setValue(position); });
+    };
+    listener.barMaximum = [self](int maximum) {
+        util::postToUi(self, [self, maximum] { self->m_bar->setMaximum(maximum); });
+    };
+    listener.step = [self](const QString &text) {
+        util::postToUi(self, [self, text] { self->showStep(text); });
+    };
+    listener.rendering = [self] {
+        util::postToUi(self, [self] {
+            self->m_bar->setValue(1);
+            self->m_bar->setMaximum(2);
+            self->showStep(Job::renderingText);
+        });
+    };
+    m_job->setListener(listener);
+}
+
+InitializeTreeEntryReportsProgressWindow::~InitializeTreeEntryReportsProgressWindow()
+{
+    // A window closed before its run ended stops the run; the run reports nowhere.
+    if (!m_ended) {
+        m_job->setListener({});
+        m_monitor->cancel();
+    }
+}
+
+void InitializeTreeEntryReportsProgressWindow::start()
+{
+    if (m_run)
+        return;
+    m_selection = 1;
+    m_bar->setValue(m_selection);
+    QTimer::singleShot(m_delayMs, this, [this] {
+        if (!m_ended)
+            show();
+    });
+    m_run = progressmonitor::JobRunner::start(m_job, m_monitor, this,
+                                              [this](const progressmonitor::JobRun &) { done(); });
+}
+
+void InitializeTreeEntryReportsProgressWindow::showStep(const QString &text)
+{
+    if (m_ended)
+        return;
+    m_steps.append(text);
+    m_step->setText(text);
+}
+
+void InitializeTreeEntryReportsProgressWindow::reject()
+{
+    // Cancel and the close box: the search is broken off and the rows read so far are shown.
+    if (m_ended) {
+        QDialog::reject();
+        return;
+    }
+    m_cancel->setText(QStringLiteral("Wait.."));
+    m_cancel->setEnabled(false);
+    m_monitor->cancel();
+}
+
+void InitializeTreeEntryReportsProgressWindow::done()
+{
+    const Job::Result result = m_job->result();
+    if (result.failed()) {
+        m_ended = true;
+        hide();
+        Job::displayError(result, m_job->browser());
+        Q_EMIT ended();
+        deleteLater();
+        return;
+    }
+    if (m_hooks.display)
+        m_hooks.display(result, *m_job);
+    if (!m_job->flags().showGroupNestedMembers) {
+        m_bar->setValue(++m_selection);
+        m_bar->setValue(++m_selection);
+    }
+    if (!m_job->request().refreshAll && m_hooks.tabTitle && m_hooks.setTabTitle)
+        m_hooks.setTabTitle(Job::tabTitle(m_hooks.tabTitle(), int(result.rows.size())));
+    m_ended = true;
+    hide();
+    if (result.sizeLimitExceeded && m_hooks.status)
+        m_hooks.status(result.sizeLimitMessage(), true);
+    if (!result.notBuilt.isEmpty())
+        shell::ui::showNotInThisBuildYet(parentWidget(), result.notBuilt);
+    else if (!result.readErrors.isEmpty())
+        m_job->browser()->displayError(result.readErrors.first(), QStringLiteral("Error Occured"));
+    Q_EMIT ended();
+    deleteLater();
+}
+
+} // namespace ombrel::export_::reports::ui
