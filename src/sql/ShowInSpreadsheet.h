@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ombrel::sql {
+
+class SqlStatementRunner;
+
+// The "Show in Spreadsheet Layout  " submenu of a browser's entry tree: its items show the
+// selected entries as a report, one SELECT per entry over the connection's report attribute
+// list, run through the tab's statement runner in the spreadsheet layout.
+class ShowInSpreadsheet
+{
+public:
+    struct Item
+    {
+        QString text;
+        QString scopeWord;
+    };
+    // The submenu's text (two blanks at its end) and its three items in menu order.
+    static const QString menuText;
+    static const QList<Item> &items();
+
+    // One statement per DN, in the order given: "SELECT " + the names joined by "," + " FROM "
+    // + the DN + "\n" + the scope word + "\n\n".
+    static QString statementText(const QStringList &dns, const QStringList &reportAttributes,
+                                 const QString &scopeWord);
+
+    // Why the DN cannot be written into a statement of the dialect (a quote, a scope word, a
+    // keyword that would end the FROM part, a word the runner refuses, a line break, a
+    // semicolon), or an empty text when it can.
+    static QString dnProblem(const QString &dn);
+    // The message that refuses the DN.
+    static QString refusalText(const QString &dn, const QString &problem);
+    static const QString refusalTitle;
+
+    // The item's work: with no DN, or before any entry was shown in the attribute table
+    // (`entryShown` false), nothing happens and false comes back; a DN that cannot be carried
+    // is refused with a message and nothing runs. Otherwise the text runs through the runner
+    // with the last DN as title, in the report layout.
+    static bool run(SqlStatementRunner &runner, const QStringList &selectedDns, bool entryShown,
+                    const QStringList &reportAttributes, const QString &scopeWord);
+};
+
+} // namespace ombrel::sql

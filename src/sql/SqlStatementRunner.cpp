@@ -1,0 +1,373 @@
+#include "SqlStatementRunner.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "search/StatementSearch.h"
+#include "shell/OmbrelMainApp.h"
+#include "sql/JdbcLdapInsert.h"
+#include "sql/JndiLdapConnection.h"
+#include "sql/SQLException.h"
+#include "sql/SqlHistory.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+namespace ombrel::sql {
+
+namespace {
+
+// The report markers that force the report layout of a SELECT (removeSortControls names the
+// four sort markers it handles). Kept here until the program's one marker table is
+// available to this package; the search layer strips every marker before a request is sent.
+const QStringList &layoutForcingMarkers()
+{
+    static const QStringList markers{
+        QStringLiteral("1.2.940.113558"), QStringLiteral("1.2.940.113559"), QStringLiteral("1.2.840.113579"),
+        QStringLiteral("1.2.840.113589"), QStringLiteral("1.2.840.113599"), QStringLiteral("1.2.840.113609"),
+        QStringLiteral("1.2.840.113619"), QStringLiteral("1.2.840.113629"), QStringLiteral("1.2.840.113639"),
+        QStringLiteral("1.2.840.113649"),
+    };
+    return markers;
+}
+
+} // namespace
+
+const QString SqlStatementRunner::groupByNotAllowed = QStringLiteral("Group by Not allowed");
+const QString SqlStatementRunner::havingNotAllowed = QStringLiteral("Having Not allowed");
+const QString SqlStatementRunner::operationNotAllowed = QStringLiteral("Operation Not Allowed");
+const QString SqlStatementRunner::unableToRun = QStringLiteral("Unable to Run");
+const QString SqlStatementRunner::unknownStatement =
+    QStringLiteral("SQL Statement should start with Select, Update, Insert or Delete");
+const QString SqlStatementRunner::insertTitle = QStringLiteral("Insert Record");
+const QString SqlStatementRunner::insertDone = QStringLiteral("1 Record is Added!!");
+
+SqlStatementRunner::SqlStatementRunner(std::shared_ptr<browser::OmbrelBrowser> browser, Ports ports)
+    : m_browser(std::move(browser)), m_ports(std::move(ports))
+{
+}
+
+SqlStatementRunner::~SqlStatementRunner() = default;
+
+// ---- statement routines ----
+
+SqlStatementRunner::Scoped SqlStatementRunner::replaceScoreFromSql(const QString &statement)
+{
+    static const struct
+    {
+        const char *word;
+        int scope;
+    } words[] = {{"onelevelscope", 1}, {"subtreescope", 2}, {"basescope", 0}};
+    const QString lower = statement.toLower();
+    for (const auto &w : words) {
+        const QString word = QLatin1String(w.word);
+        if (!lower.contains(word))
+            continue;
+        QString text = statement;
+        text.remove(QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b"),
+                                       QRegularExpression::CaseInsensitiveOption));
+        return {removeSemiColon(text), w.scope};
+    }
+    return {statement, -1};
+}
+
+QString SqlStatementRunner::removeSemiColon(const QString &statement)
+{
+    if (statement.isNull())
+        return statement;
+    const QString trimmed = statement.trimmed();
+    if (trimmed.endsWith(QLatin1Char(';')))
+        return trimmed.left(trimmed.size() - 1);
+    return statement;
+}
+
+QString SqlStatementRunner::find(const QString &expression, const QString &text)
+{
+    const QRegularExpressionMatch match = QRegularExpression(expression).match(text);
+    return match.hasMatch() ? match.captured(0) : QString();
+}
+
+QString SqlStatementRunner::scopeWordOf(int scope)
+{
+    switch (scope) {
+    case 0:
+        return QStringLiteral("objectScope");
+    case 1:
+        return QStringLiteral("oneLevelScope");
+    default:
+        return QStringLiteral("subTreeScope");
+    }
+}
+
+QString SqlStatementRunner::replaceCountAsterickFromSql(const QString &statement)
+{
+    QString text = statement;
+    text.remove(QRegularExpression(QStringLiteral("\\bcount\\(\\*\\)"), QRegularExpression::CaseInsensitiveOption));
+    return text;
+}
+
+std::optional<QStringList> SqlStatementRunner::removeSortControls(const std::optional<QStringList> &oids)
+{
+    if (!oids)
+        return std::nullopt;
+    QStringList list = *oids;
+    const QString baseMarker = QStringLiteral("1.2.940.113558");
+    const QString oneLevelMarker = QStringLiteral("1.2.940.113559");
+    const QString sortMarker = QStringLiteral("1.2.940.113568");
+    const QString otherSortMarker = QStringLiteral("1.2.940.113569");
+    if (list.contains(baseMarker))
+        list.removeOne(baseMarker);
+    else if (list.contains(oneLevelMarker))
+        list.removeOne(oneLevelMarker);
+    else if (!list.contains(sortMarker))
+        list.removeOne(otherSortMarker);
+    else
+        list.removeOne(sortMarker);
+    return list;
+}
+
+bool SqlStatementRunner::forcesReportLayout(const QString &text)
+{
+    for (const QString &marker : layoutForcingMarkers()) {
+        if (text.contains(marker))
+            return true;
+    }
+    return false;
+}
+
+QStringList SqlStatementRunner::splitStatements(const QString &text)
+{
+    static const QRegularExpression statementStart(QStringLiteral("^\\s*(select|delete|update\\w*|insert)\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    QStringList pieces;
+    QString current;
+    bool afterBlank = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.trimmed().isEmpty()) {
+            afterBlank = true;
+        } else {
+            if (afterBlank && !current.trimmed().isEmpty() && statementStart.match(line).hasMatch()) {
+                pieces << current;
+                current.clear();
+            }
+            afterBlank = false;
+        }
+        current += line;
+        if (i + 1 < lines.size())
+            current += QLatin1Char('\n');
+    }
+    if (pieces.isEmpty())
+        return {text};
+    if (!current.trimmed().isEmpty())
+        pieces << current;
+    return pieces;
+}
+
+// ---- the engine connection ----
+
+JndiLdapConnection *SqlStatementRunner::createConnection()
+{
+    const auto session = m_browser ? m_browser->getConn() : nullptr;
+    // A reconnect gives the browser a new session: the old engine connection is no use then.
+    if (m_jdbcConnection && (m_jdbcConnection->getConnection() != session || m_jdbcConnection->isClosed()))
+        m_jdbcConnection.reset();
+    if (!m_jdbcConnection && m_browser)
+        m_jdbcConnection = JndiLdapConnection::createConnection(*m_browser);
+    if (m_jdbcConnection)
+        m_jdbcConnection->setScope(QStringLiteral("subTreeScope"));
+    return m_jdbcConnection.get();
+}
+
+JndiLdapConnection *SqlStatementRunner::createConnectionForce()
+{
+    m_jdbcConnection.reset();
+    return createConnection();
+}
+
+// ---- running ----
+
+void SqlStatementRunner::runSql(const QString &statement, const QString &title, bool reports, bool reportLayout)
+{
+    const bool given = !statement.isEmpty();
+    QString text = statement;
+    if (!given) {
+        text = m_ports.editorStatement ? m_ports.editorStatement() : QString();
+        if (text.isEmpty())
+            return;
+    }
+    for (const QString &piece : splitStatements(text))
+        runOne(piece, given, title, reports, reportLayout);
+}
+
+void SqlStatementRunner::runOne(const QString &statement, bool given, const QString &title, bool reports,
+                                bool reportLayout)
+{
+    try {
+        const Scoped scoped = replaceScoreFromSql(statement);
+        m_scope = scoped.scope;
+        const QString text = scoped.text;
+        if (forcesReportLayout(text))
+            reportLayout = true;
+        if (!find(QStringLiteral("(?i)group by"), text).isNull()) {
+            showMessage(Severity::Error, operationNotAllowed, groupByNotAllowed);
+            return;
+        }
+        if (!find(QStringLiteral("(?i)having"), text).isNull()) {
+            showMessage(Severity::Error, operationNotAllowed, havingNotAllowed);
+            return;
+        }
+        if (m_scope < 0 || m_scope > 2) {
+            const int pane = m_ports.paneScope ? m_ports.paneScope() : 2;
+            m_scope = pane == 0 || pane == 1 ? pane : 2;
+        }
+        const QString scopeWord = scopeWordOf(m_scope);
+
+        const QString lower = text.trimmed().toLower();
+        const auto startsWith = [&lower](const char *word) { return lower.startsWith(QLatin1String(word)); };
+        // Only the statement's first word is rewritten: a value that holds the word stays.
+        const auto leadingWord = [](const char *word) {
+            return QRegularExpression(QStringLiteral("^\\s*") + QLatin1String(word),
+                                      QRegularExpression::CaseInsensitiveOption);
+        };
+        if (startsWith("select")) {
+            runSelect(text, given, title, reports, reportLayout);
+        } else if (startsWith("delete")) {
+            runChange({browser::OmbrelBrowser::findCurrentTimeAndDate(text), m_scope, scopeWord, maxResults(), -1},
+                      QStringLiteral("SQL Delete"));
+        } else if (startsWith("updateadd")) {
+            QString change = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
+            change.replace(leadingWord("updateadd"), QStringLiteral("Update"));
+            runChange({change, m_scope, scopeWord, maxResults(), 0}, QStringLiteral("SQL Update"));
+        } else if (startsWith("updatereplace")) {
+            QString change = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
+            change.replace(leadingWord("updatereplace"), QStringLiteral("Update"));
+            runChange({change, m_scope, scopeWord, maxResults(), 5}, QStringLiteral("SQL Update"));
+        } else if (startsWith("update")) {
+            runChange({browser::OmbrelBrowser::findCurrentTimeAndDate(text), m_scope, scopeWord, maxResults(), 2},
+                      QStringLiteral("SQL Update"));
+        } else if (startsWith("insert")) {
+            runSqlInsert(text);
+        } else {
+            showMessage(Severity::Error, unableToRun, unknownStatement);
+        }
+    } catch (const std::exception &failure) {
+        showError(failure);
+    }
+}
+
+void SqlStatementRunner::runSelect(const QString &text, bool given, const QString &title, bool reports,
+                                   bool reportLayout)
+{
+    const bool toReport = (reports && given) || reportLayout;
+    int sizeLimit = 0;
+    if (toReport || given) {
+        const auto definition = m_browser ? m_browser->getConnectionDO() : nullptr;
+        sizeLimit = definition ? connection::OmbrelConnection::parseDecimalInteger(definition->getEntryCountLimit(),
+                                                                                  "entry count limit")
+                               : 0;
+    } else {
+        sizeLimit = maxResults();
+    }
+    const auto session = m_browser ? m_browser->getConn() : nullptr;
+    // A final semicolon stays in the statement as written but is no part of its base.
+    const search::StatementSearch::Prepared prepared =
+        search::StatementSearch::prepare(session, removeSemiColon(text), m_scope, sizeLimit);
+    if (!prepared.error.isEmpty())
+        throw SQLException(prepared.error);
+
+    SelectRequest request;
+    request.title = given ? title : QStringLiteral("SQL Search Results");
+    request.statement = text;
+    request.scope = prepared.request.scope;
+    request.scopeWord = scopeWordOf(prepared.request.scope);
+    request.base = prepared.request.base;
+    request.filter = prepared.request.filter;
+    request.attributes = prepared.request.attributes;
+    request.tableAttributes = prepared.request.tableAttributes;
+    request.sizeLimit = sizeLimit;
+    request.controlOids = prepared.request.controlOids;
+    request.count = prepared.count;
+
+    if (reports && given) {
+        m_reportLayouForSQL = false;
+        request.reportLayout = false;
+    } else if (reportLayout) {
+        m_reportLayouForSQL = true;
+        request.reportLayout = true;
+    } else {
+        m_reportLayouForSQL = false;
+    }
+    if (toReport) {
+        if (m_ports.openReport)
+            m_ports.openReport(request);
+        else
+            m_ports.notBuiltYet ? m_ports.notBuiltYet(QStringLiteral("Reports"))
+                                : showMessage(Severity::Information, QStringLiteral("Not in this build yet"),
+                                              QStringLiteral("\"Reports\" is not in this build yet."));
+    } else if (m_ports.openSearchResults) {
+        m_ports.openSearchResults(request);
+    }
+}
+
+void SqlStatementRunner::runSqlInsert(const QString &text)
+{
+    setWaitCursor(true);
+    auto cursor = qScopeGuard([this] { setWaitCursor(false); });
+    JndiLdapConnection *engine = createConnection();
+    if (!engine)
+        throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR, QStringLiteral("The connection is closed"));
+    JdbcLdapInsert insert;
+    insert.init(engine, text);
+    insert.executeUpdate();
+    cursor.dismiss();
+    setWaitCursor(false);
+    showMessage(Severity::Information, insertTitle, insertDone);
+    recordSqlHistory(text.trimmed(), 1, m_browser ? m_browser->connectionName() : QString());
+}
+
+void SqlStatementRunner::runChange(ChangeRequest request, const QString &command)
+{
+    const auto &port = request.kind < 0 ? m_ports.runDelete : m_ports.runUpdate;
+    if (port) {
+        port(request);
+        return;
+    }
+    if (m_ports.notBuiltYet)
+        m_ports.notBuiltYet(command);
+    else
+        showMessage(Severity::Information, QStringLiteral("Not in this build yet"),
+                    QStringLiteral("\"%1\" is not in this build yet.").arg(command));
+}
+
+int SqlStatementRunner::maxResults() const
+{
+    return connection::OmbrelConnection::parseDecimalInteger(shell::OmbrelMainApp::maxResultsText(), "maximum results");
+}
+
+void SqlStatementRunner::showMessage(Severity severity, const QString &title, const QString &text)
+{
+    if (m_ports.message)
+        m_ports.message(severity, title, text);
+    else
+        messagebox::Messages::current()->notify(severity, title, text);
+}
+
+void SqlStatementRunner::showError(const std::exception &failure)
+{
+    if (m_ports.error)
+        m_ports.error(failure);
+    else if (m_browser)
+        m_browser->displayError(failure, QStringLiteral("Error Occured"), QStringLiteral("SQL Error"));
+}
+
+void SqlStatementRunner::setWaitCursor(bool on)
+{
+    if (m_ports.waitCursor)
+        m_ports.waitCursor(on);
+}
+
+} // namespace ombrel::sql

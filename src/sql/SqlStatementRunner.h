@@ -1,0 +1,174 @@
+#pragma once
+
+#include "messagebox/Messages.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
+
+namespace ombrel::sql {
+
+class JndiLdapConnection;
+
+// The statement runner of one connection tab: every statement the tab runs (its SQL pane, the
+// Reports menu, the tree's report menu, "Show in Spreadsheet Layout") comes through runSql,
+// which checks it, takes its scope word, and dispatches it by its first word. A SELECT becomes
+// a request for a result tab or a report tab; an INSERT is carried out on the tab's engine
+// connection; DELETE and UPDATE (UPDATEADD, UPDATEREPLACE) go to their confirmation step.
+//
+// Everything here runs on the UI thread, on the browser it was made for (never the tab in
+// front). What it opens or shows goes through Ports, which the windows fill in and tests
+// script; a port left empty falls back as its comment says.
+class SqlStatementRunner
+{
+public:
+    // A SELECT to show: where, what and how. The control OIDs are those of the statement's
+    // "add ldapcontrols(...)" clause as written, report markers included (the first marker
+    // chooses the report variant); whoever searches sends only the OIDs that are no marker.
+    struct SelectRequest
+    {
+        QString title;
+        QString statement;        // the text as run: scope word and final semicolon removed
+        int scope = 2;            // 0 base, 1 one level, 2 subtree
+        QString scopeWord;        // "objectScope", "oneLevelScope" or "subTreeScope"
+        QString base;
+        QString filter;
+        QStringList attributes;
+        // The statement's own columns for a result tab's table; absent for "*".
+        std::optional<QStringList> tableAttributes;
+        int sizeLimit = 0;        // 0: none
+        QStringList controlOids;
+        bool count = false;       // the column list asks for count(*)
+        bool refreshAll = false;  // false: the first run into a new tab
+        // A report-layout statement (the caller's flag or a layout-forcing marker): the tab
+        // hides its search base and its search-base, column and refresh buttons.
+        bool reportLayout = false;
+    };
+
+    // A DELETE or UPDATE that its confirmation step lists and applies.
+    struct ChangeRequest
+    {
+        QString statement;        // date keywords normalised, UPDATEADD/UPDATEREPLACE as "Update"
+        int scope = 2;
+        QString scopeWord;
+        int sizeLimit = 0;
+        // The modification of an update: 0 values added (UPDATEADD), 2 replaced (UPDATE),
+        // 5 UPDATEREPLACE; -1 for a delete.
+        int kind = -1;
+    };
+
+    using Severity = messagebox::Messages::Severity;
+
+    struct Ports
+    {
+        // The SQL pane's statement when none is given: its selected text, or its whole text
+        // (then selected). Empty or absent: nothing runs.
+        std::function<QString()> editorStatement;
+        // The pane's scope buttons, for a statement without a scope word: 1 for One Level,
+        // 0 for Base Only, 2 otherwise. Absent: 2.
+        std::function<int()> paneScope;
+        // A SELECT for a report tab (the spreadsheet layout).
+        std::function<void(const SelectRequest &)> openReport;
+        // A SELECT for a search result tab (the tree-table layout).
+        std::function<void(const SelectRequest &)> openSearchResults;
+        // The confirmation steps. Absent: notBuiltYet names the command, nothing changes.
+        std::function<void(const ChangeRequest &)> runDelete;
+        std::function<void(const ChangeRequest &)> runUpdate;
+        // A message box with one OK button. Absent: the registered Messages port.
+        std::function<void(Severity, const QString &title, const QString &text)> message;
+        // The shared "not in this build yet" message. Absent: a message box saying so.
+        std::function<void(const QString &command)> notBuiltYet;
+        // A failure while a statement runs. Absent: the browser's error display with
+        // "Error Occured" and "SQL Error".
+        std::function<void(const std::exception &)> error;
+        // The wait cursor on (true) and off again (false) around engine work.
+        std::function<void(bool)> waitCursor;
+    };
+
+    SqlStatementRunner(std::shared_ptr<browser::OmbrelBrowser> browser, Ports ports);
+    ~SqlStatementRunner();
+    SqlStatementRunner(const SqlStatementRunner &) = delete;
+    SqlStatementRunner &operator=(const SqlStatementRunner &) = delete;
+
+    Ports &ports() { return m_ports; }
+
+    // Runs a statement (null or empty: the pane's). `title` names a result tab; `reports`
+    // marks a predefined report, `reportLayout` asks for the spreadsheet layout. A text that
+    // holds several statements, each starting on a line of its own after a blank line
+    // (several entries shown at once), runs them one after the other.
+    void runSql(const QString &statement, const QString &title, bool reports, bool reportLayout);
+
+    // The scope number of the last statement run (-1 before any), and whether the last
+    // SELECT used the report layout.
+    int scope() const { return m_scope; }
+    bool reportLayouForSQL() const { return m_reportLayouForSQL; }
+
+    // The tab's engine connection, made over the browser's session on first use and kept;
+    // made again when its session is gone. Null when the browser has no session.
+    JndiLdapConnection *createConnection();
+    JndiLdapConnection *createConnectionForce();
+
+    // A message box through the message port (one OK button).
+    void showMessage(Severity severity, const QString &title, const QString &text);
+
+    // ---- statement routines ----
+    struct Scoped
+    {
+        QString text;
+        int scope = -1;           // -1: the statement names no scope word
+    };
+    // The first scope word found ("onelevelscope", "subtreescope", "basescope" in that
+    // order, any case, anywhere) gives the scope; every whole-word match of it is removed and
+    // then one final semicolon. Without a scope word the text comes back unchanged.
+    static Scoped replaceScoreFromSql(const QString &statement);
+    // The trimmed text without its final ";", or the text untouched when it ends otherwise.
+    static QString removeSemiColon(const QString &statement);
+    // The first text the expression matches, or a null QString.
+    static QString find(const QString &expression, const QString &text);
+    // "objectScope", "oneLevelScope", "subTreeScope" for 0, 1, 2.
+    static QString scopeWordOf(int scope);
+    // Every "count(*)" (the word count then "(*)") removed.
+    static QString replaceCountAsterickFromSql(const QString &statement);
+    // The OIDs without one sort marker: the first of "1.2.940.113558", "1.2.940.113559"
+    // present; else "1.2.940.113569" when "1.2.940.113568" is absent; else "1.2.940.113568".
+    static std::optional<QStringList> removeSortControls(const std::optional<QStringList> &oids);
+    // Whether the text names a report marker that forces the report layout.
+    static bool forcesReportLayout(const QString &text);
+    // The statements of a text: one, or several where a line that starts with a statement
+    // word follows a blank line.
+    static QStringList splitStatements(const QString &text);
+
+    // Message texts (titles and messages) the runner shows.
+    static const QString groupByNotAllowed;    // "Group by Not allowed"
+    static const QString havingNotAllowed;     // "Having Not allowed"
+    static const QString operationNotAllowed;  // "Operation Not Allowed"
+    static const QString unableToRun;          // "Unable to Run"
+    static const QString unknownStatement;     // "SQL Statement should start with ..."
+    static const QString insertTitle;          // "Insert Record"
+    static const QString insertDone;           // "1 Record is Added!!"
+
+private:
+    void runOne(const QString &text, bool given, const QString &title, bool reports, bool reportLayout);
+    void runSelect(const QString &text, bool given, const QString &title, bool reports, bool reportLayout);
+    void runSqlInsert(const QString &text);
+    void runChange(ChangeRequest request, const QString &command);
+    void showError(const std::exception &failure);
+    void setWaitCursor(bool on);
+    int maxResults() const;
+
+    std::shared_ptr<browser::OmbrelBrowser> m_browser;
+    Ports m_ports;
+    std::unique_ptr<JndiLdapConnection> m_jdbcConnection;
+    int m_scope = -1;
+    bool m_reportLayouForSQL = false;
+};
+
+} // namespace ombrel::sql

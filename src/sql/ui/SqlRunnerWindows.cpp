@@ -1,0 +1,93 @@
+#include "SqlRunnerWindows.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "search/StatementSearch.h"
+#include "search/ui/SearchResultTab.h"
+#include "shell/ui/NotBuiltYet.h"
+#include "sql/ShowInSpreadsheet.h"
+#include "sql/SqlHistory.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace ombrel::sql::ui {
+
+void showRunnerMessage(QWidget *parent, SqlStatementRunner::Severity severity, const QString &title,
+                       const QString &text)
+{
+    using Severity = SqlStatementRunner::Severity;
+    const QMessageBox::Icon icon = severity == Severity::Error     ? QMessageBox::Critical
+                                   : severity == Severity::Warning ? QMessageBox::Warning
+                                                                   : QMessageBox::Information;
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::OmbrelBrowser> browser)
+{
+    const QPointer<QWidget> owner(parent);
+    SqlStatementRunner::Ports ports;
+    ports.message = [owner](SqlStatementRunner::Severity severity, const QString &title, const QString &text) {
+        showRunnerMessage(owner.data(), severity, title, text);
+    };
+    ports.notBuiltYet = [owner](const QString &command) { shell::ui::showNotInThisBuildYet(owner.data(), command); };
+    ports.waitCursor = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    const std::weak_ptr<browser::OmbrelBrowser> weak = browser;
+    ports.openSearchResults = [owner, weak](const SqlStatementRunner::SelectRequest &select) {
+        const auto browser = weak.lock();
+        if (!browser)
+            return;
+        search::SearchRun::Request request;
+        request.base = select.base;
+        request.scope = select.scope;
+        request.filter = select.filter;
+        request.attributes = select.attributes;
+        request.sizeLimit = select.sizeLimit;
+        request.controlOids = select.controlOids;
+        request.tableAttributes = select.tableAttributes;
+        if (select.count) {
+            QString error;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const qint64 count = search::StatementSearch::count(browser->getConn(), request, &error);
+            QApplication::restoreOverrideCursor();
+            if (count < 0) {
+                showRunnerMessage(owner.data(), SqlStatementRunner::Severity::Warning, QStringLiteral("SQL count(*)"),
+                                  error);
+                return;
+            }
+            recordSqlHistory(select.statement, int(count), browser->connectionName());
+            showRunnerMessage(owner.data(), SqlStatementRunner::Severity::Information, QStringLiteral("SQL count(*)"),
+                              search::StatementSearch::countText(count));
+            return;
+        }
+        search::ui::SearchResults::open(browser, select.title, request);
+    };
+    return ports;
+}
+
+QMenu *addShowInReportsMenu(QMenu *treeMenu, ShowInReportsSource source)
+{
+    QMenu *submenu = treeMenu->addMenu(ShowInSpreadsheet::menuText);
+    for (const ShowInSpreadsheet::Item &item : ShowInSpreadsheet::items()) {
+        QAction *action = submenu->addAction(item.text);
+        const QString scopeWord = item.scopeWord;
+        QObject::connect(action, &QAction::triggered, submenu, [source, scopeWord] {
+            SqlStatementRunner *runner = source.runner ? source.runner() : nullptr;
+            if (!runner)
+                return;
+            ShowInSpreadsheet::run(*runner, source.selectedDns ? source.selectedDns() : QStringList(),
+                                   source.entryShown && source.entryShown(),
+                                   source.reportAttributes ? source.reportAttributes() : QStringList(), scopeWord);
+        });
+    }
+    return submenu;
+}
+
+} // namespace ombrel::sql::ui

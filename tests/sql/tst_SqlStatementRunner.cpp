@@ -1,0 +1,397 @@
+// test-labels: unit
+// The statement runner's dispatch with scripted ports (no server: a SELECT is only parsed),
+// its statement routines, and the statements of "Show in Spreadsheet Layout".
+#include "SettingsHome.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "shell/OmbrelMainApp.h"
+#include "sql/ShowInSpreadsheet.h"
+#include "sql/SqlStatementRunner.h"
+
+#include <QtTest>
+
+using ombrel::sql::ShowInSpreadsheet;
+using ombrel::sql::SqlStatementRunner;
+
+namespace {
+
+// Everything the runner asked its ports for, one line per call.
+struct Recorder
+{
+    QStringList calls;
+    QList<SqlStatementRunner::SelectRequest> selects;
+    QList<SqlStatementRunner::ChangeRequest> changes;
+    int paneScope = 2;
+    QString editorText;
+    bool editorAsked = false;
+
+    SqlStatementRunner::Ports ports(bool withChanges = true)
+    {
+        SqlStatementRunner::Ports p;
+        p.editorStatement = [this] {
+            editorAsked = true;
+            return editorText;
+        };
+        p.paneScope = [this] { return paneScope; };
+        p.openReport = [this](const SqlStatementRunner::SelectRequest &r) {
+            calls << QStringLiteral("report");
+            selects << r;
+        };
+        p.openSearchResults = [this](const SqlStatementRunner::SelectRequest &r) {
+            calls << QStringLiteral("search");
+            selects << r;
+        };
+        if (withChanges) {
+            p.runDelete = [this](const SqlStatementRunner::ChangeRequest &r) {
+                calls << QStringLiteral("delete");
+                changes << r;
+            };
+            p.runUpdate = [this](const SqlStatementRunner::ChangeRequest &r) {
+                calls << QStringLiteral("update");
+                changes << r;
+            };
+        }
+        p.message = [this](SqlStatementRunner::Severity, const QString &title, const QString &text) {
+            calls << QStringLiteral("message: ") + title + QStringLiteral(" | ") + text;
+        };
+        p.notBuiltYet = [this](const QString &command) { calls << QStringLiteral("not built: ") + command; };
+        p.error = [this](const std::exception &e) { calls << QStringLiteral("error: ") + QString::fromUtf8(e.what()); };
+        return p;
+    }
+};
+
+} // namespace
+
+class tst_SqlStatementRunner : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ombrel::test::SettingsHome> home;
+    std::shared_ptr<ombrel::browser::OmbrelBrowser> browser;
+
+    std::unique_ptr<SqlStatementRunner> runnerFor(Recorder &recorder, bool withChanges = true)
+    {
+        return std::make_unique<SqlStatementRunner>(browser, recorder.ports(withChanges));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<ombrel::test::SettingsHome>();
+        auto definition = std::make_shared<ombrel::connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("Runner"));
+        definition->setEntryCountLimit(QStringLiteral("500"));
+        browser = std::make_shared<ombrel::browser::OmbrelBrowser>(definition, nullptr, false, true);
+        ombrel::shell::OmbrelMainApp::updateMaximumText(QStringLiteral("1000"));
+    }
+
+    void scopeWordIsTakenFromTheStatement_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("scope");
+        QTest::newRow("word and semicolon") << "select * from ou=a subtreescope;" << "select * from ou=a " << 2;
+        QTest::newRow("no word keeps semicolon") << "select * from ou=a ;" << "select * from ou=a ;" << -1;
+        QTest::newRow("capitals, in the middle") << "select cn from BaseScope ou=a" << "select cn from  ou=a" << 0;
+        QTest::newRow("one level wins over subtree")
+            << "select * from ou=a onelevelscope subtreescope" << "select * from ou=a  subtreescope" << 1;
+        QTest::newRow("only one semicolon") << "delete from ou=a basescope;;" << "delete from ou=a ;" << 0;
+    }
+    void scopeWordIsTakenFromTheStatement()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, text);
+        QFETCH(int, scope);
+        const SqlStatementRunner::Scoped scoped = SqlStatementRunner::replaceScoreFromSql(statement);
+        QCOMPARE(scoped.text, text);
+        QCOMPARE(scoped.scope, scope);
+    }
+
+    // Where each statement goes, with which scope, kind and text.
+    void statementsAreDispatchedByTheirFirstWord_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("reports");
+        QTest::addColumn<bool>("reportLayout");
+        QTest::addColumn<int>("paneScope");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<int>("kind");      // changes only
+        QTest::addColumn<QString>("text");  // what the port received (trimmed)
+
+        QTest::newRow("select with word and semicolon")
+            << "select cn from ou=a,dc=example,dc=com subtreescope;" << false << false << 0 << "search" << 2 << 0
+            << "select cn from ou=a,dc=example,dc=com";
+        QTest::newRow("select without word takes the pane's scope and keeps its semicolon")
+            << "select cn from ou=a,dc=example,dc=com;" << false << false << 1 << "search" << 1 << 0
+            << "select cn from ou=a,dc=example,dc=com;";
+        QTest::newRow("predefined report") << "select cn from ou=a,dc=example,dc=com basescope" << true << false << 2
+                                           << "report" << 0 << 0 << "select cn from ou=a,dc=example,dc=com";
+        QTest::newRow("report layout asked for") << "select cn from ou=a,dc=example,dc=com" << false << true << 2
+                                                 << "report" << 2 << 0 << "select cn from ou=a,dc=example,dc=com";
+        QTest::newRow("layout-forcing marker")
+            << "select cn from ou=a,dc=example,dc=com add ldapcontrols(1.2.840.113609)" << false << false << 2
+            << "report" << 2 << 0 << "select cn from ou=a,dc=example,dc=com add ldapcontrols(1.2.840.113609)";
+        QTest::newRow("updateadd in capitals")
+            << "UPDATEADD ou=a,dc=example,dc=com set description='updateadd' basescope" << false << false << 2
+            << "update" << 0 << 0 << "Update ou=a,dc=example,dc=com set description='updateadd'";
+        QTest::newRow("updatereplace") << "updatereplace ou=a set cn='x'" << false << false << 1 << "update" << 1 << 5
+                                       << "Update ou=a set cn='x'";
+        QTest::newRow("update with date keywords")
+            << "update ou=a set a=CurrentTimeStamp, b=CURRENTTIMESTAMP, c=CurrentTimeStamp" << false << false << 0
+            << "update" << 0 << 2 << "update ou=a set a=currenttimestamp, b=CURRENTTIMESTAMP, c=currenttimestamp";
+        QTest::newRow("delete") << "  Delete from ou=a subtreescope" << false << false << 0 << "delete" << 2 << -1
+                                << "Delete from ou=a";
+        QTest::newRow("group by") << "select cn from ou=a GROUP BY cn" << false << false << 2
+                                  << "message: Operation Not Allowed | Group by Not allowed" << 2 << 0 << "";
+        QTest::newRow("having") << "select cn from ou=a where Having=1" << false << false << 2
+                                << "message: Operation Not Allowed | Having Not allowed" << 2 << 0 << "";
+        QTest::newRow("unknown word")
+            << "modify ou=a" << false << false << 2
+            << "message: Unable to Run | SQL Statement should start with Select, Update, Insert or Delete" << 2 << 0
+            << "";
+    }
+    void statementsAreDispatchedByTheirFirstWord()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, reports);
+        QFETCH(bool, reportLayout);
+        QFETCH(int, paneScope);
+        QFETCH(QString, call);
+        QFETCH(int, scope);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        Recorder recorder;
+        recorder.paneScope = paneScope;
+        auto runner = runnerFor(recorder);
+        runner->runSql(statement, QStringLiteral("Title"), reports, reportLayout);
+        QCOMPARE(recorder.calls, QStringList{call});
+        if (call == QLatin1String("search") || call == QLatin1String("report")) {
+            const auto &r = recorder.selects.first();
+            QCOMPARE(r.statement.trimmed(), text);
+            QCOMPARE(r.scope, scope);
+            QCOMPARE(r.base, QStringLiteral("ou=a,dc=example,dc=com"));
+            QCOMPARE(r.attributes, QStringList{QStringLiteral("cn")});
+            QCOMPARE(r.title, QStringLiteral("Title"));
+            QCOMPARE(r.sizeLimit, 500);   // the connection's entry limit
+            QCOMPARE(r.refreshAll, false);
+            QCOMPARE(r.reportLayout, call == QLatin1String("report") && !reports);
+            QCOMPARE(runner->reportLayouForSQL(), r.reportLayout);
+        } else if (call == QLatin1String("update") || call == QLatin1String("delete")) {
+            const auto &c = recorder.changes.first();
+            QCOMPARE(c.statement.trimmed(), text);
+            QCOMPARE(c.scope, scope);
+            QCOMPARE(c.scopeWord, SqlStatementRunner::scopeWordOf(scope));
+            QCOMPARE(c.kind, kind);
+            QCOMPARE(c.sizeLimit, 1000);   // the main window's maximum results
+        }
+    }
+
+    void markersAreKeptForTheReportToChooseItsVariant()
+    {
+        Recorder recorder;
+        auto runner = runnerFor(recorder);
+        runner->runSql(QStringLiteral("select cn from ou=a add ldapcontrols(1.2.940.113568, 1.2.840.113556.1.4.417)"),
+                       QStringLiteral("T"), false, false);
+        // 1.2.940.113568 does not force the layout: a search tab, which sends no marker.
+        QCOMPARE(recorder.calls, QStringList{QStringLiteral("search")});
+        QCOMPARE(recorder.selects.first().controlOids,
+                 (QStringList{QStringLiteral("1.2.940.113568"), QStringLiteral("1.2.840.113556.1.4.417")}));
+    }
+
+    void withoutAStatementThePaneIsRead()
+    {
+        Recorder recorder;
+        auto runner = runnerFor(recorder);
+        runner->runSql(QString(), QStringLiteral("ignored"), false, false);
+        QVERIFY(recorder.editorAsked);
+        QVERIFY(recorder.calls.isEmpty());   // an empty pane: nothing, not even a message
+
+        recorder.editorText = QStringLiteral("select cn from ou=a,dc=example,dc=com");
+        ombrel::shell::OmbrelMainApp::updateMaximumText(QStringLiteral("25"));
+        runner->runSql(QString(), QStringLiteral("ignored"), false, false);
+        ombrel::shell::OmbrelMainApp::updateMaximumText(QStringLiteral("1000"));
+        QCOMPARE(recorder.calls, QStringList{QStringLiteral("search")});
+        QCOMPARE(recorder.selects.first().title, QStringLiteral("SQL Search Results"));
+        QCOMPARE(recorder.selects.first().sizeLimit, 25);
+    }
+
+    void failuresAreShownAndNothingOpens_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("entryLimit");
+        QTest::newRow("does not parse") << "select from" << "500";
+        QTest::newRow("entry limit no number") << "select cn from ou=a" << "many";
+    }
+    void failuresAreShownAndNothingOpens()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, entryLimit);
+        browser->getConnectionDO()->setEntryCountLimit(entryLimit);
+        Recorder recorder;
+        auto runner = runnerFor(recorder);
+        runner->runSql(statement, QStringLiteral("T"), false, false);
+        browser->getConnectionDO()->setEntryCountLimit(QStringLiteral("500"));
+        QCOMPARE(recorder.calls.size(), 1);
+        QVERIFY2(recorder.calls.first().startsWith(QLatin1String("error: ")), qPrintable(recorder.calls.first()));
+        QVERIFY(recorder.selects.isEmpty());
+    }
+
+    void changesWithoutTheirConfirmationStepChangeNothing()
+    {
+        Recorder recorder;
+        auto runner = runnerFor(recorder, false);
+        runner->runSql(QStringLiteral("delete from ou=a"), QStringLiteral("T"), false, false);
+        runner->runSql(QStringLiteral("updateadd ou=a set cn='x'"), QStringLiteral("T"), false, false);
+        QCOMPARE(recorder.calls,
+                 (QStringList{QStringLiteral("not built: SQL Delete"), QStringLiteral("not built: SQL Update")}));
+    }
+
+    void sortMarkerRemoval_data()
+    {
+        QTest::addColumn<QStringList>("oids");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("both sort markers") << QStringList{"1.2.940.113568", "1.2.940.113569"}
+                                           << QStringList{"1.2.940.113569"};
+        QTest::newRow("base marker first") << QStringList{"1.2.940.113559", "1.2.940.113558", "1.2.3"}
+                                           << QStringList{"1.2.940.113559", "1.2.3"};
+        QTest::newRow("one level marker") << QStringList{"1.2.940.113559", "1.2.940.113559"}
+                                          << QStringList{"1.2.940.113559"};
+        QTest::newRow("other sort marker alone") << QStringList{"1.2.3", "1.2.940.113569"} << QStringList{"1.2.3"};
+        QTest::newRow("no marker") << QStringList{"1.2.3"} << QStringList{"1.2.3"};
+    }
+    void sortMarkerRemoval()
+    {
+        QFETCH(QStringList, oids);
+        QFETCH(QStringList, kept);
+        QCOMPARE(*SqlStatementRunner::removeSortControls(oids), kept);
+        QVERIFY(!SqlStatementRunner::removeSortControls(std::nullopt));
+    }
+
+    void countColumnIsRemoved()
+    {
+        QCOMPARE(SqlStatementRunner::replaceCountAsterickFromSql(QStringLiteral("select COUNT(*),cn from x")),
+                 QStringLiteral("select ,cn from x"));
+        QCOMPARE(SqlStatementRunner::replaceCountAsterickFromSql(QStringLiteral("select recount(*) from x")),
+                 QStringLiteral("select recount(*) from x"));
+    }
+
+    // ---- Show in Spreadsheet Layout ----
+
+    void spreadsheetStatements_data()
+    {
+        QTest::addColumn<QStringList>("dns");
+        QTest::addColumn<QStringList>("attributes");
+        QTest::addColumn<QString>("scopeWord");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("example") << QStringList{"OU=Sales,O=Staff"} << QStringList{"*", "cn", "mail"} << "subtreescope"
+                                 << "SELECT *,cn,mail FROM OU=Sales,O=Staff\nsubtreescope\n\n";
+        QTest::newRow("three in selection order")
+            << QStringList{"cn=c", "cn=a", "cn=b"} << QStringList{"cn"} << "basescope"
+            << "SELECT cn FROM cn=c\nbasescope\n\nSELECT cn FROM cn=a\nbasescope\n\nSELECT cn FROM cn=b\nbasescope\n\n";
+        QTest::newRow("empty report list") << QStringList{"cn=x"} << QStringList{} << "onelevelscope"
+                                           << "SELECT  FROM cn=x\nonelevelscope\n\n";
+        QTest::newRow("names as stored") << QStringList{"cn=x"} << QStringList{"CN", "mail", "cn", "mail"}
+                                         << "basescope" << "SELECT CN,mail,cn,mail FROM cn=x\nbasescope\n\n";
+    }
+    void spreadsheetStatements()
+    {
+        QFETCH(QStringList, dns);
+        QFETCH(QStringList, attributes);
+        QFETCH(QString, scopeWord);
+        QFETCH(QString, text);
+        QCOMPARE(ShowInSpreadsheet::statementText(dns, attributes, scopeWord), text);
+    }
+
+    void spreadsheetMenuItems()
+    {
+        QCOMPARE(ShowInSpreadsheet::menuText, QStringLiteral("Show in Spreadsheet Layout  "));
+        QStringList texts;
+        QStringList words;
+        for (const auto &item : ShowInSpreadsheet::items()) {
+            texts << item.text;
+            words << item.scopeWord;
+        }
+        QCOMPARE(texts, (QStringList{"This Record only - basescope",
+                                     "Immediate Children of this Record only - onelevelscope",
+                                     "This Record and all children - subtreescope"}));
+        QCOMPARE(words, (QStringList{"basescope", "onelevelscope", "subtreescope"}));
+    }
+
+    // Three entries: three reports, in selection order, each over its own DN and scope.
+    void spreadsheetRunsOneReportPerEntry()
+    {
+        Recorder recorder;
+        auto runner = runnerFor(recorder);
+        const QStringList dns{"ou=Sales,dc=example,dc=com", "cn=Ann Lee,ou=People,dc=example,dc=com",
+                              "ou=Staff\\, North,dc=example,dc=com"};
+        QVERIFY(ShowInSpreadsheet::run(*runner, dns, true, {"*", "cn"}, QStringLiteral("onelevelscope")));
+        QCOMPARE(recorder.calls, (QStringList{"report", "report", "report"}));
+        QVERIFY(!recorder.editorAsked);
+        for (int i = 0; i < 3; ++i) {
+            const auto &r = recorder.selects.at(i);
+            QCOMPARE(r.base, dns.at(i));
+            QCOMPARE(r.scope, 1);
+            QVERIFY(r.reportLayout);
+            QCOMPARE(r.title, dns.last());
+            QCOMPARE(r.attributes, QStringList{QStringLiteral("*")});
+        }
+    }
+
+    void spreadsheetDoesNothingWithoutEntries()
+    {
+        Recorder recorder;
+        recorder.editorText = QStringLiteral("delete from ou=pane");
+        auto runner = runnerFor(recorder);
+        QVERIFY(!ShowInSpreadsheet::run(*runner, {}, true, {"cn"}, QStringLiteral("basescope")));
+        QVERIFY(!ShowInSpreadsheet::run(*runner, {"cn=x"}, false, {"cn"}, QStringLiteral("basescope")));
+        QVERIFY(recorder.calls.isEmpty());
+        QVERIFY(!recorder.editorAsked);   // never the pane's text
+    }
+
+    void spreadsheetRefusesDnsAStatementCannotCarry_data()
+    {
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("quote") << "cn=O'Neil,dc=example,dc=com" << "a quote";
+        QTest::newRow("scope word") << "ou=subtreescope,dc=example,dc=com" << "the word \"subtreescope\"";
+        QTest::newRow("where") << "ou=Sales where ever,dc=example,dc=com" << "the word \"where\"";
+        // The parser reads a word joined to "=" or "," as part of the DN.
+        QTest::newRow("where as a whole value") << "ou=Where,dc=example,dc=com" << "";
+        QTest::newRow("having") << "cn=Having Fun,dc=example,dc=com" << "the word \"having\"";
+        QTest::newRow("semicolon") << "cn=a\\;b,dc=example,dc=com" << "a semicolon";
+        QTest::newRow("fine") << "cn=Somewhere\\, Else,dc=example,dc=com" << "";
+    }
+    void spreadsheetRefusesDnsAStatementCannotCarry()
+    {
+        QFETCH(QString, dn);
+        QFETCH(QString, problem);
+        QCOMPARE(ShowInSpreadsheet::dnProblem(dn), problem);
+        Recorder recorder;
+        auto runner = runnerFor(recorder);
+        const bool ran = ShowInSpreadsheet::run(*runner, {"ou=ok,dc=example,dc=com", dn}, true, {"cn"},
+                                                QStringLiteral("basescope"));
+        if (problem.isEmpty()) {
+            QVERIFY(ran);
+            QCOMPARE(recorder.calls, (QStringList{"report", "report"}));
+            QCOMPARE(recorder.selects.last().base, dn);
+        } else {
+            QVERIFY(!ran);
+            QCOMPARE(recorder.calls, QStringList{QStringLiteral("message: Show in Spreadsheet Layout | ")
+                                                 + ShowInSpreadsheet::refusalText(dn, problem)});
+            QVERIFY(recorder.calls.first().contains(dn));
+        }
+    }
+
+    void severalStatementsSplitOnlyAtABlankLineBeforeAStatementWord()
+    {
+        QCOMPARE(SqlStatementRunner::splitStatements(QStringLiteral("select *\n\nfrom x\n")),
+                 QStringList{QStringLiteral("select *\n\nfrom x\n")});
+        QCOMPARE(SqlStatementRunner::splitStatements(QStringLiteral("select a from x\n\n\nSELECT b from y")),
+                 (QStringList{QStringLiteral("select a from x\n\n\n"), QStringLiteral("SELECT b from y")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SqlStatementRunner)
+#include "tst_SqlStatementRunner.moc"
