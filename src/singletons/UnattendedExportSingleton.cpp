@@ -15,8 +15,8 @@ using schedulerjobs::scheduler::ScheduleJobsDO;
 
 namespace {
 const QString scheduleRecordType = QStringLiteral("ScheduleJobsDO");
-QMutex storeLock;
-std::unique_ptr<UnattendedExportSingleton> storeInstance;
+QMutex unattendedStoreLock;
+std::unique_ptr<UnattendedExportSingleton> unattendedStoreInstance;
 
 QString operatingSystemName()
 {
@@ -31,11 +31,11 @@ UnattendedExportSingleton &UnattendedExportSingleton::instance()
     QString notice;
     UnattendedExportSingleton *store = nullptr;
     {
-        QMutexLocker lock(&storeLock);
-        if (storeInstance)
-            return *storeInstance;
-        storeInstance.reset(new UnattendedExportSingleton());
-        store = storeInstance.get();
+        QMutexLocker lock(&unattendedStoreLock);
+        if (unattendedStoreInstance)
+            return *unattendedStoreInstance;
+        unattendedStoreInstance.reset(new UnattendedExportSingleton());
+        store = unattendedStoreInstance.get();
         store->m_fileName = exportDOFileName();
         notice = store->load(store->m_fileName);
     }
@@ -121,8 +121,8 @@ bool UnattendedExportSingleton::serializeExportDO(QString *error)
 
 void UnattendedExportSingleton::resetForTesting()
 {
-    QMutexLocker lock(&storeLock);
-    storeInstance.reset();
+    QMutexLocker lock(&unattendedStoreLock);
+    unattendedStoreInstance.reset();
 }
 
 } // namespace ombrel::singletons

@@ -1,5 +1,7 @@
 #include "SqlStatementRunner.h"
 
+#include "export/reports/ReportMarkers.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
@@ -19,17 +21,19 @@ namespace ombrel::sql {
 
 namespace {
 
-// The report markers that force the report layout of a SELECT (removeSortControls names the
-// four sort markers it handles). Kept here until the program's one marker table is
-// available to this package; the search layer strips every marker before a request is sent.
+// The report markers that force the report layout of a SELECT: those of the merge over all
+// domain controllers (newest, oldest and the not-logged-on filters), from the program's one
+// marker table.
 const QStringList &layoutForcingMarkers()
 {
-    static const QStringList markers{
-        QStringLiteral("1.2.940.113558"), QStringLiteral("1.2.940.113559"), QStringLiteral("1.2.840.113579"),
-        QStringLiteral("1.2.840.113589"), QStringLiteral("1.2.840.113599"), QStringLiteral("1.2.840.113609"),
-        QStringLiteral("1.2.840.113619"), QStringLiteral("1.2.840.113629"), QStringLiteral("1.2.840.113639"),
-        QStringLiteral("1.2.840.113649"),
-    };
+    static const QStringList markers = [] {
+        QStringList out;
+        for (const export_::reports::ReportMarker &m : export_::reports::ReportMarkers::table()) {
+            if (m.flags.mergesControllers())
+                out.append(QLatin1String(m.oid));
+        }
+        return out;
+    }();
     return markers;
 }
 
