@@ -120,7 +120,7 @@ private Q_SLOTS:
                                                    << "20240101000000.0Z";
         QTest::newRow("generalized times, oldest") << oldest << "20240101000000.0Z" << "20230101000000.0Z"
                                                    << "20230101000000.0Z";
-        QTest::newRow("a text against 0 keeps the text") << oldest << "0" << "never" << "never";
+        QTest::newRow("a text is newer than 0") << newest << "0" << "never" << "never";
     }
     void valueOfTwoControllers()
     {
@@ -290,7 +290,7 @@ private Q_SLOTS:
     {
         QFETCH(int, filter);
         QFETCH(QStringList, kept);
-        const QDateTime now(QDate(2024, 6, 1), QTime(12, 0), QTimeZone::UTC);
+        const QDateTime now(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC);
         util::Clock::setForTesting([now] { return now; });
         const auto restore = qScopeGuard([] { util::Clock::setForTesting({}); });
         const auto logon = [&](int daysAgo) {

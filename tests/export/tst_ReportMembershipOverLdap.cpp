@@ -90,9 +90,10 @@ private Q_SLOTS:
         QStringList keys;
         NestedMembership(reader, NestedMembership::Variant::Members).ChildListForNestedGroupMembers(rows, keys);
         const QString people = QStringLiteral(",ou=People,dc=example,dc=com");
+        // The server hands the member value back with its comma escaped in hex.
         QCOMPARE(valuesOf(*rows.first(), QStringLiteral("member")),
                  (QStringList{QStringLiteral("cn=admins,") + groupsOu + QStringLiteral("  (Inherited From: cn=staff)"),
-                              QStringLiteral("cn=Smith\\, John") + people + QStringLiteral("  (Inherited From: cn=staff --> cn=users)"),
+                              QStringLiteral("cn=Smith\\2C John") + people + QStringLiteral("  (Inherited From: cn=staff --> cn=users)"),
                               QStringLiteral("cn=staff,") + groupsOu,
                               QStringLiteral("cn=users,") + groupsOu + QStringLiteral("  (Inherited From: cn=staff)"),
                               QStringLiteral("uid=user01") + people + QStringLiteral("  (Inherited From: cn=staff --> cn=admins)"),

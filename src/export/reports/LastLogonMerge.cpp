@@ -233,7 +233,7 @@ Rows LastLogonMerge::returnComparedList(Mode mode, const std::optional<Rows> &me
         return next;
     Rows out;
     loopList(mode, next, *merged, out, refreshDisplay);
-    // The second pass matches against `out` while it changes: a copy of what pass one made.
+    // Then each row so far meets its partner among the rows the first pass made.
     const Rows firstPass = out;
     loopList(mode, *merged, firstPass, out, refreshDisplay);
     return out;
