@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void memberOfNamesThePrimaryGroup()
     {
-        auto rows = search(*session, ad.baseDn(), QStringLiteral("(sAMAccountName=%1)").arg(ad.userSam()),
+        auto rows = search(*session, ad.ouDn(), QStringLiteral("(sAMAccountName=%1)").arg(ad.userSam()),
                            {QStringLiteral("memberOf"), QStringLiteral("primaryGroupID")});
         QCOMPARE(rows.size(), 1);
         QCOMPARE(valuesOf(*rows.first(), QStringLiteral("primaryGroupID")), QStringList{QStringLiteral("513")});
