@@ -1,0 +1,121 @@
+// test-labels: ad
+// On the Samba AD DC: a nested member-of row names the user's primary group (513, "CN=Domain
+// Users"), and a group of more than 1,500 members whose values arrive in ranges lists them all.
+#include "AdFixture.h"
+#include "SettingsHome.h"
+#include "export/reports/NestedMembership.h"
+#include "export/reports/ReportsDO.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPSearchResults.h"
+
+#include <QtTest>
+
+using namespace ombrel;
+using export_::reports::NestedMembership;
+using export_::reports::ReportsDO;
+using export_::reports::SessionGroupReader;
+
+namespace {
+
+NestedMembership::Rows search(ldap::LDAPConnection &session, const QString &base, const QString &filter,
+                              const QStringList &attributes)
+{
+    NestedMembership::Rows rows;
+    auto results = session.search(base, 2, filter, attributes, false);
+    while (results->hasMore()) {
+        const ldap::LDAPEntry entry = results->next();
+        QList<browser::OmbrelAttribute> cells;
+        for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
+            for (const QString &v : a.getStringValueArray())
+                cells.append(browser::OmbrelAttribute(a.getName(), v));
+        }
+        rows.append(std::make_shared<ReportsDO>(cells, QStringLiteral("user"), entry.getDN(), int(rows.size()) + 1));
+    }
+    return rows;
+}
+
+QStringList valuesOf(const ReportsDO &row, const QString &name)
+{
+    QStringList out;
+    for (const browser::OmbrelAttribute &a : row.ombrelAttributeArray) {
+        if (a.attribute == name)
+            out << a.value.value_or(QString());
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_ReportMembershipAd : public QObject
+{
+    Q_OBJECT
+    test::AdFixture ad;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<ldap::LDAPConnection> session;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!ad.available())
+            QSKIP(qPrintable(ad.skipReason()));
+        home = std::make_unique<test::SettingsHome>();
+        session = std::make_shared<ldap::LDAPConnection>();
+        session->connectTls(ad.host(), ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
+        session->bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
+    }
+
+    void memberOfNamesThePrimaryGroup()
+    {
+        auto rows = search(*session, ad.ouDn(), QStringLiteral("(sAMAccountName=%1)").arg(ad.userSam()),
+                           {QStringLiteral("memberOf"), QStringLiteral("primaryGroupID")});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(valuesOf(*rows.first(), QStringLiteral("primaryGroupID")), QStringList{QStringLiteral("513")});
+        SessionGroupReader reader(session);
+        QStringList keys;
+        NestedMembership(reader, NestedMembership::Variant::MemberOf).ChildListForNestedGroupMembers(rows, keys);
+        QCOMPARE(valuesOf(*rows.first(), QStringLiteral("memberOf")),
+                 (QStringList{ad.outerGroupDn() + QStringLiteral("  (Inherited From: CN=Team Red)"), ad.innerGroupDn(),
+                              QStringLiteral("CN=Domain Users")}));
+    }
+
+    void aGroupOfMoreThan1500Members()
+    {
+        // Contacts are the cheapest members the DC makes (no password, no account).
+        const int count = 1501;
+        QByteArray ldif;
+        const QByteArray ou = ad.ouDn().toUtf8();
+        QByteArray members;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray dn = "CN=Contact " + QByteArray::number(i).rightJustified(4, '0') + "," + ou;
+            ldif += "dn: " + dn + "\nchangetype: add\nobjectClass: contact\n\n";
+            members += "member: " + dn + "\n";
+        }
+        const QByteArray big = "CN=Big Group," + ou;
+        ldif += "dn: " + big + "\nchangetype: add\nobjectClass: group\nsAMAccountName: big-group\n" + members + "\n";
+        const auto added = ad.runLdapTool(QStringLiteral("ldapmodify"), ad.adminBindArgs(), ldif, 300000);
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+
+        // Asked in ranges, as an Active Directory server sends a large member list.
+        auto rows = search(*session, ad.ouDn(), QStringLiteral("(cn=Big Group)"), {QStringLiteral("member;range=0-1499")});
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows.first()->ombrelAttributeArray.first().attribute.startsWith(QLatin1String("member;range=0-")));
+        SessionGroupReader reader(session);
+        QStringList keys;
+        NestedMembership(reader, NestedMembership::Variant::Members).ChildListForNestedGroupMembers(rows, keys);
+        const QStringList members0 = valuesOf(*rows.first(), QStringLiteral("member"));
+        QCOMPARE(members0.size(), count);
+        QCOMPARE(members0.last(), QStringLiteral("CN=Contact 1500,") + ad.ouDn());
+
+        // A group that holds the big one lists all its members as inherited.
+        const auto outer = ad.runLdapTool(QStringLiteral("ldapmodify"), ad.adminBindArgs(),
+                                          "dn: CN=Bigger Group," + ou + "\nchangetype: add\nobjectClass: group\n"
+                                          "sAMAccountName: bigger-group\nmember: " + big + "\n\n");
+        QVERIFY2(outer.exitCode == 0, outer.err.constData());
+        rows = search(*session, ad.ouDn(), QStringLiteral("(cn=Bigger Group)"), {QStringLiteral("member")});
+        NestedMembership(reader, NestedMembership::Variant::Members).ChildListForNestedGroupMembers(rows, keys);
+        QCOMPARE(valuesOf(*rows.first(), QStringLiteral("member")).size(), count + 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ReportMembershipAd)
+#include "tst_ReportMembershipAd.moc"
