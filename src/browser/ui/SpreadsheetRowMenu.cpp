@@ -91,12 +91,9 @@ SpreadsheetRowMenu::SpreadsheetRowMenu(OmbrelBrowserView &view, QAbstractItemVie
 
 QString SpreadsheetRowMenu::copyTextOf(const ReportsDO &row)
 {
-    QStringList parts{row.getDn().isNull() ? QStringLiteral("null") : row.getDn()};
-    for (const OmbrelAttribute &a : row.ombrelAttributeArray) {
-        if (a.getAttribute().compare(QLatin1String("dn"), Qt::CaseInsensitive) == 0)
-            continue;
-        parts.append(a.getValue().value_or(QStringLiteral("null")));
-    }
+    QStringList parts{row.getDn()};
+    for (const OmbrelAttribute &a : row.ombrelAttributeArray)
+        parts.append(a.getValue().value_or(QString()));
     return parts.join(QLatin1Char('\t'));
 }
 
@@ -118,7 +115,7 @@ void SpreadsheetRowMenu::fill()
         connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
         return a;
     };
-    later(m_menu, QStringLiteral("Edit this entry"), "images/EditorArea_16x16.gif");
+    add(QStringLiteral("Edit this entry"), "images/EditorArea_16x16.gif", &SpreadsheetRowMenu::editThisEntry);
     m_menu->addSeparator();
     later(m_menu, QStringLiteral("Show Entry in Ldap Layout (TreeTable)"), nullptr);
     m_menu->addSeparator();
@@ -134,12 +131,16 @@ void SpreadsheetRowMenu::fill()
     m_menu->addSeparator();
     add(QStringLiteral("Delete This Entry"), "images/Delete_16x16.gif", &SpreadsheetRowMenu::deleteThisEntry);
     m_menu->addSeparator();
-    later(m_menu, QStringLiteral("Refresh"), "images/Referesh_16x16.gif");
+    add(QStringLiteral("Refresh"), "images/Referesh_16x16.gif", &SpreadsheetRowMenu::refresh);
     m_menu->addSeparator();
     QMenu *exportMenu = m_menu->addMenu(QStringLiteral("Export Selected Entry in"));
-    later(exportMenu, QStringLiteral("LDIF Format"), "images/Ldif_16x16.gif");
-    later(exportMenu, QStringLiteral("CSV Format"), "images/Csv_16x16.gif");
-    later(exportMenu, QStringLiteral("Excel Format"), "images/Xls_16x16.gif");
+    const auto exportItem = [this, exportMenu](const QString &caption, const char *image, const QString &title) {
+        QAction *a = exportMenu->addAction(rowMenuImage(image), caption);
+        connect(a, &QAction::triggered, this, [this, title] { exportSelected(title); });
+    };
+    exportItem(QStringLiteral("LDIF Format"), "images/Ldif_16x16.gif", ldifExportTitle);
+    exportItem(QStringLiteral("CSV Format"), "images/Csv_16x16.gif", csvExportTitle);
+    exportItem(QStringLiteral("Excel Format"), "images/Xls_16x16.gif", excelExportTitle);
     QMenu *importMenu = m_menu->addMenu(QStringLiteral("Import"));
     later(importMenu, QStringLiteral("LDIF Import"), "images/LdifImport_16x16.gif");
     m_menu->addSeparator();
@@ -262,6 +263,34 @@ void SpreadsheetRowMenu::search()
     if (m_view && m_view->browser())
         search::ui::QuickSearchDialog::openQuickSearchDialog(m_view->browser(), false, std::nullopt,
                                                              m_current ? m_current->getDn() : QString());
+}
+
+void SpreadsheetRowMenu::editThisEntry()
+{
+    if (!m_current)
+        return;
+    if (m_rows.editRow)
+        m_rows.editRow(m_currentViewRow);
+    else
+        notBuilt(QStringLiteral("Edit this entry"));
+}
+
+void SpreadsheetRowMenu::refresh()
+{
+    if (!m_current)
+        return;
+    if (m_rows.refreshRow)
+        m_rows.refreshRow(m_current->getDn());
+    else
+        notBuilt(QStringLiteral("Refresh"));
+}
+
+void SpreadsheetRowMenu::exportSelected(const QString &title)
+{
+    // The wizards export the selected row's entry; until they are part of the program the
+    // command names the window it would open.
+    if (m_current)
+        notBuilt(title);
 }
 
 void SpreadsheetRowMenu::properties()

@@ -32,6 +32,10 @@ public:
     {
         std::function<std::optional<export_::reports::ReportsDO>(int viewRow)> rowAt;
         std::function<void(int viewRow)> removeRow;
+        // "Edit this entry": the row's edit dialog (as a double click opens it).
+        std::function<void(int viewRow)> editRow;
+        // "Refresh": reads the row's entry again and puts the new row in its place.
+        std::function<void(const QString &dn)> refreshRow;
     };
     // The server kind of the tab, read when the menu is built.
     struct ServerKind
@@ -47,9 +51,13 @@ public:
                                                    const QStringList &additionalControls, QMenu *menu = nullptr,
                                                    std::optional<ServerKind> kind = std::nullopt);
 
-    // DN, TAB, each column value (the row's values in order, the dn row left out); "null"
-    // for a missing DN or value.
+    // The row's DN, then the value of every cell of the row in order (its DN cell first, so
+    // the DN comes twice), separated by tabs; a cell without a value gives "".
     static QString copyTextOf(const export_::reports::ReportsDO &row);
+    // The window titles of the three "Export Selected Entry in" items.
+    static inline const QString ldifExportTitle = QStringLiteral("Ldif Export");
+    static inline const QString csvExportTitle = QStringLiteral("Export Data in Csv format");
+    static inline const QString excelExportTitle = QStringLiteral("Export Data as Excel sheet");
 
     QMenu *menu() const { return m_menu; }
     QAction *action(const QString &caption) const;
@@ -70,6 +78,9 @@ private:
     void resetPassword();
     void search();
     void properties();
+    void editThisEntry();
+    void refresh();
+    void exportSelected(const QString &title);
 
     QPointer<OmbrelBrowserView> m_view;
     QPointer<QAbstractItemView> m_viewer;

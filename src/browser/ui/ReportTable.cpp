@@ -1,0 +1,242 @@
+#include "ReportTable.h"
+
+#include "OmbrelBrowserView.h"
+#include "ReportDnFilter.h"
+#include "ReportTableModel.h"
+#include "SpreadsheetRowMenu.h"
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "export/reports/ui/EditEntryInTableViewDialog.h"
+#include "ldap/LDAPConnection.h"
+#include "search/SearchRun.h"
+#include "shell/ui/NotBuiltYet.h"
+#include "util/CommonUtil.h"
+#include "util/UiThread.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace ombrel::browser::ui {
+
+using export_::reports::ReportsDO;
+
+namespace {
+
+ReportsDO makeRow(const QString &dn, const QList<OmbrelAttribute> &cells, const QString &entryType, int number)
+{
+    ReportsDO row;
+    row.setDn(dn);
+    row.setOmbrelAttributeArray(cells);
+    row.setEntryType(entryType);
+    row.setNumber(number);
+    return row;
+}
+
+// The objectClass values are part of a re-read row when the report asks for every attribute
+// or names objectClass itself.
+bool includesObjectClass(const QStringList &attributes)
+{
+    if (attributes.isEmpty())
+        return true;
+    for (const QString &name : attributes) {
+        const QString trimmed = name.trimmed();
+        if (trimmed == QLatin1String("*") || trimmed.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The rows of a table are a line's height of the font times 8 / 6.
+int rowHeightFor(const QFont &font)
+{
+    return QFontMetrics(font).height() * 8 / 6;
+}
+
+} // namespace
+
+ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
+    : QWidget(parent), m_host(host), m_input(std::move(input))
+{
+    setObjectName(QStringLiteral("reportTable"));
+    const std::shared_ptr<OmbrelBrowser> browser = host ? host->browser() : nullptr;
+    m_model = new ReportTableModel(ReportTableModel::editorsOf(browser), connectionName(), this);
+    m_model->setReport(m_input.rows, ReportTableModel::columnKeysFor(m_input.rows, m_input.attributes));
+    m_filter = new ReportDnFilter(this);
+    m_filter->setSourceModel(m_model);
+
+    m_filterBox = new QLineEdit;
+    m_filterBox->setObjectName(QStringLiteral("dnFilter"));
+    OmbrelBrowserView::setListenerToText(m_filterBox,
+                                         [this](const std::optional<QString> &text) { m_filter->setFilterString(text); });
+    m_counts = new QLabel;
+    m_counts->setObjectName(QStringLiteral("numberOfRecordsText"));
+    m_sizeLimit = new QLabel;
+    m_sizeLimit->setObjectName(QStringLiteral("sizeLimitText"));
+    QPalette red = m_sizeLimit->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_sizeLimit->setPalette(red);
+    m_sizeLimit->setVisible(m_input.sizeLimitExceeded);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(m_filterBox, 1);
+    bar->addWidget(m_counts);
+    bar->addWidget(m_sizeLimit);
+
+    m_view = new QTableView;
+    m_view->setObjectName(QStringLiteral("reportTableViewer"));
+    m_view->setModel(m_filter);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(rowHeightFor(m_view->font()));
+    m_view->horizontalHeader()->setSectionsMovable(true);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) { editRow(at.row()); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bar);
+    layout->addWidget(m_view, 1);
+    updateCounts();
+
+    if (m_host) {
+        SpreadsheetRowMenu::Rows access;
+        QPointer<ReportTable> self(this);
+        access.rowAt = [self](int viewRow) -> std::optional<ReportsDO> {
+            if (!self)
+                return std::nullopt;
+            auto row = self->rowAtViewRow(viewRow);
+            if (row)
+                self->m_current = row;
+            return row;
+        };
+        access.removeRow = [self](int viewRow) {
+            if (!self)
+                return;
+            const QModelIndex source = self->m_filter->mapToSource(self->m_filter->index(viewRow, 0));
+            if (source.isValid())
+                self->m_model->removeRowAt(source.row());
+            self->updateCounts();
+        };
+        access.editRow = [self](int viewRow) {
+            if (self)
+                self->editRow(viewRow);
+        };
+        access.refreshRow = [self](const QString &dn) {
+            if (self)
+                self->reReadRow(dn);
+        };
+        m_menu = SpreadsheetRowMenu::setMenuItemsReports(*m_host, m_view, std::move(access), m_input.additionalControls);
+    }
+}
+
+ReportTable::~ReportTable() = default;
+
+QString ReportTable::connectionName() const
+{
+    if (m_input.connection)
+        return m_input.connection->getConnectionName();
+    if (m_host && m_host->browser())
+        return m_host->browser()->connectionName();
+    return QString();
+}
+
+void ReportTable::updateCounts()
+{
+    m_counts->setText(QStringLiteral("  Rows Returned:") + QString::number(m_model->rowCount())
+                      + QStringLiteral("   Columns Returned:") + QString::number(m_input.columnCount));
+    // The number of entries read before the server stopped; deleting a line later does not
+    // change what the search returned.
+    m_sizeLimit->setText(QStringLiteral("Displaying first ") + QString::number(m_input.rows.size()) + sizeLimitText);
+}
+
+std::optional<ReportsDO> ReportTable::rowAtViewRow(int viewRow) const
+{
+    const QModelIndex source = m_filter->mapToSource(m_filter->index(viewRow, 0));
+    if (!source.isValid())
+        return std::nullopt;
+    return m_model->row(source.row());
+}
+
+QWidget *ReportTable::editRow(int viewRow)
+{
+    m_current = rowAtViewRow(viewRow);
+    if (!m_current)
+        return nullptr;
+    auto *dialog = new export_::reports::ui::EditEntryInTableViewDialog(
+        window(), m_input.searchFilter, m_input.attributes, *m_current, m_input.additionalControls, this);
+    dialog->show();
+    return dialog;
+}
+
+void ReportTable::reReadRow(const QString &dn, std::function<void(bool)> finished)
+{
+    const int line = m_model->rowOfDn(dn);
+    if (line < 0) {
+        if (finished)
+            finished(false);
+        return;
+    }
+    const int number = m_model->row(line).getNumber();
+    const auto session = m_input.session;
+    const auto browser = m_host ? m_host->browser() : nullptr;
+    const QString connection = connectionName();
+    const QString filter = m_input.searchFilter;
+    const QStringList attributes = m_input.attributes;
+    const QStringList controls = m_input.additionalControls;
+    util::runThenCallback(
+        this,
+        [session, browser, connection, dn, filter, attributes, controls, number] {
+            return readRow(session, browser, connection, dn, filter, attributes, controls, number);
+        },
+        [this, finished = std::move(finished)](std::optional<ReportsDO> row) {
+            const bool replaced = row && m_model->replaceRow(*row);
+            if (replaced) {
+                if (m_current && m_current->getDn() == row->getDn())
+                    m_current = m_model->row(m_model->rowOfDn(row->getDn()));
+                Q_EMIT rowReplaced(row->getDn());
+            }
+            if (finished)
+                finished(replaced);
+        });
+}
+
+std::optional<ReportsDO> ReportTable::readRow(const std::shared_ptr<ldap::LDAPConnection> &session,
+                                              const std::shared_ptr<OmbrelBrowser> &browser,
+                                              const QString &connectionName, const QString &dn, const QString &filter,
+                                              const QStringList &attributes, const QStringList &controls, int number)
+{
+    try {
+        search::SearchRun::Request request;
+        request.base = dn;
+        request.scope = 0;
+        // A report without a filter of its own matches any entry it found.
+        request.filter = filter.isEmpty() ? QStringLiteral("(objectclass=*)") : filter;
+        request.attributes = attributes;
+        request.sizeLimit = 1;
+        // SearchRun sends only the controls a server may see: report markers never leave.
+        request.controlOids = controls;
+        const search::SearchRun::Outcome outcome = search::SearchRun::run(session, request);
+        if (outcome.entries.isEmpty())
+            return std::nullopt;
+        const ldap::LDAPEntry &entry = outcome.entries.first();
+        const QList<OmbrelAttribute> cells =
+            util::CommonUtil::ChildAttributeListForReport(entry, includesObjectClass(attributes), connectionName);
+        const QString type = browser ? browser->getEntryType(entry) : QStringLiteral("container");
+        return makeRow(entry.getDN(), cells, type, number);
+    } catch (const std::exception &e) {
+        qWarning("report row %s not read again: %s", qPrintable(dn), e.what());
+        return std::nullopt;
+    }
+}
+
+void ReportTable::exportReport()
+{
+    shell::ui::showNotInThisBuildYet(this, QStringLiteral("SQL Export"));
+}
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "export/reports/ReportsDO.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace ombrel::connection {
+class ConnectionDO;
+}
+namespace ombrel::ldap {
+class LDAPConnection;
+}
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
+
+namespace ombrel::browser::ui {
+
+class OmbrelBrowserView;
+class ReportDnFilter;
+class ReportTableModel;
+class SpreadsheetRowMenu;
+
+// The result of a report shown as a spreadsheet: the DN filter box, the counts line (and,
+// when the server stopped at the size limit, "Displaying first <n> Items - Size Limit
+// Exceeded" in red) and the table, one line per result row, with the row menu. A double
+// click on a line opens the row's edit dialog; closing that dialog reads the row's entry
+// again on the session the report ran on and puts the new row in place of the line.
+class ReportTable : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Input
+    {
+        QList<export_::reports::ReportsDO> rows;
+        int columnCount = 0;          // "Columns Returned:"
+        QStringList attributes;       // the attribute names the report asked for
+        QString searchFilter;         // the report's filter, used again when a row is re-read
+        QStringList additionalControls;  // the statement's control OIDs (report markers included)
+        bool sizeLimitExceeded = false;
+        // The session the report ran on and its connection definition: every later read of a
+        // row goes to this session, whichever tab is in front.
+        std::shared_ptr<ldap::LDAPConnection> session;
+        std::shared_ptr<connection::ConnectionDO> connection;
+    };
+
+    // host: the browser tab the report belongs to (its row menu and the edit dialog's
+    // attribute table act through it).
+    ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent = nullptr);
+    ~ReportTable() override;
+
+    static inline const QString sizeLimitText = QStringLiteral(" Items - Size Limit Exceeded");
+
+    QTableView *tableView() const { return m_view; }
+    ReportTableModel *rowsModel() const { return m_model; }
+    ReportDnFilter *dnFilter() const { return m_filter; }
+    QLineEdit *filterBox() const { return m_filterBox; }
+    QLabel *countsLabel() const { return m_counts; }
+    // Shown only when the search stopped at the size limit.
+    QLabel *sizeLimitLabel() const { return m_sizeLimit; }
+    SpreadsheetRowMenu *rowMenu() const { return m_menu; }
+    OmbrelBrowserView *host() const { return m_host; }
+    const Input &input() const { return m_input; }
+    QString connectionName() const;
+
+    // The row of a line as shown (after filtering); none outside the table.
+    std::optional<export_::reports::ReportsDO> rowAtViewRow(int viewRow) const;
+    // The row last acted on (double click or row menu).
+    std::optional<export_::reports::ReportsDO> currentReportsDO() const { return m_current; }
+
+    // Opens the edit dialog of the line (not modal); nullptr for no line. It is what a double
+    // click and "Edit this entry" do.
+    QWidget *editRow(int viewRow);
+    // Reads the entry of the row with this DN again (base scope, the report's filter,
+    // attributes and sendable controls, on the report's session) on a worker; the new row
+    // replaces the line of that DN and keeps its number. A failed read, or an entry that no
+    // longer matches the filter, leaves the line as it was. finished runs afterwards (on the
+    // UI thread, while the table lives) with whether the line was replaced.
+    void reReadRow(const QString &dn, std::function<void(bool replaced)> finished = {});
+    // The "Export" button of the report tab.
+    void exportReport();
+
+    // The blocking read behind reReadRow (call it on a worker): the entry as a report row,
+    // numbered `number`; none when the entry is not found or the read fails.
+    static std::optional<export_::reports::ReportsDO>
+    readRow(const std::shared_ptr<ldap::LDAPConnection> &session, const std::shared_ptr<OmbrelBrowser> &browser,
+            const QString &connectionName, const QString &dn, const QString &filter, const QStringList &attributes,
+            const QStringList &controls, int number);
+
+Q_SIGNALS:
+    // A line was replaced by a re-read row.
+    void rowReplaced(const QString &dn);
+
+private:
+    void updateCounts();
+
+    QPointer<OmbrelBrowserView> m_host;
+    Input m_input;
+    ReportTableModel *m_model = nullptr;
+    ReportDnFilter *m_filter = nullptr;
+    QTableView *m_view = nullptr;
+    QLineEdit *m_filterBox = nullptr;
+    QLabel *m_counts = nullptr;
+    QLabel *m_sizeLimit = nullptr;
+    SpreadsheetRowMenu *m_menu = nullptr;
+    std::optional<export_::reports::ReportsDO> m_current;
+};
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,232 @@
+#include "ReportTableModel.h"
+
+#include "OmbrelBrowserView.h"
+#include "browser/OmbrelBrowser.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/IconCache.h"
+
+#include <QIcon>
+#include <QSet>
+
+#include <algorithm>
+
+namespace ombrel::browser::ui {
+
+using export_::reports::ReportsDO;
+using singletons::ReadWriteFileSingleton;
+using util::ui::IconCache;
+
+namespace {
+
+// The editors whose cells keep the readable date of the raw value in their bytes.
+bool isTimeEditor(const QString &editor)
+{
+    return editor == QLatin1String("Generalized Time Editor") || editor == QLatin1String("AD Time Editor")
+           || editor == QLatin1String("Unix Time Editor") || editor == QLatin1String("Nano 100 Editor");
+}
+
+QPixmap reportStockImage(int number)
+{
+    const auto &images = IconCache::instance().stockImages;
+    return number >= 0 && number < images.size() ? images.at(number) : QPixmap();
+}
+
+// Indices of the row colours of the settings.
+constexpr int objectClassColour = 0;
+constexpr int optionalColour = 2;
+constexpr int operationalColour = 3;
+
+} // namespace
+
+ReportTableModel::ReportTableModel(EditorLookup editors, QString connectionName, QObject *parent)
+    : QAbstractTableModel(parent), m_editors(std::move(editors)), m_connectionName(std::move(connectionName))
+{
+}
+
+ReportTableModel::EditorLookup ReportTableModel::editorsOf(const std::shared_ptr<OmbrelBrowser> &browser)
+{
+    if (!browser)
+        return {};
+    const std::weak_ptr<OmbrelBrowser> weak = browser;
+    const QString connection = browser->connectionName();
+    return [weak, connection](const QString &attribute) {
+        const auto alive = weak.lock();
+        return alive ? alive->getValueEditors(attribute, connection) : QString();
+    };
+}
+
+QStringList ReportTableModel::columnKeysFor(const QList<ReportsDO> &rows, const QStringList &asked)
+{
+    QStringList rowKeys;
+    QSet<QString> seen;
+    for (const ReportsDO &row : rows) {
+        for (const OmbrelAttribute &cell : row.ombrelAttributeArray) {
+            const QString key = cell.getReportingAttribute();
+            if (!key.isEmpty() && !seen.contains(key)) {
+                seen.insert(key);
+                rowKeys << key;
+            }
+        }
+    }
+    std::sort(rowKeys.begin(), rowKeys.end());
+
+    QStringList keys{numberKey, entryKey, dnKey};
+    const auto listed = [&keys](const QString &key) { return keys.contains(key, Qt::CaseInsensitive); };
+    for (const QString &name : asked) {
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty() || trimmed == QLatin1String("*") || listed(trimmed))
+            continue;
+        const bool membership = trimmed.compare(QLatin1String("member"), Qt::CaseInsensitive) == 0
+                                || trimmed.compare(QLatin1String("memberOf"), Qt::CaseInsensitive) == 0;
+        const auto carried = std::find_if(rowKeys.cbegin(), rowKeys.cend(), [&trimmed](const QString &key) {
+            return key.compare(trimmed, Qt::CaseInsensitive) == 0;
+        });
+        if (membership && carried != rowKeys.cend())
+            continue;  // placed with the rows' keys, beside its further values
+        keys << (carried != rowKeys.cend() ? *carried : trimmed);
+    }
+    for (const QString &key : std::as_const(rowKeys)) {
+        if (!keys.contains(key))
+            keys << key;
+    }
+    return keys;
+}
+
+QString ReportTableModel::headerText(const QString &key)
+{
+    if (key == entryKey || key == numberKey)
+        return QString();
+    if (key == dnKey)
+        return QStringLiteral("dn");
+    const qsizetype at = key.indexOf(valueSeparator);
+    return at < 0 ? key : key.left(at);
+}
+
+void ReportTableModel::setReport(const QList<ReportsDO> &rows, const QStringList &columnKeys)
+{
+    beginResetModel();
+    m_rows = rows;
+    m_keys = columnKeys;
+    const QList<QColor> colours = ReadWriteFileSingleton::getAttributeColorArray();
+    const QStringList operational = ReadWriteFileSingleton::getAllOperationalAttr(m_connectionName);
+    m_colours.clear();
+    for (const QString &key : std::as_const(m_keys)) {
+        const QString header = headerText(key);
+        int kind = optionalColour;
+        if (header.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0)
+            kind = objectClassColour;
+        else if (operational.contains(header, Qt::CaseInsensitive))
+            kind = operationalColour;
+        m_colours << colours.value(kind);
+    }
+    endResetModel();
+}
+
+QString ReportTableModel::cellText(const ReportsDO &row, const QString &key) const
+{
+    if (key == entryKey)
+        return QString();
+    if (key == numberKey)
+        return QString::number(row.getNumber());
+    const auto &cells = row.ombrelAttributeArray;
+    const auto cell = std::find_if(cells.cbegin(), cells.cend(),
+                                   [&key](const OmbrelAttribute &c) { return c.getReportingAttribute() == key; });
+    if (cell == cells.cend())
+        return QString();
+    const QString value = cell->getValue().value_or(QString());
+    const std::optional<QByteArray> bytes = cell->getBinaryValue();
+    if (!bytes || bytes->isEmpty())
+        return value;
+    const QString attribute = cell->getAttribute();
+    // Time attributes keep the raw directory value as their text and the readable date in
+    // their bytes; every other attribute with bytes (SID, GUID, binary data) shows its text.
+    const bool timeStamp = attribute.compare(QLatin1String("createTimeStamp"), Qt::CaseInsensitive) == 0
+                           || attribute.compare(QLatin1String("modifyTimeStamp"), Qt::CaseInsensitive) == 0;
+    if (timeStamp || (m_editors && isTimeEditor(m_editors(attribute))))
+        return QString::fromUtf8(*bytes);
+    return value;
+}
+
+int ReportTableModel::rowOfDn(const QString &dn) const
+{
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_rows.at(r).getDn() == dn)
+            return r;
+    }
+    return -1;
+}
+
+bool ReportTableModel::replaceRow(ReportsDO row)
+{
+    const int r = rowOfDn(row.getDn());
+    if (r < 0)
+        return false;
+    row.setNumber(m_rows.at(r).getNumber());
+    m_rows[r] = row;
+    Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
+    return true;
+}
+
+void ReportTableModel::removeRowAt(int r)
+{
+    if (r < 0 || r >= m_rows.size())
+        return;
+    beginRemoveRows({}, r, r);
+    m_rows.removeAt(r);
+    endRemoveRows();
+}
+
+int ReportTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ReportTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_keys.size());
+}
+
+QVariant ReportTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_keys.size())
+        return {};
+    const ReportsDO &row = m_rows.at(index.row());
+    const QString &key = m_keys.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(row, key);
+    case Qt::DecorationRole:
+        if (key == entryKey) {
+            const int image = OmbrelBrowserView::imageOfEntryType(row.getEntryType());
+            return QIcon(reportStockImage(image >= 0 ? image : IconCache::iconClosedFolder));
+        }
+        return {};
+    case Qt::ForegroundRole: {
+        const QColor colour = m_colours.value(index.column());
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_keys.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const QString &key = m_keys.at(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return headerText(key);
+    case Qt::DecorationRole:
+        return key == numberKey ? QVariant(QIcon(reportStockImage(IconCache::objectType))) : QVariant();
+    case ColumnKeyRole:
+        return key;
+    case Qt::TextAlignmentRole:
+        return key == numberKey || key == entryKey ? QVariant(int(Qt::AlignCenter)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+} // namespace ombrel::browser::ui

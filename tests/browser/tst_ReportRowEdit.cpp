@@ -1,0 +1,209 @@
+// test-labels: ldap gui
+// The report row edit dialog against a real slapd: its window, and the re-read of the row
+// when it closes (Close and the close box alike) on the report's session, keeping the line's
+// number; an entry that no longer matches the report's filter keeps its old line.
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTable.h"
+#include "browser/ui/ReportTableModel.h"
+#include "connection/ConnectionDO.h"
+#include "export/reports/ui/EditEntryInTableViewDialog.h"
+#include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPModification.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::OmbrelBrowser;
+using browser::ui::OmbrelBrowserView;
+using browser::ui::ReportTable;
+using export_::reports::ReportsDO;
+using export_::reports::ui::EditEntryInTableViewDialog;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+namespace {
+
+const QString kUser1 = QStringLiteral("uid=user01,ou=People,dc=example,dc=com");
+const QString kUser2 = QStringLiteral("uid=user02,ou=People,dc=example,dc=com");
+
+} // namespace
+
+class tst_ReportRowEdit : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::shared_ptr<ldap::LDAPConnection> conn;
+    std::shared_ptr<OmbrelBrowser> browser;
+    std::unique_ptr<OmbrelBrowserView> view;
+
+    void setMail(const QString &dn, const QString &mail)
+    {
+        conn->modify(dn, {ldap::LDAPModification(ldap::LDAPModification::REPLACE,
+                                                 ldap::LDAPAttribute(QStringLiteral("mail"), mail))});
+    }
+
+    // A report of the two users over the filter (a marker OID among its controls, which the
+    // server must never see), rows read as the report would read them.
+    std::unique_ptr<ReportTable> report()
+    {
+        ReportTable::Input input;
+        input.attributes = {QStringLiteral("cn"), QStringLiteral("mail")};
+        input.searchFilter = QStringLiteral("(mail=*@example.com)");
+        // A report marker among the controls: stripped before any request.
+        input.additionalControls = {QStringLiteral("1.2.840.113599")};
+        input.session = conn;
+        input.connection = browser->getConnectionDO();
+        int number = 5;
+        for (const QString &dn : {kUser1, kUser2}) {
+            const auto row = ReportTable::readRow(conn, browser, browser->connectionName(), dn, input.searchFilter,
+                                                  input.attributes, input.additionalControls, number++);
+            if (row)
+                input.rows << *row;
+        }
+        input.columnCount = 4;
+        auto table = std::make_unique<ReportTable>(view.get(), input);
+        table->show();
+        return table;
+    }
+
+    static QString mailShown(const ReportTable &table, int line)
+    {
+        const auto *model = table.rowsModel();
+        return model->cellText(model->row(line), QStringLiteral("mail"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<test::SettingsHome>();
+        QVERIFY(home->isValid());
+        ReadWriteFileSingleton::resetForTesting();
+        interaction = test::ScriptedInteraction::install();
+        QString error;
+        if (!slapd.start(&error))
+            QSKIP(qPrintable(error));
+        conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(SlapdFixture::host(), slapd.port());
+        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("rowedit"));
+        definition->setHostName(SlapdFixture::host());
+        definition->setPort(QString::number(slapd.port()));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        definition->setEntryCountLimit(QStringLiteral("100"));
+        definition->setTimeout(QStringLiteral("30"));
+        definition->setFilter(QStringLiteral("(objectClass=*)"));
+        definition->setBindDN(SlapdFixture::rootDn());
+        browser = OmbrelBrowser::create(definition, conn, false, false);
+        view = std::make_unique<OmbrelBrowserView>(browser);
+        view->resize(1000, 700);
+    }
+    void cleanupTestCase()
+    {
+        view.reset();
+        browser.reset();
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+        ReadWriteFileSingleton::resetForTesting();
+    }
+
+    void readsRows()
+    {
+        const auto table = report();
+        QCOMPARE(table->rowsModel()->rowCount(), 2);
+        QCOMPARE(mailShown(*table, 0), QStringLiteral("user01@example.com"));
+        QCOMPARE(table->rowsModel()->row(0).getNumber(), 5);
+    }
+
+    // The window for a double-clicked line: its DN as the title, its size, the entry's rows
+    // limited to the report's attributes while "Show the Displayed Attributes Only" is on.
+    void window()
+    {
+        const auto table = report();
+        ReadWriteFileSingleton::setShowDisplayedAttributes(browser->connectionName(), true);
+        QPointer<QWidget> opened = table->editRow(0);
+        auto *dialog = qobject_cast<EditEntryInTableViewDialog *>(opened.data());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), kUser1);
+        QCOMPARE(dialog->size(), QSize(724, 779));
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Edit/View Entry"));
+        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Close"));
+        QVERIFY(dialog->displayedOnlyButton()->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->table()->model()->rowCount() > 0, 10000);
+        QStringList names;
+        for (int r = 0; r < dialog->table()->model()->rowCount(); ++r)
+            names << dialog->table()->rowAt(r).getAttribute();
+        for (const QString &name : names)
+            QVERIFY2(QStringList({"dn", "cn", "mail"}).contains(name, Qt::CaseInsensitive), qPrintable(name));
+
+        dialog->allAttributesButton()->click();
+        QVERIFY(!ReadWriteFileSingleton::getShowDisplayedAttributes(browser->connectionName()));
+        QVERIFY(dialog->table()->model()->rowCount() > names.size());
+        dialog->close();
+        QTRY_VERIFY(opened.isNull());
+    }
+
+    // Close and the close box both read the row again; the line keeps its number.
+    void closeReReads_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Close") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closeReReads()
+    {
+        QFETCH(bool, closeBox);
+        setMail(kUser2, QStringLiteral("user02@example.com"));
+        const auto table = report();
+        auto *dialog = qobject_cast<EditEntryInTableViewDialog *>(table->editRow(1));
+        QVERIFY(dialog);
+        const QString changed = closeBox ? QStringLiteral("box@example.com") : QStringLiteral("button@example.com");
+        setMail(kUser2, changed);
+        QSignalSpy replaced(table.get(), &ReportTable::rowReplaced);
+        if (closeBox)
+            dialog->close();
+        else
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QVERIFY(replaced.wait(10000));
+        QCOMPARE(replaced.first().first().toString(), kUser2);
+        QCOMPARE(mailShown(*table, 1), changed);
+        QCOMPARE(table->rowsModel()->row(1).getNumber(), 6);
+        QCOMPARE(mailShown(*table, 0), QStringLiteral("user01@example.com"));
+    }
+
+    // An entry that no longer matches the report's filter is not found again: its line stays.
+    void noLongerMatching()
+    {
+        setMail(kUser1, QStringLiteral("user01@example.com"));
+        const auto table = report();
+        setMail(kUser1, QStringLiteral("user01@elsewhere.org"));
+        bool finished = false;
+        bool wasReplaced = true;
+        table->reReadRow(kUser1, [&](bool replaced) {
+            finished = true;
+            wasReplaced = replaced;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QVERIFY(!wasReplaced);
+        QCOMPARE(mailShown(*table, 0), QStringLiteral("user01@example.com"));
+        setMail(kUser1, QStringLiteral("user01@example.com"));
+    }
+};
+
+QTEST_MAIN(tst_ReportRowEdit)
+#include "tst_ReportRowEdit.moc"

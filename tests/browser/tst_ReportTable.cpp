@@ -1,0 +1,281 @@
+// test-labels: gui
+// The report table on the offscreen platform, without a server: cell texts (time values,
+// missing cells, numbers), column keys and colours, the DN filter and its hint, the size-limit
+// line, row height, and the row menu's copy and export items on the real table.
+#include "DialogDriver.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+
+#include "browser/OmbrelAttribute.h"
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportDnFilter.h"
+#include "browser/ui/ReportTable.h"
+#include "browser/ui/ReportTableModel.h"
+#include "browser/ui/SpreadsheetRowMenu.h"
+#include "connection/ConnectionDO.h"
+#include "export/reports/ReportsDO.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/tableeditor/EditorDescription.h"
+
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::OmbrelAttribute;
+using browser::OmbrelBrowser;
+using browser::ui::OmbrelBrowserView;
+using browser::ui::ReportTable;
+using browser::ui::ReportTableModel;
+using export_::reports::ReportsDO;
+using singletons::ReadWriteFileSingleton;
+
+namespace {
+
+OmbrelAttribute cell(const QString &name, const std::optional<QString> &value, const QString &key,
+                     const std::optional<QByteArray> &bytes = std::nullopt)
+{
+    OmbrelAttribute c(name, value, false, key);
+    c.setBinaryValue(bytes);
+    return c;
+}
+
+ReportsDO reportRow(const QString &dn, QList<OmbrelAttribute> cells, const QString &type, int number)
+{
+    ReportsDO row;
+    row.setDn(dn);
+    cells.prepend(cell(QStringLiteral("dn"), dn, ReportTableModel::dnKey));
+    row.setOmbrelAttributeArray(cells);
+    row.setEntryType(type);
+    row.setNumber(number);
+    return row;
+}
+
+const QString annDn = QStringLiteral("CN=Ann Lee,OU=Sales,O=Staff");
+const QString bobDn = QStringLiteral("CN=Bob Roe,OU=Works,O=Staff");
+
+} // namespace
+
+class tst_ReportTable : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::shared_ptr<OmbrelBrowser> browser;
+    std::unique_ptr<OmbrelBrowserView> view;
+
+    QList<ReportsDO> rows() const
+    {
+        return {reportRow(annDn,
+                          {cell("cn", "Ann Lee", "cn"), cell("mail", std::nullopt, "mail"),
+                           cell("member", "cn=a", "member"), cell("member", "cn=b", "member_$%$_1"),
+                           cell("createTimeStamp", "20240102030405Z", "createTimeStamp", QByteArray("2 Jan 2024"))},
+                          QStringLiteral("user"), 1),
+                reportRow(bobDn, {cell("cn", "Bob Roe", "cn")}, QStringLiteral("group"), 2)};
+    }
+
+    std::unique_ptr<ReportTable> makeTable(bool sizeLimited = false)
+    {
+        ReportTable::Input input;
+        input.rows = rows();
+        input.columnCount = 7;
+        input.attributes = {QStringLiteral("CN"), QStringLiteral("objectClass"), QStringLiteral("*")};
+        input.sizeLimitExceeded = sizeLimited;
+        input.connection = browser->getConnectionDO();
+        auto table = std::make_unique<ReportTable>(view.get(), input);
+        table->resize(900, 400);
+        table->show();
+        return table;
+    }
+
+    static QString textAt(const ReportTable &table, int row, const QString &key)
+    {
+        const int column = table.rowsModel()->columnKeys().indexOf(key);
+        return table.tableView()->model()->index(row, column).data().toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<test::SettingsHome>();
+        QVERIFY(home->isValid());
+        ReadWriteFileSingleton::resetForTesting();
+        interaction = test::ScriptedInteraction::install();
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("reports"));
+        browser = std::make_shared<OmbrelBrowser>(definition, nullptr, false, false);
+        view = std::make_unique<OmbrelBrowserView>(browser);
+    }
+    void cleanupTestCase()
+    {
+        view.reset();
+        browser.reset();
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+        ReadWriteFileSingleton::resetForTesting();
+    }
+
+    // Fixed keys first, an asked name in another case takes the rows' spelling (one column),
+    // "*" is no column, the asked objectClass stays (empty) and every carried key follows.
+    void columnKeys()
+    {
+        const auto table = makeTable();
+        QCOMPARE(table->rowsModel()->columnKeys(),
+                 (QStringList{"AAAB#", "AAAAentry", "AAACdn", "cn", "objectClass", "createTimeStamp", "mail",
+                              "member", "member_$%$_1"}));
+        const QAbstractItemModel *model = table->tableView()->model();
+        QStringList headers;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headers << model->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"", "", "dn", "cn", "objectClass", "createTimeStamp", "mail", "member",
+                                       "member"}));
+    }
+
+    void cellTexts_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("number") << 1 << "AAAB#" << "2";
+        QTest::newRow("icon column has no text") << 0 << "AAAAentry" << "";
+        QTest::newRow("dn") << 0 << "AAACdn" << annDn;
+        QTest::newRow("missing cell") << 1 << "mail" << "";
+        QTest::newRow("cell without value") << 0 << "mail" << "";
+        QTest::newRow("second value") << 0 << "member_$%$_1" << "cn=b";
+        QTest::newRow("timestamp shows its date") << 0 << "createTimeStamp" << "2 Jan 2024";
+    }
+    void cellTexts()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        const auto table = makeTable();
+        QCOMPARE(textAt(*table, row, key), text);
+    }
+
+    // The date text is shown for an attribute bound to a time editor and for the two
+    // timestamps in any case; another attribute with bytes, or an empty date text, shows the
+    // raw value.
+    void timeValues_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("time editor") << "shiftStart" << QByteArray("3 Mar 2024") << "3 Mar 2024";
+        QTest::newRow("MODIFYTIMESTAMP") << "MODIFYTIMESTAMP" << QByteArray("4 Apr 2024") << "4 Apr 2024";
+        QTest::newRow("no time editor") << "objectGUID" << QByteArray("\x01\x02", 2) << "raw";
+        QTest::newRow("empty date text") << "createTimeStamp" << QByteArray() << "raw";
+    }
+    void timeValues()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ReadWriteFileSingleton::putAttributeEditor(
+            QStringLiteral("shiftstart"),
+            util::tableeditor::EditorDescription(QStringLiteral("Generalized Time"), QStringLiteral("shiftStart"),
+                                                 QStringLiteral("Generalized Time Editor"), true));
+        ReportTableModel model(ReportTableModel::editorsOf(browser), browser->connectionName());
+        const ReportsDO row = reportRow(annDn, {cell(attribute, "raw", attribute, bytes)}, "user", 1);
+        QCOMPARE(model.cellText(row, attribute), text);
+        ReadWriteFileSingleton::removeAttributeEditor(QStringLiteral("shiftstart"));
+    }
+
+    // Object class in any case, a listed operational name in any case (further value columns
+    // too), everything else optional.
+    void colours()
+    {
+        const QList<QColor> colours = ReadWriteFileSingleton::getAttributeColorArray();
+        QVERIFY(colours.size() >= 4);
+        const auto table = makeTable();
+        const QStringList keys = table->rowsModel()->columnKeys();
+        QCOMPARE(table->rowsModel()->columnColour(keys.indexOf("objectClass")), colours.at(0));
+        QVERIFY(ReadWriteFileSingleton::getAllOperationalAttr(browser->connectionName())
+                    .contains(QStringLiteral("createTimestamp"), Qt::CaseInsensitive));
+        QCOMPARE(table->rowsModel()->columnColour(keys.indexOf("createTimeStamp")), colours.at(3));
+        QCOMPARE(table->rowsModel()->columnColour(keys.indexOf("cn")), colours.at(2));
+        QCOMPARE(table->rowsModel()->columnColour(keys.indexOf("member_$%$_1")),
+                 table->rowsModel()->columnColour(keys.indexOf("member")));
+        QCOMPARE(table->tableView()->model()->index(0, keys.indexOf("objectClass")).data(Qt::ForegroundRole).value<QColor>(),
+                 colours.at(0));
+    }
+
+    // The hint clears on a press; a typed DN part keeps matching lines, ignoring case.
+    void dnFilter()
+    {
+        const auto table = makeTable();
+        QLineEdit *box = table->filterBox();
+        QCOMPARE(box->text(), OmbrelBrowserView::filterHint);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(box->text(), QString());
+        QTest::keyClicks(box, QStringLiteral("ou=sales"));
+        QCOMPARE(table->tableView()->model()->rowCount(), 1);
+        QCOMPARE(table->rowAtViewRow(0)->getDn(), annDn);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(box->text(), QStringLiteral("ou=sales"));
+        box->clear();
+        QCOMPARE(table->tableView()->model()->rowCount(), 2);
+    }
+
+    void countsAndSizeLimit()
+    {
+        const auto plain = makeTable(false);
+        QCOMPARE(plain->countsLabel()->text(), QStringLiteral("  Rows Returned:2   Columns Returned:7"));
+        QVERIFY(!plain->sizeLimitLabel()->isVisible());
+        const auto limited = makeTable(true);
+        QVERIFY(limited->sizeLimitLabel()->isVisible());
+        QCOMPARE(limited->sizeLimitLabel()->text(), QStringLiteral("Displaying first 2 Items - Size Limit Exceeded"));
+        QCOMPARE(limited->sizeLimitLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    }
+
+    void rowHeight()
+    {
+        const auto table = makeTable();
+        QCOMPARE(table->tableView()->rowHeight(0), QFontMetrics(table->tableView()->font()).height() * 8 / 6);
+    }
+
+    // A re-read row takes the place of the line of its DN and keeps the line's number.
+    void replaceKeepsNumber()
+    {
+        const auto table = makeTable();
+        ReportsDO again = reportRow(bobDn, {cell("cn", "Robert Roe", "cn")}, "group", 99);
+        QVERIFY(table->rowsModel()->replaceRow(again));
+        QCOMPARE(textAt(*table, 1, "cn"), QStringLiteral("Robert Roe"));
+        QCOMPARE(textAt(*table, 1, "AAAB#"), QStringLiteral("2"));
+        QVERIFY(!table->rowsModel()->replaceRow(reportRow("cn=none", {}, "user", 1)));
+    }
+
+    // The row menu on the real table: Copy DN and Copy Text on the selected line (a missing
+    // value is ""), and an export item names its window in the shared message.
+    void rowMenuCommands()
+    {
+        const auto table = makeTable();
+        browser::ui::SpreadsheetRowMenu *menu = table->rowMenu();
+        QVERIFY(menu);
+        table->tableView()->selectRow(0);
+        menu->updateItems();
+        menu->action(QStringLiteral("Copy DN"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), annDn);
+        menu->action(QStringLiteral("Copy Text"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 annDn + "\t" + annDn + "\tAnn Lee\t\tcn=a\tcn=b\t20240102030405Z");
+        QCOMPARE(table->currentReportsDO()->getDn(), annDn);
+
+        QString message;
+        test::whenShown<QMessageBox>([&message](QMessageBox *box) {
+            message = box->text();
+            box->accept();
+        });
+        menu->action(QStringLiteral("CSV Format"))->trigger();
+        QCOMPARE(message, QStringLiteral("\"Export Data in Csv format\" is not in this build yet."));
+    }
+};
+
+QTEST_MAIN(tst_ReportTable)
+#include "tst_ReportTable.moc"
