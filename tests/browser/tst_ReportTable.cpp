@@ -48,13 +48,8 @@ OmbrelAttribute cell(const QString &name, const std::optional<QString> &value, c
 
 ReportsDO reportRow(const QString &dn, QList<OmbrelAttribute> cells, const QString &type, int number)
 {
-    ReportsDO row;
-    row.setDn(dn);
     cells.prepend(cell(QStringLiteral("dn"), dn, ReportTableModel::dnKey));
-    row.setOmbrelAttributeArray(cells);
-    row.setEntryType(type);
-    row.setNumber(number);
-    return row;
+    return ReportsDO(dn, cells, type, number);
 }
 
 const QString annDn = QStringLiteral("CN=Ann Lee,OU=Sales,O=Staff");

@@ -32,7 +32,7 @@ std::shared_ptr<ReportsDO> row(const QString &dn, const QStringList &attributes,
         else
             list.append(OmbrelAttribute(a.left(eq), a.mid(eq + 1)));
     }
-    return std::make_shared<ReportsDO>(list, QStringLiteral("user"), dn, number);
+    return std::make_shared<ReportsDO>(dn, list, QStringLiteral("user"), number);
 }
 
 std::optional<QString> valueOf(const ReportsDO &r, const QString &name)

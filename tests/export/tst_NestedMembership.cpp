@@ -43,7 +43,7 @@ std::shared_ptr<ReportsDO> reportRow(const QString &dn, const QList<OmbrelAttrib
 {
     QList<OmbrelAttribute> list{OmbrelAttribute(QStringLiteral("dn"), dn, true, QStringLiteral("AAACdn"))};
     list += attributes;
-    return std::make_shared<ReportsDO>(list, QStringLiteral("group"), dn, 1);
+    return std::make_shared<ReportsDO>(dn, list, QStringLiteral("group"), 1);
 }
 
 QList<OmbrelAttribute> values(const QString &name, const QStringList &dns)

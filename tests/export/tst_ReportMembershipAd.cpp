@@ -29,7 +29,7 @@ NestedMembership::Rows search(ldap::LDAPConnection &session, const QString &base
             for (const QString &v : a.getStringValueArray())
                 cells.append(browser::OmbrelAttribute(a.getName(), v));
         }
-        rows.append(std::make_shared<ReportsDO>(cells, QStringLiteral("user"), entry.getDN(), int(rows.size()) + 1));
+        rows.append(std::make_shared<ReportsDO>(entry.getDN(), cells, QStringLiteral("user"), int(rows.size()) + 1));
     }
     return rows;
 }

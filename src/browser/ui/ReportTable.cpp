@@ -27,12 +27,7 @@ namespace {
 
 ReportsDO makeRow(const QString &dn, const QList<OmbrelAttribute> &cells, const QString &entryType, int number)
 {
-    ReportsDO row;
-    row.setDn(dn);
-    row.setOmbrelAttributeArray(cells);
-    row.setEntryType(entryType);
-    row.setNumber(number);
-    return row;
+    return ReportsDO(dn, cells, entryType, number);
 }
 
 // The objectClass values are part of a re-read row when the report asks for every attribute

@@ -26,7 +26,7 @@ namespace {
 std::shared_ptr<ReportsDO> makeRow(const QList<OmbrelAttribute> &attributes, const QString &entryType,
                                    const QString &dn, int number)
 {
-    return std::make_shared<ReportsDO>(attributes, entryType, dn, number);
+    return std::make_shared<ReportsDO>(dn, attributes, entryType, number);
 }
 
 // A signed 64-bit decimal integer: an optional sign and digits, nothing else.
