@@ -131,6 +131,11 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
 
 ReportTable::~ReportTable() = default;
 
+OmbrelBrowserView *ReportTable::host() const
+{
+    return m_host;
+}
+
 QString ReportTable::connectionName() const
 {
     if (m_input.connection)

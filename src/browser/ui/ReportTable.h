@@ -69,7 +69,7 @@ public:
     // Shown only when the search stopped at the size limit.
     QLabel *sizeLimitLabel() const { return m_sizeLimit; }
     SpreadsheetRowMenu *rowMenu() const { return m_menu; }
-    OmbrelBrowserView *host() const { return m_host; }
+    OmbrelBrowserView *host() const;
     const Input &input() const { return m_input; }
     QString connectionName() const;
 
