@@ -14,6 +14,7 @@
 #include "shell/ui/NotBuiltYet.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/ui/SqlRunnerWindows.h"
 #include "util/ui/SWTResourceManager.h"
 
 #include <QApplication>
@@ -396,10 +397,32 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
         });
         menu->addSeparator();
     }
-    // Filled by the tab with its report scopes and statement items (not in this build yet).
-    QMenu *spreadsheet = addCascade(menu, QStringLiteral("Show in Spreadsheet Layout  "), nullptr);
-    add(spreadsheet, view, tree, QStringLiteral("Show in Spreadsheet Layout"), nullptr,
-        notInThisBuild(QStringLiteral("Show in Spreadsheet Layout")));
+    // The selected entries as a report, one statement per entry, run by the tab's own
+    // statement runner (the tab this tree belongs to, whichever tab is in front later).
+    {
+        const QPointer<OmbrelBrowserView> owner(&view);
+        const QPointer<QTreeView> ownTree(tree);
+        sql::ui::ShowInReportsSource source;
+        source.runner = [owner]() -> sql::SqlStatementRunner * { return owner ? &owner->sqlRunner() : nullptr; };
+        source.selectedDns = [ownTree] {
+            QStringList dns;
+            if (!ownTree || !ownTree->selectionModel())
+                return dns;
+            // In the order the user selected them, not the tree's order.
+            for (const QModelIndex &selected : ownTree->selectionModel()->selectedRows()) {
+                const QString dn = dnOf(ownTree, selected);
+                if (!dn.isEmpty())
+                    dns.append(dn);
+            }
+            return dns;
+        };
+        source.entryShown = [owner] { return owner && owner->entryShown(); };
+        source.reportAttributes = [owner] {
+            return owner && owner->browser() ? ReadWriteFileSingleton::getAllUserAttr(owner->browser()->connectionName())
+                                             : QStringList();
+        };
+        sql::ui::addShowInReportsMenu(menu, std::move(source));
+    }
     menu->addSeparator();
     QMenu *advanced = addCascade(menu, QStringLiteral("Advanced"), nullptr);
     add(advanced, view, tree, QStringLiteral("Advanced"), nullptr, notInThisBuild(QStringLiteral("Advanced")));

@@ -8,6 +8,7 @@
 #include "EntryTreeModel.h"
 #include "EntryTreeViewPort.h"
 #include "LevelLoadOperation.h"
+#include "ReportTab.h"
 #include "TreeCommands.h"
 #include "browser/EntryReader.h"
 #include "browser/OmbrelAttribute.h"
@@ -20,6 +21,9 @@
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/NotBuiltYet.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/SqlStatementRunner.h"
+#include "sql/ui/SqlRunnerWindows.h"
+#include "util/dos/SQLQueryDO.h"
 #include "util/UiThread.h"
 #include "util/misc/LdapItem.h"
 #include "util/ui/IconCache.h"
@@ -39,6 +43,7 @@
 #include <QMimeData>
 #include <QTreeView>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -365,6 +370,7 @@ void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<
                 m_browser->displayError(*result.error, QStringLiteral("Error Occured"),
                                         QStringLiteral("Error Occured"));
             m_allRows = result.rows;
+            m_entryShown = true;
             QList<OmbrelAttribute> shown;
             for (const OmbrelAttribute &row : m_allRows) {
                 if (keepsRow(m_currentFilter, row))
@@ -848,6 +854,31 @@ bool OmbrelBrowserView::keepsRow(RowFilter filter, const OmbrelAttribute &row)
 
 // ---------------------------------------------------------------------------------------
 // Inner tabs
+
+sql::SqlStatementRunner &OmbrelBrowserView::sqlRunner()
+{
+    if (!m_sqlRunner) {
+        sql::SqlStatementRunner::Ports ports = sql::ui::windowPorts(this, m_browser);
+        QPointer<OmbrelBrowserView> self(this);
+        ports.openReport = [self](const sql::SqlStatementRunner::SelectRequest &request) {
+            if (!self)
+                return;
+            std::optional<util::dos::SQLQueryDO> report;
+            if (self->m_runningReport)
+                report = *self->m_runningReport;
+            ReportTab::createTabItemForReports(*self, request, std::move(report));
+        };
+        m_sqlRunner = std::make_unique<sql::SqlStatementRunner>(m_browser, std::move(ports));
+    }
+    return *m_sqlRunner;
+}
+
+void OmbrelBrowserView::runReport(const util::dos::SQLQueryDO &report, const QString &statement, const QString &title)
+{
+    m_runningReport = std::make_unique<util::dos::SQLQueryDO>(report);
+    const auto forget = qScopeGuard([this] { m_runningReport.reset(); });
+    sqlRunner().runSql(statement, title, true, false);
+}
 
 int OmbrelBrowserView::addResultTab(QWidget *content, const QString &caption)
 {

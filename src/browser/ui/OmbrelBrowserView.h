@@ -37,6 +37,12 @@ struct FrontView;
 namespace ombrel::progressmonitor {
 class EntryTreePort;
 }
+namespace ombrel::sql {
+class SqlStatementRunner;
+}
+namespace ombrel::util::dos {
+class SQLQueryDO;
+}
 
 namespace ombrel::browser::ui {
 
@@ -117,6 +123,17 @@ public:
     void setMiddleStatus(const QString &text);
 
     // ---- inner tabs ----
+    // ---- statements and reports ----
+    // The tab's statement runner (made on first use, kept for the tab's life): everything it
+    // opens belongs to this tab, whichever tab is in front. A SELECT in the spreadsheet
+    // layout opens a report tab.
+    sql::SqlStatementRunner &sqlRunner();
+    // Runs a catalogue report's statement into a new report tab titled `title`; the tab keeps
+    // the catalogue entry for its column choice and search base.
+    void runReport(const util::dos::SQLQueryDO &report, const QString &statement, const QString &title);
+    // Whether an entry has been read into the attribute table since the tab opened.
+    bool entryShown() const { return m_entryShown; }
+
     // Adds a result tab (its caption holds "(" and ")") at the end of the inner folder.
     int addResultTab(QWidget *content, const QString &caption);
     void closeCurrentTab();
@@ -228,6 +245,10 @@ private:
     quint64 m_readNumber = 0;
     std::optional<QStringList> m_dcListForAD;
     QPointer<AttributeTableMenu> m_tableMenu;
+    std::unique_ptr<sql::SqlStatementRunner> m_sqlRunner;
+    // The catalogue entry of the report whose statement is being run (runReport).
+    std::unique_ptr<util::dos::SQLQueryDO> m_runningReport;
+    bool m_entryShown = false;
 };
 
 } // namespace ombrel::browser::ui

@@ -148,20 +148,22 @@ void registerSearchCommands()
         }
     });
     // One entry of "Predefined Searches" (or "Reports"): placeholders asked for, then the
-    // statement runs into a result tab named after the entry.
+    // statement runs into a result tab (a report tab for "Reports") named after the entry.
     shell::ui::registerCommand(QStringLiteral("predefinedQueryAction"), [](OmbrelMainAppWindow &window) {
         const auto query = window.lastPredefinedQuery();
         auto browser = OmbrelMainApp::currentOmbrelBrowser();
         if (!query || !browser)
             return;
-        if (query->forReports) {
-            shell::ui::showNotInThisBuildYet(&window, QStringLiteral("Reports"));
-            return;
-        }
         QString statement = query->statement;
         QString tabName = query->row.getTabName();
         if (!fillPlaceholders(&window, browser, &statement, &tabName))
             return;
+        if (query->forReports) {
+            // A report runs through the statement runner of the tab in front into a report tab.
+            if (auto *view = browser::ui::OmbrelBrowserView::findView(browser->connectionName()))
+                view->runReport(query->row, statement, tabName);
+            return;
+        }
         runStatement(&window, browser, statement, tabName);
     });
     for (const bool reports : {false, true}) {

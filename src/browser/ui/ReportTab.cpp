@@ -1,0 +1,308 @@
+#include "ReportTab.h"
+
+#include "OmbrelBrowserView.h"
+#include "ReportTable.h"
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "export/reports/InitializeTreeEntryReportsProgress.h"
+#include "export/reports/ui/AddRemoveColumnsDialog.h"
+#include "export/reports/ui/InitializeTreeEntryReportsProgressWindow.h"
+#include "search/ui/PrequeryBaseDNDialog.h"
+#include "shell/PredefinedQueryText.h"
+#include "shell/ui/NotBuiltYet.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SchemaSingleton.h"
+#include "util/ui/IconCache.h"
+#include "util/ui/SWTResourceManager.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ombrel::browser::ui {
+
+using export_::reports::InitializeTreeEntryReportsProgress;
+using export_::reports::ui::InitializeTreeEntryReportsProgressWindow;
+using util::ui::IconCache;
+
+namespace {
+
+QIcon image(const QString &path)
+{
+    return QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"), path));
+}
+
+// A button of the tab's bar; a button whose image is missing shows its tool tip as text so
+// that it never turns into an empty square.
+QToolButton *button(const QString &text, const QString &toolTip, const QString &imagePath, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    const QIcon icon = image(imagePath);
+    b->setIcon(icon);
+    b->setToolTip(toolTip);
+    if (!text.isEmpty() || icon.isNull()) {
+        b->setText(text.isEmpty() ? toolTip : text);
+        b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    }
+    return b;
+}
+
+QStringList splitNames(const QString &list)
+{
+    QStringList names;
+    for (const QString &name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty())
+            names.append(trimmed);
+    }
+    return names;
+}
+
+} // namespace
+
+int ReportTab::getImageForReports(const QString &entryType)
+{
+    // The tree also knows "Print Server" (with a blank); report rows use the exact words.
+    const int number = entryType == QLatin1String("Print Server") ? -1 : OmbrelBrowserView::imageOfEntryType(entryType);
+    return number >= 0 ? number : int(IconCache::iconClosedFolder);
+}
+
+ReportTab *ReportTab::createTabItemForReports(OmbrelBrowserView &view, const SelectRequest &request,
+                                              std::optional<util::dos::SQLQueryDO> report)
+{
+    view.setLeftStatus(QString(), false);
+    auto *tab = new ReportTab(view, request, std::move(report));
+    const int index = view.addResultTab(tab, request.title);
+    view.tabFolder()->setCurrentIndex(index);
+    tab->run(false);
+    return tab;
+}
+
+ReportTab::ReportTab(OmbrelBrowserView &view, const SelectRequest &request,
+                     std::optional<util::dos::SQLQueryDO> report)
+    : QWidget(nullptr), m_view(&view), m_request(request)
+{
+    setObjectName(QStringLiteral("reportTab"));
+    m_fromCatalogue = report.has_value();
+    if (report) {
+        m_report = *report;
+    } else {
+        // A statement of its own: its column choice is kept under the tab's title.
+        m_report.setQueryName(request.title);
+        m_report.setTabName(request.title);
+        m_report.setQuerySecondPart(QStringLiteral("QuerySecondPart"));
+    }
+
+    const bool layout = request.reportLayout;
+    m_baseDNText = new QLabel(searchBasePrefix + reportSearchBase());
+    m_baseDNText->setObjectName(QStringLiteral("baseDNText"));
+    m_baseDNText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_baseDNText->setVisible(!layout);
+
+    m_setSearchBase = button(setSearchBaseText, setSearchBaseText, QStringLiteral("images/anonymousBindDN_16x16.gif"), this);
+    m_setSearchBase->setObjectName(QStringLiteral("setSearchBaseButton"));
+    m_addRemoveColumns =
+        button(addRemoveColumnsText, addRemoveColumnsText, QStringLiteral("images/AddRemove_16x16.gif"), this);
+    m_addRemoveColumns->setObjectName(QStringLiteral("addRemoveColumnsButton"));
+    m_export = button(QString(), exportToolTip, QStringLiteral("images/export_wiz.gif"), this);
+    m_export->setObjectName(QStringLiteral("exportButton"));
+    m_refresh = button(QString(), refreshToolTip, QStringLiteral("images/Referesh_16x16.gif"), this);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    // Report-layout statements show the rows of fixed entries: no search base to change,
+    // no column choice, nothing to run again.
+    m_setSearchBase->setVisible(!layout);
+    m_addRemoveColumns->setVisible(!layout);
+    m_refresh->setVisible(!layout);
+    connect(m_setSearchBase, &QToolButton::clicked, this, &ReportTab::setSearchBase);
+    connect(m_addRemoveColumns, &QToolButton::clicked, this, &ReportTab::addRemoveColumns);
+    connect(m_export, &QToolButton::clicked, this, &ReportTab::exportOrSchedule);
+    connect(m_refresh, &QToolButton::clicked, this, &ReportTab::refresh);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(m_baseDNText, 1);
+    bar->addWidget(m_setSearchBase);
+    bar->addWidget(m_addRemoveColumns);
+    bar->addWidget(m_export);
+    bar->addWidget(m_refresh);
+    if (layout)
+        bar->insertStretch(0, 1);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addLayout(bar);
+
+    // Until the first run ends the tab shows an empty table with zero counts.
+    ReportTable::Input empty;
+    empty.searchFilter = request.filter;
+    empty.attributes = request.attributes;
+    empty.additionalControls = request.controlOids;
+    if (const auto browser = view.browser()) {
+        empty.session = browser->getConn();
+        empty.connection = browser->getConnectionDO();
+    }
+    m_table = new ReportTable(&view, std::move(empty), this);
+    m_table->countsLabel()->setText(initialCounts);
+    m_layout->addWidget(m_table, 1);
+}
+
+ReportTab::~ReportTab()
+{
+    // A run still going on keeps its window until it ends; its hooks see the tab gone.
+    if (auto *window = runWindow())
+        static_cast<QDialog *>(window)->reject();
+}
+
+InitializeTreeEntryReportsProgressWindow *ReportTab::runWindow() const
+{
+    return qobject_cast<InitializeTreeEntryReportsProgressWindow *>(m_runWindow.data());
+}
+
+QString ReportTab::reportSearchBase() const
+{
+    const auto browser = m_view ? m_view->browser() : nullptr;
+    return browser ? ReadWriteFileSingleton::getSearchBaseForReports(browser->connectionName()) : QString();
+}
+
+QString ReportTab::sqlForExport() const
+{
+    return m_request.statement + QLatin1Char('\n') + m_request.scopeWord;
+}
+
+QString ReportTab::title() const
+{
+    if (!m_view)
+        return QString();
+    const int index = m_view->tabFolder()->indexOf(const_cast<ReportTab *>(this));
+    return index >= 0 ? m_view->tabFolder()->tabText(index) : QString();
+}
+
+QLabel *ReportTab::numberOfRecordsText() const
+{
+    return m_table->countsLabel();
+}
+
+QLineEdit *ReportTab::filterBox() const
+{
+    return m_table->filterBox();
+}
+
+void ReportTab::run(bool refreshAll)
+{
+    if (!m_view || m_runWindow)
+        return;
+    const std::shared_ptr<OmbrelBrowser> browser = m_view->browser();
+    if (!browser)
+        return;
+    InitializeTreeEntryReportsProgress::Request request;
+    request.searchBase = m_request.base;
+    request.scope = m_request.scope;
+    request.searchFilter = m_request.filter;
+    request.attributes = m_request.attributes;
+    request.sizeLimit = m_request.sizeLimit;
+    request.originalSql = m_request.statement;
+    request.refreshAll = refreshAll;
+    if (!m_request.controlOids.isEmpty())
+        request.additionalControls = m_request.controlOids;
+    auto job = std::make_shared<InitializeTreeEntryReportsProgress>(browser, std::move(request));
+
+    QPointer<ReportTab> self(this);
+    InitializeTreeEntryReportsProgressWindow::Hooks hooks;
+    hooks.display = [self, browser](const InitializeTreeEntryReportsProgress::Result &result,
+                                    const InitializeTreeEntryReportsProgress &) {
+        if (!self || !self->m_view)
+            return;
+        ReportTable::Input input;
+        input.rows = result.rows;
+        input.columnCount = result.columnCount;
+        input.attributes = self->m_request.attributes;
+        input.searchFilter = self->m_request.filter;
+        input.additionalControls = self->m_request.controlOids;
+        input.sizeLimitExceeded = result.sizeLimitExceeded;
+        input.session = browser->getConn();
+        input.connection = browser->getConnectionDO();
+        self->showRows(self->m_table, new ReportTable(self->m_view, std::move(input), self));
+        self->m_baseDNText->setText(searchBasePrefix + self->reportSearchBase());
+    };
+    hooks.tabTitle = [self] { return self ? self->title() : QString(); };
+    hooks.setTabTitle = [self](const QString &text) {
+        if (!self || !self->m_view)
+            return;
+        const int index = self->m_view->tabFolder()->indexOf(self);
+        if (index >= 0)
+            self->m_view->tabFolder()->setTabText(index, text);
+    };
+    hooks.status = [self](const QString &text, bool red) {
+        if (self && self->m_view)
+            self->m_view->setLeftStatus(text, red);
+    };
+    // The window belongs to the main window, not to the tab: closing the tab while the run
+    // goes on breaks the run off, and the window still ends cleanly.
+    auto *window = new InitializeTreeEntryReportsProgressWindow(m_view->window(), job, std::move(hooks));
+    m_runWindow = window;
+    // The run is over once it has ended, although its window goes only later.
+    connect(window, &InitializeTreeEntryReportsProgressWindow::ended, this, [this] {
+        m_runWindow = nullptr;
+        Q_EMIT runEnded();
+    });
+    window->start();
+}
+
+void ReportTab::showRows(const ReportTable *old, ReportTable *replacement)
+{
+    // The DN filter typed into the old table stays in force over the new rows.
+    const QString typed = old ? old->filterBox()->text() : QString();
+    m_layout->replaceWidget(m_table, replacement);
+    m_table = replacement;
+    delete old;
+    if (!typed.isEmpty() && typed != OmbrelBrowserView::filterHint)
+        m_table->filterBox()->setText(typed);
+}
+
+void ReportTab::refresh()
+{
+    if (m_fromCatalogue && m_view && m_view->browser()) {
+        const auto browser = m_view->browser();
+        const auto definition = browser->getConnectionDO();
+        m_request.base = shell::PredefinedQueryText::searchBase(
+            m_report, true, {browser->connectionName(), definition ? definition->getBaseDn() : QString()});
+    }
+    run(true);
+}
+
+void ReportTab::setSearchBase()
+{
+    if (!m_view || !m_view->browser())
+        return;
+    search::ui::PrequeryBaseDNDialog dialog(this, m_view->browser()->connectionName(), true);
+    dialog.exec();
+    m_baseDNText->setText(searchBasePrefix + reportSearchBase());
+}
+
+void ReportTab::addRemoveColumns()
+{
+    if (!m_view || !m_view->browser())
+        return;
+    const auto browser = m_view->browser();
+    export_::reports::ui::AddRemoveColumnsDialog::Source source;
+    source.connectionName = browser->connectionName();
+    if (const auto schema = browser->getSchemaSingleton())
+        source.schemaAttributes = schema->getAttributeList();
+    export_::reports::ui::AddRemoveColumnsDialog dialog(this, m_report, source);
+    dialog.exec();
+    if (!dialog.isdirty())
+        return;
+    const auto definition = browser->getConnectionDO();
+    m_request.attributes = splitNames(shell::PredefinedQueryText::attributeList(
+        m_report, true, {browser->connectionName(), definition ? definition->getBaseDn() : QString()}));
+    run(true);
+}
+
+void ReportTab::exportOrSchedule()
+{
+    shell::ui::showNotInThisBuildYet(this, exportToolTip);
+}
+
+} // namespace ombrel::browser::ui

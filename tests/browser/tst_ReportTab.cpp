@@ -1,0 +1,310 @@
+// test-labels: ldap gui
+// Report tabs of a connection tab against a real slapd, reached the way a user reaches them:
+// a query of the main window's Reports menu, the column chooser of the tab, and the tree
+// menu's "Show in Spreadsheet Layout  " over several selected entries.
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/EntryTreeMenu.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTab.h"
+#include "browser/ui/ReportTable.h"
+#include "browser/ui/ReportTableModel.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "export/reports/ui/AddRemoveColumnsDialog.h"
+#include "search/ui/SearchCommands.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/FrontView.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/IconCache.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::ui::EntryTreeModel;
+using browser::ui::OmbrelBrowserView;
+using browser::ui::ReportTab;
+using export_::reports::ui::AddRemoveColumnsDialog;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+using util::ui::IconCache;
+
+namespace {
+
+QStringList headersOf(const QTableView *view)
+{
+    QStringList headers;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        headers << view->model()->headerData(c, Qt::Horizontal).toString();
+    return headers;
+}
+
+QAction *actionNamed(const QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_ReportTab : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelBrowserView *view = nullptr;
+
+    // The report tabs of the view, in folder order.
+    QList<ReportTab *> reportTabs() const
+    {
+        QList<ReportTab *> tabs;
+        for (int i = 0; i < view->tabFolder()->count(); ++i) {
+            if (auto *tab = qobject_cast<ReportTab *>(view->tabFolder()->widget(i)))
+                tabs << tab;
+        }
+        return tabs;
+    }
+
+    static bool waitForRun(ReportTab *tab)
+    {
+        QSignalSpy ended(tab, &ReportTab::runEnded);
+        return ended.wait(20000);
+    }
+
+    // Closes every report tab the last test left.
+    void closeReportTabs()
+    {
+        for (ReportTab *tab : reportTabs()) {
+            view->tabFolder()->removeTab(view->tabFolder()->indexOf(tab));
+            delete tab;
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<test::SettingsHome>();
+        QVERIFY(home->isValid());
+        ReadWriteFileSingleton::resetForTesting();
+        interaction = test::ScriptedInteraction::install();
+        QString error;
+        if (!slapd.start(&error))
+            QSKIP(qPrintable(error));
+        search::ui::registerSearchCommands();
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Reports"),
+            .hostName = slapd.host(),
+            .baseDn = slapd.baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        QVERIFY(conn);
+        auto browser = browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+        window->openBrowserTab(browser);
+        view = OmbrelBrowserView::findView(QStringLiteral("Reports"));
+        QVERIFY(view);
+    }
+
+    void cleanupTestCase()
+    {
+        if (window)
+            window->closeAllConnections();
+        window.reset();
+        shell::ui::setFrontViewProvider({});
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+    }
+
+    void cleanup() { closeReportTabs(); }
+
+    void imagesOfEntryTypes_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("image");
+        QTest::newRow("user") << "user" << int(IconCache::usergold);
+        QTest::newRow("print server") << "PrintServer" << int(IconCache::print_Server);
+        QTest::newRow("certificate") << "x509userCertificate" << int(IconCache::x509userCertificate);
+        // Only the tree knows the spelling with a blank.
+        QTest::newRow("tree spelling") << "Print Server" << int(IconCache::iconClosedFolder);
+        QTest::newRow("unknown") << "organizationalUnit" << int(IconCache::iconClosedFolder);
+        QTest::newRow("none") << "" << int(IconCache::iconClosedFolder);
+        QTest::newRow("case differs") << "User" << int(IconCache::iconClosedFolder);
+    }
+    void imagesOfEntryTypes()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, image);
+        QCOMPARE(ReportTab::getImageForReports(type), image);
+    }
+
+    // Reports > All Groups > All Groups: a report tab in front with the groups as rows,
+    // the title "  All Groups (<rows>)  ", the counts line and the search base.
+    void reportsMenuOpensReportTab()
+    {
+        QMenu *reports = window->menu(QStringLiteral("Reports"));
+        QVERIFY(reports);
+        Q_EMIT reports->aboutToShow();
+        QAction *category = actionNamed(reports, QStringLiteral("All Groups"));
+        QVERIFY(category && category->menu());
+        Q_EMIT category->menu()->aboutToShow();
+        QAction *query = actionNamed(category->menu(), QStringLiteral("All Groups"));
+        QVERIFY(query);
+        query->trigger();
+
+        const QList<ReportTab *> tabs = reportTabs();
+        QCOMPARE(tabs.size(), 1);
+        ReportTab *tab = tabs.first();
+        QCOMPARE(view->tabFolder()->currentWidget(), tab);
+        QCOMPARE(tab->title(), QStringLiteral("All Groups"));
+        QCOMPARE(tab->numberOfRecordsText()->text(), ReportTab::initialCounts);
+        QCOMPARE(tab->filterBox()->text(), OmbrelBrowserView::filterHint);
+        QVERIFY(waitForRun(tab));
+
+        const int rows = tab->reportTable()->rowsModel()->rowCount();
+        QVERIFY2(rows >= 4, qPrintable(QString::number(rows)));  // admins, users, staff, everyone
+        QCOMPARE(tab->title(), QStringLiteral("  All Groups (%1)  ").arg(rows));
+        QVERIFY(tab->numberOfRecordsText()->text().startsWith(QStringLiteral("  Rows Returned:%1   Columns Returned:").arg(rows)));
+        QVERIFY(tab->baseDNText()->isVisibleTo(tab));
+        QVERIFY(tab->baseDNText()->text().startsWith(ReportTab::searchBasePrefix));
+        QVERIFY(tab->refreshButton()->isVisibleTo(tab));
+        QVERIFY(tab->addRemoveColumnsButton()->isVisibleTo(tab));
+        const QModelIndex first = tab->reportTable()->tableView()->model()->index(0, 0);
+        QVERIFY(first.isValid());
+
+        // Refresh runs again into the same tab: its title stays as the first run made it.
+        const QString title = tab->title();
+        tab->refreshButton()->click();
+        QVERIFY(waitForRun(tab));
+        QCOMPARE(tab->title(), title);
+        QCOMPARE(reportTabs().size(), 1);
+        // The row menu acts on the real report table.
+        QVERIFY(tab->reportTable()->rowMenu());
+    }
+
+    // The column chooser's OK with a change runs the report again into the same tab with
+    // the new column; its title is not wrapped a second time.
+    void columnChooserRerunsIntoSameTab()
+    {
+        reportsMenuOpensReportTab();
+        ReportTab *tab = reportTabs().value(0);
+        QVERIFY(tab);
+        const QString title = tab->title();
+        const browser::ui::ReportTable *before = tab->reportTable();
+        QVERIFY(!headersOf(tab->reportTable()->tableView()).contains(QStringLiteral("seeAlso")));
+
+        bool driven = false;
+        QTimer::singleShot(0, this, [&driven] {
+            auto *dialog = qobject_cast<AddRemoveColumnsDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->selectFromTheButton()->click();
+            QListWidget *available = dialog->availableAttributesList();
+            const auto found = available->findItems(QStringLiteral("seeAlso"), Qt::MatchExactly);
+            if (found.isEmpty()) {
+                dialog->cancelButton()->click();
+                return;
+            }
+            available->clearSelection();
+            found.first()->setSelected(true);
+            dialog->moveRightButton()->click();
+            dialog->okButton()->click();
+            driven = true;
+        });
+        QSignalSpy ended(tab, &ReportTab::runEnded);
+        tab->addRemoveColumnsButton()->click();
+        QVERIFY(driven);
+        QVERIFY(ended.wait(20000));
+        QVERIFY(tab->request().attributes.contains(QStringLiteral("seeAlso")));
+        QVERIFY(tab->reportTable() != before);
+        QVERIFY(headersOf(tab->reportTable()->tableView()).contains(QStringLiteral("seeAlso")));
+        QCOMPARE(tab->title(), title);
+        QCOMPARE(reportTabs().size(), 1);
+    }
+
+    // Three entries selected in the tree (not in tree order): three report tabs, in the
+    // order of selection, each with the one entry of its statement, in the report layout.
+    void showInSpreadsheetOpensOneTabPerEntry()
+    {
+        EntryTreeModel *model = view->entryModel();
+        const QString base = slapd.baseDn();
+        const QStringList dns{"ou=Policies," + base, "ou=People," + base, "ou=Groups," + base};
+        QTRY_VERIFY_WITH_TIMEOUT(model->findDn(dns.last()).isValid(), 20000);
+
+        // Nothing happens before an entry was shown in the attribute table.
+        bool shown = false;
+        view->setInputToCurrentTable(base, [&shown] { shown = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(shown, 20000);
+        QVERIFY(view->entryShown());
+
+        QItemSelectionModel *selection = view->entryTree()->selectionModel();
+        selection->clearSelection();
+        for (const QString &dn : dns)
+            selection->select(model->findDn(dn), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+        QMenu *menu = view->entryTreeMenu();
+        Q_EMIT menu->aboutToShow();
+        QAction *cascade = browser::ui::EntryTreeMenu::item(menu, QStringLiteral("Show in Spreadsheet Layout  "));
+        QVERIFY(cascade && cascade->menu());
+        QVERIFY(cascade->isEnabled());
+        QAction *baseOnly = actionNamed(cascade->menu(), QStringLiteral("This Record only - basescope"));
+        QVERIFY(baseOnly);
+        baseOnly->trigger();
+
+        const QList<ReportTab *> tabs = reportTabs();
+        QCOMPARE(tabs.size(), 3);
+        std::vector<std::unique_ptr<QSignalSpy>> ended;
+        for (ReportTab *tab : tabs)
+            ended.push_back(std::make_unique<QSignalSpy>(tab, &ReportTab::runEnded));
+        for (int i = 0; i < tabs.size(); ++i) {
+            ReportTab *tab = tabs.at(i);
+            QTRY_COMPARE_WITH_TIMEOUT(ended.at(i)->count(), 1, 20000);
+            const auto *rows = tab->reportTable()->rowsModel();
+            QCOMPARE(rows->rowCount(), 1);
+            QCOMPARE(rows->row(0).getDn(), dns.at(i));
+            QCOMPARE(tab->request().scope, 0);
+            // The title names the last selected entry.
+            QCOMPARE(tab->title(), QStringLiteral("  %1 (1)  ").arg(dns.last()));
+            // Report layout: no search base, no column choice, no refresh; export stays.
+            QVERIFY(!tab->baseDNText()->isVisibleTo(tab));
+            QVERIFY(!tab->setSearchBaseButton()->isVisibleTo(tab));
+            QVERIFY(!tab->addRemoveColumnsButton()->isVisibleTo(tab));
+            QVERIFY(!tab->refreshButton()->isVisibleTo(tab));
+            QVERIFY(tab->exportButton()->isVisibleTo(tab));
+            QCOMPARE(tab->exportButton()->toolTip(), QStringLiteral("Export or Schedule"));
+        }
+    }
+};
+
+QTEST_MAIN(tst_ReportTab)
+#include "tst_ReportTab.moc"
