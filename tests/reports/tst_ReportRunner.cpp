@@ -1,7 +1,8 @@
 // test-labels: ldap gui
 // A report run against a real slapd: its rows, progress texts, paging, size limit, Cancel,
-// history item, markers that never reach the server, the whole-directory form, and its window
-// with the failures it shows (reconnect prompt, error dialog).
+// history item, markers that never reach the server, the whole-directory form, the nested
+// membership lists and the merge over domain controllers, and its window with the failures it
+// shows (reconnect prompt, error dialog, controllers left out on the status line).
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 #include "browser/OmbrelBrowser.h"
@@ -12,6 +13,7 @@
 #include "ldap/LDAPConnection.h"
 #include "messagebox/ErrorReport.h"
 #include "messagebox/Interaction.h"
+#include "messagebox/Messages.h"
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -26,7 +28,6 @@
 
 using namespace ombrel;
 using export_::reports::InitializeTreeEntryReportsProgress;
-using export_::reports::ReportVariants;
 using export_::reports::ui::InitializeTreeEntryReportsProgressWindow;
 using ombrel::test::SlapdFixture;
 using Store = singletons::ReadWriteFileSingleton;
@@ -36,9 +37,17 @@ namespace {
 
 const QString bulk = QStringLiteral("ou=Bulk,dc=example,dc=com");
 
-class ErrorRecorder : public messagebox::ErrorReport
+const QString groupsOu = QStringLiteral("ou=Groups,dc=example,dc=com");
+const QString people = QStringLiteral(",ou=People,dc=example,dc=com");
+
+class ErrorRecorder : public messagebox::ErrorReport, public messagebox::Messages
 {
 public:
+    void notifyLater(Severity, const QString &title, const QString &text) override
+    {
+        QMutexLocker lock(&mutex);
+        shown << title + QStringLiteral(": ") + text;
+    }
     void showError(const QString &title, const std::optional<QString> &message, const messagebox::Status &) override
     {
         QMutexLocker lock(&mutex);
@@ -57,6 +66,16 @@ public:
     mutable QMutex mutex;
     QStringList shown;
 };
+
+QStringList valuesOf(const export_::reports::ReportsDO &row, const QString &name)
+{
+    QStringList out;
+    for (const browser::OmbrelAttribute &cell : row.getOmbrelAttributeArray()) {
+        if (cell.attribute == name)
+            out << cell.value.value_or(QString());
+    }
+    return out;
+}
 
 // A run without a window, on the calling thread, with the step lines it showed.
 struct Run
@@ -85,6 +104,23 @@ class tst_ReportRunner : public QObject
         definition->setBaseDn(baseDn);
         definition->setBindDN(SlapdFixture::rootDn());
         return std::make_shared<browser::OmbrelBrowser>(definition, std::move(conn), false, true);
+    }
+
+    // A tab whose definition can open sessions of its own (the merge's controllers).
+    std::shared_ptr<browser::OmbrelBrowser> connectableBrowser() const
+    {
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("slapd"),
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = SlapdFixture::rootDn(),
+            .password = SlapdFixture::rootPassword(),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("10"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        return std::make_shared<browser::OmbrelBrowser>(definition, session, false, true);
     }
 
     static Job::Request request(const QString &base, int scope = 1, const QStringList &attributes = {"uid", "mail"})
@@ -130,6 +166,17 @@ private Q_SLOTS:
         session->connect(slapd.host(), slapd.port());
         session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
         browser = browserWithBase(SlapdFixture::baseDn(), session);
+        // Beside the groups nested three deep (everyone > staff > admins, users), two groups
+        // that contain each other.
+        const QByteArray ou = groupsOu.toUtf8();
+        const auto added = slapd.ldapadd("dn: cn=cycA," + ou + "\nobjectClass: groupOfNames\ncn: cycA\n"
+                                         "member: uid=user05,ou=People,dc=example,dc=com\n\n"
+                                         "dn: cn=cycB," + ou + "\nobjectClass: groupOfNames\ncn: cycB\n"
+                                         "member: cn=cycA," + ou + "\n\n");
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+        const auto closed = slapd.ldapmodify("dn: cn=cycA," + ou + "\nchangetype: modify\nadd: member\n"
+                                             "member: cn=cycB," + ou + "\n\n");
+        QVERIFY2(closed.exitCode == 0, closed.err.constData());
         Store::preferences().variable_5 = true;  // paged results
         Store::preferences().string_variable_4 = QStringLiteral("50");
     }
@@ -141,7 +188,6 @@ private Q_SLOTS:
     void cleanup()
     {
         messagebox::resetInteraction();
-        ReportVariants::setMerge({});
     }
 
     // 120 entries over three pages of 50: every row numbered, keyed and typed; the step line
@@ -226,10 +272,7 @@ private Q_SLOTS:
         QCOMPARE(refused.result.readErrors.size(), 1);
         QCOMPARE(refused.result.readErrors.first().getResultCode(), 12);
 
-        ReportVariants::setMerge([](const export_::reports::ReportVariantRequest &req,
-                                    const export_::reports::ReportVariantContext &context) {
-            return context.search({}, req.base, req.scope, req.filter, req.attributes);
-        });
+        // Without a controller list the merge reads the tab's own session once.
         Job::Request twoMarkers = request(bulk);
         twoMarkers.additionalControls = QStringList{QStringLiteral("1.2.940.113558"), QStringLiteral("1.2.940.113568")};
         const Run merged = run(browser, twoMarkers);
@@ -237,14 +280,138 @@ private Q_SLOTS:
         QCOMPARE(merged.job->additionalControls(), std::optional(QStringList{QStringLiteral("1.2.940.113568")}));
         QVERIFY(merged.result.readErrors.isEmpty());
         QCOMPARE(merged.result.rows.size(), 120);
+        QCOMPARE(merged.result.rows.last().getNumber(), 120);
+        QVERIFY(merged.result.statusLines().isEmpty());
+    }
 
-        // Until the merge is registered, the run says so and records nothing.
-        ReportVariants::setMerge({});
-        const int before = int(Store::getSqlHistoryList().size());
-        const Run notBuilt = run(browser, twoMarkers);
-        QCOMPARE(notBuilt.result.notBuilt, ReportVariants::mergeName);
-        QVERIFY(notBuilt.result.rows.isEmpty());
-        QCOMPARE(int(Store::getSqlHistoryList().size()), before);
+    // The nested members of groups through the runner: the walk goes three levels deep, ends
+    // at a cycle, and the table gets the keys of the expanded values. slapd refuses the marker
+    // as an unknown critical control, so rows at all show that it never reached the server,
+    // neither with the report search nor with the group reads.
+    void nestedMembers()
+    {
+        Job::Request r = request(groupsOu, 1, {"cn", "member"});
+        r.searchFilter = QStringLiteral("(objectClass=groupOfNames)");
+        r.additionalControls = QStringList{QStringLiteral("1.2.940.113568")};
+        const Run nested = run(browser, r);
+        QVERIFY(!nested.result.failed());
+        QVERIFY(nested.result.readErrors.isEmpty());
+        QVERIFY(nested.job->additionalControls()->isEmpty());
+        QHash<QString, QStringList> membersByCn;
+        for (const export_::reports::ReportsDO &row : nested.result.rows)
+            membersByCn.insert(valuesOf(row, QStringLiteral("cn")).value(0), valuesOf(row, QStringLiteral("member")));
+        QCOMPARE(membersByCn.size(), 6);
+
+        const QStringList everyone = membersByCn.value(QStringLiteral("everyone"));
+        const QString throughAdmins = QStringLiteral("  (Inherited From: cn=staff --> cn=admins)");
+        const QString throughUsers = QStringLiteral("  (Inherited From: cn=staff --> cn=users)");
+        const QString throughStaff = QStringLiteral("  (Inherited From: cn=staff)");
+        QCOMPARE(QSet<QString>(everyone.cbegin(), everyone.cend()),
+                 (QSet<QString>{QStringLiteral("cn=staff,") + groupsOu,
+                                QStringLiteral("uid=user12") + people,
+                                QStringLiteral("cn=admins,") + groupsOu + throughStaff,
+                                QStringLiteral("cn=users,") + groupsOu + throughStaff,
+                                QStringLiteral("uid=user01") + people + throughAdmins,
+                                QStringLiteral("uid=user02") + people + throughAdmins,
+                                QStringLiteral("uid=user03") + people + throughUsers,
+                                QStringLiteral("uid=user04") + people + throughUsers,
+                                QStringLiteral("cn=Smith\\2C John") + people + throughUsers}));
+        QCOMPARE(everyone.size(), 9);
+        QCOMPARE(membersByCn.value(QStringLiteral("cycA")),
+                 (QStringList{QStringLiteral("cn=cycB,") + groupsOu, QStringLiteral("uid=user05") + people}));
+        QCOMPARE(membersByCn.value(QStringLiteral("cycB")),
+                 (QStringList{QStringLiteral("cn=cycA,") + groupsOu,
+                              QStringLiteral("uid=user05") + people + QStringLiteral("  (Inherited From: cn=cycA)")}));
+
+        // The columns: the fixed keys, the row keys, one member key per value of the widest row.
+        QVERIFY(nested.result.reportingList.has_value());
+        const QStringList keys = *nested.result.reportingList;
+        QCOMPARE(keys.mid(0, 3), QStringList({"AAAB#", "AAAAentry", "AAACdn"}));
+        QVERIFY(keys.contains(QStringLiteral("cn")));
+        QCOMPARE(keys.count(QStringLiteral("member")), 1);
+        QCOMPARE(int(std::count_if(keys.cbegin(), keys.cend(),
+                                   [](const QString &k) { return k.startsWith(QLatin1String("member")); })),
+                 9);
+        QCOMPARE(nested.result.columnCount, int(keys.size()) - 2);
+        QVERIFY(nested.steps.contains(QStringLiteral("Searching for Nested Members of : cn=everyone,") + groupsOu));
+        QCOMPARE(Store::getSqlHistoryList().first().getResults(), QStringLiteral("6 item(s) displayed"));
+    }
+
+    // The merge over two domain controllers, one of which cannot be reached: the rows are
+    // those of the other, read on a session of its own; the one left out is named on the
+    // status line in red; the tab's session and definition stay. The day filter runs after
+    // the merge: slapd's entries carry no lastLogon, and both filters drop a row without one.
+    void mergeOverControllers_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("newest") << "1.2.940.113558" << 120;
+        QTest::newRow("oldest") << "1.2.940.113559" << 120;
+        QTest::newRow("not in 90 days") << "1.2.840.113609" << 0;
+        QTest::newRow("never logged on") << "1.2.840.113649" << 0;
+    }
+    void mergeOverControllers()
+    {
+        QFETCH(QString, marker);
+        QFETCH(int, rows);
+        const auto tab = connectableBrowser();
+        // Nothing listens on 127.0.0.2: its connect is refused (91).
+        const QString down = QStringLiteral("127.0.0.2");
+        Job::Request r = request(bulk);
+        r.additionalControls = QStringList{marker};
+        r.dcListForAD = QStringList{QStringLiteral("--Domain Controllers--"), down, SlapdFixture::host()};
+        auto job = std::make_shared<Job>(tab, r);
+        QStringList status;
+        std::optional<Job::Result> shown;
+        InitializeTreeEntryReportsProgressWindow::Hooks hooks;
+        hooks.display = [&shown](const Job::Result &result, const Job &) { shown = result; };
+        hooks.status = [&status](const QString &text, bool red) { status << text + (red ? " (red)" : ""); };
+        auto *window = new InitializeTreeEntryReportsProgressWindow(nullptr, job, hooks, 0);
+        QCOMPARE(window->progressBar()->maximum(), 4);
+        QStringList steps;
+        connect(window, &InitializeTreeEntryReportsProgressWindow::ended, this, [&steps, window] { steps = window->stepTexts(); });
+        QSignalSpy ended(window, &InitializeTreeEntryReportsProgressWindow::ended);
+        window->start();
+        QVERIFY(ended.wait(30000));
+        QVERIFY(shown.has_value());
+        QVERIFY2(!shown->failed(), qPrintable(shown->otherError));
+        QCOMPARE(shown->rows.size(), rows);
+        if (rows > 0) {
+            QCOMPARE(shown->rows.first().getNumber(), 1);
+            QCOMPARE(shown->rows.last().getNumber(), rows);
+        }
+        QCOMPARE(status.size(), 1);
+        QVERIFY2(status.first().startsWith(down + QStringLiteral(": ")) && status.first().endsWith(QLatin1String(" (red)")),
+                 qPrintable(status.first()));
+        QVERIFY(steps.contains(QStringLiteral("Connecting to: 127.0.0.2....")));
+        QVERIFY(steps.contains(QStringLiteral("Connecting to: 127.0.0.1....")));
+        QVERIFY(errors->all().isEmpty());
+        QCOMPARE(tab->getConn(), session);
+        QCOMPARE(tab->getConnectionDO()->getHostName(), SlapdFixture::host());
+        QVERIFY(session->isConnected());
+    }
+
+    // No controller answers: no rows, and the user is told which controllers failed.
+    void mergeWithoutAnyController()
+    {
+        Job::Request r = request(bulk);
+        r.additionalControls = QStringList{QStringLiteral("1.2.940.113558")};
+        r.dcListForAD = QStringList{QStringLiteral("--Domain Controllers--"), QStringLiteral("127.0.0.2"),
+                                    QStringLiteral("127.0.0.3")};
+        auto job = std::make_shared<Job>(connectableBrowser(), r);
+        QStringList status;
+        InitializeTreeEntryReportsProgressWindow::Hooks hooks;
+        hooks.status = [&status](const QString &text, bool) { status << text; };
+        auto *window = new InitializeTreeEntryReportsProgressWindow(nullptr, job, hooks, 0);
+        QSignalSpy ended(window, &InitializeTreeEntryReportsProgressWindow::ended);
+        window->start();
+        QVERIFY(ended.wait(30000));
+        QVERIFY(job->result().rows.isEmpty());
+        QCOMPARE(status.size(), 2);
+        QCOMPARE(errors->all().size(), 1);
+        const QString told = errors->all().first();
+        QVERIFY2(told.startsWith(QLatin1String("Error Occured: No domain controller answered:")), qPrintable(told));
+        QVERIFY(told.contains(QLatin1String("127.0.0.2: ")) && told.contains(QLatin1String("127.0.0.3: ")));
     }
 
     // "RootDSE" on a connection with its own base DN shows nothing (and counts 0 items); on

@@ -50,6 +50,14 @@ QString InitializeTreeEntryReportsProgress::Result::sizeLimitMessage() const
            + QStringLiteral(" Items - Size Limit Exceeded");
 }
 
+QStringList InitializeTreeEntryReportsProgress::Result::statusLines() const
+{
+    if (!statusErrors.isEmpty())
+        return statusErrors;
+    const QString limit = sizeLimitMessage();
+    return limit.isEmpty() ? QStringList() : QStringList{limit};
+}
+
 InitializeTreeEntryReportsProgress::InitializeTreeEntryReportsProgress(std::shared_ptr<browser::OmbrelBrowser> browser,
                                                                        Request request)
     : m_browser(std::move(browser)), m_request(std::move(request))
@@ -67,10 +75,10 @@ InitializeTreeEntryReportsProgress::Result InitializeTreeEntryReportsProgress::r
 
 int InitializeTreeEntryReportsProgress::progressMaximum() const
 {
-    if (m_flags.mergesControllers()) {
-        const int controllers = ReportVariants::controllerCount(m_browser);
-        if (controllers >= 2)
-            return controllers + 1;
+    if (m_flags.mergesControllers() && m_request.dcListForAD) {
+        const int entries = int(m_request.dcListForAD->size());
+        if (entries >= 2)
+            return entries + 1;
     }
     return 5;
 }
@@ -95,27 +103,30 @@ void InitializeTreeEntryReportsProgress::step(const QString &text)
 void InitializeTreeEntryReportsProgress::run(progressmonitor::JobMonitor &monitor)
 {
     m_monitor = &monitor;
+    m_cancelFlag = monitor.isCanceled();
+    const progressmonitor::JobMonitor::CancelRegistration onCancel = monitor.onCancel([this] { m_cancelFlag = true; });
     Result result;
     try {
         ReportRows rows;
         if (m_flags.mergesControllers())
-            rows = variantRows(ReportVariants::merge());
+            rows = variantRows(&ReportVariants::merge);
         else if (m_flags.nestedMembership())
-            rows = variantRows(ReportVariants::nested());
+            rows = variantRows(&ReportVariants::nested);
         else
             rows = plainRows();
         result.rows = rows.rows;
         result.columnCount = rows.columnCount;
         result.readErrors = rows.readErrors;
-        result.notBuilt = rows.notBuilt;
+        result.statusErrors = rows.statusErrors;
+        result.emptyReason = rows.emptyReason;
+        result.reportingList = rows.reportingList;
         if (rows.sizeLimitAt) {
             result.sizeLimitExceeded = true;
             result.sizeLimitCount = *rows.sizeLimitAt;
         }
         result.cancelled = cancelled();
         // A run that ended normally, also after Cancel, is recorded with the rows it shows.
-        if (result.notBuilt.isEmpty())
-            sql::recordSqlHistory(m_request.originalSql, int(result.rows.size()), m_browser->connectionName());
+        sql::recordSqlHistory(m_request.originalSql, int(result.rows.size()), m_browser->connectionName());
         if (m_listener.rendering)
             m_listener.rendering();
     } catch (const LDAPException &e) {
@@ -143,7 +154,7 @@ ReportRows InitializeTreeEntryReportsProgress::plainRows()
                                m_request.attributes);
 }
 
-ReportRows InitializeTreeEntryReportsProgress::variantRows(const ReportVariant &variant)
+ReportRows InitializeTreeEntryReportsProgress::variantRows(Variant variant)
 {
     ReportVariantRequest request;
     request.flags = m_flags;
@@ -151,13 +162,16 @@ ReportRows InitializeTreeEntryReportsProgress::variantRows(const ReportVariant &
     request.scope = m_request.scope;
     request.filter = m_request.searchFilter;
     request.attributes = m_request.attributes;
+    request.controllers = m_request.dcListForAD;
     ReportVariantContext context;
     context.browser = m_browser;
     context.search = [this](const std::shared_ptr<ldap::LDAPConnection> &session, const QString &base, int scope,
                             const QString &filter, const QStringList &attributes) {
+        if (base.isEmpty())
+            return ChildListForNullParent(scope, filter, attributes, false, session);
         return ChildListForReports(session, base, scope, filter, attributes);
     };
-    context.isCancelled = [this] { return cancelled(); };
+    context.cancel = &m_cancelFlag;
     context.setBar = [this](int position) { bar(position); };
     context.setBarMaximum = [this](int maximum) {
         if (m_listener.barMaximum)
@@ -263,7 +277,8 @@ ReportRows InitializeTreeEntryReportsProgress::ChildListForReports(const std::sh
 }
 
 ReportRows InitializeTreeEntryReportsProgress::ChildListForNullParent(int scope, const QString &filter,
-                                                                     const QStringList &attributes, bool typesOnly)
+                                                                     const QStringList &attributes, bool typesOnly,
+                                                                     const std::shared_ptr<ldap::LDAPConnection> &session)
 {
     ReportRows out;
     // A report over the whole directory shows nothing on a connection that has its own base.
@@ -274,7 +289,7 @@ ReportRows InitializeTreeEntryReportsProgress::ChildListForNullParent(int scope,
     for (const util::misc::LdapItem &context : ChildListForRootDSE()) {
         if (cancelled())
             break;
-        const ReportRows part = ChildListForReports({}, context.dn, scope, filter, attributes, typesOnly);
+        const ReportRows part = ChildListForReports(session, context.dn, scope, filter, attributes, typesOnly);
         append(out, part);
         limited = limited || part.sizeLimitAt.has_value();
     }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ public:
         bool refreshAll = false;
         // The statement's control OIDs (absent: none).
         std::optional<QStringList> additionalControls;
+        // The report tab's domain controller list ("--Domain Controllers--" first, then the
+        // host names; absent: not read). A merge reads each controller of it.
+        std::optional<QStringList> dcListForAD;
     };
 
     // What the window shows; called on the worker.
@@ -81,12 +85,21 @@ public:
         QString otherError;
         // Errors that skipped entries or ended a search early; the rows read stand.
         QList<ldap::LDAPException> readErrors;
-        // A variant that is not in this build: its name (no rows).
-        QString notBuilt;
+        // Texts of a merge for the main window's status line, in red, in the order they
+        // arose: a domain controller left out (named, with its failure), a size limit.
+        QStringList statusErrors;
+        // Why the report has no rows (no domain controller answered); shown to the user.
+        std::optional<QString> emptyReason;
+        // The table's column keys when the run chose them (the nested membership lists;
+        // absent: the table takes its keys from the rows).
+        std::optional<QStringList> reportingList;
 
         bool failed() const { return failure.has_value() || !otherError.isEmpty(); }
         // "Displaying first <n> Items - Size Limit Exceeded", or "" without a size limit.
         QString sizeLimitMessage() const;
+        // What the status line shows in red, in order (the last one stays): the merge's
+        // texts when it gave any, else the size-limit notice; empty for neither.
+        QStringList statusLines() const;
     };
 
     static inline const QString title = QStringLiteral("Reading Entries..");
@@ -109,7 +122,8 @@ public:
     std::shared_ptr<browser::OmbrelBrowser> browser() const { return m_browser; }
     // The outcome (complete once run() has returned).
     Result result() const;
-    // The progress bar's maximum: 5, or for a merge over n >= 2 domain controllers n + 1.
+    // The progress bar's maximum: 5, or for a merge with a controller list of n >= 2 entries
+    // (caption included) n + 1.
     int progressMaximum() const;
 
     // The report search under one base on the session (empty: the tab's own). An LDAP error
@@ -117,9 +131,11 @@ public:
     ReportRows ChildListForReports(const std::shared_ptr<ldap::LDAPConnection> &session, const QString &base,
                                    int scope, const QString &filter, const QStringList &attributes,
                                    bool typesOnly = false);
-    // The report search over every naming context; no rows on a connection with a base DN.
+    // The report search over every naming context on the session (empty: the tab's own); no
+    // rows on a connection with a base DN.
     ReportRows ChildListForNullParent(int scope, const QString &filter, const QStringList &attributes,
-                                      bool typesOnly = false);
+                                      bool typesOnly = false,
+                                      const std::shared_ptr<ldap::LDAPConnection> &session = {});
     // The naming contexts of the tab's server (kept on the tab once read).
     QList<util::misc::LdapItem> ChildListForRootDSE();
 
@@ -141,7 +157,8 @@ public:
 
 private:
     ReportRows plainRows();
-    ReportRows variantRows(const ReportVariant &variant);
+    using Variant = ReportRows (*)(const ReportVariantRequest &, const ReportVariantContext &);
+    ReportRows variantRows(Variant variant);
     bool cancelled() const;
     void bar(int position);
     void step(const QString &text);
@@ -152,6 +169,8 @@ private:
     std::optional<QStringList> m_additionalControls;
     Listener m_listener;
     progressmonitor::JobMonitor *m_monitor = nullptr;
+    // The monitor's cancel as a flag the variants' walks read between steps.
+    std::atomic<bool> m_cancelFlag{false};
     int m_rowNumber = 1;
     int m_selection = 1;
     mutable QMutex m_mutex;

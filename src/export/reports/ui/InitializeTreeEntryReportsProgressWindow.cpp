@@ -3,7 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "messagebox/Messages.h"
 #include "util/UiThread.h"
 
 #include <QFrame>
@@ -148,12 +148,15 @@ void InitializeTreeEntryReportsProgressWindow::done()
         m_hooks.setTabTitle(Job::tabTitle(m_hooks.tabTitle(), int(result.rows.size())));
     m_ended = true;
     hide();
-    if (result.sizeLimitExceeded && m_hooks.status)
-        m_hooks.status(result.sizeLimitMessage(), true);
-    if (!result.notBuilt.isEmpty())
-        shell::ui::showNotInThisBuildYet(parentWidget(), result.notBuilt);
+    if (m_hooks.status) {
+        for (const QString &line : result.statusLines())
+            m_hooks.status(line, true);
+    }
+    if (result.rows.isEmpty() && result.emptyReason)
+        messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Error, errorTitle,
+                                                     *result.emptyReason);
     else if (!result.readErrors.isEmpty())
-        m_job->browser()->displayError(result.readErrors.first(), QStringLiteral("Error Occured"));
+        m_job->browser()->displayError(result.readErrors.first(), errorTitle);
     Q_EMIT ended();
     deleteLater();
 }

@@ -22,7 +22,8 @@ namespace ombrel::export_::reports::ui {
 // The window of one report run: "Reading Entries..", shown only when the run takes longer
 // than the delay, with the entry being read and a Cancel button that keeps the rows read so
 // far. When the run ends the window goes, then hands the rows to the report tab (display),
-// retitles a new report tab, tells a size limit in red and reports a failure: the reconnect
+// retitles a new report tab, puts a size limit and the domain controllers a merge left out on
+// the status line in red, tells why a merge has no rows, and reports a failure: the reconnect
 // prompt for a lost connection, the error dialog "Error Occured" for anything else.
 class InitializeTreeEntryReportsProgressWindow : public QDialog
 {
@@ -33,15 +34,17 @@ public:
     // What the report tab does with the outcome (each optional; called on the UI thread).
     struct Hooks
     {
-        // Builds the report table from the rows (columns, input, sorters).
+        // Builds the report table from the rows (columns, input, sorters); the result's
+        // columnCount and, for the nested lists, its reportingList give the columns.
         std::function<void(const Job::Result &, const Job &)> display;
         // The result tab's title, read and replaced after a first run.
         std::function<QString()> tabTitle;
         std::function<void(const QString &)> setTabTitle;
-        // The main window's status line (the size-limit notice is red).
+        // The main window's status line; called once per text, in order (the last stays).
         std::function<void(const QString &text, bool red)> status;
     };
 
+    static inline const QString errorTitle = QStringLiteral("Error Occured");
     static inline const QString plainMessage = QStringLiteral("Operation in progress, please wait.....\r\n\r\n");
     static inline const QString nestedMessage = QStringLiteral(
         "Operation in progress, please wait.....\r\n\r\nFor Large Number of groups, Excel or PDF may provide a better "
