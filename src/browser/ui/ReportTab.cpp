@@ -206,6 +206,8 @@ void ReportTab::run(bool refreshAll)
     request.refreshAll = refreshAll;
     if (!m_request.controlOids.isEmpty())
         request.additionalControls = m_request.controlOids;
+    // The merge over all domain controllers reads the controllers this tab found.
+    request.dcListForAD = m_view->dcListForAD();
     auto job = std::make_shared<InitializeTreeEntryReportsProgress>(browser, std::move(request));
 
     QPointer<ReportTab> self(this);
