@@ -184,6 +184,11 @@ QLabel *ReportTab::numberOfRecordsText() const
     return m_table->countsLabel();
 }
 
+OmbrelBrowserView *ReportTab::view() const
+{
+    return m_view;
+}
+
 QLineEdit *ReportTab::filterBox() const
 {
     return m_table->filterBox();

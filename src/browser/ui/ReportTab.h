@@ -54,7 +54,7 @@ public:
 
     ~ReportTab() override;
 
-    OmbrelBrowserView *view() const { return m_view; }
+    OmbrelBrowserView *view() const;
     const SelectRequest &request() const { return m_request; }
     // The report definition the tab reruns with (a copy).
     const util::dos::SQLQueryDO &sqlQueryDO() const { return m_report; }
