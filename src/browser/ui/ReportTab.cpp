@@ -261,7 +261,8 @@ void ReportTab::showRows(const ReportTable *old, ReportTable *replacement)
 {
     // The DN filter typed into the old table stays in force over the new rows.
     const QString typed = old ? old->filterBox()->text() : QString();
-    m_layout->replaceWidget(m_table, replacement);
+    // The layout hands back the item that held the old table: it is the caller's.
+    delete m_layout->replaceWidget(m_table, replacement);
     m_table = replacement;
     delete old;
     if (!typed.isEmpty() && typed != OmbrelBrowserView::filterHint)
