@@ -1,9 +1,7 @@
 #include "TableHeader.h"
 
 #include "PdfCanvas.h"
-#include "browser/OmbrelBrowser.h"
 #include "preferences/PdfExportPreferences.h"
-#include "shell/OmbrelMainApp.h"
 #include "util/Clock.h"
 #include "util/JavaDateFormat.h"
 
@@ -37,13 +35,9 @@ QList<double> tableHeaderWidths(const QList<double> &relative, double total)
 
 } // namespace
 
-TableHeader::TableHeader(const QString &mainWindowTitle)
+TableHeader::TableHeader(const QString &connectionName, const QString &mainWindowTitle)
     : TableHeader(Options{
-          .connectionName =
-              [] {
-                  const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-                  return browser ? browser->connectionName() : QString();
-              },
+          .connectionName = [connectionName] { return connectionName; },
           .footerTitle = mainWindowTitle,
           .logo = QImage(logoResource),
       })

@@ -39,9 +39,10 @@ public:
         QImage logo;
     };
 
-    // The painter of interactive exports: the connection name is that of the browser tab in
-    // front when a page ends; the footer shows the main window's title.
-    explicit TableHeader(const QString &mainWindowTitle);
+    // The painter of interactive exports: the connection name is that of the tab the export
+    // was started on (never the tab in front when a page ends); the footer shows the main
+    // window's title.
+    TableHeader(const QString &connectionName, const QString &mainWindowTitle);
     explicit TableHeader(Options options);
     virtual ~TableHeader() = default;
 
