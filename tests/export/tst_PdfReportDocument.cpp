@@ -1,0 +1,382 @@
+// test-labels: unit
+// The PDF report document and its page painter, read back by an independent reader
+// (pdfinfo, pdftotext -layout): document information, header and footer texts, page count,
+// the header row on the first page only, text outside WinAnsi, cell texts, short rows, the
+// header and footer switches, the heading cut, and a folder that cannot take the file.
+#include "FullDisk.h"
+#include "export/PdfReportDocument.h"
+#include "export/TableHeader.h"
+#include "export/TableHeader1.h"
+#include "preferences/PdfExportPreferences.h"
+#include "util/AtomicFileWriter.h"
+#include "util/Clock.h"
+#include "util/JavaDateFormat.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace ombrel;
+using export_::PdfReportDocument;
+using export_::TableHeader;
+using preferences::PdfExportPreferences;
+
+namespace {
+
+const QString programTitle = QStringLiteral("Velmiron Ombrel Admin & Reports");
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of the file, or of one page of it.
+QString textOf(const QString &path, int page = 0)
+{
+    QStringList arguments{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+}
+
+QMap<QString, QString> infoOf(const QString &path)
+{
+    QMap<QString, QString> info;
+    const QString text = run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            info.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    return info;
+}
+
+std::shared_ptr<TableHeader> painter(const QString &heading = QString(), const QImage &logo = QImage())
+{
+    auto header = std::make_shared<TableHeader>(TableHeader::Options{
+        .connectionName = [] { return QStringLiteral("Corp Directory"); },
+        .footerTitle = programTitle,
+        .logo = logo,
+    });
+    header->setMiddleHeading(TableHeader::headingOf(heading));
+    return header;
+}
+
+} // namespace
+
+class tst_PdfReportDocument : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString saved(const PdfReportDocument &document, const QString &name = QStringLiteral("report.pdf"))
+    {
+        const QString path = dir.filePath(name);
+        document.save(path);
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY(dir.isValid());
+        util::JavaDateFormat::setDefaultTimeZone(QTimeZone::utc());
+        util::Clock::setForTesting([] { return QDateTime(QDate(2026, 12, 15), QTime(6, 30), QTimeZone::utc()); });
+    }
+    void cleanupTestCase()
+    {
+        util::Clock::setForTesting({});
+        util::JavaDateFormat::setDefaultTimeZone(QTimeZone());
+    }
+
+    void columnWidths_data()
+    {
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<bool>("unattended");
+        QTest::addColumn<QList<int>>("widths");
+        const auto cols = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(',')); };
+        QTest::newRow("two") << cols("#,dn") << false << QList<int>{3, 40};
+        QTest::newRow("three") << cols("#,samaccountname,proxyaddresses") << false << QList<int>{3, 10, 20};
+        QTest::newRow("five") << cols("#,dn,cn,member,mail") << false << QList<int>{2, 25, 20, 40, 20};
+        QTest::newRow("memberof lower-cased") << cols("#,dn,memberof,homemdb") << false << QList<int>{2, 25, 40, 20};
+        QTest::newRow("five, saved task") << cols("#,dn,cn,member,mail") << true << QList<int>{2, 20, 20, 40, 20};
+        QTest::newRow("six") << cols("#,dn,proxyaddresses,cn,primarygroupid,uniquemember") << false
+                             << QList<int>{3, 20, 30, 10, 10, 40};
+        QTest::newRow("six, saved task") << cols("#,dn,proxyaddresses,cn,sn,mail") << true
+                                         << QList<int>{3, 20, 30, 10, 10, 10};
+    }
+    void columnWidths()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(bool, unattended);
+        QFETCH(QList<int>, widths);
+        QCOMPARE(PdfReportDocument::columnWidths(columns, unattended ? PdfReportDocument::Widths::Unattended
+                                                                     : PdfReportDocument::Widths::Interactive),
+                 widths);
+    }
+
+    // Default setup: 11 x 17 landscape, the header with connection, heading and date, the
+    // footer with title, "Confidential" and "Page 1 of 1"; the information of the statement.
+    void defaultPageAndInformation()
+    {
+        PdfExportPreferences setup;
+        QImage logo(24, 12, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        PdfReportDocument document(setup, painter(QStringLiteral("select cn, mail\nfrom people"), logo));
+        document.setInformation(PdfReportDocument::informationOf(QStringLiteral("select cn, mail\nfrom people"),
+                                                                 programTitle));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn"), QStringLiteral("cn"), QStringLiteral("mail")});
+        QCOMPARE(document.addEntry({{QStringLiteral("dn"), QStringLiteral("cn=Ann,o=corp")},
+                                    {QStringLiteral("cn"), QStringLiteral("Ann")},
+                                    {QStringLiteral("mail"), QStringLiteral("ann@corp.example")}}),
+                 1);
+        const QString path = saved(document);
+
+        const auto info = infoOf(path);
+        QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("select cn, mail from people"));
+        QCOMPARE(info.value(QStringLiteral("Subject")), QStringLiteral("select cn, mail from people"));
+        QCOMPARE(info.value(QStringLiteral("Author")), programTitle);
+        QCOMPARE(info.value(QStringLiteral("Creator")), programTitle);
+        QCOMPARE(info.value(QStringLiteral("Keywords")), QString());
+        QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("1"));
+        QVERIFY2(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("1224 x 792")),
+                 qPrintable(info.value(QStringLiteral("Page size"))));
+
+        const QString text = textOf(path);
+        for (const char *expected : {"Corp Directory", "select cn, mail from people", "Tue, 15 Dec 2026 06:30:00 UTC",
+                                     "Velmiron Ombrel Admin & Reports", "Confidential", "Page 1 of 1",
+                                     "cn=Ann,o=corp", "ann@corp.example"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(expected + QStringLiteral("\n") + text));
+        // The row number sits in the "#" column, below its header.
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("#\\s+dn\\s+cn\\s+mail"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+cn=Ann,o=corp\\s+Ann\\s+ann@corp"))));
+    }
+
+    // A wizard export has no statement: empty title and subject. The unattended painter
+    // shows the task's connection and its own title.
+    void wizardExportUnattendedPainter()
+    {
+        auto header = std::make_shared<export_::TableHeader1>(QStringLiteral("Saved Task Conn"));
+        PdfReportDocument document(PdfExportPreferences(), header);
+        document.setInformation(PdfReportDocument::informationOf(QString(), programTitle));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn")});
+        document.addEntry({{QStringLiteral("dn"), QStringLiteral("o=corp")}});
+        const QString path = saved(document);
+        const auto info = infoOf(path);
+        QCOMPARE(info.value(QStringLiteral("Title")), QString());
+        QCOMPARE(info.value(QStringLiteral("Subject")), QString());
+        const QString text = textOf(path);
+        QVERIFY2(text.contains(QStringLiteral("Saved Task Conn")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Velmiron Ombrel Admin And Reports")), qPrintable(text));
+    }
+
+    // Enough rows for two pages: "Page n of 2" on each, the header row on the first only.
+    void headerRowOnlyOnFirstPage()
+    {
+        PdfExportPreferences setup;
+        setup.pageSize = QStringLiteral("A4");
+        setup.print_landscape = false;
+        PdfReportDocument document(setup, painter(QStringLiteral("people")));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn"), QStringLiteral("telephonenumber")});
+        for (int i = 0; i < 80; ++i)
+            document.addEntry({{QStringLiteral("dn"), QStringLiteral("cn=user%1,o=corp").arg(i)},
+                               {QStringLiteral("telephonenumber"), QStringLiteral("+1 555 %1").arg(i, 4, 10, QLatin1Char('0'))}});
+        const QString path = saved(document);
+        QCOMPARE(infoOf(path).value(QStringLiteral("Pages")), QStringLiteral("2"));
+        const QString first = textOf(path, 1);
+        const QString second = textOf(path, 2);
+        QVERIFY2(first.contains(QStringLiteral("Page 1 of 2")), qPrintable(first));
+        QVERIFY2(second.contains(QStringLiteral("Page 2 of 2")), qPrintable(second));
+        QVERIFY(first.contains(QStringLiteral("telephonenumber")));
+        QVERIFY2(!second.contains(QStringLiteral("telephonenumber")), qPrintable(second));
+        // No row is lost or printed twice across the break.
+        const QString all = first + second;
+        for (int i = 0; i < 80; ++i)
+            QCOMPARE(all.count(QStringLiteral("cn=user%1,").arg(i)), 1);
+    }
+
+    // Cell texts: text outside WinAnsi comes back unchanged (also in the heading and the
+    // information), WinAnsi text beyond ASCII too, one value per line, the binary marker.
+    void cellTexts()
+    {
+        const QString heading = QStringLiteral("select * where l = 'Łódź'");
+        PdfReportDocument document(PdfExportPreferences(), painter(heading));
+        document.setInformation(PdfReportDocument::informationOf(heading, programTitle));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("cn"), QStringLiteral("description"),
+                             QStringLiteral("jpegphoto")});
+        document.addEntry({{QStringLiteral("cn"), QStringLiteral("Łódź")},
+                           {QStringLiteral("description"),
+                            PdfReportDocument::cellText({QStringLiteral("Ωμέγα"), QStringLiteral("Жуков"),
+                                                         QStringLiteral("Café € ‰")})},
+                           {QStringLiteral("jpegphoto"), PdfReportDocument::binaryDataText}});
+        const QString path = saved(document);
+        QCOMPARE(infoOf(path).value(QStringLiteral("Title")), heading);
+        const QString text = textOf(path);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString &expected : {QStringLiteral("Łódź"), QStringLiteral("Ωμέγα"), QStringLiteral("Жуков"),
+                                        QStringLiteral("Café € ‰"), QStringLiteral("\"{Binary Data}\""), heading}) {
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
+        }
+        // Each value on a line of its own.
+        const auto lineOf = [&](const QString &needle) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines.at(i).contains(needle))
+                    return i;
+            return -1;
+        };
+        QCOMPARE(lineOf(QStringLiteral("Жуков")), lineOf(QStringLiteral("Ωμέγα")) + 1);
+        QCOMPARE(lineOf(QStringLiteral("Café")), lineOf(QStringLiteral("Ωμέγα")) + 2);
+    }
+
+    // A row whose cells stopped part-way leaves the rows after it in their columns; an entry
+    // lacking an attribute gets an empty cell.
+    void shortRowsKeepColumns()
+    {
+        PdfReportDocument document(PdfExportPreferences(), painter());
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn"), QStringLiteral("cn"), QStringLiteral("mail")});
+        document.addRow({QStringLiteral("1"), QStringLiteral("cn=Short,o=corp")});
+        document.addEntry({{QStringLiteral("dn"), QStringLiteral("cn=Bob,o=corp")}, {QStringLiteral("mail"), QStringLiteral("bob@corp")}});
+        document.addEntry({{QStringLiteral("dn"), QStringLiteral("cn=Eve,o=corp")}, {QStringLiteral("cn"), QStringLiteral("Eve")},
+                           {QStringLiteral("mail"), QStringLiteral("eve@corp")}});
+        const QString text = textOf(saved(document));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const auto columnOf = [&](const QString &needle) {
+            for (const QString &line : lines)
+                if (line.contains(needle))
+                    return int(line.indexOf(needle));
+            return -1;
+        };
+        const int mail = columnOf(QStringLiteral("mail"));
+        QVERIFY2(mail > 0, qPrintable(text));
+        QVERIFY2(qAbs(columnOf(QStringLiteral("bob@corp")) - mail) <= 1, qPrintable(text));
+        QVERIFY2(qAbs(columnOf(QStringLiteral("eve@corp")) - mail) <= 1, qPrintable(text));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3\\s+cn=Eve"))));
+        QVERIFY2(qAbs(columnOf(QStringLiteral("Eve ")) - columnOf(QStringLiteral("cn "))) <= 1, qPrintable(text));
+    }
+
+    // The switches and the fixed texts of the page setup.
+    void headerAndFooterSetup_data()
+    {
+        QTest::addColumn<bool>("showHeader");
+        QTest::addColumn<bool>("showFooter");
+        QTest::addColumn<QString>("headerRight");
+        QTest::addColumn<QString>("footerRight");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        const QString date = QStringLiteral("Tue, 15 Dec 2026");
+        QTest::newRow("header off") << false << true << QStringLiteral("[Date]") << QStringLiteral("[PageNum]")
+                                    << QStringList{QStringLiteral("Confidential"), QStringLiteral("Page 1 of 1")}
+                                    << QStringList{QStringLiteral("Corp Directory"), date};
+        QTest::newRow("footer off") << true << false << QStringLiteral("[Date]") << QStringLiteral("[PageNum]")
+                                    << QStringList{QStringLiteral("Corp Directory"), date}
+                                    << QStringList{QStringLiteral("Confidential"), QStringLiteral("Page 1")};
+        QTest::newRow("tokens in other case print as written")
+            << true << true << QStringLiteral("[date]") << QStringLiteral("Printed copy")
+            << QStringList{QStringLiteral("[date]"), QStringLiteral("Printed copy")}
+            << QStringList{date, QStringLiteral("Page 1")};
+    }
+    void headerAndFooterSetup()
+    {
+        QFETCH(bool, showHeader);
+        QFETCH(bool, showFooter);
+        QFETCH(QString, headerRight);
+        QFETCH(QString, footerRight);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        PdfExportPreferences setup;
+        setup.showHeader = showHeader;
+        setup.showFooter = showFooter;
+        setup.print_header_right = headerRight;
+        setup.print_footer_right = footerRight;
+        PdfReportDocument document(setup, painter(QStringLiteral("heading")));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn")});
+        document.addEntry({{QStringLiteral("dn"), QStringLiteral("o=corp")}});
+        const QString text = textOf(saved(document));
+        for (const QString &s : present)
+            QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral("\n") + text));
+        for (const QString &s : absent)
+            QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral("\n") + text));
+    }
+
+    // A heading of 51 characters or more shows its first 50 and "..." on the page, but the
+    // title keeps the whole statement.
+    void longHeadingCut()
+    {
+        const QString statement = QStringLiteral("select cn, sn, mail, telephoneNumber\nfrom ou=people where cn = 'Z*'");
+        QCOMPARE(TableHeader::headingOf(QString(50, QLatin1Char('a'))), QString(50, QLatin1Char('a')));
+        PdfReportDocument document(PdfExportPreferences(), painter(statement));
+        document.setInformation(PdfReportDocument::informationOf(statement, programTitle));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn")});
+        const QString path = saved(document);
+        const QString flat = PdfReportDocument::titleOf(statement);
+        QCOMPARE(infoOf(path).value(QStringLiteral("Title")), flat);
+        const QString text = textOf(path);
+        QVERIFY2(text.contains(flat.left(50) + QStringLiteral("...")), qPrintable(text));
+        QVERIFY(!text.contains(flat.left(51)));
+    }
+
+    // A search that failed part-way: the header, the rows received and the error line.
+    void errorLineAfterRows()
+    {
+        PdfReportDocument document(PdfExportPreferences(), painter(QStringLiteral("people")));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn")});
+        document.addEntry({{QStringLiteral("dn"), QStringLiteral("cn=First,o=corp")}});
+        document.addErrorLine(QStringLiteral("Size Limit Exceeded"));
+        const QString text = textOf(saved(document));
+        QVERIFY(text.contains(QStringLiteral("Corp Directory")));
+        QVERIFY(text.indexOf(QStringLiteral("cn=First,o=corp")) > text.indexOf(QStringLiteral("dn")));
+        QVERIFY2(text.indexOf(QStringLiteral("Size Limit Exceeded")) > text.indexOf(QStringLiteral("cn=First")),
+                 qPrintable(text));
+    }
+
+    // A folder that cannot take the new file: the save fails naming the file, and the old
+    // file stays as it was.
+    void unwritableFolderKeepsOldFile()
+    {
+        const QString folder = dir.filePath(QStringLiteral("locked"));
+        test::FullDisk mount;
+        if (::geteuid() == 0) {
+            QString why;
+            if (!mount.mount(folder, &why))
+                QSKIP(qPrintable(why));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const QString path = folder + QStringLiteral("/report.pdf");
+        QVERIFY(util::AtomicFileWriter::write(path, "old report", nullptr));
+        if (::geteuid() == 0)
+            QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), folder}), 0);
+        else
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const auto restore = qScopeGuard([&] {
+            if (::geteuid() != 0)
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+
+        PdfReportDocument document(PdfExportPreferences(), painter());
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn")});
+        document.addEntry({{QStringLiteral("dn"), QStringLiteral("o=corp")}});
+        try {
+            document.save(path);
+            QFAIL("the save succeeded");
+        } catch (const util::AtomicFileWriter::Failure &failure) {
+            QCOMPARE(failure.path(), path);
+            QVERIFY(!failure.cause().isEmpty());
+        }
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old report"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PdfReportDocument)
+#include "tst_PdfReportDocument.moc"
