@@ -26,10 +26,7 @@ void BiffRecordWriter::begin(quint16 type)
     u16(0);
 }
 
-void BiffRecordWriter::u8(quint8 value)
-{
-    m_bytes.append(char(value));
-}
+void BiffRecordWriter::u8(quint8 value) { m_bytes.append(char(value)); }
 
 void BiffRecordWriter::u16(quint16 value)
 {
@@ -45,10 +42,7 @@ void BiffRecordWriter::u32(quint32 value)
     m_bytes.append(le, 4);
 }
 
-void BiffRecordWriter::raw(QByteArrayView bytes)
-{
-    m_bytes.append(bytes.data(), bytes.size());
-}
+void BiffRecordWriter::raw(QByteArrayView bytes) { m_bytes.append(bytes.data(), bytes.size()); }
 
 void BiffRecordWriter::shortString(const QString &text)
 {
@@ -86,8 +80,8 @@ void BiffRecordWriter::continueRecord()
     begin(biffContinue);
 }
 
-QList<BiffRecordWriter::StringAnchor> BiffRecordWriter::sharedStrings(const QStringList &strings,
-                                                                       quint32 references, int anchorEvery)
+QList<BiffRecordWriter::StringAnchor> BiffRecordWriter::sharedStrings(const QStringList &strings, quint32 references,
+                                                                      int anchorEvery)
 {
     QList<StringAnchor> anchors;
     begin(biffSst);

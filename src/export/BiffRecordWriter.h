@@ -25,8 +25,8 @@ public:
     // Where one shared string starts, for the lookup table that follows the string table.
     struct StringAnchor
     {
-        quint32 streamPosition = 0;  // the string's first byte
-        quint16 offsetInRecord = 0;  // from the start of its record's header
+        quint32 streamPosition = 0; // the string's first byte
+        quint16 offsetInRecord = 0; // from the start of its record's header
     };
 
     void begin(quint16 type);

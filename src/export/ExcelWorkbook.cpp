@@ -61,26 +61,26 @@ const QString xlsSheetName = QStringLiteral("Export");
 void xlsBeginOfStream(BiffRecordWriter &w, quint16 kind)
 {
     w.begin(xlsBof);
-    w.u16(0x0600);  // BIFF8
+    w.u16(0x0600); // BIFF8
     w.u16(kind);
-    w.u16(0x0DBB);  // build
-    w.u16(0x07CC);  // year
-    w.u32(0);       // file history
-    w.u32(0x0006);  // lowest version that can read the file
+    w.u16(0x0DBB); // build
+    w.u16(0x07CC); // year
+    w.u32(0); // file history
+    w.u32(0x0006); // lowest version that can read the file
     w.end();
 }
 
 void xlsFontRecord(BiffRecordWriter &w, bool bold)
 {
     w.begin(xlsFont);
-    w.u16(200);              // 10 points, in twips
+    w.u16(200); // 10 points, in twips
     w.u16(bold ? 0x0001 : 0);
-    w.u16(0x7FFF);           // automatic colour
+    w.u16(0x7FFF); // automatic colour
     w.u16(bold ? 700 : 400);
-    w.u16(0);                // no super- or subscript
-    w.u8(0);                 // no underline
-    w.u8(0);                 // family
-    w.u8(0);                 // character set
+    w.u16(0); // no super- or subscript
+    w.u8(0); // no underline
+    w.u8(0); // family
+    w.u8(0); // character set
     w.u8(0);
     w.shortString(QStringLiteral("Arial"));
     w.end();
@@ -89,24 +89,24 @@ void xlsFontRecord(BiffRecordWriter &w, bool bold)
 struct XlsFormat
 {
     quint16 font = 0;
-    quint16 flags = 0;   // locked, style or cell, parent
-    quint8 alignment = 0x20;  // bottom; bit 3 wraps the text
-    quint8 used = 0;     // the attributes this format sets itself
+    quint16 flags = 0; // locked, style or cell, parent
+    quint8 alignment = 0x20; // bottom; bit 3 wraps the text
+    quint8 used = 0; // the attributes this format sets itself
 };
 
 void xlsFormatRecord(BiffRecordWriter &w, const XlsFormat &f)
 {
     w.begin(xlsXf);
     w.u16(f.font);
-    w.u16(0);  // number format "General"
+    w.u16(0); // number format "General"
     w.u16(f.flags);
     w.u8(f.alignment);
-    w.u8(0);   // no rotation
-    w.u8(0);   // no indent
+    w.u8(0); // no rotation
+    w.u8(0); // no indent
     w.u8(f.used);
-    w.u32(0);  // no borders
+    w.u32(0); // no borders
     w.u32(0);
-    w.u16(0x20C0);  // pattern colours: automatic
+    w.u16(0x20C0); // pattern colours: automatic
     w.end();
 }
 
@@ -129,17 +129,15 @@ int xlsLineWidth(const QString &text)
         if (c.isHighSurrogate() && i + 1 < text.size())
             u = QChar::surrogateToUcs4(c, text.at(i + 1));
         const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
-                          || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
-                          || (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x20000 && u <= 0x3FFFD);
+                          || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F)
+                          || (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6)
+                          || (u >= 0x20000 && u <= 0x3FFFD);
         current += wide ? 2 : 1;
     }
     return std::max(widest, current);
 }
 
-QString xlsCount(qint64 n)
-{
-    return QLocale(QLocale::English).toString(n);
-}
+QString xlsCount(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 // Puts the workbook stream into a compound document, built in memory.
 QByteArray xlsCompoundDocument(const QByteArray &stream)
@@ -150,7 +148,8 @@ QByteArray xlsCompoundDocument(const QByteArray &stream)
     GsfOutput *sink = gsf_output_memory_new();
     GsfOutfile *ole = gsf_outfile_msole_new(sink);
     GsfOutput *child = gsf_outfile_new_child(ole, "Workbook", FALSE);
-    bool ok = child && gsf_output_write(child, gsize(stream.size()), reinterpret_cast<const guint8 *>(stream.constData()));
+    bool ok =
+        child && gsf_output_write(child, gsize(stream.size()), reinterpret_cast<const guint8 *>(stream.constData()));
     if (child) {
         ok = gsf_output_close(child) && ok;
         g_object_unref(child);
@@ -172,10 +171,17 @@ QByteArray xlsCompoundDocument(const QByteArray &stream)
 
 } // namespace
 
-ExcelWorkbook::ExcelWorkbook(const QString &fileName)
-    : m_fileName(fileName)
+QString ExcelWorkbook::separatorText(Separator separator)
 {
+    return separator == Separator::NewLine ? QStringLiteral("\n") : QStringLiteral("|");
 }
+
+QString ExcelWorkbook::joinValues(const QStringList &values, Separator separator)
+{
+    return values.join(separatorText(separator));
+}
+
+ExcelWorkbook::ExcelWorkbook(const QString &fileName) : m_fileName(fileName) { }
 
 ExcelWorkbook::~ExcelWorkbook() = default;
 
@@ -216,10 +222,10 @@ void ExcelWorkbook::setCells(int row, const QStringList &texts, Cell style)
     for (qsizetype column = 0; column < count; ++column) {
         const QString &text = texts.at(column);
         if (text.size() > MaxCellLength)
-            throw LimitExceeded(QStringLiteral("A worksheet cell holds at most %1 characters; the text for row %2, "
-                                               "column %3 has %4.")
-                                    .arg(xlsCount(MaxCellLength), xlsCount(row), xlsCount(column + 1),
-                                         xlsCount(text.size())));
+            throw LimitExceeded(
+                QStringLiteral("A worksheet cell holds at most %1 characters; the text for row %2, "
+                               "column %3 has %4.")
+                    .arg(xlsCount(MaxCellLength), xlsCount(row), xlsCount(column + 1), xlsCount(text.size())));
         cells.push_back(stringIndex(text) | style);
     }
 }
@@ -249,7 +255,7 @@ int ExcelWorkbook::columnWidth(int column) const
 {
     if (column < 0 || column >= MaxColumns)
         return 0;
-    int widest = 0;  // in tenths of a character width: bold text is about a tenth wider
+    int widest = 0; // in tenths of a character width: bold text is about a tenth wider
     for (const auto &cells : m_rows) {
         if (std::size_t(column) >= cells.size())
             continue;
@@ -278,15 +284,15 @@ QByteArray ExcelWorkbook::workbookStream() const
     w.end();
     w.record(xlsInterfaceEnd);
     w.begin(xlsCodepage);
-    w.u16(1200);  // UTF-16
+    w.u16(1200); // UTF-16
     w.end();
     w.begin(xlsWindow1);
     w.u16(0);
     w.u16(0);
     w.u16(0x4000);
     w.u16(0x2000);
-    w.u16(0x0038);  // show the scroll bars and the sheet tabs
-    w.u16(0);       // the selected sheet
+    w.u16(0x0038); // show the scroll bars and the sheet tabs
+    w.u16(0); // the selected sheet
     w.u16(0);
     w.u16(1);
     w.u16(600);
@@ -307,15 +313,15 @@ QByteArray ExcelWorkbook::workbookStream() const
     xlsFormatRecord(w, {.font = 0, .flags = 0x0001, .alignment = 0x28, .used = 0x10});
     xlsFormatRecord(w, {.font = xlsBoldFont, .flags = 0x0001, .alignment = 0x28, .used = 0x18});
     w.begin(xlsStyle);
-    w.u16(0x8000);  // built-in style "Normal", on format 0
+    w.u16(0x8000); // built-in style "Normal", on format 0
     w.u8(0);
     w.u8(0xFF);
     w.end();
     w.begin(xlsBoundSheet);
     const qsizetype sheetOffsetField = w.position();
     w.u32(0);
-    w.u8(0);  // visible
-    w.u8(0);  // worksheet
+    w.u8(0); // visible
+    w.u8(0); // worksheet
     w.shortString(xlsSheetName);
     w.end();
 
@@ -377,7 +383,7 @@ QByteArray ExcelWorkbook::workbookStream() const
             w.u16(quint16(r));
             w.u16(0);
             w.u16(quint16(cells.size()));
-            w.u16(0x00FF);  // default height; wrapped lines let the reader fit it
+            w.u16(0x00FF); // default height; wrapped lines let the reader fit it
             w.u16(0);
             w.u16(0);
             w.u16(0x0100);
@@ -398,10 +404,10 @@ QByteArray ExcelWorkbook::workbookStream() const
         }
     }
     w.begin(xlsWindow2);
-    w.u16(0x06B6);  // grid lines, headings, zeros, outline symbols, default colours, selected
+    w.u16(0x06B6); // grid lines, headings, zeros, outline symbols, default colours, selected
     w.u16(0);
     w.u16(0);
-    w.u16(64);      // automatic heading colour
+    w.u16(64); // automatic heading colour
     w.u16(0);
     w.u16(0);
     w.u16(0);
@@ -412,10 +418,7 @@ QByteArray ExcelWorkbook::workbookStream() const
     return w.bytes();
 }
 
-QByteArray ExcelWorkbook::toBytes() const
-{
-    return xlsCompoundDocument(workbookStream());
-}
+QByteArray ExcelWorkbook::toBytes() const { return xlsCompoundDocument(workbookStream()); }
 
 void ExcelWorkbook::finish()
 {

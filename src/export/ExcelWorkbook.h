@@ -45,6 +45,18 @@ public:
         using OmbrelException::OmbrelException;
     };
 
+    // How the values of a multi-valued attribute share one cell: one line each (the wrapped
+    // cell shows them one under the other) or on one line between "|".
+    enum class Separator {
+        NewLine,
+        Pipe
+    };
+    // "\n" or "|".
+    static QString separatorText(Separator separator);
+    // The cell text of an attribute's values: in their order, the separator between two of
+    // them and none after the last; no values give the empty text.
+    static QString joinValues(const QStringList &values, Separator separator);
+
     explicit ExcelWorkbook(const QString &fileName);
     ~ExcelWorkbook();
     ExcelWorkbook(const ExcelWorkbook &) = delete;

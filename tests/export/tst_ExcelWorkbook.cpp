@@ -22,9 +22,10 @@ using export_::ExcelWorkbook;
 namespace {
 
 // Prints the workbook as JSON: sheet names, each row's cells (ragged: a row holds only the
-// cells written) with type, text, font weight and wrapping, and the column widths set.
+// cells written) with type, text, font weight and wrapping, the column widths set, and the
+// longest record of the stream (readers other than this one refuse a record over 8224 bytes).
 const char *readerScript = R"PY(
-import json, sys, xlrd
+import json, struct, sys, xlrd
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True, ragged_rows=True)
 sheet = book.sheet_by_index(0)
 rows = []
@@ -38,7 +39,14 @@ for r in range(sheet.nrows):
                       "wrap": xf.alignment.text_wrapped})
     rows.append(cells)
 widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
-print(json.dumps({"sheets": book.sheet_names(), "rows": rows, "widths": widths}))
+stream = xlrd.compdoc.CompDoc(open(sys.argv[1], "rb").read()).get_named_stream("Workbook")
+largest, pos, ends = 0, 0, 0
+while ends < 2 and pos + 4 <= len(stream):
+    kind, length = struct.unpack("<HH", stream[pos:pos + 4])
+    largest = max(largest, length)
+    pos += 4 + length
+    ends += kind == 0x000A
+print(json.dumps({"sheets": book.sheet_names(), "rows": rows, "widths": widths, "largestRecord": largest}))
 )PY";
 
 constexpr int xlrdText = 1;
@@ -98,7 +106,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(scratch.isValid());
-        const auto probe = test::runProcess(test::systemPython(), {QStringLiteral("-c"), QStringLiteral("import xlrd")});
+        const auto probe =
+            test::runProcess(test::systemPython(), {QStringLiteral("-c"), QStringLiteral("import xlrd")});
         if (!probe.finished || probe.exitCode != 0)
             QSKIP("python3-xlrd is not installed (scripts/install-deps installs it); the workbook cannot be read back");
     }
@@ -112,12 +121,17 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("layout.xls"));
         ExcelWorkbook book(file);
         book.open();
-        book.writeRow(2, {QStringLiteral("cn=b"), QString(), QStringLiteral("one|two")});
-        book.writeRow(1, {QStringLiteral("cn=a"), QStringLiteral("first\nsecond"), QString()});
+        using Separator = ExcelWorkbook::Separator;
+        const QStringList two{QStringLiteral("one"), QStringLiteral("two")};
+        book.writeRow(2, {QStringLiteral("cn=b"), ExcelWorkbook::joinValues({}, Separator::Pipe),
+                          ExcelWorkbook::joinValues(two, Separator::Pipe)});
+        book.writeRow(1, {QStringLiteral("cn=a"), ExcelWorkbook::joinValues(two, Separator::NewLine),
+                          ExcelWorkbook::joinValues({QStringLiteral("single")}, Separator::NewLine)});
         for (int row = 3; row <= 9; ++row)
             book.writeRow(row, {QStringLiteral("cn=%1").arg(row), QStringLiteral("x"), QStringLiteral("y")});
         book.writeRow(10, {QStringLiteral("cn=10"), QString(), QString(), QStringLiteral("late")});
-        book.writeRow(11, {QStringLiteral("partial"), QStringLiteral("stale"), QStringLiteral("stale"), QStringLiteral("stale")});
+        book.writeRow(
+            11, {QStringLiteral("partial"), QStringLiteral("stale"), QStringLiteral("stale"), QStringLiteral("stale")});
         book.writeRow(11, {QStringLiteral("cn=11")});
         QVERIFY(book.writeHeader({QStringLiteral("dn"), QStringLiteral("description"), QStringLiteral("mail"),
                                   QStringLiteral("telephonenumber")})
@@ -131,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 12);
         QCOMPARE(texts(rows[0].toArray()), (QStringList{QStringLiteral("dn"), QStringLiteral("description"),
                                                         QStringLiteral("mail"), QStringLiteral("telephonenumber")}));
-        QCOMPARE(texts(rows[1].toArray()), (QStringList{QStringLiteral("cn=a"), QStringLiteral("first\nsecond"), QString()}));
+        QCOMPARE(texts(rows[1].toArray()),
+                 (QStringList{QStringLiteral("cn=a"), QStringLiteral("one\ntwo"), QStringLiteral("single")}));
         QCOMPARE(texts(rows[2].toArray()), (QStringList{QStringLiteral("cn=b"), QString(), QStringLiteral("one|two")}));
         for (int row = 1; row <= 9; ++row)
             QCOMPARE(rows[row].toArray().size(), 3);
@@ -180,13 +195,19 @@ private Q_SLOTS:
     void longTexts_data()
     {
         QTest::addColumn<QStringList>("cells");
-        QTest::newRow("32767 latin")
-            << QStringList{QString(ExcelWorkbook::MaxCellLength, QLatin1Char('a')), QStringLiteral("after")};
+        QTest::newRow("32767 latin") << QStringList{QString(ExcelWorkbook::MaxCellLength, QLatin1Char('a')),
+                                                    QStringLiteral("after")};
         QTest::newRow("32767 cyrillic") << QStringList{QString(ExcelWorkbook::MaxCellLength, QChar(0x416))};
         QStringList pairs;
         for (int offset = 0; offset < 2; ++offset)
             pairs.append(QString(offset, QLatin1Char('x')) + QStringLiteral("\U0001F600").repeated(16383));
         QTest::newRow("surrogate pairs") << pairs;
+        // The string table's first record has 8216 bytes for strings: after these the next
+        // string's header finds 2 or 3 bytes left, too few for it with a character.
+        QTest::newRow("header at a record end")
+            << QStringList{QString(8211, QLatin1Char('a')), QStringLiteral("bc"), QStringLiteral("Жd")};
+        QTest::newRow("header and no character at a record end")
+            << QStringList{QString(8210, QLatin1Char('a')), QStringLiteral("bc")};
         QTest::newRow("short") << QStringList{QStringLiteral("a"), QString()};
     }
     void longTexts()
@@ -206,7 +227,9 @@ private Q_SLOTS:
             filler.append(line);
         }
         book.finish();
-        const QJsonArray rows = rowsOf(file);
+        const QJsonObject read = readBack(file);
+        QCOMPARE(read.value(QLatin1String("largestRecord")).toInt(), 8224);
+        const QJsonArray rows = read.value(QLatin1String("rows")).toArray();
         QCOMPARE(rows.size(), 200);
         QCOMPARE(texts(rows[1].toArray()), cells);
         for (int row = 2; row < 200; ++row)
@@ -370,9 +393,8 @@ private Q_SLOTS:
             writeFile(locked, "old content");
             QVERIFY(QFile::setPermissions(lockedFolder, QFile::ReadOwner | QFile::ExeOwner));
         }
-        const auto unlock = qScopeGuard([&] {
-            QFile::setPermissions(lockedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        });
+        const auto unlock = qScopeGuard(
+            [&] { QFile::setPermissions(lockedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
         ExcelWorkbook book(locked);
         book.writeRow(1, {QString(5000, QLatin1Char('z'))});
         book.writeHeader({QStringLiteral("z")});
