@@ -9,6 +9,8 @@
 #include "CommandRegistry.h"
 #include "HelpLinks.h"
 #include "NotBuiltYet.h"
+#include "PageSetupDialog.h"
+#include "PdfPageSetupDialog.h"
 #include "OmbrelAdminReportsSplashWindow.h"
 #include "WelcomeTab.h"
 #include "browser/OmbrelBrowser.h"
@@ -207,6 +209,8 @@ void OmbrelMainAppWindow::createActions()
         {"helpAction_2", [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); }},
         {"printAction", [this] { showPrintPreview(true); }},
         {"printPreviewAction", [this] { showPrintPreview(false); }},
+        {"pagesetAction", [this] { openPageSetup(); }},
+        {"pdfPagesetAction", [this] { openPdfPageSetup(); }},
         {"aboutLdapExplorerAction", [this] { openAbout(); }},
         {"checkForUpdatesAction", [this] { openUpdate(); }},
         {"backAction", [this] { stepBack(); }},
@@ -1284,6 +1288,33 @@ bool OmbrelMainAppWindow::openSQLExportDialogFromMainMenu(int format)
     if (!runRegisteredCommand(QStringLiteral("sqlExportWizard"), *this))
         showNotInThisBuildYet(this, QStringLiteral("SQL Export"));
     return true;
+}
+
+void OmbrelMainAppWindow::openPageSetup()
+{
+    // One page setup window at a time: a second one would snapshot the first one's unsaved
+    // changes and could put them back on Cancel.
+    if (auto *open = findChild<PageSetupDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto *dialog = new PageSetupDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &PageSetupDialog::printRequested, this, &OmbrelMainAppWindow::showPrintPreview);
+    dialog->show();
+}
+
+void OmbrelMainAppWindow::openPdfPageSetup()
+{
+    if (auto *open = findChild<PdfPageSetupDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto *dialog = new PdfPageSetupDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void OmbrelMainAppWindow::openAbout()

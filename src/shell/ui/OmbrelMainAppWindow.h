@@ -155,6 +155,10 @@ public:
     // Lays out the printout of the tab in front on a printer (configured from the print
     // settings); false when the tab prints nothing.
     bool printCurrentView(QPrinter &printer);
+    // "Page Setup" and "PDF Page Setup": opens the window (or brings the open one to front);
+    // the main window stays usable meanwhile.
+    void openPageSetup();
+    void openPdfPageSetup();
 
     // ---- SQL export of the result in front ----
     // What the SQL export wizard gets for the tab in front.
