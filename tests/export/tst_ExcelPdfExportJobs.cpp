@@ -1,17 +1,20 @@
 // test-labels: ldap gui
-// The Excel export against a real slapd: the .xls read back with python's xlrd, and its
-// window's texts.
+// The Excel and PDF exports against a real slapd: the .xls read back with python's xlrd, the
+// PDF with pdftotext and pdfinfo, and their windows' texts.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/ExcelExportProgress.h"
+#include "export/PdfExportProgress.h"
 #include "export/ui/ExcelExportProgressWindow.h"
 #include "export/ui/ExportProgressWindow.h"
+#include "export/ui/PdfExportProgressWindow.h"
 #include "ldap/LDAPConnection.h"
 #include "progressmonitor/JobRunner.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/PageObject.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +29,7 @@
 using namespace ombrel;
 using export_::ExcelExportProgress;
 using export_::ExportSource;
+using export_::PdfExportProgress;
 using ombrel::test::SlapdFixture;
 using Outcome = progressmonitor::JobRun::Outcome;
 using Store = singletons::ReadWriteFileSingleton;
@@ -63,6 +67,14 @@ QStringList texts(const QJsonValue &row)
     for (const QJsonValue &cell : row.toArray())
         out << cell.toArray().at(1).toString();
     return out;
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -200,6 +212,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("pdf");
         QTest::newRow("excel") << false;
+        QTest::newRow("pdf") << true;
     }
     void cancelOrMissingFolderLeaveNoTrace()
     {
@@ -213,7 +226,9 @@ private Q_SLOTS:
         auto jobFor = [&](const QString &file) -> std::shared_ptr<export_::ExportJob> {
             auto d = definition(QString(), QStringLiteral("ou=Xls,dc=example,dc=com"), QStringLiteral("(cn=t*)"), {});
             d.setExportFileName(file);
-            Q_UNUSED(pdf);
+            if (pdf)
+                return std::make_shared<PdfExportProgress>(PdfExportProgress::Settings::forDefinition(d, false),
+                                                           ExportSource::forBrowser(browser));
             return std::make_shared<ExcelExportProgress>(ExcelExportProgress::Settings::forDefinition(d, false),
                                                          ExportSource::forBrowser(browser));
         };
@@ -253,6 +268,53 @@ private Q_SLOTS:
         QTRY_VERIFY(!window);
         QCOMPARE(interaction->notes().size(), 1);
         QCOMPARE(interaction->notes().first().title, QStringLiteral("Error Occured"));
+    }
+
+    void pdfTableWithStatementHeading()
+    {
+        sql::PageObject page;
+        page.setSearchBase(QStringLiteral("ou=Xls,dc=example,dc=com"));
+        page.setSearchScope(2);
+        page.setFilter(QStringLiteral("(cn=t*)"));
+        page.setSearchAttribs({QStringLiteral("cn"), QStringLiteral("description")});
+        const QString statement = QStringLiteral("select cn, description\nfrom people");
+        auto settings = PdfExportProgress::Settings::forStatement(
+            page, definition(QStringLiteral("people.pdf"), QString(), QString(), {}), statement, false);
+        QPointer<export_::ui::ExportProgressWindow> window = export_::ui::startPdfExport(settings, browser);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Pdf Export"));
+        QCOMPARE(window->size(), QSize(507, 188));
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(window->messageLabel()->text(), QStringLiteral("File Created"));
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 10"));
+        window->cancelButton()->click();
+        QTRY_VERIFY(!window);
+
+        const QString text = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), path(QStringLiteral("people.pdf")), QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("select cn, description from people")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("slapd")));  // the tab's connection name in the header
+        QVERIFY(text.contains(QStringLiteral("cn=t9,ou=Xls,dc=example,dc=com")));
+        QVERIFY(text.contains(QStringLiteral("first")) && text.contains(QStringLiteral("second")));
+        QVERIFY(text.contains(QStringLiteral("description")));
+        const QString info = run(QStringLiteral("pdfinfo"), {path(QStringLiteral("people.pdf"))});
+        QVERIFY2(info.contains(QStringLiteral("select cn, description from people")), qPrintable(info));
+    }
+
+    void pdfKeepsTheRowsOfASearchThatFailedPartWay()
+    {
+        auto d = definition(QStringLiteral("partial.pdf"), QStringLiteral("ou=Xls,dc=example,dc=com"),
+                            QStringLiteral("(cn=t*)"), {QStringLiteral("cn")});
+        d.setEntryCountLimit(QStringLiteral("3"));
+        auto job = std::make_shared<PdfExportProgress>(PdfExportProgress::Settings::forDefinition(d, false),
+                                                       ExportSource::forBrowser(browser));
+        QCOMPARE(progressmonitor::JobRunner::runHere(job)->outcome(), Outcome::Succeeded);
+        QCOMPARE(job->count(), 3);
+        QVERIFY(!job->directoryError().isEmpty());
+        const QString text = run(QStringLiteral("pdftotext"), {path(QStringLiteral("partial.pdf")), QStringLiteral("-")});
+        QVERIFY2(text.contains(job->directoryError()), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("cn=t2,ou=Xls,dc=example,dc=com")));
+        QVERIFY(!text.contains(QStringLiteral("cn=t3,ou=Xls")));
     }
 };
 
