@@ -166,7 +166,7 @@ void ExcelExportProgress::write(const ldap::LDAPEntry &entry)
 {
     if (m_rowNumber > ExcelWorkbook::MaxDataRows)
         // Ends the search like a size limit: the rows written stay, the window shows why.
-        throw ldap::LDAPException(ldap::LDAPException::SIZE_LIMIT_EXCEEDED, sheetFullMessage());
+        throw ldap::LDAPException::withMessage(ldap::LDAPException::SIZE_LIMIT_EXCEEDED, sheetFullMessage());
 
     // The entry's texts by lower-case name; a later attribute of the same name replaces one.
     QHash<QString, QString> texts;

@@ -122,8 +122,21 @@ private Q_SLOTS:
     {
         QVERIFY(out.isValid());
         home = std::make_unique<test::SettingsHome>();
+        SlapdFixture::Options options;
+        // 65,536 people, one more than a sheet holds, and one entry with 300 attributes.
+        QByteArray full = "dn: ou=Full,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Full\n\n";
+        for (int i = 0; i <= 65535; ++i)
+            full += "dn: cn=f" + QByteArray::number(i) + ",ou=Full,dc=example,dc=com\nobjectClass: person\ncn: f"
+                    + QByteArray::number(i) + "\nsn: s\n\n";
+        QByteArray wide = "dn: ou=Wide,dc=example,dc=com\nobjectClass: organizationalUnit\nobjectClass: extensibleObject\nou: Wide\n";
+        for (int i = 0; i < 300; ++i) {
+            options.extraSchema += "attributetype ( 1.3.6.1.4.1.4203.666.77." + QByteArray::number(i) + " NAME 'w"
+                                   + QByteArray::number(i) + "' SUP name )\n";
+            wide += "w" + QByteArray::number(i) + ": v\n";
+        }
+        options.data += "\n" + full + wide;
         QString error;
-        QVERIFY2(slapd.start(SlapdFixture::Options{}, &error), qPrintable(error));
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
         session = std::make_shared<ldap::LDAPConnection>();
         session->connect(slapd.host(), slapd.port());
         session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
@@ -240,6 +253,63 @@ private Q_SLOTS:
         QCOMPARE(progressmonitor::JobRunner::runHere(missing)->outcome(), Outcome::Failed);
         QCOMPARE(missing->count(), 0);  // no search ran
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("kept")}));
+    }
+
+    void excelStopsWhenTheSheetIsFull()
+    {
+        const QString pageSize = Store::preferences().string_variable_4;
+        Store::preferences().string_variable_4 = QStringLiteral("1000");
+        auto settings = ExcelExportProgress::Settings::forDefinition(
+            definition(QStringLiteral("full.xls"), QStringLiteral("ou=Full,dc=example,dc=com"), QStringLiteral("(cn=f*)"),
+                       {QStringLiteral("cn")}, false),
+            false);
+        auto job = std::make_shared<ExcelExportProgress>(settings, ExportSource::forBrowser(browser));
+        QCOMPARE(progressmonitor::JobRunner::runHere(job)->outcome(), Outcome::Succeeded);
+        Store::preferences().string_variable_4 = pageSize;
+        QCOMPARE(job->exported(), 65535);
+        QCOMPARE(job->directoryError(), ExcelExportProgress::sheetFullMessage());
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import sys,xlrd\ns=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                      "print(s.nrows, s.cell_value(65535, 0))"),
+                 path(QStringLiteral("full.xls"))});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("65536 f65534"));
+    }
+
+    // Columns past the 256th are left out of the file and named in the outcome.
+    void widerThan256Columns_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("excel") << false;
+        QTest::newRow("pdf") << true;
+    }
+    void widerThan256Columns()
+    {
+        QFETCH(bool, pdf);
+        auto d = definition(pdf ? QStringLiteral("wide.pdf") : QStringLiteral("wide.xls"),
+                            QStringLiteral("ou=Wide,dc=example,dc=com"), QStringLiteral("(objectClass=*)"), {});
+        d.setBaseSearch(true);
+        QString note;
+        if (pdf) {
+            auto job = std::make_shared<PdfExportProgress>(PdfExportProgress::Settings::forDefinition(d, false),
+                                                           ExportSource::forBrowser(browser));
+            QCOMPARE(progressmonitor::JobRunner::runHere(job)->outcome(), Outcome::Succeeded);
+            note = job->leftOutNote();
+        } else {
+            auto job = std::make_shared<ExcelExportProgress>(ExcelExportProgress::Settings::forDefinition(d, false),
+                                                             ExportSource::forBrowser(browser));
+            QCOMPARE(progressmonitor::JobRunner::runHere(job)->outcome(), Outcome::Succeeded);
+            note = job->leftOutNote();
+            const QJsonArray rows = xlrdRead(path(QStringLiteral("wide.xls"))).value(QStringLiteral("rows")).toArray();
+            QCOMPARE(rows.size(), 2);
+            QCOMPARE(rows.at(0).toArray().size(), 256);
+            QCOMPARE(rows.at(1).toArray().size(), 256);
+        }
+        // dn, objectclass, ou, w0 ... w299: 303 columns ("#" first in the PDF).
+        QVERIFY2(note.contains(QStringLiteral("w299")), qPrintable(note));
+        QVERIFY(!note.contains(pdf ? QStringLiteral(" w251,") : QStringLiteral(" w252,")));
+        QVERIFY(note.contains(pdf ? QStringLiteral(" w252,") : QStringLiteral(" w253,")));
     }
 
     void excelWindowTexts()
