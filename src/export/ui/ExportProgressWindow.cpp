@@ -79,7 +79,8 @@ ExportProgressWindow::ExportProgressWindow(QWidget *parent, std::shared_ptr<Expo
         util::postToUi(self, [self] {
             if (self->m_monitor->isCanceled())
                 return;
-            self->m_label->setText(FINALIZING);
+            self->m_label->setText(self->m_outcome.finalizingText.isEmpty() ? FINALIZING
+                                                                             : self->m_outcome.finalizingText);
             self->m_bar->setValue(std::max(0, self->m_bar->maximum() - 2));
         });
     };
@@ -91,6 +92,11 @@ ExportProgressWindow::~ExportProgressWindow()
     // A window closed while its export runs stops the export.
     if (!m_ended)
         m_monitor->cancel();
+}
+
+void ExportProgressWindow::setOutcome(const Outcome &outcome)
+{
+    m_outcome = outcome;
 }
 
 void ExportProgressWindow::start()
@@ -127,15 +133,19 @@ void ExportProgressWindow::finished(const progressmonitor::JobRun &run)
     switch (run.outcome()) {
     case progressmonitor::JobRun::Outcome::Succeeded: {
         const QString error = m_job->directoryError();
+        const QString leftOut = m_outcome.leftOut ? m_outcome.leftOut() : QString();
         QPalette palette = m_label->palette();
-        if (!error.isEmpty()) {
+        QString text = error.isEmpty() ? QStringLiteral("File Created") : error;
+        if (!error.isEmpty() || !leftOut.isEmpty())
             palette.setColor(QPalette::WindowText, Qt::red);
-            m_label->setText(error);
-        } else {
-            m_label->setText(QStringLiteral("File Created"));
+        if (!leftOut.isEmpty()) {
+            text += QLatin1Char(' ') + leftOut;
+            m_label->setWordWrap(true);
         }
+        m_label->setText(text);
         m_label->setPalette(palette);
-        m_label2->setText(QStringLiteral("Done... No of records exported : ") + QString::number(m_job->count()));
+        const int count = m_outcome.count ? m_outcome.count() : m_job->count();
+        m_label2->setText(QStringLiteral("Done... No of records exported : ") + QString::number(count));
         m_openFile->setEnabled(true);
         m_openFolder->setEnabled(true);
         m_cancel->setText(QStringLiteral("Close"));

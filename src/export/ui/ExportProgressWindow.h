@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <memory>
 
 class QLabel;
@@ -30,6 +32,20 @@ class ExportProgressWindow : public QDialog
 public:
     ExportProgressWindow(QWidget *parent, std::shared_ptr<ExportJob> job, const QSize &size = QSize(518, 184));
     ~ExportProgressWindow() override;
+
+    // What a format tells the window beyond the shape's outcome.
+    struct Outcome
+    {
+        // The message while the file is finished.
+        QString finalizingText;
+        // The records in the file; the job's count when unset.
+        std::function<int()> count;
+        // What the file lacks although the export succeeded (shown in red after the outcome);
+        // asked once the job has ended.
+        std::function<QString()> leftOut;
+    };
+    // Set before start().
+    void setOutcome(const Outcome &outcome);
 
     // Starts the export and shows the window (application-modal); returns at once.
     void start();
@@ -69,6 +85,7 @@ private:
     QPushButton *m_openFile;
     QPushButton *m_cancel;
     bool m_ended = false;
+    Outcome m_outcome;
 };
 
 } // namespace ombrel::export_::ui

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "export/ExportJob.h"
+
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+namespace ombrel::connection {
+class ConnectionDO;
+}
+namespace ombrel::sql {
+class PageObject;
+}
+namespace ombrel::util {
+class AtomicFileWriter;
+}
+
+namespace ombrel::export_ {
+
+// The interactive PDF export: collects every entry the search finds, then lays them out as
+// one table (PdfReportDocument) with a "#" column numbering the rows, "dn" when asked for,
+// the requested attributes and then every further attribute in the order first met. Several
+// values of an attribute start a new line each in their cell. The page header shows the
+// connection name of the tab the export was started on and, for a statement, the statement
+// as the heading. A search that fails part-way still gives the document: the rows received
+// and the server's message in a red line after the table.
+//
+// The table holds at most 256 columns ("#" included); the columns past them are left out and
+// named in the outcome.
+class PdfExportProgress : public ExportJob
+{
+public:
+    static constexpr int MaxColumns = 256;
+
+    struct Settings
+    {
+        QString fileName;
+        ExportSearch search;
+        bool exportDN = false;
+        // "#", "dn" (when exportDN), then the requested names, lower-case, in their order.
+        QStringList columns;
+        // The statement of an SQL export: the heading and the document's title and subject.
+        QString statement;
+        // Started from the SQL workbench (its window is a little larger).
+        bool fromStatement = false;
+
+        static Settings forDefinition(const connection::ConnectionDO &definition, bool exportOperationalAttributes,
+                                      const QStringList &controlOids = {});
+        static Settings forStatement(const sql::PageObject &page, const connection::ConnectionDO &definition,
+                                     const QString &statement, bool exportOperationalAttributes,
+                                     const QStringList &controlOids = {});
+    };
+
+    PdfExportProgress(const Settings &settings, const ExportSource &source);
+    ~PdfExportProgress() override;
+
+    // The columns left out of the table, named for the user; empty when all fit. Read it
+    // after the job has ended.
+    QString leftOutNote() const;
+
+protected:
+    void open() override;
+    void write(const ldap::LDAPEntry &entry) override;
+    void commit() override;
+    void discard() override;
+
+private:
+    const QString &editorOf(const QString &attributeName);
+
+    Settings m_settings;
+    std::unique_ptr<util::AtomicFileWriter> m_file;
+    QStringList m_columns;
+    QHash<QString, QString> m_editors;
+    std::vector<QHash<QString, QString>> m_entries;
+    QStringList m_leftOutColumns;
+};
+
+} // namespace ombrel::export_
