@@ -128,10 +128,12 @@ QString ExcelExportProgress::cellText(const ldap::LDAPAttribute &attribute, cons
 
 void ExcelExportProgress::open()
 {
-    m_separator = ExcelWorkbook::separatorText(
-        singletons::ReadWriteFileSingleton::getExcelSeprateByNewLine(source().connectionName)
-            ? ExcelWorkbook::Separator::NewLine
-            : ExcelWorkbook::Separator::Pipe);
+    m_separator = !m_settings.separator.isEmpty()
+                      ? m_settings.separator
+                      : ExcelWorkbook::separatorText(
+                            singletons::ReadWriteFileSingleton::getExcelSeprateByNewLine(source().connectionName)
+                                ? ExcelWorkbook::Separator::NewLine
+                                : ExcelWorkbook::Separator::Pipe);
     m_columns.clear();
     m_columnOfName.clear();
     for (const QString &name : std::as_const(m_settings.columns))

@@ -47,6 +47,8 @@ public:
         QStringList columns;
         // Started from the SQL workbench (its window is a little larger).
         bool fromStatement = false;
+        // Between two values of a cell; empty: "\n" or "|" as the connection's Excel option says.
+        QString separator;
 
         // The DN is exported when the definition says so, or when "dn" (any case) is among the
         // requested names and not every user attribute is asked for.

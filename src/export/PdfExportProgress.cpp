@@ -4,6 +4,7 @@
 #include "export/ExcelExportProgress.h"
 #include "export/PdfReportDocument.h"
 #include "export/TableHeader.h"
+#include "export/TableHeader1.h"
 #include "ldap/LDAPAttribute.h"
 #include "shell/StaticVersion.h"
 #include "sql/PageObject.h"
@@ -92,7 +93,8 @@ void PdfExportProgress::write(const ldap::LDAPEntry &entry)
     for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
         const QString name = attribute.getName().toLower();
         cells.insert(name, ExcelExportProgress::cellText(attribute, source(), editorOf(attribute.getName()),
-                                                         PdfReportDocument::valueSeparator));
+                                                         m_settings.separator.isEmpty() ? PdfReportDocument::valueSeparator
+                                                                                        : m_settings.separator));
         if (!m_columns.contains(name))
             m_columns << name;
     }
@@ -101,7 +103,11 @@ void PdfExportProgress::write(const ldap::LDAPEntry &entry)
 
 void PdfExportProgress::commit()
 {
-    auto painter = std::make_shared<TableHeader>(source().connectionName, shell::StaticVersion::productDisplayName);
+    std::shared_ptr<TableHeader> painter;
+    if (m_settings.savedTask)
+        painter = std::make_shared<TableHeader1>(source().connectionName);
+    else
+        painter = std::make_shared<TableHeader>(source().connectionName, shell::StaticVersion::productDisplayName);
     painter->setMiddleHeading(TableHeader::headingOf(m_settings.statement));
     PdfReportDocument document(painter);
     document.setInformation(
@@ -111,7 +117,8 @@ void PdfExportProgress::commit()
         m_leftOutColumns = columns.mid(MaxColumns);
         columns = columns.first(MaxColumns);
     }
-    document.setColumns(columns);
+    document.setColumns(columns, m_settings.savedTask ? PdfReportDocument::Widths::Unattended
+                                                      : PdfReportDocument::Widths::Interactive);
     for (auto &cells : m_entries) {
         document.addEntry(cells);
         cells.clear();

@@ -45,6 +45,11 @@ public:
         QString statement;
         // Started from the SQL workbench (its window is a little larger).
         bool fromStatement = false;
+        // A saved task's run: between two values of a cell (empty: one line per value), and
+        // the task's painter (its connection name, the product in the footer) with the saved
+        // tasks' column widths.
+        QString separator;
+        bool savedTask = false;
 
         static Settings forDefinition(const connection::ConnectionDO &definition, bool exportOperationalAttributes,
                                       const QStringList &controlOids = {});
