@@ -302,6 +302,32 @@ private Q_SLOTS:
         QCOMPARE(seen.listLabels.last(), QStringLiteral("Processing 2 of 3"));
     }
 
+    // The session is lost while the export reads its results: the same end as a connect error,
+    // and the unfinished file is removed.
+    void sessionLostWhileSearching()
+    {
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(slapd.host(), slapd.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto d = std::make_shared<connection::ConnectionDO>();
+        d->setConnectionName(QStringLiteral("lost"));
+        auto tab = std::make_shared<browser::OmbrelBrowser>(d, session, false, true);
+        auto run = std::make_shared<AuditExportRun>(1);
+        Recorder seen;
+        seen.attach(*run, [session](const QString &label) {
+            if (label.startsWith(QLatin1String("Processing Entry #301 ")))
+                session->disconnect();
+        });
+        make(true, exportOf(QStringLiteral("One"), "a.pdf", QStringLiteral("ou=Big,dc=example,dc=com"),
+                            QStringLiteral("(cn=p*)"), 1, true, tab),
+             run)
+            ->start();
+        QVERIFY(waitFor(*run, 1));
+        QCOMPARE(files(), QStringList());
+        QCOMPARE(interaction->reconnectPrompts(), 1);
+        QCOMPARE(seen.statuses, QStringList({"Connect Error, Please Try Again!!"}));
+    }
+
     // The dialog closed while an export searches: the search stops, its unfinished file is
     // removed, and the export still waiting writes nothing.
     void closedDialogStopsTheRun()
