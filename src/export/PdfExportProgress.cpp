@@ -108,10 +108,10 @@ void PdfExportProgress::commit()
         painter = std::make_shared<TableHeader1>(source().connectionName);
     else
         painter = std::make_shared<TableHeader>(source().connectionName, shell::StaticVersion::productDisplayName);
-    painter->setMiddleHeading(TableHeader::headingOf(m_settings.statement));
+    painter->setMiddleHeading(m_settings.heading.value_or(TableHeader::headingOf(m_settings.statement)));
     PdfReportDocument document(painter);
-    document.setInformation(
-        PdfReportDocument::informationOf(m_settings.statement, shell::StaticVersion::productDisplayName));
+    document.setInformation(m_settings.information.value_or(
+        PdfReportDocument::informationOf(m_settings.statement, shell::StaticVersion::productDisplayName)));
     QStringList columns = m_columns;
     if (columns.size() > MaxColumns) {
         m_leftOutColumns = columns.mid(MaxColumns);

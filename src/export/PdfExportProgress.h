@@ -1,10 +1,12 @@
 #pragma once
 
 #include "export/ExportJob.h"
+#include "export/PdfCanvas.h"
 
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ombrel::connection {
@@ -50,6 +52,10 @@ public:
         // tasks' column widths.
         QString separator;
         bool savedTask = false;
+        // When set, the page heading shown whole, in place of the one made from the statement.
+        std::optional<QString> heading;
+        // When set, the document information in place of the one made from the statement.
+        std::optional<PdfCanvas::Information> information;
 
         static Settings forDefinition(const connection::ConnectionDO &definition, bool exportOperationalAttributes,
                                       const QStringList &controlOids = {});
