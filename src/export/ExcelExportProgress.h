@@ -67,11 +67,11 @@ public:
     ~ExcelExportProgress() override;
 
     // The records in the file: the entries found less those left out.
-    int exported() const { return count() - m_leftOutEntries.load(); }
+    int exported() const override { return count() - m_leftOutEntries.load(); }
     // What did not reach the file although the export succeeded: columns past the 256th and
     // entries with a value too long for a cell. Empty when everything was written. Read it
     // after the job has ended.
-    QString leftOutNote() const;
+    QString leftOutNote() const override;
 
     // The cell text of one attribute whose value editor is `editor`: the values in their
     // order with `separator` between two of them.

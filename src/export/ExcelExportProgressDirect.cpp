@@ -3,50 +3,11 @@
 #include "connection/ConnectionDO.h"
 #include "export/ExcelExportProgress.h"
 #include "export/ExportSource.h"
-#include "log/SchedulerLogListener.h"
-#include "progressmonitor/JobMonitor.h"
 #include "sql/PageObject.h"
-#include "util/OmbrelException.h"
-
-#include <cstdio>
 
 namespace ombrel::export_ {
 
 namespace {
-
-void outcomeLine(const QString &text, std::FILE *stream)
-{
-    log::SchedulerLogListener::instance().publishMessage(text);
-    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-
-// As ExportProgressDirect, but counting the rows that reached the sheet: an entry left out
-// for a value too long for a cell is found but not exported.
-ExportProgressDirect::Result runUnattended(ExcelExportProgress &job)
-{
-    ExportProgressDirect::Result result;
-    progressmonitor::JobMonitor monitor;
-    try {
-        job.run(monitor);
-    } catch (const std::exception &failure) {
-        result.error = util::messageOf(failure);
-    } catch (...) {
-        result.error = QStringLiteral("Unknown failure");
-    }
-    if (job.fileCreated()) {
-        outcomeLine(QStringLiteral("File Created : ") + job.fileName(), stdout);
-        outcomeLine(QStringLiteral("Number of Records Exported : ") + QString::number(job.exported()), stdout);
-        result.error = job.directoryError();
-        const QString note = job.leftOutNote();
-        if (!note.isEmpty())
-            std::fputs((note + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-    }
-    if (!result.error.isEmpty())
-        outcomeLine(QStringLiteral("Error: ") + result.error, stderr);
-    result.succeeded = job.fileCreated() && result.error.isEmpty();
-    return result;
-}
 
 ExcelExportProgress::Settings forTask(ExcelExportProgress::Settings settings, const QString &separator)
 {
@@ -65,7 +26,7 @@ ExcelExportProgressDirect::ExcelExportProgressDirect(const connection::Connectio
     ExcelExportProgress job(
         forTask(ExcelExportProgress::Settings::forDefinition(task, exportOperationalAttributes), separator),
         ExportSource::forSession(session, task.getConnectionName()));
-    m_result = runUnattended(job);
+    m_result = ExportProgressDirect::run(job);
     m_count = job.exported();
 }
 
@@ -79,7 +40,7 @@ ExcelExportProgressDirect::ExcelExportProgressDirect(const sql::PageObject &page
     // A saved statement sends the show-deleted control for "isDeleted=" instead of its markers.
     settings.search = ExportSearch::fromPageObject(page, task.getEntryCountLimit(), {}, true);
     ExcelExportProgress job(settings, ExportSource::forSession(session, task.getConnectionName()));
-    m_result = runUnattended(job);
+    m_result = ExportProgressDirect::run(job);
     m_count = job.exported();
 }
 

@@ -91,6 +91,11 @@ public:
 
     QString fileName() const { return m_fileName; }
     int count() const { return m_count.load(); }
+    // The records that reached the file (a format may leave found entries out).
+    virtual int exported() const { return count(); }
+    // What did not reach the file although the export succeeded, named for the user; empty
+    // when everything was written. Read after the job has ended.
+    virtual QString leftOutNote() const { return {}; }
     // The message of the directory error that ended the search early; empty when none.
     QString directoryError() const;
     bool fileCreated() const { return m_created.load(); }

@@ -34,8 +34,10 @@ ExportProgressDirect::Result ExportProgressDirect::run(ExportJob &job)
     }
     if (job.fileCreated()) {
         outcomeLine(QStringLiteral("File Created : ") + job.fileName());
-        outcomeLine(QStringLiteral("Number of Records Exported : ") + QString::number(job.count()));
+        outcomeLine(QStringLiteral("Number of Records Exported : ") + QString::number(job.exported()));
         result.error = job.directoryError();
+        if (const QString note = job.leftOutNote(); !note.isEmpty())
+            std::fputs((note + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
     }
     if (!result.error.isEmpty()) {
         outcomeLine(QStringLiteral("Error: ") + result.error);

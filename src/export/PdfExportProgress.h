@@ -69,7 +69,7 @@ public:
 
     // The columns left out of the table, named for the user; empty when all fit. Read it
     // after the job has ended.
-    QString leftOutNote() const;
+    QString leftOutNote() const override;
 
 protected:
     void open() override;
