@@ -84,7 +84,7 @@ QByteArray userTree(const QString &ou, qint64 count)
     const QByteArray o = ou.toUtf8();
     const QByteArray suffix = ",ou=" + o + "," + baseDn().toUtf8();
     QByteArray ldif = "dn: ou=" + o + "," + baseDn().toUtf8() + "\nobjectClass: organizationalUnit\nou: " + o + "\n\n";
-    ldif.reserve(ldif.size() + count * 480);
+    ldif.reserve(ldif.size() + count * 560);
     for (qint64 i = 0; i < count; ++i) {
         const QByteArray n = QByteArray::number(i).rightJustified(6, '0');
         const QByteArray given = givenNames[i % 12];
@@ -103,7 +103,9 @@ QByteArray userTree(const QString &ou, qint64 count)
                 "title: " + titles[i % 5] + "\n"
                 "departmentNumber: " + QByteArray::number(100 + i % 40) + "\n"
                 "employeeNumber: " + QByteArray::number(700000 + i) + "\n"
-                "l: " + towns[i % 7] + "\n\n";
+                "l: " + towns[i % 7] + "\n"
+                "postalCode: " + QByteArray::number(10000 + i % 89999) + "\n"
+                "description: Bench user " + n + " of the " + titles[i % 5] + " team\n\n";
     }
     return ldif;
 }

@@ -59,7 +59,7 @@ QString copySource(qint64 count);  // ou=Copy<count>,dc=example,dc=com
 QString copyTarget(bool ours);     // ou=T1 (ours) or ou=T2 (the peer's),dc=example,dc=com
 
 // count users uid=bNNNNNN under ou=<ou>,dc=example,dc=com, the ou entry first. Each user is an
-// inetOrgPerson of fourteen attributes, the shape of the directories the program's speed is
+// inetOrgPerson of sixteen attributes, the shape of the directories the program's speed is
 // judged on (the fixture's largeTree has five).
 QByteArray userTree(const QString &ou, qint64 count);
 

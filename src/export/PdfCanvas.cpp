@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ombrel::export_ {
 
@@ -38,17 +39,52 @@ std::optional<char> pdfCanvasWinAnsiByte(char32_t c)
     return std::nullopt;
 }
 
+// Whether a character takes a place on the line: tabs (drawn as blanks) and every character
+// that is not a control character.
+bool pdfCanvasShows(char32_t c)
+{
+    return c == U'\t' || (c >= 0x20 && !(c >= 0x7F && c < 0xA0));
+}
+
 // Tabs become blanks and the other control characters, which show nothing, are dropped.
 QList<char32_t> pdfCanvasDrawable(const QString &line)
 {
     QList<char32_t> out;
+    out.reserve(line.size());
     for (char32_t c : line.toUcs4()) {
         if (c == U'\t')
             out.append(U' ');
-        else if (c >= 0x20 && !(c >= 0x7F && c < 0xA0))
+        else if (pdfCanvasShows(c))
             out.append(c);
     }
     return out;
+}
+
+// The drawable characters of a line as WinAnsi bytes in *bytes; false when one of them has no
+// WinAnsi byte (the line is then drawn with the Unicode font). One pass, no list: most cells
+// are plain ASCII.
+bool pdfCanvasWinAnsiBytes(const QString &line, QByteArray *bytes)
+{
+    bytes->clear();
+    bytes->reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t u = line.at(i).unicode();
+        if (u >= 0x20 && u < 0x7F) {
+            bytes->append(char(u));
+            continue;
+        }
+        if (u == u'\t') {
+            bytes->append(' ');
+            continue;
+        }
+        if (!pdfCanvasShows(u))
+            continue;  // a control character (a lone surrogate is not one: it fails below)
+        const std::optional<char> b = pdfCanvasWinAnsiByte(u);
+        if (!b)
+            return false;
+        bytes->append(*b);
+    }
+    return true;
 }
 
 QString pdfCanvasErrorText(HPDF_STATUS error, HPDF_STATUS detail)
@@ -69,6 +105,21 @@ struct PdfCanvas::Private
     HPDF_Font courier[2] = {nullptr, nullptr};
     HPDF_Font unicode[2] = {nullptr, nullptr};
     QString missingFont;
+    // What the page's graphics state holds, so that each cell does not set it again.
+    std::optional<QRgb> fill;
+    std::optional<QRgb> stroke;
+    std::optional<double> lineWidth;
+    HPDF_Font textFont = nullptr;
+    double textSize = 0;
+
+    void setFill(const QColor &colour)
+    {
+        const QRgb rgb = colour.rgb();
+        if (fill == rgb)
+            return;
+        HPDF_Page_SetRGBFill(page, HPDF_REAL(colour.redF()), HPDF_REAL(colour.greenF()), HPDF_REAL(colour.blueF()));
+        fill = rgb;
+    }
 
     static void onError(HPDF_STATUS error, HPDF_STATUS detail, void *user)
     {
@@ -137,6 +188,11 @@ void PdfCanvas::newPage()
     if (!d->ok())
         return;
     d->page = HPDF_AddPage(d->doc);
+    d->fill.reset();
+    d->stroke.reset();
+    d->lineWidth.reset();
+    d->textFont = nullptr;
+    d->textSize = 0;
     HPDF_Page_SetWidth(d->page, HPDF_REAL(m_pageSize.width()));
     HPDF_Page_SetHeight(d->page, HPDF_REAL(m_pageSize.height()));
     ++m_pageNumber;
@@ -144,13 +200,18 @@ void PdfCanvas::newPage()
 
 double PdfCanvas::textWidth(const QString &line, const PdfTextStyle &style)
 {
-    return pdfCanvasDrawable(line).size() * pdfCanvasGlyphWidth * style.size;
+    qsizetype glyphs = 0;
+    for (char32_t c : QStringView(line).toUcs4()) {
+        if (pdfCanvasShows(c))
+            ++glyphs;
+    }
+    return glyphs * pdfCanvasGlyphWidth * style.size;
 }
 
 bool PdfCanvas::fitsWinAnsi(const QString &line)
 {
-    const QList<char32_t> chars = pdfCanvasDrawable(line);
-    return std::all_of(chars.begin(), chars.end(), [](char32_t c) { return pdfCanvasWinAnsiByte(c).has_value(); });
+    QByteArray unused;
+    return pdfCanvasWinAnsiBytes(line, &unused);
 }
 
 QStringList PdfCanvas::wrap(const QString &text, const PdfTextStyle &style, double width)
@@ -160,6 +221,12 @@ QStringList PdfCanvas::wrap(const QString &text, const PdfTextStyle &style, doub
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const QString &paragraph : normalised.split(QLatin1Char('\n'))) {
+        // A short line of plain printable ASCII stays as it is.
+        if (paragraph.size() <= perLine && !paragraph.isEmpty()
+            && std::all_of(paragraph.cbegin(), paragraph.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; })) {
+            lines.append(paragraph);
+            continue;
+        }
         QList<char32_t> rest = pdfCanvasDrawable(paragraph);
         if (rest.isEmpty()) {
             lines.append(QString());
@@ -194,25 +261,25 @@ void PdfCanvas::drawText(const QString &line, const PdfTextStyle &style, double 
 {
     if (!d->ok() || !d->page)
         return;
-    const QList<char32_t> chars = pdfCanvasDrawable(line);
-    if (chars.isEmpty())
-        return;
     HPDF_Font font = nullptr;
     QByteArray bytes;
-    if (fitsWinAnsi(line)) {
+    if (pdfCanvasWinAnsiBytes(line, &bytes)) {
         font = d->courierFont(style.bold);
-        for (char32_t c : chars)
-            bytes.append(*pdfCanvasWinAnsiByte(c));
     } else {
-        font = d->unicodeFont(style.bold);
+        const QList<char32_t> chars = pdfCanvasDrawable(line);
         bytes = QString::fromUcs4(chars.constData(), chars.size()).toUtf8();
+        font = d->unicodeFont(style.bold);
     }
-    if (!font)
+    if (bytes.isEmpty() || !font)
         return;
-    HPDF_Page_SetRGBFill(d->page, HPDF_REAL(style.colour.redF()), HPDF_REAL(style.colour.greenF()),
-                         HPDF_REAL(style.colour.blueF()));
+    d->setFill(style.colour);
     HPDF_Page_BeginText(d->page);
-    HPDF_Page_SetFontAndSize(d->page, font, HPDF_REAL(style.size));
+    // The text state outlives the text object, so the font is set again only when it changes.
+    if (font != d->textFont || style.size != d->textSize) {
+        HPDF_Page_SetFontAndSize(d->page, font, HPDF_REAL(style.size));
+        d->textFont = font;
+        d->textSize = style.size;
+    }
     HPDF_Page_TextOut(d->page, HPDF_REAL(x), HPDF_REAL(baseline), bytes.constData());
     HPDF_Page_EndText(d->page);
 }
@@ -221,7 +288,7 @@ void PdfCanvas::fillRect(double x, double y, double width, double height, const 
 {
     if (!d->ok() || !d->page)
         return;
-    HPDF_Page_SetRGBFill(d->page, HPDF_REAL(colour.redF()), HPDF_REAL(colour.greenF()), HPDF_REAL(colour.blueF()));
+    d->setFill(colour);
     HPDF_Page_Rectangle(d->page, HPDF_REAL(x), HPDF_REAL(y), HPDF_REAL(width), HPDF_REAL(height));
     HPDF_Page_Fill(d->page);
 }
@@ -230,9 +297,15 @@ void PdfCanvas::strokeRect(double x, double y, double width, double height, cons
 {
     if (!d->ok() || !d->page)
         return;
-    HPDF_Page_SetRGBStroke(d->page, HPDF_REAL(colour.redF()), HPDF_REAL(colour.greenF()),
-                           HPDF_REAL(colour.blueF()));
-    HPDF_Page_SetLineWidth(d->page, HPDF_REAL(lineWidth));
+    if (d->stroke != colour.rgb()) {
+        HPDF_Page_SetRGBStroke(d->page, HPDF_REAL(colour.redF()), HPDF_REAL(colour.greenF()),
+                               HPDF_REAL(colour.blueF()));
+        d->stroke = colour.rgb();
+    }
+    if (d->lineWidth != lineWidth) {
+        HPDF_Page_SetLineWidth(d->page, HPDF_REAL(lineWidth));
+        d->lineWidth = lineWidth;
+    }
     HPDF_Page_Rectangle(d->page, HPDF_REAL(x), HPDF_REAL(y), HPDF_REAL(width), HPDF_REAL(height));
     HPDF_Page_Stroke(d->page);
 }
@@ -293,12 +366,11 @@ void PdfCanvas::drawRow(const Row &row, double x, double top, int fromLine, int 
             lineTop -= (height - 2 * row.padding - shown * row.lineHeight) / 2;
         for (int line = fromLine; line < last; ++line) {
             const QString &text = lines.at(line);
-            const double textWidthPt = textWidth(text, cell.style);
             double textX = left + cell.padding;
             if (cell.align == PdfCell::Align::Right)
-                textX = left + width - cell.padding - textWidthPt;
+                textX = left + width - cell.padding - textWidth(text, cell.style);
             else if (cell.align == PdfCell::Align::Centre)
-                textX = left + (width - textWidthPt) / 2;
+                textX = left + (width - textWidth(text, cell.style)) / 2;
             // The baseline sits a quarter of the font size above the bottom of the line.
             const double baseline = lineTop - row.lineHeight + cell.style.size * 0.25;
             drawText(text, cell.style, textX, baseline);
