@@ -23,6 +23,8 @@
 #include "shell/ui/OmbrelAdminReportsSplashWindow.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "shell/ui/UnattendedTaskWorker.h"
+#include "samples/SampleCatalogue.h"
+#include "samples/ui/WindowSamples.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/CoreDumps.h"
 #include "util/LogCategories.h"
@@ -75,6 +77,22 @@ int runWithConsole(int argc, char **argv, const QString &taskName)
     return status;
 }
 
+// "--sample [<name> [arguments]]": the developer entry to the sample programs and windows that
+// no menu opens. It never builds the main window; a window sample runs its own event loop.
+int runSample(int argc, char **argv, const QStringList &arguments)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    cert::ui::ProgramInteraction::install();
+    samples::ui::registerSamples();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return samples::SampleCatalogue::run(arguments.mid(1), out, err);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,6 +110,8 @@ int main(int argc, char **argv)
     // The edition's constants come first: the settings, key stores and logs read them.
     const shell::EditionValues &edition = shell::StaticVersion::thisEdition();
     shell::StaticVersion::setEdition(edition);
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--sample"))
+        return runSample(argc, argv, arguments);
     switch (shell::startModeFor(arguments, shell::OmbrelMainApp::osName(), edition.exportMode)) {
     case shell::StartMode::Unattended:
         return runUnattended(argc, argv, arguments.at(1));
