@@ -870,6 +870,43 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
     finish(*h, msgid, epoch);
 }
 
+LDAPConnection::ExtendedResponse LDAPConnection::extendedOperation(const QString &oid, const QByteArray &value,
+                                                                   const LDAPControls &controls)
+{
+    const auto h = requireOpen();
+    const quint64 epoch = h->currentEpoch();
+    const QByteArray oidBytes = oid.toLatin1();
+    struct berval data = {ber_len_t(value.size()), const_cast<char *>(value.constData())};
+    LDAPControl_ **native = LDAPHandle::toNative(controls);
+    int msgid = 0;
+    {
+        QMutexLocker lock(&h->mutex);
+        h->throwIfClosedLocked(native);
+        const int rc = ldap_extended_operation(h->ld, oidBytes.constData(), value.isNull() ? nullptr : &data,
+                                               reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
+        LDAPHandle::freeNative(native);
+        if (rc != LDAP_SUCCESS)
+            h->throwClientError(rc, QString());
+    }
+    LDAPMessage *result = h->waitFor(msgid, true, deadline(getSearchConstraints()), epoch);
+    ExtendedResponse response;
+    {
+        QMutexLocker lock(&h->mutex);
+        char *responseOid = nullptr;
+        struct berval *responseValue = nullptr;
+        if (h->ld && ldap_parse_extended_result(h->ld, result, &responseOid, &responseValue, 0) == LDAP_SUCCESS) {
+            if (responseOid)
+                response.oid = QString::fromLatin1(responseOid);
+            if (responseValue)
+                response.value = QByteArray(responseValue->bv_val, qsizetype(responseValue->bv_len));
+        }
+        ldap_memfree(responseOid);
+        ber_bvfree(responseValue);
+    }
+    h->parseResult(result);  // frees the message; throws for a result other than success
+    return response;
+}
+
 void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QString &newParentDn,
                             bool deleteOldRdn, const LDAPControls &controls)
 {

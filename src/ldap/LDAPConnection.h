@@ -159,6 +159,16 @@ public:
                 bool deleteOldRdn, const LDAPControls &controls = {});
     void deleteEntry(const QString &dn, const LDAPControls &controls = {});
 
+    // An extended operation: the request name (OID) and its value (BER, empty: none). Returns
+    // the response's name and value; throws an LDAPException for a result other than success.
+    struct ExtendedResponse
+    {
+        QString oid;
+        QByteArray value;
+    };
+    ExtendedResponse extendedOperation(const QString &oid, const QByteArray &value,
+                                       const LDAPControls &controls = {});
+
 private:
     void open(const QString &host, int port, const QString &scheme);
     std::shared_ptr<LDAPHandle> handle() const;

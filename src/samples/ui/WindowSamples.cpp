@@ -1,13 +1,14 @@
 #include "WindowSamples.h"
 
+#include "samples/CommandLineSamples.h"
 #include "samples/SampleCatalogue.h"
 
 namespace ombrel::samples::ui {
 
 void registerSamples()
 {
-    // Each package's samples add their rows here, one line per sample.
-    static_cast<void>(&SampleCatalogue::add);
+    registerCommandLineSamples();
+    // The windows of the widget packages add their rows here, one line per sample.
 }
 
 } // namespace ombrel::samples::ui
