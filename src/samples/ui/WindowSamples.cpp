@@ -2,13 +2,58 @@
 
 #include "samples/CommandLineSamples.h"
 #include "samples/SampleCatalogue.h"
+#include "samples/progressmonitor/ui/testDialog.h"
+#include "samples/ui/DateTimeCellEditorSnippet.h"
+#include "samples/ui/ExpandBarExample.h"
+#include "samples/ui/Snippet237.h"
+#include "samples/ui/Snippet250.h"
+#include "samples/ui/Snippet251.h"
+#include "samples/ui/TestDialogSamples.h"
+#include "samples/wizards/ui/Snippet180.h"
+#include "samples/wizards/ui/Snippet219.h"
 
 namespace ombrel::samples::ui {
+
+namespace {
+
+// A window sample that takes no arguments and runs until its window closes.
+SampleEntry windowSample(const QString &name, const QString &summary, int (*run)())
+{
+    return {name, summary, [run](const QStringList &) { return run(); }};
+}
+
+SampleEntry testDialogSample(const QString &name, const QString &summary)
+{
+    return {name, summary, [name](const QStringList &) { return runTestDialogSample(name); }};
+}
+
+} // namespace
 
 void registerSamples()
 {
     registerCommandLineSamples();
-    // The windows of the widget packages add their rows here, one line per sample.
+    SampleCatalogue::add(testDialogSample(QStringLiteral("TestDialog"), QStringLiteral("a domain controller picker")));
+    SampleCatalogue::add(testDialogSample(QStringLiteral("TestTitleDialog"), QStringLiteral("a title-area dialog with progress")));
+    SampleCatalogue::add(testDialogSample(QStringLiteral("testdialog1"), QStringLiteral("a dialog with a tool bar")));
+    SampleCatalogue::add(testDialogSample(QStringLiteral("Test232"), QStringLiteral("a dialog with a tab folder")));
+    SampleCatalogue::add(windowSample(QStringLiteral("testDialog"), QStringLiteral("a simulated file copy behind the progress window"),
+                                      &progressmonitor::ui::testDialog::main));
+    SampleCatalogue::add(windowSample(QStringLiteral("DateTimeCellEditorSnippet"),
+                                      QStringLiteral("a table of times edited with a time picker"),
+                                      &DateTimeCellEditorSnippet::main));
+    SampleCatalogue::add(windowSample(QStringLiteral("Snippet237"), QStringLiteral("background modes of composites"),
+                                      &Snippet237::main));
+    SampleCatalogue::add(windowSample(QStringLiteral("Snippet250"), QStringLiteral("link-styled ranges in styled text"),
+                                      &Snippet250::main));
+    SampleCatalogue::add(windowSample(QStringLiteral("Snippet251"), QStringLiteral("a dialog with a date-time control"),
+                                      &Snippet251::main));
+    SampleCatalogue::add(windowSample(QStringLiteral("ExpandBarExample"), QStringLiteral("an expand bar of three items"),
+                                      &ExpandBarExample::main));
+    SampleCatalogue::add(windowSample(QStringLiteral("Snippet180"), QStringLiteral("a window cut to a mesh of dots"),
+                                      &wizards::ui::Snippet180::main));
+    SampleCatalogue::add(windowSample(QStringLiteral("Snippet219"), QStringLiteral("a window cut to its picture, dragged"),
+                                      &wizards::ui::Snippet219::main));
+    // The windows of other packages add their rows here, one line per sample.
 }
 
 } // namespace ombrel::samples::ui
