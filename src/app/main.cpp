@@ -23,7 +23,6 @@
 #include "shell/ui/OmbrelAdminReportsSplashWindow.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "shell/ui/UnattendedTaskWorker.h"
-#include "samples/SampleCatalogue.h"
 #include "samples/ui/WindowSamples.h"
 #include "singletons/ValueEditorLookup.h"
 #include "util/CoreDumps.h"
@@ -88,9 +87,7 @@ int runSample(int argc, char **argv, const QStringList &arguments)
     QApplication app(argc, argv);
     cert::ui::ProgramInteraction::install();
     samples::ui::registerSamples();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return samples::SampleCatalogue::run(arguments.mid(1), out, err);
+    return samples::ui::runSampleCommand(arguments.mid(1));
 }
 
 } // namespace

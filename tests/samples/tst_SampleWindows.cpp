@@ -3,10 +3,14 @@
 // the designer's resource cache, the grid layout and colour selector, the time cell editor,
 // the widget snippets and the shaped windows, driven offscreen.
 #include "DialogDriver.h"
+#include "SettingsHome.h"
 
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
+#include "samples/csvimport/ui/CsvImport.h"
+#include "samples/csvimport/ui/GenerateCsvHeader.h"
 #include "samples/progressmonitor/YourThread.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "samples/ui/ColorSelector.h"
 #include "samples/ui/DateTimeCellEditorSnippet.h"
 #include "samples/ui/ExpandBarExample.h"
@@ -21,6 +25,10 @@
 #include "samples/wizards/ui/Snippet219.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -43,7 +51,84 @@ class tst_SampleWindows : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<test::SettingsHome> home;
+
 private Q_SLOTS:
+    void initTestCase() { home = std::make_unique<test::SettingsHome>(); }
+
+    void csvHeaderGenerator()
+    {
+        csvimport::ui::GenerateCsvHeader generator;
+        QCOMPARE(generator.windowTitle(), QStringLiteral("Csv Header Generator"));
+        QCOMPARE(generator.size(), QSize(646, 667));
+        QCOMPARE(generator.attributeTaskList().getTasks().size(), 57);
+        QCOMPARE(generator.headerText(), QStringLiteral("objectClass,userPrincipalName,sAMAccountName,unicodePwd,givenName,sn"));
+        generator.optionButton(QStringLiteral("Import New User"))->setChecked(true);
+        generator.optionButton(QStringLiteral("MailBox Enable User"))->setChecked(true);
+        generator.optionButton(QStringLiteral("Path && Drive"))->setChecked(true);
+        const QString header = QStringLiteral("objectClass,userPrincipalName,sAMAccountName,unicodePwd,givenName,sn,mailNickname,"
+                                              "displayNamePrintable,proxyAddresses,mailboxEnabled,homeFolder");
+        QCOMPARE(generator.headerText(), header);
+        QCOMPARE(generator.optionButton(QStringLiteral("Path && Drive"))->text(), QStringLiteral("Path && Drive"));
+        // Switching to the mail-enabled user keeps mailboxEnabled; sorting leaves the header in list order.
+        generator.optionButton(QStringLiteral("Mail-Enabled User"))->setChecked(true);
+        QVERIFY(generator.headerText().contains(QStringLiteral("mailboxEnabled")));
+        generator.tableView()->sortByColumn(2, Qt::DescendingOrder);
+        generator.optionButton(QStringLiteral("Exchange None"))->setChecked(true);
+        QCOMPARE(generator.headerText(), QStringLiteral("objectClass,userPrincipalName,sAMAccountName,unicodePwd,givenName,sn,homeFolder"));
+        generator.displaySelectedOnly()->setChecked(true);
+        QCOMPARE(generator.tableView()->model()->rowCount(), 7);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("header.csv"));
+        generator.setFileChooser([&] { return path; });
+        QVERIFY(!generator.openFileButton()->isEnabled());
+        generator.createCsv();
+        QVERIFY(generator.openFileButton()->isEnabled());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), generator.headerText().toLatin1());  // no line end
+        written.close();
+        // An existing file: "No" leaves it alone.
+        generator.toggleRow(0);
+        QString question;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            question = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        generator.createCsv();
+        QCOMPARE(question, QStringLiteral("overwrite?|File exists, do you want to overwrite?"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("objectClass,"));
+    }
+
+    void csvImportRemembersPerConnection()
+    {
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("users.csv"));
+        {
+            csvimport::ui::CsvImport dialog(nullptr);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("CSV Import"));
+            QCOMPARE(dialog.size(), QSize(713, 705));
+            QCOMPARE(dialog.csvFileName()->currentText(), QString());
+            QString proposed;
+            dialog.setFileChooser([&](const QString &p) {
+                proposed = p;
+                return chosen;
+            });
+            dialog.chooseFile();
+            QCOMPARE(proposed, QStringLiteral("export.csv"));
+            dialog.importToContainer()->setEditText(QStringLiteral("ou=People,dc=example,dc=com"));
+            dialog.reject();  // the file is remembered, the container only by OK
+        }
+        QCOMPARE(singletons::ReadWriteFileSingleton::getCsvImportFileName(QString()), chosen);
+        QCOMPARE(singletons::ReadWriteFileSingleton::getCsvImportBase(QString()), QString());
+        csvimport::ui::CsvImport again(nullptr);
+        QCOMPARE(again.csvFileName()->currentText(), chosen);
+        again.importToContainer()->setEditText(QStringLiteral("ou=People,dc=example,dc=com"));
+        again.okPressed();
+        QCOMPARE(singletons::ReadWriteFileSingleton::getCsvImportBase(QString()), QStringLiteral("ou=People,dc=example,dc=com"));
+    }
     void testDialogConnectWithoutAChoice()
     {
         TestDialog dialog;

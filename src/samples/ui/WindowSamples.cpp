@@ -2,6 +2,8 @@
 
 #include "samples/CommandLineSamples.h"
 #include "samples/SampleCatalogue.h"
+#include "samples/csvimport/ui/CsvImport.h"
+#include "samples/ui/SampleConnection.h"
 #include "samples/progressmonitor/ui/testDialog.h"
 #include "samples/ui/DateTimeCellEditorSnippet.h"
 #include "samples/ui/ExpandBarExample.h"
@@ -11,6 +13,8 @@
 #include "samples/ui/TestDialogSamples.h"
 #include "samples/wizards/ui/Snippet180.h"
 #include "samples/wizards/ui/Snippet219.h"
+
+#include <QTextStream>
 
 namespace ombrel::samples::ui {
 
@@ -53,7 +57,24 @@ void registerSamples()
                                       &wizards::ui::Snippet180::main));
     SampleCatalogue::add(windowSample(QStringLiteral("Snippet219"), QStringLiteral("a window cut to its picture, dragged"),
                                       &wizards::ui::Snippet219::main));
+    SampleCatalogue::add(windowSample(QStringLiteral("CsvImport"),
+                                      QStringLiteral("the CSV import window and its header generator (--connection)"),
+                                      &csvimport::ui::CsvImport::main));
     // The windows of other packages add their rows here, one line per sample.
+}
+
+int runSampleCommand(const QStringList &arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList rest = arguments.mid(1);
+    if (const QString error = SampleConnection::openFromArguments(rest); !error.isEmpty()) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    QStringList command = arguments.mid(0, 1);
+    command += rest;
+    return SampleCatalogue::run(command, out, err);
 }
 
 } // namespace ombrel::samples::ui
