@@ -4,7 +4,13 @@
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "export/ExportJob.h"
 #include "ldap/LDAPConnection.h"
+#include "progressmonitor/JobRunner.h"
+#include "samples/progressmonitor/ExcelExportProgressOld.h"
+#include "samples/progressmonitor/ReportColumnExcelExport.h"
 #include "samples/CommandLineSamples.h"
 #include "samples/DirectorySyntaxType.h"
 #include "samples/GetEffectivePrivileges.h"
@@ -23,6 +29,11 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EmailEncrypter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -36,6 +47,26 @@ const QByteArray kExpirySchema =
     "attributetype ( 1.3.6.1.4.1.55555.1.1 NAME 'passwordExpirationTime' EQUALITY generalizedTimeMatch "
     "ORDERING generalizedTimeOrderingMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.24 SINGLE-VALUE )\n"
     "objectclass ( 1.3.6.1.4.1.55555.2.1 NAME 'testPasswordExpiry' AUXILIARY MAY passwordExpirationTime )\n";
+
+// The texts of the first sheet's rows as xlrd reads them.
+QList<QStringList> sampleXlsRows(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import json,sys,xlrd\nb=xlrd.open_workbook(sys.argv[1],ragged_rows=True)\ns=b.sheet_by_name('Export')\n"
+                            "print(json.dumps([[c.value for c in s.row(r)] for r in range(s.nrows)]))"),
+             path});
+    p.waitForFinished(30000);
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells.append(cell.toString());
+        rows.append(cells);
+    }
+    return rows;
+}
 
 struct Captured
 {
@@ -319,6 +350,51 @@ private Q_SLOTS:
                                                once.stream),
                  0);
         QCOMPARE(once.text, QStringLiteral("Response Control is : null\n"));
+    }
+
+    void earlierExportJob()
+    {
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(host(), slapd.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto d = std::make_shared<ombrel::connection::ConnectionDO>();
+        d->setConnectionName(QStringLiteral("old"));
+        d->setBaseDn(SlapdFixture::baseDn());
+        d->setBindDN(SlapdFixture::rootDn());
+        auto browser = std::make_shared<browser::OmbrelBrowser>(d, session, false, true);
+        QTemporaryDir dir;
+        ombrel::connection::ConnectionDO definition;
+        definition.setConnectionName(QStringLiteral("old"));
+        definition.setBaseDn(QStringLiteral("ou=People,dc=example,dc=com"));
+        definition.setFilter(QStringLiteral("(|(uid=user01)(uid=user02))"));
+        definition.setSearchAttributes(QStringList{QStringLiteral("dn"), QStringLiteral("uid"), QStringLiteral("mail")});
+        definition.setExportFileName(dir.filePath(QStringLiteral("rows.xls")));
+        definition.setEntryCountLimit(QStringLiteral("0"));
+
+        // One row per entry, "dn" first.
+        auto job = samples::progressmonitor::ExcelExportProgressOld::create(definition, browser, {});
+        QCOMPARE(ombrel::progressmonitor::JobRunner::runHere(job)->outcome(), ombrel::progressmonitor::JobRun::Outcome::Succeeded);
+        const auto rows = sampleXlsRows(definition.getExportFileName());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0), QStringList({"dn", "uid", "mail"}));
+        QCOMPARE(rows.at(1).at(0), QStringLiteral("uid=user01,ou=People,dc=example,dc=com"));
+
+        // Values joined with "|": the report-column layout, one column per report key.
+        singletons::ReadWriteFileSingleton::setExcelSeperateByNewLine(QStringLiteral("old"), false);
+        slapd.ldapmodify("dn: uid=user01,ou=People,dc=example,dc=com\nchangetype: modify\nadd: mail\nmail: second@example.com\n");
+        definition.setExportFileName(dir.filePath(QStringLiteral("report.xls")));
+        auto report = samples::progressmonitor::ExcelExportProgressOld::create(definition, browser, {});
+        QVERIFY(dynamic_cast<samples::progressmonitor::ReportColumnExcelExport *>(report.get()));
+        QCOMPARE(ombrel::progressmonitor::JobRunner::runHere(report)->outcome(), ombrel::progressmonitor::JobRun::Outcome::Succeeded);
+        singletons::ReadWriteFileSingleton::setExcelSeperateByNewLine(QStringLiteral("old"), true);
+        const auto sheet = sampleXlsRows(definition.getExportFileName());
+        QCOMPARE(sheet.size(), 3);
+        QCOMPARE(sheet.at(0).count(QStringLiteral("mail")), 2);  // two values, two columns headed mail
+        QVERIFY(sheet.at(0).contains(QStringLiteral("dn")));
+        QVERIFY(sheet.at(1).contains(QStringLiteral("second@example.com")));
+        QCOMPARE(samples::progressmonitor::ReportColumnExcelExport::headerOf(QStringLiteral("AAAAentry")), QString());
+        QCOMPARE(samples::progressmonitor::ReportColumnExcelExport::headerOf(QStringLiteral("AAAB#")), QStringLiteral("#"));
+        QCOMPARE(samples::progressmonitor::ReportColumnExcelExport::headerOf(QStringLiteral("mail_$%$_0002")), QStringLiteral("mail"));
     }
 
     void forumPagesOpenThroughTheLauncher()

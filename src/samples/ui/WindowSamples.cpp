@@ -4,6 +4,7 @@
 #include "samples/SampleCatalogue.h"
 #include "samples/csvimport/ui/CsvImport.h"
 #include "samples/ui/SampleConnection.h"
+#include "samples/progressmonitor/ui/ExcelExportProgressOldWindow.h"
 #include "samples/progressmonitor/ui/testDialog.h"
 #include "samples/ui/DateTimeCellEditorSnippet.h"
 #include "samples/ui/ExpandBarExample.h"
@@ -60,6 +61,9 @@ void registerSamples()
     SampleCatalogue::add(windowSample(QStringLiteral("CsvImport"),
                                       QStringLiteral("the CSV import window and its header generator (--connection)"),
                                       &csvimport::ui::CsvImport::main));
+    SampleCatalogue::add({QStringLiteral("ExcelExportProgressOld"),
+                          QStringLiteral("the earlier Excel export of a connection's base (--connection, file)"),
+                          &progressmonitor::ui::runExcelExportProgressOldSample});
     // The windows of other packages add their rows here, one line per sample.
 }
 

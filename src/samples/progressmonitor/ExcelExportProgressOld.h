@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
+namespace ombrel::connection {
+class ConnectionDO;
+}
+namespace ombrel::export_ {
+class ExportJob;
+}
+namespace ombrel::sql {
+class PageObject;
+}
+
+namespace ombrel::samples::progressmonitor {
+
+// The earlier export job: the export definition's search (or a statement's) on the tab's
+// session into one Excel workbook at the definition's file. It is the program's Excel export
+// job with this generation's choices: the extra control OIDs are sent critical before the
+// paging control, and when the connection joins an attribute's values with "|" the sheet has
+// the report-column layout (ReportColumnExcelExport) instead of one column per attribute.
+class ExcelExportProgressOld
+{
+public:
+    static std::shared_ptr<export_::ExportJob> create(const connection::ConnectionDO &definition,
+                                                      const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                                      const QStringList &additionalControls,
+                                                      const sql::PageObject *statement = nullptr);
+};
+
+// Its twin, which read each page completely before writing it. It writes the same workbook.
+class PdfExportProgressOld
+{
+public:
+    static std::shared_ptr<export_::ExportJob> create(const connection::ConnectionDO &definition,
+                                                      const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                                      const QStringList &additionalControls,
+                                                      const sql::PageObject *statement = nullptr)
+    {
+        return ExcelExportProgressOld::create(definition, browser, additionalControls, statement);
+    }
+};
+
+} // namespace ombrel::samples::progressmonitor
