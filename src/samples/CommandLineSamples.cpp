@@ -12,6 +12,9 @@
 #include "samples/TestHex.h"
 #include "samples/TestNetwork.h"
 #include "samples/TestTime.h"
+#include "samples/TestWinFunctions.h"
+#include "samples/ado/test.h"
+#include "samples/jacob/TestCom.h"
 #include "samples/connection/PagedSearch.h"
 #include "samples/wizards/TestDate.h"
 
@@ -74,6 +77,20 @@ void registerCommandLineSamples()
                                            &CountTester::main));
     SampleCatalogue::add(commandLineSample(QStringLiteral("Test3"),
                                            QStringLiteral("opens a forum's moderation pages in the web browser"), &Test3::main));
+    const auto withErrors = [](int (*run)(QTextStream &, QTextStream &)) {
+        return [run](const QStringList &) {
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return run(out, err);
+        };
+    };
+    SampleCatalogue::add({QStringLiteral("TestWinFunctions"),
+                          QStringLiteral("the domain controllers of the logged-on user's domain"),
+                          withErrors(&TestWinFunctions::main)});
+    SampleCatalogue::add({QStringLiteral("TestCom"), QStringLiteral("moves CN=test21,CN=alabama to CN=Users as CN=user12"),
+                          withErrors(&jacob::TestCom::main)});
+    SampleCatalogue::add({QStringLiteral("ado.test"), QStringLiteral("a query through the automation wrappers"),
+                          withErrors(&ado::test::main)});
     SampleCatalogue::add(commandLineSample(QStringLiteral("TestNetwork"), QStringLiteral("lists the network interfaces"),
                                            &TestNetwork::main));
 }

@@ -9,7 +9,7 @@
 
 namespace ombrel::samples::progressmonitor {
 
-std::shared_ptr<export_::ExportJob> ExcelExportProgressOld::create(const connection::ConnectionDO &definition,
+std::shared_ptr<export_::ExportJob> ExcelExportProgressOld::create(const ombrel::connection::ConnectionDO &definition,
                                                                    const std::shared_ptr<browser::OmbrelBrowser> &browser,
                                                                    const QStringList &additionalControls,
                                                                    const sql::PageObject *statement)

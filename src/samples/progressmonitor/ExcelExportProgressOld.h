@@ -27,7 +27,7 @@ namespace ombrel::samples::progressmonitor {
 class ExcelExportProgressOld
 {
 public:
-    static std::shared_ptr<export_::ExportJob> create(const connection::ConnectionDO &definition,
+    static std::shared_ptr<export_::ExportJob> create(const ombrel::connection::ConnectionDO &definition,
                                                       const std::shared_ptr<browser::OmbrelBrowser> &browser,
                                                       const QStringList &additionalControls,
                                                       const sql::PageObject *statement = nullptr);
@@ -37,7 +37,7 @@ public:
 class PdfExportProgressOld
 {
 public:
-    static std::shared_ptr<export_::ExportJob> create(const connection::ConnectionDO &definition,
+    static std::shared_ptr<export_::ExportJob> create(const ombrel::connection::ConnectionDO &definition,
                                                       const std::shared_ptr<browser::OmbrelBrowser> &browser,
                                                       const QStringList &additionalControls,
                                                       const sql::PageObject *statement = nullptr)

@@ -14,7 +14,7 @@
 
 namespace ombrel::samples::progressmonitor::ui {
 
-export_::ui::ExportProgressWindow *startExcelExportProgressOld(const connection::ConnectionDO &definition,
+export_::ui::ExportProgressWindow *startExcelExportProgressOld(const ombrel::connection::ConnectionDO &definition,
                                                                const std::shared_ptr<browser::OmbrelBrowser> &browser,
                                                                const QStringList &additionalControls, QWidget *parent)
 {
@@ -38,7 +38,7 @@ int runExcelExportProgressOldSample(const QStringList &arguments)
         std::fputs("Usage: ombrel --sample ExcelExportProgressOld --connection <saved name> <file.xls>\n", stderr);
         return 1;
     }
-    connection::ConnectionDO definition = *browser->getConnectionDO();
+    ombrel::connection::ConnectionDO definition = *browser->getConnectionDO();
     definition.setExportFileName(arguments.first());
     QPointer<export_::ui::ExportProgressWindow> window = startExcelExportProgressOld(definition, browser, {});
     while (window)

@@ -20,7 +20,7 @@ namespace ombrel::samples::progressmonitor::ui {
 
 // Starts the earlier export job behind the "Excel Export" progress window (502 x 186) and
 // returns the window, which deletes itself when closed.
-export_::ui::ExportProgressWindow *startExcelExportProgressOld(const connection::ConnectionDO &definition,
+export_::ui::ExportProgressWindow *startExcelExportProgressOld(const ombrel::connection::ConnectionDO &definition,
                                                                const std::shared_ptr<browser::OmbrelBrowser> &browser,
                                                                const QStringList &additionalControls,
                                                                QWidget *parent = nullptr);
