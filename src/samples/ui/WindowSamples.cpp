@@ -12,6 +12,7 @@
 #include "samples/ui/Snippet250.h"
 #include "samples/ui/Snippet251.h"
 #include "samples/ui/TestDialogSamples.h"
+#include "samples/ui/TestLdap.h"
 #include "samples/wizards/ui/Snippet180.h"
 #include "samples/wizards/ui/Snippet219.h"
 
@@ -64,6 +65,8 @@ void registerSamples()
     SampleCatalogue::add({QStringLiteral("ExcelExportProgressOld"),
                           QStringLiteral("the earlier Excel export of a connection's base (--connection, file)"),
                           &progressmonitor::ui::runExcelExportProgressOldSample});
+    SampleCatalogue::add(windowSample(QStringLiteral("TestLdap"), QStringLiteral("the prototype browser window"),
+                                      &TestLdap::main));
     // The windows of other packages add their rows here, one line per sample.
 }
 
