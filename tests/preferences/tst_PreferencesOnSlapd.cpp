@@ -30,9 +30,11 @@
 #include "util/JavaDateFormat.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace ombrel;
@@ -164,6 +166,36 @@ private Q_SLOTS:
             general->dateFormatCombo()->setEditText(QStringLiteral("dd-MM-yy"));
         });
         QTRY_VERIFY_WITH_TIMEOUT(shortDate.match(shownValue(QStringLiteral("createTimeStamp"))).hasMatch(), 10000);
+    }
+
+    // The view menu of the tab's attribute table opens the window on Value Editors, or on
+    // the page shown last, with the tab's window as its parent.
+    void viewMenuOpeners()
+    {
+        const auto trigger = [this](const QString &text) -> MainPreferences * {
+            QMenu *menu = view->viewMenu();
+            if (!menu)
+                return nullptr;
+            for (QAction *a : menu->actions())
+                if (a->text() == text)
+                    a->trigger();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<MainPreferences *>(w); p && p->isVisible())
+                    return p;
+            return nullptr;
+        };
+        QPointer<MainPreferences> prefs = trigger(QStringLiteral("Show Value Editors"));
+        QVERIFY(prefs);
+        QCOMPARE(prefs->page()->id(), MainPreferences::CREATE_VALUE_EDITORS_SCREEN);
+        QCOMPARE(prefs->parentWidget(), view->window());
+        prefs->tree()->setCurrentItem(prefs->treeItem(MainPreferences::CREATE_LOG_SCREEN));
+        prefs->cancelPressed();
+        QTRY_VERIFY(!prefs);
+        prefs = trigger(QStringLiteral("Preferences..."));
+        QVERIFY(prefs);
+        QCOMPARE(prefs->page()->id(), MainPreferences::CREATE_LOG_SCREEN);
+        prefs->cancelPressed();
+        QTRY_VERIFY(!prefs);
     }
 
     // "Welcome" with a connection: the tab's own Welcome tab, made once and then selected.
