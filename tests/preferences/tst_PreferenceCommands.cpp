@@ -50,9 +50,12 @@ MainPreferences *openPreferencesWindow()
 
 void closePreferencesWindows()
 {
+    QList<QPointer<MainPreferences>> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<MainPreferences *>(w))
-            delete p;
+            windows << p;
+    for (const QPointer<MainPreferences> &p : windows)
+        delete p.data();
 }
 
 QList<WelcomeTab *> welcomeTabs(QTabWidget *tabs)

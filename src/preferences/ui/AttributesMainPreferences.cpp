@@ -25,6 +25,7 @@ AttributesMainPreferences::AttributesMainPreferences(QWidget *parentShell,
 
     auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"), this);
     help->setObjectName(QStringLiteral("helpLink"));
+    help->setTextFormat(Qt::RichText);
     connect(help, &QLabel::linkActivated, this,
             [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), this); });
     bar()->addWidget(help);

@@ -91,6 +91,7 @@ MainPreferences::MainPreferences(QWidget *parentShell, std::shared_ptr<browser::
     auto *bar = new QHBoxLayout;
     auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"), this);
     help->setObjectName(QStringLiteral("helpLink"));
+    help->setTextFormat(Qt::RichText);
     help->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(help, &QLabel::linkActivated, this, &MainPreferences::helpPressed);
     bar->addWidget(help);

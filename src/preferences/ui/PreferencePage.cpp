@@ -39,10 +39,13 @@ PreferencePage::PreferencePage(const QString &heading, const QString &applyCapti
     connect(m_apply, &QPushButton::clicked, this, &PreferencePage::applyRequested);
 }
 
-void PreferencePage::finish()
+void PreferencePage::finish(bool bodyTakesSpace)
 {
     auto *outer = static_cast<QVBoxLayout *>(layout());
-    outer->addStretch(1);
+    if (bodyTakesSpace)
+        outer->setStretchFactor(m_body, 1);
+    else
+        outer->addStretch(1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(m_apply);

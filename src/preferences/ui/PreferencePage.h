@@ -42,8 +42,9 @@ protected:
     PreferencePage(const QString &heading, const QString &applyCaption, QWidget *parent);
     // Where the page puts its controls, below the separator.
     QVBoxLayout *body() const { return m_body; }
-    // Ends the page: a stretch, then the Apply button at the right.
-    void finish();
+    // Ends the page with the Apply button at the right: below a stretch, or directly below
+    // the controls when they take the page's free height (tables).
+    void finish(bool bodyTakesSpace = false);
 
 private:
     QVBoxLayout *m_body = nullptr;

@@ -19,6 +19,7 @@ ValueEditorMainPreferences::ValueEditorMainPreferences(QWidget *parentShell,
 
     auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"), this);
     help->setObjectName(QStringLiteral("helpLink"));
+    help->setTextFormat(Qt::RichText);
     connect(help, &QLabel::linkActivated, this,
             [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), this); });
     bar()->addWidget(help);

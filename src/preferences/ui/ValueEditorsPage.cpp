@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -89,12 +90,18 @@ private:
 class ValueEditorsColumnWidths final : public QObject
 {
 public:
-    explicit ValueEditorsColumnWidths(QTableView *table) : QObject(table), m_table(table) { table->installEventFilter(this); }
+    explicit ValueEditorsColumnWidths(QTableView *table) : QObject(table), m_table(table)
+    {
+        table->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_table && event->type() == QEvent::Resize) {
-            const int w = m_table->viewport()->width();
+        if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            int w = m_table->width() - 2 * m_table->frameWidth();
+            if (m_table->verticalScrollBar()->isVisible() || event->type() == QEvent::Show)
+                w -= m_table->verticalScrollBar()->sizeHint().width();
+            w = qMax(w, 30);
             m_table->setColumnWidth(ValueEditorBindingTable::SyntaxColumn, 35 * w / 100);
             m_table->setColumnWidth(ValueEditorBindingTable::DescriptionColumn, 40 * w / 100);
             m_table->setColumnWidth(ValueEditorBindingTable::EditorColumn, w - 35 * w / 100 - 40 * w / 100);
@@ -159,7 +166,7 @@ ValueEditorsPage::ValueEditorsPage(std::shared_ptr<browser::OmbrelBrowser> brows
     m_attributeTable->setObjectName(QStringLiteral("attributeTable"));
     m_syntaxTable->setObjectName(QStringLiteral("syntaxTable"));
     reloadRows();
-    finish();
+    finish(true);
 }
 
 QTableView *ValueEditorsPage::createTable(ValueEditorBindingTable *rows, bool attributeTable)
@@ -175,7 +182,9 @@ QTableView *ValueEditorsPage::createTable(ValueEditorBindingTable *rows, bool at
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(true);
+    table->setWordWrap(false);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     // The name column first, as the page shows it.
     table->horizontalHeader()->moveSection(table->horizontalHeader()->visualIndex(ValueEditorBindingTable::SyntaxColumn), 0);
     table->horizontalHeader()->setStretchLastSection(false);
