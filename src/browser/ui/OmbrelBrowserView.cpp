@@ -14,6 +14,7 @@
 #include "browser/OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
+#include "preferences/ui/PreferenceCommands.h"
 #include "util/history/HistoryListener.h"
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -783,13 +784,14 @@ void OmbrelBrowserView::buildViewMenu()
     connect(m_showTypeColumn, &QAction::toggled, this, columns);
     connect(m_showRequiredColumn, &QAction::toggled, this, columns);
     m_viewMenu->addSeparator();
-    m_viewMenu->addAction(QStringLiteral("Show Value Editors"), this,
-                          [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Show Value Editors")); });
+    m_viewMenu->addAction(QStringLiteral("Show Value Editors"), this, [this] {
+        preferences::ui::openPreferencesFromTab(this, m_browser, QStringLiteral("createValueEditors"));
+    });
     m_viewMenu->addAction(QStringLiteral("Select Operational Attributes to Display"), this,
                           [this] { runSelectOperationalAttributes(*this); });
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(QStringLiteral("Preferences..."), this,
-                          [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("Preferences...")); });
+                          [this] { preferences::ui::openLastPreferencesFromTab(this, m_browser); });
 }
 
 void OmbrelBrowserView::chooseFilter(int which)

@@ -18,6 +18,7 @@
 #include "connection/ConnectionDO.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
+#include "preferences/ui/PreferenceCommands.h"
 #include "progressmonitor/ui/CreateTestConnectionWindow.h"
 #include "shell/ActionCatalogue.h"
 #include "shell/HistoryNavigator.h"
@@ -207,6 +208,9 @@ void OmbrelMainAppWindow::createActions()
         {"exitAction", [this] { close(); }},
         {"welcomeAction", [this] { showWelcomeTab(); }},
         {"helpAction_2", [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); }},
+        {"helpAction", [this] { HelpLinks::openHelpUrl(QStringLiteral("about.html"), this); }},
+        {"helpAction_1", [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); }},
+        {"preferencesAction", [this] { preferences::ui::openLastPreferences(this); }},
         {"printAction", [this] { showPrintPreview(true); }},
         {"printPreviewAction", [this] { showPrintPreview(false); }},
         {"pagesetAction", [this] { openPageSetup(); }},
@@ -455,27 +459,47 @@ void OmbrelMainAppWindow::showNoConnectionState()
 
 void OmbrelMainAppWindow::showWelcomeTab()
 {
+    const auto wire = [this](WelcomeTab *welcome) {
+        connect(welcome, &WelcomeTab::testConnectionRequested, this,
+                [this](bool ssl) { guarded(this, [&] { openTestConnection(ssl); }); });
+        connect(welcome, &WelcomeTab::openConnectionRequested, this, [this] { openConnectionDialog(); });
+        const auto notBuilt = [this](const QString &command) {
+            return [this, command] { showNotInThisBuildYet(this, command); };
+        };
+        connect(welcome, &WelcomeTab::newConnectionRequested, this, notBuilt(QStringLiteral("Create a new Connection")));
+        connect(welcome, &WelcomeTab::productHomeRequested, this, [this] { preferences::ui::openProductHome(this); });
+        connect(welcome, &WelcomeTab::supportRequested, this, [this] { preferences::ui::openSupportPage(this); });
+        connect(welcome, &WelcomeTab::onlineHelpRequested, this,
+                [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); });
+        connect(welcome, &WelcomeTab::optionsRequested, this, [this] { preferences::ui::openLastPreferences(this); });
+        connect(welcome, &WelcomeTab::connectToDomainRequested, this,
+                notBuilt(QStringLiteral("Connect to Active Directory® or Domain Directory")));
+        connect(welcome, &WelcomeTab::configureTestServerRequested, this, [this] {
+            preferences::ui::openPreferences(this, QStringLiteral("createTestConnectionElement"));
+        });
+    };
+    // With a connection open, the connection's tab shows its own Welcome tab.
+    if (BrowserTabFrame *frame = frameOf(OmbrelMainApp::currentOmbrelBrowser())) {
+        if (QTabWidget *inner = frame->browserView() ? frame->browserView()->tabFolder() : nullptr) {
+            for (int i = 0; i < inner->count(); ++i) {
+                if (qobject_cast<WelcomeTab *>(inner->widget(i))) {
+                    inner->setCurrentIndex(i);
+                    return;
+                }
+            }
+            auto *welcome = new WelcomeTab;
+            wire(welcome);
+            inner->setCurrentIndex(inner->addTab(welcome, WelcomeTab::tabText));
+            return;
+        }
+    }
     // A Welcome tab that was closed is still waiting for its deletion: make a new one.
     if (m_welcomeTab && tabFolder_2->indexOf(m_welcomeTab) >= 0) {
         tabFolder_2->setCurrentWidget(m_welcomeTab);
         return;
     }
     m_welcomeTab = new WelcomeTab;
-    connect(m_welcomeTab, &WelcomeTab::testConnectionRequested, this,
-            [this](bool ssl) { guarded(this, [&] { openTestConnection(ssl); }); });
-    connect(m_welcomeTab, &WelcomeTab::openConnectionRequested, this, [this] { openConnectionDialog(); });
-    const auto notBuilt = [this](const QString &command) {
-        return [this, command] { showNotInThisBuildYet(this, command); };
-    };
-    connect(m_welcomeTab, &WelcomeTab::newConnectionRequested, this, notBuilt(QStringLiteral("Create a new Connection")));
-    connect(m_welcomeTab, &WelcomeTab::productHomeRequested, this, notBuilt(QStringLiteral("Product Home")));
-    connect(m_welcomeTab, &WelcomeTab::supportRequested, this, notBuilt(QStringLiteral("Get Support")));
-    connect(m_welcomeTab, &WelcomeTab::onlineHelpRequested, this, notBuilt(QStringLiteral("Online Help")));
-    connect(m_welcomeTab, &WelcomeTab::optionsRequested, this, notBuilt(QStringLiteral("Options")));
-    connect(m_welcomeTab, &WelcomeTab::connectToDomainRequested, this,
-            notBuilt(QStringLiteral("Connect to Active Directory® or Domain Directory")));
-    connect(m_welcomeTab, &WelcomeTab::configureTestServerRequested, this,
-            notBuilt(QStringLiteral("Test server settings")));
+    wire(m_welcomeTab);
     const int index = tabFolder_2->addTab(m_welcomeTab, WelcomeTab::tabText);
     tabFolder_2->show();
     setBackground(composite_1, palette().color(QPalette::Window));

@@ -1,0 +1,57 @@
+#include "AttributesMainPreferences.h"
+
+#include "GeneralPage.h"
+#include "MainPreferences.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/HelpLinks.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace ombrel::preferences::ui {
+
+using singletons::ReadWriteFileSingleton;
+
+AttributesMainPreferences::AttributesMainPreferences(QWidget *parentShell,
+                                                     std::shared_ptr<browser::OmbrelBrowser> browser)
+    : StandAlonePreferenceWindow(parentShell, std::move(browser), QStringLiteral("AttributesMainPreferences"))
+{
+    // The two-item tree of this window; choosing an item changes nothing.
+    new QTreeWidgetItem(tree(), {QStringLiteral("Value Editors")});
+    new QTreeWidgetItem(tree(), {QStringLiteral("Attributes")});
+    setPage(new GeneralPage({.standAlone = true}, pageArea()));
+
+    auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"), this);
+    help->setObjectName(QStringLiteral("helpLink"));
+    help->setTextFormat(Qt::RichText);
+    connect(help, &QLabel::linkActivated, this,
+            [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), this); });
+    bar()->addWidget(help);
+    bar()->addStretch(1);
+    addBarButton(QStringLiteral("Restore Defaults"), [this] { restoreDefaultsPressed(); });
+    addBarButton(QStringLiteral("Restore Reporting Attributes to Defaults"), [this] { restoreReportingAttributes(); });
+    addBarButton(MainPreferences::okCaption, [this] { okPressed(); });
+    addBarButton(MainPreferences::cancelCaption, [this] { cancelPressed(); });
+}
+
+GeneralPage *AttributesMainPreferences::generalPage() const
+{
+    return static_cast<GeneralPage *>(page());
+}
+
+void AttributesMainPreferences::restoreReportingAttributes()
+{
+    // The connection map is made when the settings have none yet.
+    ReadWriteFileSingleton::getNewConnectionsMap();
+    ReadWriteFileSingleton::resetReportsAttributes();
+}
+
+int runAttributesMainPreferencesSample(const QStringList &args)
+{
+    Q_UNUSED(args);
+    return StandAlonePreferenceWindow::runUntilClosed(new AttributesMainPreferences(nullptr, shell::OmbrelMainApp::currentOmbrelBrowser()));
+}
+
+} // namespace ombrel::preferences::ui

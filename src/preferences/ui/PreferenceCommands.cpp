@@ -1,0 +1,86 @@
+#include "PreferenceCommands.h"
+
+#include "MainPreferences.h"
+#include "preferences/Preferences.h"
+#include "preferences/ProductLinks.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/LogCategories.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+namespace ombrel::preferences::ui {
+
+using singletons::ReadWriteFileSingleton;
+
+MainPreferences *openPreferences(QWidget *mainWindow, const QString &screen)
+{
+    return MainPreferences::open(mainWindow, shell::OmbrelMainApp::currentOmbrelBrowser(), screen);
+}
+
+MainPreferences *openLastPreferences(QWidget *mainWindow)
+{
+    return openPreferences(mainWindow, ReadWriteFileSingleton::preferences().lastPreferenceScreen);
+}
+
+MainPreferences *openPreferencesFromTab(QWidget *tab, std::shared_ptr<browser::OmbrelBrowser> browser,
+                                        const QString &screen)
+{
+    QWidget *shell = tab ? tab->window() : nullptr;
+    auto *dialog = new MainPreferences(shell, std::move(browser), screen);
+    if (const QScreen *primary = QGuiApplication::primaryScreen()) {
+        const QRect area = primary->geometry();
+        dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+MainPreferences *openLastPreferencesFromTab(QWidget *tab, std::shared_ptr<browser::OmbrelBrowser> browser)
+{
+    return openPreferencesFromTab(tab, std::move(browser), ReadWriteFileSingleton::preferences().lastPreferenceScreen);
+}
+
+MainPreferences *openDateTimeFormatPreferences(QWidget *wizard, std::shared_ptr<browser::OmbrelBrowser> browser)
+{
+    return MainPreferences::open(wizard ? wizard->window() : nullptr, std::move(browser),
+                                 MainPreferences::CREATE_GENERAL_SCREEN);
+}
+
+namespace {
+
+bool openMakerPage(QWidget *parent, const QString &caption, const QString &address)
+{
+    if (address.isEmpty()) {
+        QMessageBox::information(parent, caption,
+                                 QStringLiteral("No address is configured for \"%1\" in this build.").arg(caption));
+        return false;
+    }
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty() || !QDesktopServices::openUrl(url)) {
+        qCWarning(util::lcMessage).noquote() << caption << "could not be opened:" << address;
+        QMessageBox::warning(parent, caption, QStringLiteral("The page \"%1\" could not be opened.").arg(address));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool openProductHome(QWidget *parent)
+{
+    return openMakerPage(parent, QStringLiteral("Product Home"), ProductLinks::productHome());
+}
+
+bool openSupportPage(QWidget *parent)
+{
+    return openMakerPage(parent, QStringLiteral("Get Support"), ProductLinks::supportPage());
+}
+
+} // namespace ombrel::preferences::ui

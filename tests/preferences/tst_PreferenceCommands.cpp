@@ -1,0 +1,236 @@
+// test-labels: gui
+// The main window's preferences, help and Welcome commands with a URL handler of the test:
+// "Preferences", "Help", "Online Help", F1, the Welcome tab's links and configure icon,
+// "Product Home" and "Get Support" with and without a configured address, and "Welcome"
+// without a connection.
+#include "DialogDriver.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+
+#include "preferences/Preferences.h"
+#include "preferences/ui/MainPreferences.h"
+#include "preferences/ui/TestConnectionsPage.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/StaticVersion.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "shell/ui/WelcomeTab.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using preferences::ui::MainPreferences;
+using shell::ui::OmbrelMainAppWindow;
+using shell::ui::WelcomeTab;
+using singletons::ReadWriteFileSingleton;
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void openUrl(const QUrl &url) { urls << url; }
+};
+
+namespace {
+
+MainPreferences *openPreferencesWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<MainPreferences *>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+void closePreferencesWindows()
+{
+    QList<QPointer<MainPreferences>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<MainPreferences *>(w))
+            windows << p;
+    for (const QPointer<MainPreferences> &p : windows)
+        delete p.data();
+}
+
+QList<WelcomeTab *> welcomeTabs(QTabWidget *tabs)
+{
+    QList<WelcomeTab *> found;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (auto *w = qobject_cast<WelcomeTab *>(tabs->widget(i)))
+            found << w;
+    return found;
+}
+
+} // namespace
+
+class tst_PreferenceCommands : public QObject
+{
+    Q_OBJECT
+    test::SettingsHome home;
+    QTemporaryDir work;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    UrlRecorder recorder;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+
+    QString helpBase() const { return QStringLiteral("file://") + work.path() + QStringLiteral("/help/"); }
+
+    // The URLs the next command opens.
+    QList<QUrl> opened(const std::function<void()> &command)
+    {
+        recorder.urls.clear();
+        command();
+        return recorder.urls;
+    }
+
+    WelcomeTab *welcome() const
+    {
+        const auto tabs = welcomeTabs(window->tabFolder());
+        return tabs.isEmpty() ? nullptr : tabs.first();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The help lies beside the program: the working folder's "help".
+        QVERIFY(work.isValid());
+        QDir(work.path()).mkpath(QStringLiteral("help/helpsources"));
+        for (const QString &page : {QStringLiteral("help/index.html"), QStringLiteral("help/helpsources/about.html")}) {
+            QFile f(work.filePath(page));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QDir::setCurrent(work.path());
+        QCOMPARE(shell::StaticVersion::helpPrefixDirect(), helpBase());
+
+        interaction = test::ScriptedInteraction::install();
+        ReadWriteFileSingleton::resetForTesting();
+        ReadWriteFileSingleton::preferences().showWelcomeScreen = true;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "openUrl");
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(welcome());
+    }
+
+    void cleanupTestCase()
+    {
+        closePreferencesWindows();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        window.reset();
+        shell::OmbrelMainApp::reset();
+    }
+
+    void cleanup()
+    {
+        closePreferencesWindows();
+    }
+
+    void helpCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Help") << "helpAction" << "helpsources/about.html";
+        QTest::newRow("Online Help") << "helpAction_1" << "index.html";
+        QTest::newRow("F1") << "helpAction_2" << "index.html";
+    }
+
+    // The help pages open through the URL handling, never a shell.
+    void helpCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, page);
+        const auto urls = opened([&] { window->action(command)->trigger(); });
+        QCOMPARE(urls, QList<QUrl>{QUrl(helpBase() + page)});
+    }
+
+    void welcomeOnlineHelp()
+    {
+        const auto urls = opened([&] { Q_EMIT welcome()->onlineHelpRequested(); });
+        QCOMPARE(urls, QList<QUrl>{QUrl(helpBase() + QStringLiteral("index.html"))});
+    }
+
+    // "Preferences" and the Welcome tab's "Options" open the last page shown; the configure
+    // icon opens "Test Connections" with its item selected.
+    void preferencesOpeners()
+    {
+        ReadWriteFileSingleton::preferences().lastPreferenceScreen = MainPreferences::CREATE_STARTUP_SCREEN;
+        window->action(QStringLiteral("preferencesAction"))->trigger();
+        MainPreferences *prefs = openPreferencesWindow();
+        QVERIFY(prefs);
+        QCOMPARE(prefs->page()->id(), MainPreferences::CREATE_STARTUP_SCREEN);
+        QCOMPARE(prefs->parentWidget(), window.get());
+        closePreferencesWindows();
+
+        Q_EMIT welcome()->optionsRequested();
+        QVERIFY(openPreferencesWindow());
+        QCOMPARE(openPreferencesWindow()->page()->id(), MainPreferences::CREATE_STARTUP_SCREEN);
+        closePreferencesWindows();
+
+        Q_EMIT welcome()->configureTestServerRequested();
+        prefs = openPreferencesWindow();
+        QVERIFY(prefs);
+        QVERIFY(qobject_cast<preferences::ui::TestConnectionsPage *>(prefs->page()));
+        QCOMPARE(prefs->tree()->currentItem(), prefs->testConnectionTreeItem());
+        QCOMPARE(prefs->tree()->currentItem()->text(0), "Test Connections");
+    }
+
+    void makerPages_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Product Home") << "OMBREL_PRODUCT_HOME_URL" << "Product Home";
+        QTest::newRow("Get Support") << "OMBREL_SUPPORT_URL" << "Get Support";
+    }
+
+    // No address ships: the link says so. A configured address opens in the web browser.
+    void makerPages()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, caption);
+        const auto click = [&] {
+            if (caption == QLatin1String("Product Home"))
+                Q_EMIT welcome()->productHomeRequested();
+            else
+                Q_EMIT welcome()->supportRequested();
+        };
+        qunsetenv(qPrintable(variable));
+        QString title;
+        QString text;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        QVERIFY(opened(click).isEmpty());
+        QCOMPARE(title, caption);
+        QCOMPARE(text, QStringLiteral("No address is configured for \"%1\" in this build.").arg(caption));
+
+        qputenv(qPrintable(variable), "https://maker.example/page");
+        QCOMPARE(opened(click), QList<QUrl>{QUrl(QStringLiteral("https://maker.example/page"))});
+        qunsetenv(qPrintable(variable));
+    }
+
+    // "Welcome" with no connection keeps one Welcome tab, made again after it was closed.
+    void welcomeWithoutConnection()
+    {
+        QTabWidget *tabs = window->tabFolder();
+        window->action(QStringLiteral("welcomeAction"))->trigger();
+        window->action(QStringLiteral("welcomeAction"))->trigger();
+        QCOMPARE(welcomeTabs(tabs).size(), 1);
+        window->closeTab(tabs->indexOf(welcome()));
+        QCOMPARE(welcomeTabs(tabs).size(), 0);
+        window->action(QStringLiteral("welcomeAction"))->trigger();
+        QCOMPARE(welcomeTabs(tabs).size(), 1);
+        QCOMPARE(tabs->currentWidget(), welcome());
+    }
+};
+
+QTEST_MAIN(tst_PreferenceCommands)
+#include "tst_PreferenceCommands.moc"
