@@ -13,7 +13,7 @@
 #include "preferences/Preferences.h"
 #include "preferences/ui/AttributesMainPreferences.h"
 #include "preferences/ui/AttributesPage.h"
-#include "preferences/ui/ColorSelector.h"
+#include "util/ui/ColorSelector.h"
 #include "preferences/ui/ConfirmationsPage.h"
 #include "preferences/ui/GeneralPage.h"
 #include "preferences/ui/LoggingPage.h"
@@ -350,8 +350,8 @@ private Q_SLOTS:
         prefs().newAttributeItalic = true;
         openOn(MainPreferences::CREATE_ATTRIBUTE_SCREEN);
         auto *page = pageOf<AttributesPage>(window);
-        QCOMPARE(page->colorSelector(2)->colorValue(), QColor(0, 0, 0));
-        QCOMPARE(page->colorSelector(4)->colorValue(), QColor(10, 20, 30));
+        QCOMPARE(page->colorSelector(2)->getColorValue().value_or(QColor()), QColor(0, 0, 0));
+        QCOMPARE(page->colorSelector(4)->getColorValue().value_or(QColor()), QColor(10, 20, 30));
         QVERIFY(page->showRequiredColumn()->isChecked());
         test::click(window, QStringLiteral("Restore Defaults"));
         test::click(page, QStringLiteral("Apply"));

@@ -11,7 +11,7 @@
 #include "samples/csvimport/ui/GenerateCsvHeader.h"
 #include "samples/progressmonitor/YourThread.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "samples/ui/ColorSelector.h"
+#include "util/ui/ColorSelector.h"
 #include "samples/ui/DateTimeCellEditorSnippet.h"
 #include "samples/ui/ExpandBarExample.h"
 #include "samples/ui/GridLayout.h"
@@ -197,11 +197,11 @@ private Q_SLOTS:
     void colorSelectorReportsChosenColours()
     {
         QWidget parent;
-        ColorSelector selector(&parent);
+        util::ui::ColorSelector selector(&parent);
         const int h = QFontMetrics(parent.font()).height();
         QCOMPARE(selector.swatch().size(), QSize(3 * h - 6, h));
-        QList<ColorSelector::PropertyChangeEvent> events;
-        selector.addListener([&](const ColorSelector::PropertyChangeEvent &e) { events.append(e); });
+        QList<util::ui::ColorSelector::PropertyChangeEvent> events;
+        selector.addListener([&](const util::ui::ColorSelector::PropertyChangeEvent &e) { events.append(e); });
         selector.setChooser([](const QColor &) { return std::optional<QColor>(); });
         selector.open();
         QVERIFY(!selector.getColorValue());

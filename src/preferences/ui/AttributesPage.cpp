@@ -1,6 +1,6 @@
 #include "AttributesPage.h"
 
-#include "ColorSelector.h"
+#include "util/ui/ColorSelector.h"
 #include "preferences/Preferences.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -51,10 +51,11 @@ AttributesPage::AttributesPage(QWidget *parent)
     const QList<QColor> stored = ReadWriteFileSingleton::getAttributeColorArray();
     for (int kind = 0; kind < rowLabels.size(); ++kind) {
         grid->addWidget(new QLabel(rowLabels.at(kind), colours), kind, 0);
-        auto *selector = new ColorSelector(colours);
+        auto *selector = new util::ui::ColorSelector(colours);
         // An empty stored colour shows black.
-        selector->setColorValue(kind < stored.size() ? stored.at(kind) : QColor());
-        grid->addWidget(selector, kind, 1);
+        const QColor colour = kind < stored.size() ? stored.at(kind) : QColor();
+        selector->setColorValue(colour.isValid() ? colour : QColor(Qt::black));
+        grid->addWidget(selector->getButton(), kind, 1);
         auto *bold = new QCheckBox(QStringLiteral("Bold"), colours);
         bold->setChecked(p.*attributesPageRowKinds[kind].bold);
         grid->addWidget(bold, kind, 2);
@@ -94,7 +95,7 @@ bool AttributesPage::apply()
     for (int kind = 0; kind < rowLabels.size(); ++kind) {
         p.*attributesPageRowKinds[kind].bold = m_bold.at(kind)->isChecked();
         p.*attributesPageRowKinds[kind].italic = m_italic.at(kind)->isChecked();
-        colours << m_colors.at(kind)->colorValue();
+        colours << m_colors.at(kind)->getColorValue().value_or(QColor(Qt::black));
     }
     p.showSizeColumn = m_size->isChecked();
     p.showTypeColumn = m_type->isChecked();
@@ -106,7 +107,7 @@ bool AttributesPage::apply()
 
 void AttributesPage::restoreDefaults()
 {
-    for (ColorSelector *selector : std::as_const(m_colors))
+    for (util::ui::ColorSelector *selector : std::as_const(m_colors))
         selector->setColorValue(QColor(0, 0, 0));
     m_colors.at(3)->setColorValue(QColor(128, 128, 128));
     m_colors.at(attributesPageNewValueKind)->setColorValue(QColor(0, 0, 255));

@@ -7,9 +7,12 @@
 
 class QCheckBox;
 
+namespace ombrel::util::ui {
+class ColorSelector;
+}
+
 namespace ombrel::preferences::ui {
 
-class ColorSelector;
 
 // "Attributes": how the attribute tables draw their rows (a colour, bold and italic for each
 // of six kinds of row), which optional columns they have and their grid lines. The colours
@@ -27,7 +30,7 @@ public:
     bool apply() override;
     void restoreDefaults() override;
 
-    ColorSelector *colorSelector(int kind) const { return m_colors.value(kind); }
+    util::ui::ColorSelector *colorSelector(int kind) const { return m_colors.value(kind); }
     QCheckBox *boldBox(int kind) const { return m_bold.value(kind); }
     QCheckBox *italicBox(int kind) const { return m_italic.value(kind); }
     QCheckBox *showSizeColumn() const { return m_size; }
@@ -36,7 +39,7 @@ public:
     QCheckBox *gridLines() const { return m_grid; }
 
 private:
-    QList<ColorSelector *> m_colors;
+    QList<util::ui::ColorSelector *> m_colors;
     QList<QCheckBox *> m_bold;
     QList<QCheckBox *> m_italic;
     QCheckBox *m_size = nullptr;

@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace ombrel::samples::ui {
+namespace ombrel::util::ui {
 
 ColorSelector::ColorSelector(QWidget *parent) : QObject(parent)
 {
@@ -91,4 +91,4 @@ void ColorSelector::updateColorImage()
     m_button->setIcon(QIcon(QPixmap::fromImage(m_image)));
 }
 
-} // namespace ombrel::samples::ui
+} // namespace ombrel::util::ui

@@ -12,7 +12,7 @@
 class QPushButton;
 class QWidget;
 
-namespace ombrel::samples::ui {
+namespace ombrel::util::ui {
 
 // A push button showing a swatch of a colour value; pressing it opens the colour dialog, and a
 // chosen colour becomes the value, is reported to the listeners (property "colorValue") and
@@ -63,4 +63,4 @@ private:
     std::function<std::optional<QColor>(const QColor &)> m_choose;
 };
 
-} // namespace ombrel::samples::ui
+} // namespace ombrel::util::ui
