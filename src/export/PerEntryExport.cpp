@@ -244,6 +244,9 @@ public:
                 QMutexLocker lock(&job.m_mutex);
                 job.m_notes.append(QStringLiteral("Error DN: ") + row->dn);
             }
+            // As many default rows high as the attribute with the most values has values.
+            if (m_policy.nested())
+                m_book.setRowHeight(rowNumber, tallestAttribute(*row));
             ++rowNumber;
             ++job.m_written;
         }

@@ -235,6 +235,14 @@ private Q_SLOTS:
             QCOMPARE(rows.size(), 2);
             QCOMPARE(rows.at(0), (QStringList{QStringLiteral("dn"), QStringLiteral("member")}));
             QCOMPARE(rows.at(1).at(1), everyoneMembers().join(QLatin1Char('\n')));
+            // Nine members: nine default rows (255 twips each) high.
+            QCOMPARE(runProgram(QStringLiteral("/usr/bin/python3"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("import sys,xlrd\ns=xlrd.open_workbook(sys.argv[1],formatting_info=True)"
+                                                ".sheet_by_index(0)\nprint(s.rowinfo_map[1].height)"),
+                                 path(file)})
+                         .trimmed(),
+                     QStringLiteral("2295"));
             break;
         }
         }
