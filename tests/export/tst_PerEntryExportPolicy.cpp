@@ -3,9 +3,13 @@
 // value), an Excel row's height and the progress bar's range.
 #include "export/PdfReportDocument.h"
 #include "export/PerEntryExport.h"
+#include "export/reports/LastLogonMerge.h"
+#include "export/reports/ReportVariants.h"
 #include "export/reports/ReportMarkers.h"
 #include "export/reports/ReportsDO.h"
 #include "export/ui/PerEntryExportWindow.h"
+#include "util/ADTimestamp.h"
+#include "util/Clock.h"
 
 #include <QtTest>
 
@@ -145,6 +149,45 @@ private Q_SLOTS:
         QCOMPARE(found, columns);
         QCOMPARE(cells.contains(QStringLiteral("dn")), policy.exportDN);
         QCOMPARE(PerEntryExport::tallestAttribute(row), 2);
+    }
+
+    // The not-logged-on filters at their edges, with a fixed clock: exactly seven calendar
+    // days old is kept, one second newer is dropped; a lastLogon that is no number or none at
+    // all leaves the row out; "0" and an empty value count as never logged on.
+    void dayFilterEdges_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("7 days") << "1.2.840.113579" << QStringList{"cn=exactly7", "cn=zero"};
+        QTest::newRow("never") << "1.2.840.113649" << QStringList{"cn=zero", "cn=empty"};
+    }
+    void dayFilterEdges()
+    {
+        QFETCH(QString, marker);
+        QFETCH(QStringList, kept);
+        using export_::reports::LastLogonMerge;
+        const QDateTime now(QDate(2024, 3, 31), QTime(12, 0), Qt::LocalTime);
+        util::Clock::setForTesting([now] { return now; });
+        const auto restore = qScopeGuard([] { util::Clock::setForTesting({}); });
+        const auto adTime = [](const QDateTime &t) {
+            return QString::number((t.toMSecsSinceEpoch() - util::ADTimestamp::AD_BOT) * 10000);
+        };
+        const auto row = [](const QString &dn, const QList<browser::OmbrelAttribute> &cells) {
+            return std::make_shared<ReportsDO>(dn, cells, QString(), 0);
+        };
+        const LastLogonMerge::Rows rows{
+            row(QStringLiteral("cn=exactly7"), {cell(QStringLiteral("lastLogon"), adTime(now.addDays(-7)))}),
+            row(QStringLiteral("cn=second-newer"),
+                {cell(QStringLiteral("lastLogon"), adTime(now.addDays(-7).addSecs(1)))}),
+            row(QStringLiteral("cn=zero"), {cell(QStringLiteral("lastLogon"), QStringLiteral("0"))}),
+            row(QStringLiteral("cn=empty"), {cell(QStringLiteral("lastLogon"), QString())}),
+            row(QStringLiteral("cn=garbled"), {cell(QStringLiteral("lastLogon"), QStringLiteral("yesterday"))}),
+            row(QStringLiteral("cn=without"), {cell(QStringLiteral("cn"), QStringLiteral("x"))})};
+        QStringList dns;
+        for (const auto &r : LastLogonMerge::applyDayFilter(
+                 rows, export_::reports::ReportVariants::dayFilter(flagsOf(marker))))
+            dns << r->dn;
+        QCOMPARE(dns, kept);
     }
 
     void timeAttributes()
