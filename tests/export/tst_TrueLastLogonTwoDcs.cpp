@@ -7,7 +7,9 @@
 #include "AdFixture.h"
 #include "KeyStoreHome.h"
 #include "connection/ConnectionDO.h"
+#include "browser/OmbrelBrowser.h"
 #include "connection/OmbrelConnection.h"
+#include "export/reports/InitializeTreeEntryReportsProgress.h"
 #include "export/ControllerDiscovery.h"
 #include "export/ExportSource.h"
 #include "export/PerEntryExport.h"
@@ -16,6 +18,7 @@
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPSearchResults.h"
 #include "progressmonitor/JobMonitor.h"
+#include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/PageObject.h"
 #include "util/DateConverter.h"
@@ -147,6 +150,9 @@ private Q_SLOTS:
         dc2 = envOf("OMBREL_AD2_DC2_HOSTNAME");
         home.pinPemFile(ad.certFile(), dc1, ad.ldapsPort());
         home.pinPemFile(envOf("OMBREL_AD2_DC2_CERT_FILE"), dc2, ad.ldapsPort());
+        // A tab names the controllers after their server objects ("DC2" + the domain).
+        home.pinPemFile(ad.certFile(), QStringLiteral("DC1.") + ad.dnsDomain(), ad.ldapsPort());
+        home.pinPemFile(envOf("OMBREL_AD2_DC2_CERT_FILE"), QStringLiteral("DC2.") + ad.dnsDomain(), ad.ldapsPort());
         singletons::ReadWriteFileSingleton::resetForTesting();
         aliceDn = ad.userDns().value(0);
         bobDn = ad.userDns().value(1);
@@ -205,6 +211,56 @@ private Q_SLOTS:
         QCOMPARE(cells.value(QStringLiteral("bob")),
                  exported(newest || bobAtDc2.isEmpty() ? atDc1.value(bobDn) : bobAtDc2));
         QCOMPARE(cells.value(QStringLiteral("carol")), exported(atDc1.value(carolDn)));
+    }
+
+    // A tab on DC1 with its controller list: the report's merge and the export's give A the
+    // same newest lastLogon, DC2's.
+    void reportAndExportAgreeOnATab()
+    {
+        const auto d = definitionFor(dc1);
+        const auto browser = browser::OmbrelBrowser::create(d, sessionTo(dc1), true, false);
+        const QStringList controllers = browser->ChildListForADDC();
+        QCOMPARE(controllers.size(), 3);
+
+        using Report = export_::reports::InitializeTreeEntryReportsProgress;
+        Report::Request request;
+        request.searchBase = ad.ouDn();
+        request.searchFilter = QStringLiteral("(sAMAccountName=alice)");
+        request.attributes = {QStringLiteral("sAMAccountName"), QStringLiteral("lastLogon")};
+        request.additionalControls = QStringList{QStringLiteral("1.2.940.113558")};
+        request.dcListForAD = controllers;
+        Report report(browser, request);
+        progressmonitor::JobMonitor monitor;
+        report.run(monitor);
+        const auto result = report.result();
+        QVERIFY2(!result.failed(), qPrintable(result.otherError));
+        QCOMPARE(result.rows.size(), 1);
+        QString reported;
+        for (const auto &cell : result.rows.first().ombrelAttributeArray)
+            if (cell.attribute == QLatin1String("lastLogon"))
+                reported = cell.value.value_or(QString());
+        QCOMPARE(reported, atDc2.value(aliceDn));
+
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.exportDN = false;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = request.attributes;
+        export_::ExportSearch search;
+        search.base = request.searchBase;
+        search.filter = request.searchFilter;
+        search.attributes = request.attributes;
+        PerEntryExport::Controllers fromTab;
+        fromTab.list = controllers;
+        fromTab.definition = browser->getConnectionDO();
+        PerEntryExport job(out.filePath(QStringLiteral("tab.csv")), search, export_::ExportSource::forBrowser(browser),
+                           policy, fromTab);
+        job.run(monitor);
+        QVERIFY(job.fileCreated());
+        QVERIFY2(job.unreachable().isEmpty(), qPrintable(job.unreachableText()));
+        QCOMPARE(cellsOf(out.filePath(QStringLiteral("tab.csv"))).value(QStringLiteral("alice")),
+                 exported(atDc2.value(aliceDn)));
+        shell::OmbrelMainApp::reset();
     }
 
     void savedTaskFindsBothControllers()
