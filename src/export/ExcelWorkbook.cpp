@@ -195,6 +195,14 @@ void ExcelWorkbook::open()
     m_writer = std::move(writer);
 }
 
+void ExcelWorkbook::setRowHeight(int row, int lines)
+{
+    if (lines > 1)
+        m_rowLines.insert(row, lines);
+    else
+        m_rowLines.remove(row);
+}
+
 void ExcelWorkbook::writeRow(int row, const QStringList &texts)
 {
     if (row < 1 || row > MaxDataRows)
@@ -383,10 +391,12 @@ QByteArray ExcelWorkbook::workbookStream() const
             w.u16(quint16(r));
             w.u16(0);
             w.u16(quint16(cells.size()));
-            w.u16(0x00FF); // default height; wrapped lines let the reader fit it
+            // The default height (255 twips) times the row's lines; a taller row says so.
+            const int lines = std::clamp(m_rowLines.value(r, 1), 1, 0x7FFF / 0xFF);
+            w.u16(quint16(0x00FF * lines));
             w.u16(0);
             w.u16(0);
-            w.u16(0x0100);
+            w.u16(lines > 1 ? 0x0140 : 0x0100);
             w.u16(xlsDefaultXf);
             w.end();
         }

@@ -76,6 +76,9 @@ public:
     // MaxCellLength: the cells before the refused one stay in the row, as a later write of
     // the same row replaces them.
     void writeRow(int row, const QStringList &texts);
+    // Makes data row `row` `lines` default rows high (1: the default height), so that a
+    // wrapped cell of that many lines shows whole.
+    void setRowHeight(int row, int lines);
 
     // Writes row 0: the column names in the bold header style. Returns the names that were
     // left out because the sheet holds 256 columns (empty when all fit). Throws LimitExceeded
@@ -114,6 +117,8 @@ private:
     QString m_fileName;
     std::unique_ptr<util::AtomicFileWriter> m_writer;
     std::vector<std::vector<Cell>> m_rows;
+    // Rows taller than the default, in default rows.
+    QHash<int, int> m_rowLines;
     QStringList m_strings;
     QHash<QString, quint32> m_stringIndex;
     // The widest line of each string, in character widths.

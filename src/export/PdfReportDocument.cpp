@@ -76,6 +76,20 @@ int PdfReportDocument::columnWidth(const QString &column, int columnCount, Width
     if (widths == Widths::Unattended && columnCount >= 4 && columnCount <= 5
         && column.compare(dnColumn, Qt::CaseInsensitive) == 0)
         return 20;
+    if (widths == Widths::PerEntry && columnCount >= 4 && columnCount <= 5) {
+        // With four or five columns: "dn" 20, the membership lists 45, account names 10 and
+        // every other column 15; fewer or more columns take the common table.
+        static const QList<QPair<QStringList, int>> perEntry{
+            {{QStringLiteral("dn")}, 20},
+            {{QStringLiteral("primaryGroupID"), QStringLiteral("sAMAccountName")}, 10},
+            {{QStringLiteral("member"), QStringLiteral("memberOf"), QStringLiteral("uniqueMember"),
+              QStringLiteral("memberURL")},
+             45}};
+        for (const auto &[names, width] : perEntry)
+            if (names.contains(column, Qt::CaseInsensitive))
+                return width;
+        return 15;
+    }
     for (const PdfReportWidthRow &row : pdfReportWidthTable()) {
         const bool named = std::any_of(row.names.begin(), row.names.end(), [&](const QString &name) {
             return name.compare(column, Qt::CaseInsensitive) == 0;

@@ -32,8 +32,10 @@ class PdfReportDocument
 {
 public:
     // Which table of relative column widths a report uses: the interactive and audit
-    // exports', or that of saved tasks, where "dn" is narrower with four or five columns.
-    enum class Widths { Interactive, Unattended };
+    // exports', that of saved tasks, where "dn" is narrower with four or five columns, or
+    // that of the per-entry exports (true last logon, nested membership), whose four or five
+    // columns share the page more evenly.
+    enum class Widths { Interactive, Unattended, PerEntry };
 
     static const QString rowNumberColumn; // "#"
     static const QString dnColumn;        // "dn"

@@ -1,0 +1,74 @@
+// test-labels: ad
+// On one Samba AD domain controller: the saved-task form finds the controller by its host
+// name, and a nested member-of export names the primary group and the inherited groups.
+#include "AdFixture.h"
+#include "SettingsHome.h"
+#include "export/ControllerDiscovery.h"
+#include "export/ExportSource.h"
+#include "export/PerEntryExport.h"
+#include "ldap/LDAPConnection.h"
+#include "progressmonitor/JobMonitor.h"
+
+#include <QtTest>
+
+using namespace ombrel;
+using export_::PerEntryExport;
+
+class tst_PerEntryExportsAd : public QObject
+{
+    Q_OBJECT
+    test::AdFixture ad;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<ldap::LDAPConnection> session;
+    QTemporaryDir out;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!ad.available())
+            QSKIP(qPrintable(ad.skipReason()));
+        QVERIFY(out.isValid());
+        home = std::make_unique<test::SettingsHome>();
+        session = std::make_shared<ldap::LDAPConnection>();
+        session->connectTls(ad.host(), ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
+        session->bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
+    }
+
+    void controllerByItsHostName()
+    {
+        QCOMPARE(export_::ControllerDiscovery::controllersOf(*session),
+                 (QStringList{QStringLiteral("--Domain Controllers--"), ad.dcHostName()}));
+    }
+
+    void nestedMemberOfNamesThePrimaryGroup()
+    {
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.flags.showUserMemberOf = true;
+        policy.exportDN = false;
+        policy.valueSeparator = QStringLiteral("|");
+        policy.requestedAttributes = {QStringLiteral("sAMAccountName"), QStringLiteral("memberOf"),
+                                      QStringLiteral("primaryGroupID")};
+        export_::ExportSearch search;
+        search.base = ad.ouDn();
+        search.filter = QStringLiteral("(sAMAccountName=%1)").arg(ad.userSam());
+        search.attributes = policy.requestedAttributes;
+        export_::ExportSource source;
+        source.session = session;
+        source.connectionName = QStringLiteral("AD");
+        PerEntryExport job(out.filePath(QStringLiteral("memberof.csv")), search, source, policy);
+        progressmonitor::JobMonitor monitor;
+        job.run(monitor);
+        QVERIFY(job.fileCreated());
+        QCOMPARE(job.exported(), 1);
+        QFile f(out.filePath(QStringLiteral("memberof.csv")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString csv = QString::fromUtf8(f.readAll());
+        QVERIFY2(csv.contains(ad.outerGroupDn() + QStringLiteral("  (Inherited From: CN=Team Red)|") + ad.innerGroupDn()
+                              + QStringLiteral("|CN=Domain Users")),
+                 qPrintable(csv));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PerEntryExportsAd)
+#include "tst_PerEntryExportsAd.moc"

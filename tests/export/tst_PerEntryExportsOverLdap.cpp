@@ -1,0 +1,450 @@
+// test-labels: ldap gui
+// The per-entry exports against a real slapd: nested membership in CSV, PDF and Excel (the
+// files read back with xlrd and poppler), the Excel row of a membership too long for a cell,
+// the merged export on its own session and with a controller that cannot be reached, cancel,
+// the saved-task form, and the progress window's finish.
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "export/AuditExportRun.h"
+#include "export/ControllerDiscovery.h"
+#include "export/ExportSource.h"
+#include "export/PerEntryExport.h"
+#include "export/PerEntryExportAudit.h"
+#include "export/PerEntryExportDirect.h"
+#include "export/ui/PerEntryExportWindow.h"
+#include "ldap/LDAPConnection.h"
+#include "progressmonitor/JobMonitor.h"
+#include "sql/PageObject.h"
+
+#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace ombrel;
+using export_::ExportSearch;
+using export_::ExportSource;
+using export_::PerEntryExport;
+using test::SlapdFixture;
+
+namespace {
+
+const QString groupsOu = QStringLiteral("ou=Groups,dc=example,dc=com");
+const QString peopleOu = QStringLiteral("ou=People,dc=example,dc=com");
+const QString longOu = QStringLiteral("ou=A rather long organizational unit name for wide groups,dc=example,dc=com");
+const QString caption = QStringLiteral("--Domain Controllers--");
+// Nothing listens there: the connect is refused (91).
+const QString downHost = QStringLiteral("127.0.0.3");
+
+QString runProgram(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The rows of the workbook's first sheet, each a list of cell texts.
+QList<QStringList> xlsRows(const QString &path)
+{
+    const QString json = runProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import json,sys,xlrd\ns=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                        "print(json.dumps([[str(c.value) for c in s.row(r)] for r in range(s.nrows)]))"),
+         path});
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(json.toUtf8()).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString pdfInfo(const QString &path, const QString &field)
+{
+    for (const QString &line : runProgram(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n')))
+        if (line.startsWith(field + QLatin1Char(':')))
+            return line.mid(field.size() + 1).trimmed();
+    return QString();
+}
+
+export_::reports::ReportFlags nestedMembers()
+{
+    export_::reports::ReportFlags f;
+    f.showGroupNestedMembers = true;
+    return f;
+}
+
+// The members of cn=everyone, direct and inherited, as the walk lists them.
+QStringList everyoneMembers()
+{
+    const QString people = QStringLiteral(",ou=People,dc=example,dc=com");
+    return {QStringLiteral("cn=admins,") + groupsOu + QStringLiteral("  (Inherited From: cn=staff)"),
+            QStringLiteral("cn=Smith\\2C John") + people + QStringLiteral("  (Inherited From: cn=staff --> cn=users)"),
+            QStringLiteral("cn=staff,") + groupsOu,
+            QStringLiteral("cn=users,") + groupsOu + QStringLiteral("  (Inherited From: cn=staff)"),
+            QStringLiteral("uid=user01") + people + QStringLiteral("  (Inherited From: cn=staff --> cn=admins)"),
+            QStringLiteral("uid=user02") + people + QStringLiteral("  (Inherited From: cn=staff --> cn=admins)"),
+            QStringLiteral("uid=user03") + people + QStringLiteral("  (Inherited From: cn=staff --> cn=users)"),
+            QStringLiteral("uid=user04") + people + QStringLiteral("  (Inherited From: cn=staff --> cn=users)"),
+            QStringLiteral("uid=user12") + people};
+}
+
+} // namespace
+
+class tst_PerEntryExportsOverLdap : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<ldap::LDAPConnection> session;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+    std::shared_ptr<connection::ConnectionDO> definition;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    QTemporaryDir out;
+
+    QString path(const QString &name) const { return out.filePath(name); }
+
+    ExportSource source() const
+    {
+        ExportSource s;
+        s.session = session;
+        s.connectionName = QStringLiteral("slapd");
+        return s;
+    }
+
+    static ExportSearch searchOf(const QString &base, const QString &filter, const QStringList &attributes)
+    {
+        ExportSearch s;
+        s.base = base;
+        s.filter = filter;
+        s.attributes = attributes;
+        s.entryCountLimit = QStringLiteral("1000");
+        return s;
+    }
+
+    PerEntryExport::Controllers controllers(const QStringList &hosts) const
+    {
+        PerEntryExport::Controllers c;
+        c.list = QStringList{caption} + hosts;
+        c.definition = definition;
+        return c;
+    }
+
+    static void run(PerEntryExport &job)
+    {
+        progressmonitor::JobMonitor monitor;
+        job.run(monitor);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(out.isValid());
+        home = std::make_unique<test::SettingsHome>();
+        QString error;
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        // A group of 500 members whose DNs together pass the 32,767 characters of a cell.
+        QByteArray ldif = "dn: " + longOu.toUtf8() + "\nobjectClass: organizationalUnit\nou: A rather long "
+                          "organizational unit name for wide groups\n\n";
+        QByteArray group = "dn: cn=wide," + groupsOu.toUtf8() + "\nobjectClass: groupOfNames\ncn: wide\n";
+        for (int i = 0; i < 500; ++i) {
+            const QByteArray n = QByteArray::number(i).rightJustified(3, '0');
+            ldif += "dn: cn=m" + n + "," + longOu.toUtf8() + "\nobjectClass: person\ncn: m" + n + "\nsn: s\n\n";
+            group += "member: cn=m" + n + "," + longOu.toUtf8() + "\n";
+        }
+        const auto added = slapd.ldapadd(ldif + group + "\n");
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+        session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(slapd.host(), slapd.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("slapd"),
+            .hostName = SlapdFixture::host(),
+            .baseDn = SlapdFixture::baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .bindDN = SlapdFixture::rootDn(),
+            .password = SlapdFixture::rootPassword(),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("10"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        browser = std::make_shared<browser::OmbrelBrowser>(definition, session, false, true);
+        interaction = test::ScriptedInteraction::install();
+    }
+
+    void cleanupTestCase() { test::ScriptedInteraction::uninstall(); }
+
+    void nestedMembersInEachFormat_data()
+    {
+        QTest::addColumn<PerEntryExport::Format>("format");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("csv") << PerEntryExport::Format::Csv << "nested.csv";
+        QTest::newRow("pdf") << PerEntryExport::Format::Pdf << "nested.pdf";
+        QTest::newRow("excel") << PerEntryExport::Format::Excel << "nested.xls";
+    }
+    void nestedMembersInEachFormat()
+    {
+        QFETCH(PerEntryExport::Format, format);
+        QFETCH(QString, file);
+        PerEntryExport::Policy policy;
+        policy.format = format;
+        policy.flags = nestedMembers();
+        policy.requestedAttributes = {QStringLiteral("member")};
+        policy.valueSeparator = format == PerEntryExport::Format::Csv ? QStringLiteral("|") : QStringLiteral("\n");
+        PerEntryExport job(path(file), searchOf(groupsOu, QStringLiteral("(cn=everyone)"), {QStringLiteral("member")}),
+                           source(), policy);
+        QStringList steps;
+        PerEntryExport::Steps s;
+        s.step = [&steps](const QString &text) { steps << text; };
+        job.setSteps(s);
+        run(job);
+        QVERIFY(job.fileCreated());
+        QCOMPARE(job.exported(), 1);
+        QVERIFY2(steps.contains(QStringLiteral("Searching for Nested Members of : cn=everyone,") + groupsOu),
+                 qPrintable(steps.join(QLatin1Char('\n'))));
+        switch (format) {
+        case PerEntryExport::Format::Csv:
+            QVERIFY2(readText(path(file)).contains(everyoneMembers().join(QLatin1Char('|'))), qPrintable(readText(path(file))));
+            break;
+        case PerEntryExport::Format::Pdf:
+            QCOMPARE(pdfInfo(path(file), QStringLiteral("Title")),
+                     QStringLiteral("All Groups & Their Direct And Indirect Members (Nested)"));
+            QCOMPARE(pdfInfo(path(file), QStringLiteral("Subject")), QStringLiteral("Nested Members"));
+            QVERIFY(runProgram(QStringLiteral("pdftotext"), {path(file), QStringLiteral("-")})
+                        .contains(QStringLiteral("(Inherited From: cn=staff")));
+            break;
+        case PerEntryExport::Format::Excel: {
+            const auto rows = xlsRows(path(file));
+            QCOMPARE(rows.size(), 2);
+            QCOMPARE(rows.at(0), (QStringList{QStringLiteral("dn"), QStringLiteral("member")}));
+            QCOMPARE(rows.at(1).at(1), everyoneMembers().join(QLatin1Char('\n')));
+            // Nine members: nine default rows (255 twips each) high.
+            QCOMPARE(runProgram(QStringLiteral("/usr/bin/python3"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("import sys,xlrd\ns=xlrd.open_workbook(sys.argv[1],formatting_info=True)"
+                                                ".sheet_by_index(0)\nprint(s.rowinfo_map[1].height)"),
+                                 path(file)})
+                         .trimmed(),
+                     QStringLiteral("2295"));
+            break;
+        }
+        }
+    }
+
+    void excelRowTooLongForACellShowsNames()
+    {
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Excel;
+        policy.flags = nestedMembers();
+        policy.requestedAttributes = {QStringLiteral("member")};
+        PerEntryExport job(path(QStringLiteral("wide.xls")),
+                           searchOf(groupsOu, QStringLiteral("(|(cn=wide)(cn=staff))"), {QStringLiteral("member")}),
+                           source(), policy);
+        run(job);
+        QVERIFY(job.fileCreated());
+        QCOMPARE(job.exported(), 2);
+        QVERIFY2(job.leftOutNote().contains(QStringLiteral("Error DN: cn=wide,") + groupsOu), qPrintable(job.leftOutNote()));
+        const auto rows = xlsRows(path(QStringLiteral("wide.xls")));
+        QCOMPARE(rows.size(), 3);
+        const QString cap = QString::fromLatin1(PerEntryExport::NAMES_ONLY_TEXT) + QLatin1Char('\n');
+        for (const QStringList &row : rows.mid(1)) {
+            const bool wide = row.at(0).contains(QStringLiteral("cn=wide"));
+            QCOMPARE(row.at(0).startsWith(cap), wide);
+            if (wide) {
+                QVERIFY(row.at(1).startsWith(cap + QStringLiteral("cn=m000,") + longOu
+                                             + QStringLiteral("\ncn=m001\ncn=m002\n")));
+                QVERIFY(row.at(1).endsWith(QStringLiteral("\ncn=m499")));
+            }
+        }
+    }
+
+    // Without a controller list the report is read once on the export's own session; a
+    // never-logged-on filter drops every row that has no lastLogon.
+    void mergeOnItsOwnSession_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("newest") << "1.2.940.113558" << 9 << "True Last Logon";
+        QTest::newRow("never logged on") << "1.2.840.113649" << 0 << "Never Logged On";
+    }
+    void mergeOnItsOwnSession()
+    {
+        QFETCH(QString, marker);
+        QFETCH(int, rows);
+        QFETCH(QString, title);
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Pdf;
+        policy.flags = export_::reports::ReportMarkers::removeSortControls(QStringList{marker}).flags;
+        policy.requestedAttributes = {QStringLiteral("uid")};
+        PerEntryExport job(path(QStringLiteral("own.pdf")),
+                           searchOf(peopleOu, QStringLiteral("(uid=user0*)"), {QStringLiteral("uid")}), source(), policy);
+        run(job);
+        QVERIFY(job.fileCreated());
+        QCOMPARE(job.exported(), rows);
+        QVERIFY(job.unreachable().isEmpty());
+        QCOMPARE(pdfInfo(path(QStringLiteral("own.pdf")), QStringLiteral("Title")), title);
+    }
+
+    // Each controller on a session of its own; one that cannot be reached is named, the
+    // others' rows are written with one value per cell; the export's session stays open.
+    void mergeNamesTheControllerThatGaveNoRows()
+    {
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = {QStringLiteral("uid"), QStringLiteral("objectClass")};
+        PerEntryExport job(path(QStringLiteral("merged.csv")),
+                           searchOf(peopleOu, QStringLiteral("(uid=user0*)"), policy.requestedAttributes), source(),
+                           policy, controllers({SlapdFixture::host(), downHost}));
+        QStringList steps;
+        PerEntryExport::Steps s;
+        s.step = [&steps](const QString &text) { steps << text; };
+        job.setSteps(s);
+        run(job);
+        QVERIFY(job.fileCreated());
+        QCOMPARE(job.exported(), 9);
+        QCOMPARE(job.unreachable(), QStringList{downHost});
+        QCOMPARE(job.unreachableText(), QStringLiteral("Results may be incorrect, unable to connect to: 127.0.0.3 "));
+        QVERIFY(steps.contains(QStringLiteral("Connecting to: 127.0.0.3....")));
+        QVERIFY(steps.contains(QStringLiteral("Disconnecting From: 127.0.0.1....")));
+        const QString csv = readText(path(QStringLiteral("merged.csv")));
+        QCOMPARE(csv.trimmed().split(QLatin1Char('\n')).size(), 10);
+        QVERIFY2(!csv.contains(QLatin1Char('|')), qPrintable(csv));
+        QVERIFY(session->isConnected());
+        QCOMPARE(definition->getHostName(), SlapdFixture::host());
+    }
+
+    void cancelledBeforeItRunsLeavesNoFile()
+    {
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Excel;
+        policy.flags = nestedMembers();
+        PerEntryExport job(path(QStringLiteral("cancelled.xls")),
+                           searchOf(groupsOu, QStringLiteral("(cn=*)"), {QStringLiteral("member")}), source(), policy);
+        progressmonitor::JobMonitor monitor;
+        monitor.cancel();
+        job.run(monitor);
+        QVERIFY(!job.fileCreated());
+        QVERIFY(!QFile::exists(path(QStringLiteral("cancelled.xls"))));
+    }
+
+    void savedTaskOnADirectoryWithoutControllers()
+    {
+        QCOMPARE(export_::ControllerDiscovery::controllersOf(*session), QStringList{caption});
+        sql::PageObject page(peopleOu, 2, QStringLiteral("(uid=user0*)"), {QStringLiteral("uid"), QStringLiteral("lastLogon")}, std::nullopt);
+        connection::ConnectionDO exportDO;
+        exportDO.setExportFileName(path(QStringLiteral("task.xls")));
+        exportDO.setExportDN(true);
+        export_::PerEntryExportDirect::Task task;
+        task.page = &page;
+        task.exportDO = &exportDO;
+        task.session = session;
+        task.connectionDO = definition;
+        task.format = PerEntryExport::Format::Excel;
+        task.flags.showHighest = true;
+        const auto result = export_::PerEntryExportDirect::run(task);
+        QVERIFY2(result.succeeded, qPrintable(result.error));
+        const auto rows = xlsRows(path(QStringLiteral("task.xls")));
+        QCOMPARE(rows.size(), 10);
+        QCOMPARE(rows.first().mid(0, 2), (QStringList{QStringLiteral("dn"), QStringLiteral("uid")}));
+    }
+
+    // An audit run's nested export: its steps in the run's label, then the result line.
+    void auditRunWritesTheNestedPdf()
+    {
+        auto run = std::make_shared<export_::AuditExportRun>(1);
+        export_::AuditExportJob::Arguments arguments;
+        arguments.pageObject = sql::PageObject(groupsOu, 2, QStringLiteral("(cn=everyone)"), {QStringLiteral("member")},
+                                               std::nullopt);
+        arguments.connectionDO.setExportFileName(path(QStringLiteral("audit.pdf")));
+        arguments.connectionDO.setExportDN(true);
+        arguments.connectionDO.setEntryCountLimit(QStringLiteral("1000"));
+        arguments.ombrelBrowser = browser;
+        arguments.originalSqlString = QStringLiteral("select member from 'ou=Groups' where cn=everyone");
+        arguments.lastElement = true;
+        arguments.processName = QStringLiteral("Nested Members Of Everyone");
+        QStringList labels;
+        export_::AuditExportRun::Listener listener;
+        listener.changed = [&labels](const export_::AuditExportRun::View &view) {
+            if (labels.isEmpty() || labels.last() != view.label)
+                labels << view.label;
+        };
+        run->setListener(listener);
+        std::make_shared<export_::PerEntryExportAudit>(arguments, run, PerEntryExport::Format::Pdf, nestedMembers())->start();
+        QVERIFY(run->waitForJobs(1, std::chrono::seconds(30)));
+        QVERIFY2(labels.contains(QStringLiteral("Searching for Nested Members of : cn=everyone,") + groupsOu),
+                 qPrintable(labels.join(QLatin1Char('\n'))));
+        QCOMPARE(run->view().label, QStringLiteral("File Created ") + path(QStringLiteral("audit.pdf"))
+                                        + QStringLiteral(" ... No of records exported : 1"));
+        QCOMPARE(pdfInfo(path(QStringLiteral("audit.pdf")), QStringLiteral("Keywords")), arguments.originalSqlString);
+        QCOMPARE(export_::PerEntryExportAudit::errorLine(QStringLiteral("True Last Logon"),
+                                                        QStringLiteral("Results may be incorrect, unable to connect to: dc2 ")),
+                 QStringLiteral("Error Occured while processing: True Last Logon -  Results may be incorrect, unable to "
+                                "connect to: dc2 \n"));
+    }
+
+    void windowFinishes()
+    {
+        // A nested export from the statement page: "File Created" and the count.
+        sql::PageObject page(groupsOu, 2, QStringLiteral("(cn=everyone)"), {QStringLiteral("member")}, std::nullopt);
+        connection::ConnectionDO settings;
+        settings.setExportFileName(path(QStringLiteral("window.pdf")));
+        settings.setExportDN(true);
+        settings.setEntryCountLimit(QStringLiteral("1000"));
+        QPointer<export_::ui::PerEntryExportWindow> window = export_::ui::startPerEntryExport(
+            page, settings, PerEntryExport::Format::Pdf, nestedMembers(), {}, browser);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Pdf Export"));
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(window->messageLabel()->text(), QStringLiteral("File Created"));
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 1"));
+        // The walk sets the bar's range to its groups; the finish fills it.
+        QCOMPARE(window->progressBar()->value(), window->progressBar()->maximum());
+        QVERIFY(window->cancelButton()->isEnabled());
+        QCOMPARE(window->cancelButton()->text(), QStringLiteral("Close"));
+        window->cancelButton()->click();
+        QTRY_VERIFY(!window);
+
+        // A merge with a controller that gave no rows: named in red in place of "File Created".
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Excel;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = {QStringLiteral("uid")};
+        auto job = std::make_shared<PerEntryExport>(
+            path(QStringLiteral("window.xls")), searchOf(peopleOu, QStringLiteral("(uid=user0*)"), {QStringLiteral("uid")}),
+            ExportSource::forBrowser(browser), policy, controllers({downHost, SlapdFixture::host()}));
+        window = new export_::ui::PerEntryExportWindow(nullptr, job, 1010);
+        QSignalSpy ended2(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        window->start();
+        QVERIFY(ended2.wait(20000));
+        QCOMPARE(window->messageLabel()->text(),
+                 QStringLiteral("Results may be incorrect, unable to connect to: 127.0.0.3 "));
+        QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 9"));
+        QCOMPARE(window->progressBar()->maximum(), 1010);
+        QCOMPARE(window->progressBar()->value(), 1010);
+        window->close();
+        QTRY_VERIFY(!window);
+    }
+};
+
+QTEST_MAIN(tst_PerEntryExportsOverLdap)
+#include "tst_PerEntryExportsOverLdap.moc"

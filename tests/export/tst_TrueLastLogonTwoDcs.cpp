@@ -1,0 +1,321 @@
+// test-labels: ad
+// test-fixture: two-dcs
+// Two domain controllers of one domain, each keeping its own lastLogon: user A logged on at
+// DC1 and later at DC2, user B at DC1 only, user C never. The true-last-logon export reads
+// both controllers on sessions of its own and keeps the newest (or oldest) value; the saved
+// task finds the controllers itself; a stopped DC2 is named and DC1's rows are written.
+#include "AdFixture.h"
+#include "KeyStoreHome.h"
+#include "connection/ConnectionDO.h"
+#include "browser/OmbrelBrowser.h"
+#include "connection/OmbrelConnection.h"
+#include "export/reports/InitializeTreeEntryReportsProgress.h"
+#include "export/ControllerDiscovery.h"
+#include "export/ExportSource.h"
+#include "export/PerEntryExport.h"
+#include "export/PerEntryExportDirect.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "ldap/LDAPSearchResults.h"
+#include "progressmonitor/JobMonitor.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/PageObject.h"
+#include "util/DateConverter.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+using namespace ombrel;
+using export_::PerEntryExport;
+
+namespace {
+
+QString envOf(const char *name)
+{
+    return qEnvironmentVariable(name);
+}
+
+const QString caption = QStringLiteral("--Domain Controllers--");
+
+} // namespace
+
+class tst_TrueLastLogonTwoDcs : public QObject
+{
+    Q_OBJECT
+    test::AdFixture ad;
+    test::KeyStoreHome home;
+    QTemporaryDir out;
+    QString dc1, dc2, aliceDn, bobDn, carolDn;
+    // Each controller's own lastLogon of A and B.
+    QHash<QString, QString> atDc1, atDc2;
+
+    std::shared_ptr<connection::ConnectionDO> definitionFor(const QString &host) const
+    {
+        auto d = ad.adminOverLdaps(QStringLiteral("AD"));
+        d->setHostName(host);
+        return d;
+    }
+
+    // One failed bind and then a good one: the controller records the logon in lastLogon.
+    void logOn(const QString &host, const QString &dn, const QString &password)
+    {
+        ldap::LDAPConnection wrong;
+        wrong.connectTls(host, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
+        QVERIFY_THROWS_EXCEPTION(ldap::LDAPException, wrong.bind(3, dn, QByteArrayLiteral("not-the-password")));
+        ldap::LDAPConnection good;
+        good.connectTls(host, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
+        good.bind(3, dn, password.toUtf8());
+    }
+
+    QString lastLogonAt(const QString &host, const QString &dn)
+    {
+        ldap::LDAPConnection admin;
+        admin.connectTls(host, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
+        admin.bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
+        auto results = admin.search(dn, 0, QStringLiteral("(objectClass=*)"), {QStringLiteral("lastLogon")}, false);
+        while (results->hasMore())
+            if (const auto *a = results->next().getAttribute(QStringLiteral("lastLogon")))
+                return a->getStringValueArray().value(0);
+        return QString();
+    }
+
+    // The lastLogon cell of each account in an export of the OU to CSV, by sAMAccountName.
+    QHash<QString, QString> cellsOf(const QString &file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QHash<QString, QString> cells;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines.mid(1)) {
+            QStringList cols = line.split(QLatin1Char(','));
+            for (QString &c : cols)
+                c = c.trimmed().remove(QLatin1Char('"'));
+            if (cols.size() >= 2)
+                cells.insert(cols.at(0), cols.value(1));
+        }
+        return cells;
+    }
+
+    // The export text of a lastLogon value as the job writes it.
+    static QString exported(const QString &value)
+    {
+        if (value.isEmpty())
+            return value;
+        return util::DateConverter::convertDates(QStringLiteral("lastLogon"), value, true, false, nullptr,
+                                                 QStringLiteral("AD"))
+            .value_or(value);
+    }
+
+    std::unique_ptr<PerEntryExport> exportJob(const QString &file, const QString &marker,
+                                              std::shared_ptr<ldap::LDAPConnection> session)
+    {
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.exportDN = false;
+        policy.flags = export_::reports::ReportMarkers::removeSortControls(QStringList{marker}).flags;
+        policy.requestedAttributes = {QStringLiteral("sAMAccountName"), QStringLiteral("lastLogon")};
+        export_::ExportSearch search;
+        search.base = ad.ouDn();
+        search.filter = QStringLiteral("(|(sAMAccountName=alice)(sAMAccountName=bob)(sAMAccountName=carol))");
+        search.attributes = policy.requestedAttributes;
+        export_::ExportSource source;
+        source.session = std::move(session);
+        source.connectionName = QStringLiteral("AD");
+        PerEntryExport::Controllers controllers;
+        controllers.list = QStringList{caption, dc1, dc2};
+        controllers.definition = definitionFor(dc1);
+        return std::make_unique<PerEntryExport>(out.filePath(file), search, source, policy, controllers);
+    }
+
+    std::shared_ptr<ldap::LDAPConnection> sessionTo(const QString &host)
+    {
+        connection::OmbrelConnection connection;
+        return connection.CreateLdapConnection(definitionFor(host), {});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!ad.available())
+            QSKIP(qPrintable(ad.skipReason()));
+        if (envOf("OMBREL_AD2_DC2_HOSTNAME").isEmpty())
+            QSKIP("needs the two-controller fixture (tests/fixtures/samba/run-in-two-dcs)");
+        QVERIFY(out.isValid());
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        dc1 = envOf("OMBREL_AD2_DC1_HOSTNAME");
+        dc2 = envOf("OMBREL_AD2_DC2_HOSTNAME");
+        home.pinPemFile(ad.certFile(), dc1, ad.ldapsPort());
+        home.pinPemFile(envOf("OMBREL_AD2_DC2_CERT_FILE"), dc2, ad.ldapsPort());
+        // A tab names the controllers after their server objects ("DC2" + the domain).
+        home.pinPemFile(ad.certFile(), QStringLiteral("DC1.") + ad.dnsDomain(), ad.ldapsPort());
+        home.pinPemFile(envOf("OMBREL_AD2_DC2_CERT_FILE"), QStringLiteral("DC2.") + ad.dnsDomain(), ad.ldapsPort());
+        singletons::ReadWriteFileSingleton::resetForTesting();
+        aliceDn = ad.userDns().value(0);
+        bobDn = ad.userDns().value(1);
+        carolDn = ad.userDns().value(2);
+
+        logOn(dc1, aliceDn, ad.userPassword());
+        logOn(dc2, aliceDn, ad.userPassword());
+        logOn(dc1, bobDn, envOf("OMBREL_AD2_USER_B_PASSWORD"));
+        for (const QString &dn : {aliceDn, bobDn, carolDn}) {
+            atDc1.insert(dn, lastLogonAt(dc1, dn));
+            atDc2.insert(dn, lastLogonAt(dc2, dn));
+        }
+        // lastLogon is not replicated: each controller has its own.
+        QVERIFY2(atDc1.value(aliceDn).toLongLong() > 0, qPrintable(atDc1.value(aliceDn)));
+        QVERIFY2(atDc2.value(aliceDn).toLongLong() > atDc1.value(aliceDn).toLongLong(),
+                 qPrintable(atDc1.value(aliceDn) + QLatin1Char(' ') + atDc2.value(aliceDn)));
+        QVERIFY(atDc1.value(bobDn).toLongLong() > 0);
+        QVERIFY(atDc2.value(bobDn).toLongLong() == 0);
+    }
+
+    void controllersFoundByTheirHostNames()
+    {
+        const auto session = sessionTo(dc1);
+        QCOMPARE(export_::ControllerDiscovery::controllersOf(*session), (QStringList{caption, dc1, dc2}));
+    }
+
+    void newestAndOldestPerAccount_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("newest");
+        QTest::newRow("newest") << "1.2.940.113558" << true;
+        QTest::newRow("oldest") << "1.2.940.113559" << false;
+    }
+    void newestAndOldestPerAccount()
+    {
+        QFETCH(QString, marker);
+        QFETCH(bool, newest);
+        const QString file = QStringLiteral("true-%1.csv").arg(newest ? QStringLiteral("newest") : QStringLiteral("oldest"));
+        auto job = exportJob(file, marker, sessionTo(dc1));
+        QStringList steps;
+        PerEntryExport::Steps s;
+        s.step = [&steps](const QString &text) { steps << text; };
+        job->setSteps(s);
+        progressmonitor::JobMonitor monitor;
+        job->run(monitor);
+        QVERIFY(job->fileCreated());
+        QVERIFY2(job->unreachable().isEmpty(), qPrintable(job->unreachableText()));
+        QVERIFY(steps.contains(QStringLiteral("Connecting to: ") + dc2 + QStringLiteral("....")));
+        const auto cells = cellsOf(out.filePath(file));
+        QCOMPARE(cells.size(), 3);
+        QCOMPARE(cells.value(QStringLiteral("alice")),
+                 exported(newest ? atDc2.value(aliceDn) : atDc1.value(aliceDn)));
+        // B logged on at DC1 only: the newest is DC1's logon; the oldest is what DC2 holds when
+        // it holds a number ("0" included), DC1's logon when DC2 holds nothing.
+        const QString bobAtDc2 = atDc2.value(bobDn);
+        QCOMPARE(cells.value(QStringLiteral("bob")),
+                 exported(newest || bobAtDc2.isEmpty() ? atDc1.value(bobDn) : bobAtDc2));
+        QCOMPARE(cells.value(QStringLiteral("carol")), exported(atDc1.value(carolDn)));
+    }
+
+    // A tab on DC1 with its controller list: the report's merge and the export's give A the
+    // same newest lastLogon, DC2's.
+    void reportAndExportAgreeOnATab()
+    {
+        const auto d = definitionFor(dc1);
+        const auto browser = browser::OmbrelBrowser::create(d, sessionTo(dc1), true, false);
+        const QStringList controllers = browser->ChildListForADDC();
+        QCOMPARE(controllers.size(), 3);
+
+        using Report = export_::reports::InitializeTreeEntryReportsProgress;
+        Report::Request request;
+        request.searchBase = ad.ouDn();
+        request.searchFilter = QStringLiteral("(sAMAccountName=alice)");
+        request.attributes = {QStringLiteral("sAMAccountName"), QStringLiteral("lastLogon")};
+        request.additionalControls = QStringList{QStringLiteral("1.2.940.113558")};
+        request.dcListForAD = controllers;
+        Report report(browser, request);
+        progressmonitor::JobMonitor monitor;
+        report.run(monitor);
+        const auto result = report.result();
+        QVERIFY2(!result.failed(), qPrintable(result.otherError));
+        QCOMPARE(result.rows.size(), 1);
+        QString reported;
+        for (const auto &cell : result.rows.first().ombrelAttributeArray)
+            if (cell.attribute == QLatin1String("lastLogon"))
+                reported = cell.value.value_or(QString());
+        QCOMPARE(reported, atDc2.value(aliceDn));
+
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.exportDN = false;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = request.attributes;
+        export_::ExportSearch search;
+        search.base = request.searchBase;
+        search.filter = request.searchFilter;
+        search.attributes = request.attributes;
+        PerEntryExport::Controllers fromTab;
+        fromTab.list = controllers;
+        fromTab.definition = browser->getConnectionDO();
+        PerEntryExport job(out.filePath(QStringLiteral("tab.csv")), search, export_::ExportSource::forBrowser(browser),
+                           policy, fromTab);
+        job.run(monitor);
+        QVERIFY(job.fileCreated());
+        QVERIFY2(job.unreachable().isEmpty(), qPrintable(job.unreachableText()));
+        QCOMPARE(cellsOf(out.filePath(QStringLiteral("tab.csv"))).value(QStringLiteral("alice")),
+                 exported(atDc2.value(aliceDn)));
+        shell::OmbrelMainApp::reset();
+    }
+
+    void savedTaskFindsBothControllers()
+    {
+        sql::PageObject page(ad.ouDn(), 2, QStringLiteral("(sAMAccountName=alice)"),
+                             {QStringLiteral("sAMAccountName"), QStringLiteral("lastLogon")}, std::nullopt);
+        connection::ConnectionDO exportDO;
+        exportDO.setExportFileName(out.filePath(QStringLiteral("task.csv")));
+        export_::PerEntryExportDirect::Task task;
+        task.page = &page;
+        task.exportDO = &exportDO;
+        task.session = sessionTo(dc1);
+        task.connectionDO = definitionFor(dc1);
+        task.format = PerEntryExport::Format::Csv;
+        task.flags.showHighest = true;
+        const auto job = export_::PerEntryExportDirect::create(task);
+        QStringList lines;
+        PerEntryExport::Steps s;
+        s.console = [&lines](const QString &line) { lines << line; };
+        job->setSteps(s);
+        const auto result = export_::ExportProgressDirect::run(*job);
+        QVERIFY2(result.succeeded, qPrintable(result.error));
+        QCOMPARE(lines, (QStringList{QStringLiteral("Connecting to : ") + dc1, QStringLiteral("Disconnecting From : ") + dc1,
+                                     QStringLiteral("Connecting to : ") + dc2, QStringLiteral("Disconnecting From : ") + dc2}));
+        QCOMPARE(cellsOf(out.filePath(QStringLiteral("task.csv"))).value(QStringLiteral("alice")),
+                 exported(atDc2.value(aliceDn)));
+    }
+
+    // Last: DC2 stops for good.
+    void stoppedControllerIsNamed()
+    {
+        const qint64 pid = envOf("OMBREL_AD2_DC2_PID").toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        // Stopped once its port refuses connections.
+        const auto answers = [this] {
+            try {
+                ldap::LDAPConnection probe;
+                probe.connectTls(dc2, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
+                return true;
+            } catch (const ldap::LDAPException &) {
+                return false;
+            }
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!answers(), 20000);
+        auto job = exportJob(QStringLiteral("stopped.csv"), QStringLiteral("1.2.940.113558"), sessionTo(dc1));
+        progressmonitor::JobMonitor monitor;
+        job->run(monitor);
+        QVERIFY(job->fileCreated());
+        QCOMPARE(job->unreachable(), QStringList{dc2});
+        QCOMPARE(job->unreachableText(), QStringLiteral("Results may be incorrect, unable to connect to: ") + dc2 + QLatin1Char(' '));
+        const auto cells = cellsOf(out.filePath(QStringLiteral("stopped.csv")));
+        QCOMPARE(cells.value(QStringLiteral("alice")), exported(atDc1.value(aliceDn)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TrueLastLogonTwoDcs)
+#include "tst_TrueLastLogonTwoDcs.moc"
