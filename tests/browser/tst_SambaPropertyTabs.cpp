@@ -155,6 +155,8 @@ private Q_SLOTS:
         // Unchanged, but the letters go back in their fixed order.
         QVERIFY(applyAndWait(tab));
         QCOMPARE(storedFlags(), QStringLiteral("[UX]"));
+        // The tab is filled again from the entry as read after the change.
+        QVERIFY(tab->box(QLatin1Char('U'))->isChecked() && tab->box(QLatin1Char('X'))->isChecked());
         tab->box(QLatin1Char('U'))->click();
         tab->box(QLatin1Char('X'))->click();
         QVERIFY(applyAndWait(tab));
