@@ -25,6 +25,7 @@
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/ValueEditorLookup.h"
+#include "search/ui/BrowseSearchBase.h"
 #include "valueeditor/ui/Nano100NumberDialog.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace ombrel;
@@ -285,6 +287,21 @@ private Q_SLOTS:
         }, 20000);
         organization->findChild<QPushButton *>(QStringLiteral("propertiesButton"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(opened, 20000);
+
+        // "Change.." takes the entry picked in the tree; Apply replaces the manager with it.
+        QString picked;
+        test::whenShown<search::ui::BrowseSearchBase>([&](search::ui::BrowseSearchBase *picker) {
+            QTest::qWaitFor([picker] { return picker->tree()->topLevelItemCount() > 0; }, 15000);
+            QTreeWidgetItem *top = picker->tree()->topLevelItem(0);
+            picker->tree()->setCurrentItem(top);
+            picked = picker->textData().value_or(QString());
+            picker->okButton()->click();
+        }, 20000);
+        organization->findChild<QPushButton *>(QStringLiteral("changeButton"))->click();
+        QVERIFY(!picked.isEmpty());
+        QCOMPARE(organization->managerCombo()->currentText(), picked);
+        QVERIFY(applyAndWait(organization));
+        QCOMPARE(stored(bob, QStringLiteral("manager")), QStringList{picked});
 
         organization->findChild<QPushButton *>(QStringLiteral("clearButton"))->click();
         QVERIFY(applyAndWait(organization));
