@@ -226,6 +226,17 @@ private Q_SLOTS:
         computerAccount->optionBox(QStringLiteral("Account is disabled (ACCOUNTDISABLE)"))->click();
         QVERIFY(applyAndWait(computerAccount));
         QCOMPARE(stored(ad.computerDn(), QStringLiteral("userAccountControl")), QStringList{"4098"});
+
+        // Two account types at once are refused: the report, then the directory's state,
+        // read again, on the boxes.
+        computerAccount->optionBox(QStringLiteral("Typical User Account (NORMAL_ACCOUNT)"))->click();
+        QTest::ignoreMessage(QtDebugMsg, "Ressetting Values after Exception");
+        QVERIFY(!applyAndWait(computerAccount));
+        QTRY_COMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("Error occured while modifying attribute(s)"));
+        QVERIFY(!computerAccount->optionBox(QStringLiteral("Typical User Account (NORMAL_ACCOUNT)"))->isChecked());
+        QVERIFY(computerAccount->optionBox(QStringLiteral("Account is disabled (ACCOUNTDISABLE)"))->isChecked());
+        QCOMPARE(stored(ad.computerDn(), QStringLiteral("userAccountControl")), QStringList{"4098"});
     }
 
     void lockedOutAccountIsUnlocked()
