@@ -3,6 +3,7 @@
 #include "EntryOperationTarget.h"
 #include "GroupMembershipRequests.h"
 
+#include "browser/properties/AccountDisabledFlags.h"
 #include "ldap/LDAPConnection.h"
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ErrorStatus.h"
@@ -52,7 +53,9 @@ QString differentDomains(const QString &connectionDomain, const QString &compute
 QPair<QString, QString> EntryCreationRoutes::adamAccountFlags(qlonglong uac)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); };
-    return {flag(uac & 0x2), flag(uac & 0x10000)};
+    browser::properties::AccountDisabledFlags flags;
+    flags.setAccountFlags(qint32(uac));
+    return {flag(flags.ACCOUNTDISABLE_FLAG), flag(flags.DONT_EXPIRE_PASSWORD_FLAG)};
 }
 
 EntryCreationRoutes::Plan EntryCreationRoutes::plan(const LDAPEntry &entry, Kind kind)

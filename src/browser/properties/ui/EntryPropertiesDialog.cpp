@@ -1,5 +1,8 @@
 #include "EntryPropertiesDialog.h"
 
+#include "PropertyDialogCommands.h"
+#include "PropertyTabs.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "util/DateConverter.h"
@@ -10,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -62,6 +66,7 @@ EntryPropertiesDialog::EntryPropertiesDialog(QWidget *parent, Entry entry, std::
     for (const OmbrelAttribute &row : m_entry.attributeArray)
         choice.hasSambaAcctFlags = choice.hasSambaAcctFlags || row.getAttribute() == QLatin1String("sambaAcctFlags");
     m_propertyTabs = Facts::propertyTabs(choice);
+    addPropertyTabs();
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
@@ -69,6 +74,21 @@ EntryPropertiesDialog::EntryPropertiesDialog(QWidget *parent, Entry entry, std::
     close->setDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+void EntryPropertiesDialog::addPropertyTabs()
+{
+    PropertyTabContext context{m_entry.dn, m_entry.attributeArray, m_browser, m_entry.refreshView,
+                               m_entry.refreshTreeItem, {}};
+    QPointer<EntryPropertiesDialog> self(this);
+    context.openEntryProperties = [self, browser = m_browser, refresh = m_entry.refreshView](const QString &dn) {
+        if (self)
+            openEntryPropertiesOf(self, browser, dn, refresh);
+    };
+    for (const QString &tab : std::as_const(m_propertyTabs)) {
+        if (QWidget *page = PropertyTabs::createTabItem(tab, context))
+            m_tabFolder->addTab(page, Facts::tabCaption(tab, m_entry.entryType));
+    }
 }
 
 void EntryPropertiesDialog::createEntryPropertiesDO()

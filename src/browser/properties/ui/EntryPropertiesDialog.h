@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -37,6 +39,10 @@ public:
         int subEntries = 0;  // a count, or one of EntryPropertiesFacts' codes
         std::optional<QString> primaryGroupId;
         util::EntryPropertiesFacts::Counts counts;
+        // What the property tabs refresh on the tab the window was opened for: its view of
+        // the current entry, and the entry's tree item (none without one).
+        std::function<void()> refreshView;
+        std::function<void(const QString &entryType)> refreshTreeItem;
     };
 
     EntryPropertiesDialog(QWidget *parent, Entry entry, std::shared_ptr<OmbrelBrowser> browser);
@@ -51,6 +57,7 @@ public:
 
 private:
     void createEntryPropertiesDO();
+    void addPropertyTabs();
     QWidget *createGeneralTab();
 
     Entry m_entry;

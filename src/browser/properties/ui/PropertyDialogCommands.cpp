@@ -41,6 +41,50 @@ QModelIndex treeItemOf(OmbrelBrowserView &view, const QString &dn)
     return model->findDn(dn);
 }
 
+// Reads the entry the tab's attribute table shows again.
+std::function<void()> viewRefresh(QPointer<OmbrelBrowserView> view)
+{
+    return [view] {
+        if (view && view->attributeTable())
+            view->attributeTable()->reload();
+    };
+}
+
+// Reads the entry's rows and counts on its connection's session (off the UI thread), then
+// opens its window while context lives. quiet: a failed or empty read opens nothing and
+// says nothing.
+void readAndOpen(QWidget *context, const std::shared_ptr<OmbrelBrowser> &browser, EntryPropertiesDialog::Entry entry,
+                 bool quiet)
+{
+    const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
+    QPointer<QWidget> guard(context);
+    const QString dn = entry.dn;
+    ombrel::util::runThenCallback(
+        context, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
+        [guard, browser, entry, quiet](EntryReader::Result result) mutable {
+            if (!guard)
+                return;
+            if (result.error) {
+                if (!quiet)
+                    browser->displayError(*result.error, QStringLiteral("Error Occured"),
+                                          QStringLiteral("Unable to read the entry ") + entry.dn);
+                return;
+            }
+            if (quiet && result.rows.isEmpty())
+                return;
+            entry.attributeArray = result.rows;
+            entry.counts = {QString::number(result.requiredCount), QString::number(result.optionalCount),
+                            QString::number(result.rows.size())};
+            const bool activeOrAdam = browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory();
+            if (entry.entryType.isEmpty())
+                entry.entryType =
+                    editors::add::util::CreateAttributeList::getEntryTypeFromAttributeArray(result.rows, activeOrAdam);
+            if (activeOrAdam)
+                entry.primaryGroupId = editors::add::util::CreateAttributeList::getPrimaryGroupId(result.rows);
+            openAndWait(new EntryPropertiesDialog(guard->window(), entry, browser));
+        });
+}
+
 } // namespace
 
 void openEntryProperties(OmbrelBrowserView &view, const QString &dn)
@@ -50,6 +94,7 @@ void openEntryProperties(OmbrelBrowserView &view, const QString &dn)
         return;
     EntryPropertiesDialog::Entry entry;
     entry.dn = dn;
+    QPointer<OmbrelBrowserView> guardedView(&view);
     const QModelIndex item = treeItemOf(view, dn);
     if (item.isValid()) {
         browser::ui::EntryTreeModel *model = view.entryModel();
@@ -60,29 +105,32 @@ void openEntryProperties(OmbrelBrowserView &view, const QString &dn)
         if (children == 1 && model->isPlaceholder(model->index(0, 0, item)))
             children = 0;
         entry.subEntries = Facts::subEntriesOfTreeItem(!empty.isValid() || empty.toBool(), expanded, children);
+        // The item is found again by its DN: the tree may have been read anew meanwhile.
+        entry.refreshTreeItem = [guardedView, dn](const QString &entryType) {
+            if (!guardedView)
+                return;
+            browser::ui::EntryTreeModel *model = guardedView->entryModel();
+            const QModelIndex found = model->findDn(dn);
+            if (!found.isValid())
+                return;
+            model->setItemData(found, QStringLiteral("ItemType"), entryType);
+            model->setTreeItemImage(found, entryType);
+        };
     }
-    // The rows and counts of exactly this entry, read on its connection's session.
-    const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
-    QPointer<OmbrelBrowserView> guard(&view);
-    ombrel::util::runThenCallback(
-        &view, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
-        [guard, browser, entry](EntryReader::Result result) mutable {
-            if (!guard)
-                return;
-            if (result.error) {
-                browser->displayError(*result.error, QStringLiteral("Error Occured"),
-                                      QStringLiteral("Unable to read the entry ") + entry.dn);
-                return;
-            }
-            entry.attributeArray = result.rows;
-            entry.counts = {QString::number(result.requiredCount), QString::number(result.optionalCount),
-                            QString::number(result.rows.size())};
-            if (entry.entryType.isEmpty())
-                entry.entryType = editors::add::util::CreateAttributeList::getEntryTypeFromAttributeArray(result.rows);
-            if (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory())
-                entry.primaryGroupId = editors::add::util::CreateAttributeList::getPrimaryGroupId(result.rows);
-            openAndWait(new EntryPropertiesDialog(guard->window(), entry, browser));
-        });
+    entry.refreshView = viewRefresh(guardedView);
+    readAndOpen(&view, browser, entry, false);
+}
+
+void openEntryPropertiesOf(QWidget *parent, const std::shared_ptr<OmbrelBrowser> &browser, const QString &dn,
+                           std::function<void()> refreshView)
+{
+    if (!browser || dn.isEmpty())
+        return;
+    EntryPropertiesDialog::Entry entry;
+    entry.dn = dn;
+    entry.subEntries = Facts::unknown;
+    entry.refreshView = std::move(refreshView);
+    readAndOpen(parent, browser, entry, true);
 }
 
 void openAttributeProperties(OmbrelBrowserView &view, const QString &attributeName)

@@ -1,5 +1,7 @@
 #include "CreateAttributeList.h"
 
+#include "browser/properties/AccountDisabledFlags.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
@@ -463,27 +465,34 @@ CreateAttributeList::Rows CreateAttributeList::getAttributeListWithRdn(const QSt
 QString CreateAttributeList::getEntryTypeFromAttributeArray(const Rows &rows)
 {
     const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    return getEntryTypeFromAttributeArray(rows,
+                                          browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory()));
+}
+
+QString CreateAttributeList::getEntryTypeFromAttributeArray(const Rows &rows, bool activeOrAdam)
+{
     QString type = QStringLiteral("container");
-    bool disabled = false;
-    bool locked = false;
-    if (browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory())) {
+    browser::properties::AccountDisabledFlags flags;
+    if (activeOrAdam) {
         for (const OmbrelAttribute &row : rows) {
             if (same(row.attribute, QStringLiteral("userAccountControl")) && row.value) {
                 bool ok = false;
-                const qint64 flags = row.value->toLongLong(&ok);
-                // Bit 2 of the account flags: the account is disabled.
-                if (ok && (flags & 0x2) != 0)
-                    disabled = true;
+                const qint64 value = row.value->toLongLong(&ok);
+                if (ok)
+                    flags.userAccountControl = qint32(value);
             } else if (same(row.attribute, QStringLiteral("lockouttime")) && row.value && !row.value->isEmpty()) {
-                locked = *row.value != QLatin1String("0");
+                flags.lockOutTime = row.value;
             }
         }
+        flags.setAccountFlags(flags.userAccountControl);
+        flags.setUserMustChangePassword();
     }
     static const QStringList open = {QStringLiteral("container"), QStringLiteral("user"), QStringLiteral("userDisabled"),
                                      QStringLiteral("userLockedOut")};
     for (const OmbrelAttribute &row : rows) {
         if (open.contains(type) && same(row.attribute, QStringLiteral("objectClass")))
-            type = browser::OmbrelBrowser::getSingleEntryType(row.value, disabled, locked);
+            type = browser::OmbrelBrowser::getSingleEntryType(row.value, flags.ACCOUNTDISABLE_FLAG,
+                                                              flags.ACCOUNT_IS_LOCKED);
     }
     return type;
 }

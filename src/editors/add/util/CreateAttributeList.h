@@ -122,6 +122,9 @@ public:
                                         bool password, bool copy);
     // The entry type of the rows on the browser in front ("container" without one).
     static QString getEntryTypeFromAttributeArray(const Rows &rows);
+    // The same for a tab whose server kind is known (Active Directory or AD LDS: the account
+    // flags and lockoutTime decide between "user", "userDisabled" and "userLockedOut").
+    static QString getEntryTypeFromAttributeArray(const Rows &rows, bool activeOrAdam);
     // Whether the name equals one of the non-empty RDN names.
     static bool compareRdnAttribute(const QStringList &rdnNames, const QString &name);
     static bool checkForAttributeInList(const QString &name, const Rows &rows);
