@@ -3,10 +3,10 @@
 #include "AdScreen.h"
 
 #include <QPointer>
+#include <QLineEdit>
 
 #include <optional>
 
-class QLineEdit;
 
 namespace ombrel::editors::newentry::ui {
 

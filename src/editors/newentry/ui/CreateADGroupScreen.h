@@ -4,11 +4,11 @@
 #include "editors/newentry/AdScreenRules.h"
 
 #include <QPointer>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <optional>
 
-class QLineEdit;
-class QRadioButton;
 
 namespace ombrel::editors::newentry::ui {
 

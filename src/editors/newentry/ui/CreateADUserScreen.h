@@ -4,12 +4,12 @@
 #include "editors/newentry/AdScreenRules.h"
 
 #include <QPointer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 
 namespace ombrel::editors::newentry::ui {
 
