@@ -9,6 +9,7 @@
 #include "../connection/AnsweringInteraction.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "editors/newentry/CheckForAdUserAttributes.h"
 #include "editors/newentry/NewEntryRules.h"
 #include "editors/newentry/ui/ADPasswordDialog.h"
 #include "editors/newentry/ui/CreateADComputerScreen.h"
@@ -272,6 +273,34 @@ private Q_SLOTS:
         QVERIFY(folder->finishButton()->isEnabled());
         QVERIFY(finishAndWait(folder));
         QCOMPARE(valueOf(*admin, QStringLiteral("cn=Wiz Share,") + ad.ouDn(), QStringLiteral("uNCName")), path);
+    }
+
+    // "New Entry like this" on a user, and the paste of a copied user (copy mode): the user
+    // screen filled from the template, its rows narrowed to the user list, the account flags
+    // of the copy back to a normal account until the screen writes them.
+    void copiedUserKeepsItsListedAttributes()
+    {
+        auto *like = new NewEntry(nullptr, browser, std::nullopt, ad.userDn(), QString(), NewEntryRules::existing_screen);
+        QVERIFY(QTest::qWaitFor([&] { return !like->busy() && like->page() == NewEntry::Page::DistinguishedName; }, 15000));
+        QCOMPARE(like->parentCombo()->currentText().toLower(), ad.ouDn().toLower());
+        QVERIFY(like->rdnValueText(0)->text().startsWith(QStringLiteral("copy of ")));
+        like->nextButton()->click();
+        QVERIFY(QTest::qWaitFor([&] { return !like->busy() && like->page() == NewEntry::Page::Attributes; }, 15000));
+        auto *screen = dynamic_cast<CreateADUserScreen *>(like->adScreen());
+        QVERIFY(screen);
+        for (const browser::OmbrelAttribute &row : like->latestAttributeArray()) {
+            QVERIFY2(editors::newentry::CheckForAdUserAttributes::userAttributes.contains(row.attribute, Qt::CaseInsensitive),
+                     qPrintable(row.attribute));
+            if (row.attribute.compare(QLatin1String("userAccountControl"), Qt::CaseInsensitive) == 0)
+                QCOMPARE(row.value, std::optional<QString>(QStringLiteral("512")));
+        }
+
+        // Paste: the copied entry's rows and DN, the paste target as parent.
+        QList<browser::OmbrelAttribute> rows = like->latestAttributeArray();
+        like->closeWizard();
+        auto *paste = new NewEntry(nullptr, browser, rows, ad.userDn(), ad.baseDn(), NewEntryRules::existing_screen, true);
+        QCOMPARE(paste->page(), NewEntry::Page::DistinguishedName);
+        QCOMPARE(paste->parentCombo()->currentText(), ad.baseDn());
     }
 
     // The dialog takes the domain's 7 characters with complexity.

@@ -912,7 +912,8 @@ void NewEntry::newUserPageOrSecondPage()
         if (defaultParent)
             m_parentCombo->setCurrentText(*defaultParent);
     };
-    const QStringList choices = getAttributeListForExisting();
+    // The template's RDN type and value, for the rows' defaults.
+    getAttributeListForExisting();
     if (m_firstTime) {
         m_count = 0;
         m_showMultiple = false;
@@ -934,7 +935,6 @@ void NewEntry::newUserPageOrSecondPage()
         showHideAddRemoveLinks();
         setUserPage();
     }
-    Q_UNUSED(choices);
     connect(m_parentCombo, &QComboBox::currentTextChanged, this, [this] {
         setPreviewText();
         secondPageError();
