@@ -18,8 +18,12 @@
 #include "editors/newentry/ui/CreateADSharedFolderScreen.h"
 #include "editors/newentry/ui/CreateADUserScreen.h"
 #include "editors/newentry/ui/NewEntry.h"
+#include "editors/newentry/ui/NewEntryCommands.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "progressmonitor/DirectoryServices.h"
+#include "progressmonitor/EntryOperationTarget.h"
+#include "progressmonitor/ui/TreeOperations.h"
 #include "shell/OmbrelMainApp.h"
 
 #include <QApplication>
@@ -29,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ombrel;
@@ -301,6 +306,40 @@ private Q_SLOTS:
         auto *paste = new NewEntry(nullptr, browser, rows, ad.userDn(), ad.baseDn(), NewEntryRules::existing_screen, true);
         QCOMPARE(paste->page(), NewEntry::Page::DistinguishedName);
         QCOMPARE(paste->parentCombo()->currentText(), ad.baseDn());
+    }
+
+    // The password reset asks with the Set/Reset Password dialog and sets what it gives:
+    // the user then binds with the new password.
+    void resetPasswordAsksWithTheDialog()
+    {
+        const QString dn = QStringLiteral("cn=Wiz User,") + ad.ouDn();
+        if (valueOf(*admin, dn, QStringLiteral("cn")) != QLatin1String("Wiz User"))
+            QSKIP("needs the user made by userScreen");
+        progressmonitor::TreeOperations::TreeTab tab;
+        tab.target = progressmonitor::EntryOperationTarget::forBrowser(browser, nullptr);
+        tab.services = progressmonitor::DirectoryServices::forSession(admin);
+        tab.currentDn = dn;
+        tab.askPassword = editors::newentry::ui::NewEntryCommands::passwordAsker(nullptr, browser);
+        const QString password = QStringLiteral("Reset-Pass9");
+        QTimer::singleShot(0, [password] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *d = qobject_cast<ADPasswordDialog *>(w); d && d->isVisible()) {
+                    d->passwordText()->setText(password);
+                    d->confirmPasswordText()->setText(password);
+                    d->okButton()->click();
+                }
+            }
+        });
+        QVERIFY(progressmonitor::TreeOperations::activeDirectoryResetPassword(tab));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                try {
+                    return openLdaps(ad, dn, password)->isConnected();
+                } catch (const LDAPException &) {
+                    return false;
+                }
+            }(),
+            15000);
     }
 
     // The dialog takes the domain's 7 characters with complexity.
