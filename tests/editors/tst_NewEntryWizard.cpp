@@ -259,6 +259,15 @@ private Q_SLOTS:
         QCOMPARE(interaction->told().last(), QStringLiteral("Entry already exists: Entry: ") + kTemplate
                                                  + QStringLiteral("\nalready exists, please modify the RDN and try again"));
 
+        // Any answer but "no such object" is shown and the page stays: a DN the server
+        // cannot parse is no free DN.
+        w->rdnTypeCombo(0)->setCurrentText(QStringLiteral("not an attribute!"));
+        w->nextButton()->click();
+        QVERIFY(QTest::qWaitFor([&] { return !w->busy(); }, 10000));
+        QCOMPARE(w->page(), NewEntry::Page::DistinguishedName);
+        QVERIFY(interaction->told().last().startsWith(QStringLiteral("Ldap Error")));
+        w->rdnTypeCombo(0)->setCurrentText(QStringLiteral("cn"));
+
         // A new DN leads on; Back brings every text back.
         w->rdnValueText(0)->setText(QStringLiteral("Jones, Ann"));
         QVERIFY(next(*w, NewEntry::Page::Attributes));
