@@ -6,6 +6,7 @@
 #include "TreeCommands.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "editors/newentry/ui/NewEntryCommands.h"
 #include "export/ui/ImportCommands.h"
 #include "messagebox/ui/RebindDialog.h"
 #include "preferences/ui/ConnectionPreferences.h"
@@ -97,7 +98,10 @@ void addNewEntryMenu(QMenu *menu, OmbrelBrowserView &view, QTreeView *tree, cons
     QMenu *sub = addCascade(menu, QStringLiteral("New Entry"), "images/New_Entry_16x16.gif");
     const auto entry = [&](const char *caption, const char *path) {
         const QString text = QLatin1String(caption);
-        add(sub, view, tree, text, path, notInThisBuild(text));
+        const QString screen = editors::newentry::ui::NewEntryCommands::screenOfCaption(text);
+        add(sub, view, tree, text, path, [screen](OmbrelBrowserView &v, QTreeView *) {
+            editors::newentry::ui::NewEntryCommands::openFromTree(v, screen);
+        });
     };
     if (!adOrAdam) {
         entry("New Entry Wizard", "images/New_Entry_Wizard_16x16.gif");

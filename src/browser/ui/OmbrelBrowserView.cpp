@@ -21,6 +21,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/NotBuiltYet.h"
+#include "editors/newentry/ui/NewEntryCommands.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlStatementRunner.h"
 #include "sql/ui/SqlRunnerWindows.h"
@@ -671,9 +672,6 @@ void OmbrelBrowserView::createTabFolderToolBar()
 
         m_addMenu = new QMenu(this);
         m_addMenu->setObjectName(QStringLiteral("addMenu"));
-        const auto later = [this](const QString &command) {
-            m_addMenu->addAction(command, this, [this, command] { shell::ui::showNotInThisBuildYet(this, command); });
-        };
         QAction *addAttribute = m_addMenu->addAction(QStringLiteral("Add Attribute"), this,
                                                      [this] { runAddAttributes(*this, tableEntryDn()); });
         QAction *addRemoveClass = m_addMenu->addAction(QStringLiteral("Add/Remove objectClass"), this,
@@ -686,11 +684,12 @@ void OmbrelBrowserView::createTabFolderToolBar()
         });
         m_addMenu->addSeparator();
         m_addMenu->addAction(viewImage("images/User_16x16.gif"), QStringLiteral("New User"), this,
-                             [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("New User")); });
+                             [this] { editors::newentry::ui::NewEntryCommands::openFromTree(*this, QStringLiteral("USERSCREEN")); });
         m_addMenu->addAction(viewImage("images/Group_16x16.gif"), QStringLiteral("New Group"), this,
-                             [this] { shell::ui::showNotInThisBuildYet(this, QStringLiteral("New Group")); });
+                             [this] { editors::newentry::ui::NewEntryCommands::openFromTree(*this, QStringLiteral("GROUPSCREEN")); });
         m_addMenu->addSeparator();
-        later(QStringLiteral("New Entry from scratch"));
+        m_addMenu->addAction(QStringLiteral("New Entry from scratch"), this,
+                             [this] { editors::newentry::ui::NewEntryCommands::openFromTree(*this, QStringLiteral("SCRATCHSCREEN")); });
         buildViewMenu();
     }
     // Refilled each time: the tool bars lose their items and get them again.

@@ -3,6 +3,7 @@
 #include "BrowserCommandHooks.h"
 #include "OmbrelBrowserView.h"
 #include "browser/OmbrelBrowser.h"
+#include "editors/newentry/ui/NewEntryCommands.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/LdapDeleteEntryProgress.h"
@@ -255,6 +256,7 @@ void SpreadsheetRowMenu::resetPassword()
     tab.shell = m_view;
     tab.target = rowMenuTarget(*m_view);
     tab.currentDn = m_current->getDn();
+    tab.askPassword = editors::newentry::ui::NewEntryCommands::passwordAsker(m_view.data(), m_view->browser());
     progressmonitor::TreeOperations::activeDirectoryResetPassword(tab);
 }
 

@@ -3,9 +3,11 @@
 #include "AttributeTable.h"
 #include "EntryTreeModel.h"
 #include "OmbrelBrowserView.h"
+#include "browser/EntryReader.h"
 #include "browser/LevelReader.h"
 #include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
+#include "editors/newentry/ui/NewEntryCommands.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
 #include "ldap/LDAPEntry.h"
@@ -19,6 +21,7 @@
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
 
 #include <QItemSelectionModel>
@@ -107,24 +110,30 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view)
         // A copy on Active Directory completes in the new-entry wizard, filled from the first
         // copied entry: that entry is read first, and a failed read is told, never passed over.
         const auto sourceBrowser = shell::OmbrelMainApp::findBrowser(TreeOperations::copyFromConnectionName());
-        const auto session = sourceBrowser ? sourceBrowser->getConn() : nullptr;
         const QString dn = copied.first().dn;
+        const QString pasteDn = tab.selection.first().dn;
+        const QStringList attributes = sourceBrowser ? singletons::ReadWriteFileSingleton::getAllUserAttr(
+                                                           sourceBrowser->connectionName())
+                                                     : QStringList();
         QPointer<OmbrelBrowserView> guard(&view);
         util::runThenCallback(
             &view,
-            [session, dn]() -> std::optional<ldap::LDAPException> {
+            [sourceBrowser, dn, attributes]() -> EntryReader::Result {
+                EntryReader::Result read;
                 try {
-                    if (!session)
-                        return ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
-                    session->read(dn);
-                    return std::nullopt;
+                    if (!sourceBrowser || !sourceBrowser->getConn())
+                        read.error = ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
+                    else
+                        read = EntryReader::read(sourceBrowser, dn, attributes, std::nullopt, 0);
                 } catch (const ldap::LDAPException &e) {
-                    return e;
+                    read.error = e;
                 }
+                return read;
             },
-            [guard, dn](const std::optional<ldap::LDAPException> &failure) {
+            [guard, dn, pasteDn](const EntryReader::Result &read) {
                 if (!guard)
                     return;
+                const std::optional<ldap::LDAPException> &failure = read.error;
                 if (failure) {
                     messagebox::ErrorStatus::report(
                         QStringLiteral("Error occured while copying entry(es)"), *failure,
@@ -136,7 +145,7 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view)
                                    : QStringLiteral(" (") + failure->getLDAPErrorMessage() + QLatin1Char(')')));
                     return;
                 }
-                TreeOperations::pasteFromTreeOperation(treeTab(*guard));
+                editors::newentry::ui::NewEntryCommands::openForPaste(*guard, read.rows, dn, pasteDn);
             });
         return nullptr;
     }
@@ -248,7 +257,9 @@ void TreeCommands::password(OmbrelBrowserView &view)
 {
     const auto browser = view.browser();
     if (browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory())) {
-        TreeOperations::activeDirectoryResetPassword(treeTab(view));
+        TreeOperations::TreeTab tab = treeTab(view);
+        tab.askPassword = editors::newentry::ui::NewEntryCommands::passwordAsker(&view, browser);
+        TreeOperations::activeDirectoryResetPassword(tab);
         return;
     }
     editPasswordRow(view);

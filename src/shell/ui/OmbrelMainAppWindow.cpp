@@ -16,6 +16,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
+#include "editors/newentry/ui/NewEntryCommands.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
 #include "preferences/ui/PreferenceCommands.h"
@@ -228,6 +229,8 @@ void OmbrelMainAppWindow::createActions()
         const QString name = s.name;
         m_builtIn.insert(name, [this, name] { toggleToolBar(name, action(name)->isChecked()); });
     }
+    for (const auto &[name, screen] : editors::newentry::ui::NewEntryCommands::mainWindowCommands())
+        m_builtIn.insert(name, [this, screen = screen] { editors::newentry::ui::NewEntryCommands::openFromMainWindow(*this, screen); });
 }
 
 void OmbrelMainAppWindow::runBuiltIn(const QString &name)

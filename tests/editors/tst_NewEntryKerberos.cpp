@@ -1,0 +1,119 @@
+// test-labels: ad gui
+// The new-entry wizard's user screen on a connection without TLS, with the administrator's
+// Kerberos ticket: the entry is added on the tab's sealed session and the password goes
+// through the domain integration (never in clear); the new user binds with it over LDAPS.
+#include "AdFixture.h"
+#include "SettingsHome.h"
+#include "../connection/AnsweringInteraction.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "editors/newentry/NewEntryRules.h"
+#include "editors/newentry/ui/CreateADUserScreen.h"
+#include "editors/newentry/ui/NewEntry.h"
+#include "jacob/WinFunctions.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "progressmonitor/DirectoryServices.h"
+#include "shell/OmbrelMainApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ombrel;
+using editors::newentry::NewEntryRules;
+using editors::newentry::ui::CreateADUserScreen;
+using editors::newentry::ui::NewEntry;
+using ldap::LDAPConnection;
+
+class tst_NewEntryKerberos : public QObject
+{
+    Q_OBJECT
+
+    test::AdFixture ad;
+    test::SettingsHome home;
+    QTemporaryDir caches;
+    std::shared_ptr<test::AnsweringInteraction> interaction;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!ad.available())
+            QSKIP(qPrintable(ad.skipReason()));
+        QVERIFY(home.isValid());
+        home.enter();
+        interaction = test::AnsweringInteraction::install();
+        const auto ticket = ad.kinit("Administrator@" + ad.realm(), ad.adminPassword(), caches.filePath("ticket"));
+        QVERIFY2(ticket.finished && ticket.exitCode == 0, qPrintable(ticket.describe("kinit")));
+        // As the program installs it: passwords through the domain integration.
+        progressmonitor::DirectoryServices::setProvider([](std::shared_ptr<LDAPConnection> session) {
+            progressmonitor::DirectoryServices services;
+            services.setPassword = [session](const QString &dn, const QString &password) {
+                jacob::WinFunctions::createPassword(dn, password, session);
+            };
+            services.loggedOnDomain = [] { return jacob::WinFunctions::getDomainName(); };
+            return services;
+        });
+        auto session = std::make_shared<LDAPConnection>();
+        session->connect(ad.dcHostName(), ad.ldapPort());
+        session->bindSaslGssapi(true);
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Kerberos"),
+            .hostName = ad.dcHostName(),
+            .baseDn = ad.baseDn(),
+            .port = QString::number(ad.ldapPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        browser = browser::OmbrelBrowser::create(definition, session, false, false);
+        QVERIFY(browser->checkIfActiveDirectory());
+        QVERIFY(!session->isTLS());
+    }
+    void cleanupTestCase()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *wizard = qobject_cast<NewEntry *>(w))
+                wizard->closeWizard();
+        }
+        browser.reset();
+        progressmonitor::DirectoryServices::setProvider({});
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+        test::AdFixture::forgetTicket(caches.filePath("empty"));
+    }
+
+    void userWithPasswordThroughTheIntegration()
+    {
+        auto *w = new NewEntry(nullptr, browser, std::nullopt, ad.ouDn(), QString(), NewEntryRules::user_screen);
+        w->rdnValueText(0)->setText(QStringLiteral("Ticket User"));
+        w->nextButton()->click();
+        QVERIFY(QTest::qWaitFor([&] { return !w->busy() && w->page() == NewEntry::Page::Attributes; }, 15000));
+        auto *screen = dynamic_cast<CreateADUserScreen *>(w->adScreen());
+        QVERIFY(screen);
+        const QString password = QStringLiteral("Ticket-Pass7");
+        screen->lastNameText()->setText(QStringLiteral("User"));
+        screen->passwordText()->setText(password);
+        screen->confirmPasswordText()->setText(password);
+        screen->preWindowsNameText()->setText(QStringLiteral("ticketuser"));
+        screen->userMustChangePasswordButton()->setChecked(false);
+        QVERIFY(w->finishButton()->isEnabled());
+        QPointer<NewEntry> guard(w);
+        w->finishButton()->click();
+        QVERIFY(QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }, 20000));
+        QVERIFY2(interaction->told().isEmpty(), qPrintable(interaction->told().join('\n')));
+
+        auto bound = std::make_shared<LDAPConnection>();
+        bound->connectTls(ad.host(), ad.ldapsPort(), LDAPConnection::TlsMode::Ldaps);
+        bound->bind(3, QStringLiteral("cn=Ticket User,") + ad.ouDn(), password.toUtf8());
+        QVERIFY(bound->isBound());
+    }
+};
+
+QTEST_MAIN(tst_NewEntryKerberos)
+#include "tst_NewEntryKerberos.moc"
