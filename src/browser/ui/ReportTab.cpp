@@ -1,6 +1,7 @@
 #include "ReportTab.h"
 
 #include "OmbrelBrowserView.h"
+#include "sql/ui/SqlPane.h"
 #include "ReportTable.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -146,6 +147,20 @@ ReportTab::ReportTab(OmbrelBrowserView &view, const SelectRequest &request,
     m_table = new ReportTable(&view, std::move(empty), this);
     m_table->countsLabel()->setText(initialCounts);
     m_layout->addWidget(m_table, 1);
+}
+
+void ReportTab::selectAfterClosing(OmbrelBrowserView &view, const QString &closedCaption)
+{
+    QTabWidget *folder = view.tabFolder();
+    if (folder->count() == 0)
+        return;
+    if (closedCaption.contains(QLatin1String("SQL Search"))) {
+        QWidget *sql = view.sqlPane();
+        const int at = sql ? folder->indexOf(sql) : -1;
+        folder->setCurrentIndex(at >= 0 ? at : 0);
+    }
+    if (folder->count() == 2)
+        folder->setCurrentIndex(0);
 }
 
 ReportTab::~ReportTab()

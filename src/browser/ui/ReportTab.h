@@ -52,6 +52,11 @@ public:
     // closed folder for an absent or unknown type.
     static int getImageForReports(const QString &entryType);
 
+    // The inner tab shown after a tab was closed: after an "SQL Search" result tab the
+    // "   SQL   " pane when there is one, else the first tab; and whenever two tabs are left,
+    // the first of them.
+    static void selectAfterClosing(OmbrelBrowserView &view, const QString &closedCaption);
+
     ~ReportTab() override;
 
     OmbrelBrowserView *view() const;

@@ -101,6 +101,13 @@ Q_SIGNALS:
     // A line was replaced by a re-read row.
     void rowReplaced(const QString &dn);
 
+public:
+    // A header click: the column sorts ascending, then descending, then in the order read.
+    void cycleSort(int column);
+    // The column the rows are sorted by (-1: none) and its direction (1 up, -1 down, 0 none).
+    int sortColumn() const { return m_sortColumn; }
+    int sortDirection() const { return m_sortDirection; }
+
 private:
     void updateCounts();
 
@@ -114,6 +121,8 @@ private:
     QLabel *m_sizeLimit = nullptr;
     SpreadsheetRowMenu *m_menu = nullptr;
     std::optional<export_::reports::ReportsDO> m_current;
+    int m_sortColumn = -1;
+    int m_sortDirection = 0;
 };
 
 } // namespace ombrel::browser::ui

@@ -26,6 +26,7 @@
 #include "shell/PrintLayout.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/ui/SqlPaneCommands.h"
 #include "util/LogCategories.h"
 #include "util/ui/BorderLayout.h"
 #include "util/ui/IconCache.h"
@@ -224,6 +225,8 @@ void OmbrelMainAppWindow::createActions()
         const QString name = s.name;
         m_builtIn.insert(name, [this, name] { toggleToolBar(name, action(name)->isChecked()); });
     }
+    for (const QString &name : sql::ui::SqlPaneCommands::names())
+        m_builtIn.insert(name, [this, name] { sql::ui::SqlPaneCommands::run(*this, name); });
 }
 
 void OmbrelMainAppWindow::runBuiltIn(const QString &name)
