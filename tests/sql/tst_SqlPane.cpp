@@ -147,6 +147,15 @@ private Q_SLOTS:
         window->action(QStringLiteral("undoTypingAction"))->trigger();
         QCOMPARE(pane->editor()->toPlainText(), QString());
         QVERIFY(!pane->runToolItem()->isEnabled());
+
+        // Ctrl+A selects the whole text; "a" alone types the letter.
+        pane->editor()->setPlainText(QStringLiteral("select cn"));
+        QTest::keyClick(pane->editor(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(pane->editor()->textCursor().selectedText(), QStringLiteral("select cn"));
+        QTest::keyClick(pane->editor(), Qt::Key_End);
+        QTest::keyClick(pane->editor(), Qt::Key_A);
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("select cna"));
+        pane->editor()->clear();
     }
 
     void panelDefaults()

@@ -274,14 +274,11 @@ void ReportTab::run(bool refreshAll)
 
 void ReportTab::showRows(const ReportTable *old, ReportTable *replacement)
 {
-    // The DN filter typed into the old table stays in force over the new rows.
-    const QString typed = old ? old->filterBox()->text() : QString();
+    // The new table starts unfiltered, its filter box showing the hint again.
     // The layout hands back the item that held the old table: it is the caller's.
     delete m_layout->replaceWidget(m_table, replacement);
     m_table = replacement;
     delete old;
-    if (!typed.isEmpty() && typed != OmbrelBrowserView::filterHint)
-        m_table->filterBox()->setText(typed);
 }
 
 void ReportTab::refresh()
@@ -300,8 +297,15 @@ void ReportTab::setSearchBase()
     if (!m_view || !m_view->browser())
         return;
     search::ui::PrequeryBaseDNDialog dialog(this, m_view->browser()->connectionName(), true);
-    dialog.exec();
-    m_baseDNText->setText(searchBasePrefix + reportSearchBase());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString base = reportSearchBase();
+    m_baseDNText->setText(searchBasePrefix + base);
+    // The same base again runs nothing; a new one runs the report again into this tab.
+    if (base == m_request.base)
+        return;
+    m_request.base = base;
+    run(true);
 }
 
 void ReportTab::addRemoveColumns()

@@ -83,7 +83,8 @@ public:
     // Runs the report again into this tab (the refresh button). A report from the catalogue
     // takes its search base from the settings again.
     void refresh();
-    // "Set Search Base": the report search base of the connection; the next run uses it.
+    // "Set Search Base": the report search base of the connection. Confirmed with a base
+    // other than the tab's, the report runs again into this tab from the new base.
     void setSearchBase();
     // "Add/Remove Columns": the column chooser; OK with a changed choice runs the report
     // again into this tab with the new columns.
