@@ -80,6 +80,23 @@ private Q_SLOTS:
         QCOMPARE(shown(*table, numberColumn).mid(0, 3), (QStringList{"11", "10", "9"}));
     }
 
+    void tabNames_data()
+    {
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("escaped comma") << "cn=Smith\\, John,ou=Staff,dc=example" << "cn=Smith, John";
+        QTest::newRow("plain") << "cn=a,o=x" << "cn=a";
+        QTest::newRow("no unescaped comma") << "cn=a\\,b" << "cn=a,b";
+        QTest::newRow("no comma") << "o=x" << "o=x";
+        QTest::newRow("empty") << "" << "";
+    }
+    void tabNames()
+    {
+        QFETCH(QString, dn);
+        QFETCH(QString, name);
+        QCOMPARE(ReportTable::tabNameOfDn(dn), name);
+    }
+
     // Typing keeps the rows whose DN holds the text, case ignored; the hint shows all again.
     void filterBoxNarrowsRows()
     {

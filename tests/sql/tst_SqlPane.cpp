@@ -10,6 +10,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTable.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "parser/PersistentDocument.h"
@@ -33,6 +34,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -202,6 +205,20 @@ private Q_SLOTS:
         pane->editor()->clear();
         Q_EMIT pane->wordList()->itemDoubleClicked(pane->wordList()->item(0));
         QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("SELECT"));
+
+        // Dragging an operator or the tree's entry onto the editor inserts its text, the
+        // default operation counting as a copy.
+        const QModelIndex like = pane->operatorList()->model()->index(3, 0);
+        std::unique_ptr<QMimeData> dragged(pane->operatorList()->model()->mimeData({like}));
+        QVERIFY(dragged);
+        QCOMPARE(dragged->text(), QStringLiteral("LIKE"));
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction | Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(OmbrelBrowserView::dropOnStyledText(pane->editor(), &drop));
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("SELECT LIKE"));
+        const QModelIndex rootIndex = pane->entryTree()->model()->index(0, 0);
+        std::unique_ptr<QMimeData> entry(pane->entryTree()->model()->mimeData({rootIndex}));
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), slapd.baseDn());
         pane->editor()->clear();
     }
 
@@ -334,6 +351,24 @@ private Q_SLOTS:
         view->closeCurrentTab();
         QCOMPARE(view->tabFolder()->currentWidget(), pane);
         pane->editor()->clear();
+    }
+
+    // A report line shown in the tree-table layout: a result tab named after the DN's RDN.
+    void reportLineInLdapLayout()
+    {
+        const QString dn = QStringLiteral("cn=Smith\\, John,ou=People,dc=example,dc=com");
+        browser::ui::ReportTable::Input input;
+        input.rows << export_::reports::ReportsDO(
+            dn, {browser::OmbrelAttribute(QStringLiteral("dn"), dn, false, QStringLiteral("AAACdn"))},
+            QStringLiteral("user"), 1);
+        browser::ui::ReportTable table(view, input);
+        const int before = view->tabFolder()->count();
+        QVERIFY(table.showEntryInLdapLayout(0));
+        QCOMPARE(view->tabFolder()->count(), before + 1);
+        QCOMPARE(view->tabFolder()->tabText(before).trimmed(), QStringLiteral("cn=Smith, John"));
+        view->tabFolder()->setCurrentIndex(before);
+        view->closeCurrentTab();
+        QVERIFY(!table.showEntryInLdapLayout(5));
     }
 
     // Each entry's own values, one statement after the other; refused DNs are named.

@@ -229,6 +229,8 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
         }
     } else {
         front.kind = Kind::Other;
+        if (front.tabText == sqlCaption && m_sqlPane)
+            front.sqlText = m_sqlPane->editor()->toPlainText();
     }
     return front;
 }

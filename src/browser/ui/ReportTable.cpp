@@ -9,6 +9,8 @@
 #include "export/reports/ui/EditEntryInTableViewDialog.h"
 #include "ldap/LDAPConnection.h"
 #include "search/SearchRun.h"
+#include "search/ui/SearchResultTab.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "shell/ui/NotBuiltYet.h"
 #include "util/CommonUtil.h"
 #include "util/UiThread.h"
@@ -170,6 +172,36 @@ QString ReportTable::connectionName() const
     if (m_host && m_host->browser())
         return m_host->browser()->connectionName();
     return QString();
+}
+
+QString ReportTable::tabNameOfDn(const QString &dn)
+{
+    if (!dn.contains(QLatin1Char(',')))
+        return dn;
+    if (!dn.contains(QLatin1String("\\,")))
+        return dn.left(dn.indexOf(QLatin1Char(',')));
+    QString marked = dn;
+    marked.replace(QLatin1String("\\,"), QLatin1String("##42#"));
+    const qsizetype comma = marked.indexOf(QLatin1Char(','));
+    QString name = comma < 0 ? marked : marked.left(comma);
+    return name.replace(QLatin1String("##42#"), QLatin1String(","));
+}
+
+QWidget *ReportTable::showEntryInLdapLayout(int viewRow)
+{
+    const std::optional<ReportsDO> row = rowAtViewRow(viewRow);
+    const std::shared_ptr<OmbrelBrowser> browser = m_host ? m_host->browser() : nullptr;
+    if (!row || !browser)
+        return nullptr;
+    m_current = row;
+    search::SearchRun::Request request;
+    request.base = row->getDn();
+    request.scope = 0;
+    request.filter = QStringLiteral("(objectclass=*)");
+    request.attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
+    request.sizeLimit = 0;
+    request.controlOids = m_input.additionalControls;
+    return search::ui::SearchResults::open(browser, tabNameOfDn(row->getDn()), request);
 }
 
 void ReportTable::cycleSort(int column)

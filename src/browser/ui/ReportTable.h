@@ -89,6 +89,12 @@ public:
     void reReadRow(const QString &dn, std::function<void(bool replaced)> finished = {});
     // The "Export" button of the report tab.
     void exportReport();
+    // "Show Entry in Ldap Layout (TreeTable)": the line's entry alone (base scope, every
+    // attribute of the connection's list) in a new result tab named after its DN; nullptr
+    // for no line.
+    QWidget *showEntryInLdapLayout(int viewRow);
+    // The name of that tab: the DN's first RDN, "\," shown as ","; a DN without "," whole.
+    static QString tabNameOfDn(const QString &dn);
 
     // The blocking read behind reReadRow (call it on a worker): the entry as a report row,
     // numbered `number`; none when the entry is not found or the read fails.
