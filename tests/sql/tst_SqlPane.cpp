@@ -19,7 +19,9 @@
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "ldap/LDAPException.h"
 #include "sql/HistoryDO.h"
+#include "sql/SqlErrorReport.h"
 #include "sql/StatementCopy.h"
 #include "sql/ui/SqlHistoryDialog.h"
 #include "sql/ui/SqlPane.h"
@@ -332,6 +334,23 @@ private Q_SLOTS:
                  qPrintable(told.join(QLatin1Char('|'))));
         QVERIFY(told.last().contains(QStringLiteral("Invalid SQL Statement")));
         pane->editor()->clear();
+    }
+
+    // A lost connection opens only the reconnect prompt; any other directory error is shown
+    // with the result code's text, never dropped.
+    void directoryFailures()
+    {
+        interaction->clear();
+        sql::reportStatementFailure(*view->browser(), ldap::LDAPException(91, QStringLiteral("gone")));
+        QCOMPARE(interaction->reconnectPrompts(), 1);
+        for (const QString &line : interaction->told())
+            QVERIFY2(!line.startsWith(QStringLiteral("SQL Error")), qPrintable(line));
+        interaction->clear();
+        sql::reportStatementFailure(*view->browser(), ldap::LDAPException(32));
+        const QStringList told = interaction->told();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("SQL Error: Error Occured")), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(QStringLiteral("No Such Object"), Qt::CaseInsensitive), qPrintable(told.first()));
     }
 
     // A SELECT in the tree-table layout opens an "SQL Search" result tab; closing it brings
