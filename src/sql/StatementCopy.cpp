@@ -56,14 +56,18 @@ bool StatementCopy::isPlain(const QString &value)
 QString StatementCopy::valueForm(const OmbrelAttribute &row, const Context &context)
 {
     const QString value = row.getValue().value_or(QString());
-    const auto base64 = [&row, &value] {
-        const QByteArray bytes = row.getBinaryValue() ? *row.getBinaryValue() : value.toUtf8();
+    const auto base64 = [](const QByteArray &bytes) {
         return QStringLiteral("Base64Encoded('") + QString::fromLatin1(bytes.toBase64()) + QStringLiteral("')");
     };
-    if (context.binaryEditor && context.binaryEditor(row.getAttribute()))
-        return base64();
-    if (!isPlain(value))
-        return base64();
+    // A row whose text only describes its value (a binary attribute, a password, bytes that
+    // are no text) carries the value in its bytes.
+    const bool described = (context.binaryEditor && context.binaryEditor(row.getAttribute()))
+                           || value == QLatin1String("{Binary Data}");
+    if (described && row.getBinaryValue())
+        return base64(*row.getBinaryValue());
+    // Otherwise the text is the value (the bytes of a text row may hold a readable date).
+    if (described || !isPlain(value))
+        return base64(value.toUtf8());
     if (row.getAttributeType().compare(QLatin1String("Integer"), Qt::CaseInsensitive) == 0
         || row.getAttributeType().compare(QLatin1String("Counter"), Qt::CaseInsensitive) == 0)
         return value;

@@ -21,7 +21,8 @@ public:
     // What decides the value form of a row besides its text and type.
     struct Context
     {
-        // Whether the attribute's value editor is a binary editor.
+        // Whether the attribute's value shows as a description of its bytes (a binary editor,
+        // a password, SID or GUID editor ...).
         std::function<bool(const QString &attribute)> binaryEditor;
         // Attribute names left out of Update and Insert (the connection's operational
         // attributes), compared ignoring case.
@@ -43,10 +44,11 @@ public:
     static QString insert(const QString &dn, const QList<browser::OmbrelAttribute> &rows, const Context &context);
 
     // The text after "=" (or in the VALUES list) for a row: "Base64Encoded('...')" of the raw
-    // value bytes (the UTF-8 text when the row has none) for a binary attribute or a value that
-    // is not plain printable ASCII, starts with " ", ":" or "<", ends with " " or holds an
-    // apostrophe; otherwise the value bare for "Integer"/"Counter" rows (case ignored) and
-    // between apostrophes for the others.
+    // value bytes for a row whose text only describes its value (context.binaryEditor, or the
+    // text "{Binary Data}"), and of the text's UTF-8 bytes for a value that is not plain
+    // printable ASCII, starts with " ", ":" or "<", ends with " " or holds an apostrophe;
+    // otherwise the value bare for "Integer"/"Counter" rows (case ignored) and between
+    // apostrophes for the others.
     static QString valueForm(const browser::OmbrelAttribute &row, const Context &context);
     // Whether a text is written as it is (the plain test above).
     static bool isPlain(const QString &value);

@@ -20,7 +20,9 @@ OmbrelAttribute row(const QString &name, const std::optional<QString> &value, co
 StatementCopy::Context plainContext()
 {
     StatementCopy::Context context;
-    context.binaryEditor = [](const QString &name) { return name == QLatin1String("jpegPhoto"); };
+    context.binaryEditor = [](const QString &name) {
+        return name == QLatin1String("jpegPhoto") || name == QLatin1String("userPassword");
+    };
     return context;
 }
 
@@ -102,8 +104,13 @@ private Q_SLOTS:
         QTest::newRow("leading angle") << "cn" << "<x" << "String" << QByteArray() << b64("<x");
         // The UTF-8 bytes, whatever the platform's character set.
         QTest::newRow("non-ascii") << "cn" << "J\u00f6rg" << "String" << QByteArray() << b64(QStringLiteral("J\u00f6rg").toUtf8());
-        QTest::newRow("raw bytes win") << "cn" << "J\u00f6rg" << "String" << QByteArray("J\xc3\xb6rg")
-                                       << b64(QByteArray("J\xc3\xb6rg"));
+        // The bytes of a text row may hold a readable date: the text is the value.
+        QTest::newRow("text row with other bytes") << "createTimestamp" << "2024'" << "String"
+                                                   << QByteArray("01/01/2024") << b64("2024'");
+        QTest::newRow("bytes without text") << "cn" << "{Binary Data}" << "String" << QByteArray("\xff\xfe", 2)
+                                            << b64(QByteArray("\xff\xfe", 2));
+        QTest::newRow("password as its bytes") << "userPassword" << "SSHA hash" << "String" << QByteArray("{SSHA}x")
+                                               << b64(QByteArray("{SSHA}x"));
         QTest::newRow("binary attribute") << "jpegPhoto" << "(binary)" << "Binary" << QByteArray("\x01\x02\xff", 3)
                                           << b64(QByteArray("\x01\x02\xff", 3));
     }

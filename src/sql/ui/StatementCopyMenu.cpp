@@ -30,9 +30,14 @@ void finishStatementCopy(const std::shared_ptr<browser::OmbrelBrowser> &browser,
 {
     StatementCopy::Context context;
     const std::weak_ptr<browser::OmbrelBrowser> weak = browser;
-    context.binaryEditor = [weak](const QString &attribute) {
+    const QString connection = browser ? browser->connectionName() : QString();
+    context.binaryEditor = [weak, connection](const QString &attribute) {
+        // Editors whose table text describes the bytes rather than being the value.
+        static const QStringList describing{QStringLiteral("Password Editor"), QStringLiteral("AD SID Editor"),
+                                            QStringLiteral("AD GUID Editor"), QStringLiteral("Image Editor"),
+                                            QStringLiteral("Certificate Editor"), QStringLiteral("File/Hex Dialog")};
         const auto b = weak.lock();
-        return b && b->checkForBinaryEditor(attribute);
+        return b && (b->checkForBinaryEditor(attribute) || describing.contains(b->getValueEditors(attribute, connection)));
     };
     context.leftOut = browser ? ReadWriteFileSingleton::getAllOperationalAttr(browser->connectionName()) : QStringList();
     QString text;
