@@ -323,6 +323,38 @@ private Q_SLOTS:
         pane->editor()->clear();
     }
 
+    // No records: the count 0, and "Copy SQL" with an empty preview keeps the clipboard.
+    void emptyHistory()
+    {
+        sql::ui::SqlHistoryDialog dialog(window.get(), {}, nullptr);
+        QCOMPARE(dialog.messageLabel()->text(), QStringLiteral("Displaying 0 statements"));
+        QCOMPARE(dialog.table()->model()->rowCount(), 0);
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        dialog.copyButton()->click();
+        dialog.copySelectedSql();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // Expanding the pane's tree reads the level below; Run with an empty editor opens nothing.
+    void treeLevelsAndEmptyRun()
+    {
+        SqlPane *pane = showPane();
+        QTreeWidgetItem *root = pane->entryTree()->topLevelItem(0);
+        root->setExpanded(true);
+        QTRY_VERIFY_WITH_TIMEOUT(root->childCount() >= 3, 10000);
+        QStringList children;
+        for (int i = 0; i < root->childCount(); ++i)
+            children << root->child(i)->text(0);
+        QVERIFY2(children.contains(QStringLiteral("ou=People")), qPrintable(children.join(QLatin1Char('|'))));
+
+        pane->editor()->clear();
+        const int tabs = view->tabFolder()->count();
+        interaction->clear();
+        window->action(QStringLiteral("runSqlAction"))->trigger();
+        QCOMPARE(view->tabFolder()->count(), tabs);
+        QVERIFY(interaction->told().isEmpty());
+    }
+
     // A statement the engine cannot read: "SQL Syntax Error " in a window titled "SQL Error".
     void unreadableStatement()
     {
