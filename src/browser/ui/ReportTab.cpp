@@ -27,6 +27,7 @@ namespace ombrel::browser::ui {
 
 using export_::reports::InitializeTreeEntryReportsProgress;
 using export_::reports::ui::InitializeTreeEntryReportsProgressWindow;
+using singletons::ReadWriteFileSingleton;
 using util::ui::IconCache;
 
 namespace {
