@@ -14,6 +14,7 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "parser/PersistentDocument.h"
+#include "parser/ui/FindReplaceDialog.h"
 #include "search/ui/SearchCommands.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/FrontView.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QDropEvent>
@@ -281,6 +283,56 @@ private Q_SLOTS:
         QCOMPARE(pane->document()->getFileName().value_or(QString()), path);
         QVERIFY(pane->editor()->toPlainText().endsWith(QStringLiteral("x")));
         pane->document()->clear();
+    }
+
+    // "Open SQL" loads the chosen file as UTF-8 under its name; the editor menu follows the
+    // text, the selection and the undo history each time it opens; Find/Replace opens over
+    // the editor even when it is empty.
+    void openMenuAndFind()
+    {
+        SqlPane *pane = showPane();
+        pane->document()->clear();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.sql"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("select sn from dc=example,dc=com -- \u00fc").toUtf8());
+        }
+        test::whenShown<QFileDialog>([&](QFileDialog *d) {
+            d->selectFile(path);
+            static_cast<QDialog *>(d)->accept();
+        });
+        window->action(QStringLiteral("openSqlAction"))->trigger();
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("select sn from dc=example,dc=com -- \u00fc"));
+        QCOMPARE(pane->document()->getFileName().value_or(QString()), path);
+        QVERIFY(!pane->document()->isDirty());
+
+        const auto enabled = [pane](const QString &label) {
+            Q_EMIT pane->editorMenu()->aboutToShow();
+            for (QAction *a : pane->editorMenu()->actions()) {
+                if (a->text() == label)
+                    return a->isEnabled();
+            }
+            return false;
+        };
+        QVERIFY(!enabled(QStringLiteral("Copy")));
+        QVERIFY(enabled(QStringLiteral("Select All")) && enabled(QStringLiteral("Run SQL")));
+        pane->editor()->selectAll();
+        QVERIFY(enabled(QStringLiteral("Copy")) && enabled(QStringLiteral("Cut")));
+        QVERIFY(!enabled(QStringLiteral("Undo")));
+        QTest::keyClicks(pane->editor(), QStringLiteral("x"));
+        QVERIFY(enabled(QStringLiteral("Undo")));
+        pane->document()->clear();
+        QVERIFY(!enabled(QStringLiteral("Select All")) && !enabled(QStringLiteral("Find/Replace")));
+
+        bool opened = false;
+        test::whenShown<parser::ui::FindReplaceDialog>([&](parser::ui::FindReplaceDialog *d) {
+            opened = d->windowTitle() == QLatin1String("Find/Replace");
+            d->close();
+        });
+        window->action(QStringLiteral("findreplaceAction"))->trigger();
+        QVERIFY(opened);
     }
 
     void historyDialog()
