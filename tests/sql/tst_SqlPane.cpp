@@ -141,8 +141,12 @@ private Q_SLOTS:
         QVERIFY(view->toolBar_1()->actions().contains(pane->runToolItem()));
         QVERIFY(window->action(QStringLiteral("runSqlAction"))->isEnabled());
 
+        // Another inner tab in front: the SQL commands and the SQL bar go off.
         view->tabFolder()->setCurrentIndex(0);
+        QVERIFY(!window->action(QStringLiteral("runSqlAction"))->isEnabled());
+        QVERIFY(!window->coolBarIds().contains(QStringLiteral("8")));
         QCOMPARE(showPane(), pane);
+        QVERIFY(window->action(QStringLiteral("runSqlAction"))->isEnabled());
         QCOMPARE(tabsCaptioned(OmbrelBrowserView::sqlCaption), 1);
         QCOMPARE(view->tabFolder()->currentWidget(), pane);
 

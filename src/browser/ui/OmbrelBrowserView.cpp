@@ -888,6 +888,7 @@ sql::ui::SqlPane *OmbrelBrowserView::showSQLTab()
     if (!m_sqlPane) {
         m_sqlPane = new sql::ui::SqlPane(m_browser, [this] { return &sqlRunner(); });
         m_tabFolder->addTab(m_sqlPane, sqlCaption);
+        m_sqlPane->followFolder(m_tabFolder);
     }
     m_tabFolder->setCurrentWidget(m_sqlPane);
     return m_sqlPane;

@@ -40,6 +40,7 @@
 #include <QRegularExpressionValidator>
 #include <QButtonGroup>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -361,6 +362,22 @@ void SqlPane::storeLayout()
 }
 
 // ---- tool bars and enabling ----
+
+void SqlPane::followFolder(QTabWidget *folder)
+{
+    connect(folder, &QTabWidget::currentChanged, this, [this, folder](int index) {
+        auto *window = qobject_cast<shell::ui::OmbrelMainAppWindow *>(this->window());
+        if (!window)
+            return;
+        const bool inFront = folder->widget(index) == this;
+        window->forceEnableSQLMenu(inFront);
+        window->showSqlToolBar(inFront);
+        if (inFront) {
+            window->enableSQLMenu(true);
+            sqlUndo();
+        }
+    });
+}
 
 void SqlPane::createSqlTabFolderToolBar(QToolBar *toolBar8, QToolBar *toolBar_1)
 {

@@ -19,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -85,6 +86,9 @@ public:
     // The attribute rows of the entry chosen in the pane's tree.
     const QList<browser::OmbrelAttribute> &sqlOmbrelAttribute() const { return m_rows; }
 
+    // Follows the inner tab folder that holds the pane: while the pane is in front the main
+    // window's SQL commands and SQL tool bar are on, otherwise off.
+    void followFolder(QTabWidget *folder);
     // Puts the pane's items on the tab's two SQL tool bars (undo, redo, open, save; run).
     void createSqlTabFolderToolBar(QToolBar *toolBar8, QToolBar *toolBar_1);
     // Undo Typing and Redo Typing (here and in the main window) as the editor can undo and
