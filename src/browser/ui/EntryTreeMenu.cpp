@@ -16,6 +16,7 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SqlRunnerWindows.h"
+#include "sql/ui/StatementCopyMenu.h"
 #include "util/ui/SWTResourceManager.h"
 
 #include <QApplication>
@@ -429,7 +430,14 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
     }
     menu->addSeparator();
     QMenu *advanced = addCascade(menu, QStringLiteral("Advanced"), nullptr);
-    add(advanced, view, tree, QStringLiteral("Advanced"), nullptr, notInThisBuild(QStringLiteral("Advanced")));
+    sql::ui::addSelectStatementMenu(advanced, &view, {view.browser(), [ownTree = QPointer<QTreeView>(tree)] {
+        QStringList dns;
+        for (const QModelIndex &selected : ownTree && ownTree->selectionModel() ? ownTree->selectionModel()->selectedRows()
+                                                                                 : QModelIndexList())
+            if (const QString dn = dnOf(ownTree, selected); !dn.isEmpty())
+                dns.append(dn);
+        return dns;
+    }});
     menu->addSeparator();
     add(menu, view, tree, QStringLiteral("Rebind using this Entry"), "images/Bind_16x16.gif", rebind);
     add(menu, view, tree, QStringLiteral("Connection Settings..."), nullptr, connectionSettings);

@@ -24,6 +24,7 @@
 #include "editors/newentry/ui/NewEntryCommands.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlStatementRunner.h"
+#include "sql/ui/SqlPane.h"
 #include "sql/ui/SqlRunnerWindows.h"
 #include "util/dos/SQLQueryDO.h"
 #include "util/UiThread.h"
@@ -230,6 +231,8 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
         }
     } else {
         front.kind = Kind::Other;
+        if (front.tabText == sqlCaption && m_sqlPane)
+            front.sqlText = m_sqlPane->editor()->toPlainText();
     }
     return front;
 }
@@ -881,6 +884,22 @@ void OmbrelBrowserView::runReport(const util::dos::SQLQueryDO &report, const QSt
     sqlRunner().runSql(statement, title, true, false);
 }
 
+sql::ui::SqlPane *OmbrelBrowserView::showSQLTab()
+{
+    if (!m_sqlPane) {
+        m_sqlPane = new sql::ui::SqlPane(m_browser, [this] { return &sqlRunner(); });
+        m_tabFolder->addTab(m_sqlPane, sqlCaption);
+        m_sqlPane->followFolder(m_tabFolder);
+    }
+    m_tabFolder->setCurrentWidget(m_sqlPane);
+    return m_sqlPane;
+}
+
+sql::ui::SqlPane *OmbrelBrowserView::sqlPane() const
+{
+    return m_sqlPane;
+}
+
 int OmbrelBrowserView::addResultTab(QWidget *content, const QString &caption)
 {
     return m_tabFolder->addTab(content, caption);
@@ -912,6 +931,8 @@ void OmbrelBrowserView::setTopToolBar(int index)
     if (caption == sqlCaption || caption.contains(QLatin1String("Welcome"))) {
         m_toolBar8->setVisible(caption == sqlCaption);
         m_toolBar_1->setVisible(caption == sqlCaption);
+        if (caption == sqlCaption && m_sqlPane)
+            m_sqlPane->createSqlTabFolderToolBar(m_toolBar8, m_toolBar_1);
     } else {
         createTabFolderToolBar();
     }
@@ -944,8 +965,12 @@ void OmbrelBrowserView::removeTab(int index)
     QWidget *item = m_tabFolder->widget(index);
     shell::OmbrelMainApp::removeFromBackwardList(item);
     shell::OmbrelMainApp::removeFromForwardList(item);
+    const QString caption = m_tabFolder->tabText(index);
+    if (item == m_sqlPane)
+        m_sqlPane = nullptr;
     m_tabFolder->removeTab(index);
     item->deleteLater();
+    ReportTab::selectAfterClosing(*this, caption);
 }
 
 void OmbrelBrowserView::closeCurrentTab()

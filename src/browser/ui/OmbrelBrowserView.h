@@ -43,6 +43,9 @@ class SqlStatementRunner;
 namespace ombrel::util::dos {
 class SQLQueryDO;
 }
+namespace ombrel::sql::ui {
+class SqlPane;
+}
 
 namespace ombrel::browser::ui {
 
@@ -131,6 +134,10 @@ public:
     // Runs a catalogue report's statement into a new report tab titled `title`; the tab keeps
     // the catalogue entry for its column choice and search base.
     void runReport(const util::dos::SQLQueryDO &report, const QString &statement, const QString &title);
+    // The "   SQL   " pane: built on first call, brought to the front on later ones.
+    sql::ui::SqlPane *showSQLTab();
+    // The pane once built (nullptr before, or after its tab was closed).
+    sql::ui::SqlPane *sqlPane() const;
     // Whether an entry has been read into the attribute table since the tab opened.
     bool entryShown() const { return m_entryShown; }
 
@@ -246,6 +253,7 @@ private:
     std::optional<QStringList> m_dcListForAD;
     QPointer<AttributeTableMenu> m_tableMenu;
     std::unique_ptr<sql::SqlStatementRunner> m_sqlRunner;
+    QPointer<sql::ui::SqlPane> m_sqlPane;
     // The catalogue entry of the report whose statement is being run (runReport).
     std::unique_ptr<util::dos::SQLQueryDO> m_runningReport;
     bool m_entryShown = false;

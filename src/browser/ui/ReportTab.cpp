@@ -1,6 +1,7 @@
 #include "ReportTab.h"
 
 #include "OmbrelBrowserView.h"
+#include "sql/ui/SqlPane.h"
 #include "ReportTable.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -26,6 +27,7 @@ namespace ombrel::browser::ui {
 
 using export_::reports::InitializeTreeEntryReportsProgress;
 using export_::reports::ui::InitializeTreeEntryReportsProgressWindow;
+using singletons::ReadWriteFileSingleton;
 using util::ui::IconCache;
 
 namespace {
@@ -148,6 +150,20 @@ ReportTab::ReportTab(OmbrelBrowserView &view, const SelectRequest &request,
     m_layout->addWidget(m_table, 1);
 }
 
+void ReportTab::selectAfterClosing(OmbrelBrowserView &view, const QString &closedCaption)
+{
+    QTabWidget *folder = view.tabFolder();
+    if (folder->count() == 0)
+        return;
+    if (closedCaption.contains(QLatin1String("SQL Search"))) {
+        QWidget *sql = view.sqlPane();
+        const int at = sql ? folder->indexOf(sql) : -1;
+        folder->setCurrentIndex(at >= 0 ? at : 0);
+    }
+    if (folder->count() == 2)
+        folder->setCurrentIndex(0);
+}
+
 ReportTab::~ReportTab()
 {
     // A run still going on keeps its window until it ends; its hooks see the tab gone.
@@ -259,14 +275,11 @@ void ReportTab::run(bool refreshAll)
 
 void ReportTab::showRows(const ReportTable *old, ReportTable *replacement)
 {
-    // The DN filter typed into the old table stays in force over the new rows.
-    const QString typed = old ? old->filterBox()->text() : QString();
+    // The new table starts unfiltered, its filter box showing the hint again.
     // The layout hands back the item that held the old table: it is the caller's.
     delete m_layout->replaceWidget(m_table, replacement);
     m_table = replacement;
     delete old;
-    if (!typed.isEmpty() && typed != OmbrelBrowserView::filterHint)
-        m_table->filterBox()->setText(typed);
 }
 
 void ReportTab::refresh()
@@ -285,8 +298,15 @@ void ReportTab::setSearchBase()
     if (!m_view || !m_view->browser())
         return;
     search::ui::PrequeryBaseDNDialog dialog(this, m_view->browser()->connectionName(), true);
-    dialog.exec();
-    m_baseDNText->setText(searchBasePrefix + reportSearchBase());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString base = reportSearchBase();
+    m_baseDNText->setText(searchBasePrefix + base);
+    // The same base again runs nothing; a new one runs the report again into this tab.
+    if (base == m_request.base)
+        return;
+    m_request.base = base;
+    run(true);
 }
 
 void ReportTab::addRemoveColumns()

@@ -52,6 +52,11 @@ public:
     // closed folder for an absent or unknown type.
     static int getImageForReports(const QString &entryType);
 
+    // The inner tab shown after a tab was closed: after an "SQL Search" result tab the
+    // "   SQL   " pane when there is one, else the first tab; and whenever two tabs are left,
+    // the first of them.
+    static void selectAfterClosing(OmbrelBrowserView &view, const QString &closedCaption);
+
     ~ReportTab() override;
 
     OmbrelBrowserView *view() const;
@@ -78,7 +83,8 @@ public:
     // Runs the report again into this tab (the refresh button). A report from the catalogue
     // takes its search base from the settings again.
     void refresh();
-    // "Set Search Base": the report search base of the connection; the next run uses it.
+    // "Set Search Base": the report search base of the connection. Confirmed with a base
+    // other than the tab's, the report runs again into this tab from the new base.
     void setSearchBase();
     // "Add/Remove Columns": the column chooser; OK with a changed choice runs the report
     // again into this tab with the new columns.

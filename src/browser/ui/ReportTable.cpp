@@ -9,6 +9,8 @@
 #include "export/reports/ui/EditEntryInTableViewDialog.h"
 #include "ldap/LDAPConnection.h"
 #include "search/SearchRun.h"
+#include "search/ui/SearchResultTab.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "shell/ui/NotBuiltYet.h"
 #include "util/CommonUtil.h"
 #include "util/UiThread.h"
@@ -50,6 +52,30 @@ int rowHeightFor(const QFont &font)
     return QFontMetrics(font).height() * 8 / 6;
 }
 
+// The DN filter with the column order of a report table: the entry column by entry type, the
+// "#" column by number, the others by their text, letter case ignored.
+class ReportRowSorter : public ReportDnFilter
+{
+public:
+    using ReportDnFilter::ReportDnFilter;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const auto *rows = qobject_cast<const ReportTableModel *>(sourceModel());
+        if (!rows)
+            return false;
+        const QString key = rows->columnKeys().value(left.column());
+        const ReportsDO &a = rows->row(left.row());
+        const ReportsDO &b = rows->row(right.row());
+        if (key == ReportTableModel::numberKey)
+            return a.getNumber() < b.getNumber();
+        const QString ta = key == ReportTableModel::entryKey ? a.getEntryType() : rows->cellText(a, key);
+        const QString tb = key == ReportTableModel::entryKey ? b.getEntryType() : rows->cellText(b, key);
+        return ta.compare(tb, Qt::CaseInsensitive) < 0;
+    }
+};
+
 } // namespace
 
 ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
@@ -59,7 +85,7 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
     const std::shared_ptr<OmbrelBrowser> browser = host ? host->browser() : nullptr;
     m_model = new ReportTableModel(ReportTableModel::editorsOf(browser), connectionName(), this);
     m_model->setReport(m_input.rows, ReportTableModel::columnKeysFor(m_input.rows, m_input.attributes));
-    m_filter = new ReportDnFilter(this);
+    m_filter = new ReportRowSorter(this);
     m_filter->setSourceModel(m_model);
 
     m_filterBox = new QLineEdit;
@@ -91,6 +117,9 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
     m_view->verticalHeader()->setDefaultSectionSize(rowHeightFor(m_view->font()));
     m_view->horizontalHeader()->setSectionsMovable(true);
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) { editRow(at.row()); });
+    // A header click cycles its column through ascending, descending and the order read.
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { cycleSort(column); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +172,57 @@ QString ReportTable::connectionName() const
     if (m_host && m_host->browser())
         return m_host->browser()->connectionName();
     return QString();
+}
+
+QString ReportTable::tabNameOfDn(const QString &dn)
+{
+    if (!dn.contains(QLatin1Char(',')))
+        return dn;
+    if (!dn.contains(QLatin1String("\\,")))
+        return dn.left(dn.indexOf(QLatin1Char(',')));
+    QString marked = dn;
+    marked.replace(QLatin1String("\\,"), QLatin1String("##42#"));
+    const qsizetype comma = marked.indexOf(QLatin1Char(','));
+    QString name = comma < 0 ? marked : marked.left(comma);
+    return name.replace(QLatin1String("##42#"), QLatin1String(","));
+}
+
+QWidget *ReportTable::showEntryInLdapLayout(int viewRow)
+{
+    const std::optional<ReportsDO> row = rowAtViewRow(viewRow);
+    const std::shared_ptr<OmbrelBrowser> browser = m_host ? m_host->browser() : nullptr;
+    if (!row || !browser)
+        return nullptr;
+    m_current = row;
+    search::SearchRun::Request request;
+    request.base = row->getDn();
+    request.scope = 0;
+    request.filter = QStringLiteral("(objectclass=*)");
+    request.attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
+    request.sizeLimit = 0;
+    request.controlOids = m_input.additionalControls;
+    return search::ui::SearchResults::open(browser, tabNameOfDn(row->getDn()), request);
+}
+
+void ReportTable::cycleSort(int column)
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    if (m_sortColumn != column) {
+        m_sortColumn = column;
+        m_sortDirection = 1;
+    } else {
+        m_sortDirection = m_sortDirection == 1 ? -1 : m_sortDirection == -1 ? 0 : 1;
+    }
+    if (m_sortDirection == 0) {
+        m_sortColumn = -1;
+        header->setSortIndicatorShown(false);
+        m_filter->sort(-1);
+        return;
+    }
+    const Qt::SortOrder order = m_sortDirection == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, order);
+    m_filter->sort(column, order);
 }
 
 void ReportTable::updateCounts()

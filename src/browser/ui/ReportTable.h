@@ -89,6 +89,12 @@ public:
     void reReadRow(const QString &dn, std::function<void(bool replaced)> finished = {});
     // The "Export" button of the report tab.
     void exportReport();
+    // "Show Entry in Ldap Layout (TreeTable)": the line's entry alone (base scope, every
+    // attribute of the connection's list) in a new result tab named after its DN; nullptr
+    // for no line.
+    QWidget *showEntryInLdapLayout(int viewRow);
+    // The name of that tab: the DN's first RDN, "\," shown as ","; a DN without "," whole.
+    static QString tabNameOfDn(const QString &dn);
 
     // The blocking read behind reReadRow (call it on a worker): the entry as a report row,
     // numbered `number`; none when the entry is not found or the read fails.
@@ -100,6 +106,13 @@ public:
 Q_SIGNALS:
     // A line was replaced by a re-read row.
     void rowReplaced(const QString &dn);
+
+public:
+    // A header click: the column sorts ascending, then descending, then in the order read.
+    void cycleSort(int column);
+    // The column the rows are sorted by (-1: none) and its direction (1 up, -1 down, 0 none).
+    int sortColumn() const { return m_sortColumn; }
+    int sortDirection() const { return m_sortDirection; }
 
 private:
     void updateCounts();
@@ -114,6 +127,8 @@ private:
     QLabel *m_sizeLimit = nullptr;
     SpreadsheetRowMenu *m_menu = nullptr;
     std::optional<export_::reports::ReportsDO> m_current;
+    int m_sortColumn = -1;
+    int m_sortDirection = 0;
 };
 
 } // namespace ombrel::browser::ui

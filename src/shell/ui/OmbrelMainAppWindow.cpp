@@ -28,6 +28,7 @@
 #include "shell/PrintLayout.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/ui/SqlPaneCommands.h"
 #include "util/LogCategories.h"
 #include "util/ui/BorderLayout.h"
 #include "util/ui/IconCache.h"
@@ -231,6 +232,8 @@ void OmbrelMainAppWindow::createActions()
     }
     for (const auto &[name, screen] : editors::newentry::ui::NewEntryCommands::mainWindowCommands())
         m_builtIn.insert(name, [this, screen = screen] { editors::newentry::ui::NewEntryCommands::openFromMainWindow(*this, screen); });
+    for (const QString &name : sql::ui::SqlPaneCommands::names())
+        m_builtIn.insert(name, [this, name] { sql::ui::SqlPaneCommands::run(*this, name); });
 }
 
 void OmbrelMainAppWindow::runBuiltIn(const QString &name)

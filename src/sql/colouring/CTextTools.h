@@ -13,13 +13,15 @@ namespace ombrel::sql::colouring {
 // default text) and colours the default text with the pane's code scanner. Qt recolours
 // only the lines an edit touched and the ones whose starting state it changed.
 //
-// Only the message variant exists so far: the Messages pane of a connection tab and the log
-// panes of the import dialogs. Every pane makes its own; colouring never changes the text.
+// Two variants: SQL (the SQL editor, the history preview, the export statement box), whose
+// default text is coloured by CCodeScanner, and messages (the Messages pane, the import logs,
+// the confirmation dialogs), coloured by MessagesCodeScanner. Comments and quoted texts look
+// the same in both. Every pane makes its own; colouring never changes the text.
 class CTextTools : public QSyntaxHighlighter
 {
     Q_OBJECT
 public:
-    enum class Variant { Messages };
+    enum class Variant { Messages, Sql };
 
     CTextTools(QTextDocument *document, Variant variant = Variant::Messages);
 
@@ -31,6 +33,8 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
+    void colourMessageText(const QString &text, int offset, int length);
+    void colourSqlText(const QString &text, int offset, int length);
     QTextCharFormat format(const QString &foreground, const QString &background = QString(), bool bold = false,
                            bool italic = false) const;
 

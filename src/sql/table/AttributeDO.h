@@ -9,6 +9,25 @@ namespace ombrel::sql::table {
 class AttributeDO
 {
 public:
+    // Every constructor that does not set the status starts it as "" (no mark), never absent.
+    AttributeDO() = default;
+    explicit AttributeDO(const QString &attributeName) : attributeName(attributeName) {}
+    AttributeDO(const QString &attributeName, const QString &modificationType)
+        : attributeName(attributeName), modificationType(modificationType)
+    {
+    }
+    AttributeDO(const QString &attributeName, const QString &status, const QString &errorMessage,
+                const QString &modificationType)
+        : attributeName(attributeName), status(status), errorMessage(errorMessage), modificationType(modificationType)
+    {
+    }
+    AttributeDO(const QString &attributeName, const QString &status, const QString &errorMessage,
+                const QString &modificationType, bool selected, int lineNumber)
+        : attributeName(attributeName), status(status), errorMessage(errorMessage), modificationType(modificationType),
+          lineNumber(lineNumber), selected(selected)
+    {
+    }
+
     QString getAttributeName() const { return attributeName; }
     void setAttributeName(const QString &v) { attributeName = v; }
     QString getStatus() const { return status; }
@@ -24,7 +43,7 @@ public:
 
 private:
     QString attributeName;
-    QString status;
+    QString status = QStringLiteral("");
     QString errorMessage;
     QString modificationType;
     int lineNumber = 0;

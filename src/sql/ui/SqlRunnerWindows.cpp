@@ -5,6 +5,7 @@
 #include "search/ui/SearchResultTab.h"
 #include "shell/ui/NotBuiltYet.h"
 #include "sql/ShowInSpreadsheet.h"
+#include "sql/SqlErrorReport.h"
 #include "sql/SqlHistory.h"
 
 #include <QApplication>
@@ -40,6 +41,10 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
             QApplication::restoreOverrideCursor();
     };
     const std::weak_ptr<browser::OmbrelBrowser> weak = browser;
+    ports.error = [weak](const std::exception &failure) {
+        if (const auto browser = weak.lock())
+            reportStatementFailure(*browser, failure);
+    };
     ports.openSearchResults = [owner, weak](const SqlStatementRunner::SelectRequest &select) {
         const auto browser = weak.lock();
         if (!browser)

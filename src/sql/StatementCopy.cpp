@@ -1,0 +1,123 @@
+#include "sql/StatementCopy.h"
+
+namespace ombrel::sql {
+
+using browser::OmbrelAttribute;
+
+namespace {
+
+bool leftOut(const OmbrelAttribute &row, const StatementCopy::Context &context)
+{
+    return context.leftOut.contains(row.getAttribute(), Qt::CaseInsensitive);
+}
+
+bool hasValue(const OmbrelAttribute &row)
+{
+    return row.getValue() && !row.getValue()->isEmpty();
+}
+
+} // namespace
+
+QString StatementCopy::scopeEnding(int scope)
+{
+    switch (scope) {
+    case 0:
+        return QStringLiteral("\nbasescope\n\n");
+    case 1:
+        return QStringLiteral("\nonelevelscope\n\n");
+    default:
+        return QStringLiteral("\nsubtreescope\n\n");
+    }
+}
+
+QString StatementCopy::select(const QString &dn, int scope)
+{
+    return QStringLiteral("SELECT FROM ") + dn + scopeEnding(scope);
+}
+
+QString StatementCopy::remove(const QString &dn, int scope)
+{
+    return QStringLiteral("DELETE FROM ") + dn + scopeEnding(scope);
+}
+
+bool StatementCopy::isPlain(const QString &value)
+{
+    if (value.isEmpty())
+        return true;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('\''))
+            return false;
+    }
+    const QChar first = value.front();
+    return first != QLatin1Char(' ') && first != QLatin1Char(':') && first != QLatin1Char('<')
+           && value.back() != QLatin1Char(' ');
+}
+
+QString StatementCopy::valueForm(const OmbrelAttribute &row, const Context &context)
+{
+    const QString value = row.getValue().value_or(QString());
+    const auto base64 = [](const QByteArray &bytes) {
+        return QStringLiteral("Base64Encoded('") + QString::fromLatin1(bytes.toBase64()) + QStringLiteral("')");
+    };
+    // A row whose text only describes its value (a binary attribute, a password, bytes that
+    // are no text) carries the value in its bytes.
+    const bool described = (context.binaryEditor && context.binaryEditor(row.getAttribute()))
+                           || value == QLatin1String("{Binary Data}");
+    if (described && row.getBinaryValue())
+        return base64(*row.getBinaryValue());
+    // Otherwise the text is the value (the bytes of a text row may hold a readable date).
+    if (described || !isPlain(value))
+        return base64(value.toUtf8());
+    if (row.getAttributeType().compare(QLatin1String("Integer"), Qt::CaseInsensitive) == 0
+        || row.getAttributeType().compare(QLatin1String("Counter"), Qt::CaseInsensitive) == 0)
+        return value;
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+QString StatementCopy::update(const QString &dn, const QList<OmbrelAttribute> &rows, int scope, const Context &context)
+{
+    QStringList assignments;
+    for (const OmbrelAttribute &row : rows) {
+        if (hasValue(row) && !leftOut(row, context))
+            assignments << QLatin1Char('\n') + row.getAttribute() + QLatin1Char('=') + valueForm(row, context);
+    }
+    return QStringLiteral("UPDATE ") + dn + QStringLiteral(" SET ") + assignments.join(QLatin1Char(','))
+           + scopeEnding(scope);
+}
+
+QString StatementCopy::insert(const QString &dn, const QList<OmbrelAttribute> &rows, const Context &context)
+{
+    QStringList names;
+    QStringList values;
+    for (const OmbrelAttribute &row : rows) {
+        if (!hasValue(row) || leftOut(row, context))
+            continue;
+        names << row.getAttribute();
+        values << valueForm(row, context);
+    }
+    QString text = QStringLiteral("INSERT into ") + dn + QLatin1Char(' ');
+    if (!names.isEmpty())
+        text += QStringLiteral("\n(") + names.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (!values.isEmpty())
+        text += QStringLiteral(" \n VALUES(") + values.join(QLatin1Char(',')) + QLatin1Char(')');
+    return text + QLatin1Char('\n');
+}
+
+std::optional<QString> StatementCopy::refusalFor(const QString &dn)
+{
+    const QString lower = dn.toLower();
+    const auto refuse = [&dn](const QString &why) {
+        return QStringLiteral("The DN \"%1\" cannot be written into a statement: %2.").arg(dn, why);
+    };
+    if (dn.contains(QLatin1Char('\'')) || dn.contains(QLatin1Char('"')))
+        return refuse(QStringLiteral("it holds a quote"));
+    for (const char *word : {"onelevelscope", "subtreescope", "basescope"}) {
+        if (lower.contains(QLatin1String(word)))
+            return refuse(QStringLiteral("it holds the scope word \"%1\"").arg(QLatin1String(word)));
+    }
+    if (lower.contains(QLatin1String(" where ")))
+        return refuse(QStringLiteral("it holds \" where \""));
+    return std::nullopt;
+}
+
+} // namespace ombrel::sql

@@ -1,0 +1,233 @@
+#include "sql/ui/SqlHistoryDialog.h"
+
+#include "browser/maintable/ui/ColumnViewerSorter.h"
+#include "parser/PersistentDocument.h"
+#include "sql/colouring/CTextTools.h"
+#include "util/ui/SWTResourceManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace ombrel::sql::ui {
+
+using browser::maintable::ui::ColumnViewerSorter;
+
+namespace {
+
+constexpr int historyRecordRole = Qt::UserRole + 1;
+
+// A column ordered by its text, letter case ignored.
+class HistoryTextSorter : public ColumnViewerSorter
+{
+public:
+    using ColumnViewerSorter::ColumnViewerSorter;
+
+protected:
+    int doCompare(QTableView *, const QModelIndex &e1, const QModelIndex &e2) const override
+    {
+        return e1.siblingAtColumn(getColumn()).data().toString().compare(
+            e2.siblingAtColumn(getColumn()).data().toString(), Qt::CaseInsensitive);
+    }
+};
+
+QIcon historyImage(const char *path)
+{
+    return QIcon(util::ui::SWTResourceManager::getImage(QString(), QString::fromLatin1(path)));
+}
+
+} // namespace
+
+SqlHistoryDialog::SqlHistoryDialog(QWidget *parent, const QList<HistoryDO> &historyDOArray, QPlainTextEdit *mainViewer)
+    : QDialog(parent), m_records(historyDOArray), m_mainViewer(mainViewer)
+{
+    setObjectName(QStringLiteral("sqlHistoryDialog"));
+    setWindowTitle(QStringLiteral("SQL History"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    resize(910, 641);
+    QApplication::restoreOverrideCursor();
+
+    auto *title = new QLabel(QStringLiteral("<b>SQL History</b>"));
+    m_message = new QLabel(QStringLiteral("Displaying ") + QString::number(m_records.size()) + QStringLiteral(" ")
+                           + QStringLiteral("statements"));
+    m_message->setObjectName(QStringLiteral("historyMessage"));
+    auto *image = new QLabel;
+    image->setPixmap(util::ui::SWTResourceManager::getImage(QString(), QStringLiteral("images/sqlHistory_64x64.bmp")));
+    auto *head = new QHBoxLayout;
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(m_message);
+    head->addLayout(texts, 1);
+    head->addWidget(image);
+
+    m_model = new QStandardItemModel(0, 4, this);
+    m_model->setHorizontalHeaderLabels(
+        {QStringLiteral("Time"), QStringLiteral("Connection Name"), QStringLiteral("SQL Text"), QStringLiteral("Results")});
+    for (int i = 0; i < m_records.size(); ++i) {
+        const HistoryDO &r = m_records.at(i);
+        QList<QStandardItem *> row;
+        for (const QString &text : {r.getDateAndTime(), r.getConnectionName(), r.getSqlText(), r.getResults()}) {
+            auto *cell = new QStandardItem(text);
+            cell->setEditable(false);
+            cell->setData(i, historyRecordRole);
+            row << cell;
+        }
+        m_model->appendRow(row);
+    }
+    auto *proxy = new ColumnViewerSorter::Proxy(this);
+    proxy->setSourceModel(m_model);
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("historyTable"));
+    m_table->setModel(proxy);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setShowGrid(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() * 8 / 6);
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    for (int column = 0; column < 4; ++column)
+        new HistoryTextSorter(m_table, column);
+
+    m_viewer = new QPlainTextEdit;
+    m_viewer->setObjectName(QStringLiteral("historyPreview"));
+    auto *document = new parser::PersistentDocument(m_viewer);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    m_viewer->setDocument(document);
+    new colouring::CTextTools(document, colouring::CTextTools::Variant::Sql);
+
+    auto *splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(m_table);
+    splitter->addWidget(m_viewer);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+
+    // The preview's menu: Cut and Copy with a selection, Select All with any text, Paste
+    // while the clipboard holds text.
+    auto *previewMenu = new QMenu(m_viewer);
+    previewMenu->setObjectName(QStringLiteral("historyPreviewMenu"));
+    QAction *cut = previewMenu->addAction(historyImage("images/Cut_16x16.gif"), QStringLiteral("Cut"), m_viewer,
+                                          &QPlainTextEdit::cut);
+    QAction *copy = previewMenu->addAction(historyImage("images/Copy_16x16.gif"), QStringLiteral("Copy"), m_viewer,
+                                           &QPlainTextEdit::copy);
+    QAction *paste = previewMenu->addAction(historyImage("images/Paste_16x16.gif"), QStringLiteral("Paste"), m_viewer,
+                                            &QPlainTextEdit::paste);
+    previewMenu->addSeparator();
+    QAction *all = previewMenu->addAction(QStringLiteral("Select All"), m_viewer, &QPlainTextEdit::selectAll);
+    connect(previewMenu, &QMenu::aboutToShow, this, [this, cut, copy, paste, all] {
+        const bool selection = m_viewer->textCursor().hasSelection();
+        cut->setEnabled(selection);
+        copy->setEnabled(selection);
+        all->setEnabled(!m_viewer->document()->isEmpty());
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        paste->setEnabled(data && data->hasText());
+    });
+    m_viewer->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_viewer, &QWidget::customContextMenuRequested, this,
+            [this, previewMenu](const QPoint &at) { previewMenu->popup(m_viewer->mapToGlobal(at)); });
+
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *copySql = new QAction(QStringLiteral("Copy SQL"), m_table);
+    connect(copySql, &QAction::triggered, this, [this] { copySelectedSql(); });
+    auto *separator = new QAction(m_table);
+    separator->setSeparator(true);
+    auto *addSql = new QAction(QStringLiteral("Add to the SQL"), m_table);
+    connect(addSql, &QAction::triggered, this, [this] { addToSql(); });
+    m_table->addActions({copySql, separator, addSql});
+    connect(m_table, &QTableView::doubleClicked, this, [this] { addToSql(); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (const HistoryDO *record = selectedRecord())
+            m_viewer->setPlainText(record->getSqlText());
+    });
+
+    m_yesButton = new QPushButton(QStringLiteral("Copy SQL"));
+    m_yesButton->setObjectName(QStringLiteral("Copy SQL"));
+    m_yesButton->setDefault(true);
+    connect(m_yesButton, &QPushButton::clicked, this, [this] { copyPreview(); });
+    m_noButton = new QPushButton(QStringLiteral("Close"));
+    m_noButton->setObjectName(QStringLiteral("Close"));
+    connect(m_noButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_yesButton);
+    buttons->addWidget(m_noButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+    m_viewer->setFocus();
+}
+
+SqlHistoryDialog::~SqlHistoryDialog() = default;
+
+const HistoryDO *SqlHistoryDialog::selectedRecord() const
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return nullptr;
+    const int i = rows.first().data(historyRecordRole).toInt();
+    return i >= 0 && i < m_records.size() ? &m_records.at(i) : nullptr;
+}
+
+void SqlHistoryDialog::addToSql()
+{
+    const HistoryDO *record = selectedRecord();
+    if (!record || !m_mainViewer)
+        return;
+    QTextCursor end(m_mainViewer->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QLatin1Char('\n') + record->getSqlText());
+}
+
+void SqlHistoryDialog::copySelectedSql()
+{
+    if (const HistoryDO *record = selectedRecord(); record && !record->getSqlText().isEmpty())
+        QApplication::clipboard()->setText(record->getSqlText());
+}
+
+void SqlHistoryDialog::copyPreview()
+{
+    const QString text = m_viewer->toPlainText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+QList<int> SqlHistoryDialog::columnWidths(int width)
+{
+    const int time = width * 5 / 100;
+    const int connection = width * 12 / 100;
+    const int results = width * 15 / 100;
+    return {time, connection, width - time - connection - results, results};
+}
+
+void SqlHistoryDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitColumns();
+}
+
+void SqlHistoryDialog::fitColumns()
+{
+    int width = m_table->viewport()->width();
+    if (m_table->verticalScrollBar()->isVisible())
+        width = m_table->width() - m_table->frameWidth() * 2 - m_table->verticalScrollBar()->width();
+    const QList<int> widths = columnWidths(width);
+    for (int column = 0; column < widths.size(); ++column)
+        m_table->setColumnWidth(column, widths.at(column));
+}
+
+} // namespace ombrel::sql::ui

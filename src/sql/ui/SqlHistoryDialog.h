@@ -1,0 +1,62 @@
+#pragma once
+
+#include "sql/HistoryDO.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace ombrel::sql::ui {
+
+// "SQL History": the statements run earlier (newest first) in a table with the columns
+// "Time", "Connection Name", "SQL Text" and "Results" (5, 12, the rest and 15 per cent of the
+// width), and the chosen statement in an editable, SQL-coloured preview. A double click or
+// "Add to the SQL" appends a line break and the statement to the tab's SQL editor (the dialog
+// stays open); "Copy SQL" copies the preview's text as edited. The records never change.
+class SqlHistoryDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    SqlHistoryDialog(QWidget *parent, const QList<HistoryDO> &historyDOArray, QPlainTextEdit *mainViewer);
+    ~SqlHistoryDialog() override;
+
+    QTableView *table() const { return m_table; }
+    QPlainTextEdit *viewer() const { return m_viewer; }
+    QLabel *messageLabel() const { return m_message; }
+    QPushButton *copyButton() const { return m_yesButton; }
+    QPushButton *closeButton() const { return m_noButton; }
+
+    // The record of the first selected row; none without a selection.
+    const HistoryDO *selectedRecord() const;
+    // Appends "\n" + the selected statement to the tab's editor (none selected: nothing).
+    void addToSql();
+    // The selected statement to the clipboard (none selected: nothing).
+    void copySelectedSql();
+    // The preview's whole text to the clipboard (an empty text changes nothing).
+    void copyPreview();
+    // The column widths for a table of that inner width.
+    static QList<int> columnWidths(int width);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitColumns();
+
+    QList<HistoryDO> m_records;
+    QPointer<QPlainTextEdit> m_mainViewer;
+    QStandardItemModel *m_model = nullptr;
+    QTableView *m_table = nullptr;
+    QPlainTextEdit *m_viewer = nullptr;
+    QLabel *m_message = nullptr;
+    QPushButton *m_yesButton = nullptr;
+    QPushButton *m_noButton = nullptr;
+};
+
+} // namespace ombrel::sql::ui

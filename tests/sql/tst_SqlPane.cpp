@@ -1,0 +1,516 @@
+// test-labels: ldap gui
+// The SQL pane of a connection tab against a real slapd, reached through the main window's
+// commands: the pane and its tool bar, its controls, picking into the editor, statement
+// files, the history dialog, a failing statement, result tabs closing back to the pane, and
+// the statement copy commands of the entry tree.
+#include "DialogDriver.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTable.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "parser/PersistentDocument.h"
+#include "parser/ui/FindReplaceDialog.h"
+#include "search/ui/SearchCommands.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/FrontView.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "ldap/LDAPException.h"
+#include "sql/HistoryDO.h"
+#include "sql/SqlErrorReport.h"
+#include "sql/StatementCopy.h"
+#include "sql/ui/SqlHistoryDialog.h"
+#include "sql/ui/SqlPane.h"
+#include "sql/ui/StatementCopyMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::ui::OmbrelBrowserView;
+using shell::ui::OmbrelMainAppWindow;
+using singletons::ReadWriteFileSingleton;
+using sql::ui::SqlPane;
+using test::SlapdFixture;
+
+class tst_SqlPane : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelBrowserView *view = nullptr;
+
+    SqlPane *showPane()
+    {
+        window->action(QStringLiteral("sqlAction"))->trigger();
+        return view->sqlPane();
+    }
+
+    int tabsCaptioned(const QString &caption) const
+    {
+        int n = 0;
+        for (int i = 0; i < view->tabFolder()->count(); ++i)
+            n += view->tabFolder()->tabText(i) == caption;
+        return n;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<test::SettingsHome>();
+        QVERIFY(home->isValid());
+        ReadWriteFileSingleton::resetForTesting();
+        interaction = test::ScriptedInteraction::install();
+        QString error;
+        if (!slapd.start(&error))
+            QSKIP(qPrintable(error));
+        search::ui::registerSearchCommands();
+        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Sql"),
+            .hostName = slapd.host(),
+            .baseDn = slapd.baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        QVERIFY(conn);
+        auto browser = browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+        window->openBrowserTab(browser);
+        view = OmbrelBrowserView::findView(QStringLiteral("Sql"));
+        QVERIFY(view);
+    }
+
+    void cleanupTestCase()
+    {
+        if (window)
+            window->closeAllConnections();
+        window.reset();
+        shell::ui::setFrontViewProvider({});
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+    }
+
+    void init()
+    {
+        if (interaction)
+            interaction->clear();
+    }
+
+    // " SQL " builds the pane once and shows the SQL tool bars; Run SQL waits for text.
+    void sqlCommandBuildsOnePane()
+    {
+        SqlPane *pane = showPane();
+        QVERIFY(pane);
+        QCOMPARE(view->tabFolder()->currentWidget(), pane);
+        QCOMPARE(tabsCaptioned(OmbrelBrowserView::sqlCaption), 1);
+        QVERIFY(window->coolBarIds().contains(QStringLiteral("8")));
+        QVERIFY(view->toolBar8()->actions().contains(pane->undoToolItem()));
+        QVERIFY(view->toolBar_1()->actions().contains(pane->runToolItem()));
+        QVERIFY(window->action(QStringLiteral("runSqlAction"))->isEnabled());
+
+        // Another inner tab in front: the SQL commands and the SQL bar go off.
+        view->tabFolder()->setCurrentIndex(0);
+        QVERIFY(!window->action(QStringLiteral("runSqlAction"))->isEnabled());
+        QVERIFY(!window->coolBarIds().contains(QStringLiteral("8")));
+        QCOMPARE(showPane(), pane);
+        QVERIFY(window->action(QStringLiteral("runSqlAction"))->isEnabled());
+        QCOMPARE(tabsCaptioned(OmbrelBrowserView::sqlCaption), 1);
+        QCOMPARE(view->tabFolder()->currentWidget(), pane);
+
+        pane->editor()->clear();
+        QVERIFY(!pane->runToolItem()->isEnabled());
+        QTest::keyClicks(pane->editor(), QStringLiteral("s"));
+        QVERIFY(pane->runToolItem()->isEnabled());
+        QVERIFY(pane->undoToolItem()->isEnabled());
+        window->action(QStringLiteral("undoTypingAction"))->trigger();
+        QCOMPARE(pane->editor()->toPlainText(), QString());
+        QVERIFY(!pane->runToolItem()->isEnabled());
+
+        // Ctrl+A selects the whole text; "a" alone types the letter.
+        pane->editor()->setPlainText(QStringLiteral("select cn"));
+        QTest::keyClick(pane->editor(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(pane->editor()->textCursor().selectedText(), QStringLiteral("select cn"));
+        QTest::keyClick(pane->editor(), Qt::Key_End);
+        QTest::keyClick(pane->editor(), Qt::Key_A);
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("select cna"));
+        pane->editor()->clear();
+    }
+
+    void panelDefaults()
+    {
+        SqlPane *pane = showPane();
+        QVERIFY(pane->subTreeButton()->isChecked());
+        QCOMPARE(pane->returnIntScope(), 2);
+        pane->oneLevelButton()->setChecked(true);
+        QCOMPARE(pane->returnIntScope(), 1);
+        pane->subTreeButton()->setChecked(true);
+        QCOMPARE(pane->maxLimitText()->text(), QStringLiteral("500"));
+        QVERIFY(pane->maxLimitText()->isEnabled());
+        // No stored choice: the tree-table layout.
+        QVERIFY(pane->traditionalButton()->isChecked());
+        QCOMPARE(pane->wordList()->count(), 15);
+        QCOMPARE(pane->operatorList()->item(23)->text(), QStringLiteral("CurrentStartofDay - 7 days"));
+        pane->spreadsheetButton()->setChecked(true);
+        QVERIFY(ReadWriteFileSingleton::getReportLayOutForSQL(QStringLiteral("Sql")));
+        pane->traditionalButton()->setChecked(true);
+        QVERIFY(!ReadWriteFileSingleton::getReportLayOutForSQL(QStringLiteral("Sql")));
+    }
+
+    // Choosing an entry lists its names; choosing a name lists its values; a double click
+    // on a value puts it, trimmed and quoted, after a blank.
+    void pickingIntoTheEditor()
+    {
+        SqlPane *pane = showPane();
+        pane->editor()->setPlainText(QStringLiteral("select"));
+        QTextCursor end = pane->editor()->textCursor();
+        end.movePosition(QTextCursor::End);
+        pane->editor()->setTextCursor(end);
+        QTreeWidgetItem *root = pane->entryTree()->topLevelItem(0);
+        QVERIFY(root);
+        QSignalSpy read(pane, &SqlPane::entryRead);
+        root->setSelected(true);
+        QVERIFY(read.wait(10000));
+        const auto names = pane->attributeList()->findItems(QStringLiteral("objectClass"), Qt::MatchExactly);
+        QCOMPARE(names.size(), 1);
+        names.first()->setSelected(true);
+        QCOMPARE(pane->valueList()->count(), 2);  // dcObject, organization
+        Q_EMIT pane->valueList()->itemDoubleClicked(pane->valueList()->item(0));
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("select '%1'").arg(pane->valueList()->item(0)->text()));
+
+        pane->editor()->clear();
+        Q_EMIT pane->wordList()->itemDoubleClicked(pane->wordList()->item(0));
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("SELECT"));
+
+        // Dragging an operator or the tree's entry onto the editor inserts its text, the
+        // default operation counting as a copy.
+        const QModelIndex like = pane->operatorList()->model()->index(3, 0);
+        std::unique_ptr<QMimeData> dragged(pane->operatorList()->model()->mimeData({like}));
+        QVERIFY(dragged);
+        QCOMPARE(dragged->text(), QStringLiteral("LIKE"));
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction | Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(OmbrelBrowserView::dropOnStyledText(pane->editor(), &drop));
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("SELECT LIKE"));
+        const QModelIndex rootIndex = pane->entryTree()->model()->index(0, 0);
+        std::unique_ptr<QMimeData> entry(pane->entryTree()->model()->mimeData({rootIndex}));
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), slapd.baseDn());
+        pane->editor()->clear();
+    }
+
+    // The export takes the whole text with the scope of the radio buttons added.
+    void exportStatement()
+    {
+        SqlPane *pane = showPane();
+        pane->editor()->setPlainText(QStringLiteral("select cn from ou=People,dc=example,dc=com"));
+        pane->baseLevelButton()->setChecked(true);
+        QCOMPARE(pane->exportStatement(), QStringLiteral("select cn from ou=People,dc=example,dc=com\nbasescope"));
+        QVERIFY(pane->editor()->textCursor().hasSelection());
+        pane->subTreeButton()->setChecked(true);
+        pane->editor()->clear();
+    }
+
+    // Save As onto an existing file asks; No shows the file dialog again; the file is UTF-8.
+    void statementFiles()
+    {
+        SqlPane *pane = showPane();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("q.sql"));
+        pane->editor()->setPlainText(QStringLiteral("select cn from dc=example,dc=com -- \u00e9"));
+        pane->saveFileAs(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("select cn from dc=example,dc=com -- \u00e9"));
+        QVERIFY(!pane->document()->isDirty());
+
+        int dialogs = 0;
+        QString asked;
+        test::whenShown<QFileDialog>([&](QFileDialog *d) {
+            ++dialogs;
+            test::whenShown<QMessageBox>([&](QMessageBox *box) {
+                asked = box->text();
+                test::whenShown<QFileDialog>([&](QFileDialog *again) {
+                    ++dialogs;
+                    again->reject();
+                });
+                box->button(QMessageBox::No)->click();
+            });
+            d->selectFile(path);
+            static_cast<QDialog *>(d)->accept();
+        });
+        QCOMPARE(SqlPane::askSavePath(window.get()), QString());
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(asked, path + QStringLiteral(" already exists. Do you want to replace it?"));
+
+        // Unsaved changes: Cancel keeps the text and its file name.
+        pane->editor()->appendPlainText(QStringLiteral("x"));
+        QVERIFY(pane->document()->isDirty());
+        QString title;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        pane->openFile(dir.filePath(QStringLiteral("other.sql")));
+        QCOMPARE(title, QStringLiteral("Are you sure?"));
+        QCOMPARE(pane->document()->getFileName().value_or(QString()), path);
+        QVERIFY(pane->editor()->toPlainText().endsWith(QStringLiteral("x")));
+        pane->document()->clear();
+    }
+
+    // "Open SQL" loads the chosen file as UTF-8 under its name; the editor menu follows the
+    // text, the selection and the undo history each time it opens; Find/Replace opens over
+    // the editor even when it is empty.
+    void openMenuAndFind()
+    {
+        SqlPane *pane = showPane();
+        pane->document()->clear();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.sql"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("select sn from dc=example,dc=com -- \u00fc").toUtf8());
+        }
+        test::whenShown<QFileDialog>([&](QFileDialog *d) {
+            d->selectFile(path);
+            static_cast<QDialog *>(d)->accept();
+        });
+        window->action(QStringLiteral("openSqlAction"))->trigger();
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("select sn from dc=example,dc=com -- \u00fc"));
+        QCOMPARE(pane->document()->getFileName().value_or(QString()), path);
+        QVERIFY(!pane->document()->isDirty());
+
+        const auto enabled = [pane](const QString &label) {
+            Q_EMIT pane->editorMenu()->aboutToShow();
+            for (QAction *a : pane->editorMenu()->actions()) {
+                if (a->text() == label)
+                    return a->isEnabled();
+            }
+            return false;
+        };
+        QVERIFY(!enabled(QStringLiteral("Copy")));
+        QVERIFY(enabled(QStringLiteral("Select All")) && enabled(QStringLiteral("Run SQL")));
+        pane->editor()->selectAll();
+        QVERIFY(enabled(QStringLiteral("Copy")) && enabled(QStringLiteral("Cut")));
+        QVERIFY(!enabled(QStringLiteral("Undo")));
+        QTest::keyClicks(pane->editor(), QStringLiteral("x"));
+        QVERIFY(enabled(QStringLiteral("Undo")));
+        pane->document()->clear();
+        QVERIFY(!enabled(QStringLiteral("Select All")) && !enabled(QStringLiteral("Find/Replace")));
+
+        bool opened = false;
+        test::whenShown<parser::ui::FindReplaceDialog>([&](parser::ui::FindReplaceDialog *d) {
+            opened = d->windowTitle() == QLatin1String("Find/Replace");
+            d->close();
+        });
+        window->action(QStringLiteral("findreplaceAction"))->trigger();
+        QVERIFY(opened);
+    }
+
+    void historyDialog()
+    {
+        SqlPane *pane = showPane();
+        ReadWriteFileSingleton::addToSqlHistory(
+            sql::HistoryDO(QStringLiteral("10:00"), QStringLiteral("B-conn"), QStringLiteral("select cn from o=one"),
+                           QStringLiteral("1 item(s) displayed"), QStringLiteral("Working")));
+        ReadWriteFileSingleton::addToSqlHistory(
+            sql::HistoryDO(QStringLiteral("10:05"), QStringLiteral("a-conn"), QStringLiteral("select sn from o=two"),
+                           QStringLiteral("2 item(s) displayed"), QStringLiteral("Working")));
+        const int count = ReadWriteFileSingleton::getSqlHistoryList().size();
+        pane->editor()->setPlainText(QStringLiteral("first"));
+        bool checked = false;
+        test::whenShown<sql::ui::SqlHistoryDialog>([&](sql::ui::SqlHistoryDialog *d) {
+            const auto done = qScopeGuard([d] { d->close(); });
+            QCOMPARE(d->windowTitle(), QStringLiteral("SQL History"));
+            QCOMPARE(d->size(), QSize(910, 641));
+            QCOMPARE(d->messageLabel()->text(), QStringLiteral("Displaying %1 statements").arg(count));
+            QTableView *table = d->table();
+            QCOMPARE(table->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("SQL Text"));
+            // Column widths 5, 12, rest, 15 per cent of the table.
+            const QList<int> widths = sql::ui::SqlHistoryDialog::columnWidths(1000);
+            QCOMPARE(widths, (QList<int>{50, 120, 680, 150}));
+            // Sorting by connection name ignores letter case.
+            Q_EMIT table->horizontalHeader()->sectionClicked(1);
+            QCOMPARE(table->model()->index(0, 1).data().toString(), QStringLiteral("a-conn"));
+            QCOMPARE(table->model()->index(1, 1).data().toString(), QStringLiteral("B-conn"));
+            table->selectRow(1);
+            QCOMPARE(d->viewer()->toPlainText(), QStringLiteral("select cn from o=one"));
+            d->viewer()->setPlainText(QStringLiteral("select cn from o=edited"));
+            d->copyButton()->click();
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("select cn from o=edited"));
+            Q_EMIT table->doubleClicked(table->model()->index(1, 0));
+            QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("first\nselect cn from o=one"));
+            checked = true;
+        });
+        window->action(QStringLiteral("sqlHistoryAction"))->trigger();
+        QVERIFY(checked);
+        pane->editor()->clear();
+    }
+
+    // No records: the count 0, and "Copy SQL" with an empty preview keeps the clipboard.
+    void emptyHistory()
+    {
+        sql::ui::SqlHistoryDialog dialog(window.get(), {}, nullptr);
+        QCOMPARE(dialog.messageLabel()->text(), QStringLiteral("Displaying 0 statements"));
+        QCOMPARE(dialog.table()->model()->rowCount(), 0);
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        dialog.copyButton()->click();
+        dialog.copySelectedSql();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // Expanding the pane's tree reads the level below; Run with an empty editor opens nothing.
+    void treeLevelsAndEmptyRun()
+    {
+        SqlPane *pane = showPane();
+        QTreeWidgetItem *root = pane->entryTree()->topLevelItem(0);
+        root->setExpanded(true);
+        QTRY_VERIFY_WITH_TIMEOUT(root->childCount() >= 3, 10000);
+        QStringList children;
+        for (int i = 0; i < root->childCount(); ++i)
+            children << root->child(i)->text(0);
+        QVERIFY2(children.contains(QStringLiteral("ou=People")), qPrintable(children.join(QLatin1Char('|'))));
+
+        pane->editor()->clear();
+        const int tabs = view->tabFolder()->count();
+        interaction->clear();
+        window->action(QStringLiteral("runSqlAction"))->trigger();
+        QCOMPARE(view->tabFolder()->count(), tabs);
+        QVERIFY(interaction->told().isEmpty());
+    }
+
+    // A statement the engine cannot read: "SQL Syntax Error " in a window titled "SQL Error".
+    void unreadableStatement()
+    {
+        SqlPane *pane = showPane();
+        pane->editor()->setPlainText(QStringLiteral("select from where"));
+        pane->runSql();
+        const QStringList told = interaction->told();
+        QVERIFY2(!told.isEmpty() && told.last().startsWith(QStringLiteral("SQL Error: SQL Syntax Error ")),
+                 qPrintable(told.join(QLatin1Char('|'))));
+        QVERIFY(told.last().contains(QStringLiteral("Invalid SQL Statement")));
+        pane->editor()->clear();
+    }
+
+    // A lost connection opens only the reconnect prompt; any other directory error is shown
+    // with the result code's text, never dropped.
+    void directoryFailures()
+    {
+        interaction->clear();
+        sql::reportStatementFailure(*view->browser(), ldap::LDAPException(91, QStringLiteral("gone")));
+        QCOMPARE(interaction->reconnectPrompts(), 1);
+        for (const QString &line : interaction->told())
+            QVERIFY2(!line.startsWith(QStringLiteral("SQL Error")), qPrintable(line));
+        interaction->clear();
+        sql::reportStatementFailure(*view->browser(), ldap::LDAPException(32));
+        const QStringList told = interaction->told();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("SQL Error: Error Occured")), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(QStringLiteral("No Such Object"), Qt::CaseInsensitive), qPrintable(told.first()));
+    }
+
+    // A SELECT in the tree-table layout opens an "SQL Search" result tab; closing it brings
+    // the pane back to the front.
+    void resultTabClosesToThePane()
+    {
+        SqlPane *pane = showPane();
+        ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), false);
+        pane->editor()->setPlainText(QStringLiteral("select cn from ou=People,dc=example,dc=com where uid=user01"));
+        const int before = view->tabFolder()->count();
+        window->action(QStringLiteral("runSqlAction"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(view->tabFolder()->count(), before + 1, 10000);
+        const int result = view->tabFolder()->count() - 1;
+        QVERIFY2(view->tabFolder()->tabText(result).contains(QStringLiteral("SQL Search")),
+                 qPrintable(view->tabFolder()->tabText(result)));
+        view->tabFolder()->setCurrentIndex(result);
+        view->closeCurrentTab();
+        QCOMPARE(view->tabFolder()->currentWidget(), pane);
+        pane->editor()->clear();
+    }
+
+    // A report line shown in the tree-table layout: a result tab named after the DN's RDN.
+    void reportLineInLdapLayout()
+    {
+        const QString dn = QStringLiteral("cn=Smith\\, John,ou=People,dc=example,dc=com");
+        browser::ui::ReportTable::Input input;
+        input.rows << export_::reports::ReportsDO(
+            dn, {browser::OmbrelAttribute(QStringLiteral("dn"), dn, false, QStringLiteral("AAACdn"))},
+            QStringLiteral("user"), 1);
+        browser::ui::ReportTable table(view, input);
+        const int before = view->tabFolder()->count();
+        QVERIFY(table.showEntryInLdapLayout(0));
+        QCOMPARE(view->tabFolder()->count(), before + 1);
+        QCOMPARE(view->tabFolder()->tabText(before).trimmed(), QStringLiteral("cn=Smith, John"));
+        view->tabFolder()->setCurrentIndex(before);
+        view->closeCurrentTab();
+        QVERIFY(!table.showEntryInLdapLayout(5));
+    }
+
+    // Each entry's own values, one statement after the other; refused DNs are named.
+    void copyStatementsOfTwoEntries()
+    {
+        const QStringList dns{QStringLiteral("uid=user01,ou=People,dc=example,dc=com"),
+                              QStringLiteral("uid=user02,ou=People,dc=example,dc=com")};
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        bool done = false;
+        sql::ui::copyStatements(view, view->browser(), dns, sql::StatementCopy::Kind::Update, 0, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        const QString text = QApplication::clipboard()->text();
+        const int second = text.indexOf(QStringLiteral("UPDATE uid=user02"));
+        QVERIFY2(text.startsWith(QStringLiteral("UPDATE uid=user01,ou=People,dc=example,dc=com SET ")), qPrintable(text));
+        QVERIFY(second > 0);
+        QVERIFY(text.left(second).contains(QStringLiteral("\nsn='Lovelace'")));
+        QVERIFY(text.mid(second).contains(QStringLiteral("\nsn='Kernel'")));
+        QVERIFY(text.endsWith(QStringLiteral("\nbasescope\n\n")));
+
+        done = false;
+        sql::ui::copyStatements(view, view->browser(), {QStringLiteral("cn=Smith\\, John,ou=People,dc=example,dc=com")},
+                                sql::StatementCopy::Kind::Select, 0, [&] { done = true; });
+        QVERIFY(done);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("SELECT FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
+
+        interaction->clear();
+        sql::ui::copyStatements(view, view->browser(), {QStringLiteral("cn=O'Neil,dc=example,dc=com")},
+                                sql::StatementCopy::Kind::Delete, 2);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("SELECT FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
+        QCOMPARE(interaction->told().size(), 1);
+        QVERIFY(interaction->told().first().contains(QStringLiteral("cn=O'Neil")));
+    }
+};
+
+QTEST_MAIN(tst_SqlPane)
+#include "tst_SqlPane.moc"

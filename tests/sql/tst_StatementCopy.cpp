@@ -1,0 +1,184 @@
+// test-labels: unit
+// The statement texts of the entry tree's copy commands, byte for byte.
+#include "sql/StatementCopy.h"
+#include "sql/table/AttributeDO.h"
+#include "sql/ui/SqlPane.h"
+
+#include <QtTest>
+
+using ombrel::browser::OmbrelAttribute;
+using ombrel::sql::StatementCopy;
+
+namespace {
+
+OmbrelAttribute row(const QString &name, const std::optional<QString> &value, const QString &type = QStringLiteral("String"),
+                    const std::optional<QByteArray> &raw = std::nullopt)
+{
+    return OmbrelAttribute(name, value, false, type, raw, 0);
+}
+
+StatementCopy::Context plainContext()
+{
+    StatementCopy::Context context;
+    context.binaryEditor = [](const QString &name) {
+        return name == QLatin1String("jpegPhoto") || name == QLatin1String("userPassword");
+    };
+    return context;
+}
+
+} // namespace
+
+class tst_StatementCopy : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void selectAndDelete()
+    {
+        QCOMPARE(StatementCopy::select(QStringLiteral("cn=a,o=x"), 0), QStringLiteral("SELECT FROM cn=a,o=x\nbasescope\n\n"));
+        QCOMPARE(StatementCopy::select(QStringLiteral("cn=a,o=x"), 1),
+                 QStringLiteral("SELECT FROM cn=a,o=x\nonelevelscope\n\n"));
+        QString three;
+        for (const char *dn : {"cn=1,o=x", "cn=2,o=x", "cn=3,o=x"})
+            three += StatementCopy::remove(QLatin1String(dn), 2);
+        QCOMPARE(three, QStringLiteral("DELETE FROM cn=1,o=x\nsubtreescope\n\nDELETE FROM cn=2,o=x\nsubtreescope\n\n"
+                                       "DELETE FROM cn=3,o=x\nsubtreescope\n\n"));
+    }
+
+    void update()
+    {
+        const auto context = plainContext();
+        QCOMPARE(StatementCopy::update(QStringLiteral("cn=a,o=x"),
+                                       {row("description", QStringLiteral("one")), row("telephoneNumber", QStringLiteral("42"))},
+                                       0, context),
+                 QStringLiteral("UPDATE cn=a,o=x SET \ndescription='one',\ntelephoneNumber='42'\nbasescope\n\n"));
+        // Rows without a value at the end leave no comma behind.
+        QCOMPARE(StatementCopy::update(QStringLiteral("cn=a"),
+                                       {row("description", QStringLiteral("one")), row("mail", QString()),
+                                        row("sn", std::nullopt)},
+                                       2, context),
+                 QStringLiteral("UPDATE cn=a SET \ndescription='one'\nsubtreescope\n\n"));
+        QCOMPARE(StatementCopy::update(QStringLiteral("cn=a"), {row("mail", QString())}, 1, context),
+                 QStringLiteral("UPDATE cn=a SET \nonelevelscope\n\n"));
+        // Two values of one attribute: two assignments.
+        QCOMPARE(StatementCopy::update(QStringLiteral("cn=a"), {row("mail", QStringLiteral("a")), row("mail", QStringLiteral("b"))},
+                                       0, context),
+                 QStringLiteral("UPDATE cn=a SET \nmail='a',\nmail='b'\nbasescope\n\n"));
+    }
+
+    void insert()
+    {
+        auto context = plainContext();
+        QCOMPARE(StatementCopy::insert(QStringLiteral("cn=a,o=x"),
+                                       {row("objectClass", QStringLiteral("top")), row("objectClass", QStringLiteral("person")),
+                                        row("cn", QStringLiteral("a"))},
+                                       context),
+                 QStringLiteral("INSERT into cn=a,o=x \n(objectClass,objectClass,cn) \n VALUES('top','person','a')\n"));
+        QCOMPARE(StatementCopy::insert(QStringLiteral("cn=a"), {}, context), QStringLiteral("INSERT into cn=a \n"));
+        // The connection's operational attributes are left out, letter case ignored.
+        context.leftOut = {QStringLiteral("createTimestamp")};
+        QCOMPARE(StatementCopy::insert(QStringLiteral("cn=a"),
+                                       {row("cn", QStringLiteral("a")), row("CREATETIMESTAMP", QStringLiteral("20240101000000Z"))},
+                                       context),
+                 QStringLiteral("INSERT into cn=a \n(cn) \n VALUES('a')\n"));
+    }
+
+    void valueForms_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("expected");
+        const auto b64 = [](const QByteArray &bytes) {
+            return QStringLiteral("Base64Encoded('") + QString::fromLatin1(bytes.toBase64()) + QStringLiteral("')");
+        };
+        QTest::newRow("plain text") << "cn" << "Smith" << "String" << QByteArray() << "'Smith'";
+        QTest::newRow("integer bare") << "uidNumber" << "12" << "Integer" << QByteArray() << "12";
+        QTest::newRow("integer any case") << "uidNumber" << "12" << "INTEGER" << QByteArray() << "12";
+        QTest::newRow("counter bare") << "logonCount" << "7" << "counter" << QByteArray() << "7";
+        QTest::newRow("other type quoted") << "cn" << "12" << "Boolean" << QByteArray() << "'12'";
+        QTest::newRow("apostrophe") << "cn" << "O'Neil" << "String" << QByteArray() << b64("O'Neil");
+        QTest::newRow("leading blank") << "cn" << " x" << "String" << QByteArray() << b64(" x");
+        QTest::newRow("trailing blank") << "cn" << "x " << "String" << QByteArray() << b64("x ");
+        QTest::newRow("leading colon") << "cn" << ":x" << "String" << QByteArray() << b64(":x");
+        QTest::newRow("leading angle") << "cn" << "<x" << "String" << QByteArray() << b64("<x");
+        // The UTF-8 bytes, whatever the platform's character set.
+        QTest::newRow("non-ascii") << "cn" << "J\u00f6rg" << "String" << QByteArray() << b64(QStringLiteral("J\u00f6rg").toUtf8());
+        // The bytes of a text row may hold a readable date: the text is the value.
+        QTest::newRow("text row with other bytes") << "createTimestamp" << "2024'" << "String"
+                                                   << QByteArray("01/01/2024") << b64("2024'");
+        QTest::newRow("bytes without text") << "cn" << "{Binary Data}" << "String" << QByteArray("\xff\xfe", 2)
+                                            << b64(QByteArray("\xff\xfe", 2));
+        QTest::newRow("password as its bytes") << "userPassword" << "SSHA hash" << "String" << QByteArray("{SSHA}x")
+                                               << b64(QByteArray("{SSHA}x"));
+        QTest::newRow("binary attribute") << "jpegPhoto" << "(binary)" << "Binary" << QByteArray("\x01\x02\xff", 3)
+                                          << b64(QByteArray("\x01\x02\xff", 3));
+    }
+    void valueForms()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, type);
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, expected);
+        const std::optional<QByteArray> bytes = raw.isNull() ? std::nullopt : std::optional<QByteArray>(raw);
+        QCOMPARE(StatementCopy::valueForm(row(name, value, type, bytes), plainContext()), expected);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain") << "cn=Smith\\, John,ou=Staff,dc=example" << false;
+        QTest::newRow("apostrophe") << "cn=O'Neil,dc=example" << true;
+        QTest::newRow("double quote") << "cn=a\\\"b,dc=example" << true;
+        QTest::newRow("scope word") << "ou=basescope,dc=example" << true;
+        QTest::newRow("scope word mixed case") << "ou=SubTreeScope,dc=example" << true;
+        QTest::newRow("where") << "cn=x where y,dc=example" << true;
+        QTest::newRow("where without blanks") << "cn=somewhere,dc=example" << false;
+    }
+    void refusals()
+    {
+        QFETCH(QString, dn);
+        QFETCH(bool, refused);
+        const auto why = StatementCopy::refusalFor(dn);
+        QCOMPARE(bool(why), refused);
+        if (why)
+            QVERIFY(why->contains(dn));
+    }
+
+    // A status row made from a statement and its kind shows no mark: its status is "".
+    void statusRows()
+    {
+        const ombrel::sql::table::AttributeDO row(QStringLiteral("DELETE FROM cn=a"), QStringLiteral("DELETE"));
+        QVERIFY(!row.getStatus().isNull());
+        QVERIFY(row.getStatus().isEmpty());
+        const ombrel::sql::table::AttributeDO full(QStringLiteral("s"), QStringLiteral("Working"), QString(),
+                                                   QStringLiteral("INSERT"), true, 3);
+        QCOMPARE(full.getLineNumber(), 3);
+        QVERIFY(full.isSelected());
+    }
+
+    // What the pane puts into the editor: picked values quoted, scope words for the export.
+    void paneTexts()
+    {
+        using ombrel::sql::ui::SqlPane;
+        QCOMPARE(SqlPane::joinedItems({QStringLiteral("x"), QStringLiteral("y")}, true), QStringLiteral("'x', 'y' "));
+        QCOMPARE(SqlPane::joinedItems({QStringLiteral("cn"), QStringLiteral("sn")}, false), QStringLiteral("cn, sn "));
+        QCOMPARE(SqlPane::quotedValue(QStringLiteral("it's")),
+                 QStringLiteral("Base64Encoded('") + QString::fromLatin1(QByteArray("it's").toBase64()) + QStringLiteral("')"));
+        QCOMPARE(SqlPane::withScopeWord(QStringLiteral("select cn from o=x"), 1), QStringLiteral("select cn from o=x\nonelevelscope"));
+        QCOMPARE(SqlPane::withScopeWord(QStringLiteral("select cn from o=x subtreescope"), 0),
+                 QStringLiteral("select cn from o=x subtreescope"));
+        // Only the lower-case word counts: a mixed-case one gets a second word.
+        QCOMPARE(SqlPane::withScopeWord(QStringLiteral("select cn from o=x SubTreeScope"), 2),
+                 QStringLiteral("select cn from o=x SubTreeScope\nsubtreescope"));
+        QCOMPARE(SqlPane::withScopeWord(QString(), 2), QString());
+        QCOMPARE(SqlPane::sqlStringWords.size(), 15);
+        QCOMPARE(SqlPane::sqlOperators.size(), 26);
+        QCOMPARE(SqlPane::sqlOperators.at(23), QStringLiteral("CurrentStartofDay - 7 days"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StatementCopy)
+#include "tst_StatementCopy.moc"
