@@ -111,7 +111,7 @@ class tst_ExportWizards : public QObject
     UrlRecorder recorder;
 
     // A new tab on the server under a connection name of its own (nothing remembered).
-    std::shared_ptr<browser::OmbrelBrowser> newTab(const QString &name)
+    std::shared_ptr<browser::OmbrelBrowser> newTab(const QString &name, bool activeDirectory = false)
     {
         auto session = std::make_shared<ldap::LDAPConnection>();
         session->connect(slapd.host(), slapd.port());
@@ -126,7 +126,9 @@ class tst_ExportWizards : public QObject
         definition->setSimpleAuthentication(true);
         definition->setEntryCountLimit(QStringLiteral("0"));
         definition->setTimeout(QStringLiteral("0"));
-        auto browser = browser::OmbrelBrowser::create(definition, session, false, true);
+        // The server's schema has the Active Directory marker; only a tab that does not ignore
+        // it counts as Active Directory.
+        auto browser = browser::OmbrelBrowser::create(definition, session, false, !activeDirectory);
         window->openBrowserTab(browser);
         return browser;
     }
@@ -218,7 +220,10 @@ private Q_SLOTS:
         }
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
+        SlapdFixture::Options options;
+        options.extraSchema = "attributetype ( 1.2.840.113556.1.4.221 NAME 'sAMAccountName' "
+                              "SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n";
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
         interaction = test::ScriptedInteraction::install();
         Store::resetForTesting();
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
@@ -535,6 +540,9 @@ private Q_SLOTS:
         QCOMPARE(csv->page1()->formatDateWhileButton()->isChecked(), before);
         csv->page1()->formatDateWhileButton()->click();
         QCOMPARE(Store::formatDates(), !before);
+        QCOMPARE(csv->page1()->dateTimeFormatLink()->text(), "<a href=\"\">DateTime Format</a>");
+        QCOMPARE(textOfMessageBox([&] { Q_EMIT csv->page1()->dateTimeFormatLink()->linkActivated(QString()); }),
+                 "\"DateTime Format\" is not in this build yet.");
         csv->close();
 
         ExportWizard *excel = openFromMenu(ExportKind::Excel);
@@ -658,6 +666,26 @@ private Q_SLOTS:
         QVERIFY(textOfMessageBox([&] { wizard->page1()->scheduleButton()->click(); }).contains("not in this build yet"));
         QVERIFY(textOfMessageBox([&] { wizard->page1()->viewSavedButton()->click(); })
                     .contains("View Saved for Scheduling"));
+    }
+
+    // Active Directory answers in full: the count limit starts at "0" and cannot be changed,
+    // except on a page that edits a saved task.
+    void activeDirectoryCountLimit()
+    {
+        const auto tab = newTab(QStringLiteral("ad-like"), true);
+        QVERIFY(tab->checkIfActiveDirectory());
+        ExportWizard *wizard = openFromMenu(ExportKind::Csv);
+        QVERIFY(wizard);
+        QCOMPARE(wizard->page1()->countLimitText()->text(), "0");
+        QVERIFY(!wizard->page1()->countLimitText()->isEnabled());
+        connection::ConnectionDO task({.connectionName = QStringLiteral("ad-like"), .entryCountLimit = QStringLiteral("300")});
+        ExportWizardPage1::Setup setup;
+        setup.kind = ExportKind::Csv;
+        setup.browser = tab;
+        setup.savedDO = task.clone();
+        ExportWizardPage1 page(setup);
+        QCOMPARE(page.countLimitText()->text(), "300");
+        QVERIFY(page.countLimitText()->isEnabled());
     }
 
     // The SQL pane in front takes the export commands over.
