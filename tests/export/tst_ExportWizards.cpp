@@ -20,6 +20,8 @@
 #include "export/wizards/ui/ExportWizard.h"
 #include "export/wizards/ui/ExportWizardPage1.h"
 #include "ldap/LDAPConnection.h"
+#include "search/ui/BrowseAttributeList2.h"
+#include "search/ui/BrowseSearchBase.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "shell/ui/BrowserTabFrame.h"
@@ -560,6 +562,41 @@ private Q_SLOTS:
         ExportWizard *again = openFromMenu(ExportKind::Excel);
         QVERIFY(again->page1()->pipeButton()->isChecked());
         Store::preferences().variable_4 = before;
+    }
+
+    // Picking "Select from the List ........" opens "Select Attributes" (any other entry
+    // opens nothing); its Cancel leaves the page incomplete. The search-base button opens
+    // "Browse Directory Tree".
+    void pickersOfThePage()
+    {
+        newTab(QStringLiteral("pickers"));
+        ExportWizard *wizard = openFromMenu(ExportKind::Csv);
+        ExportWizardPage1 *page = wizard->page1();
+        page->fileNameCombo()->setEditText(files.filePath(QStringLiteral("p.csv")));
+        QComboBox *returning = page->returningAttributes();
+        const int list = returning->findText(QStringLiteral("Select from the List ........"));
+        const int withDnRow = returning->findText(allWithDn);
+        QVERIFY(list >= 0 && withDnRow >= 0);
+        returning->setCurrentIndex(withDnRow);
+        Q_EMIT returning->activated(withDnRow);
+        QVERIFY(!QApplication::activeModalWidget());
+        QString title;
+        test::whenShown<search::ui::BrowseAttributeList2>([&title](search::ui::BrowseAttributeList2 *picker) {
+            title = picker->windowTitle();
+            picker->cancelButton()->click();
+        });
+        returning->setCurrentIndex(list);
+        Q_EMIT returning->activated(list);
+        QCOMPARE(title, "Select Attributes");
+        QCOMPARE(returning->currentText(), "Select from the List ........");
+        QCOMPARE(page->message(), "Please select the returning attributes");
+        QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
+        test::whenShown<search::ui::BrowseSearchBase>([&title](search::ui::BrowseSearchBase *picker) {
+            title = picker->windowTitle();
+            picker->reject();
+        });
+        page->searchBaseButton()->click();
+        QCOMPARE(title, "Browse Directory Tree");
     }
 
     // Restore Defaults follows its per-page table.
