@@ -10,6 +10,7 @@
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
@@ -39,6 +40,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -779,6 +781,31 @@ private Q_SLOTS:
         const QString text =
             textOfMessageBox([&] { export_::wizards::ui::openTreeExport(*view, &tree, ExportKind::Csv); });
         QVERIFY(text.contains("SQL Export"));
+    }
+
+    // The tab's own tree menu: "Export" > "Pdf Export" on the selected entry.
+    void entryTreeMenuOpensTheWizard()
+    {
+        const auto tab = newTab(QStringLiteral("tree-menu"));
+        auto *view = window->frameOf(tab)->browserView();
+        view->initializeTree(SlapdFixture::baseDn());
+        QTreeView *tree = view->entryTree();
+        const QModelIndex root = tree->model()->index(0, 0);
+        tree->setCurrentIndex(root);
+        tree->selectionModel()->select(root, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QAction *exportMenu = browser::ui::EntryTreeMenu::item(view->entryTreeMenu(), QStringLiteral("Export"));
+        QVERIFY(exportMenu && exportMenu->menu());
+        QAction *pdf = nullptr;
+        for (QAction *a : exportMenu->menu()->actions())
+            if (a->text() == QLatin1String("Pdf Export"))
+                pdf = a;
+        QVERIFY(pdf);
+        pdf->trigger();
+        ExportWizard *wizard = openedWizard();
+        QVERIFY(wizard);
+        QCOMPARE(wizard->windowTitle(), "Export Data as PDF File");
+        QCOMPARE(wizard->page1()->searchBase()->currentText(), SlapdFixture::baseDn());
+        QVERIFY(wizard->currentOmbrelBrowser() == tab);
     }
 
     // "Copy Entry as Ldif" of a tab whose connection was lost reconnects first, also while
