@@ -23,6 +23,7 @@
 #include "ldap/LDAPConnection.h"
 #include "search/ui/BrowseAttributeList2.h"
 #include "search/ui/BrowseSearchBase.h"
+#include "search/ui/FilterDialog.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "shell/ui/BrowserTabFrame.h"
@@ -568,7 +569,7 @@ private Q_SLOTS:
 
     // Picking "Select from the List ........" opens "Select Attributes" (any other entry
     // opens nothing); its Cancel leaves the page incomplete. The search-base button opens
-    // "Browse Directory Tree".
+    // "Browse Directory Tree", the filter button the filter builder "Search".
     void pickersOfThePage()
     {
         newTab(QStringLiteral("pickers"));
@@ -599,6 +600,14 @@ private Q_SLOTS:
         });
         page->searchBaseButton()->click();
         QCOMPARE(title, "Browse Directory Tree");
+        const QString filter = page->filterText()->currentText();
+        test::whenShown<search::ui::FilterDialog>([&title](search::ui::FilterDialog *builder) {
+            title = builder->windowTitle();
+            builder->cancelButton()->click();
+        });
+        page->filterButton()->click();
+        QCOMPARE(title, "Search");
+        QCOMPARE(page->filterText()->currentText(), filter);
     }
 
     // Restore Defaults follows its per-page table.
