@@ -10,7 +10,7 @@ namespace ombrel::export_::ui {
 
 namespace {
 
-ExportProgressWindow *startBehindWindow(const std::shared_ptr<ExportJob> &job, QWidget *parent)
+ExportProgressWindow *startExportBehindWindow(const std::shared_ptr<ExportJob> &job, QWidget *parent)
 {
     auto *window = new ExportProgressWindow(parent, job);
     window->start();
@@ -25,7 +25,7 @@ ExportProgressWindow *startCsvExport(const connection::ConnectionDO &parameters,
 {
     const auto options =
         CsvExportProgress::Options::forDefinition(parameters, delimiter, quoteValues, exportOperationalAttributes);
-    return startBehindWindow(std::make_shared<CsvExportProgress>(parameters.getExportFileName(),
+    return startExportBehindWindow(std::make_shared<CsvExportProgress>(parameters.getExportFileName(),
                                                                  ExportSearch::fromConnectionDO(parameters),
                                                                  ExportSource::forBrowser(browser), options),
                              parent);
@@ -34,7 +34,7 @@ ExportProgressWindow *startCsvExport(const connection::ConnectionDO &parameters,
 ExportProgressWindow *startLdifExport(const connection::ConnectionDO &parameters,
                                       const std::shared_ptr<browser::OmbrelBrowser> &browser, QWidget *parent)
 {
-    return startBehindWindow(std::make_shared<LdifExportProgress>(parameters.getExportFileName(),
+    return startExportBehindWindow(std::make_shared<LdifExportProgress>(parameters.getExportFileName(),
                                                                   ExportSearch::fromConnectionDO(parameters),
                                                                   ExportSource::forBrowser(browser)),
                              parent);
@@ -43,7 +43,7 @@ ExportProgressWindow *startLdifExport(const connection::ConnectionDO &parameters
 ExportProgressWindow *startStatementExport(SqlStatementFormat::Kind kind, const connection::ConnectionDO &parameters,
                                            const std::shared_ptr<browser::OmbrelBrowser> &browser, QWidget *parent)
 {
-    return startBehindWindow(std::make_shared<SQLStatementExportProgress>(kind, parameters.getExportFileName(),
+    return startExportBehindWindow(std::make_shared<SQLStatementExportProgress>(kind, parameters.getExportFileName(),
                                                                           ExportSearch::fromConnectionDO(parameters),
                                                                           ExportSource::forBrowser(browser)),
                              parent);
