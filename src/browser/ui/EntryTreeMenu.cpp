@@ -8,6 +8,7 @@
 #include "connection/ConnectionDO.h"
 #include "editors/newentry/ui/NewEntryCommands.h"
 #include "export/ui/ImportCommands.h"
+#include "export/wizards/ui/ExportCommands.h"
 #include "messagebox/ui/RebindDialog.h"
 #include "preferences/ui/ConnectionPreferences.h"
 #include "search/ui/QuickSearchDialog.h"
@@ -338,7 +339,7 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
     add(menu, view, tree, QStringLiteral("Copy DN"), nullptr, [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::copyDn(v); });
     add(menu, view, tree, QStringLiteral("Copy Entry as Ldif"), nullptr, [](OmbrelBrowserView &v, QTreeView *t) {
         if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
-            export_::ui::copyEntryAsLdif(*window, dnOf(t, firstSelected(t)));
+            export_::ui::copyEntryAsLdif(*window, v.browser(), dnOf(t, firstSelected(t)));
     });
     menu->addSeparator();
     add(menu, view, tree, QStringLiteral("Up"), "images/Upl_16x16.gif", [](OmbrelBrowserView &v, QTreeView *t) {
@@ -379,26 +380,27 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
     }
     if (own) {
         QMenu *exportMenu = addCascade(menu, QStringLiteral("Export"), nullptr);
-        const auto exportItem = [&](const char *caption, const char *path) {
-            const QString text = QLatin1String(caption);
-            add(exportMenu, view, tree, text, path, notInThisBuild(text));
+        using export_::wizards::ExportKind;
+        const auto exportItem = [&](const char *caption, const char *path, ExportKind kind) {
+            add(exportMenu, view, tree, QLatin1String(caption), path,
+                [kind](OmbrelBrowserView &v, QTreeView *t) { export_::wizards::ui::openTreeExport(v, t, kind); });
         };
-        exportItem("LDIF Export", "images/Ldif_16x16.gif");
-        exportItem("CSV Export", "images/Csv_16x16.gif");
-        exportItem("Excel Export", "images/Xls_16x16.gif");
-        exportItem("Pdf Export", "images/Export_pdf_16x16.gif");
+        exportItem("LDIF Export", "images/Ldif_16x16.gif", ExportKind::Ldif);
+        exportItem("CSV Export", "images/Csv_16x16.gif", ExportKind::Csv);
+        exportItem("Excel Export", "images/Xls_16x16.gif", ExportKind::Excel);
+        exportItem("Pdf Export", "images/Export_pdf_16x16.gif", ExportKind::Pdf);
         exportMenu->addSeparator();
-        exportItem("Update Statements", "images/SQLUpdate_16x16.gif");
-        exportItem("Insert Statements", "images/SQLInsert_16x16.gif");
-        exportItem("Delete Statements", "images/SQLDelete_16x16.gif");
+        exportItem("Update Statements", "images/SQLUpdate_16x16.gif", ExportKind::SqlUpdate);
+        exportItem("Insert Statements", "images/SQLInsert_16x16.gif", ExportKind::SqlInsert);
+        exportItem("Delete Statements", "images/SQLDelete_16x16.gif", ExportKind::SqlDelete);
         QMenu *importMenu = addCascade(menu, QStringLiteral("Import"), nullptr);
         add(importMenu, view, tree, QStringLiteral("LDIF Import"), "images/LdifImport_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) {
             if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
-                export_::ui::openLdifImport(*window);
+                export_::ui::openLdifImport(*window, v.browser());
         });
         add(importMenu, view, tree, QStringLiteral("SQL Import"), "images/SqlImport_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) {
             if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
-                export_::ui::openSqlImport(*window);
+                export_::ui::openSqlImport(*window, v.browser());
         });
         menu->addSeparator();
     }

@@ -41,9 +41,8 @@ void reloadLevels(const QPointer<browser::ui::OmbrelBrowserView> &view,
 }
 
 template<typename Dialog>
-QWidget *openFor(shell::ui::OmbrelMainAppWindow &window)
+QWidget *openFor(shell::ui::OmbrelMainAppWindow &window, const std::shared_ptr<browser::OmbrelBrowser> &browser)
 {
-    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
     if (!browser)
         return nullptr;
     shell::ui::BrowserTabFrame *frame = window.frameOf(browser);
@@ -61,12 +60,22 @@ QWidget *openFor(shell::ui::OmbrelMainAppWindow &window)
 
 QWidget *openLdifImport(shell::ui::OmbrelMainAppWindow &window)
 {
-    return openFor<LdifToLdapDialog>(window);
+    return openFor<LdifToLdapDialog>(window, shell::OmbrelMainApp::currentOmbrelBrowser());
 }
 
 QWidget *openSqlImport(shell::ui::OmbrelMainAppWindow &window)
 {
-    return openFor<SQLToLdapDialog>(window);
+    return openFor<SQLToLdapDialog>(window, shell::OmbrelMainApp::currentOmbrelBrowser());
+}
+
+QWidget *openLdifImport(shell::ui::OmbrelMainAppWindow &window, const std::shared_ptr<browser::OmbrelBrowser> &browser)
+{
+    return openFor<LdifToLdapDialog>(window, browser);
+}
+
+QWidget *openSqlImport(shell::ui::OmbrelMainAppWindow &window, const std::shared_ptr<browser::OmbrelBrowser> &browser)
+{
+    return openFor<SQLToLdapDialog>(window, browser);
 }
 
 void registerImportCommands()
@@ -79,7 +88,12 @@ void registerImportCommands()
 
 void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window, const QString &dn)
 {
-    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    copyEntryAsLdif(window, shell::OmbrelMainApp::currentOmbrelBrowser(), dn);
+}
+
+void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window, const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                     const QString &dn)
+{
     if (!browser)
         return;
     try {

@@ -17,6 +17,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "editors/newentry/ui/NewEntryCommands.h"
+#include "export/wizards/ui/ExportCommands.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
 #include "preferences/ui/PreferenceCommands.h"
@@ -225,6 +226,13 @@ void OmbrelMainAppWindow::createActions()
         {"forwardAction", [this] { stepForward(); }},
         {"findNowAction", [this] { searchAndFind(); }},
         {"clearAction", [this] { m_searchInText->setText(QString()); }},
+        {"exportLdifAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::Ldif); }},
+        {"exportCsvAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::Csv); }},
+        {"exportExcellAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::Excel); }},
+        {"exportPdfAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::Pdf); }},
+        {"updateStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlUpdate); }},
+        {"insertStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlInsert); }},
+        {"deleteStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlDelete); }},
     };
     for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
         const QString name = s.name;
