@@ -15,6 +15,7 @@
 #include "WelcomeTab.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "cert/ui/KeystoreCommands.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
@@ -219,6 +220,9 @@ void OmbrelMainAppWindow::createActions()
         {"forwardAction", [this] { stepForward(); }},
         {"findNowAction", [this] { searchAndFind(); }},
         {"clearAction", [this] { m_searchInText->setText(QString()); }},
+        {"manageServerCertificatesAction", [this] { cert::ui::KeystoreCommands::manageServerCertificates(this); }},
+        {"manageClientCertificatesAction", [this] { cert::ui::KeystoreCommands::manageClientCertificates(this); }},
+        {"managekeystoresAction", [] { cert::ui::KeystoreCommands::manageKeystores(); }},
     };
     for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
         const QString name = s.name;
