@@ -14,6 +14,7 @@
 #include "OmbrelAdminReportsSplashWindow.h"
 #include "WelcomeTab.h"
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/EntryTreeMainCommands.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "cert/ui/KeystoreCommands.h"
 #include "connection/ConnectionDO.h"
@@ -223,6 +224,9 @@ void OmbrelMainAppWindow::createActions()
         {"manageServerCertificatesAction", [this] { cert::ui::KeystoreCommands::manageServerCertificates(this); }},
         {"manageClientCertificatesAction", [this] { cert::ui::KeystoreCommands::manageClientCertificates(this); }},
         {"managekeystoresAction", [] { cert::ui::KeystoreCommands::manageKeystores(); }},
+        {"refreshAction", [this] { browser::ui::EntryTreeMainCommands::refresh(*this); }},
+        {"upTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::up(*this); }},
+        {"copyEntryAsLdifAction", [this] { browser::ui::EntryTreeMainCommands::copyEntryAsLdif(*this); }},
     };
     for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
         const QString name = s.name;
@@ -713,6 +717,8 @@ void OmbrelMainAppWindow::enableEditForGroup(const FrontView &view)
 {
     if (view.tabText != QLatin1String("    Table View   "))
         return;
+    // Refresh reads the selected entries' children again.
+    action(QStringLiteral("refreshAction"))->setEnabled(true);
     OmbrelMainApp::latestOperation.clear();
     const QString type = view.selectedItemType;
     const bool group = type == QLatin1String("group");
