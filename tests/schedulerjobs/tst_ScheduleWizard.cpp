@@ -281,6 +281,23 @@ private Q_SLOTS:
                      QStringList{QStringLiteral("Task is Saved: Task is Saved, you can now close the Export window")});
     }
 
+    // A new task under a saved task's name (letter case aside) asks before it replaces it.
+    void replacingAnotherTaskAsksFirst()
+    {
+        saveAll({savedTask("dup"), savedTask("other")});
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QString(), nullptr, false, nullptr, QStringLiteral("CSVEXPORT")));
+        wizard->show();
+        wizard->page3->jobName->setText(QStringLiteral("DUP"));
+        test::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
+        QVERIFY(!wizard->performFinish());
+        QCOMPARE(savedList().first()->getStage3_jobName(), QStringLiteral("dup"));
+        test::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        QVERIFY(wizard->performFinish());
+        QCOMPARE(savedList().size(), 2);
+        QCOMPARE(savedList().last()->getStage3_jobName(), QStringLiteral("DUP"));
+    }
+
     // Cancel while editing leaves the saved task as it was, in memory too.
     void cancelWhileEditingChangesNothing()
     {

@@ -233,6 +233,10 @@ void RunScheduler::run(const QString &jobName)
         count = -1;
     }
 
+    // A file that is only mailed is the user's alone, like its folder.
+    if (!m_task->stage1_writeToFile && !m_file.isEmpty() && QFileInfo::exists(m_file))
+        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
     if (m_task->stage2_sendEmail) {
         SendEmail mail(*m_task, count, m_errorMessage, m_file);
         m_mailFailed = !mail.sendMessage();
