@@ -5,7 +5,11 @@
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 
+#include "DialogDriver.h"
+
 #include "browser/OmbrelBrowser.h"
+#include "browser/properties/ui/EntryPropertiesDialog.h"
+#include "browser/properties/ui/PropertyDialogCommands.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
@@ -109,6 +113,21 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         trigger("copyEntryAsLdifAction");
         QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("dn: dc=example,dc=com")));
+    }
+
+    void propertiesOfTheSelectedEntry()
+    {
+        browser::properties::ui::registerPropertyDialogs();
+        QTreeView *tree = view->entryTree();
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+        QString title;
+        test::whenShown<browser::properties::ui::EntryPropertiesDialog>(
+            [&title](browser::properties::ui::EntryPropertiesDialog *dialog) {
+                title = dialog->windowTitle();
+                dialog->close();
+            });
+        trigger("viewPropertiesTreeOperationAction");
+        QTRY_VERIFY2(title.contains(QStringLiteral("dc=example,dc=com")), qPrintable(title));
     }
 
     // Another inner tab in front: the commands do nothing.

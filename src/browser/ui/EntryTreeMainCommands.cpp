@@ -1,5 +1,6 @@
 #include "EntryTreeMainCommands.h"
 
+#include "BrowserCommandHooks.h"
 #include "EntryTreeModel.h"
 #include "OmbrelBrowserView.h"
 #include "TreeCommands.h"
@@ -39,6 +40,16 @@ QList<QModelIndex> entryTreeMainSelection(OmbrelBrowserView &view)
     return items;
 }
 
+// The DN of the first selected entry; empty (after telling the user) without a selection.
+QString entryTreeMainFirstDn(OmbrelBrowserView &view)
+{
+    const QList<QModelIndex> items = entryTreeMainSelection(view);
+    auto *model = qobject_cast<EntryTreeModel *>(view.entryTree()->model());
+    if (items.isEmpty() || !model)
+        return {};
+    return model->itemData(items.first(), QStringLiteral("childDn")).toString();
+}
+
 } // namespace
 
 void EntryTreeMainCommands::refresh(shell::ui::OmbrelMainAppWindow &window)
@@ -64,13 +75,19 @@ void EntryTreeMainCommands::copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &wind
     OmbrelBrowserView *view = entryTreeMainView(window);
     if (!view)
         return;
-    const QList<QModelIndex> items = entryTreeMainSelection(*view);
-    if (items.isEmpty())
+    const QString dn = entryTreeMainFirstDn(*view);
+    if (!dn.isEmpty())
+        export_::ui::copyEntryAsLdif(window, dn);
+}
+
+void EntryTreeMainCommands::viewProperties(shell::ui::OmbrelMainAppWindow &window)
+{
+    OmbrelBrowserView *view = entryTreeMainView(window);
+    if (!view)
         return;
-    auto *model = qobject_cast<EntryTreeModel *>(view->entryTree()->model());
-    if (!model)
-        return;
-    export_::ui::copyEntryAsLdif(window, model->itemData(items.first(), QStringLiteral("childDn")).toString());
+    const QString dn = entryTreeMainFirstDn(*view);
+    if (!dn.isEmpty())
+        runEntryProperties(*view, dn);
 }
 
 } // namespace ombrel::browser::ui

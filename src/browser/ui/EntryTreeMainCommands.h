@@ -17,6 +17,8 @@ public:
     static void up(shell::ui::OmbrelMainAppWindow &window);
     // "Copy Entry as Ldif": the first selected entry's LDIF on the clipboard.
     static void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window);
+    // "Properties": the first selected entry's properties dialog.
+    static void viewProperties(shell::ui::OmbrelMainAppWindow &window);
 };
 
 } // namespace ombrel::browser::ui

@@ -227,6 +227,7 @@ void OmbrelMainAppWindow::createActions()
         {"refreshAction", [this] { browser::ui::EntryTreeMainCommands::refresh(*this); }},
         {"upTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::up(*this); }},
         {"copyEntryAsLdifAction", [this] { browser::ui::EntryTreeMainCommands::copyEntryAsLdif(*this); }},
+        {"viewPropertiesTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::viewProperties(*this); }},
     };
     for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
         const QString name = s.name;
