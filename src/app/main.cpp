@@ -8,6 +8,7 @@
 #include "cert/CertManager.h"
 #include "jacob/WinFunctions.h"
 #include "progressmonitor/DirectoryServices.h"
+#include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
 #include "cert/ui/ProgramInteraction.h"
 #include "connection/ui/AutoConnectDialog.h"
 #include "connection/ui/ConnectionCommands.h"
@@ -50,7 +51,7 @@ int runUnattended(int argc, char **argv, const QString &taskName)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    return shell::UnattendedStart::run(taskName);
+    return schedulerjobs::scheduler::OmbrelAdminReportsScheduler::main(taskName);
 }
 
 int runWithConsole(int argc, char **argv, const QString &taskName)

@@ -47,6 +47,40 @@ public:
     static std::shared_ptr<UnAttendedExportDO> fromJson(const QJsonObject &object, const QString &where);
     static const util::JsonFields<UnAttendedExportDO> &jsonFields();
 
+    // A copy that owns copies of the two connection records (two tasks never share them).
+    std::shared_ptr<UnAttendedExportDO> deepCopy() const;
+
+    // Output file.
+    bool stage1_writeToFile = false;
+    QString stage1_directoryName;
+    QString stage1_fileName;
+    bool stage1_appendDate = false;
+    QString stage1_dateFormat;
+    bool stage1_replaceFile = false;
+    // Result mail.
+    bool stage2_sendEmail = false;
+    QString stage2_serverName;
+    QString smtpPortNumberString;
+    bool useTLS = false;
+    QString stage2_defaultUsernameString;
+    QString stage2_fromEmail;
+    QString stage2_toEmail;
+    QString stage2_ccEmail;
+    QString stage2_subject;
+    bool stage2_emailAppendDate = false;
+    QString stage2_emailDateFormat;
+    QString stage2_message;
+    bool stage2_appendSystemAndError = false;
+    bool stage2_attachFileToEmail = false;
+    QString stage2_fileName;
+    bool stage2_appendDateTime = false;
+    QString stage2_filedateFormat;
+    // Reserved; always false.
+    bool stage3_saveThisJob = false;
+    // The connection the task was made for, and the task code.
+    QString connectionName;
+    QString exportType;
+
 private:
     QString stage3_jobName;
     std::shared_ptr<connection::ConnectionDO> connectionDO;

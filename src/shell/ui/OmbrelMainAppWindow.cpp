@@ -14,7 +14,9 @@
 #include "OmbrelAdminReportsSplashWindow.h"
 #include "WelcomeTab.h"
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/EntryTreeMainCommands.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "cert/ui/KeystoreCommands.h"
 #include "connection/ConnectionDO.h"
 #include "editors/newentry/ui/NewEntryCommands.h"
 #include "export/wizards/ui/ExportCommands.h"
@@ -233,6 +235,13 @@ void OmbrelMainAppWindow::createActions()
         {"updateStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlUpdate); }},
         {"insertStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlInsert); }},
         {"deleteStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlDelete); }},
+        {"manageServerCertificatesAction", [this] { cert::ui::KeystoreCommands::manageServerCertificates(this); }},
+        {"manageClientCertificatesAction", [this] { cert::ui::KeystoreCommands::manageClientCertificates(this); }},
+        {"managekeystoresAction", [] { cert::ui::KeystoreCommands::manageKeystores(); }},
+        {"refreshAction", [this] { browser::ui::EntryTreeMainCommands::refresh(*this); }},
+        {"upTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::up(*this); }},
+        {"copyEntryAsLdifAction", [this] { browser::ui::EntryTreeMainCommands::copyEntryAsLdif(*this); }},
+        {"viewPropertiesTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::viewProperties(*this); }},
     };
     for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
         const QString name = s.name;
@@ -747,6 +756,8 @@ void OmbrelMainAppWindow::enableEditForGroup(const FrontView &view)
 {
     if (view.tabText != QLatin1String("    Table View   "))
         return;
+    // Refresh reads the selected entries' children again.
+    action(QStringLiteral("refreshAction"))->setEnabled(true);
     OmbrelMainApp::latestOperation.clear();
     const QString type = view.selectedItemType;
     const bool group = type == QLatin1String("group");

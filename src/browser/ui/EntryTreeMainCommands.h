@@ -1,0 +1,24 @@
+#pragma once
+
+namespace ombrel::shell::ui {
+class OmbrelMainAppWindow;
+}
+
+namespace ombrel::browser::ui {
+
+// The main window's entry-tree commands that act on the connection tab in front: they work only
+// while its "    Table View   " tab is in front, and ask for a selected entry first.
+class EntryTreeMainCommands
+{
+public:
+    // "Refresh" (F5): the selected entries read their children anew.
+    static void refresh(shell::ui::OmbrelMainAppWindow &window);
+    // "Up": selects the parent of the first selected entry.
+    static void up(shell::ui::OmbrelMainAppWindow &window);
+    // "Copy Entry as Ldif": the first selected entry's LDIF on the clipboard.
+    static void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window);
+    // "Properties": the first selected entry's properties dialog.
+    static void viewProperties(shell::ui::OmbrelMainAppWindow &window);
+};
+
+} // namespace ombrel::browser::ui

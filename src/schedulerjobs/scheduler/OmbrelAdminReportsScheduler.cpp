@@ -1,0 +1,86 @@
+#include "OmbrelAdminReportsScheduler.h"
+
+#include "RunScheduler.h"
+
+#include "shell/UnattendedStart.h"
+#include "singletons/LoadSchemaForUnattended.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SchemaSingleton.h"
+#include "singletons/UnattendedExportSingleton.h"
+#include "sql/SqlTimeContext.h"
+#include "util/OmbrelException.h"
+
+#include "editors/add/util/CreateAttributeList.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace ombrel::schedulerjobs::scheduler {
+
+QString OmbrelAdminReportsScheduler::ensureHomeFolder()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (!home.isEmpty())
+        return QString::fromLocal8Bit(home);
+    const struct passwd *account = getpwuid(getuid());
+    if (!account || !account->pw_dir || !*account->pw_dir)
+        return {};
+    qputenv("HOME", account->pw_dir);
+    return QString::fromLocal8Bit(account->pw_dir);
+}
+
+int OmbrelAdminReportsScheduler::main(const QString &taskName)
+{
+    if (ensureHomeFolder().isEmpty()) {
+        std::fprintf(stderr, "The saved task \"%s\" could not be started: this account has no home folder, so "
+                             "there are no settings and no saved tasks.\n",
+                     qPrintable(taskName));
+        return CannotStart;
+    }
+    try {
+        singletons::ReadWriteFileSingleton::instance();
+        // A damaged task list is no empty list: the start-up's check reports it and the run
+        // ends without claiming that the task does not exist.
+        if (singletons::UnattendedExportSingleton::instance().loadFailure())
+            return shell::UnattendedStart::run(taskName);
+
+        // Time values in statements take the attribute's time editor from the task's own
+        // connection: there is no browser tab in front.
+        sql::SqlTimeContext context = sql::SqlTimeContext::programDefault();
+        context.timeEditor = [](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
+            const QString name = connectionName.isEmpty() ? RunScheduler::schedulerConnectionName() : connectionName;
+            return editors::add::util::CreateAttributeList::checkForTimeEditor(attribute, name);
+        };
+        // Active Directory: the run's schema (loaded through the run's session) knows its names.
+        context.activeDirectory = [] {
+            const auto schema = singletons::LoadSchemaForUnattended::instance().loaded();
+            return schema && schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
+        };
+        sql::SqlTimeContext::install(context);
+
+        RunScheduler run(taskName);
+        switch (run.outcome()) {
+        case RunScheduler::Outcome::Completed:
+            return TaskCompleted;
+        case RunScheduler::Outcome::NoSuchTask:
+            return NoSuchTask;
+        case RunScheduler::Outcome::NotInThisBuild:
+            return NotInThisBuild;
+        case RunScheduler::Outcome::ExportFailed:
+            return ExportFailed;
+        case RunScheduler::Outcome::MailFailed:
+            return MailFailed;
+        }
+        return ExportFailed;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "The saved task \"%s\" could not be run: %s\n", qPrintable(taskName),
+                     qPrintable(util::messageOf(e)));
+        return CannotStart;
+    }
+}
+
+} // namespace ombrel::schedulerjobs::scheduler

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace ombrel::schedulerjobs::scheduler {
+
+// The unattended run of one saved task ("ombrel EXPORT <task>"): makes sure the process has a
+// home folder (the account's own when HOME is unset), reads the settings and the task list,
+// runs the task (RunScheduler) and turns its outcome into the process's exit status.
+class OmbrelAdminReportsScheduler
+{
+public:
+    // The exit statuses of a run; 0 to 3 are those of the program's start-up.
+    enum ExitCode {
+        TaskCompleted = 0,
+        CannotStart = 1,     // no home folder, or the settings or the task list could not be read
+        NoSuchTask = 2,      // no saved task has that name
+        NotInThisBuild = 3,  // the task's export needs a job this build does not have
+        ExportFailed = 4,    // the export failed (the mail, when asked, still went out)
+        MailFailed = 5,      // the export ran, the mail could not be sent
+    };
+
+    // Runs the task on the calling thread and returns the exit status.
+    static int main(const QString &taskName);
+
+    // HOME, or the account's home folder when HOME is unset or empty (then set as HOME for
+    // the whole process); empty when there is neither.
+    static QString ensureHomeFolder();
+};
+
+} // namespace ombrel::schedulerjobs::scheduler

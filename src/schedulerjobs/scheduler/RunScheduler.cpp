@@ -1,0 +1,565 @@
+#include "RunScheduler.h"
+
+#include "SendEmail.h"
+#include "UnAttendedExportDO.h"
+#include "UnattendedVariantJobs.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "export/CsvExportProgress.h"
+#include "export/ExcelExportProgressDirect.h"
+#include "export/ExportProgressDirect.h"
+#include "export/ExportSource.h"
+#include "export/LdifExportProgress.h"
+#include "export/PdfExportProgressDirect.h"
+#include "export/SQLStatementExportProgress.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "ldap/LDAPSearchResults.h"
+#include "log/SchedulerLogListener.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/UnattendedExportSingleton.h"
+#include "sql/JdbcLdapSelect.h"
+#include "sql/JndiLdapConnection.h"
+#include "sql/PageObject.h"
+#include "sql/RetrieveResults.h"
+#include "sql/SqlStatementRunner.h"
+#include "util/Clock.h"
+#include "util/JavaDateFormat.h"
+#include "util/OmbrelException.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <cstdio>
+
+namespace ombrel::schedulerjobs::scheduler {
+
+namespace {
+
+using Store = singletons::ReadWriteFileSingleton;
+using Kind = export_::SQLStatementExportProgress::Kind;
+using Format = UnattendedVariantJobs::Format;
+
+QMutex &runSchedulerNameMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString &runSchedulerConnectionName()
+{
+    static QString name;
+    return name;
+}
+
+// A failure of a step whose text is already in the run's error text and log.
+class RunSchedulerStepFailure : public util::OmbrelException
+{
+public:
+    using util::OmbrelException::OmbrelException;
+};
+
+// The codes in the order they are compared, each with its step: plain steps for the export
+// wizards' codes, statement steps for the SQL export page's.
+const QStringList &runSchedulerPlainCodes()
+{
+    static const QStringList codes = {
+        QStringLiteral("EXCELEXPORT"),     QStringLiteral("CSVEXPORT"),       QStringLiteral("PDFEXPORT"),
+        QStringLiteral("LDIFEXPORT"),      QStringLiteral("SQLUPDATEEXPORT"), QStringLiteral("SQLINSERTEXPORT"),
+        QStringLiteral("SQLDELETEEXPORT"),
+    };
+    return codes;
+}
+
+const QStringList &runSchedulerSqlCodes()
+{
+    static const QStringList codes = {
+        QStringLiteral("SQL Export in Excel Format"),      QStringLiteral("SQL Export in CSV Format"),
+        QStringLiteral("SQL Export in LDIF Format"),       QStringLiteral("SQL Export in PDF Format"),
+        QStringLiteral("SQL Export as Update Statements"), QStringLiteral("SQL Export as Insert Statements"),
+        QStringLiteral("SQL Export as Delete Statements"),
+    };
+    return codes;
+}
+
+void runSchedulerClose(const std::shared_ptr<ldap::LDAPConnection> &session)
+{
+    if (session)
+        connection::OmbrelConnection::closeConnection(session);
+}
+
+} // namespace
+
+RunScheduler::RunScheduler(const QString &jobName)
+{
+    run(jobName);
+}
+
+RunScheduler::~RunScheduler() = default;
+
+RunScheduler::Outcome RunScheduler::outcome() const
+{
+    if (!m_found)
+        return Outcome::NoSuchTask;
+    if (m_notInThisBuild)
+        return Outcome::NotInThisBuild;
+    if (m_exportFailed)
+        return Outcome::ExportFailed;
+    if (m_mailFailed)
+        return Outcome::MailFailed;
+    return Outcome::Completed;
+}
+
+void RunScheduler::writeOutput(const QString &text)
+{
+    log::SchedulerLogListener::instance().publishMessage(text);
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QString RunScheduler::schedulerConnectionName()
+{
+    QMutexLocker lock(&runSchedulerNameMutex());
+    return runSchedulerConnectionName();
+}
+
+bool RunScheduler::isTaskCode(const QString &code)
+{
+    return runSchedulerPlainCodes().contains(code) || runSchedulerSqlCodes().contains(code);
+}
+
+QString RunScheduler::temporaryFolder()
+{
+    return QDir::homePath() + QStringLiteral("/ombrelTempExport");
+}
+
+bool RunScheduler::isCountStatement(const QString &statement)
+{
+    static const QRegularExpression count(QStringLiteral("count.*\\(\\s*\\*\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return count.match(statement).hasMatch();
+}
+
+RunScheduler::ControlClause RunScheduler::splitControlClause(const QString &statement)
+{
+    if (!statement.toLower().contains(QLatin1String("add ldapcontrols(")))
+        return {statement, std::nullopt};
+    static const QRegularExpression clause(QStringLiteral("\\badd ldapcontrols\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QStringList parts = statement.split(clause);
+    if (parts.size() != 2)
+        return {statement, std::nullopt};
+    QString rest = parts.at(1);
+    rest.remove(QLatin1Char('"'));
+    rest.remove(QLatin1Char('\''));
+    const qsizetype open = rest.indexOf(QLatin1Char('('));
+    const qsizetype close = rest.indexOf(QLatin1Char(')'));
+    QStringList identifiers;
+    if (open >= 0 && close > open)
+        identifiers = rest.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+    return {parts.at(0), identifiers};
+}
+
+RunScheduler::AttributeChoice RunScheduler::readAttributeChoice(const QString &choice)
+{
+    if (choice == QLatin1String("All User Attributes with DN"))
+        return {true, true, false};
+    if (choice == QLatin1String("All User Attributes without DN"))
+        return {false, true, false};
+    if (choice == QLatin1String("All User Attributes with DN and Operational Attributes"))
+        return {true, true, true};
+    if (choice == QLatin1String("All User Attributes without DN, with Operational Attributes"))
+        return {false, true, true};
+    return {};
+}
+
+void RunScheduler::fail(const QString &text)
+{
+    m_errorMessage += QLatin1Char('\n') + text;
+    writeOutput(QStringLiteral("Error Occured: ") + m_errorMessage);
+    m_exportFailed = true;
+}
+
+void RunScheduler::run(const QString &jobName)
+{
+    m_errorMessage.clear();
+    m_scope = -1;
+    singletons::ReadWriteFileSingleton::instance();
+    singletons::UnattendedExportSingleton &store = singletons::UnattendedExportSingleton::instance();
+    m_jobName = jobName;
+    log::SchedulerLogListener &log = log::SchedulerLogListener::instance();
+    log.publishNewParagraph();
+    if (const auto list = store.scheduleJobsDO()) {
+        UnAttendedExportDO probe;
+        probe.setStage3_jobName(jobName);
+        for (const auto &task : list->unattendedExportDOList) {
+            if (task && task->equals(probe)) {
+                // The run works on its own copy: a stored task is never changed by a run.
+                m_task = task->deepCopy();
+                break;
+            }
+        }
+    }
+    if (!m_task) {
+        writeOutput(QStringLiteral("NO TASK EXIST WITH THE NAME: ") + jobName);
+        // The reason also goes to the error output, which the scheduler mails or keeps.
+        const QString reason = QStringLiteral("No saved task is named \"%1\".").arg(jobName);
+        log.publishMessage(reason);
+        std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
+        log.closeLogFile();
+        return;
+    }
+    m_found = true;
+    writeOutput(QStringLiteral("RUNNING TASK: ") + jobName);
+
+    int count = -1;
+    try {
+        count = callAppropriateExportProcess();
+    } catch (const RunSchedulerStepFailure &failure) {
+        // The step's own text is in the error text and the log already.
+        std::fprintf(stderr, "%s\n", failure.what());
+        fail(util::messageOf(failure));
+        count = -1;
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        fail(util::messageOf(failure));
+        count = -1;
+    }
+
+    // A file that is only mailed is the user's alone, like its folder.
+    if (!m_task->stage1_writeToFile && !m_file.isEmpty() && QFileInfo::exists(m_file))
+        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    if (m_task->stage2_sendEmail) {
+        SendEmail mail(*m_task, count, m_errorMessage, m_file);
+        m_mailFailed = !mail.sendMessage();
+    }
+    if (!m_task->stage1_writeToFile && !m_file.isEmpty() && QFileInfo::exists(m_file)) {
+        writeOutput(QStringLiteral("Deleting Temp file :") + QFileInfo(m_file).absoluteFilePath());
+        QFile::remove(m_file);
+    }
+    log.publicEndNewParagraph();
+}
+
+QString RunScheduler::createFileName()
+{
+    const UnAttendedExportDO &task = *m_task;
+    const QDateTime now = util::Clock::currentDateTime();
+    const auto stamp = [&](const QString &pattern) {
+        if (!util::JavaDateFormat::checkPattern(pattern).isEmpty()) {
+            const QString text = QStringLiteral("Task Failed: Date Format Not Supported");
+            m_errorMessage += QLatin1Char('\n') + text;
+            writeOutput(text);
+            throw RunSchedulerStepFailure(QStringLiteral("Date Format Not Supported: ") + pattern);
+        }
+        return util::JavaDateFormat(pattern).format(now);
+    };
+    QString folder;
+    if (task.stage1_writeToFile) {
+        m_fileName = task.stage1_fileName;
+        if (task.stage1_appendDate)
+            m_fileName = stamp(task.stage1_dateFormat) + m_fileName;
+        folder = task.stage1_directoryName;
+    } else {
+        m_fileName = stamp(QStringLiteral("MMddyyhhmmss")) + task.stage2_fileName;
+        folder = temporaryFolder();
+        // Only the user reads what is mailed: the folder is the user's alone.
+        if (!QFileInfo::exists(folder) && !QDir().mkdir(folder))
+            throw RunSchedulerStepFailure(QStringLiteral("The folder %1 could not be created.").arg(folder));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    m_file = QDir(folder).absoluteFilePath(m_fileName);
+    if (QFileInfo::exists(m_file) && !task.stage1_replaceFile) {
+        const QString text = QStringLiteral("Task Failed: File: ") + m_file
+                             + QStringLiteral(" already exists - to give overwrite permission ")
+                             + QStringLiteral("\n edit the scheduled task and on 'Write to a File?' page check the ")
+                             + QStringLiteral("Replace File if Exists");
+        m_errorMessage += QLatin1Char('\n') + text;
+        writeOutput(text);
+        const QString file = m_file;
+        // A file that is not the run's own is never deleted as a temporary.
+        m_file.clear();
+        throw RunSchedulerStepFailure(QStringLiteral("File already exists: ") + file);
+    }
+    return m_file;
+}
+
+std::shared_ptr<ldap::LDAPConnection>
+RunScheduler::openSession(const std::shared_ptr<connection::ConnectionDO> &definition)
+{
+    // No prompt can be shown: an untrusted certificate or a missing password fails here.
+    connection::OmbrelConnection connector;
+    return connector.CreateLdapConnection(definition, {});
+}
+
+int RunScheduler::callAppropriateExportProcess()
+{
+    {
+        QMutexLocker lock(&runSchedulerNameMutex());
+        runSchedulerConnectionName() = m_task->connectionName;
+    }
+    const QString code = m_task->exportType;
+    if (runSchedulerPlainCodes().contains(code)) {
+        exportPlain(code);
+        return -1;
+    }
+    if (runSchedulerSqlCodes().contains(code))
+        return exportSql(code);
+    const QString text = QStringLiteral("NO PROCESS FOUND FOR THE TASK NAME: ") + m_jobName;
+    writeOutput(text);
+    fail(text);
+    return -1;
+}
+
+void RunScheduler::exportPlain(const QString &code)
+{
+    const auto connectionDO = m_task->getConnectionDO();
+    const auto exportDO = m_task->getExportDO();
+    if (!connectionDO || !exportDO)
+        throw RunSchedulerStepFailure(QStringLiteral("The task holds no connection or no export settings."));
+
+    // The job's record: where to connect from the task's connection, what to search from the
+    // export's settings.
+    auto record = connectionDO->clone();
+    record->setBaseDn(exportDO->getBaseDn());
+    record->setEntryCountLimit(exportDO->getEntryCountLimit());
+    record->setTimeout(exportDO->getTimeout());
+    record->setFilter(exportDO->getFilter());
+    record->setEnableReferals(exportDO->isEnableReferals());
+    record->setBaseSearch(exportDO->isBaseSearch());
+    record->setOnelevelSearch(exportDO->isOnelevelSearch());
+    record->setSubTreeSearch(exportDO->isSubTreeSearch());
+    record->setBatchSize(0);
+
+    const QString separatorText = exportDO->getHostName();
+    const QString delimiter = separatorText.isEmpty() ? QStringLiteral(",") : separatorText;
+    const bool quote = exportDO->isSsl();
+    const QString choiceText = exportDO->getProtocol();
+    const AttributeChoice choice = readAttributeChoice(choiceText);
+    const QString connectionName = m_task->connectionName;
+    const bool ldif = code == QLatin1String("LDIFEXPORT");
+
+    QStringList attributes;
+    if (ldif) {
+        attributes = choice.allUserAttributes ? QStringList{QStringLiteral("*")} : choiceText.split(QLatin1Char(','));
+    } else {
+        attributes = choiceText.split(QLatin1Char(','));
+        if (choice.operational)
+            attributes += Store::getAllOperationalAttr(connectionName);
+    }
+    record->setExportFileName(createFileName());
+    if (!ldif) {
+        record->setAllUserAttributes(choice.allUserAttributes);
+        if (choice.allUserAttributes)
+            attributes = choice.operational ? Store::getAllUserAttr(connectionName) : browser::OmbrelBrowser::onlyUserAttr;
+        record->setExportDN(choice.withDn);
+    }
+    record->setSearchAttributes(attributes);
+
+    const auto session = openSession(record);
+    const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
+    const bool formatDates = Store::formatDates();
+    export_::ExportProgressDirect::Result result;
+    const auto source = [&] { return export_::ExportSource::forSession(session, connectionName); };
+    if (code == QLatin1String("CSVEXPORT")) {
+        export_::CsvExportProgress job(record->getExportFileName(), export_::ExportSearch::fromConnectionDO(*record),
+                                       source(),
+                                       export_::CsvExportProgress::Options::forDefinition(*record, delimiter, quote,
+                                                                                          choice.operational));
+        result = export_::ExportProgressDirect::run(job);
+    } else if (code == QLatin1String("EXCELEXPORT")) {
+        export_::ExcelExportProgressDirect job(*record, session, separatorText, formatDates, choice.operational);
+        result = job.result();
+    } else if (code == QLatin1String("PDFEXPORT")) {
+        export_::PdfExportProgressDirect job(*record, session, separatorText, formatDates, choice.operational);
+        result = job.result();
+    } else if (ldif) {
+        export_::LdifExportProgress job(record->getExportFileName(), export_::ExportSearch::fromConnectionDO(*record),
+                                        source());
+        result = export_::ExportProgressDirect::run(job);
+    } else {
+        const Kind kind = code == QLatin1String("SQLINSERTEXPORT")   ? Kind::Insert
+                          : code == QLatin1String("SQLUPDATEEXPORT") ? Kind::Update
+                                                                     : Kind::Delete;
+        export_::SQLStatementExportProgress job(kind, record->getExportFileName(),
+                                                export_::ExportSearch::fromConnectionDO(*record), source());
+        result = export_::ExportProgressDirect::run(job);
+    }
+    if (!result.succeeded)
+        throw RunSchedulerStepFailure(result.error.isEmpty() ? QStringLiteral("The export did not complete.")
+                                                             : result.error);
+}
+
+int RunScheduler::exportSql(const QString &code)
+{
+    const auto connectionDO = m_task->getConnectionDO();
+    const auto exportDO = m_task->getExportDO();
+    if (!connectionDO || !exportDO)
+        throw RunSchedulerStepFailure(QStringLiteral("The task holds no connection or no export settings."));
+    const QString stored = exportDO->getFilter();
+    if (isCountStatement(stored))
+        return checkForCount(stored);
+
+    const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(stored);
+    m_scope = scoped.scope;
+    QString statement = scoped.text;
+    const bool statementFile = code.startsWith(QLatin1String("SQL Export as"));
+    QStringList controls;
+    if (!statementFile) {
+        const ControlClause clause = splitControlClause(statement);
+        statement = clause.statement;
+        const auto read = export_::reports::ReportMarkers::removeSortControls(clause.identifiers);
+        m_flags = read.flags;
+        // No marker ever reaches the server, whichever one chose the variant.
+        controls = export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
+    }
+    statement = browser::OmbrelBrowser::findCurrentTimeAndDate(statement);
+    const QString limitText = exportDO->getEntryCountLimit().trimmed();
+    const int countLimit =
+        limitText.isEmpty() ? 0 : connection::OmbrelConnection::parseDecimalInteger(limitText, "the size limit");
+    const bool operational = exportDO->isEnableReferals();
+    const QString connectionName = m_task->connectionName;
+    const int scope = m_scope >= 0 && m_scope <= 2 ? m_scope : 2;
+
+    const auto session = openSession(connectionDO->clone());
+    const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
+    sql::JndiLdapConnection engine(session);
+    engine.setScope(QStringLiteral("subTreeScope"));
+    engine.setBaseDN(connectionDO->getBaseDn());
+    engine.setConnectionName(connectionName);
+    sql::JdbcLdapSelect select;
+    if (code == QLatin1String("SQL Export in LDIF Format"))
+        select.init(&engine, statement);
+    else
+        select.initForExport(&engine, statement, operational, connectionName);
+    const sql::PageObject page = sql::RetrieveResults::searchUpInsJldapQueueForExport(select, scope, select, countLimit);
+
+    auto record = std::make_shared<connection::ConnectionDO>();
+    record->setConnectionName(connectionName);
+    record->setEntryCountLimit(QString::number(countLimit));
+    record->setExportFileName(createFileName());
+    record->setExportDN(exportDO->isExportDN());
+
+    const QString separatorText = exportDO->getHostName();
+    const QString delimiter = separatorText.isEmpty() ? QStringLiteral(",") : separatorText;
+    const bool quote = exportDO->isSsl();
+    const bool formatDates = Store::formatDates();
+    const bool csv = code == QLatin1String("SQL Export in CSV Format");
+    const bool excel = code == QLatin1String("SQL Export in Excel Format");
+    const bool pdf = code == QLatin1String("SQL Export in PDF Format");
+
+    if ((csv || excel || pdf) && (m_flags.mergesControllers() || m_flags.nestedMembership())) {
+        const Format format = csv ? Format::Csv : excel ? Format::Excel : Format::Pdf;
+        const auto variant = m_flags.mergesControllers() ? UnattendedVariantJobs::Variant::AllControllers
+                                                         : UnattendedVariantJobs::Variant::NestedMembership;
+        const UnattendedVariantJobs::Job job = UnattendedVariantJobs::find(format, variant);
+        if (!job) {
+            const QString text = QStringLiteral("Task Failed: the ") + UnattendedVariantJobs::describe(format, variant)
+                                 + QStringLiteral(" is not in this build yet");
+            m_errorMessage += QLatin1Char('\n') + text;
+            writeOutput(text);
+            m_notInThisBuild = true;
+            return -25;
+        }
+        UnattendedVariantJobs::Input input;
+        input.flags = m_flags;
+        input.exportOperationalAttributes = operational;
+        input.connectionDO = connectionDO;
+        input.countLimit = countLimit;
+        input.controls = controls;
+        input.quote = quote;
+        input.delimiter = csv ? delimiter : separatorText;
+        input.formatDates = formatDates;
+        input.session = session;
+        input.jobRecord = record;
+        input.page = &page;
+        input.statement = stored;
+        if (const QString failure = job(input); !failure.isEmpty())
+            throw RunSchedulerStepFailure(failure);
+        return -25;
+    }
+
+    export_::ExportProgressDirect::Result result;
+    const QString limit = record->getEntryCountLimit();
+    const auto source = [&] { return export_::ExportSource::forSession(session, connectionName); };
+    const auto search = [&] { return export_::ExportSearch::fromPageObject(page, limit, controls, true); };
+    if (csv) {
+        export_::CsvExportProgress::Options options;
+        options.delimiter = delimiter;
+        options.quoteValues = quote;
+        options.exportDN = record->isExportDN();
+        options.exportOperationalAttributes = operational;
+        options.requestedAttributes = page.getSearchAttribs();
+        export_::CsvExportProgress job(record->getExportFileName(), search(), source(), options);
+        result = export_::ExportProgressDirect::run(job);
+    } else if (excel) {
+        export_::ExcelExportProgressDirect job(page, *record, session, separatorText, formatDates, operational);
+        result = job.result();
+    } else if (pdf) {
+        export_::PdfExportProgressDirect job(page, *record, session, separatorText, formatDates, stored, operational);
+        result = job.result();
+    } else if (code == QLatin1String("SQL Export in LDIF Format")) {
+        export_::LdifExportProgress job(record->getExportFileName(), search(), source());
+        result = export_::ExportProgressDirect::run(job);
+    } else {
+        const Kind kind = code.endsWith(QLatin1String("Insert Statements"))   ? Kind::Insert
+                          : code.endsWith(QLatin1String("Update Statements")) ? Kind::Update
+                                                                               : Kind::Delete;
+        export_::SQLStatementExportProgress job(kind, record->getExportFileName(), search(), source());
+        result = export_::ExportProgressDirect::run(job);
+    }
+    if (!result.succeeded)
+        throw RunSchedulerStepFailure(result.error.isEmpty() ? QStringLiteral("The export did not complete.")
+                                                             : result.error);
+    return -25;
+}
+
+int RunScheduler::checkForCount(const QString &stored)
+{
+    const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(stored);
+    m_scope = scoped.scope;
+    const QString statement = browser::OmbrelBrowser::findCurrentTimeAndDate(scoped.text);
+    const auto connectionDO = m_task->getConnectionDO();
+    const QString limitText = m_task->getExportDO()->getEntryCountLimit().trimmed();
+    const int countLimit =
+        limitText.isEmpty() ? 0 : connection::OmbrelConnection::parseDecimalInteger(limitText, "the size limit");
+    const int scope = m_scope >= 0 && m_scope <= 2 ? m_scope : 2;
+
+    const auto session = openSession(connectionDO->clone());
+    const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
+    sql::JndiLdapConnection engine(session);
+    engine.setScope(QStringLiteral("subTreeScope"));
+    engine.setBaseDN(connectionDO->getBaseDn());
+    engine.setConnectionName(m_task->connectionName);
+    sql::JdbcLdapSelect select;
+    select.init(&engine, statement);
+    int count = 0;
+    try {
+        const auto results = sql::RetrieveResults::searchUpInsJldap(select, scope, countLimit);
+        while (results->hasMore()) {
+            results->next();
+            ++count;
+        }
+    } catch (const ldap::LDAPException &e) {
+        if (e.getResultCode() == 4) {
+            m_errorMessage += QStringLiteral("\nError Occured: Size Limit Exceeded: ") + QString::number(count)
+                              + QStringLiteral(" \n Please increase the ")
+                              + QStringLiteral("limit using the 'Max Results' text box");
+        } else {
+            m_errorMessage += QStringLiteral("\nError Occured: ") + util::messageOf(e);
+        }
+        writeOutput(m_errorMessage);
+        m_exportFailed = true;
+    }
+    writeOutput(QStringLiteral("Total Count : ") + QString::number(count));
+    return count;
+}
+
+} // namespace ombrel::schedulerjobs::scheduler

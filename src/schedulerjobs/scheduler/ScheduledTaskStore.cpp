@@ -1,0 +1,137 @@
+#include "ScheduledTaskStore.h"
+
+#include "ScheduleJobsDO.h"
+#include "UnAttendedExportDO.h"
+
+#include "singletons/UnattendedExportSingleton.h"
+#include "util/OmbrelException.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace ombrel::schedulerjobs::scheduler {
+
+namespace {
+
+QList<std::shared_ptr<UnAttendedExportDO>> *scheduledTaskList()
+{
+    const auto jobs = singletons::UnattendedExportSingleton::instance().scheduleJobsDO();
+    return jobs ? &jobs->unattendedExportDOList : nullptr;
+}
+
+void scheduledTaskWrite(const QList<std::shared_ptr<UnAttendedExportDO>> &before)
+{
+    QString error;
+    if (singletons::UnattendedExportSingleton::instance().serializeExportDO(&error))
+        return;
+    // The running program keeps the list the file still holds.
+    if (auto *list = scheduledTaskList())
+        *list = before;
+    throw util::OmbrelException(error.isEmpty() ? QStringLiteral("The saved tasks could not be written.") : error);
+}
+
+} // namespace
+
+const QStringList ScheduledTaskStore::dateFormatsArray = {
+    QStringLiteral("MMddyyhhmmss"),      QStringLiteral("ddMMyyhhmmss"), QStringLiteral("MM-dd-yy-hh-mm-ss"),
+    QStringLiteral("dd-MM-yy-hh-mm-ss"), QStringLiteral("dd-MM-yy"),     QStringLiteral("ddMMyy"),
+    QStringLiteral("MM-dd-yy"),          QStringLiteral("MMddyy"),       QStringLiteral("EEE-MMM-dd-yyyy-HH-mm-ss-'GMT'Z"),
+};
+
+std::shared_ptr<UnAttendedExportDO> ScheduledTaskStore::lastTask()
+{
+    const auto *list = scheduledTaskList();
+    return list && !list->isEmpty() ? list->last() : nullptr;
+}
+
+QStringList ScheduledTaskStore::distinctValues(Field field)
+{
+    QStringList out;
+    const auto *list = scheduledTaskList();
+    if (!list)
+        return out;
+    for (const auto &task : *list) {
+        if (!task)
+            continue;
+        const QString value = field == Field::DirectoryName  ? task->stage1_directoryName
+                              : field == Field::FileName     ? task->stage1_fileName
+                              : field == Field::ServerName   ? task->stage2_serverName
+                                                             : task->stage2_fileName;
+        if (!value.isNull() && !out.contains(value))
+            out << value;
+    }
+    return out;
+}
+
+bool ScheduledTaskStore::nameTaken(const QString &name)
+{
+    const auto *list = scheduledTaskList();
+    if (!list)
+        return false;
+    for (const auto &task : *list) {
+        if (task && task->getStage3_jobName().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString ScheduledTaskStore::proposeName()
+{
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("New Task ") + QString::number(n);
+        if (!nameTaken(name))
+            return name;
+    }
+}
+
+QString ScheduledTaskStore::nameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Task Name must be specified");
+    for (QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')
+            || c == QLatin1Char('%') || c.category() == QChar::Other_Control)
+            return QStringLiteral("Task Name must not hold \", `, $, \\, % or control characters");
+    }
+    return {};
+}
+
+QString ScheduledTaskStore::schedulerCommand(const QString &taskName, const QString &programPath)
+{
+    const QString dashes(122, QLatin1Char('-'));
+    return dashes + QStringLiteral("\n")
+           + QStringLiteral("Please copy the text after this header, click 'Finish' to save this task, open a ")
+           + QStringLiteral("terminal window") + QStringLiteral(", paste the ")
+           + QStringLiteral("text and make sure that it runs fine. When you are satisfied with ")
+           + QStringLiteral("the results create a scheduler task using ") + QStringLiteral("cron") + QStringLiteral("\n")
+           + dashes + QStringLiteral("\n\n") + QLatin1Char('"') + programPath + QStringLiteral("\" \"EXPORT\" \"")
+           + taskName + QLatin1Char('"');
+}
+
+QString ScheduledTaskStore::programPath()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
+}
+
+void ScheduledTaskStore::save(const std::shared_ptr<UnAttendedExportDO> &task)
+{
+    auto *list = scheduledTaskList();
+    if (!list)
+        throw util::OmbrelException(QStringLiteral("The saved tasks could not be read."));
+    const auto before = *list;
+    list->removeIf([&task](const auto &other) { return other && other->equals(*task); });
+    list->append(task);
+    scheduledTaskWrite(before);
+}
+
+void ScheduledTaskStore::remove(const std::shared_ptr<UnAttendedExportDO> &task)
+{
+    auto *list = scheduledTaskList();
+    if (!list)
+        return;
+    const auto before = *list;
+    list->removeIf([&task](const auto &other) { return other && other->equals(*task); });
+    scheduledTaskWrite(before);
+}
+
+} // namespace ombrel::schedulerjobs::scheduler

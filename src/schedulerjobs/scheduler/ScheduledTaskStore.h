@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace ombrel::schedulerjobs::scheduler {
+
+class UnAttendedExportDO;
+
+// What the schedule wizard and the saved-tasks dialog do with the saved-task list: starting
+// values, the name proposal and its checks, the text for cron, saving and deleting.
+class ScheduledTaskStore
+{
+public:
+    // The nine date patterns the wizard offers, "MMddyyhhmmss" first.
+    static const QStringList dateFormatsArray;
+
+    // The last saved task (the starting values of a new task), or nullptr.
+    static std::shared_ptr<UnAttendedExportDO> lastTask();
+    // The distinct values of one text of all saved tasks, in list order, first occurrence kept.
+    enum class Field { DirectoryName, FileName, ServerName, AttachmentName };
+    static QStringList distinctValues(Field field);
+
+    // "New Task " and the smallest n from 1 that no saved task bears, letter case aside.
+    static QString proposeName();
+    // Whether a saved task bears the name, letter case aside.
+    static bool nameTaken(const QString &name);
+    // Why a task name cannot be used, empty when it can: "Task Name must be specified", or a
+    // name holding a character that a scheduler's command line would change
+    // (", `, $, \, % or a control character).
+    static QString nameProblem(const QString &name);
+
+    // The instructions for cron: a 122-dash line, the sentence, the dash line, an empty line
+    // and the one command line `"<program>" "EXPORT" "<name>"`, without a final line feed.
+    static QString schedulerCommand(const QString &taskName, const QString &programPath);
+    // The absolute path of the running program.
+    static QString programPath();
+
+    // Replaces a task of the same name (letter case aside) by `task` at the end of the list
+    // and writes the file. A failed write puts the list back as it was and throws
+    // util::OmbrelException with the cause.
+    static void save(const std::shared_ptr<UnAttendedExportDO> &task);
+    // Removes the task (by name, letter case aside) and writes the file; throws as save does,
+    // with the list put back.
+    static void remove(const std::shared_ptr<UnAttendedExportDO> &task);
+};
+
+} // namespace ombrel::schedulerjobs::scheduler

@@ -1,0 +1,158 @@
+#include "ScheduleJobs.h"
+
+#include "ConnectionPage.h"
+#include "ScheduleJobsPage0.h"
+#include "ScheduleJobsPage1.h"
+#include "ScheduleJobsPage2.h"
+#include "ScheduleJobsPage3.h"
+#include "ScheduleWizardPage.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "messagebox/Messages.h"
+#include "schedulerjobs/scheduler/RunScheduler.h"
+#include "schedulerjobs/scheduler/ScheduledTaskStore.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "shell/OmbrelMainApp.h"
+#include "util/OmbrelException.h"
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace ombrel::schedulerjobs::ui {
+
+using messagebox::Messages;
+using scheduler::ScheduledTaskStore;
+
+namespace {
+
+ScheduleJobs::ExportPageFactory &scheduleJobsExportPages()
+{
+    static ScheduleJobs::ExportPageFactory factory;
+    return factory;
+}
+
+void scheduleJobsShowAndWait(ScheduleJobs *wizard)
+{
+    QEventLoop loop;
+    QObject::connect(wizard, &QWizard::finished, &loop, &QEventLoop::quit);
+    wizard->show();
+    loop.exec();
+    wizard->deleteLater();
+}
+
+} // namespace
+
+void ScheduleJobs::setExportPageFactory(ExportPageFactory factory)
+{
+    scheduleJobsExportPages() = std::move(factory);
+}
+
+ScheduleJobs::ScheduleJobs(const QString &fileName, std::shared_ptr<scheduler::UnAttendedExportDO> task,
+                           bool fromSavedJobs, std::shared_ptr<connection::ConnectionDO> exportSettings,
+                           const QString &taskCode, QWidget *parent)
+    : QWizard(parent), unAttendedExportDO(std::move(task)), fromSavedJobs(fromSavedJobs), exportType(taskCode)
+{
+    setOption(QWizard::HaveHelpButton, true);
+    setOption(QWizard::NoBackButtonOnStartPage, true);
+    const bool showExportPage = fromSavedJobs && unAttendedExportDO;
+    if (showExportPage) {
+        const auto own = unAttendedExportDO->getConnectionDO();
+        cloneDO = own ? own->clone() : std::make_shared<connection::ConnectionDO>();
+        exportDO = exportSettings ? exportSettings->clone() : std::make_shared<connection::ConnectionDO>();
+    } else {
+        exportDO = exportSettings ? exportSettings : std::make_shared<connection::ConnectionDO>();
+        const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+        const auto current = browser ? browser->getConnectionDO() : nullptr;
+        cloneDO = current ? current->clone() : std::make_shared<connection::ConnectionDO>();
+    }
+    const QString file = fileName;
+    if (showExportPage) {
+        if (scheduler::RunScheduler::isTaskCode(exportType) && scheduleJobsExportPages()) {
+            if (QWizardPage *own = scheduleJobsExportPages()(exportType, exportDO, this))
+                addPage(own);
+        }
+        connectionPage = new ConnectionPage(cloneDO);
+        addPage(connectionPage);
+    }
+    page0 = new ScheduleJobsPage0(cloneDO);
+    page1 = new ScheduleJobsPage1(unAttendedExportDO, file, fromSavedJobs);
+    page2 = new ScheduleJobsPage2(page1, unAttendedExportDO, file, fromSavedJobs);
+    page3 = new ScheduleJobsPage3(page1, page2, unAttendedExportDO, fromSavedJobs);
+    addPage(page0);
+    addPage(page1);
+    addPage(page2);
+    addPage(page3);
+    connect(this, &QWizard::helpRequested, this, [this] { ScheduleWizardPage::openHelp(this); });
+}
+
+ScheduleJobs::~ScheduleJobs() = default;
+
+ScheduleJobs *ScheduleJobs::create(QWidget *parent, const QString &fileName,
+                                   std::shared_ptr<scheduler::UnAttendedExportDO> task, bool fromSavedJobs,
+                                   std::shared_ptr<connection::ConnectionDO> exportDO, const QString &taskCode)
+{
+    auto *wizard = new ScheduleJobs(fileName, std::move(task), fromSavedJobs, std::move(exportDO), taskCode, parent);
+    wizard->setWindowTitle(QStringLiteral("Export Scheduler"));
+    wizard->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    wizard->setWindowModality(Qt::NonModal);
+    wizard->resize(760, 860);
+    return wizard;
+}
+
+void ScheduleJobs::openScheduleWizard(QWidget *parent, const QString &fileName,
+                                      std::shared_ptr<connection::ConnectionDO> exportDO, const QString &taskCode)
+{
+    scheduleJobsShowAndWait(
+        create(parent, fileName, ScheduledTaskStore::lastTask(), false, std::move(exportDO), taskCode));
+}
+
+void ScheduleJobs::editSavedTask(QWidget *parent, const std::shared_ptr<scheduler::UnAttendedExportDO> &task)
+{
+    if (!task)
+        return;
+    scheduleJobsShowAndWait(create(parent, QString(), task, true, task->getExportDO(), task->exportType));
+}
+
+bool ScheduleJobs::performFinish()
+{
+    const QString name = page3->jobName->text();
+    const bool sameTask =
+        fromSavedJobs && unAttendedExportDO
+        && unAttendedExportDO->getStage3_jobName().compare(name, Qt::CaseInsensitive) == 0;
+    if (!sameTask && ScheduledTaskStore::nameTaken(name)) {
+        const auto answer = QMessageBox::question(this, QStringLiteral("Replace Task"),
+                                                  QStringLiteral("A saved task is named \"%1\" already.\n"
+                                                                 "Do you want to replace it with this task?")
+                                                      .arg(name),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    try {
+        page3->createUnAttendedExportDO(cloneDO, exportDO, exportType);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "The task could not be saved: %s\n", e.what());
+        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Error Occured"), util::messageOf(e));
+        return false;
+    }
+    // The confirmation follows once the wizard has closed.
+    QTimer::singleShot(50, [] {
+        Messages::current()->notify(Messages::Severity::Information, QStringLiteral("Task is Saved"),
+                                    QStringLiteral("Task is Saved, you can now close the Export window"));
+    });
+    return true;
+}
+
+void ScheduleJobs::accept()
+{
+    if (performFinish())
+        QWizard::accept();
+}
+
+} // namespace ombrel::schedulerjobs::ui

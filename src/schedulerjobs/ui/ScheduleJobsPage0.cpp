@@ -1,0 +1,203 @@
+#include "ScheduleJobsPage0.h"
+
+#include "SavedJobsDialog.h"
+
+#include "connection/ConnectionDO.h"
+#include "connection/ui/ButtonOperation.h"
+#include "messagebox/Messages.h"
+#include "progressmonitor/Job.h"
+#include "progressmonitor/TestCredentials.h"
+#include "progressmonitor/ui/WidgetResultButton.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ombrel::schedulerjobs::ui {
+
+using messagebox::Messages;
+
+ScheduleJobsPage0::ScheduleJobsPage0(std::shared_ptr<connection::ConnectionDO> definition)
+    : ScheduleWizardPage(QStringLiteral("page0"), QStringLiteral("Credentials to Use"),
+                         QStringLiteral("Please confirm credentials and click 'Next' to continue")),
+      anonymousAuthenticationButton(new QRadioButton(QStringLiteral("Anonymous Authentication"))),
+      simpleAuthenticationButton(new QRadioButton(QStringLiteral("Simple Authentication"))), bindDN(new QLineEdit),
+      password(new QLineEdit), savePasswordButton(new QCheckBox(QStringLiteral("Save Password"))),
+      checkCredentialsButton(new QPushButton(QStringLiteral("Check Credentials"))), connectionDO(std::move(definition))
+{
+    auto *important = new QLabel(QStringLiteral("Important:"));
+    important->setStyleSheet(QStringLiteral("color: red"));
+    auto *notice = new QLabel(QStringLiteral(
+        "Please make sure that 'Save Password' is Checked for Simple Authentication. Also make sure that the "
+        "Credentials are Admin Credentials or Credentials with password set to never expire otherwise task will fail "
+        "when credentials will expire. "));
+    notice->setWordWrap(true);
+    content()->addWidget(important);
+    content()->addWidget(notice);
+
+    auto *method = new QGroupBox(QStringLiteral("Authentication Method"));
+    auto *methodLayout = new QVBoxLayout(method);
+    methodLayout->addWidget(anonymousAuthenticationButton);
+    methodLayout->addWidget(simpleAuthenticationButton);
+    content()->addWidget(method);
+
+    auto *parameters = new QGroupBox(QStringLiteral("Authentication Parameters"));
+    auto *grid = new QGridLayout(parameters);
+    grid->addWidget(new QLabel(QStringLiteral("Bind DN:")), 0, 0);
+    grid->addWidget(bindDN, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Password:")), 1, 0);
+    grid->addWidget(password, 1, 1, 1, 2);
+    grid->addWidget(savePasswordButton, 2, 1);
+    checkCredentialsButton->setMinimumWidth(213);
+    grid->addWidget(checkCredentialsButton, 2, 2);
+    content()->addWidget(parameters);
+    password->setEchoMode(QLineEdit::Password);
+    bindDN->setObjectName(QStringLiteral("bindDN"));
+    password->setObjectName(QStringLiteral("password"));
+    checkCredentialsButton->setObjectName(QStringLiteral("checkCredentialsButton"));
+
+    auto *edit = new QLabel(QStringLiteral("<a href=\"edit\">Edit Saved Tasks</a>"));
+    edit->setObjectName(QStringLiteral("editSavedTasks"));
+    connect(edit, &QLabel::linkActivated, this, [this] { SavedJobsDialog::openSavedTasks(this); });
+    content()->addWidget(edit);
+    content()->addStretch(1);
+
+    initializeFields();
+
+    connect(anonymousAuthenticationButton, &QRadioButton::clicked, this, [this] { chooseAnonymous(); });
+    connect(simpleAuthenticationButton, &QRadioButton::clicked, this, [this] {
+        setCredentialsEnabled(true);
+        updateButtons();
+    });
+    connect(bindDN, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    connect(password, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    connect(savePasswordButton, &QCheckBox::clicked, this, [this] { updateButtons(); });
+    connect(checkCredentialsButton, &QPushButton::clicked, this, [this] { checkCredentials(); });
+}
+
+ScheduleJobsPage0::~ScheduleJobsPage0()
+{
+    if (m_monitor && m_running)
+        m_monitor->cancel();
+}
+
+void ScheduleJobsPage0::setCredentialsEnabled(bool enabled)
+{
+    bindDN->setEnabled(enabled);
+    password->setEnabled(enabled);
+    savePasswordButton->setEnabled(enabled);
+    checkCredentialsButton->setEnabled(enabled);
+}
+
+void ScheduleJobsPage0::initializeFields()
+{
+    const bool simple = connectionDO->isSimpleAuthentication()
+                        || (!connectionDO->isAnonymousAuthentication() && !connectionDO->getBindDN().isEmpty());
+    simpleAuthenticationButton->setChecked(simple);
+    anonymousAuthenticationButton->setChecked(!simple);
+    setCredentialsEnabled(simple);
+    bindDN->setText(connectionDO->getBindDN());
+    try {
+        password->setText(connectionDO->getSavedPassword());
+    } catch (const std::exception &) {
+        // A saved password that cannot be read back is typed again.
+        password->clear();
+    }
+    savePasswordButton->setChecked(connectionDO->isSavePassword());
+}
+
+void ScheduleJobsPage0::chooseAnonymous()
+{
+    if (!bindDN->text().isEmpty() || !password->text().isEmpty()) {
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("Anonymous Authentication"),
+            QStringLiteral("Are you sure you want to set the authentication to anonymous?\nIf you click 'Yes' the data "
+                           "in the username and password fields \nwill be cleared"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            simpleAuthenticationButton->setChecked(true);
+            updateButtons();
+            return;
+        }
+    }
+    bindDN->clear();
+    password->clear();
+    savePasswordButton->setChecked(false);
+    setCredentialsEnabled(false);
+    updateButtons();
+}
+
+bool ScheduleJobsPage0::canFlipToNextPage()
+{
+    const bool simple = simpleAuthenticationButton->isChecked();
+    if (simple) {
+        if (bindDN->text().isEmpty()) {
+            updateStatus(QStringLiteral("Please enter BindDN"));
+            return false;
+        }
+        if (password->text().isEmpty()) {
+            updateStatus(QStringLiteral("Please enter Password"));
+            return false;
+        }
+        if (!savePasswordButton->isChecked()) {
+            updateStatus(QStringLiteral("'Save Password' must be checked to continue.."));
+            return false;
+        }
+    }
+    connectionDO->setSavePassword(simple && savePasswordButton->isChecked());
+    if (simple) {
+        connectionDO->setPassword(password->text());
+    } else {
+        // Anonymous: no password stays with the task.
+        connectionDO->setPassword(QString());
+    }
+    connectionDO->setBindDN(bindDN->text());
+    connectionDO->setSimpleAuthentication(simple);
+    connectionDO->setAnonymousAuthentication(anonymousAuthenticationButton->isChecked());
+    updateStatus(QString());
+    return true;
+}
+
+void ScheduleJobsPage0::checkCredentials()
+{
+    if (m_running)
+        return;
+    if (bindDN->text().isEmpty()) {
+        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Please enter BindDN"),
+                                    QStringLiteral("BindDN (userDN) must be specified"));
+        return;
+    }
+    if (password->text().isEmpty()) {
+        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Please enter Password"),
+                                    QStringLiteral("Password must be specified"));
+        return;
+    }
+    // A fresh check-only connection of its own, never a tab's session.
+    auto definition = connectionDO->clone();
+    definition->setSavePassword(false);
+    definition->setPassword(password->text());
+    definition->setBindDN(bindDN->text());
+    definition->setTimeout(QStringLiteral("20"));
+    definition->setEntryCountLimit(QStringLiteral("10"));
+    checkCredentialsButton->setIcon(QIcon());
+    checkCredentialsButton->setText(QStringLiteral("Testing, Please wait.."));
+    if (definition->getHostName().isEmpty())
+        return;
+    auto result = std::make_shared<progressmonitor::WidgetResultButton>(checkCredentialsButton);
+    auto operation = std::make_shared<progressmonitor::TestCredentials>(definition, result.get());
+    operation->errorText = QStringLiteral("Invalid Credentials - Retry?");
+    const auto job = progressmonitor::Job::fromFunction(
+        operation->name(), [operation, result](progressmonitor::JobMonitor &monitor) { operation->run(monitor); });
+    m_running = true;
+    m_monitor = connection::ui::ButtonOperation::start(this, {checkCredentialsButton, nullptr, nullptr}, job,
+                                                       [this] { m_running = false; });
+}
+
+} // namespace ombrel::schedulerjobs::ui

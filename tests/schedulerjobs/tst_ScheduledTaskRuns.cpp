@@ -1,0 +1,393 @@
+// test-labels: ldap
+// "ombrel EXPORT <task>" as a child process without any display, against a real slapd and a
+// local SMTP sink: the run's lines on standard output and in the scheduler log, the file each
+// task code writes, the result mail, the temporary file of a mail-only task, refused files and
+// patterns, count statements, an untrusted server certificate, and the exit status.
+#include "KeyStoreHome.h"
+#include "SlapdFixture.h"
+#include "SmtpSink.h"
+
+#include "connection/ConnectionDO.h"
+#include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "singletons/UnattendedExportSingleton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ombrel;
+using schedulerjobs::scheduler::OmbrelAdminReportsScheduler;
+using schedulerjobs::scheduler::UnAttendedExportDO;
+using test::SlapdFixture;
+using test::SmtpSink;
+
+namespace {
+
+// The mail's text part with its line ends as the program wrote them.
+QString textOf(const QJsonObject &mail)
+{
+    return mail.value("texts").toArray().first().toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+struct TaskRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QString log;
+};
+
+} // namespace
+
+class tst_ScheduledTaskRuns : public QObject
+{
+    Q_OBJECT
+
+    test::KeyStoreHome home;
+    SlapdFixture slapd;
+    SmtpSink sink;
+    QTemporaryDir work;    // the working folder of the runs (their log folder)
+    QTemporaryDir output;  // where the tasks write
+
+    static QString program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"); }
+
+    std::shared_ptr<connection::ConnectionDO> connection(bool tls = false) const
+    {
+        auto c = std::make_shared<connection::ConnectionDO>();
+        c->setConnectionName(QStringLiteral("Corp"));
+        c->setHostName(SlapdFixture::host());
+        c->setPort(QString::number(tls ? slapd.ldapsPort() : slapd.port()));
+        c->setSsl(tls);
+        c->setProtocol(QStringLiteral("LDAP v3"));
+        c->setBaseDn(SlapdFixture::baseDn());
+        c->setBindDN(SlapdFixture::rootDn());
+        c->setSimpleAuthentication(true);
+        c->setSavePassword(true);
+        c->setPassword(SlapdFixture::rootPassword());
+        c->setNever(true);
+        c->setEntryCountLimit(QStringLiteral("0"));
+        c->setTimeout(QStringLiteral("0"));
+        return c;
+    }
+
+    // A task writing <output>/<file> with the People search (plain codes) or the statement
+    // (SQL codes); `adjust` changes what the case needs.
+    std::shared_ptr<UnAttendedExportDO> task(const QString &name, const QString &code, const QString &file,
+                                             const QString &filterOrStatement = QStringLiteral("(uid=user0*)")) const
+    {
+        auto t = std::make_shared<UnAttendedExportDO>();
+        t->setStage3_jobName(name);
+        t->exportType = code;
+        t->connectionName = QStringLiteral("Corp");
+        t->setConnectionDO(connection());
+        auto e = std::make_shared<connection::ConnectionDO>();
+        e->setBaseDn(QStringLiteral("ou=People,dc=example,dc=com"));
+        e->setFilter(filterOrStatement);
+        e->setSubTreeSearch(true);
+        e->setProtocol(QStringLiteral("uid,cn"));
+        e->setEntryCountLimit(QStringLiteral("0"));
+        e->setTimeout(QStringLiteral("0"));
+        e->setExportDN(true);
+        t->setExportDO(e);
+        t->stage1_writeToFile = true;
+        t->stage1_directoryName = output.path();
+        t->stage1_fileName = file;
+        t->stage1_replaceFile = true;
+        t->stage2_subject = QStringLiteral("Nightly");
+        t->stage2_message = QStringLiteral("Scheduled LDAP Export from Ombrel Admin And Reports");
+        t->stage2_serverName = SlapdFixture::host();
+        t->smtpPortNumberString = QString::number(sink.port());
+        t->stage2_fromEmail = QStringLiteral("ombrel@example.com");
+        t->stage2_toEmail = QStringLiteral("admin@example.com");
+        return t;
+    }
+
+    static void save(const std::shared_ptr<UnAttendedExportDO> &t)
+    {
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        auto &list = store.scheduleJobsDO()->unattendedExportDOList;
+        list.removeIf([&](const auto &other) { return other->equals(*t); });
+        list.append(t);
+        QString error;
+        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
+    }
+
+    TaskRun runExport(const QStringList &arguments, const QProcessEnvironment &extra = {}) const
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.home());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("LDAPNOINIT"), QStringLiteral("1"));
+        for (const QString &key : extra.keys())
+            env.insert(key, extra.value(key));
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(work.path());
+        run.start(program(), arguments);
+        TaskRun r;
+        if (!run.waitForFinished(60000)) {
+            run.kill();
+            run.waitForFinished();
+        }
+        r.exitCode = run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(run.readAllStandardError());
+        QFile log(work.filePath(QStringLiteral("ombrelreportslogs/scheduler.txt")));
+        if (log.open(QIODevice::ReadOnly)) {
+            r.log = QString::fromUtf8(log.readAll());
+            log.close();
+            log.remove();
+        }
+        return r;
+    }
+    TaskRun runExport(const QString &name, const QProcessEnvironment &extra = {}) const
+    {
+        return runExport({QStringLiteral("EXPORT"), name}, extra);
+    }
+
+    static QString describe(const TaskRun &r)
+    {
+        return QStringLiteral("exit %1\n--- out\n%2\n--- err\n%3\n--- log\n%4").arg(r.exitCode).arg(r.out, r.err, r.log);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        QVERIFY2(sink.start(SmtpSink::Mode::Plain, &error), qPrintable(error));
+        QVERIFY(QFile::exists(program()));
+        singletons::UnattendedExportSingleton::resetForTesting();
+    }
+
+    void init() { sink.clear(); }
+
+    void everyTaskCodeWritesItsFile_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QByteArray>("expected");
+        const QString search = QStringLiteral("(uid=user0*)");
+        const QString select = QStringLiteral("select uid, cn from ou=People where uid=user0*");
+        QTest::newRow("CSV") << "CSVEXPORT" << search << QByteArray("user01");
+        QTest::newRow("Excel") << "EXCELEXPORT" << search << QByteArray("\xD0\xCF\x11\xE0");
+        QTest::newRow("PDF") << "PDFEXPORT" << search << QByteArray("%PDF");
+        QTest::newRow("LDIF") << "LDIFEXPORT" << search << QByteArray("dn: uid=user01,ou=People,dc=example,dc=com");
+        QTest::newRow("insert") << "SQLINSERTEXPORT" << search << QByteArray("user01");
+        QTest::newRow("update") << "SQLUPDATEEXPORT" << search << QByteArray("user01");
+        QTest::newRow("delete") << "SQLDELETEEXPORT" << search << QByteArray("user01");
+        QTest::newRow("SQL CSV") << "SQL Export in CSV Format" << select << QByteArray("user01");
+        QTest::newRow("SQL Excel") << "SQL Export in Excel Format" << select << QByteArray("\xD0\xCF\x11\xE0");
+        QTest::newRow("SQL PDF") << "SQL Export in PDF Format" << select << QByteArray("%PDF");
+        QTest::newRow("SQL LDIF") << "SQL Export in LDIF Format" << select
+                                  << QByteArray("dn: uid=user01,ou=People,dc=example,dc=com");
+        QTest::newRow("SQL insert") << "SQL Export as Insert Statements" << select << QByteArray("user01");
+        QTest::newRow("SQL update") << "SQL Export as Update Statements" << select << QByteArray("user01");
+        QTest::newRow("SQL delete") << "SQL Export as Delete Statements" << select << QByteArray("user01");
+    }
+    void everyTaskCodeWritesItsFile()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, statement);
+        QFETCH(QByteArray, expected);
+        const QString file = QStringLiteral("every-%1.out").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), '-');
+        save(task(QStringLiteral("every"), code, file, statement));
+        const TaskRun r = runExport(QStringLiteral("every"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QFile written(output.filePath(file));
+        QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(describe(r)));
+        QVERIFY2(written.readAll().contains(expected), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QStringLiteral("RUNNING TASK: every")), qPrintable(r.log));
+    }
+
+    // The task is found ignoring case and named as typed; the log holds the start rule, the
+    // run and the end rule.
+    void taskFoundIgnoringCaseAndNamedAsTyped()
+    {
+        save(task(QStringLiteral("Weekly Users"), QStringLiteral("CSVEXPORT"), QStringLiteral("weekly.csv")));
+        const TaskRun r = runExport(QStringLiteral("WEEKLY users"));
+        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QStringLiteral("RUNNING TASK: WEEKLY users\n")), qPrintable(describe(r)));
+        QVERIFY(r.log.contains(QString(20, QLatin1Char('-'))));
+        QVERIFY2(r.log.contains(QString(57, QLatin1Char('-'))), qPrintable(r.log));
+    }
+
+    // Nothing runs for a name no task has: its line, no end rule, the start-up's code.
+    void missingTaskEndsWithoutEndRule()
+    {
+        const TaskRun r = runExport(QStringLiteral("no such task"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::NoSuchTask));
+        QVERIFY2(r.out.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: no such task")), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: no such task")), qPrintable(r.log));
+        QVERIFY2(!r.log.contains(QString(57, QLatin1Char('-'))), qPrintable(r.log));
+    }
+
+    // A code that names no export, a file that may not be replaced, a pattern that is no
+    // pattern: the export fails with its own text in the log and the mail, and the mail
+    // still goes out.
+    void refusedRunsReportAndStillMail_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("existingFile");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unknown code") << "CSVEXPORT " << false << QString()
+                                      << "NO PROCESS FOUND FOR THE TASK NAME: refused";
+        QTest::newRow("file exists") << "CSVEXPORT" << true << QString()
+                                     << " already exists - to give overwrite permission \n edit the scheduled task "
+                                        "and on 'Write to a File?' page check the Replace File if Exists";
+        QTest::newRow("bad pattern") << "CSVEXPORT" << false << "MMddyyQ" << "Task Failed: Date Format Not Supported";
+    }
+    void refusedRunsReportAndStillMail()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, existingFile);
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        auto t = task(QStringLiteral("refused"), code, QStringLiteral("refused.csv"));
+        t->stage1_replaceFile = !existingFile;
+        t->stage1_appendDate = !pattern.isEmpty();
+        t->stage1_dateFormat = pattern;
+        t->stage2_sendEmail = true;
+        t->stage2_appendSystemAndError = true;
+        save(t);
+        QFile existing(output.filePath(QStringLiteral("refused.csv")));
+        if (existingFile) {
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("kept\n");
+            existing.close();
+        }
+        const TaskRun r = runExport(QStringLiteral("refused"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        QVERIFY2(r.log.contains(text), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QStringLiteral("Error Occured: ")), qPrintable(r.log));
+        if (existingFile) {
+            QVERIFY(existing.open(QIODevice::ReadOnly));
+            QCOMPARE(existing.readAll(), QByteArray("kept\n"));
+            existing.close();
+            existing.remove();
+        }
+        const QList<QJsonObject> mails = sink.messages();
+        QCOMPARE(mails.size(), 1);
+        const QString body = textOf(mails.first());
+        QVERIFY2(body.startsWith(QStringLiteral("Scheduled LDAP Export from Ombrel Admin And Reports\n\n")), qPrintable(body));
+        QVERIFY2(body.contains(text.section(QLatin1Char('\n'), 0, 0)), qPrintable(body));
+        QVERIFY(!body.contains(QStringLiteral("Total Count")));
+    }
+
+    // A mail-only task writes its file under ~/ombrelTempExport (the user's alone), mails it as
+    // an attachment named after the file, then deletes it.
+    void mailOnlyTaskMailsAndDeletesItsTemporaryFile()
+    {
+        auto t = task(QStringLiteral("mail only"), QStringLiteral("CSVEXPORT"), QString());
+        t->stage1_writeToFile = false;
+        t->stage2_sendEmail = true;
+        t->stage2_attachFileToEmail = true;
+        t->stage2_fileName = QStringLiteral("report.csv");
+        t->stage2_ccEmail = QStringLiteral("audit@example.com, boss@example.com");
+        t->stage2_emailAppendDate = true;
+        t->stage2_emailDateFormat = QStringLiteral("yyyy");
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("mail only"));
+        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        const QRegularExpression deleting(QStringLiteral("Deleting Temp file :(.*/ombrelTempExport/(\\d{12})report\\.csv)"));
+        const QRegularExpressionMatch m = deleting.match(r.log);
+        QVERIFY2(m.hasMatch(), qPrintable(describe(r)));
+        QVERIFY(!QFile::exists(m.captured(1)));
+        QVERIFY(r.log.contains(QStringLiteral("Attaching File:") + m.captured(1)));
+        QVERIFY(r.log.contains(QStringLiteral("Email has been sent successfully")));
+        QCOMPARE(QFileInfo(home.home() + QStringLiteral("/ombrelTempExport")).permissions()
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+
+        const QList<QJsonObject> mails = sink.messages();
+        QCOMPARE(mails.size(), 1);
+        const QJsonObject mail = mails.first();
+        QCOMPARE(mail.value("contentType").toString(), QStringLiteral("multipart/mixed"));
+        QCOMPARE(mail.value("subject").toString(),
+                 QStringLiteral("Nightly (%1)").arg(QDate::currentDate().year()));
+        QCOMPARE(mail.value("rcptTos").toArray().size(), 3);
+        QCOMPARE(mail.value("cc").toString(), QStringLiteral("audit@example.com, boss@example.com"));
+        QVERIFY(mail.value("login").isNull());
+        const QJsonObject attachment = mail.value("attachments").toArray().first().toObject();
+        QCOMPARE(attachment.value("filename").toString(), m.captured(2) + QStringLiteral("report.csv"));
+        QVERIFY(attachment.value("content").toString().contains(QStringLiteral("user01")));
+    }
+
+    // A count statement exports nothing: the log shows the count, the mail carries it.
+    void countStatementReportsItsCount()
+    {
+        auto t = task(QStringLiteral("count"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                      QStringLiteral("select count(*) from ou=People where uid=user0*"));
+        t->stage2_sendEmail = true;
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("count"));
+        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Total Count : (\\d+)")).match(r.log);
+        QVERIFY2(m.hasMatch() && m.captured(1).toInt() > 0, qPrintable(describe(r)));
+        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("never.csv"))));
+        const QList<QJsonObject> mails = sink.messages();
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(mails.first().value("contentType").toString(), QStringLiteral("text/plain"));
+        QVERIFY2(textOf(mails.first()).endsWith(QStringLiteral("\nTotal Count: ") + m.captured(1) + QStringLiteral("\n")),
+                 qPrintable(textOf(mails.first())));
+    }
+
+    // A server certificate the trusted store does not hold fails the run without a prompt;
+    // trusted, the same task runs.
+    void tlsTaskNeedsATrustedCertificate()
+    {
+        auto t = task(QStringLiteral("tls"), QStringLiteral("LDIFEXPORT"), QStringLiteral("tls.ldif"));
+        t->setConnectionDO(connection(true));
+        save(t);
+        const TaskRun refused = runExport(QStringLiteral("tls"));
+        QCOMPARE(refused.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        QVERIFY2(refused.log.contains(QStringLiteral("Error Occured: ")), qPrintable(describe(refused)));
+        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("tls.ldif"))));
+
+        home.trustPemFile(slapd.pki().rootCaCert());
+        const TaskRun trusted = runExport(QStringLiteral("tls"));
+        home.reset();
+        QVERIFY2(trusted.exitCode == 0, qPrintable(describe(trusted)));
+        QVERIFY(QFile::exists(output.filePath(QStringLiteral("tls.ldif"))));
+    }
+
+    // The mail of a task that asks for a login without TLS is never sent in clear: the server
+    // offers no STARTTLS, so the send fails with its own exit status.
+    void loginWithoutTlsIsNotSentInClear()
+    {
+        auto t = task(QStringLiteral("login"), QStringLiteral("CSVEXPORT"), QStringLiteral("login.csv"));
+        t->stage2_sendEmail = true;
+        t->stage2_defaultUsernameString = QStringLiteral("mailer");
+        t->setStage2_defaultUserpasswordString(QStringLiteral("mail-secret"));
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("login"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::MailFailed));
+        QVERIFY2(r.log.contains(QStringLiteral("Email Process Failed")), qPrintable(describe(r)));
+        QVERIFY(sink.messages().isEmpty());
+        QVERIFY(!(r.out + r.err + r.log).contains(QStringLiteral("mail-secret")));
+    }
+
+    // The bind password of a task is on disk only in protected form.
+    void taskFileHoldsNoClearPassword()
+    {
+        save(task(QStringLiteral("protected"), QStringLiteral("CSVEXPORT"), QStringLiteral("p.csv")));
+        QFile file(singletons::UnattendedExportSingleton::exportDOFileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains(SlapdFixture::rootPassword().toUtf8()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ScheduledTaskRuns)
+#include "tst_ScheduledTaskRuns.moc"
