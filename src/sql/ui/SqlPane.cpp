@@ -7,7 +7,9 @@
 #include "messagebox/Messages.h"
 #include "parser/PersistentDocument.h"
 #include "parser/ui/FindReplaceDialog.h"
+#include "preferences/FontPreferenceStore.h"
 #include "preferences/Preferences.h"
+#include "preferences/ui/PreferenceDialogExtend.h"
 #include "search/ui/BrowseAttributeList2.h"
 #include "search/ui/PickerLevels.h"
 #include "shell/OmbrelMainApp.h"
@@ -145,6 +147,13 @@ SqlPane::SqlPane(std::shared_ptr<browser::OmbrelBrowser> browser, std::function<
     m_editor->setObjectName(QStringLiteral("sqlEditor"));
     m_editor->setDocument(m_document);
     m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The font chosen in the font dialog, now and whenever it changes.
+    auto &fonts = preferences::FontPreferenceStore::instance();
+    const QFont defaultFont = m_editor->font();
+    if (const auto chosen = fonts.font())
+        m_editor->setFont(*chosen);
+    connect(&fonts, &preferences::FontPreferenceStore::fontChanged, m_editor,
+            [editor = m_editor, defaultFont](const std::optional<QFont> &font) { editor->setFont(font.value_or(defaultFont)); });
     new colouring::CTextTools(m_document, colouring::CTextTools::Variant::Sql);
     browser::ui::OmbrelBrowserView::setDropTargetOnStyledText(m_editor);
 
@@ -771,8 +780,7 @@ void SqlPane::updateEditorMenu()
 
 void openFontSettings(QWidget *parent)
 {
-    // The font page of the preferences comes with a later build.
-    shell::ui::showNotInThisBuildYet(parent, QStringLiteral("Font"));
+    preferences::ui::openFontPreferences(parent);
 }
 
 } // namespace ombrel::sql::ui

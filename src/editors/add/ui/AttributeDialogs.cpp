@@ -52,7 +52,7 @@ void withEntryRows(OmbrelBrowserView &view, const QString &dn,
 {
     const auto browser = view.browser();
     const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
-    util::runThenCallback(
+    ombrel::util::runThenCallback(
         &view, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
         [browser, then = std::move(then), failed = std::move(failed)](const EntryReader::Result &result) {
             if (result.error) {

@@ -64,13 +64,13 @@ protected:
         const OmbrelAttribute &b = m_model->row(e2.row());
         switch (getColumn()) {
         case AttributeValueModel::NameColumn:
-            return util::IgnoreCaseComparator::compare(a.attribute, b.attribute);
+            return ombrel::util::IgnoreCaseComparator::compare(a.attribute, b.attribute);
         case AttributeValueModel::ValueColumn:
             if (!a.value || !b.value)
                 return int(bool(a.value)) - int(bool(b.value));
-            return util::IgnoreCaseComparator::compare(*a.value, *b.value);
+            return ombrel::util::IgnoreCaseComparator::compare(*a.value, *b.value);
         case AttributeValueModel::TypeColumn:
-            return util::IgnoreCaseComparator::compare(a.attributeType, b.attributeType);
+            return ombrel::util::IgnoreCaseComparator::compare(a.attributeType, b.attributeType);
         case AttributeValueModel::SizeColumn:
             return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
         default:
@@ -180,9 +180,9 @@ QVariant AttributeValueModel::data(const QModelIndex &index, int role) const
         break;
     case Qt::DecorationRole:
         if (checkBox) {
-            auto &icons = util::ui::IconCache::instance();
+            auto &icons = ombrel::util::ui::IconCache::instance();
             icons.initResources();
-            const int which = isTrue(r.value) ? util::ui::IconCache::checked_2 : util::ui::IconCache::unchecked_2;
+            const int which = isTrue(r.value) ? ombrel::util::ui::IconCache::checked_2 : ombrel::util::ui::IconCache::unchecked_2;
             if (which < icons.stockImages.size())
                 return icons.stockImages.at(which);
         }

@@ -20,7 +20,7 @@ void centreOnPrimaryMonitor(QWidget *window)
 
 void setEditionWindowIcon(QWidget *window)
 {
-    window->setWindowIcon(QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"), shell::StaticVersion::windowIconPath)));
+    window->setWindowIcon(QIcon(ombrel::util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"), shell::StaticVersion::windowIconPath)));
 }
 
 } // namespace ombrel::editors::add::ui

@@ -3,27 +3,48 @@
 #include "export/wizards/ExportWizardMember.h"
 #include "schedulerjobs/scheduler/ScheduleJobsDO.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "export/wizards/ui/ExportWizardPage1.h"
+#include "preferences/ui/PreferenceCommands.h"
+#include "schedulerjobs/ui/SavedJobsDialog.h"
+#include "schedulerjobs/ui/ScheduleJobs.h"
+#include "shell/OmbrelMainApp.h"
 #include "singletons/UnattendedExportSingleton.h"
 
 namespace ombrel::export_::wizards::ui {
 
-void openScheduleForWizard(QWidget *parent, const QString &, const std::shared_ptr<connection::ConnectionDO> &,
+void openScheduleForWizard(QWidget *parent, const QString &fileName,
+                           const std::shared_ptr<connection::ConnectionDO> &exportParameters,
                            const ExportWizardMember &member)
 {
-    // The scheduler window is not part of this build: the file name, lastSavedTask(), the
-    // export parameters and member.taskCode are what it takes.
-    shell::ui::showNotInThisBuildYet(parent, member.scheduleCaption.trimmed());
+    schedulerjobs::ui::ScheduleJobs::openScheduleWizard(parent, fileName, exportParameters, member.taskCode);
 }
 
 void openSavedTasks(QWidget *parent)
 {
-    shell::ui::showNotInThisBuildYet(parent, QStringLiteral("View Saved for Scheduling"));
+    schedulerjobs::ui::SavedJobsDialog::openSavedTasks(parent);
 }
 
-void openDateTimeFormatPreferences(const std::shared_ptr<browser::OmbrelBrowser> &, QWidget *parent)
+void openDateTimeFormatPreferences(const std::shared_ptr<browser::OmbrelBrowser> &browser, QWidget *parent)
 {
-    shell::ui::showNotInThisBuildYet(parent, QStringLiteral("DateTime Format"));
+    preferences::ui::openDateTimeFormatPreferences(parent, browser);
+}
+
+void registerScheduleExportPages()
+{
+    // An edited task shows its export's own page, built for the task's saved settings.
+    schedulerjobs::ui::ScheduleJobs::setExportPageFactory(
+        [](const QString &taskCode, const std::shared_ptr<connection::ConnectionDO> &exportDO,
+           schedulerjobs::ui::ScheduleJobs *wizard) -> QWizardPage * {
+            const ExportWizardMember *member = ExportWizardMember::forTaskCode(taskCode);
+            if (!member)
+                return nullptr;
+            ExportWizardPage1::Setup setup;
+            setup.kind = member->kind;
+            setup.parentShell = wizard;
+            setup.browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+            setup.savedDO = exportDO;
+            return new ExportWizardPage1(setup, wizard);
+        });
 }
 
 std::shared_ptr<schedulerjobs::scheduler::UnAttendedExportDO> lastSavedTask()

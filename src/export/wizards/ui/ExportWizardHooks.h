@@ -40,4 +40,7 @@ void openDateTimeFormatPreferences(const std::shared_ptr<browser::OmbrelBrowser>
 // when nothing is saved.
 std::shared_ptr<schedulerjobs::scheduler::UnAttendedExportDO> lastSavedTask();
 
+// Lets the schedule wizard show an edited task's own export page (called once at start-up).
+void registerScheduleExportPages();
+
 } // namespace ombrel::export_::wizards::ui
