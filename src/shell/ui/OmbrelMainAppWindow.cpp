@@ -16,6 +16,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
+#include "groups/ui/GroupCommands.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
 #include "progressmonitor/ui/CreateTestConnectionWindow.h"
@@ -220,6 +221,9 @@ void OmbrelMainAppWindow::createActions()
         {"findNowAction", [this] { searchAndFind(); }},
         {"clearAction", [this] { m_searchInText->setText(QString()); }},
     };
+    for (const char *name : {"changeGroupMemberShipOperationAction", "editGroupOperationAction",
+                             "showNestedMemberOfOperationAction", "showNestedMemberListOperationAction"})
+        m_builtIn.insert(name, [this, name] { groups::ui::GroupCommands::runOnFrontTab(*this, QLatin1String(name)); });
     for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
         const QString name = s.name;
         m_builtIn.insert(name, [this, name] { toggleToolBar(name, action(name)->isChecked()); });

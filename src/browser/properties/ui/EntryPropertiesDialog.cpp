@@ -2,6 +2,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "groups/ui/GroupCommands.h"
 #include "util/DateConverter.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -62,6 +63,10 @@ EntryPropertiesDialog::EntryPropertiesDialog(QWidget *parent, Entry entry, std::
     for (const OmbrelAttribute &row : m_entry.attributeArray)
         choice.hasSambaAcctFlags = choice.hasSambaAcctFlags || row.getAttribute() == QLatin1String("sambaAcctFlags");
     m_propertyTabs = Facts::propertyTabs(choice);
+    // The membership tabs ("View/Edit Members" of a group, "Member of" of every entry).
+    for (const QString &tabClass : std::as_const(m_propertyTabs))
+        groups::ui::addMembershipTab(tabClass, m_tabFolder, this, m_browser, m_entry.dn, m_entry.primaryGroupId,
+                                     m_entry.attributeArray);
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
