@@ -26,7 +26,10 @@ using browser::OmbrelBrowser;
 using ldap::LDAPException;
 using singletons::ReadWriteFileSingleton;
 
-const QString GroupReaders::groupFilter = export_::reports::NestedMembership::groupFilter;
+// Written out (not taken from NestedMembership): statics of two files have no order of
+// initialisation.
+const QString GroupReaders::groupFilter = QStringLiteral(
+    "(|(objectClass=groupofnames)(objectClass=groupofuniquenames)(objectClass=group)(objectClass=groupOfURLs))");
 const QString GroupReaders::sizeLimitAdvice = QStringLiteral(" Please login with an admin account to view members and groups");
 
 namespace {

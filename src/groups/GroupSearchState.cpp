@@ -8,18 +8,24 @@ namespace ombrel::groups {
 
 namespace {
 
-QMutex registryMutex;
+// Both live until the process ends (never destroyed): a browser that outlives the static
+// objects at exit still finds them when it goes.
+QMutex &registryMutex()
+{
+    static auto *mutex = new QMutex;
+    return *mutex;
+}
 QHash<const browser::OmbrelBrowser *, std::shared_ptr<GroupSearchState>> &registry()
 {
-    static QHash<const browser::OmbrelBrowser *, std::shared_ptr<GroupSearchState>> states;
-    return states;
+    static auto *states = new QHash<const browser::OmbrelBrowser *, std::shared_ptr<GroupSearchState>>;
+    return *states;
 }
 
 } // namespace
 
 std::shared_ptr<GroupSearchState> GroupSearchState::of(const browser::OmbrelBrowser &browser)
 {
-    QMutexLocker lock(&registryMutex);
+    QMutexLocker lock(&registryMutex());
     auto &states = registry();
     if (const auto it = states.constFind(&browser); it != states.cend())
         return it.value();
@@ -28,7 +34,7 @@ std::shared_ptr<GroupSearchState> GroupSearchState::of(const browser::OmbrelBrow
     const browser::OmbrelBrowser *key = &browser;
     // Dropped with the browser, so a new browser at the same address starts afresh.
     QObject::connect(&browser, &QObject::destroyed, [key] {
-        QMutexLocker dropLock(&registryMutex);
+        QMutexLocker dropLock(&registryMutex());
         registry().remove(key);
     });
     return state;

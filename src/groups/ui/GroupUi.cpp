@@ -20,11 +20,12 @@ const QString GroupUi::listError = QStringLiteral("Error Occured while listing g
 
 GroupUi::OpenWindows &GroupUi::openWindowsOf(const browser::OmbrelBrowser &browser)
 {
-    static QHash<const browser::OmbrelBrowser *, OpenWindows> windows;
+    // Never destroyed: a browser that goes after the static objects at exit still finds it.
+    static auto *windows = new QHash<const browser::OmbrelBrowser *, OpenWindows>;
     const browser::OmbrelBrowser *key = &browser;
-    if (!windows.contains(key))
-        QObject::connect(&browser, &QObject::destroyed, qApp, [key] { windows.remove(key); });
-    return windows[key];
+    if (!windows->contains(key))
+        QObject::connect(&browser, &QObject::destroyed, qApp, [key] { windows->remove(key); });
+    return (*windows)[key];
 }
 
 bool GroupUi::focusIfOpen(const QPointer<QDialog> &window)
