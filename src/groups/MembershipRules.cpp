@@ -6,6 +6,8 @@
 #include "export/reports/NestedMembership.h"
 #include "ldap/LDAPDN.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace ombrel::groups {
@@ -62,11 +64,23 @@ MembershipRules::Split MembershipRules::split(const QList<GroupsDO> &groups, con
 {
     Split out;
     const QString entryKey = membershipKey(entryDn);
+    // The same members recur in many groups: each value is parsed once per split.
+    QHash<QString, bool> isEntry;
+    const auto namesEntry = [&](const QString &value) {
+        if (value.compare(entryDn, Qt::CaseInsensitive) == 0)
+            return true;
+        const auto known = isEntry.constFind(value);
+        if (known != isEntry.cend())
+            return known.value();
+        const bool same = membershipKey(value) == entryKey;
+        isEntry.insert(value, same);
+        return same;
+    };
     for (const GroupsDO &group : groups) {
         MemberOfDO row(browser::OmbrelBrowser::subStringDn(group.dn), group.dn);
         bool member = adPrimaryGroup && *adPrimaryGroup == row.groupName;
         for (qsizetype i = 0; !member && i < group.memberList.size(); ++i)
-            member = membershipKey(group.memberList.at(i)) == entryKey;
+            member = namesEntry(group.memberList.at(i));
         (member ? out.memberOf : out.available).append(row);
     }
     sortByName(out.memberOf);
