@@ -12,11 +12,13 @@
 #include "groups/GroupReaders.h"
 #include "groups/GroupSearchState.h"
 #include "groups/MembershipRules.h"
+#include "groups/MultiDCValues.h"
 #include "groups/ui/GroupCommands.h"
 #include "groups/ui/GroupMemberShipTabItem.h"
 #include "groups/ui/GroupUi.h"
 #include "groups/ui/MembershipSamples.h"
 #include "groups/ui/NestedMembershipWindow.h"
+#include "groups/ui/ShowMultiDCAttributeValueDialog.h"
 #include "groups/ui/SpecifyGroupContainersDialog.h"
 #include "groups/ui/UserGroupMemberShipComposite.h"
 #include "groups/ui/UserGroupMemberShipTabItem.h"
@@ -339,6 +341,33 @@ private Q_SLOTS:
         body->stopOrRefresh();  // "Stop"
         QCOMPARE(body->stopButton()->text(), QStringLiteral("Refresh"));
         searched.wait(20000);
+    }
+
+    // Values from every controller: one row per controller (a server that does not answer
+    // gives "Connect Error!!", and is tried again at the next opening), the values joined with
+    // "|", the tab's own session and definition untouched.
+    void valuesFromEveryController()
+    {
+        const auto session = browser->getConn();
+        const auto definition = browser->getConnectionDO();
+        const std::optional<QStringList> controllers(
+            QStringList{QStringLiteral("--Domain Controllers--"), slapd.host(), QStringLiteral("127.0.0.2")});
+        for (int opening = 0; opening < 2; ++opening) {
+            auto *dialog = new groups::ui::ShowMultiDCAttributeValueDialog(nullptr, browser, group("ext"),
+                                                                           QStringLiteral("objectClass"), controllers);
+            QSignalSpy read(dialog, &groups::ui::ShowMultiDCAttributeValueDialog::readFinished);
+            QVERIFY(read.wait(30000));
+            const auto rows = dialog->results();
+            QCOMPARE(rows.size(), 2);
+            QCOMPARE(rows.at(0).reportingAttribute, slapd.host());
+            QCOMPARE(rows.at(0).value, std::optional<QString>(QStringLiteral("groupOfNames|extensibleObject")));
+            QCOMPARE(rows.at(1).reportingAttribute, QStringLiteral("127.0.0.2"));
+            QCOMPARE(rows.at(1).value, std::optional<QString>(groups::MultiDCValues::connectError));
+            QCOMPARE(texts(dialog->table(), 0), (QStringList{slapd.host(), QStringLiteral("127.0.0.2")}));
+            delete dialog;
+        }
+        QCOMPARE(browser->getConn(), session);
+        QCOMPARE(browser->getConnectionDO(), definition);
     }
 
     // The prototype windows open with their titles and sizes.
