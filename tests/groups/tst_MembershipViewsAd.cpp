@@ -21,6 +21,7 @@
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPModification.h"
+#include "progressmonitor/GroupMembershipRequests.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QLabel>
@@ -84,6 +85,9 @@ private Q_SLOTS:
         session->bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
         browser = browser::OmbrelBrowser::create(ad.adminOverLdaps(QStringLiteral("AD")), session, false, false);
         QVERIFY(browser->checkIfActiveDirectory());
+        // An Active Directory group has none of the classes that name a member attribute.
+        QCOMPARE(progressmonitor::GroupMembershipRequests::returnGroupTypeClass(*session, ad.innerGroupDn()),
+                 QStringLiteral("uniqueMember"));
         picked = QStringLiteral("CN=Picked Group,") + ad.ouDn();
         ldap::LDAPEntry group(picked);
         group.addAttribute(attribute(QStringLiteral("objectClass"), QStringList{QStringLiteral("group")}));

@@ -26,6 +26,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
+#include "progressmonitor/GroupMembershipRequests.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -160,6 +161,11 @@ private Q_SLOTS:
         // Not a group, and not there: no rows, no failure.
         QVERIFY(readers.MemberListForGroups(user(1), GroupReaders::groupFilter).isEmpty());
         QVERIFY(readers.MemberListForGroupsNoPrc(QStringLiteral("cn=gone,") + QString::fromUtf8(groupsOu)).isEmpty());
+        // The member attribute a change writes, by the group's class.
+        using progressmonitor::GroupMembershipRequests;
+        QCOMPARE(GroupMembershipRequests::returnGroupTypeClass(*admin, group("ext")), QStringLiteral("member"));
+        QCOMPARE(GroupMembershipRequests::returnGroupTypeClass(*admin, group("uniq")), QStringLiteral("uniqueMember"));
+        QCOMPARE(GroupMembershipRequests::returnGroupTypeClass(*admin, group("urls")), QStringLiteral("memberURL"));
         const auto memberOf = readers.MemberOfListForGroups(user(1), QStringLiteral("(objectclass=*)"));
         QCOMPARE(memberOf.size(), 1);
         QCOMPARE(memberOf.first().name, QStringLiteral("cn=admins"));
