@@ -29,12 +29,19 @@
 #include "progressmonitor/GroupMembershipRequests.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "groups/ui/GroupMemberShipDialog.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -374,6 +381,53 @@ private Q_SLOTS:
         }
         QCOMPARE(browser->getConn(), session);
         QCOMPARE(browser->getConnectionDO(), definition);
+    }
+
+    // The main window's and the tree menu's membership commands open the real windows, one
+    // of each kind per tab: again, the open one is focused (a nested view shows the entry now
+    // selected).
+    void commandsOpenTheWindows()
+    {
+        shell::ui::OmbrelMainAppWindow window(shell::ui::OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Wired"), false));
+        browser::ui::OmbrelBrowserView *view = window.currentFrame()->browserView();
+        browser::ui::EntryTreeModel *model = view->entryModel();
+        QVERIFY(QTest::qWaitFor([&] { return model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(); }, 20000));
+        const QModelIndex ou = model->findDn(QString::fromUtf8(groupsOu));
+        QVERIFY(ou.isValid());
+        view->treeExpandItem(ou);
+        QVERIFY(QTest::qWaitFor([&] { return model->findDn(group("admins")).isValid(); }, 20000));
+        view->entryTree()->setCurrentIndex(model->findDn(group("admins")));
+
+        const auto count = [](const char *name) {
+            int n = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                n += w->objectName() == QLatin1String(name) && w->isVisible() ? 1 : 0;
+            return n;
+        };
+        QAction *members = window.action(QStringLiteral("editGroupOperationAction"));
+        members->setEnabled(true);
+        members->trigger();
+        members->trigger();
+        QCOMPARE(count("groupMemberShipDialog"), 1);
+
+        QAction *nested = nullptr;
+        for (QAction *a : view->entryTreeMenu()->actions())
+            nested = a->text() == QLatin1String("View Nested Members") ? a : nested;
+        QVERIFY(nested);
+        nested->trigger();
+        QCOMPARE(count("showNestedMembersListDialog"), 1);
+        view->entryTree()->setCurrentIndex(model->findDn(group("staff")));
+        nested->trigger();
+        QCOMPARE(count("showNestedMembersListDialog"), 1);
+        auto *walk = window.findChild<NestedMembershipWindow *>();
+        QVERIFY(walk);
+        QCOMPARE(walk->currentDN(), group("staff"));
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("groupMemberShipDialog") || w == walk)
+                w->close();
+        }
+        shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser);
     }
 
     // The prototype windows open with their titles and sizes.
