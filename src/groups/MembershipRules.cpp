@@ -26,10 +26,13 @@ void sortByName(QList<Row> &rows)
 
 std::optional<QString> MembershipRules::primaryGroupName(const std::optional<QString> &primaryGroupId)
 {
+    // A name already (the nested view hands on the name the tab gave it) stays that name.
     const std::optional<QString> name = ShowNestedMemberOfListDialog::getAccountFlags(primaryGroupId);
-    if (!name || name == primaryGroupId)
-        return std::nullopt;
-    return name;
+    using D = ShowNestedMemberOfListDialog;
+    if (name && (*name == D::DomainUsersGroup || *name == D::DomainGuestsGroup || *name == D::DomainComputersGroup
+                 || *name == D::DomainControllersGroup))
+        return name;
+    return std::nullopt;
 }
 
 QString MembershipRules::membershipKey(const QString &dn)

@@ -24,8 +24,8 @@ public:
     // The DN column of the primary-group row, and its inheritance text.
     static const QString primaryGroupMarker;  // "Primary Group"
 
-    // The first RDN of the built-in group a primaryGroupID names (513 to 516); none for any
-    // other number and for a text that is no decimal number.
+    // The first RDN of the built-in group a primaryGroupID names (513 to 516), or that name
+    // itself; none for any other number and any other text.
     static std::optional<QString> primaryGroupName(const std::optional<QString> &primaryGroupId);
 
     // The DN in one form for deciding membership: parsed (escapes and blanks around the

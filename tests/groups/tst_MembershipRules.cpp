@@ -122,6 +122,7 @@ private Q_SLOTS:
         QTest::newRow("abc") << "abc" << true << "abc";
         QTest::newRow("blank 513") << " 513" << true << " 513";
         QTest::newRow("none") << "" << false << "";
+        QTest::newRow("a name") << "CN=Domain Guests" << true << "CN=Domain Guests";
     }
     void accountFlags()
     {

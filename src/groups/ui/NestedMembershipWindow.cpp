@@ -2,6 +2,7 @@
 
 #include "GroupCommands.h"
 #include "GroupUi.h"
+#include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
 #include "export/reports/NestedMembership.h"
 #include "groups/GroupReaders.h"
@@ -297,10 +298,31 @@ void NestedMembershipWindow::copyAllText(QChar separator)
 
 void NestedMembershipWindow::openEditLink()
 {
-    if (m_kind == Kind::MemberOf)
-        GroupCommands::openMemberOfDialog(m_browser, m_dn, m_adPrimaryGroup, {}, parentWidget());
-    else
+    if (m_kind == Kind::Members) {
         GroupCommands::openMembersDialog(m_browser, m_dn, parentWidget());
+        return;
+    }
+    if (GroupUi::focusIfOpen(GroupUi::openWindowsOf(*m_browser).userGroupMembership))
+        return;
+    // The Member Of tab of Active Directory lists the entry's memberOf rows: they are read
+    // for this entry first (on a worker), whatever the attribute table shows now.
+    auto readers = std::make_shared<GroupReaders>(m_browser, GroupSearchState::of(*m_browser)->newRun());
+    const QString dn = m_dn;
+    ombrel::util::runThenCallback(
+        this,
+        [readers, dn] {
+            QList<browser::OmbrelAttribute> rows;
+            try {
+                for (const util::MembersDO &m : readers->MemberOfListForGroups(dn, QStringLiteral("(objectclass=*)")))
+                    rows.append(browser::OmbrelAttribute(QStringLiteral("memberOf"), m.dn));
+            } catch (const std::exception &) {
+                // Opened without rows: the tab then shows the primary group alone.
+            }
+            return rows;
+        },
+        [this, dn](QList<browser::OmbrelAttribute> rows) {
+            GroupCommands::openMemberOfDialog(m_browser, dn, m_adPrimaryGroup, rows, parentWidget());
+        });
 }
 
 } // namespace ombrel::groups::ui
