@@ -21,7 +21,7 @@ const QString MultiDCValues::connectError = QStringLiteral("Connect Error!!");
 
 namespace {
 
-bool stopped(const std::atomic<bool> *cancel)
+bool multiDcStopped(const std::atomic<bool> *cancel)
 {
     return cancel && cancel->load();
 }
@@ -44,7 +44,7 @@ QList<OmbrelAttribute> MultiDCValues::ChildListForReports(const SessionPtr &sess
     auto results = session->search(request.entryDn, 0, QStringLiteral("(objectclass=*)"), {request.attributeName}, false,
                                    &constraints);
     const QString editor = request.editorOf ? request.editorOf(request.attributeName) : QString();
-    while (!stopped(request.cancel)) {
+    while (!multiDcStopped(request.cancel)) {
         try {
             if (!results->hasMore())
                 break;
@@ -79,7 +79,7 @@ QList<OmbrelAttribute> MultiDCValues::read(const Request &request)
 {
     QList<OmbrelAttribute> rows;
     for (int i = 0; i < request.controllers.size(); ++i) {
-        if (stopped(request.cancel))
+        if (multiDcStopped(request.cancel))
             break;
         const QString controller = request.controllers.at(i);
         if (request.progress)

@@ -23,8 +23,8 @@ using browser::OmbrelBrowser;
 
 namespace {
 
-const QString stopCaption = QStringLiteral("Stop Fetching");
-const QString addCaption = QStringLiteral("Add");
+const QString membersStopCaption = QStringLiteral("Stop Fetching");
+const QString membersAddCaption = QStringLiteral("Add");
 
 QList<MembershipTableModel::Column> membersColumns()
 {
@@ -78,7 +78,7 @@ GroupMemberShipTabItem::GroupMemberShipTabItem(std::shared_ptr<OmbrelBrowser> br
     m_progress->setRange(0, 2);
     m_progress->setValue(1);
     m_progress->setTextVisible(false);
-    m_button = new QPushButton(stopCaption);
+    m_button = new QPushButton(membersStopCaption);
     m_button->setObjectName(QStringLiteral("membersButton"));
     connect(m_button, &QPushButton::clicked, this, &GroupMemberShipTabItem::buttonPressed);
     grid->addWidget(m_progress, 3, 2);
@@ -153,14 +153,14 @@ void GroupMemberShipTabItem::readDone()
     m_reading = false;
     m_progress->setValue(2);
     m_progress->hide();
-    m_button->setText(addCaption);
+    m_button->setText(membersAddCaption);
     m_button->show();
     Q_EMIT readFinished();
 }
 
 void GroupMemberShipTabItem::buttonPressed()
 {
-    if (m_button->text() == stopCaption) {
+    if (m_button->text() == membersStopCaption) {
         if (m_browser)
             GroupSearchState::of(*m_browser)->cancelGroupWorker();
         m_progress->hide();

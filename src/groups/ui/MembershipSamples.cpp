@@ -17,7 +17,7 @@ namespace ombrel::groups::ui {
 namespace {
 
 // The frame the prototypes share: a tab folder with one tab and "Close".
-QTabWidget *frame(QDialog *dialog, const QString &title, const QString &icon, QSize size)
+QTabWidget *sampleFrame(QDialog *dialog, const QString &title, const QString &icon, QSize size)
 {
     dialog->setWindowTitle(title);
     dialog->setWindowIcon(GroupUi::image(icon));
@@ -49,7 +49,7 @@ GroupMemberShipTestDialog::GroupMemberShipTestDialog(QWidget *parent, std::share
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("groupMemberShipTestDialog"));
-    QTabWidget *folder = frame(this, QStringLiteral("View/Edit Members"), QStringLiteral("images/Groupmanagement_24x32.gif"),
+    QTabWidget *folder = sampleFrame(this, QStringLiteral("View/Edit Members"), QStringLiteral("images/Groupmanagement_24x32.gif"),
                                QSize(600, 550));
     folder->addTab(new GroupMemberShipTabItem(std::move(browser), groupDn, this,
                                               GroupMemberShipTabItem::Options{.multiSelection = false, .nestedLink = false}),
@@ -61,7 +61,7 @@ UserGroupMemberShipTest::UserGroupMemberShipTest(QWidget *parent, std::shared_pt
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("userGroupMemberShipTest"));
-    QTabWidget *folder = frame(this, QStringLiteral("User Group Membership Test"),
+    QTabWidget *folder = sampleFrame(this, QStringLiteral("User Group Membership Test"),
                                QStringLiteral("images/allgroupsentrymemberof.gif"), QSize(531, 591));
     auto *tab = new UserGroupMemberShipTabItem(std::move(browser), userDn, std::nullopt, this);
     folder->addTab(new UserGroupMemberShipComposite(tab, this, {.filter = false, .primaryGroupRule = false}),
@@ -72,7 +72,7 @@ UserAccountTest::UserAccountTest(QWidget *parent, const QString &userDn) : QDial
 {
     setObjectName(QStringLiteral("userAccountTest"));
     setProperty("userDN", userDn);
-    QTabWidget *folder = frame(this, QStringLiteral("User Group Membership Test"),
+    QTabWidget *folder = sampleFrame(this, QStringLiteral("User Group Membership Test"),
                                QStringLiteral("images/allgroupsentrymemberof.gif"), QSize(531, 591));
     folder->addTab(new QWidget, QStringLiteral("Member of"));
 }

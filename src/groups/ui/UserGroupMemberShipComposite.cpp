@@ -23,7 +23,7 @@ namespace ombrel::groups::ui {
 
 namespace {
 
-const QString stopCaption = QStringLiteral("Stop Fetching Groups");
+const QString memberOfStopCaption = QStringLiteral("Stop Fetching Groups");
 const QString linkOff = QStringLiteral("<a href=\"\">Specify Group Containers</a>");
 const QString linkOn = QStringLiteral("<a href=\"\">Group Container Search: ON</a>");
 
@@ -83,7 +83,7 @@ UserGroupMemberShipComposite::UserGroupMemberShipComposite(UserGroupMemberShipTa
     m_containerLink->setToolTip(QStringLiteral(
         "By default the application searches the \ncomplete tree for group and members. \nIf group search is taking a long time,\n"
         "to complete, You can specify the \ncontainers to search for groups, \nPlease click here to specify the \ngroup containers."));
-    m_stop = new QPushButton(stopCaption);
+    m_stop = new QPushButton(memberOfStopCaption);
     m_stop->setObjectName(QStringLiteral("stopButton"));
     m_stop->setToolTip(QStringLiteral("Click here to cancel the group search operation"));
     box->addWidget(m_progress);
@@ -195,7 +195,7 @@ void UserGroupMemberShipComposite::searchForGroups()
 
 void UserGroupMemberShipComposite::stopOrRefresh()
 {
-    if (m_stop->text() == stopCaption) {
+    if (m_stop->text() == memberOfStopCaption) {
         m_stop->setText(QStringLiteral("Cancelling.."));
         m_stop->setEnabled(false);
         if (m_tab && m_tab->browser())
@@ -207,7 +207,7 @@ void UserGroupMemberShipComposite::stopOrRefresh()
     }
     if (m_filter)
         m_filter->clear();
-    m_stop->setText(stopCaption);
+    m_stop->setText(memberOfStopCaption);
     m_progress->setValue(1);
     m_progress->show();
     m_stop->show();
