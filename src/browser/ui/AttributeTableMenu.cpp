@@ -5,6 +5,7 @@
 #include "BrowserCommandHooks.h"
 #include "OmbrelBrowserView.h"
 #include "browser/OmbrelBrowser.h"
+#include "groups/ui/GroupCommands.h"
 #include "shell/ui/NotBuiltYet.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/ValueEditorDefaults.h"
@@ -304,8 +305,8 @@ void AttributeTableMenu::locateInSchemaTree()
 
 void AttributeTableMenu::showValuesFromAllDcs()
 {
-    if (firstSelected() && m_view)
-        shell::ui::showNotInThisBuildYet(m_view, QStringLiteral("Show Values from All DC's"));
+    if (const auto row = firstSelected(); row && m_view)
+        groups::ui::GroupCommands::ShowOtherDCValues(*m_view, row->getAttribute());
 }
 
 void AttributeTableMenu::copyAttributeName()

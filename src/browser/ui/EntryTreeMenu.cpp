@@ -13,6 +13,7 @@
 #include "preferences/ui/ConnectionPreferences.h"
 #include "search/ui/QuickSearchDialog.h"
 #include "shell/OmbrelMainApp.h"
+#include "groups/ui/GroupCommands.h"
 #include "shell/ui/NotBuiltYet.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -357,16 +358,17 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
     add(menu, view, tree, QStringLiteral("Refresh"), "images/Referesh_16x16.gif", refresh);
     menu->addSeparator();
     const QString memberOf = kind.activeDirectory ? QStringLiteral("View/Edit Member Of") : QStringLiteral("View/Edit Group Membership");
-    add(menu, view, tree, memberOf, "images/allgroupsentrymemberof.gif", notInThisBuild(memberOf));
+    add(menu, view, tree, memberOf, "images/allgroupsentrymemberof.gif",
+        [](OmbrelBrowserView &v, QTreeView *) { groups::ui::GroupCommands::changeGroupMemberShipOperation(v); });
     add(menu, view, tree, QStringLiteral("View/Edit Members"), "images/Groupmanagement_24x32.gif",
-        notInThisBuild(QStringLiteral("View/Edit Members")));
+        [](OmbrelBrowserView &v, QTreeView *) { groups::ui::GroupCommands::editGroupOperation(v); });
     menu->addSeparator();
     if (kind.activeDirectory)
         add(menu, view, tree, QStringLiteral("View Nested Member Of"), "images/groupnested.gif",
-            notInThisBuild(QStringLiteral("View Nested Member Of")));
+            [](OmbrelBrowserView &v, QTreeView *) { groups::ui::GroupCommands::showNestedMemberOfOperation(v); });
     if (!kind.eDirectory) {
         add(menu, view, tree, QStringLiteral("View Nested Members"), "images/AllMembers_Nested.gif",
-            notInThisBuild(QStringLiteral("View Nested Members")));
+            [](OmbrelBrowserView &v, QTreeView *) { groups::ui::GroupCommands::showNestedMemberListOperation(v); });
         menu->addSeparator();
     }
     add(menu, view, tree, adOrAdam ? QStringLiteral("Reset Password..") : QStringLiteral("Edit Password.."), nullptr,

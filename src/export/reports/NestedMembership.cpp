@@ -165,13 +165,18 @@ QList<MemberOfDONested> NestedMembership::createNestedList(const QList<MembersDO
 {
     if (!visited(rowDn))
         visit(rowDn);
+    if (m_leadingRow)
+        m_memberListRecursive.append(*m_leadingRow);
     for (const MembersDO &m : direct) {
         if (!m.dn.isEmpty())
             appendMember(m.dn, self);
     }
-    for (const MembersDO &m : direct) {
+    for (qsizetype i = 0; i < direct.size(); ++i) {
         if (cancelled())
             break;
+        if (m_directStep)
+            m_directStep(int(i));
+        const MembersDO &m = direct.at(i);
         if (!m.dn.isEmpty() && m.dn != rowDn)
             recursiveMemberList(m.dn, m.dn);
     }

@@ -107,6 +107,14 @@ public:
     static QString generateInheritedText(const std::optional<QString> &path);
     static bool checkIfExistInRecursiveList(const MemberOfDONested &member, const QList<MemberOfDONested> &list);
 
+    // For the membership windows, which show the same walk:
+    // the rows of the last createNestedList in the order the walk found them;
+    const QList<MemberOfDONested> &memberListRecursive() const { return m_memberListRecursive; }
+    // called before each direct membership is walked, with its index in the direct list;
+    void setDirectStep(std::function<void(int index)> step) { m_directStep = std::move(step); }
+    // a row that starts the walk's list (the primary group), taking part in no duplicate test.
+    void setLeadingRow(std::optional<MemberOfDONested> row) { m_leadingRow = std::move(row); }
+
 private:
     bool cancelled() const { return m_cancel && m_cancel->load(); }
     QList<MembersDO> readLevel(const QString &dn);
@@ -127,6 +135,8 @@ private:
     QSet<QString> m_listed;
     QStringList m_toCheckAgainstList;
     QSet<QString> m_visited;
+    std::function<void(int index)> m_directStep;
+    std::optional<MemberOfDONested> m_leadingRow;
 };
 
 } // namespace ombrel::export_::reports

@@ -20,6 +20,7 @@
 #include "connection/ConnectionDO.h"
 #include "editors/newentry/ui/NewEntryCommands.h"
 #include "export/wizards/ui/ExportCommands.h"
+#include "groups/ui/GroupCommands.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
 #include "preferences/ui/PreferenceCommands.h"
@@ -243,6 +244,9 @@ void OmbrelMainAppWindow::createActions()
         {"copyEntryAsLdifAction", [this] { browser::ui::EntryTreeMainCommands::copyEntryAsLdif(*this); }},
         {"viewPropertiesTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::viewProperties(*this); }},
     };
+    for (const char *name : {"changeGroupMemberShipOperationAction", "editGroupOperationAction",
+                             "showNestedMemberOfOperationAction", "showNestedMemberListOperationAction"})
+        m_builtIn.insert(name, [this, name] { groups::ui::GroupCommands::runOnFrontTab(*this, QLatin1String(name)); });
     for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
         const QString name = s.name;
         m_builtIn.insert(name, [this, name] { toggleToolBar(name, action(name)->isChecked()); });

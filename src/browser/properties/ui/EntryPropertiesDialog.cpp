@@ -5,6 +5,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "groups/ui/GroupCommands.h"
 #include "util/DateConverter.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -85,9 +86,14 @@ void EntryPropertiesDialog::addPropertyTabs()
         if (self)
             openEntryPropertiesOf(self, browser, dn, refresh);
     };
+    // The tabs in the order the entry's kind gives them; the membership tabs ("View/Edit
+    // Members" of a group, "Member of") come from the group views.
     for (const QString &tab : std::as_const(m_propertyTabs)) {
         if (QWidget *page = PropertyTabs::createTabItem(tab, context))
             m_tabFolder->addTab(page, Facts::tabCaption(tab, m_entry.entryType));
+        else
+            groups::ui::addMembershipTab(tab, m_tabFolder, this, m_browser, m_entry.dn, m_entry.primaryGroupId,
+                                         m_entry.attributeArray);
     }
 }
 

@@ -1,0 +1,347 @@
+#include "GroupReaders.h"
+
+#include "browser/EntryReader.h"
+#include "browser/LevelReader.h"
+#include "browser/OmbrelAttribute.h"
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
+#include "ldap/LDAPPagedResultsControl.h"
+#include "ldap/LDAPSearchResults.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace ombrel::groups {
+
+Q_LOGGING_CATEGORY(lcGroupReaders, "ombrel.groups.readers")
+
+using browser::OmbrelBrowser;
+using ldap::LDAPException;
+using singletons::ReadWriteFileSingleton;
+
+// Written out (not taken from NestedMembership): statics of two files have no order of
+// initialisation.
+const QString GroupReaders::groupFilter = QStringLiteral(
+    "(|(objectClass=groupofnames)(objectClass=groupofuniquenames)(objectClass=group)(objectClass=groupOfURLs))");
+const QString GroupReaders::sizeLimitAdvice = QStringLiteral(" Please login with an admin account to view members and groups");
+
+namespace {
+
+// Failures that end a whole search, not one entry of it.
+bool endsTheSearch(const LDAPException &e)
+{
+    switch (e.getResultCode()) {
+    case LDAPException::SIZE_LIMIT_EXCEEDED:
+    case LDAPException::TIME_LIMIT_EXCEEDED:
+    case LDAPException::ADMIN_LIMIT_EXCEEDED:
+    case LDAPException::SERVER_DOWN:
+    case LDAPException::CONNECT_ERROR:
+    case LDAPException::TIMEOUT:
+    case LDAPException::USER_CANCELLED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int pageSizeFor(OmbrelBrowser &browser)
+{
+    if (!ReadWriteFileSingleton::getLdapPagedResultControlFlag() || browser.checkIfEDirectory())
+        return 0;
+    return ReadWriteFileSingleton::getPageSizeLimit();
+}
+
+QByteArray cookieOf(const ldap::LDAPSearchResults &results)
+{
+    const auto response = ldap::LDAPPagedResultsControl::findResponse(results.getResponseControls());
+    return response ? response->cookie : QByteArray();
+}
+
+} // namespace
+
+GroupReaders::GroupReaders(std::shared_ptr<browser::OmbrelBrowser> browser, GroupSearchState::Token token)
+    : m_browser(std::move(browser)), m_token(std::move(token))
+{
+}
+
+std::shared_ptr<GroupSearchState> GroupReaders::state() const
+{
+    return GroupSearchState::of(*m_browser);
+}
+
+std::shared_ptr<ldap::LDAPConnection> GroupReaders::session() const
+{
+    auto conn = m_browser ? m_browser->sessionForWork() : nullptr;
+    if (!conn)
+        throw LDAPException(LDAPException::CONNECT_ERROR);
+    return conn;
+}
+
+QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString &filter, const QStringList &attributes,
+                                                bool paged, const std::optional<QStringList> &controlOids)
+{
+    const auto conn = session();
+    int pageSize = 0;
+    int maxResults = 0;
+    if (paged) {
+        pageSize = pageSizeFor(*m_browser);
+        const QString maxText = shell::OmbrelMainApp::maxResultsText();
+        maxResults = maxText.trimmed().isEmpty() ? 1000 : browser::LevelReader::parseMaxResults(maxText);
+    }
+    QList<MembersDO> rows;
+    QByteArray cookie;
+    do {
+        std::optional<ldap::LDAPSearchConstraints> constraints;
+        if (paged) {
+            std::optional<ldap::LDAPControl> control;
+            if (pageSize > 0)
+                control = ldap::LDAPPagedResultsControl(pageSize, cookie).toControl();
+            constraints = OmbrelBrowser::setConnectionConstraint(maxResults, controlOids, control);
+        }
+        auto results = conn->search(dn, 0, filter, attributes, false, constraints ? &*constraints : nullptr);
+        cookie.clear();
+        while (!cancelled()) {
+            try {
+                if (!results->hasMore())
+                    break;
+                const ldap::LDAPEntry entry = browser::EntryReader::completeRangedValues(*conn, results->next());
+                for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
+                    for (const QString &value : a.getStringValueArray())
+                        rows.append(MembersDO(OmbrelBrowser::subStringDn(value), value));
+                }
+            } catch (const LDAPException &e) {
+                // The server's answer about this entry (gone, elsewhere, no access): no records.
+                qCDebug(lcGroupReaders, "%s: %s", qPrintable(dn), qPrintable(e.getMessage()));
+                if (e.getResultCode() == LDAPException::CONNECT_ERROR || e.getResultCode() == LDAPException::SERVER_DOWN)
+                    throw;
+                break;
+            }
+        }
+        if (cancelled())
+            break;
+        if (pageSize > 0)
+            cookie = cookieOf(*results);
+    } while (!cookie.isEmpty());
+    return rows;
+}
+
+QList<util::MembersDO> GroupReaders::MemberListForGroups(const QString &dn, const QString &filter,
+                                                         const std::optional<QStringList> &controlOids)
+{
+    return readValues(dn, filter, OmbrelBrowser::groupMemberAttr, true, controlOids);
+}
+
+QList<util::MembersDO> GroupReaders::MemberOfListForGroups(const QString &dn, const QString &filter,
+                                                           const std::optional<QStringList> &controlOids)
+{
+    return readValues(dn, filter, OmbrelBrowser::groupMemberOfAttr, true, controlOids);
+}
+
+QList<util::MembersDO> GroupReaders::MemberListForGroupsNoPrc(const QString &dn)
+{
+    return readValues(dn, groupFilter, OmbrelBrowser::groupMemberAttr, false, std::nullopt);
+}
+
+QList<util::MembersDO> GroupReaders::MemberOfListForGroupsNoPrc(const QString &dn)
+{
+    return readValues(dn, groupFilter, OmbrelBrowser::groupMemberOfAttr, false, std::nullopt);
+}
+
+QStringList GroupReaders::allValues(const QString &dn, const QString &attribute)
+{
+    QStringList values;
+    for (const QByteArray &v : browser::EntryReader::readAllValues(*session(), dn, attribute))
+        values.append(QString::fromUtf8(v));
+    return values;
+}
+
+std::optional<QString> GroupReaders::getPrimaryGroupNoPrc(const QString &dn)
+{
+    if (cancelled())
+        return std::nullopt;
+    const auto conn = session();
+    auto results = conn->search(dn, 0, QStringLiteral("(objectclass=*)"), OmbrelBrowser::primaryGroupID, false);
+    try {
+        while (results->hasMore() && !cancelled()) {
+            const ldap::LDAPEntry entry = results->next();
+            if (const ldap::LDAPAttribute *a = entry.getAttribute(QStringLiteral("primaryGroupID"))) {
+                const QStringList values = a->getStringValueArray();
+                if (!values.isEmpty())
+                    return values.first();
+            }
+        }
+    } catch (const LDAPException &e) {
+        if (endsTheSearch(e))
+            throw;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> GroupReaders::getPrimaryGroupId(const QList<browser::OmbrelAttribute> &rows, bool adOrAdam)
+{
+    if (!adOrAdam)
+        return std::nullopt;
+    for (const browser::OmbrelAttribute &row : rows) {
+        if (row.attribute.compare(QLatin1String("primaryGroupID"), Qt::CaseInsensitive) == 0)
+            return row.value;
+    }
+    return std::nullopt;
+}
+
+ldap::LDAPSearchConstraints GroupReaders::getConnectionConstraintForGroup() const
+{
+    ldap::LDAPSearchConstraints c = m_browser->buildConnectionConstraint();
+    const int seconds = ReadWriteFileSingleton::getGroupSearchTimeLimit();
+    c.maxResults = 0;
+    c.serverTimeLimit = seconds;
+    c.timeLimitMs = seconds * 1000;
+    return c;
+}
+
+QList<util::GroupsDO> GroupReaders::ChildListForGroups(const QString &base, const QString &filter)
+{
+    const ldap::LDAPSearchConstraints constraints = getConnectionConstraintForGroup();
+    const auto conn = session();
+    QList<GroupsDO> rows;
+    bool seen = false;
+    auto results = conn->search(base, 2, filter, OmbrelBrowser::groupMemberAttr, false, &constraints);
+    while (!cancelled()) {
+        try {
+            if (!results->hasMore())
+                break;
+            seen = true;
+            const ldap::LDAPEntry entry = browser::EntryReader::completeRangedValues(*conn, results->next());
+            GroupsDO group(OmbrelBrowser::subStringDn(entry.getDN()), entry.getDN());
+            QStringList members;
+            for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
+                members += a.getStringValueArray();
+            group.setMemberList(members);
+            rows.append(group);
+        } catch (const LDAPException &e) {
+            if (endsTheSearch(e))
+                throw;
+            // A referral or an entry that could not be read: skipped.
+            qCDebug(lcGroupReaders, "%s: %s", qPrintable(base), qPrintable(e.getMessage()));
+        }
+    }
+    if (seen && !cancelled() && !rows.isEmpty())
+        state()->rememberBase(base);
+    return rows;
+}
+
+QList<util::GroupsDO> GroupReaders::ChildListForAllGroups(const QString &filter)
+{
+    const auto groupState = state();
+    const QString connectionName = m_browser->connectionName();
+    const bool limited = ReadWriteFileSingleton::getSearchSpecificContainer(connectionName);
+    std::optional<QStringList> bases;
+    if (limited) {
+        const auto containers = ReadWriteFileSingleton::getSpecificGroupContainers(connectionName);
+        if (containers && !containers->isEmpty())
+            bases = *containers;
+    }
+    if (!bases)
+        bases = groupState->searchGroupList();
+
+    QList<GroupsDO> rows;
+    if (bases && !bases->isEmpty()) {
+        for (const QString &base : std::as_const(*bases)) {
+            if (cancelled())
+                break;
+            try {
+                rows += ChildListForGroups(base, filter);
+            } catch (const std::exception &e) {
+                qCWarning(lcGroupReaders, "group search below %s: %s", qPrintable(base), e.what());
+            }
+        }
+    } else {
+        groupState->setSearchGroupList(std::nullopt);
+        browser::LevelReader reader(m_browser);
+        const browser::LevelReader::Result contexts = reader.readNamingContexts(true);
+        for (const auto &context : contexts.items) {
+            if (cancelled())
+                break;
+            try {
+                rows += ChildListForGroups(context.getDn(), filter);
+            } catch (const LDAPException &e) {
+                if (e.getResultCode() == LDAPException::SIZE_LIMIT_EXCEEDED) {
+                    groupState->setSearchGroupList(std::nullopt);
+                    throw LDAPException::withMessage(e.getResultCode(), e.getMessage() + QStringLiteral(" - ") + sizeLimitAdvice,
+                                                     e.getLDAPErrorMessage());
+                }
+                qCWarning(lcGroupReaders, "group search below %s: %s", qPrintable(context.getDn()), qPrintable(e.getMessage()));
+            } catch (const std::exception &e) {
+                qCWarning(lcGroupReaders, "group search below %s: %s", qPrintable(context.getDn()), e.what());
+            }
+        }
+        // A stopped or fruitless list is not kept: the next list searches every context again.
+        if (cancelled())
+            groupState->setSearchGroupList(std::nullopt);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const GroupsDO &a, const GroupsDO &b) { return a.compareTo(b) < 0; });
+    if (limited)
+        groupState->setSearchGroupList(std::nullopt);
+    return rows;
+}
+
+QList<util::MemberOfDO> GroupReaders::getAllADGroups(const QList<MemberOfDO> &leaveOut)
+{
+    QString base;
+    const auto domain = m_browser->adComputerDomain();
+    const auto definition = m_browser->getConnectionDO();
+    const QString baseDn = definition ? definition->getBaseDn() : QString();
+    if (domain && m_browser->checkADDomain(*domain))
+        base = *domain;
+    else if (!baseDn.isEmpty() && m_browser->checkADDomain(baseDn))
+        base = baseDn;
+    else if (const QStringList domains = m_browser->getADDomainNameArray(); !domains.isEmpty())
+        base = domains.first();
+
+    QSet<QString> excluded;
+    for (const MemberOfDO &row : leaveOut)
+        excluded.insert(row.dn);
+    const auto conn = session();
+    const int pageSize = ReadWriteFileSingleton::getLdapPagedResultControlFlag() ? ReadWriteFileSingleton::getPageSizeLimit() : 0;
+    QList<MemberOfDO> rows;
+    QByteArray cookie;
+    do {
+        std::optional<ldap::LDAPControl> control;
+        if (pageSize > 0)
+            control = ldap::LDAPPagedResultsControl(pageSize, cookie).toControl();
+        const ldap::LDAPSearchConstraints constraints = OmbrelBrowser::setConnectionConstraint(0, std::nullopt, control);
+        auto results = conn->search(base, 2, groupFilter, {QStringLiteral("1.1")}, false, &constraints);
+        while (results->hasMore()) {
+            try {
+                const ldap::LDAPEntry entry = results->next();
+                if (!excluded.contains(entry.getDN()))
+                    rows.append(MemberOfDO(OmbrelBrowser::subStringDn(entry.getDN()), entry.getDN()));
+            } catch (const LDAPException &e) {
+                if (endsTheSearch(e))
+                    throw;
+                qCDebug(lcGroupReaders, "%s", qPrintable(e.getMessage()));
+            }
+        }
+        cookie = pageSize > 0 ? cookieOf(*results) : QByteArray();
+    } while (!cookie.isEmpty());
+    return rows;
+}
+
+QList<util::MembersDO> GroupReaders::specificContinerList(const QString &connectionName)
+{
+    QList<MembersDO> rows;
+    const auto containers = ReadWriteFileSingleton::getSpecificGroupContainers(connectionName);
+    if (!containers)
+        return rows;
+    for (const QString &dn : *containers)
+        rows.append(MembersDO(OmbrelBrowser::subStringDn(dn), dn));
+    return rows;
+}
+
+} // namespace ombrel::groups

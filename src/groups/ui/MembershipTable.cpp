@@ -1,0 +1,272 @@
+#include "MembershipTable.h"
+
+#include "browser/maintable/ui/ColumnViewerSorter.h"
+#include "groups/util/MemberOfDO.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace ombrel::groups::ui {
+
+using browser::maintable::ui::ColumnViewerSorter;
+
+// ---- model ----------------------------------------------------------------------------
+
+MembershipTableModel::MembershipTableModel(QList<Column> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
+
+int MembershipTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int MembershipTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant MembershipTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const util::MemberOfDONested &row = *m_rows.at(index.row());
+    const Column &column = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::ToolTipRole:
+        return column.text ? column.text(row) : QVariant();
+    case Qt::DecorationRole:
+        return column.icon ? QVariant(column.icon(row)) : QVariant();
+    case Qt::ForegroundRole:
+        return column.action ? QVariant(QPalette().color(QPalette::Link)) : QVariant();
+    case Qt::FontRole:
+        if (column.action) {
+            QFont font;
+            font.setUnderline(true);
+            return font;
+        }
+        return {};
+    case RowRole:
+        return QVariant::fromValue(static_cast<void *>(m_rows.at(index.row()).get()));
+    default:
+        return {};
+    }
+}
+
+QVariant MembershipTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns.at(section).title;
+    return {};
+}
+
+void MembershipTableModel::setRows(const QList<RowPtr> &rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+void MembershipTableModel::append(const RowPtr &row)
+{
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
+    m_rows.append(row);
+    endInsertRows();
+}
+
+bool MembershipTableModel::remove(const RowPtr &row)
+{
+    const qsizetype at = m_rows.indexOf(row);
+    if (at < 0)
+        return false;
+    beginRemoveRows({}, int(at), int(at));
+    m_rows.removeAt(at);
+    endRemoveRows();
+    return true;
+}
+
+int MembershipTableModel::removeDn(const QString &dn)
+{
+    int removed = 0;
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        if (m_rows.at(i)->dn == dn) {
+            beginRemoveRows({}, int(i), int(i));
+            m_rows.removeAt(i);
+            endRemoveRows();
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+QList<RowPtr> rowsOf(const QList<util::MemberOfDO> &records)
+{
+    QList<RowPtr> rows;
+    for (const util::MemberOfDO &r : records)
+        rows.append(std::make_shared<util::MemberOfDONested>(r.groupName, r.dn, r.inheritedFrom, r.duplicate));
+    return rows;
+}
+
+QList<RowPtr> rowsOf(const QList<util::MemberOfDONested> &records)
+{
+    QList<RowPtr> rows;
+    for (const util::MemberOfDONested &r : records)
+        rows.append(std::make_shared<util::MemberOfDONested>(r));
+    return rows;
+}
+
+// ---- proxy and sorters ----------------------------------------------------------------
+
+class FilterProxy : public ColumnViewerSorter::Proxy
+{
+public:
+    using ColumnViewerSorter::Proxy::Proxy;
+    std::function<bool(const util::MemberOfDONested &)> filter;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
+    {
+        if (!filter)
+            return true;
+        const auto *model = static_cast<const MembershipTableModel *>(sourceModel());
+        const RowPtr row = model->rowAt(sourceRow);
+        return !row || filter(*row);
+    }
+};
+
+namespace {
+
+class KeySorter : public ColumnViewerSorter
+{
+public:
+    KeySorter(QTableView *viewer, int column, MembershipTableModel *model,
+              std::function<QString(const util::MemberOfDONested &)> key)
+        : ColumnViewerSorter(viewer, column), m_model(model), m_key(std::move(key))
+    {
+    }
+
+protected:
+    int doCompare(QTableView *, const QModelIndex &e1, const QModelIndex &e2) const override
+    {
+        const RowPtr a = m_model->rowAt(e1.row());
+        const RowPtr b = m_model->rowAt(e2.row());
+        if (!a || !b)
+            return 0;
+        return util::compareIgnoreCase(m_key(*a), m_key(*b));
+    }
+
+private:
+    MembershipTableModel *m_model;
+    std::function<QString(const util::MemberOfDONested &)> m_key;
+};
+
+} // namespace
+
+// ---- view -----------------------------------------------------------------------------
+
+MembershipTable::MembershipTable(QList<MembershipTableModel::Column> columns, QWidget *parent)
+    : QTableView(parent), m_model(new MembershipTableModel(std::move(columns), this)), m_proxy(new FilterProxy(this))
+{
+    m_proxy->setSourceModel(m_model);
+    setModel(m_proxy);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(true);
+    setFrameShape(QFrame::StyledPanel);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    const auto &cols = m_model->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        if (cols.at(c).sortKey)
+            new KeySorter(this, c, m_model, cols.at(c).sortKey);
+    }
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && m_model->columns().value(index.column()).action)
+            triggerAction(index.row());
+    });
+}
+
+QList<RowPtr> MembershipTable::visibleRows() const
+{
+    QList<RowPtr> rows;
+    for (int r = 0; r < m_proxy->rowCount(); ++r)
+        rows.append(m_model->rowAt(m_proxy->mapToSource(m_proxy->index(r, 0)).row()));
+    return rows;
+}
+
+RowPtr MembershipTable::selectedRow() const
+{
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (selected.isEmpty())
+        return nullptr;
+    return m_model->rowAt(m_proxy->mapToSource(selected.first()).row());
+}
+
+int MembershipTable::visibleCount() const
+{
+    return m_proxy->rowCount();
+}
+
+void MembershipTable::setRowFilter(std::function<bool(const util::MemberOfDONested &)> filter)
+{
+    m_proxy->filter = std::move(filter);
+    m_proxy->invalidate();
+}
+
+void MembershipTable::setColumnShares(QList<int> percent, QList<int> fixedPixels)
+{
+    m_percent = std::move(percent);
+    m_fixed = std::move(fixedPixels);
+    applyWidths();
+}
+
+void MembershipTable::triggerAction(int viewRow)
+{
+    const QModelIndex source = m_proxy->mapToSource(m_proxy->index(viewRow, 0));
+    if (const RowPtr row = m_model->rowAt(source.row()))
+        Q_EMIT actionTriggered(row);
+}
+
+void MembershipTable::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier) {
+        Q_EMIT copyRowRequested();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void MembershipTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    applyWidths();
+}
+
+void MembershipTable::applyWidths()
+{
+    const int columns = m_model->columnCount();
+    if (columns == 0 || m_percent.isEmpty())
+        return;
+    const int w = viewport()->width();
+    int fixed = 0;
+    for (int c = 0; c < columns; ++c)
+        fixed += m_fixed.value(c, 0);
+    int used = 0;
+    for (int c = 0; c < columns; ++c) {
+        int width = m_fixed.value(c, 0);
+        if (width <= 0)
+            width = c == columns - 1 && m_percent.value(c, -1) < 0 ? w - fixed - used : (w - fixed) * m_percent.value(c, 0) / 100;
+        if (m_fixed.value(c, 0) <= 0)
+            used += width;
+        setColumnWidth(c, qMax(width, 20));
+    }
+}
+
+} // namespace ombrel::groups::ui

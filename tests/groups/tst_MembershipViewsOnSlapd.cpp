@@ -1,0 +1,454 @@
+// test-labels: ldap gui
+// The membership readers and windows on a real slapd (memberof overlay): member values of
+// groupOfNames, groupOfUniqueNames and groupOfURLs, group lists below containers and naming
+// contexts, the member-of split, the nested views over nested groups and a cycle, the
+// members tab's add and delete, the group containers dialog and the prototype windows.
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "groups/GroupReaders.h"
+#include "groups/GroupSearchState.h"
+#include "groups/MembershipRules.h"
+#include "groups/MultiDCValues.h"
+#include "groups/ui/GroupCommands.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
+#include "groups/ui/GroupUi.h"
+#include "groups/ui/MembershipSamples.h"
+#include "groups/ui/NestedMembershipWindow.h"
+#include "groups/ui/ShowMultiDCAttributeValueDialog.h"
+#include "groups/ui/SpecifyGroupContainersDialog.h"
+#include "groups/ui/UserGroupMemberShipComposite.h"
+#include "groups/ui/UserGroupMemberShipTabItem.h"
+#include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
+#include "progressmonitor/GroupMembershipRequests.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "groups/ui/GroupMemberShipDialog.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using groups::GroupReaders;
+using groups::GroupSearchState;
+using groups::MembershipRules;
+using groups::ui::GroupUi;
+using groups::ui::NestedMembershipWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+namespace {
+
+const QByteArray groupsOu = "ou=Groups,dc=example,dc=com";
+const QString people = QStringLiteral(",ou=People,dc=example,dc=com");
+QString user(int n) { return QStringLiteral("uid=user%1").arg(n, 2, 10, QLatin1Char('0')) + people; }
+QString group(const char *cn) { return QStringLiteral("cn=%1,").arg(QLatin1String(cn)) + QString::fromUtf8(groupsOu); }
+
+QByteArray onlineGroups()
+{
+    return SlapdFixture::smallTreeGroups()
+           + "dn: cn=ext," + groupsOu + "\nobjectClass: groupOfNames\nobjectClass: extensibleObject\ncn: ext\n"
+             "member: uid=user05,ou=People,dc=example,dc=com\nuniqueMember: uid=user05,ou=People,dc=example,dc=com\n\n"
+             "dn: cn=Sales\\, East," + groupsOu + "\nobjectClass: groupOfNames\ncn: Sales, East\n"
+             "member: uid=user06,ou=People,dc=example,dc=com\n\n"
+             "dn: cn=salesParent," + groupsOu + "\nobjectClass: groupOfNames\ncn: salesParent\n"
+             "member: cn=Sales\\, East," + groupsOu + "\n\n"
+             "dn: cn=urls," + groupsOu + "\nobjectClass: groupOfURLs\ncn: urls\n"
+             "memberURL: ldap:///ou=Staff,o=Org??sub?(objectClass=person)\n\n"
+             "dn: cn=uniq," + groupsOu + "\nobjectClass: groupOfUniqueNames\ncn: uniq\n"
+             "uniqueMember: UID=user07, OU=People, DC=example, DC=com\n\n"
+             "dn: cn=cycA," + groupsOu + "\nobjectClass: groupOfNames\ncn: cycA\n"
+             "member: uid=user05,ou=People,dc=example,dc=com\n\n"
+             "dn: cn=cycB," + groupsOu + "\nobjectClass: groupOfNames\ncn: cycB\nmember: cn=cycA," + groupsOu + "\n\n";
+}
+
+QStringList texts(groups::ui::MembershipTable *table, int column)
+{
+    QStringList out;
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        out << table->model()->index(r, column).data().toString();
+    return out;
+}
+
+} // namespace
+
+class tst_MembershipViewsOnSlapd : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+    std::shared_ptr<ldap::LDAPConnection> admin;
+
+    std::shared_ptr<browser::OmbrelBrowser> open(const QString &name, bool anonymous)
+    {
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(slapd.host(), slapd.port());
+        if (!anonymous)
+            conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(name);
+        definition->setHostName(slapd.host());
+        definition->setPort(QString::number(slapd.port()));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        definition->setEntryCountLimit(QStringLiteral("1000"));
+        definition->setTimeout(QStringLiteral("30"));
+        definition->setFilter(QStringLiteral("(objectClass=*)"));
+        return browser::OmbrelBrowser::create(definition, conn, false, false);
+    }
+
+    QStringList memberValues(const QString &dn, const QString &attribute)
+    {
+        const ldap::LDAPEntry entry = admin->read(dn, {attribute});
+        const ldap::LDAPAttribute *a = entry.getAttribute(attribute);
+        return a ? a->getStringValueArray() : QStringList();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<test::SettingsHome>();
+        SlapdFixture::Options options;
+        options.onlineData = onlineGroups();
+        options.extraSchema =
+            "attributetype ( 2.16.840.1.113730.3.1.198 NAME 'memberURL' SUP labeledURI )\n"
+            "objectclass ( 2.16.840.1.113730.3.2.33 NAME 'groupOfURLs' SUP top STRUCTURAL MUST cn MAY ( memberURL $ description ) )\n";
+        options.extraDatabaseConfig = "limits anonymous size.soft=1 size.hard=1\n";
+        QString error;
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        ReadWriteFileSingleton::resetForTesting();
+        admin = std::make_shared<ldap::LDAPConnection>();
+        admin->connect(slapd.host(), slapd.port());
+        admin->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        browser = open(QStringLiteral("Groups"), false);
+    }
+    void cleanupTestCase()
+    {
+        test::ScriptedInteraction::uninstall();
+    }
+
+    // The entry's own values: one row per value in the server's order (a DN in member and
+    // uniqueMember gives two), escaped commas shown plain, a memberURL cut at its first comma.
+    void memberValuesOfGroups()
+    {
+        GroupReaders readers(browser, GroupSearchState::of(*browser)->newRun());
+        const auto ext = readers.MemberListForGroups(group("ext"), GroupReaders::groupFilter);
+        QCOMPARE(ext.size(), 2);
+        QCOMPARE(ext.at(0).dn.toLower(), user(5).toLower());
+        QCOMPARE(ext.at(1).dn.toLower(), user(5).toLower());
+        const auto parent = readers.MemberListForGroups(group("salesParent"), GroupReaders::groupFilter);
+        QCOMPARE(parent.size(), 1);
+        QCOMPARE(parent.first().name, QStringLiteral("cn=Sales, East"));
+        const auto urls = readers.MemberListForGroups(group("urls"), GroupReaders::groupFilter);
+        QCOMPARE(urls.size(), 1);
+        QCOMPARE(urls.first().name, QStringLiteral("ldap:///ou=Staff"));
+        // Not a group, and not there: no rows, no failure.
+        QVERIFY(readers.MemberListForGroups(user(1), GroupReaders::groupFilter).isEmpty());
+        QVERIFY(readers.MemberListForGroupsNoPrc(QStringLiteral("cn=gone,") + QString::fromUtf8(groupsOu)).isEmpty());
+        // The member attribute a change writes, by the group's class.
+        using progressmonitor::GroupMembershipRequests;
+        QCOMPARE(GroupMembershipRequests::returnGroupTypeClass(*admin, group("ext")), QStringLiteral("member"));
+        QCOMPARE(GroupMembershipRequests::returnGroupTypeClass(*admin, group("uniq")), QStringLiteral("uniqueMember"));
+        QCOMPARE(GroupMembershipRequests::returnGroupTypeClass(*admin, group("urls")), QStringLiteral("memberURL"));
+        const auto memberOf = readers.MemberOfListForGroups(user(1), QStringLiteral("(objectclass=*)"));
+        QCOMPARE(memberOf.size(), 1);
+        QCOMPARE(memberOf.first().name, QStringLiteral("cn=admins"));
+        QVERIFY(!readers.getPrimaryGroupNoPrc(user(1)));
+    }
+
+    // Every group: naming contexts remembered after the first list; the container limit
+    // searches only its containers (in stored order) and is read again next time.
+    void groupLists()
+    {
+        const QString name = browser->connectionName();
+        auto state = GroupSearchState::of(*browser);
+        GroupReaders readers(browser, state->newRun());
+        const auto all = readers.ChildListForAllGroups(GroupReaders::groupFilter);
+        QStringList names;
+        for (const auto &g : all)
+            names << g.groupName;
+        QCOMPARE(names.first(), QStringLiteral("cn=admins"));
+        QCOMPARE(names.size(), 11);  // every group, and nothing else
+        QVERIFY(names.contains(QStringLiteral("cn=urls")));
+        QCOMPARE(state->searchGroupList(), std::optional<QStringList>(QStringList{SlapdFixture::baseDn()}));
+
+        ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList{QStringLiteral("ou=People,dc=example,dc=com")});
+        ReadWriteFileSingleton::setSearchSpecificContainer(name, true);
+        QVERIFY(ReadWriteFileSingleton::getSearchSpecificContainer(name));
+        QCOMPARE(ReadWriteFileSingleton::getSpecificGroupContainers(name), std::optional<QStringList>(QStringList{QStringLiteral("ou=People,dc=example,dc=com")}));
+        QVERIFY(readers.ChildListForAllGroups(GroupReaders::groupFilter).isEmpty());
+        QVERIFY(!state->searchGroupList());
+        ReadWriteFileSingleton::setSearchSpecificContainer(name, false);
+        QCOMPARE(readers.ChildListForAllGroups(GroupReaders::groupFilter).size(), all.size());
+
+        // On other directories membership follows parsed DNs: other spacing and case count.
+        const auto split = MembershipRules::split(all, user(7), std::nullopt);
+        QCOMPARE(split.memberOf.size(), 1);
+        QCOMPARE(split.memberOf.first().groupName, QStringLiteral("cn=uniq"));
+        QCOMPARE(split.available.size(), all.size() - 1);
+    }
+
+    // A size limit over the naming contexts names its cause and leaves no base list behind.
+    void sizeLimitAdvice()
+    {
+        auto anonymous = open(QStringLiteral("Anonymous"), true);
+        GroupReaders readers(anonymous, GroupSearchState::of(*anonymous)->newRun());
+        try {
+            readers.ChildListForAllGroups(GroupReaders::groupFilter);
+            QFAIL("no size limit");
+        } catch (const ldap::LDAPException &e) {
+            QCOMPARE(e.getResultCode(), int(ldap::LDAPException::SIZE_LIMIT_EXCEEDED));
+            QVERIFY2(e.getMessage().endsWith(QStringLiteral(" -  Please login with an admin account to view members and groups")),
+                     qPrintable(e.getMessage()));
+        }
+        QVERIFY(!GroupSearchState::of(*anonymous)->searchGroupList());
+        shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser);
+    }
+
+    // The nested member-of view: a chain with its paths, the copy, a refresh on another
+    // entry (a cycle), and the members view's count text.
+    void nestedViews()
+    {
+        auto *window = new NestedMembershipWindow(NestedMembershipWindow::Kind::MemberOf, browser, user(1), std::nullopt, nullptr);
+        QSignalSpy done(window, &NestedMembershipWindow::walkFinished);
+        QVERIFY(done.wait(20000));
+        auto *table = window->table();
+        QCOMPARE(texts(table, 0), (QStringList{"cn=admins", "cn=everyone", "cn=staff"}));
+        QCOMPARE(texts(table, 2), (QStringList{"", "cn=admins --> cn=staff", "cn=admins"}));
+        QCOMPARE(window->countLabel()->text(), QStringLiteral("Count:  (3)  "));
+        QVERIFY(window->copyText(',').startsWith(QStringLiteral("Group Name,Group DN,Inherited From\ncn=admins,\"cn=admins,")));
+
+        window->refresh(user(5));
+        QVERIFY(done.wait(20000));
+        QCOMPARE(texts(table, 0), (QStringList{"cn=cycA", "cn=cycB", "cn=ext"}));
+        QCOMPARE(window->entryDnText()->text(), user(5));
+        delete window;
+
+        auto *members = new NestedMembershipWindow(NestedMembershipWindow::Kind::Members, browser, group("everyone"),
+                                                   std::nullopt, nullptr);
+        QSignalSpy membersDone(members, &NestedMembershipWindow::walkFinished);
+        QVERIFY(membersDone.wait(20000));
+        const QStringList names = texts(members->table(), 0);
+        QVERIFY2(names.contains(QStringLiteral("uid=user01")) && names.contains(QStringLiteral("cn=Smith, John")),
+                 qPrintable(names.join('|')));
+        QCOMPARE(members->countLabel()->text(), QStringLiteral("Count: (%1)  ").arg(names.size()));
+        members->allPathsButton()->setChecked(true);
+        QVERIFY(members->countLabel()->text().startsWith(QStringLiteral("Count:  (")));
+        delete members;
+    }
+
+    // The members tab: read, "Add" of three picked entries (three progress windows), a
+    // Delete link, Copy Row Text; one View/Edit Members window per tab.
+    void membersTab()
+    {
+        groups::ui::GroupMemberShipTabItem tab(browser, group("ext"), nullptr);
+        QSignalSpy read(&tab, &groups::ui::GroupMemberShipTabItem::readFinished);
+        QVERIFY(read.wait(20000));
+        QCOMPARE(tab.button()->text(), QStringLiteral("Add"));
+        QCOMPARE(tab.table()->rowsModel()->rows().size(), 2);
+
+        GroupUi::picker() = [&](QWidget *, const std::shared_ptr<browser::OmbrelBrowser> &, bool multi) {
+            return multi ? std::optional<QStringList>({user(8), QString(), user(9), user(10)}) : std::nullopt;
+        };
+        tab.buttonPressed();
+        int windows = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            windows += qobject_cast<progressmonitor::EntryOperationWindow *>(w) ? 1 : 0;
+        QCOMPARE(windows, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(tab.table()->rowsModel()->rows().size(), 5, 20000);
+        QCOMPARE(memberValues(group("ext"), "member").size(), 4);
+
+        const groups::ui::RowPtr last = tab.table()->rowsModel()->rows().last();
+        tab.table()->selectRow(4);
+        tab.copyAllText();
+        QCOMPARE(QGuiApplication::clipboard()->text(), last->groupName + "\t" + last->dn);
+        tab.table()->triggerAction(tab.table()->visibleRows().indexOf(last));
+        QTRY_COMPARE_WITH_TIMEOUT(tab.table()->rowsModel()->rows().size(), 4, 20000);
+        QVERIFY(!tab.table()->rowsModel()->rows().contains(last));
+        QCOMPARE(memberValues(group("ext"), "member").size(), 3);
+
+        QDialog *first = groups::ui::GroupCommands::openMembersDialog(browser, group("admins"), nullptr);
+        QDialog *again = groups::ui::GroupCommands::openMembersDialog(browser, group("users"), nullptr);
+        QCOMPARE(again, first);
+        delete first;
+    }
+
+    // The containers dialog stores its list joined with "#42" in stored order.
+    void groupContainers()
+    {
+        const QString name = browser->connectionName();
+        ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList());
+        ReadWriteFileSingleton::setSearchSpecificContainer(name, false);
+        QLabel link(QStringLiteral("<a href=\"\">Specify Group Containers</a>"));
+        groups::ui::SpecifyGroupContainersDialog dialog(nullptr, browser, &link);
+        const auto stored = [&] { return ReadWriteFileSingleton::setSpecificGroupMembers(ReadWriteFileSingleton::getSpecificGroupContainers(name)); };
+        dialog.addContainer(QStringLiteral("A"));
+        dialog.addContainer(QStringLiteral("B"));
+        dialog.addContainer(QStringLiteral("A"));
+        dialog.addContainer(QStringLiteral("C"));
+        QCOMPARE(stored(), QStringLiteral("A#42B#42C"));
+        dialog.deleteContainer(dialog.table()->rowsModel()->rows().first());
+        QCOMPARE(stored(), QStringLiteral("B#42C"));
+        dialog.addContainer(QStringLiteral("b"));
+        QCOMPARE(stored(), QStringLiteral("B#42C#42b"));
+        dialog.switchBox()->setChecked(true);
+        QVERIFY(ReadWriteFileSingleton::getSearchSpecificContainer(name));
+        QCOMPARE(link.text(), QStringLiteral("<a href=\"\">Group Container Search: ON</a>"));
+        dialog.switchBox()->setChecked(false);
+        QCOMPARE(link.text(), QStringLiteral("<a href=\"\">Specify Group Containers</a>"));
+        ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList());
+    }
+
+    // The Member Of body of other directories: the split, the filter, a move, Stop/Refresh.
+    void memberOfBody()
+    {
+        groups::ui::UserGroupMemberShipTabItem tab(browser, user(1), std::nullopt);
+        QTabWidget folder;
+        tab.createTabItem(&folder, nullptr, {});
+        auto *body = folder.findChild<groups::ui::UserGroupMemberShipComposite *>();
+        QVERIFY(body);
+        QSignalSpy searched(body, &groups::ui::UserGroupMemberShipComposite::searchFinished);
+        QVERIFY(searched.wait(20000));
+        QCOMPARE(body->memberOfLabel()->text(), QStringLiteral("Member of (1) :"));
+        const int available = tab.bottomCount;
+        QCOMPARE(body->availableGroupsLabel()->text(), QStringLiteral("Available groups (%1) :").arg(available));
+        QCOMPARE(body->stopButton()->text(), QStringLiteral("Refresh"));
+
+        body->filterText()->setText(QStringLiteral("CYC"));
+        QCOMPARE(body->bottomTable()->visibleCount(), 2);
+        QCOMPARE(body->availableGroupsLabel()->text(), QStringLiteral("Available groups (%1) :").arg(available));
+        body->filterText()->clear();
+
+        const int usersRow = texts(body->bottomTable(), 0).indexOf(QStringLiteral("cn=users"));
+        QVERIFY(usersRow >= 0);
+        body->bottomTable()->triggerAction(usersRow);
+        QTRY_COMPARE_WITH_TIMEOUT(body->memberOfLabel()->text(), QStringLiteral("Member of (2) :"), 20000);
+        QCOMPARE(body->availableGroupsLabel()->text(), QStringLiteral("Available Groups(%1) :").arg(available - 1));
+        QVERIFY(memberValues(group("users"), "member").contains(user(1), Qt::CaseInsensitive));
+
+        body->stopOrRefresh();  // "Refresh": a new search
+        QCOMPARE(body->stopButton()->text(), QStringLiteral("Stop Fetching Groups"));
+        body->stopOrRefresh();  // "Stop"
+        QCOMPARE(body->stopButton()->text(), QStringLiteral("Refresh"));
+        searched.wait(20000);
+    }
+
+    // Values from every controller: one row per controller (a server that does not answer
+    // gives "Connect Error!!", and is tried again at the next opening), the values joined with
+    // "|", the tab's own session and definition untouched.
+    void valuesFromEveryController()
+    {
+        const auto session = browser->getConn();
+        const auto definition = browser->getConnectionDO();
+        const std::optional<QStringList> controllers(
+            QStringList{QStringLiteral("--Domain Controllers--"), slapd.host(), QStringLiteral("127.0.0.2")});
+        for (int opening = 0; opening < 2; ++opening) {
+            auto *dialog = new groups::ui::ShowMultiDCAttributeValueDialog(nullptr, browser, group("ext"),
+                                                                           QStringLiteral("objectClass"), controllers);
+            QSignalSpy read(dialog, &groups::ui::ShowMultiDCAttributeValueDialog::readFinished);
+            QVERIFY(read.wait(30000));
+            const auto rows = dialog->results();
+            QCOMPARE(rows.size(), 2);
+            QCOMPARE(rows.at(0).reportingAttribute, slapd.host());
+            QCOMPARE(rows.at(0).value, std::optional<QString>(QStringLiteral("groupOfNames|extensibleObject")));
+            QCOMPARE(rows.at(1).reportingAttribute, QStringLiteral("127.0.0.2"));
+            QCOMPARE(rows.at(1).value, std::optional<QString>(groups::MultiDCValues::connectError));
+            QCOMPARE(texts(dialog->table(), 0), (QStringList{slapd.host(), QStringLiteral("127.0.0.2")}));
+            delete dialog;
+        }
+        QCOMPARE(browser->getConn(), session);
+        QCOMPARE(browser->getConnectionDO(), definition);
+    }
+
+    // The main window's and the tree menu's membership commands open the real windows, one
+    // of each kind per tab: again, the open one is focused (a nested view shows the entry now
+    // selected).
+    void commandsOpenTheWindows()
+    {
+        shell::ui::OmbrelMainAppWindow window(shell::ui::OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(open(QStringLiteral("Wired"), false));
+        browser::ui::OmbrelBrowserView *view = window.currentFrame()->browserView();
+        browser::ui::EntryTreeModel *model = view->entryModel();
+        QVERIFY(QTest::qWaitFor([&] { return model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(); }, 20000));
+        const QModelIndex ou = model->findDn(QString::fromUtf8(groupsOu));
+        QVERIFY(ou.isValid());
+        view->treeExpandItem(ou);
+        QVERIFY(QTest::qWaitFor([&] { return model->findDn(group("admins")).isValid(); }, 20000));
+        view->entryTree()->setCurrentIndex(model->findDn(group("admins")));
+
+        const auto count = [](const char *name) {
+            int n = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                n += w->objectName() == QLatin1String(name) && w->isVisible() ? 1 : 0;
+            return n;
+        };
+        QAction *members = window.action(QStringLiteral("editGroupOperationAction"));
+        members->setEnabled(true);
+        members->trigger();
+        members->trigger();
+        QCOMPARE(count("groupMemberShipDialog"), 1);
+
+        QAction *nested = nullptr;
+        for (QAction *a : view->entryTreeMenu()->actions())
+            nested = a->text() == QLatin1String("View Nested Members") ? a : nested;
+        QVERIFY(nested);
+        nested->trigger();
+        QCOMPARE(count("showNestedMembersListDialog"), 1);
+        view->entryTree()->setCurrentIndex(model->findDn(group("staff")));
+        nested->trigger();
+        QCOMPARE(count("showNestedMembersListDialog"), 1);
+        auto *walk = window.findChild<NestedMembershipWindow *>();
+        QVERIFY(walk);
+        QCOMPARE(walk->currentDN(), group("staff"));
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("groupMemberShipDialog") || w == walk)
+                w->close();
+        }
+        shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser);
+    }
+
+    // The prototype windows open with their titles and sizes.
+    void prototypes()
+    {
+        groups::ui::GroupMemberShipTestDialog members(nullptr, browser, group("admins"));
+        QCOMPARE(members.windowTitle(), QStringLiteral("View/Edit Members"));
+        groups::ui::UserGroupMemberShipTest memberOf(nullptr, browser, user(1));
+        QCOMPARE(memberOf.windowTitle(), QStringLiteral("User Group Membership Test"));
+        QCOMPARE(memberOf.size(), QSize(531, 591));
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                seen = w->windowTitle() + QStringLiteral(" %1x%2").arg(w->width()).arg(w->height());
+                w->close();
+            }
+        });
+        QCOMPARE(groups::ui::runUserAccountTestSample({user(1)}), 0);
+        QCOMPARE(seen, QStringLiteral("User Group Membership Test 531x591"));
+    }
+};
+
+QTEST_MAIN(tst_MembershipViewsOnSlapd)
+#include "tst_MembershipViewsOnSlapd.moc"
