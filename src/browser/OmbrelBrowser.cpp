@@ -908,12 +908,9 @@ int OmbrelBrowser::getADPasswordLength()
 
 bool OmbrelBrowser::checkAdComplexPassword(int pwdProperties)
 {
-    int rest = pwdProperties;
-    for (const int flag : {32, 16, 8, 4, 2}) {
-        if (rest >= flag)
-            rest -= flag;
-    }
-    return rest >= 1;
+    // The complexity switch is bit 0 of pwdProperties. Taking the lower flags off by value
+    // would call 64 (store passwords reversibly, no complexity) complex.
+    return (pwdProperties & 1) != 0;
 }
 
 QStringList OmbrelBrowser::ChildListForADDC()

@@ -23,13 +23,13 @@ using Io = KeyStoreException::Kind;
 struct Pkcs12Deleter { void operator()(gnutls_pkcs12_t p) const { gnutls_pkcs12_deinit(p); } };
 struct BagDeleter { void operator()(gnutls_pkcs12_bag_t b) const { gnutls_pkcs12_bag_deinit(b); } };
 struct CrtDeleter { void operator()(gnutls_x509_crt_t c) const { gnutls_x509_crt_deinit(c); } };
-struct KeyDeleter { void operator()(gnutls_x509_privkey_t k) const { gnutls_x509_privkey_deinit(k); } };
+struct KeyStoreKeyDeleter { void operator()(gnutls_x509_privkey_t k) const { gnutls_x509_privkey_deinit(k); } };
 using Pkcs12 = std::unique_ptr<std::remove_pointer_t<gnutls_pkcs12_t>, Pkcs12Deleter>;
 using Bag = std::unique_ptr<std::remove_pointer_t<gnutls_pkcs12_bag_t>, BagDeleter>;
 using Crt = std::unique_ptr<std::remove_pointer_t<gnutls_x509_crt_t>, CrtDeleter>;
-using Key = std::unique_ptr<std::remove_pointer_t<gnutls_x509_privkey_t>, KeyDeleter>;
+using Key = std::unique_ptr<std::remove_pointer_t<gnutls_x509_privkey_t>, KeyStoreKeyDeleter>;
 
-gnutls_datum_t datumOf(const QByteArray &bytes)
+gnutls_datum_t keyStoreDatumOf(const QByteArray &bytes)
 {
     return {reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.constData())), unsigned(bytes.size())};
 }
@@ -68,7 +68,7 @@ Crt importCertificate(const QByteArray &der)
     if (const int rc = gnutls_x509_crt_init(&crt); rc < 0)
         fail(QStringLiteral("cannot read a certificate"), rc);
     Crt owned(crt);
-    const gnutls_datum_t d = datumOf(der);
+    const gnutls_datum_t d = keyStoreDatumOf(der);
     if (const int rc = gnutls_x509_crt_import(crt, &d, GNUTLS_X509_FMT_DER); rc < 0)
         fail(QStringLiteral("not an X.509 certificate"), rc);
     return owned;
@@ -194,7 +194,7 @@ void KeyStore::loadBytes(const QByteArray &pkcs12, const QString &password)
     if (const int rc = gnutls_pkcs12_init(&raw); rc < 0)
         fail(QStringLiteral("cannot read the key store"), rc, Io::InputOutput);
     Pkcs12 p12(raw);
-    const gnutls_datum_t data = datumOf(pkcs12);
+    const gnutls_datum_t data = keyStoreDatumOf(pkcs12);
     if (gnutls_pkcs12_import(raw, &data, GNUTLS_X509_FMT_DER, 0) < 0)
         throw KeyStoreException(QStringLiteral("the key store is damaged or not a PKCS #12 file"),
                                 Io::InputOutput);
@@ -447,7 +447,7 @@ QByteArray KeyStore::toBytes(const QString &password) const
                 gnutls_pkcs12_bag_set_friendly_name(certificate.get(), unsigned(index), name.constData());
                 if (!e.key.isEmpty()) {
                     const QByteArray id = keyIdOf(e.chain.first());
-                    const gnutls_datum_t idDatum = datumOf(id);
+                    const gnutls_datum_t idDatum = keyStoreDatumOf(id);
                     gnutls_pkcs12_bag_set_key_id(certificate.get(), unsigned(index), &idDatum);
                 }
             }
@@ -458,7 +458,7 @@ QByteArray KeyStore::toBytes(const QString &password) const
         gnutls_x509_privkey_t rawKey = nullptr;
         gnutls_x509_privkey_init(&rawKey);
         Key key(rawKey);
-        const gnutls_datum_t keyData = datumOf(e.key);
+        const gnutls_datum_t keyData = keyStoreDatumOf(e.key);
         if (const int rc = gnutls_x509_privkey_import_pkcs8(rawKey, &keyData, GNUTLS_X509_FMT_DER, nullptr,
                                                             GNUTLS_PKCS_PLAIN);
             rc < 0)
@@ -471,7 +471,7 @@ QByteArray KeyStore::toBytes(const QString &password) const
         const QByteArray name = e.alias.toUtf8();
         gnutls_pkcs12_bag_set_friendly_name(keyBag.get(), unsigned(index), name.constData());
         const QByteArray id = keyIdOf(e.chain.first());
-        const gnutls_datum_t idDatum = datumOf(id);
+        const gnutls_datum_t idDatum = keyStoreDatumOf(id);
         gnutls_pkcs12_bag_set_key_id(keyBag.get(), unsigned(index), &idDatum);
         addBag(keyBag);
     }

@@ -36,7 +36,7 @@ public:
             QList<QByteArray> bytes;
             bytes.reserve(count);
             for (const struct berval *v = values; v && v->bv_val; ++v)
-                bytes.emplaceBack(v->bv_val, qsizetype(v->bv_len));
+                bytes.append(QByteArray(v->bv_val, qsizetype(v->bv_len)));
             ber_memfree(values);
             values = nullptr;
             entry.addAttribute(LDAPAttribute(attributeName(name), std::move(bytes)));

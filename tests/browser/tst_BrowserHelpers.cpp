@@ -228,9 +228,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("properties");
         QTest::addColumn<bool>("complex");
-        for (int v : {1, 3, 17, 33})
+        for (int v : {1, 3, 17, 33, 65})
             QTest::addRow("%d", v) << v << true;
-        for (int v : {0, 2, 48})
+        for (int v : {0, 2, 48, 64, 128})
             QTest::addRow("%d", v) << v << false;
     }
     void complexPasswords()

@@ -38,6 +38,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +103,32 @@ QString textOfMessageBox(std::function<void()> open)
     // The message box is modal: the call returns once it was read and closed.
     open();
     return text;
+}
+
+// The window with the title that `open` shows: read as soon as it is visible (also when `open`
+// waits for it to close), then closed. True when it appeared.
+bool windowOpened(const QString &title, std::function<void()> open)
+{
+    bool seen = false;
+    auto *timer = new QTimer;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, [&seen, timer, title, &clock] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == title) {
+                seen = true;
+                w->close();
+            }
+        }
+        if (seen || clock.elapsed() > 5000) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(5);
+    open();
+    QTest::qWaitFor([&] { return seen || clock.elapsed() > 5000; }, 6000);
+    return seen;
 }
 
 } // namespace
@@ -546,8 +574,9 @@ private Q_SLOTS:
         csv->page1()->formatDateWhileButton()->click();
         QCOMPARE(Store::formatDates(), !before);
         QCOMPARE(csv->page1()->dateTimeFormatLink()->text(), "<a href=\"\">DateTime Format</a>");
-        QCOMPARE(textOfMessageBox([&] { Q_EMIT csv->page1()->dateTimeFormatLink()->linkActivated(QString()); }),
-                 "\"DateTime Format\" is not in this build yet.");
+        // "DateTime Format" opens the Preferences window.
+        QVERIFY(windowOpened(QStringLiteral("Preferences"),
+                             [&] { Q_EMIT csv->page1()->dateTimeFormatLink()->linkActivated(QString()); }));
         csv->close();
 
         ExportWizard *excel = openFromMenu(ExportKind::Excel);
@@ -711,9 +740,9 @@ private Q_SLOTS:
         QCOMPARE(scheduled->getHostName(), "\n");
         QCOMPARE(scheduled->getExportFileName(), "/tmp/p.pdf");
         QCOMPARE(scheduled->getConnectionName(), "tasks");
-        QVERIFY(textOfMessageBox([&] { wizard->page1()->scheduleButton()->click(); }).contains("not in this build yet"));
-        QVERIFY(textOfMessageBox([&] { wizard->page1()->viewSavedButton()->click(); })
-                    .contains("View Saved for Scheduling"));
+        // Schedule opens the schedule wizard, View Saved the saved tasks.
+        QVERIFY(windowOpened(QStringLiteral("Export Scheduler"), [&] { wizard->page1()->scheduleButton()->click(); }));
+        QVERIFY(windowOpened(QStringLiteral("Saved Tasks"), [&] { wizard->page1()->viewSavedButton()->click(); }));
     }
 
     // Active Directory answers in full: the count limit starts at "0" and cannot be changed,

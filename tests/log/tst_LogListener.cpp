@@ -243,6 +243,9 @@ private Q_SLOTS:
         LogListener log(QStringLiteral("lab"), QString());
         RecordingPane pane;
         log.addToTheListenerList(&pane);
+        // The pane's read-back of the file is posted before the lines below (on a loaded
+        // machine it could otherwise arrive after them).
+        log.waitForBackgroundWork();
         log.publishMessage(QStringLiteral("before"));
         log.closeLogFile();
         QVERIFY(!log.isFileOpen());

@@ -356,9 +356,9 @@ private Q_SLOTS:
                     box->accept();
                 }
         });
-        window->action("exportCsvAction")->setEnabled(true);
-        window->action("exportCsvAction")->trigger();
-        QCOMPARE(text, "\"Csv\" is not in this build yet.");
+        window->action("exportAuditInPdf")->setEnabled(true);
+        window->action("exportAuditInPdf")->trigger();
+        QCOMPARE(text, "\"In PDF Format\" is not in this build yet.");
     }
 };
 

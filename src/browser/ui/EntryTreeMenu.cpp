@@ -427,7 +427,7 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
         };
         source.entryShown = [owner] { return owner && owner->entryShown(); };
         source.reportAttributes = [owner] {
-            return owner && owner->browser() ? ReadWriteFileSingleton::getAllUserAttr(owner->browser()->connectionName())
+            return owner && owner->browser() ? singletons::ReadWriteFileSingleton::getAllUserAttr(owner->browser()->connectionName())
                                              : QStringList();
         };
         sql::ui::addShowInReportsMenu(menu, std::move(source));

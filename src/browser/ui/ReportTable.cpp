@@ -154,6 +154,10 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
             if (self)
                 self->reReadRow(dn);
         };
+        access.showInLdapLayout = [self](int viewRow) {
+            if (self)
+                self->showEntryInLdapLayout(viewRow);
+        };
         m_menu = SpreadsheetRowMenu::setMenuItemsReports(*m_host, m_view, std::move(access), m_input.additionalControls);
     }
 }

@@ -118,7 +118,7 @@ void SpreadsheetRowMenu::fill()
     };
     add(QStringLiteral("Edit this entry"), "images/EditorArea_16x16.gif", &SpreadsheetRowMenu::editThisEntry);
     m_menu->addSeparator();
-    later(m_menu, QStringLiteral("Show Entry in Ldap Layout (TreeTable)"), nullptr);
+    add(QStringLiteral("Show Entry in Ldap Layout (TreeTable)"), nullptr, &SpreadsheetRowMenu::showInLdapLayout);
     m_menu->addSeparator();
     if (m_kind.activeDirectory || m_kind.adam)
         add(QStringLiteral("Reset Password.."), nullptr, &SpreadsheetRowMenu::resetPassword);
@@ -265,6 +265,16 @@ void SpreadsheetRowMenu::search()
     if (m_view && m_view->browser())
         search::ui::QuickSearchDialog::openQuickSearchDialog(m_view->browser(), false, std::nullopt,
                                                              m_current ? m_current->getDn() : QString());
+}
+
+void SpreadsheetRowMenu::showInLdapLayout()
+{
+    if (!m_current)
+        return;
+    if (m_rows.showInLdapLayout)
+        m_rows.showInLdapLayout(m_currentViewRow);
+    else
+        notBuilt(QStringLiteral("Show Entry in Ldap Layout (TreeTable)"));
 }
 
 void SpreadsheetRowMenu::editThisEntry()

@@ -36,6 +36,8 @@ public:
         std::function<void(int viewRow)> editRow;
         // "Refresh": reads the row's entry again and puts the new row in its place.
         std::function<void(const QString &dn)> refreshRow;
+        // "Show Entry in Ldap Layout (TreeTable)": the row's entry in the tree-table layout.
+        std::function<void(int viewRow)> showInLdapLayout;
     };
     // The server kind of the tab, read when the menu is built.
     struct ServerKind
@@ -79,6 +81,7 @@ private:
     void search();
     void properties();
     void editThisEntry();
+    void showInLdapLayout();
     void refresh();
     void exportSelected(const QString &title);
 

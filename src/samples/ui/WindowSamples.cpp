@@ -1,5 +1,9 @@
 #include "WindowSamples.h"
 
+#include "editors/newentry/ui/NewEntrySampleWindow.h"
+#include "groups/ui/MembershipSamples.h"
+#include "preferences/ui/AttributesMainPreferences.h"
+#include "preferences/ui/ValueEditorMainPreferences.h"
 #include "samples/CommandLineSamples.h"
 #include "samples/SampleCatalogue.h"
 #include "samples/csvimport/ui/CsvImport.h"
@@ -67,7 +71,32 @@ void registerSamples()
                           &progressmonitor::ui::runExcelExportProgressOldSample});
     SampleCatalogue::add(windowSample(QStringLiteral("TestLdap"), QStringLiteral("the prototype browser window"),
                                       &TestLdap::main));
-    // The windows of other packages add their rows here, one line per sample.
+    // The prototypes of the program's own windows (--connection for those on a connection).
+    SampleCatalogue::add({QStringLiteral("NewEntry1"), QStringLiteral("the earlier new-entry window (--connection)"),
+                          &editors::newentry::ui::runNewEntry1Sample});
+    SampleCatalogue::add({QStringLiteral("UserName"), QStringLiteral("a new-entry name screen (--connection)"),
+                          &editors::newentry::ui::runUserNameSample});
+    SampleCatalogue::add({QStringLiteral("CustomUser0"), QStringLiteral("a custom user screen (--connection)"),
+                          &editors::newentry::ui::runCustomUser0Sample});
+    SampleCatalogue::add({QStringLiteral("CustomUser1"), QStringLiteral("a custom user screen (--connection)"),
+                          &editors::newentry::ui::runCustomUser1Sample});
+    SampleCatalogue::add({QStringLiteral("CustomUser2"), QStringLiteral("a custom user screen (--connection)"),
+                          &editors::newentry::ui::runCustomUser2Sample});
+    SampleCatalogue::add({QStringLiteral("CustomUser3"), QStringLiteral("a custom user screen (--connection)"),
+                          &editors::newentry::ui::runCustomUser3Sample});
+    SampleCatalogue::add({QStringLiteral("GroupMemberShipTest"), QStringLiteral("the members prototype (--connection)"),
+                          &groups::ui::runGroupMemberShipTestSample});
+    SampleCatalogue::add({QStringLiteral("UserGroupMemberShipTest"),
+                          QStringLiteral("the member-of prototype (--connection)"),
+                          &groups::ui::runUserGroupMemberShipTestSample});
+    SampleCatalogue::add({QStringLiteral("UserAccountTest"), QStringLiteral("an early account page (--connection)"),
+                          &groups::ui::runUserAccountTestSample});
+    SampleCatalogue::add({QStringLiteral("AttributesMainPreferences"),
+                          QStringLiteral("the stand-alone attribute preferences"),
+                          &preferences::ui::runAttributesMainPreferencesSample});
+    SampleCatalogue::add({QStringLiteral("ValueEditorMainPreferences"),
+                          QStringLiteral("the stand-alone value editor preferences"),
+                          &preferences::ui::runValueEditorMainPreferencesSample});
 }
 
 int runSampleCommand(const QStringList &arguments)

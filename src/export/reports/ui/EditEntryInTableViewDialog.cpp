@@ -12,6 +12,7 @@
 #include "util/UiThread.h"
 #include "util/ui/SWTResourceManager.h"
 
+#include <QHeaderView>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
