@@ -12,6 +12,9 @@
 #include "cert/KeyStore.h"
 #include "messagebox/Interaction.h"
 #include "preferences/Preferences.h"
+#include "cert/SSLException.h"
+#include "cert/VelmironTrustManager.h"
+#include "samples/cert/VelmironTrustManagerOld.h"
 #include "samples/connection/EOFException.h"
 #include "samples/connection/SSLSocketImplExtend.h"
 #include "samples/connection/SSLSocketImplExtendSample.h"
@@ -173,6 +176,39 @@ private Q_SLOTS:
             QCOMPARE(store.getCertificate(intermediateAlias()), TestPki::derOf(slapd.pki().intermediateCert()));
         } else {
             QCOMPARE(tlsSampleFileBytes(home.trustedStore()), storeBefore);
+        }
+    }
+
+    // Nothing accepts a server unchecked: a socket whose context has no trust decision
+    // refuses even a server the store would trust, before anything is sent over it.
+    void socketWithoutTrustDecisionRefusesEveryServer()
+    {
+        home.trust({TestPki::derOf(slapd.pki().rootCaCert())});
+        SSLSocketImplExtend socket(SSLContext{}, false, false, nullptr);
+        socket.connect(SlapdFixture::host(), slapd.ldapsPort());
+        try {
+            socket.startHandshake();
+            QFAIL("the handshake completed without a trust decision");
+        } catch (const std::exception &e) {
+            QCOMPARE(ombrel::util::messageOf(e), QStringLiteral("No trust decision for the server's certificate"));
+        }
+        QVERIFY(!socket.initialHandshakeDone());
+        QVERIFY_THROWS_EXCEPTION(std::exception, socket.write("x", 1));
+    }
+
+    void convertNamesTheEmptyElement()
+    {
+        using ombrel::samples::cert::VelmironTrustManagerOld;
+        const auto manager = std::make_shared<ombrel::cert::VelmironTrustManager>(
+            ombrel::cert::KeyStore::getInstance(ombrel::cert::KeyStore::PKCS12), home.trustedStore(), QString(),
+            ombrel::cert::KeyStore::PKCS12, false, false, nullptr, false);
+        QCOMPARE(VelmironTrustManagerOld::convert({manager, manager}).size(), 2);
+        try {
+            VelmironTrustManagerOld::convert({manager, manager, nullptr, manager});
+            QFAIL("an empty element was wrapped");
+        } catch (const ombrel::cert::SSLException &e) {
+            QCOMPARE(e.getMessage(),
+                     QStringLiteral("unexpected SSL error - null trust manager found in trust array: element 2 of 4"));
         }
     }
 
