@@ -92,10 +92,7 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
     }
 
-    void init()
-    {
-        interaction = ScriptedInteraction::install();
-    }
+    void init() { interaction = ScriptedInteraction::install(); }
 
     void cleanup()
     {
@@ -111,7 +108,8 @@ private Q_SLOTS:
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QVERIFY(interaction->certificateQuestions().isEmpty());
         QVERIFY2(run.out.contains(QStringLiteral("[4] Verifying Certificate ...")), qPrintable(run.out));
-        QVERIFY2(run.out.contains(QStringLiteral("[5] Handshake completed, finalizing connection...")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("[5] Handshake completed, finalizing connection...")),
+                 qPrintable(run.out));
         QVERIFY(run.out.contains(QStringLiteral("Secured connection to 127.0.0.1:%1").arg(slapd.ldapsPort())));
         QVERIFY(run.out.contains(QStringLiteral("Protocol: TLS1.")));
         // The one-level search of the base, read over the socket after the bind.
@@ -127,10 +125,10 @@ private Q_SLOTS:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        const int status = SSLSocketImplExtendSample::main(
-            {QStringLiteral("%1:%2").arg(SlapdFixture::host()).arg(slapd.ldapsPort()), SlapdFixture::userDn(),
-             QStringLiteral("wrong"), SlapdFixture::baseDn()},
-            outStream, errStream);
+        const int status =
+            SSLSocketImplExtendSample::main({QStringLiteral("%1:%2").arg(SlapdFixture::host()).arg(slapd.ldapsPort()),
+                                             SlapdFixture::userDn(), QStringLiteral("wrong"), SlapdFixture::baseDn()},
+                                            outStream, errStream);
         QCOMPARE(status, 1);
         QVERIFY2(err.startsWith(QStringLiteral("Error: ")), qPrintable(err));
         QVERIFY(!out.contains(QStringLiteral("ou=People")));

@@ -8,14 +8,16 @@ namespace ombrel::samples::cert {
 
 VelmironTrustManagerOld::VelmironTrustManagerOld(std::shared_ptr<ombrel::cert::VelmironTrustManager> trustManager,
                                                  HandOver handOver)
-    : m_trustManager(std::move(trustManager)), m_handOver(std::move(handOver))
+    : m_trustManager(std::move(trustManager))
+    , m_handOver(std::move(handOver))
 {
     if (!m_trustManager)
         throw ombrel::cert::SSLException(QStringLiteral("unexpected SSL error - no trust manager"));
 }
 
-QList<VelmironTrustManagerOld> VelmironTrustManagerOld::convert(
-    const QList<std::shared_ptr<ombrel::cert::VelmironTrustManager>> &trustManagers, const HandOver &handOver)
+QList<VelmironTrustManagerOld>
+VelmironTrustManagerOld::convert(const QList<std::shared_ptr<ombrel::cert::VelmironTrustManager>> &trustManagers,
+                                 const HandOver &handOver)
 {
     QList<VelmironTrustManagerOld> converted;
     for (qsizetype i = 0; i < trustManagers.size(); ++i) {
@@ -37,15 +39,9 @@ void VelmironTrustManagerOld::checkServerTrusted(const QList<QByteArray> &chain,
         m_handOver(accepted);
 }
 
-QList<QByteArray> VelmironTrustManagerOld::getAcceptedIssuers() const
-{
-    return m_trustManager->getAcceptedIssuers();
-}
+QList<QByteArray> VelmironTrustManagerOld::getAcceptedIssuers() const { return m_trustManager->getAcceptedIssuers(); }
 
-void VelmironTrustManagerOld::saveStore(const QByteArray &certificate)
-{
-    m_trustManager->saveStore(certificate);
-}
+void VelmironTrustManagerOld::saveStore(const QByteArray &certificate) { m_trustManager->saveStore(certificate); }
 
 bool VelmironTrustManagerOld::loadStore(const std::optional<QString> &password, const QString &type,
                                         const QString &path)
@@ -75,9 +71,6 @@ int VelmironTrustManagerOld::verfierInt() const
     return code == 21 ? ombrel::cert::VelmironTrustManager::ACCEPT_ONCE : code;
 }
 
-QString VelmironTrustManagerOld::alias() const
-{
-    return m_trustManager->alias();
-}
+QString VelmironTrustManagerOld::alias() const { return m_trustManager->alias(); }
 
 } // namespace ombrel::samples::cert

@@ -32,8 +32,9 @@ public:
 
     // One manager per element; an empty element fails with an SSLException "unexpected SSL
     // error - null trust manager found in trust array: element <i> of <n>".
-    static QList<VelmironTrustManagerOld> convert(
-        const QList<std::shared_ptr<ombrel::cert::VelmironTrustManager>> &trustManagers, const HandOver &handOver = {});
+    static QList<VelmironTrustManagerOld>
+    convert(const QList<std::shared_ptr<ombrel::cert::VelmironTrustManager>> &trustManagers,
+            const HandOver &handOver = {});
 
     // The trust decision about the chain (DER, leaf first) that host:port presented. Returns
     // when it is trusted (after handing the certificate over); throws ldap::LDAPException

@@ -11,7 +11,7 @@ namespace ombrel::samples::connection {
 class EOFException : public util::OmbrelException
 {
 public:
-    EOFException() : util::OmbrelException(QString(), QStringLiteral("EOFException")) {}
+    EOFException() : util::OmbrelException(QString(), QStringLiteral("EOFException")) { }
 };
 
 } // namespace ombrel::samples::connection

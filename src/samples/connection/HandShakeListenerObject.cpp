@@ -11,10 +11,12 @@ namespace ombrel::samples::connection {
 HandShakeListenerObject::HandShakeListenerObject(const QByteArray &cert, bool testConnection,
                                                  ombrel::connection::OmbrelConnection *ombrelConnection, bool refresh,
                                                  Finish finish)
-    : m_cert(cert), m_ombrelConnection(ombrelConnection), m_testConnection(testConnection), m_refresh(refresh),
-      m_finish(std::move(finish))
-{
-}
+    : m_cert(cert)
+    , m_ombrelConnection(ombrelConnection)
+    , m_testConnection(testConnection)
+    , m_refresh(refresh)
+    , m_finish(std::move(finish))
+{ }
 
 void HandShakeListenerObject::messageReceieved()
 {

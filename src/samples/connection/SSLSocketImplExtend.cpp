@@ -24,8 +24,6 @@
 
 namespace ombrel::samples::connection {
 
-using ombrel::cert::SSLException;
-
 // The TLS engine: one GnuTLS client session whose transport is this socket's record reader
 // and the underlying socket's output.
 struct SSLSocketImplExtend::Engine
@@ -79,8 +77,9 @@ struct SSLSocketImplExtend::Engine
         const auto decide = [self, &chain] {
             try {
                 if (!self->m_context.trust)
-                    throw ldap::LDAPException::withMessage(ldap::LDAPException::SSL_HANDSHAKE_FAILED,
-                                                           QStringLiteral("No trust decision for the server's certificate"));
+                    throw ldap::LDAPException::withMessage(
+                        ldap::LDAPException::SSL_HANDSHAKE_FAILED,
+                        QStringLiteral("No trust decision for the server's certificate"));
                 self->m_context.trust(chain, self->getHost(), self->getPort());
             } catch (...) {
                 self->m_trustFailure = std::current_exception();
@@ -89,7 +88,8 @@ struct SSLSocketImplExtend::Engine
         if (!QCoreApplication::instance() || util::isUiThread())
             decide();
         else if (!util::callOnUi(QCoreApplication::instance(), decide))
-            self->m_trustFailure = std::make_exception_ptr(SSLException(QStringLiteral("the certificate was not checked")));
+            self->m_trustFailure =
+                std::make_exception_ptr(ombrel::cert::SSLException(QStringLiteral("the certificate was not checked")));
         return self->m_trustFailure ? -1 : 0;
     }
 };
@@ -97,55 +97,40 @@ struct SSLSocketImplExtend::Engine
 SSLSocketImplExtend::SSLSocketImplExtend(const SSLContext &context, std::shared_ptr<TcpSocket> underlyingSocket,
                                          bool autoClose, bool testConnection, bool fromConnectionDialog,
                                          ombrel::connection::OmbrelConnection *ombrelConnection)
-    : m_context(context), m_underlyingSocket(std::move(underlyingSocket)), m_engine(std::make_unique<Engine>()),
-      m_ombrelConnection(ombrelConnection), m_testConnection(testConnection),
-      m_fromConnectionDialog(fromConnectionDialog), m_autoClose(autoClose)
+    : m_context(context)
+    , m_underlyingSocket(std::move(underlyingSocket))
+    , m_engine(std::make_unique<Engine>())
+    , m_ombrelConnection(ombrelConnection)
+    , m_testConnection(testConnection)
+    , m_fromConnectionDialog(fromConnectionDialog)
+    , m_autoClose(autoClose)
 {
     if (!m_underlyingSocket)
-        throw SSLException(QStringLiteral("a TLS socket needs an underlying socket"));
+        throw ombrel::cert::SSLException(QStringLiteral("a TLS socket needs an underlying socket"));
 }
 
 SSLSocketImplExtend::SSLSocketImplExtend(const SSLContext &context, bool testConnection, bool fromConnectionDialog,
                                          ombrel::connection::OmbrelConnection *ombrelConnection)
     : SSLSocketImplExtend(context, std::make_shared<TcpSocket>(), true, testConnection, fromConnectionDialog,
                           ombrelConnection)
-{
-}
+{ }
 
-SSLSocketImplExtend::~SSLSocketImplExtend()
-{
-    close();
-}
+SSLSocketImplExtend::~SSLSocketImplExtend() { close(); }
 
 void SSLSocketImplExtend::connect(const QString &host, int port, int timeoutMs)
 {
     m_underlyingSocket->connect(host, port, timeoutMs);
 }
 
-bool SSLSocketImplExtend::isConnected() const
-{
-    return m_underlyingSocket->isConnected();
-}
+bool SSLSocketImplExtend::isConnected() const { return m_underlyingSocket->isConnected(); }
 
-bool SSLSocketImplExtend::isClosed() const
-{
-    return m_underlyingSocket->isClosed();
-}
+bool SSLSocketImplExtend::isClosed() const { return m_underlyingSocket->isClosed(); }
 
-QString SSLSocketImplExtend::getHost() const
-{
-    return m_underlyingSocket->getHost();
-}
+QString SSLSocketImplExtend::getHost() const { return m_underlyingSocket->getHost(); }
 
-int SSLSocketImplExtend::getPort() const
-{
-    return m_underlyingSocket->getPort();
-}
+int SSLSocketImplExtend::getPort() const { return m_underlyingSocket->getPort(); }
 
-int SSLSocketImplExtend::descriptor() const
-{
-    return m_underlyingSocket->descriptor();
-}
+int SSLSocketImplExtend::descriptor() const { return m_underlyingSocket->descriptor(); }
 
 void SSLSocketImplExtend::close()
 {
@@ -175,7 +160,7 @@ void SSLSocketImplExtend::doHandshake()
             return;
         }
         if (m_initialHandshakeDone)
-            throw SSLException(QStringLiteral("rehandshaking not yet implemented"));
+            throw ombrel::cert::SSLException(QStringLiteral("rehandshaking not yet implemented"));
         m_isHandshaking = true;
     }
     const auto ended = qScopeGuard([this] {
@@ -187,9 +172,8 @@ void SSLSocketImplExtend::doHandshake()
         runHandshake();
         m_initialHandshakeDone = true;
         if (m_fromConnectionDialog && m_ombrelConnection)
-            m_ombrelConnection->updateProgressBar(5, false, true,
-                                                  QStringLiteral("Handshake completed, finalizing connection..."),
-                                                  m_testConnection);
+            m_ombrelConnection->updateProgressBar(
+                5, false, true, QStringLiteral("Handshake completed, finalizing connection..."), m_testConnection);
         for (const auto &listener : HandShakeListenerList::ListenerList())
             listener->messageReceieved();
     } catch (...) {
@@ -201,7 +185,7 @@ void SSLSocketImplExtend::doHandshake()
 void SSLSocketImplExtend::runHandshake()
 {
     if (!m_underlyingSocket->isConnected())
-        throw SSLException(QStringLiteral("the socket is not connected"));
+        throw ombrel::cert::SSLException(QStringLiteral("the socket is not connected"));
     // A renewed attempt after a failed one starts with a new engine.
     {
         QMutexLocker lock(&m_engineMonitor);
@@ -213,16 +197,19 @@ void SSLSocketImplExtend::runHandshake()
     Engine &e = *m_engine;
     const auto check = [](int rc, const char *what) {
         if (rc < 0)
-            throw SSLException(QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromUtf8(gnutls_strerror(rc)));
+            throw ombrel::cert::SSLException(QString::fromLatin1(what) + QStringLiteral(": ")
+                                             + QString::fromUtf8(gnutls_strerror(rc)));
     };
     check(gnutls_certificate_allocate_credentials(&e.credentials), "TLS credentials");
     gnutls_certificate_set_verify_function(e.credentials, &Engine::verifyPeer);
     const auto &settings = m_context.settings;
     if (!settings.clientCertificate.isEmpty() && !settings.clientPrivateKey.isEmpty()) {
-        const gnutls_datum_t certificate{reinterpret_cast<unsigned char *>(const_cast<char *>(settings.clientCertificate.constData())),
-                                         unsigned(settings.clientCertificate.size())};
-        const gnutls_datum_t key{reinterpret_cast<unsigned char *>(const_cast<char *>(settings.clientPrivateKey.constData())),
-                                 unsigned(settings.clientPrivateKey.size())};
+        const gnutls_datum_t certificate{
+            reinterpret_cast<unsigned char *>(const_cast<char *>(settings.clientCertificate.constData())),
+            unsigned(settings.clientCertificate.size())};
+        const gnutls_datum_t key{
+            reinterpret_cast<unsigned char *>(const_cast<char *>(settings.clientPrivateKey.constData())),
+            unsigned(settings.clientPrivateKey.size())};
         check(gnutls_certificate_set_x509_key_mem(e.credentials, &certificate, &key, GNUTLS_X509_FMT_DER),
               "client certificate");
     }
@@ -257,13 +244,14 @@ void SSLSocketImplExtend::runHandshake()
             displayError(endOfStream);
             throw endOfStream;
         }
-        throw SSLException(QStringLiteral("TLS handshake with %1:%2 failed: %3")
-                               .arg(host)
-                               .arg(getPort())
-                               .arg(QString::fromUtf8(gnutls_strerror(rc))));
+        throw ombrel::cert::SSLException(QStringLiteral("TLS handshake with %1:%2 failed: %3")
+                                             .arg(host)
+                                             .arg(getPort())
+                                             .arg(QString::fromUtf8(gnutls_strerror(rc))));
     }
     if (gnutls_protocol_get_version(e.session) < GNUTLS_TLS1_2)
-        throw SSLException(QStringLiteral("The server %1:%2 uses a TLS version older than TLS 1.2").arg(host).arg(getPort()));
+        throw ombrel::cert::SSLException(
+            QStringLiteral("The server %1:%2 uses a TLS version older than TLS 1.2").arg(host).arg(getPort()));
 }
 
 bool SSLSocketImplExtend::readRecord(bool handshaking)
@@ -343,7 +331,8 @@ qint64 SSLSocketImplExtend::read(char *data, qint64 length)
         if (n < 0) {
             if (m_endOfStream)
                 return -1;
-            throw SSLException(QStringLiteral("unexpected SSL state ") + QString::fromUtf8(gnutls_strerror(int(n))));
+            throw ombrel::cert::SSLException(QStringLiteral("unexpected SSL state ")
+                                             + QString::fromUtf8(gnutls_strerror(int(n))));
         }
         m_appBuffer.append(plain.constData(), qsizetype(n));
     }
@@ -365,9 +354,10 @@ void SSLSocketImplExtend::write(const char *data, qint64 length)
             n = gnutls_record_send(m_engine->session, data + consumed, size_t(chunk));
         } while (n == GNUTLS_E_AGAIN || n == GNUTLS_E_INTERRUPTED);
         if (n == GNUTLS_E_INVALID_SESSION)
-            return;  // the TLS connection is closed: nothing more is sent
+            return; // the TLS connection is closed: nothing more is sent
         if (n < 0)
-            throw SSLException(QStringLiteral("unexpected SSL state ") + QString::fromUtf8(gnutls_strerror(int(n))));
+            throw ombrel::cert::SSLException(QStringLiteral("unexpected SSL state ")
+                                             + QString::fromUtf8(gnutls_strerror(int(n))));
         consumed += n;
     }
 }

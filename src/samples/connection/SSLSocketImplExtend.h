@@ -94,17 +94,17 @@ private:
     bool m_fromConnectionDialog;
     bool m_autoClose;
 
-    mutable QMutex m_engineMonitor;  // guards the handshake state and each record's unwrap and wrap
+    mutable QMutex m_engineMonitor; // guards the handshake state and each record's unwrap and wrap
     QWaitCondition m_handshakeEnded;
     bool m_isHandshaking = false;
     bool m_initialHandshakeDone = false;
     bool m_renegotiationAsked = false;
     std::exception_ptr m_handshakeException;
-    std::exception_ptr m_trustFailure;  // the refusal of the trust decision, raised by the handshake
-    bool m_endOfStream = false;         // the peer closed TCP while a record was awaited
+    std::exception_ptr m_trustFailure; // the refusal of the trust decision, raised by the handshake
+    bool m_endOfStream = false; // the peer closed TCP while a record was awaited
 
-    QByteArray m_inBuffer;   // received bytes of the record being unwrapped
-    QByteArray m_appBuffer;  // decrypted bytes not yet handed out
+    QByteArray m_inBuffer; // received bytes of the record being unwrapped
+    QByteArray m_appBuffer; // decrypted bytes not yet handed out
 };
 
 } // namespace ombrel::samples::connection

@@ -57,11 +57,10 @@ int SSLSocketImplExtendSample::main(const QStringList &arguments, QTextStream &o
     const QByteArray password = SampleSettings::passwordArgument(arguments.at(2)).toUtf8();
 
     // Progress of the connect, as the connection window would show it.
-    ombrel::connection::OmbrelConnection progress(
-        [&out](int step, bool, bool, const QString &message) {
-            if (!message.isEmpty())
-                out << "[" << step << "] " << message << Qt::endl;
-        });
+    ombrel::connection::OmbrelConnection progress([&out](int step, bool, bool, const QString &message) {
+        if (!message.isEmpty())
+            out << "[" << step << "] " << message << Qt::endl;
+    });
     std::shared_ptr<HandShakeListenerObject> listener;
     const auto forgetListener = qScopeGuard([&listener] {
         if (listener)
@@ -70,10 +69,10 @@ int SSLSocketImplExtendSample::main(const QStringList &arguments, QTextStream &o
     try {
         ombrel::cert::CertManager::getCacertTypeAndLocation();
         const auto factory = ombrel::cert::VelmironSSLSocketFactory::init(
-            ombrel::cert::CertManager::serverCacertLocationStatic, ombrel::cert::CertManager::clientCacertLocationStatic,
-            tlsSampleStorePassword(true), tlsSampleStorePassword(false),
-            ombrel::cert::CertManager::serverCacertTypeStatic, ombrel::cert::CertManager::clientCacertTypeStatic,
-            false, true, &progress, false);
+            ombrel::cert::CertManager::serverCacertLocationStatic,
+            ombrel::cert::CertManager::clientCacertLocationStatic, tlsSampleStorePassword(true),
+            tlsSampleStorePassword(false), ombrel::cert::CertManager::serverCacertTypeStatic,
+            ombrel::cert::CertManager::clientCacertTypeStatic, false, true, &progress, false);
         // The accepted certificate goes to a listener object that is told when the handshake completes.
         cert::VelmironTrustManagerOld trustManager(
             std::shared_ptr<ombrel::cert::VelmironTrustManager>(factory, &factory->trustManager()),

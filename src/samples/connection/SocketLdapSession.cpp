@@ -17,7 +17,7 @@ namespace ombrel::samples::connection {
 
 namespace {
 
-SSLSocketImplExtend *sessionSocket(Sockbuf_IO_Desc *sbiod)
+SSLSocketImplExtend *ldapSessionSocket(Sockbuf_IO_Desc *sbiod)
 {
     return static_cast<SSLSocketImplExtend *>(sbiod->sbiod_pvt);
 }
@@ -28,24 +28,21 @@ int socketIoSetup(Sockbuf_IO_Desc *sbiod, void *arg)
     return 0;
 }
 
-int socketIoRemove(Sockbuf_IO_Desc *)
-{
-    return 0;
-}
+int socketIoRemove(Sockbuf_IO_Desc *) { return 0; }
 
 int socketIoCtrl(Sockbuf_IO_Desc *sbiod, int option, void *)
 {
     // libldap asks before it waits on the descriptor: bytes already decrypted are no longer
     // visible to poll().
     if (option == LBER_SB_OPT_DATA_READY)
-        return sessionSocket(sbiod)->hasBufferedData() ? 1 : 0;
+        return ldapSessionSocket(sbiod)->hasBufferedData() ? 1 : 0;
     return 0;
 }
 
 ber_slen_t socketIoRead(Sockbuf_IO_Desc *sbiod, void *buffer, ber_len_t length)
 {
     try {
-        const qint64 n = sessionSocket(sbiod)->read(static_cast<char *>(buffer), qint64(length));
+        const qint64 n = ldapSessionSocket(sbiod)->read(static_cast<char *>(buffer), qint64(length));
         return n < 0 ? 0 : ber_slen_t(n);
     } catch (const std::exception &) {
         errno = EIO;
@@ -56,7 +53,7 @@ ber_slen_t socketIoRead(Sockbuf_IO_Desc *sbiod, void *buffer, ber_len_t length)
 ber_slen_t socketIoWrite(Sockbuf_IO_Desc *sbiod, void *buffer, ber_len_t length)
 {
     try {
-        sessionSocket(sbiod)->write(static_cast<const char *>(buffer), qint64(length));
+        ldapSessionSocket(sbiod)->write(static_cast<const char *>(buffer), qint64(length));
         return ber_slen_t(length);
     } catch (const std::exception &) {
         errno = EIO;
@@ -65,17 +62,15 @@ ber_slen_t socketIoWrite(Sockbuf_IO_Desc *sbiod, void *buffer, ber_len_t length)
 }
 
 // The socket is closed by its owner, not by libldap.
-int socketIoClose(Sockbuf_IO_Desc *)
-{
-    return 0;
-}
+int socketIoClose(Sockbuf_IO_Desc *) { return 0; }
 
 Sockbuf_IO socketIo = {socketIoSetup, socketIoRemove, socketIoCtrl, socketIoRead, socketIoWrite, socketIoClose};
 
 } // namespace
 
 SocketLdapSession::SocketLdapSession(std::shared_ptr<SSLSocketImplExtend> socket, int timeoutMs)
-    : m_socket(std::move(socket)), m_timeoutMs(timeoutMs)
+    : m_socket(std::move(socket))
+    , m_timeoutMs(timeoutMs)
 {
     if (!m_socket || !m_socket->isConnected())
         throw ldap::LDAPException::withMessage(ldap::LDAPException::CONNECT_ERROR,
@@ -97,10 +92,7 @@ SocketLdapSession::SocketLdapSession(std::shared_ptr<SSLSocketImplExtend> socket
                                                QStringLiteral("The TLS socket cannot carry the LDAP session"));
 }
 
-SocketLdapSession::~SocketLdapSession()
-{
-    close();
-}
+SocketLdapSession::~SocketLdapSession() { close(); }
 
 void SocketLdapSession::close()
 {
@@ -120,8 +112,8 @@ void SocketLdapSession::bind(const QString &dn, const QByteArray &password)
         m_handle->throwIfClosedLocked();
         const QByteArray dnBytes = dn.toUtf8();
         struct berval credentials = {ber_len_t(password.size()), const_cast<char *>(password.constData())};
-        const int rc = ldap_sasl_bind(m_handle->ld, dnBytes.constData(), LDAP_SASL_SIMPLE, &credentials, nullptr,
-                                      nullptr, &msgid);
+        const int rc =
+            ldap_sasl_bind(m_handle->ld, dnBytes.constData(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr, &msgid);
         if (rc != LDAP_SUCCESS)
             m_handle->throwClientError(rc, QString());
     }
@@ -130,8 +122,7 @@ void SocketLdapSession::bind(const QString &dn, const QByteArray &password)
 }
 
 std::unique_ptr<ldap::LDAPSearchResults> SocketLdapSession::search(const QString &base, int scope,
-                                                                   const QString &filter,
-                                                                   const QStringList &attributes)
+                                                                   const QString &filter, const QStringList &attributes)
 {
     const quint64 epoch = m_handle->currentEpoch();
     int msgid = 0;
@@ -147,9 +138,9 @@ std::unique_ptr<ldap::LDAPSearchResults> SocketLdapSession::search(const QString
         for (QByteArray &name : names)
             pointers.push_back(name.data());
         pointers.push_back(nullptr);
-        const int rc = ldap_search_ext(m_handle->ld, baseBytes.constData(), scope, filterBytes.constData(),
-                                       attributes.isEmpty() ? nullptr : pointers.data(), 0, nullptr, nullptr,
-                                       nullptr, 0, &msgid);
+        const int rc =
+            ldap_search_ext(m_handle->ld, baseBytes.constData(), scope, filterBytes.constData(),
+                            attributes.isEmpty() ? nullptr : pointers.data(), 0, nullptr, nullptr, nullptr, 0, &msgid);
         if (rc != LDAP_SUCCESS)
             m_handle->throwClientError(rc, QString());
     }

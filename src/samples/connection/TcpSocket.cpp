@@ -24,10 +24,7 @@ namespace {
 
 } // namespace
 
-TcpSocket::~TcpSocket()
-{
-    close();
-}
+TcpSocket::~TcpSocket() { close(); }
 
 void TcpSocket::connect(const QString &host, int port, int timeoutMs)
 {
