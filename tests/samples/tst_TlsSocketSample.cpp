@@ -21,6 +21,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QFile>
+#include <QThread>
 #include <QtTest>
 
 using ombrel::messagebox::CertificateTrust;
@@ -175,6 +176,22 @@ private Q_SLOTS:
         } else {
             QCOMPARE(tlsSampleFileBytes(home.trustedStore()), storeBefore);
         }
+    }
+
+    // The trust decision is the handshake's delegated task: it runs on the UI thread while
+    // a handshaking worker waits for it.
+    void trustDecisionRunsOnTheUiThreadWhileAWorkerHandshakes()
+    {
+        interaction->answerCertificate(CertificateTrust::TrustAnswer::AcceptOnce);
+        QThread *askedOn = nullptr;
+        interaction->onCertificateQuestion([&askedOn] { askedOn = QThread::currentThread(); });
+        SampleRun run{-1, {}, {}};
+        std::unique_ptr<QThread> worker(QThread::create([&] { run = runSample(); }));
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 30000);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(askedOn, QThread::currentThread());
+        QVERIFY(run.out.contains(QStringLiteral("ou=People,dc=example,dc=com")));
     }
 
     // Nothing accepts a server unchecked: a socket whose context has no trust decision
