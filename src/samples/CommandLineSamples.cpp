@@ -16,6 +16,7 @@
 #include "samples/ado/test.h"
 #include "samples/jacob/TestCom.h"
 #include "samples/connection/PagedSearch.h"
+#include "samples/connection/SSLSocketImplExtendSample.h"
 #include "samples/wizards/TestDate.h"
 
 #include <QTextStream>
@@ -91,6 +92,13 @@ void registerCommandLineSamples()
                           withErrors(&jacob::TestCom::main)});
     SampleCatalogue::add({QStringLiteral("ado.test"), QStringLiteral("a query through the automation wrappers"),
                           withErrors(&ado::test::main)});
+    SampleCatalogue::add({QStringLiteral("SSLSocketImplExtend"),
+                          QStringLiteral("ldaps through the prototype TLS socket: handshake, bind, search"),
+                          [](const QStringList &arguments) {
+                              QTextStream out(stdout);
+                              QTextStream err(stderr);
+                              return connection::SSLSocketImplExtendSample::main(arguments, out, err);
+                          }});
     SampleCatalogue::add(commandLineSample(QStringLiteral("TestNetwork"), QStringLiteral("lists the network interfaces"),
                                            &TestNetwork::main));
 }
