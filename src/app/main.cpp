@@ -14,6 +14,7 @@
 #include "connection/ui/ConnectionCommands.h"
 #include "editors/add/ui/AttributeDialogs.h"
 #include "export/ui/ImportCommands.h"
+#include "sql/ui/SQLExportWizard.h"
 #include "export/wizards/ui/ExportWizardHooks.h"
 #include "search/ui/SearchCommands.h"
 #include "shell/DemoDirectory.h"
@@ -130,6 +131,7 @@ int main(int argc, char **argv)
     cert::CertManager::createDefaultKeyStore();
     // The Import menu's LDIF and SQL commands.
     export_::ui::registerImportCommands();
+    sql::ui::registerSqlExportCommand();
     // The schedule wizard shows an edited task's export page.
     export_::wizards::ui::registerScheduleExportPages();
     // The local demo directory that scripts/run started, if any.

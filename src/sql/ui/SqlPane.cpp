@@ -19,6 +19,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlStatementRunner.h"
 #include "sql/colouring/CTextTools.h"
+#include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlHistoryDialog.h"
 #include "util/UiThread.h"
 #include "util/ui/SWTResourceManager.h"
@@ -468,9 +469,14 @@ QString SqlPane::exportStatement()
 
 void SqlPane::openSQLExportDialog(bool)
 {
-    exportStatement();
-    // The SQL export wizard comes with a later build.
-    shell::ui::showNotInThisBuildYet(this, QStringLiteral("Export"));
+    const QString statement = exportStatement();
+    int sizeLimit = 0;
+    try {
+        sizeLimit = browser::LevelReader::parseMaxResults(shell::OmbrelMainApp::maxResultsText());
+    } catch (const std::exception &) {
+        sizeLimit = 0;
+    }
+    openSqlExportWizard(m_browser, QString(), statement, QString(), sizeLimit, window());
 }
 
 void SqlPane::openSQLHistory()

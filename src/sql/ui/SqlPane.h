@@ -102,8 +102,10 @@ public:
     // break and the scope word of the radio buttons when it names none.
     QString exportStatement();
     static QString withScopeWord(const QString &statement, int scope);
-    // "Export": the statement to export, then the export wizard (not in this build yet).
+    // "Export": the statement to export, then the SQL export wizard (format from the
+    // connection's memory, size limit from Max Results).
     void openSQLExportDialog(bool flag);
+    const std::shared_ptr<browser::OmbrelBrowser> &browser() const { return m_browser; }
     // "Show History": the SQL history dialog for this editor.
     void openSQLHistory();
 

@@ -9,6 +9,7 @@
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/NotBuiltYet.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
+#include "sql/ui/SQLExportWizard.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -78,8 +79,8 @@ ExportWizard *openTreeExport(browser::ui::OmbrelBrowserView &view, QTreeView *tr
     const bool searchResult = data("Search").toString() == QLatin1String("TRUE");
     if (searchResult && data("sqlFlag").toString() == QLatin1String("TRUE")) {
         // The statement of the result goes to the SQL export wizard.
-        shell::ui::showNotInThisBuildYet(QApplication::activeWindow() ? QApplication::activeWindow() : owner,
-                                         QStringLiteral("SQL Export"));
+        sql::ui::openSqlExportWizard(view.browser(), member.sqlExportFormat, data("sql").toString(), QString(),
+                                     data("maxCount").toInt(), owner);
         return nullptr;
     }
     ExportWizardPage1::Setup setup;

@@ -1,0 +1,498 @@
+#include "SQLExportPage.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "export/CsvExportProgress.h"
+#include "export/ExcelExportProgress.h"
+#include "export/ExportJob.h"
+#include "export/ExportSource.h"
+#include "export/LdifExportProgress.h"
+#include "export/PdfExportProgress.h"
+#include "export/SQLStatementExportProgress.h"
+#include "export/ui/ExcelExportProgressWindow.h"
+#include "export/ui/ExportProgressWindow.h"
+#include "export/ui/PdfExportProgressWindow.h"
+#include "export/ui/PerEntryExportWindow.h"
+#include "export/wizards/ui/ExportWizardHooks.h"
+#include "schedulerjobs/scheduler/RunScheduler.h"
+#include "schedulerjobs/ui/ScheduleJobs.h"
+#include "shell/ui/FieldGuards.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/JdbcLdapSelect.h"
+#include "sql/JndiLdapConnection.h"
+#include "sql/PageObject.h"
+#include "sql/SQLException.h"
+#include "sql/SqlStatementRunner.h"
+#include "sql/colouring/CTextTools.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace ombrel::sql::ui {
+
+namespace {
+
+using Store = singletons::ReadWriteFileSingleton;
+
+enum SqlExportFormatIndex { SqlExExcel, SqlExCsv, SqlExLdif, SqlExPdf, SqlExUpdate, SqlExInsert, SqlExDelete };
+
+using NameList = QStringList (*)(const QString &);
+using NameSave = void (*)(const QString &, const QString &);
+
+NameList sqlExFileNames(int format)
+{
+    switch (format) {
+    case SqlExExcel: return &Store::getExcelFileName;
+    case SqlExLdif: return &Store::getLdifFileName;
+    case SqlExPdf: return &Store::getPdfFileName;
+    case SqlExUpdate: return &Store::getUpdateStatementFileName;
+    case SqlExInsert: return &Store::getInsertStatementFileName;
+    case SqlExDelete: return &Store::getDeleteStatementFileName;
+    default: return &Store::getCsvFileName;
+    }
+}
+
+NameSave sqlExSaveFileName(int format)
+{
+    switch (format) {
+    case SqlExExcel: return &Store::saveExcelFileName;
+    case SqlExLdif: return &Store::saveLdifFileName;
+    case SqlExPdf: return &Store::savePdfFileName;
+    case SqlExUpdate: return &Store::saveUpdateStatementFileName;
+    case SqlExInsert: return &Store::saveInsertStatementFileName;
+    case SqlExDelete: return &Store::saveDeleteStatementFileName;
+    default: return &Store::saveCsvFileName;
+    }
+}
+
+} // namespace
+
+const QStringList &SQLExportPage::formatTitles()
+{
+    static const QStringList titles{
+        QStringLiteral("SQL Export in Excel Format"),      QStringLiteral("SQL Export in CSV Format"),
+        QStringLiteral("SQL Export in LDIF Format"),       QStringLiteral("SQL Export in PDF Format"),
+        QStringLiteral("SQL Export as Update Statements"), QStringLiteral("SQL Export as Insert Statements"),
+        QStringLiteral("SQL Export as Delete Statements"),
+    };
+    return titles;
+}
+
+SQLExportPage::Prepared SQLExportPage::prepareStatement(const QString &statement)
+{
+    if (SqlStatementRunner::find(QStringLiteral("(?i)select"), statement).isNull())
+        throw SQLException(QStringLiteral("Statemet must be select statement"));
+    Prepared prepared;
+    const SqlStatementRunner::Scoped scoped = SqlStatementRunner::replaceScoreFromSql(statement);
+    prepared.scope = scoped.scope;
+    const auto clause = schedulerjobs::scheduler::RunScheduler::splitControlClause(scoped.text);
+    if (clause.identifiers) {
+        const QString rest = scoped.text.mid(clause.statement.size());
+        if (!rest.contains(QLatin1Char(')')))
+            throw SQLException(QStringLiteral("The controls clause has no closing parenthesis"));
+    }
+    // Every Finish starts from cleared flags: only this statement's first marker decides.
+    const auto read = export_::reports::ReportMarkers::removeSortControls(clause.identifiers);
+    prepared.flags = read.flags;
+    prepared.oids = read.additionalControls;
+    prepared.controls = export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
+    prepared.statement = browser::OmbrelBrowser::findCurrentTimeAndDate(clause.statement);
+    return prepared;
+}
+
+SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &format,
+                             const QString &sql, const QString &searchScope, int sizeLimit, QWidget *parent)
+    : QWizardPage(parent), m_browser(std::move(browser)), m_exportFormat(format), m_searchScope(searchScope),
+      m_sizeLimit(sizeLimit)
+{
+    setObjectName(QStringLiteral("page1"));
+    setTitle(QStringLiteral("SQL Export"));
+    setSubTitle(QStringLiteral("Click Finish to Export Entries"));
+    const QString name = connectionName();
+    if (m_exportFormat.isEmpty()) {
+        // The connection's remembered format; a connection without memory exports CSV.
+        const std::pair<bool (*)(const QString &), int> remembered[] = {
+            {&Store::getSQLExportInCSVFormat, SqlExCsv},       {&Store::getSQLExportInExcelFormat, SqlExExcel},
+            {&Store::getSQLExportInPdfStatement, SqlExPdf},    {&Store::getSQLExportInLdifFormat, SqlExLdif},
+            {&Store::getSQLExportInInsertStatement, SqlExInsert}, {&Store::getSQLExportInUpdateStatement, SqlExUpdate},
+            {&Store::getSQLExportInDeleteStatement, SqlExDelete},
+        };
+        m_exportFormat = formatTitles().at(SqlExCsv);
+        for (const auto &[read, index] : remembered) {
+            if (read(name)) {
+                m_exportFormat = formatTitles().at(index);
+                break;
+            }
+        }
+    }
+
+    auto *outer = new QVBoxLayout(this);
+    auto *area = new QFrame;
+    area->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(area);
+    outer->addWidget(area, 1);
+
+    auto *formatGroup = new QGroupBox(QStringLiteral("Export Format"));
+    auto *formatGrid = new QGridLayout(formatGroup);
+    const QStringList captions{QStringLiteral("Excel Format"),      QStringLiteral(" CSV Format"),
+                               QStringLiteral("LDIF Format"),       QStringLiteral("PDF Fromat"),
+                               QStringLiteral("Update Statements"), QStringLiteral("Insert Statements"),
+                               QStringLiteral("Delete Statements")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *radio = new QRadioButton(captions.at(i));
+        m_radios.append(radio);
+        formatGrid->addWidget(radio, i / 4, i % 4);
+    }
+    grid->addWidget(formatGroup, 0, 0, 1, 2);
+
+    auto *fileGroup = new QGroupBox(QStringLiteral("File & Format"));
+    m_fileGrid = new QGridLayout(fileGroup);
+    m_fileGrid->addWidget(new QLabel(QStringLiteral("File Name: ")), 0, 0);
+    m_fileNameCombo = new QComboBox;
+    m_fileNameCombo->setEditable(true);
+    m_fileGrid->addWidget(m_fileNameCombo, 0, 1);
+    m_fileGrid->setColumnStretch(1, 1);
+    auto *browseButton = new QPushButton(QStringLiteral("Browse.."));
+    m_fileGrid->addWidget(browseButton, 0, 2);
+    m_replaceFile = new QCheckBox(QStringLiteral("Replace File if Exists"));
+    m_fileGrid->addWidget(m_replaceFile, 1, 0, 1, 3);
+    auto *dateRow = new QHBoxLayout;
+    m_formatDates = new QCheckBox(QStringLiteral("Format DateTime"));
+    m_formatDatesLink = new QLabel(QStringLiteral("<a href=\"\">DateTime Format</a>"));
+    dateRow->addWidget(m_formatDates);
+    dateRow->addWidget(m_formatDatesLink);
+    dateRow->addStretch();
+    m_fileGrid->addLayout(dateRow, 2, 0, 1, 3);
+    grid->addWidget(fileGroup, 1, 0, 1, 2);
+
+    grid->addWidget(new QLabel(QStringLiteral("SQL:")), 3, 0);
+    auto *boxes = new QHBoxLayout;
+    boxes->addStretch();
+    m_exportDn = new QCheckBox(QStringLiteral("Export DN"));
+    m_exportDn->setChecked(true);
+    m_operational = new QCheckBox(QStringLiteral("Export Operational Attributes"));
+    boxes->addWidget(m_exportDn);
+    boxes->addWidget(m_operational);
+    grid->addLayout(boxes, 3, 1);
+    m_statement = new QPlainTextEdit;
+    m_statement->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    new colouring::CTextTools(m_statement->document(), colouring::CTextTools::Variant::Sql);
+    grid->addWidget(m_statement, 4, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+
+    auto *links = new QHBoxLayout;
+    m_scheduleLink = new QLabel(QStringLiteral("<a href=\"\">Schedule this Export</a>"));
+    m_viewSavedLink = new QLabel(QStringLiteral("<a href=\"\">View Saved for Scheduling</a>"));
+    links->addWidget(m_scheduleLink);
+    links->addStretch();
+    links->addWidget(m_viewSavedLink);
+    outer->addLayout(links);
+
+    const int index = formatTitles().indexOf(m_exportFormat);
+    m_radios.at(index < 0 ? SqlExCsv : index)->setChecked(true);
+    setTitleFromFormat();
+    m_statement->setPlainText(sql);
+    applyControlsTest();
+    m_formatDates->setChecked(Store::formatDates());
+    m_statement->setFocus();
+
+    for (QRadioButton *radio : std::as_const(m_radios)) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (!on)
+                return;
+            setTitleFromFormat();
+            Q_EMIT completeChanged();
+        });
+    }
+    connect(m_fileNameCombo, &QComboBox::editTextChanged, this, &SQLExportPage::completeChanged);
+    connect(m_statement, &QPlainTextEdit::textChanged, this, &SQLExportPage::applyControlsTest);
+    connect(browseButton, &QPushButton::clicked, this, &SQLExportPage::browse);
+    connect(m_formatDatesLink, &QLabel::linkActivated, this,
+            [this] { export_::wizards::ui::openDateTimeFormatPreferences(m_browser, this); });
+    connect(m_scheduleLink, &QLabel::linkActivated, this, &SQLExportPage::scheduleThisExport);
+    connect(m_viewSavedLink, &QLabel::linkActivated, this, &SQLExportPage::viewSavedForScheduling);
+}
+
+QString SQLExportPage::connectionName() const
+{
+    return m_browser ? m_browser->connectionName() : QString();
+}
+
+int SQLExportPage::selectedFormat() const
+{
+    for (int i : {int(SqlExExcel), int(SqlExPdf), int(SqlExLdif), int(SqlExUpdate), int(SqlExInsert), int(SqlExDelete)}) {
+        if (m_radios.at(i)->isChecked())
+            return i;
+    }
+    return SqlExCsv;
+}
+
+void SQLExportPage::setTitleFromFormat()
+{
+    const int format = selectedFormat();
+    m_exportFormat = formatTitles().at(format);
+    setTitle(m_exportFormat);
+    const bool tabular = format == SqlExExcel || format == SqlExPdf || format == SqlExCsv;
+    m_exportDn->setEnabled(tabular);
+    m_operational->setEnabled(tabular);
+    m_formatDates->setVisible(tabular);
+    m_formatDatesLink->setVisible(tabular);
+    const QString name = connectionName();
+    const QStringList names = sqlExFileNames(format)(name);
+    m_fileNameCombo->clear();
+    m_fileNameCombo->addItems(names);
+    if (m_fileNameCombo->currentText().isEmpty() && !names.isEmpty())
+        m_fileNameCombo->setEditText(names.first());
+    m_operational->setChecked(Store::getSqlOperational(name));
+    m_exportDn->setChecked(Store::getExportDNForSQL(name));
+
+    if (format != SqlExCsv && m_csvRow) {
+        delete m_csvRow;
+        m_csvRow = nullptr;
+        m_delimiter = nullptr;
+        m_quoting = nullptr;
+    }
+    if (format != SqlExExcel && m_excelRow) {
+        delete m_excelRow;
+        m_excelRow = nullptr;
+        m_newLine = nullptr;
+        m_pipe = nullptr;
+    }
+    if (format == SqlExCsv && !m_csvRow) {
+        m_csvRow = new QWidget;
+        auto *row = new QHBoxLayout(m_csvRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_quoting = new QCheckBox(QStringLiteral("Delimit Strings containing delimiter with double quotes"));
+        m_quoting->setChecked(true);
+        m_delimiter = new QLineEdit(QStringLiteral(","));
+        m_delimiter->setFixedWidth(30);
+        shell::ui::addCsvListener(m_delimiter);
+        row->addWidget(m_quoting);
+        row->addWidget(new QLabel(QStringLiteral("Delimiter Character:")));
+        row->addWidget(m_delimiter);
+        row->addStretch();
+        m_fileGrid->addWidget(m_csvRow, 3, 0, 1, 3);
+    }
+    if (format == SqlExExcel && !m_excelRow) {
+        m_excelRow = new QWidget;
+        auto *row = new QHBoxLayout(m_excelRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_newLine = new QRadioButton(QStringLiteral("New Line Delimiter"));
+        m_pipe = new QRadioButton(QStringLiteral("Pipe Delimiter ( | )"));
+        m_newLine->setChecked(Store::getExcelSeprateByNewLine(name));
+        m_pipe->setChecked(!m_newLine->isChecked() && Store::getExcelSeprateByTab(name));
+        if (!m_newLine->isChecked() && !m_pipe->isChecked())
+            m_newLine->setChecked(true);
+        connect(m_newLine, &QRadioButton::toggled, this, [this](bool on) {
+            Store::setExcelSeperateByNewLine(connectionName(), on);
+            Store::setExcelSeperateByTab(connectionName(), !on);
+        });
+        row->addWidget(new QLabel(QStringLiteral("Seperate Multiple Attribute Values With:    ")));
+        row->addWidget(m_newLine);
+        row->addWidget(m_pipe);
+        row->addStretch();
+        m_fileGrid->addWidget(m_excelRow, 3, 0, 1, 3);
+    }
+}
+
+void SQLExportPage::applyControlsTest()
+{
+    const bool clause = m_statement->toPlainText().contains(QLatin1String("add ldapcontrols("));
+    for (int i : {int(SqlExLdif), int(SqlExUpdate), int(SqlExInsert), int(SqlExDelete)})
+        m_radios.at(i)->setEnabled(!clause);
+}
+
+bool SQLExportPage::isComplete() const
+{
+    if (m_fileNameCombo->currentText().isEmpty())
+        m_message = QStringLiteral("Please enter a file name");
+    else if (m_statement->toPlainText().isEmpty())
+        m_message = QStringLiteral("Please enter a SQL Statement");
+    else
+        m_message.clear();
+    const_cast<SQLExportPage *>(this)->setSubTitle(m_message.isEmpty() ? QStringLiteral("Click Finish to Export Entries")
+                                                                         : m_message);
+    return m_message.isEmpty();
+}
+
+QStringList SQLExportPage::browseFilters() const
+{
+    switch (selectedFormat()) {
+    case SqlExExcel: return {QStringLiteral("Excel File(*.xls)"), QStringLiteral("All Files (*.*)")};
+    case SqlExLdif: return {QStringLiteral("Ldif File(*.ldif)"), QStringLiteral("All Files (*.*)")};
+    case SqlExPdf: return {QStringLiteral("Pdf File(*.pdf)"), QStringLiteral("All Files (*.*)")};
+    case SqlExCsv: return {QStringLiteral("Csv File(*.csv)"), QStringLiteral("All Files (*.*)")};
+    default: return {QStringLiteral("Sql File(*.sql)"), QStringLiteral("All Files (*.*)")};
+    }
+}
+
+QString SQLExportPage::proposedFileName() const
+{
+    switch (selectedFormat()) {
+    case SqlExExcel: return QStringLiteral("export.xls");
+    case SqlExLdif: return QStringLiteral("export.ldif");
+    case SqlExPdf: return QStringLiteral("export.pdf");
+    case SqlExCsv: return QStringLiteral("export.csv");
+    default: return QStringLiteral("export.sql");
+    }
+}
+
+void SQLExportPage::browse()
+{
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save"),
+                                                      proposedFileName(), browseFilters().join(QStringLiteral(";;")));
+    if (!path.isEmpty())
+        m_fileNameCombo->setEditText(path);
+}
+
+void SQLExportPage::saveFileName()
+{
+    const QString name = connectionName();
+    sqlExSaveFileName(selectedFormat())(name, m_fileNameCombo->currentText());
+    Store::saveSqlOperational(name, m_operational->isChecked());
+    Store::saveExportDNForSQL(name, m_exportDn->isChecked());
+}
+
+void SQLExportPage::saveExportFormat()
+{
+    const QString name = connectionName();
+    Store::saveSQLExportInExcelFormat(name, m_radios.at(SqlExExcel)->isChecked());
+    Store::saveSQLExportInCsvFormat(name, m_radios.at(SqlExCsv)->isChecked());
+    Store::saveSQLExportInLdifFormat(name, m_radios.at(SqlExLdif)->isChecked());
+    Store::saveSQLExportInPdfStatement(name, m_radios.at(SqlExPdf)->isChecked());
+    Store::saveSQLExportInUpdateStatement(name, m_radios.at(SqlExUpdate)->isChecked());
+    Store::saveSQLExportInInsertStatement(name, m_radios.at(SqlExInsert)->isChecked());
+    Store::saveSQLExportInDeleteStatement(name, m_radios.at(SqlExDelete)->isChecked());
+}
+
+bool SQLExportPage::finishPressed()
+{
+    saveFileName();
+    saveExportFormat();
+    const QString fileName = m_fileNameCombo->currentText();
+    if (!m_replaceFile->isChecked() && QFileInfo::exists(fileName)) {
+        const auto answer = QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("overwrite?"),
+                                                 QStringLiteral("File exists, do you want to overwrite?"),
+                                                 QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    const QTextCursor cursor = m_statement->textCursor();
+    const QString typed = cursor.hasSelection()
+                              ? cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+                              : m_statement->toPlainText();
+    const Prepared prepared = prepareStatement(typed);
+    if (!m_browser || !m_browser->getConn())
+        throw SQLException(QStringLiteral("The connection is closed."));
+
+    const int format = selectedFormat();
+    const bool operational = m_operational->isChecked();
+    const QString name = connectionName();
+    JndiLdapConnection engine(m_browser->getConn());
+    engine.setScope(QStringLiteral("subTreeScope"));
+    if (const auto definition = m_browser->getConnectionDO())
+        engine.setBaseDN(definition->getBaseDn());
+    engine.setConnectionName(name);
+    JdbcLdapSelect select;
+    select.initForExport(&engine, prepared.statement, operational, name);
+    // Without a scope word the search takes the engine's default, the whole subtree.
+    const PageObject page = select.executeQueryExport(prepared.scope < 0 ? 2 : prepared.scope, m_sizeLimit);
+
+    connection::ConnectionDO record;
+    record.setConnectionName(name);
+    record.setEntryCountLimit(QString::number(m_sizeLimit));
+    record.setExportFileName(fileName);
+    record.setExportDN(m_exportDn->isChecked());
+
+    QWidget *parent = parentWidget() ? parentWidget()->parentWidget() : nullptr;
+    const auto &flags = prepared.flags;
+    const auto search = [&] {
+        return export_::ExportSearch::fromPageObject(page, record.getEntryCountLimit(), prepared.controls, false);
+    };
+    const auto source = [&] { return export_::ExportSource::forBrowser(m_browser); };
+    const auto behindWindow = [&](std::shared_ptr<export_::ExportJob> job) {
+        auto *window = new export_::ui::ExportProgressWindow(parent, std::move(job));
+        window->start();
+    };
+    const bool tabular = format == SqlExCsv || format == SqlExExcel || format == SqlExPdf;
+    if (tabular && (flags.mergesControllers() || flags.nestedMembership())) {
+        const auto perEntry = format == SqlExCsv     ? export_::PerEntryExport::Format::Csv
+                              : format == SqlExExcel ? export_::PerEntryExport::Format::Excel
+                                                     : export_::PerEntryExport::Format::Pdf;
+        export_::ui::startPerEntryExport(page, record, perEntry, flags, prepared.controls, m_browser,
+                                         m_delimiter ? m_delimiter->text() : QStringLiteral(","),
+                                         m_quoting ? m_quoting->isChecked() : true, parent);
+    } else if (format == SqlExCsv) {
+        export_::CsvExportProgress::Options options;
+        options.delimiter = m_delimiter ? m_delimiter->text() : QStringLiteral(",");
+        options.quoteValues = m_quoting ? m_quoting->isChecked() : true;
+        options.exportDN = record.isExportDN();
+        options.exportOperationalAttributes = operational;
+        options.requestedAttributes = page.getSearchAttribs();
+        behindWindow(std::make_shared<export_::CsvExportProgress>(fileName, search(), source(), options));
+    } else if (format == SqlExExcel) {
+        export_::ui::startExcelExport(
+            export_::ExcelExportProgress::Settings::forStatement(page, record, operational, prepared.controls),
+            m_browser, parent);
+    } else if (format == SqlExPdf) {
+        export_::ui::startPdfExport(
+            export_::PdfExportProgress::Settings::forStatement(page, record, typed, operational, prepared.controls),
+            m_browser, parent);
+    } else if (format == SqlExLdif) {
+        behindWindow(std::make_shared<export_::LdifExportProgress>(fileName, search(), source()));
+    } else {
+        using Kind = export_::SqlStatementFormat::Kind;
+        const Kind kind = format == SqlExInsert ? Kind::Insert : format == SqlExUpdate ? Kind::Update : Kind::Delete;
+        behindWindow(std::make_shared<export_::SQLStatementExportProgress>(kind, fileName, search(), source()));
+    }
+    return true;
+}
+
+std::shared_ptr<connection::ConnectionDO> SQLExportPage::createConnectionDOForSchedule() const
+{
+    const auto definition = m_browser ? m_browser->getConnectionDO() : nullptr;
+    auto task = definition ? definition->clone() : std::make_shared<connection::ConnectionDO>();
+    const int format = selectedFormat();
+    QString delimiter = QStringLiteral(",");
+    if (format == SqlExExcel)
+        delimiter = m_newLine && m_newLine->isChecked() ? QStringLiteral("\n") : QStringLiteral("|");
+    else if (format == SqlExCsv && m_delimiter)
+        delimiter = m_delimiter->text();
+    task->setHostName(delimiter);
+    task->setProtocol(QString());
+    task->setEntryCountLimit(QString::number(m_sizeLimit));
+    task->setFilter(m_statement->toPlainText());
+    task->setExportFileName(m_fileNameCombo->currentText());
+    if (format == SqlExCsv && m_quoting)
+        task->setSsl(m_quoting->isChecked());
+    task->setSavePassword(m_replaceFile->isChecked());
+    task->setEnableReferals(m_operational->isChecked());
+    task->setExportDN(m_exportDn->isChecked());
+    return task;
+}
+
+void SQLExportPage::scheduleThisExport()
+{
+    schedulerjobs::ui::ScheduleJobs::openScheduleWizard(QApplication::activeWindow(), m_fileNameCombo->currentText(),
+                                                        createConnectionDOForSchedule(), m_exportFormat);
+}
+
+void SQLExportPage::viewSavedForScheduling()
+{
+    export_::wizards::ui::openSavedTasks(QApplication::activeWindow());
+}
+
+} // namespace ombrel::sql::ui
