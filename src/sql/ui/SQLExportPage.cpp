@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWizard>
 
 namespace ombrel::sql::ui {
 
@@ -417,7 +418,9 @@ bool SQLExportPage::finishPressed()
     record.setExportFileName(fileName);
     record.setExportDN(m_exportDn->isChecked());
 
-    QWidget *parent = parentWidget() ? parentWidget()->parentWidget() : nullptr;
+    // The progress window outlives the wizard, which closes while the export runs: it belongs
+    // to the wizard's own parent.
+    QWidget *parent = wizard() ? wizard()->parentWidget() : nullptr;
     const auto &flags = prepared.flags;
     const auto search = [&] {
         return export_::ExportSearch::fromPageObject(page, record.getEntryCountLimit(), prepared.controls, false);
@@ -463,9 +466,43 @@ bool SQLExportPage::finishPressed()
 
 std::shared_ptr<connection::ConnectionDO> SQLExportPage::createConnectionDOForSchedule() const
 {
+    auto task = std::make_shared<connection::ConnectionDO>();
     const auto definition = m_browser ? m_browser->getConnectionDO() : nullptr;
-    auto task = definition ? definition->clone() : std::make_shared<connection::ConnectionDO>();
     const int format = selectedFormat();
+    if (definition) {
+        const connection::ConnectionDO &c = *definition;
+        task->setConnectionName(c.getConnectionName());
+        task->setPort(c.getPort());
+        task->setBindDN(c.getBindDN());
+        task->setTimeout(c.getTimeout());
+        task->setSsl(c.isSsl());
+        task->setConnectNow(c.isConnectNow());
+        task->setNever(c.isNever());
+        task->setSearching(c.isSearching());
+        task->setFinding(c.isFinding());
+        task->setAlways(c.isAlways());
+        task->setAnonymousAuthentication(c.isAnonymousAuthentication());
+        task->setSimpleAuthentication(c.isSimpleAuthentication());
+        task->setRebingReferrals(c.isRebingReferrals());
+        task->setAnonymousReferrals(c.isAnonymousReferrals());
+        task->setAuthReferrals(c.isAuthReferrals());
+        task->setBindReferrals(c.isBindReferrals());
+        task->setBaseSearch(c.isBaseSearch());
+        task->setOnelevelSearch(c.isOnelevelSearch());
+        task->setSubTreeSearch(c.isSubTreeSearch());
+    }
+    // "Replace File if Exists" travels in savePassword; it is set before the password so
+    // that the record keeps the password in protected form only.
+    task->setSavePassword(m_replaceFile->isChecked());
+    if (definition) {
+        try {
+            const QString password = definition->getPassword();
+            if (!password.isEmpty())
+                task->setSavedPassword(password);
+        } catch (const std::exception &) {
+            // A password this machine cannot read back is left out rather than replaced.
+        }
+    }
     QString delimiter = QStringLiteral(",");
     if (format == SqlExExcel)
         delimiter = m_newLine && m_newLine->isChecked() ? QStringLiteral("\n") : QStringLiteral("|");
@@ -478,7 +515,6 @@ std::shared_ptr<connection::ConnectionDO> SQLExportPage::createConnectionDOForSc
     task->setExportFileName(m_fileNameCombo->currentText());
     if (format == SqlExCsv && m_quoting)
         task->setSsl(m_quoting->isChecked());
-    task->setSavePassword(m_replaceFile->isChecked());
     task->setEnableReferals(m_operational->isChecked());
     task->setExportDN(m_exportDn->isChecked());
     return task;

@@ -1,0 +1,237 @@
+// test-labels: ldap gui
+// The SQL export wizard against a real slapd: the page a never-used connection opens with,
+// the format switches and their option rows, the controls clause disabling formats, the
+// Finish test's messages, a refused statement, exports that write their file, the format
+// remembered for the next opening, and the record of a scheduled task.
+#include "DialogDriver.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/ui/SQLExportPage.h"
+#include "sql/ui/SQLExportWizard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ombrel;
+using singletons::ReadWriteFileSingleton;
+using sql::ui::SQLExportPage;
+using sql::ui::SQLExportWizard;
+using test::SlapdFixture;
+
+namespace {
+enum { Excel, Csv, Ldif, Pdf, Update, Insert, Delete };
+}
+
+class tst_SqlExportWizard : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+    QTemporaryDir dir;
+
+    QString people() const { return QStringLiteral("select cn,sn from ou=People,") + slapd.baseDn(); }
+
+    SQLExportWizard *open(const QString &format, const QString &statement)
+    {
+        return sql::ui::openSqlExportWizard(browser, format, statement, QString(), 0, nullptr);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<test::SettingsHome>();
+        QVERIFY(home->isValid());
+        ReadWriteFileSingleton::resetForTesting();
+        QString error;
+        if (!slapd.start(&error))
+            QSKIP(qPrintable(error));
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("SqlExport"),
+            .hostName = slapd.host(),
+            .baseDn = slapd.baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        QVERIFY(conn);
+        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+    }
+
+    void cleanupTestCase() { browser.reset(); }
+
+    void freshConnectionAndFormatRows()
+    {
+        std::unique_ptr<SQLExportWizard> wizard(open(QString(), people()));
+        wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+        SQLExportPage *page = wizard->page1();
+        QCOMPARE(wizard->windowTitle(), QStringLiteral("SQL Export"));
+        QCOMPARE(wizard->size(), QSize(760, 860));
+        QVERIFY(!wizard->isModal());
+        QCOMPARE(page->formatRadio(Csv)->text(), QStringLiteral(" CSV Format"));
+        QCOMPARE(page->formatRadio(Pdf)->text(), QStringLiteral("PDF Fromat"));
+        QVERIFY(page->formatRadio(Csv)->isChecked());
+        QVERIFY(page->exportDnButton()->isChecked());
+        QVERIFY(page->operationalButton()->isChecked());
+        QCOMPARE(page->delimiterText()->text(), QStringLiteral(","));
+        QVERIFY(page->quotingButton()->isChecked());
+        QVERIFY(page->csvRow() && !page->excelRow());
+
+        page->formatRadio(Excel)->click();
+        QVERIFY(!page->csvRow() && page->excelRow());
+        QVERIFY(page->excelRow()->findChild<QLabel *>());
+        QCOMPARE(page->excelRow()->findChild<QLabel *>()->text(),
+                 QStringLiteral("Seperate Multiple Attribute Values With:    "));
+        QCOMPARE(page->newLineButton()->text(), QStringLiteral("New Line Delimiter"));
+        QCOMPARE(page->browseFilters().first(), QStringLiteral("Excel File(*.xls)"));
+        QCOMPARE(page->title(), QStringLiteral("SQL Export in Excel Format"));
+
+        page->formatRadio(Ldif)->click();
+        QVERIFY(!page->csvRow() && !page->excelRow());
+        QVERIFY(page->formatDatesButton()->isHidden());
+        QVERIFY(!page->exportDnButton()->isEnabled());
+        page->formatRadio(Delete)->click();
+        QCOMPARE(page->proposedFileName(), QStringLiteral("export.sql"));
+
+        // The controls clause disables the formats that cannot carry it, at once and back.
+        page->formatRadio(Csv)->click();
+        QTest::keyClicks(page->statementField(), QStringLiteral(" add ldapcontrols("));
+        for (int f : {Ldif, Update, Insert, Delete})
+            QVERIFY(!page->formatRadio(f)->isEnabled());
+        QVERIFY(page->formatRadio(Pdf)->isEnabled());
+        page->statementField()->setPlainText(people());
+        for (int f : {Ldif, Update, Insert, Delete})
+            QVERIFY(page->formatRadio(f)->isEnabled());
+
+        // The Finish test and its messages.
+        page->fileNameCombo()->setEditText(QString());
+        QVERIFY(!page->isComplete());
+        QCOMPARE(page->subTitle(), QStringLiteral("Please enter a file name"));
+        page->fileNameCombo()->setEditText(dir.filePath(QStringLiteral("x.csv")));
+        page->statementField()->clear();
+        QVERIFY(!page->isComplete());
+        QCOMPARE(page->subTitle(), QStringLiteral("Please enter a SQL Statement"));
+    }
+
+    void refusedStatementKeepsTheWizardOpen()
+    {
+        std::unique_ptr<SQLExportWizard> wizard(open(QStringLiteral("SQL Export in CSV Format"),
+                                                     QStringLiteral("delete from ou=People,") + slapd.baseDn()));
+        wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+        const QString file = dir.filePath(QStringLiteral("refused.csv"));
+        wizard->page1()->fileNameCombo()->setEditText(file);
+        QString title, text;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        wizard->accept();
+        QCOMPARE(title, QStringLiteral("Error occured while creating entry"));
+        QCOMPARE(text, QStringLiteral("Statemet must be select statement"));
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(ReadWriteFileSingleton::getCsvFileName(QStringLiteral("SqlExport")).value(0), file);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void exportsWriteTheirFile_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("csv") << int(Csv) << "people.csv" << QByteArray("uid=user01,ou=People");
+        QTest::newRow("ldif") << int(Ldif) << "people.ldif" << QByteArray("dn: uid=user01,ou=People");
+        QTest::newRow("insert") << int(Insert) << "people.sql" << QByteArray("uid=user01,ou=People");
+        QTest::newRow("excel") << int(Excel) << "people.xls" << QByteArray("\xD0\xCF\x11\xE0");
+        QTest::newRow("pdf") << int(Pdf) << "people.pdf" << QByteArray("%PDF");
+    }
+
+    void exportsWriteTheirFile()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, expected);
+        const QString path = dir.filePath(file);
+        QPointer<SQLExportWizard> wizard = open(QStringLiteral("SQL Export in CSV Format"), people() + " subtreescope");
+        wizard->page1()->formatRadio(format)->click();
+        wizard->page1()->fileNameCombo()->setEditText(path);
+        wizard->accept();
+        QTRY_VERIFY(!wizard);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);
+        QFile f(path);
+        // The job writes beside the target and renames when complete: wait for its window.
+        QTRY_VERIFY_WITH_TIMEOUT(f.size() > 0, 10000);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll().contains(expected), qPrintable(path));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+    }
+
+    void nextOpeningStartsInTheLastFormat()
+    {
+        // The PDF row of the table above was the last Finish.
+        std::unique_ptr<SQLExportWizard> wizard(open(QString(), people()));
+        wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(wizard->page1()->formatRadio(Pdf)->isChecked());
+        QVERIFY(!ReadWriteFileSingleton::getSQLExportInCSVFormat(QStringLiteral("SqlExport")));
+    }
+
+    void taskRecord_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("hostName");
+        QTest::newRow("pdf") << int(Pdf) << false << ",";
+        QTest::newRow("excel pipe") << int(Excel) << true << "|";
+        QTest::newRow("excel new line") << int(Excel) << false << "\n";
+        QTest::newRow("csv typed delimiter") << int(Csv) << false << ";";
+    }
+
+    void taskRecord()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, pipe);
+        std::unique_ptr<SQLExportWizard> wizard(open(QStringLiteral("SQL Export in CSV Format"), people()));
+        wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+        SQLExportPage *page = wizard->page1();
+        page->formatRadio(format)->click();
+        if (format == Excel)
+            (pipe ? page->pipeButton() : page->newLineButton())->click();
+        if (format == Csv) {
+            page->delimiterText()->clear();
+            QTest::keyClicks(page->delimiterText(), QStringLiteral(";"));
+        }
+        page->statementField()->setPlainText(people() + QStringLiteral(" where sn=edited"));
+        page->fileNameCombo()->setEditText(QStringLiteral("/tmp/task.out"));
+        page->exportDnButton()->setChecked(false);
+        page->operationalButton()->setChecked(true);
+        const auto task = page->createConnectionDOForSchedule();
+        QTEST(task->getHostName(), "hostName");
+        QCOMPARE(task->getFilter(), people() + QStringLiteral(" where sn=edited"));
+        QCOMPARE(task->getExportFileName(), QStringLiteral("/tmp/task.out"));
+        QVERIFY(!task->isExportDN());
+        QVERIFY(task->isEnableReferals());
+        QCOMPARE(task->getEntryCountLimit(), QStringLiteral("0"));
+        QCOMPARE(task->getConnectionName(), QStringLiteral("SqlExport"));
+        QVERIFY(task->getProtocol().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_SqlExportWizard)
+#include "tst_SqlExportWizard.moc"
