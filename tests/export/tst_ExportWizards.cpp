@@ -51,6 +51,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include "sql/ui/SQLExportPage.h"
+#include "sql/ui/SQLExportWizard.h"
+
+#include <QPlainTextEdit>
 #include <QtTest>
 
 using namespace ombrel;
@@ -814,11 +818,22 @@ private Q_SLOTS:
         QCOMPARE(page->countLimitText()->text(), "77");
         wizard->close();
 
+        // A result made by a statement opens the SQL export wizard on its statement.
         model.setItemData(container, QStringLiteral("sqlFlag"), QStringLiteral("TRUE"));
+        model.setItemData(container, QStringLiteral("sql"), QStringLiteral("select cn from ou=People"));
         tree.setCurrentIndex(container);
-        const QString text =
-            textOfMessageBox([&] { export_::wizards::ui::openTreeExport(*view, &tree, ExportKind::Csv); });
-        QVERIFY(text.contains("SQL Export"));
+        QVERIFY(!export_::wizards::ui::openTreeExport(*view, &tree, ExportKind::Csv));
+        auto *sqlWizard = qobject_cast<sql::ui::SQLExportWizard *>(QApplication::activeModalWidget()
+                                                                        ? QApplication::activeModalWidget()
+                                                                        : nullptr);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!sqlWizard && w->isVisible())
+                sqlWizard = qobject_cast<sql::ui::SQLExportWizard *>(w);
+        QVERIFY(sqlWizard);
+        QCOMPARE(sqlWizard->windowTitle(), QStringLiteral("SQL Export"));
+        QCOMPARE(sqlWizard->page1()->exportFormat(), QStringLiteral("SQL Export in CSV Format"));
+        QCOMPARE(sqlWizard->page1()->statementField()->toPlainText(), QStringLiteral("select cn from ou=People"));
+        sqlWizard->close();
     }
 
     // The tab's own tree menu: "Export" > "Pdf Export" on the selected entry.
