@@ -13,6 +13,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
+#include "sql/ui/SqlPane.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -190,6 +192,24 @@ private Q_SLOTS:
         wizard->setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(wizard->page1()->formatRadio(Pdf)->isChecked());
         QVERIFY(!ReadWriteFileSingleton::getSQLExportInCSVFormat(QStringLiteral("SqlExport")));
+    }
+
+    // The pane's "Export" opens the wizard on its own tab with the statement and the scope
+    // word of its radio buttons.
+    void sqlPaneExportOpensTheWizard()
+    {
+        sql::ui::SqlPane pane(browser, [] { return nullptr; });
+        pane.editor()->setPlainText(people());
+        pane.findChild<QPushButton *>(QStringLiteral("Export"))->click();
+        SQLExportWizard *wizard = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<SQLExportWizard *>(w); found && found->isVisible())
+                wizard = found;
+        QVERIFY(wizard);
+        const QString statement = wizard->page1()->statementField()->toPlainText();
+        QVERIFY2(statement.startsWith(people()) && statement.endsWith(QLatin1String("subtreescope")),
+                 qPrintable(statement));
+        wizard->close();
     }
 
     void taskRecord_data()
