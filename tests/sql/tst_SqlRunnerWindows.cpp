@@ -77,10 +77,14 @@ private Q_SLOTS:
         QTest::newRow("unknown") << "drop table x" << "Unable to Run"
                                  << "SQL Statement should start with Select, Update, Insert or Delete"
                                  << int(QMessageBox::Critical);
-        QTest::newRow("delete not built") << "delete from ou=a" << "Not in this build yet"
-                                          << "\"SQL Delete\" is not in this build yet." << int(QMessageBox::Information);
-        QTest::newRow("update not built") << "updatereplace ou=a set cn='b'" << "Not in this build yet"
-                                          << "\"SQL Update\" is not in this build yet." << int(QMessageBox::Information);
+    }
+
+    // DELETE and UPDATE go to their confirmation dialog, never to the not-in-this-build message.
+    void changesGoToTheirConfirmation()
+    {
+        const auto ports = ombrel::sql::ui::windowPorts(window.get(), browser);
+        QVERIFY(ports.runDelete);
+        QVERIFY(ports.runUpdate);
     }
     void runnerMessageBoxes()
     {

@@ -7,6 +7,7 @@
 #include "sql/ShowInSpreadsheet.h"
 #include "sql/SqlErrorReport.h"
 #include "sql/SqlHistory.h"
+#include "sql/ui/SqlChangeConfirm.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -45,6 +46,11 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         if (const auto browser = weak.lock())
             reportStatementFailure(*browser, failure);
     };
+    ports.runUpdate = [owner, weak](const SqlStatementRunner::ChangeRequest &change) {
+        if (const auto browser = weak.lock())
+            confirmSqlChange(owner.data(), browser, change);
+    };
+    ports.runDelete = ports.runUpdate;
     ports.openSearchResults = [owner, weak](const SqlStatementRunner::SelectRequest &select) {
         const auto browser = weak.lock();
         if (!browser)

@@ -1,0 +1,49 @@
+#include "SqlChangeConfirm.h"
+
+#include "SqlUpdateReturnDialog.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPException.h"
+#include "log/LogListener.h"
+#include "sql/JdbcLdapDelete.h"
+#include "sql/JdbcLdapUpdate.h"
+#include "sql/JndiLdapConnection.h"
+
+namespace ombrel::sql::ui {
+
+void confirmSqlChange(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                      const SqlStatementRunner::ChangeRequest &change)
+{
+    if (!browser->getConn())
+        throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR, QStringLiteral("The connection is closed"));
+    const QString name = browser->connectionName();
+    JndiLdapConnection engine(browser->getConn());
+    engine.setScope(SqlStatementRunner::scopeWordOf(change.scope));
+    if (const auto definition = browser->getConnectionDO())
+        engine.setBaseDN(definition->getBaseDn());
+    engine.setConnectionName(name);
+    PendingChanges pending;
+    if (change.kind < 0) {
+        JdbcLdapDelete statement;
+        statement.init(&engine, change.statement);
+        statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, false);
+        pending = statement.getDelete().getPending();
+    } else {
+        JdbcLdapUpdate statement;
+        statement.init(&engine, change.statement);
+        statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, change.kind, false,
+                                name);
+        pending = statement.getUpdate().getPending();
+    }
+    if (pending.isEmpty())
+        return;
+    const std::weak_ptr<browser::OmbrelBrowser> weak = browser;
+    SqlUpdateReturnDialog dialog(pending, [weak](const QString &lines) {
+        if (const auto b = weak.lock(); b && b->logListener())
+            b->logListener()->publishMessage(lines);
+    }, parent);
+    dialog.exec();
+}
+
+} // namespace ombrel::sql::ui

@@ -1,0 +1,302 @@
+#include "SqlUpdateReturnDialog.h"
+
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "progressmonitor/Job.h"
+#include "progressmonitor/JobMonitor.h"
+#include "progressmonitor/JobRunner.h"
+#include "sql/Update.h"
+#include "util/UiThread.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace ombrel::sql::ui {
+
+namespace {
+
+// One run over the entries from `start`: each entry is changed, then its outcome is handed to
+// the dialog, which shows it while the worker waits. A confirmed run ends at the first
+// refused entry; a skip-all run goes on. A closed dialog ends the run after the entry in hand.
+class SqlChangeRunJob : public progressmonitor::Job
+{
+public:
+    using Outcome = std::function<bool(int row, bool ok, const QString &error)>;
+
+    SqlChangeRunJob(PendingChanges changes, int start, bool skipAll, std::shared_ptr<std::atomic_bool> stop,
+                    Outcome outcome, std::function<void(int next)> ended)
+        : m_changes(std::move(changes)), m_start(start), m_skipAll(skipAll), m_stop(std::move(stop)),
+          m_outcome(std::move(outcome)), m_ended(std::move(ended))
+    {
+    }
+
+    QString name() const override { return QStringLiteral("SQL changes"); }
+
+    void run(progressmonitor::JobMonitor &) override
+    {
+        int row = m_start;
+        for (; row < m_changes.entries.size() && !*m_stop; ++row) {
+            const QString dn = m_changes.entries.at(row).getAttributeName();
+            QString error;
+            bool ok = true;
+            try {
+                if (m_changes.kind == PendingChanges::Kind::Delete)
+                    m_changes.session->deleteEntry(dn);
+                else
+                    m_changes.session->modify(dn, m_changes.regenerate
+                                                      ? Update::regenerated(m_changes.modifications,
+                                                                            m_changes.connectionName)
+                                                      : m_changes.modifications);
+            } catch (const ldap::LDAPException &e) {
+                ok = false;
+                error = e.getMessage();
+            } catch (const std::exception &e) {
+                // Not a refusal of the server: shown like one, so the run's state stays clear.
+                ok = false;
+                error = QString::fromUtf8(e.what());
+            }
+            if (!m_outcome(row, ok, error))
+                return; // the dialog is gone
+            if (!ok && !m_skipAll) {
+                m_ended(-(row + 1));
+                return;
+            }
+        }
+        m_ended(row);
+    }
+
+private:
+    PendingChanges m_changes;
+    int m_start;
+    bool m_skipAll;
+    std::shared_ptr<std::atomic_bool> m_stop;
+    Outcome m_outcome;
+    std::function<void(int)> m_ended;
+};
+
+} // namespace
+
+SqlUpdateReturnDialog::SqlUpdateReturnDialog(PendingChanges changes, std::function<void(const QString &)> publish,
+                                             QWidget *parent)
+    : QDialog(parent), m_changes(std::move(changes)), m_publish(std::move(publish)),
+      m_stop(std::make_shared<std::atomic_bool>(false))
+{
+    const bool del = isDelete();
+    setWindowTitle(del ? QStringLiteral("SQL Delete") : QStringLiteral("SQL Update"));
+    setSizeGripEnabled(true);
+    resize(612, 509);
+    auto *layout = new QVBoxLayout(this);
+    m_heading = new QLabel(del ? QStringLiteral("Are you sure, you want to delete? ")
+                               : QStringLiteral("Are you sure, you want to update?"));
+    QFont bold = m_heading->font();
+    bold.setBold(true);
+    m_heading->setFont(bold);
+    m_message = new QLabel(QString::number(m_changes.entries.size()) + QLatin1Char(' ')
+                           + (del ? QStringLiteral("item(s) found matching your query, Are you sure you want to delete "
+                                                   "these records?")
+                                  : QStringLiteral("item(s) found matching your query, Are you sure you want to update "
+                                                   "these records?")));
+    m_message->setWordWrap(true);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_message);
+    m_filter = new QComboBox;
+    m_filter->addItems({QStringLiteral("Show All"), QStringLiteral("Show Errors Only"),
+                        QStringLiteral("Show Updated Records Only")});
+    layout->addWidget(m_filter);
+    auto *split = new QSplitter(Qt::Vertical);
+    m_table = new QTreeWidget;
+    m_table->setRootIsDecorated(false);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setHeaderLabels({QStringLiteral("Status"), QStringLiteral("DN")});
+    m_table->setColumnWidth(0, 50);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(-1, Qt::AscendingOrder);
+    for (const auto &row : std::as_const(m_changes.entries)) {
+        auto *item = new QTreeWidgetItem(m_table, {QString(), row.getAttributeName()});
+        item->setData(0, Qt::UserRole, row.getStatus());
+    }
+    m_text = new QPlainTextEdit;
+    m_text->setReadOnly(true);
+    split->addWidget(m_table);
+    split->addWidget(m_text);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+
+    auto *buttons = new QDialogButtonBox;
+    m_skip = buttons->addButton(QStringLiteral("Skip"), QDialogButtonBox::ActionRole);
+    m_skipAll = buttons->addButton(QStringLiteral("Skip All Errors"), QDialogButtonBox::ActionRole);
+    m_cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    m_yes = buttons->addButton(QDialogButtonBox::Yes);
+    m_no = buttons->addButton(QDialogButtonBox::No);
+    m_yes->setDefault(true);
+    m_skip->hide();
+    m_skipAll->hide();
+    m_cancel->hide();
+    layout->addWidget(buttons);
+    m_text->setFocus();
+
+    connect(m_filter, &QComboBox::currentIndexChanged, this, &SqlUpdateReturnDialog::applyFilter);
+    connect(m_no, &QPushButton::clicked, this, [this] { done(3); });
+    connect(m_yes, &QPushButton::clicked, this, [this] {
+        m_yes->setEnabled(false);
+        m_no->setEnabled(false);
+        m_cancel->show();
+        m_cancel->setEnabled(true);
+        setResult(2);
+        startRun(false);
+    });
+    connect(m_skip, &QPushButton::clicked, this, [this] { startRun(false); });
+    connect(m_skipAll, &QPushButton::clicked, this, [this] { startRun(true); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        *m_stop = true;
+        writeLog();
+        done(1);
+    });
+}
+
+SqlUpdateReturnDialog::~SqlUpdateReturnDialog()
+{
+    *m_stop = true;
+}
+
+QPushButton *SqlUpdateReturnDialog::button(const QString &text) const
+{
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (b->text().remove(QLatin1Char('&')) == text)
+            return b;
+    return nullptr;
+}
+
+void SqlUpdateReturnDialog::startRun(bool skipAll)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    // One run at a time: neither choice is offered again until this run stops.
+    m_skip->setEnabled(false);
+    m_skipAll->setEnabled(false);
+    const QPointer<SqlUpdateReturnDialog> self(this);
+    auto outcome = [self, skipAll](int row, bool ok, const QString &error) {
+        return util::callOnUi(self, [self, row, ok, error, skipAll] { self->showOutcome(row, ok, error, skipAll); });
+    };
+    auto ended = [self](int next) {
+        util::callOnUi(self, [self, next] {
+            self->m_running = false;
+            if (next < 0) {
+                // Stopped at a refused entry: the user chooses.
+                self->m_next = -next;
+                self->writeLog();
+                self->m_skip->show();
+                self->m_skipAll->show();
+                self->m_skip->setEnabled(true);
+                self->m_skipAll->setEnabled(true);
+                return;
+            }
+            self->m_next = next;
+            self->runFinished();
+            self->writeLog();
+        });
+    };
+    progressmonitor::JobRunner::start(
+        std::make_shared<SqlChangeRunJob>(m_changes, m_next, skipAll, m_stop, outcome, ended));
+}
+
+void SqlUpdateReturnDialog::showOutcome(int row, bool ok, const QString &error, bool skipAll)
+{
+    Q_UNUSED(skipAll);
+    const bool del = isDelete();
+    const QString dn = m_changes.entries.at(row).getAttributeName();
+    const QString status = ok ? QStringLiteral("Working") : QStringLiteral("Error");
+    m_changes.entries[row].setStatus(status);
+    const QString line = ok ? (del ? QStringLiteral("Successfully deleted ") : QStringLiteral("Successfully updated ")) + dn
+                            : QStringLiteral("Error: ") + error
+                                  + (del ? QStringLiteral(" - Unable to delete ") : QStringLiteral(" - Unable to update "))
+                                  + dn;
+    m_text->appendPlainText(line);
+    m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
+    m_buffer += line + QLatin1Char('\n');
+    for (int i = 0; i < m_table->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_table->topLevelItem(i);
+        if (item->text(1) == dn && item->data(0, Qt::UserRole).toString().isEmpty()) {
+            item->setData(0, Qt::UserRole, status);
+            item->setText(0, status);
+            item->setIcon(0, QIcon(ok ? QStringLiteral(":/images/TickMark_14x14.gif")
+                                      : QStringLiteral(":/images/Error_14x14.gif")));
+            m_table->setCurrentItem(item);
+            m_table->scrollToItem(item);
+            break;
+        }
+    }
+    (ok ? m_count : m_errorsCount) += 1;
+    m_message->setText(summary());
+    if (ok)
+        m_heading->setText(del ? QStringLiteral("Item(s) Deleted") : QStringLiteral("Item(s) Updated"));
+    applyFilter();
+    // The log is written in batches: after the 1st row, then every 25th.
+    if (ok && (row + 1) % 25 == 1)
+        writeLog();
+}
+
+QString SqlUpdateReturnDialog::summary() const
+{
+    QString text = QString::number(m_count)
+                   + (isDelete() ? QStringLiteral(" item(s) are deleted") : QStringLiteral(" item(s) are updated"));
+    if (m_errorsCount > 0)
+        text += QStringLiteral(" - ") + QString::number(m_errorsCount) + QStringLiteral(" error(s)");
+    return text;
+}
+
+void SqlUpdateReturnDialog::runFinished()
+{
+    m_skip->setEnabled(false);
+    m_skipAll->setEnabled(false);
+    m_cancel->show();
+    m_cancel->setEnabled(true);
+    m_cancel->setText(QStringLiteral("Close"));
+    m_message->setText(summary());
+    m_heading->setText(isDelete() ? QStringLiteral("Item(s) Deleted") : QStringLiteral("Item(s) Updated"));
+}
+
+void SqlUpdateReturnDialog::writeLog()
+{
+    if (m_buffer.isEmpty())
+        return;
+    if (m_publish)
+        m_publish(m_buffer);
+    m_buffer.clear();
+}
+
+void SqlUpdateReturnDialog::applyFilter()
+{
+    const int choice = m_filter->currentIndex();
+    for (int i = 0; i < m_table->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_table->topLevelItem(i);
+        const QString status = item->data(0, Qt::UserRole).toString();
+        const bool shown = choice == 0 || (choice == 1 && status == QLatin1String("Error"))
+                           || (choice == 2 && status == QLatin1String("Working"));
+        item->setHidden(!shown);
+    }
+}
+
+void SqlUpdateReturnDialog::closeEvent(QCloseEvent *event)
+{
+    // The close box acts as Cancel: the worker ends after the entry in hand and never
+    // touches the closed window; the lines gathered so far still reach the log.
+    *m_stop = true;
+    writeLog();
+    QDialog::closeEvent(event);
+}
+
+} // namespace ombrel::sql::ui

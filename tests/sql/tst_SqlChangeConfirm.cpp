@@ -1,0 +1,173 @@
+// test-labels: ldap gui
+// The confirmation of an UPDATE and a DELETE run from the SQL pane, against a slapd that
+// refuses changes to one entry: nothing changes before Yes or after No, a confirmed run stops
+// at the refused entry, "Skip All Errors" goes on past it, and the outcome lines and counts.
+#include "DialogDriver.h"
+#include "SettingsHome.h"
+#include "SlapdFixture.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPConnection.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/ui/SqlChangeConfirm.h"
+#include "sql/ui/SqlUpdateReturnDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ombrel;
+using sql::ui::SqlUpdateReturnDialog;
+using test::SlapdFixture;
+
+namespace {
+const QString chgUser = QStringLiteral("uid=user01,ou=People,dc=example,dc=com");
+}
+
+class tst_SqlChangeConfirm : public QObject
+{
+    Q_OBJECT
+    SlapdFixture slapd;
+    std::unique_ptr<test::SettingsHome> home;
+    std::shared_ptr<browser::OmbrelBrowser> browser;
+
+    QStringList descriptions(const QString &dn)
+    {
+        const auto result = slapd.ldapsearch({QStringLiteral("-b"), dn, QStringLiteral("-s"), QStringLiteral("base"),
+                                              QStringLiteral("description")});
+        QStringList out;
+        for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("description: ")))
+                out << line.mid(13);
+        return out;
+    }
+
+    QStringList statuses(SqlUpdateReturnDialog *d)
+    {
+        QStringList out;
+        for (int i = 0; i < d->table()->topLevelItemCount(); ++i)
+            out << d->table()->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        return out;
+    }
+
+    void run(const QString &statement, int kind, std::function<void(SqlUpdateReturnDialog *)> act)
+    {
+        bool seen = false;
+        test::whenShown<SqlUpdateReturnDialog>([&](SqlUpdateReturnDialog *d) {
+            seen = true;
+            act(d);
+            if (d->isVisible())
+                d->close();
+        });
+        sql::SqlStatementRunner::ChangeRequest change;
+        change.statement = statement;
+        change.scope = 1;
+        change.kind = kind;
+        sql::ui::confirmSqlChange(nullptr, browser, change);
+        QVERIFY(seen);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<test::SettingsHome>();
+        singletons::ReadWriteFileSingleton::resetForTesting();
+        SlapdFixture::Options options;
+        options.accessRules = "access to dn.exact=\"cn=b,ou=Chg,dc=example,dc=com\" by * read\n"
+                              "access to dn.subtree=\"ou=Chg,dc=example,dc=com\" by dn.exact=\""
+                              + chgUser.toUtf8() + "\" write by * read\n";
+        QString error;
+        if (!slapd.start(options, &error))
+            QSKIP(qPrintable(error));
+        QByteArray ldif = "dn: ou=Chg,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Chg\n\n";
+        for (const char *cn : {"a", "b", "c"})
+            ldif += QByteArray("dn: cn=") + cn + ",ou=Chg,dc=example,dc=com\nobjectClass: person\ncn: " + cn
+                    + "\nsn: s\n\n";
+        QCOMPARE(slapd.ldapadd(ldif).exitCode, 0);
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(SlapdFixture::host(), slapd.port());
+        session->bind(3, chgUser, SlapdFixture::userPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Chg"),
+            .hostName = slapd.host(),
+            .baseDn = slapd.baseDn(),
+            .port = QString::number(slapd.port()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("500"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)")});
+        browser = browser::OmbrelBrowser::create(definition, session, false, false);
+        browser->loadSchema();
+    }
+
+    void cleanupTestCase() { browser.reset(); }
+
+    void noChangesNothing()
+    {
+        run(QStringLiteral("update ou=Chg,dc=example,dc=com set description='no' where cn=*"), 2,
+            [&](SqlUpdateReturnDialog *d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("SQL Update"));
+                QCOMPARE(d->size(), QSize(612, 509));
+                QCOMPARE(d->heading()->text(), QStringLiteral("Are you sure, you want to update?"));
+                QCOMPARE(d->message()->text(), QStringLiteral("3 item(s) found matching your query, Are you sure "
+                                                              "you want to update these records?"));
+                QCOMPARE(d->table()->headerItem()->text(0), QStringLiteral("Status"));
+                QCOMPARE(d->table()->headerItem()->text(1), QStringLiteral("DN"));
+                QCOMPARE(d->filter()->itemText(2), QStringLiteral("Show Updated Records Only"));
+                d->button(QStringLiteral("No"))->click();
+            });
+        QVERIFY(descriptions(QStringLiteral("cn=a,ou=Chg,dc=example,dc=com")).isEmpty());
+    }
+
+    void refusedEntryThenSkipAll()
+    {
+        run(QStringLiteral("update ou=Chg,dc=example,dc=com set description='yes' where cn=*"), 2,
+            [&](SqlUpdateReturnDialog *d) {
+                d->button(QStringLiteral("Yes"))->click();
+                QPushButton *skipAll = d->button(QStringLiteral("Skip All Errors"));
+                QTRY_VERIFY(skipAll->isVisible() && skipAll->isEnabled());
+                QCOMPARE(statuses(d), QStringList({"Working", "Error", ""}));
+                skipAll->click();
+                QTRY_VERIFY(d->button(QStringLiteral("Close")));
+                QCOMPARE(statuses(d), QStringList({"Working", "Error", "Working"}));
+                QCOMPARE(d->message()->text(), QStringLiteral("2 item(s) are updated - 1 error(s)"));
+                QCOMPARE(d->heading()->text(), QStringLiteral("Item(s) Updated"));
+                const QStringList lines = d->textPane()->toPlainText().split(QLatin1Char('\n'));
+                QCOMPARE(lines.value(0), QStringLiteral("Successfully updated cn=a,ou=Chg,dc=example,dc=com"));
+                QVERIFY2(lines.value(1).startsWith(QLatin1String("Error: "))
+                             && lines.value(1).endsWith(
+                                 QLatin1String(" - Unable to update cn=b,ou=Chg,dc=example,dc=com")),
+                         qPrintable(lines.value(1)));
+                d->filter()->setCurrentIndex(1);
+                QVERIFY(d->table()->topLevelItem(0)->isHidden());
+                QVERIFY(!d->table()->topLevelItem(1)->isHidden());
+                d->button(QStringLiteral("Close"))->click();
+            });
+        QCOMPARE(descriptions(QStringLiteral("cn=a,ou=Chg,dc=example,dc=com")), QStringList{"yes"});
+        QVERIFY(descriptions(QStringLiteral("cn=b,ou=Chg,dc=example,dc=com")).isEmpty());
+        QCOMPARE(descriptions(QStringLiteral("cn=c,ou=Chg,dc=example,dc=com")), QStringList{"yes"});
+    }
+
+    void deleteConfirmed()
+    {
+        run(QStringLiteral("delete from ou=Chg,dc=example,dc=com where cn=c"), -1, [&](SqlUpdateReturnDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("SQL Delete"));
+            QCOMPARE(d->heading()->text(), QStringLiteral("Are you sure, you want to delete? "));
+            d->button(QStringLiteral("Yes"))->click();
+            QTRY_VERIFY(d->button(QStringLiteral("Close")));
+            QCOMPARE(d->heading()->text(), QStringLiteral("Item(s) Deleted"));
+            QCOMPARE(d->textPane()->toPlainText().trimmed(),
+                     QStringLiteral("Successfully deleted cn=c,ou=Chg,dc=example,dc=com"));
+            d->button(QStringLiteral("Close"))->click();
+        });
+        const auto gone = slapd.ldapsearch({QStringLiteral("-b"), QStringLiteral("cn=c,ou=Chg,dc=example,dc=com")});
+        QVERIFY(gone.exitCode != 0);
+    }
+};
+
+QTEST_MAIN(tst_SqlChangeConfirm)
+#include "tst_SqlChangeConfirm.moc"
