@@ -152,6 +152,27 @@ private Q_SLOTS:
         QCOMPARE(descriptions(QStringLiteral("cn=c,ou=Chg,dc=example,dc=com")), QStringList{"yes"});
     }
 
+    // A random value is worked out for each entry on its own.
+    void randomValuesPerEntry()
+    {
+        run(QStringLiteral("update ou=Chg,dc=example,dc=com set description='RandomNumbers12' where cn=*"), 2,
+            [&](SqlUpdateReturnDialog *d) {
+                d->button(QStringLiteral("Yes"))->click();
+                QPushButton *skipAll = d->button(QStringLiteral("Skip All Errors"));
+                QTRY_VERIFY(skipAll->isVisible() && skipAll->isEnabled());
+                skipAll->click();
+                QTRY_VERIFY(d->button(QStringLiteral("Close")));
+                d->button(QStringLiteral("Close"))->click();
+            });
+        const QStringList a = descriptions(QStringLiteral("cn=a,ou=Chg,dc=example,dc=com"));
+        const QStringList c = descriptions(QStringLiteral("cn=c,ou=Chg,dc=example,dc=com"));
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(c.size(), 1);
+        QCOMPARE(a.first().size(), 12);
+        QVERIFY(a.first() != c.first());
+        QVERIFY(a.first() != QLatin1String("RandomNumbers12"));
+    }
+
     void deleteConfirmed()
     {
         run(QStringLiteral("delete from ou=Chg,dc=example,dc=com where cn=c"), -1, [&](SqlUpdateReturnDialog *d) {
