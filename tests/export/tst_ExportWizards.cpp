@@ -131,7 +131,7 @@ bool windowOpened(const QString &title, std::function<void()> open)
     });
     timer->start(5);
     open();
-    QTest::qWaitFor([&] { return seen || clock.elapsed() > 5000; }, 6000);
+    static_cast<void>(QTest::qWaitFor([&] { return seen || clock.elapsed() > 5000; }, 6000));
     return seen;
 }
 

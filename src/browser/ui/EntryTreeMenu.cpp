@@ -14,7 +14,6 @@
 #include "search/ui/QuickSearchDialog.h"
 #include "shell/OmbrelMainApp.h"
 #include "groups/ui/GroupCommands.h"
-#include "shell/ui/NotBuiltYet.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SqlRunnerWindows.h"
@@ -79,11 +78,6 @@ QAction *add(QMenu *menu, OmbrelBrowserView &view, QTreeView *tree, const QStrin
             command(*guard, treeGuard);
     });
     return a;
-}
-
-Command notInThisBuild(const QString &caption)
-{
-    return [caption](OmbrelBrowserView &view, QTreeView *) { shell::ui::showNotInThisBuildYet(&view, caption); };
 }
 
 QMenu *addCascade(QMenu *menu, const QString &caption, const char *path)
