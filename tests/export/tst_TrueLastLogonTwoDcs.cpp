@@ -75,9 +75,11 @@ class tst_TrueLastLogonTwoDcs : public QObject
         admin.connectTls(host, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
         admin.bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
         auto results = admin.search(dn, 0, QStringLiteral("(objectClass=*)"), {QStringLiteral("lastLogon")}, false);
-        while (results->hasMore())
-            if (const auto *a = results->next().getAttribute(QStringLiteral("lastLogon")))
+        while (results->hasMore()) {
+            const ldap::LDAPEntry entry = results->next();
+            if (const auto *a = entry.getAttribute(QStringLiteral("lastLogon")))
                 return a->getStringValueArray().value(0);
+        }
         return QString();
     }
 

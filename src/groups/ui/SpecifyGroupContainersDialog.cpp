@@ -96,8 +96,10 @@ void SpecifyGroupContainersDialog::addGroupContainers()
         addContainer(picked->first());
 }
 
-void SpecifyGroupContainersDialog::deleteContainer(const RowPtr &row)
+void SpecifyGroupContainersDialog::deleteContainer(const RowPtr &clicked)
 {
+    // The reference may be the table's own row pointer, which remove() releases: keep the row.
+    const RowPtr row = clicked;
     if (!row)
         return;
     m_table->rowsModel()->remove(row);
