@@ -7,6 +7,7 @@
 #include "SlapdFixture.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "export/AuditExportRun.h"
 #include "export/ui/AuditExportDialogPdf.h"
 #include "ldap/LDAPConnection.h"
 #include "shell/OmbrelMainApp.h"
@@ -257,6 +258,35 @@ private Q_SLOTS:
         QTest::qWait(200);
         const QStringList made = QDir(dialog.directoryPath()).entryList(QDir::Files);
         QVERIFY2(made.isEmpty(), qPrintable(made.join(QLatin1Char(','))));
+    }
+
+    // Closing during a run cancels it: the window does not wait past its 3 seconds, waiting
+    // exports give up without a file and no unfinished file stays behind.
+    void closingDuringARunCancelsIt()
+    {
+        QTemporaryDir out;
+        const auto browser = makeBrowser(QStringLiteral("closing"), SlapdFixture::baseDn());
+        auto *dialog = new AuditExportDialogPdf(nullptr, true, browser);
+        dialog->show();
+        dialog->fileNameCombo()->setEditText(out.path());
+        for (int row : {0, 14, 59, 85, 100, 125, 168, 181})
+            dialog->allCheckList().at(row)->setChecked(true);
+        QTest::mouseClick(dialog->exportButton(), Qt::LeftButton);
+        QVERIFY(dialog->isProcessing());
+        // This thread holds the run's turn: every job of the run is started and waits.
+        const auto run = dialog->run();
+        QVERIFY(run->waitForTurn(std::chrono::milliseconds(10)));
+        QCoreApplication::processEvents();
+        const QString folder = dialog->directoryPath();
+        QElapsedTimer timer;
+        timer.start();
+        dialog->close();
+        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(run->isCancelled());
+        delete dialog;
+        run->releaseTurn();
+        QVERIFY(run->waitForJobs(8, std::chrono::seconds(60)));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void aMissingFolderIsRefused()

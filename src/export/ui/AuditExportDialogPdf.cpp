@@ -468,6 +468,9 @@ void AuditExportDialogPdf::exportPressed()
 
 void AuditExportDialogPdf::runExports()
 {
+    // A run closed before it got here starts nothing.
+    if (!m_processing || !m_run || m_run->isCancelled())
+        return;
     for (int i = 0; i < m_checkedItemList.size(); ++i) {
         QCheckBox *box = m_checkedItemList.at(i);
         if (!box->isChecked())
