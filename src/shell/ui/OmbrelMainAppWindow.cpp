@@ -19,6 +19,7 @@
 #include "cert/ui/KeystoreCommands.h"
 #include "connection/ConnectionDO.h"
 #include "editors/newentry/ui/NewEntryCommands.h"
+#include "export/ui/AuditExportDialogPdf.h"
 #include "export/wizards/ui/ExportCommands.h"
 #include "groups/ui/GroupCommands.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
@@ -243,6 +244,8 @@ void OmbrelMainAppWindow::createActions()
         {"upTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::up(*this); }},
         {"copyEntryAsLdifAction", [this] { browser::ui::EntryTreeMainCommands::copyEntryAsLdif(*this); }},
         {"viewPropertiesTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::viewProperties(*this); }},
+        {"exportAuditInPdf", [this] { export_::ui::AuditExportDialogPdf::openFromMainWindow(this, true); }},
+        {"exportAuditInExcel", [this] { export_::ui::AuditExportDialogPdf::openFromMainWindow(this, false); }},
     };
     for (const char *name : {"changeGroupMemberShipOperationAction", "editGroupOperationAction",
                              "showNestedMemberOfOperationAction", "showNestedMemberListOperationAction"})

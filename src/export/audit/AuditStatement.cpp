@@ -1,0 +1,165 @@
+#include "AuditStatement.h"
+
+#include "AuditControllerErrors.h"
+#include "browser/OmbrelBrowser.h"
+#include "export/AuditExportRun.h"
+#include "export/ExcelExportProgressAudit.h"
+#include "export/PdfExportProgressAudit.h"
+#include "export/PerEntryExportAudit.h"
+#include "sql/JdbcLdapSelect.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace ombrel::export_::audit {
+
+namespace {
+
+// A per-entry export of an audit run that also notes, for the run's status, the controllers
+// that did not answer.
+class AuditStatementPerEntryJob : public PerEntryExportAudit
+{
+public:
+    AuditStatementPerEntryJob(const Arguments &arguments, std::shared_ptr<AuditExportRun> run,
+                              PerEntryExport::Format format, const reports::ReportFlags &flags,
+                              std::shared_ptr<AuditControllerErrors> errors)
+        : PerEntryExportAudit(arguments, std::move(run), format, flags), m_errors(std::move(errors))
+    {
+    }
+
+protected:
+    void created(const ExportJob &job) override
+    {
+        if (m_errors)
+            m_errors->add(static_cast<const PerEntryExport &>(job).unreachable());
+        PerEntryExportAudit::created(job);
+    }
+
+private:
+    std::shared_ptr<AuditControllerErrors> m_errors;
+};
+
+const QRegularExpression &auditStatementClauseWords()
+{
+    static const QRegularExpression words(QStringLiteral("\\badd ldapcontrols\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words;
+}
+
+} // namespace
+
+AuditStatement::Scoped AuditStatement::replaceScoreFromSql(const QString &statement)
+{
+    // Only the statement's last word counts: a search base that holds such a word keeps it.
+    static const QRegularExpression lastWord(QStringLiteral("(\\S+)\\s*$"));
+    const QRegularExpressionMatch match = lastWord.match(statement);
+    if (!match.hasMatch())
+        return {statement, -1};
+    const QString word = match.captured(1).toLower();
+    int scope = -1;
+    if (word == QLatin1String("onelevelscope"))
+        scope = 1;
+    else if (word == QLatin1String("subtreescope"))
+        scope = 2;
+    else if (word == QLatin1String("basescope"))
+        scope = 0;
+    if (scope < 0)
+        return {statement, -1};
+    return {statement.left(match.capturedStart(1)), scope};
+}
+
+QString AuditStatement::searchBaseProblem(const QString &searchBase)
+{
+    if (searchBase.contains(QLatin1Char('\'')) || searchBase.contains(QLatin1Char('"')))
+        return QStringLiteral("The search base \"%1\" holds a quote, which a statement cannot carry.").arg(searchBase);
+    if (searchBase.contains(QLatin1String(" where "), Qt::CaseInsensitive))
+        return QStringLiteral("The search base \"%1\" holds \" where \", which a statement cannot carry.").arg(searchBase);
+    if (searchBase.contains(auditStatementClauseWords()))
+        return QStringLiteral("The search base \"%1\" holds \"add ldapcontrols\", which a statement cannot carry.")
+            .arg(searchBase);
+    return {};
+}
+
+AuditStatement AuditStatement::process(const QString &statement, const QString &searchBase, const QString &folder,
+                                       const QString &fileStem, bool pdf)
+{
+    AuditStatement out;
+    out.fileName = folder + QDir::separator() + fileStem + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xls"));
+    QString text = statement;
+    out.originalSqlString = text.replace(searchBaseToReplace, searchBase);
+    if (!statement.contains(QLatin1String("select"), Qt::CaseInsensitive))
+        throw std::runtime_error(notSelectMessage.toStdString());
+
+    const Scoped scoped = replaceScoreFromSql(out.originalSqlString);
+    out.scope = scoped.scope;
+    QString body = scoped.text;
+
+    if (body.contains(QLatin1String("add ldapcontrols("), Qt::CaseInsensitive)) {
+        QStringList pieces = body.split(auditStatementClauseWords());
+        while (!pieces.isEmpty() && pieces.last().isEmpty())
+            pieces.removeLast();
+        if (pieces.size() == 2) {
+            body = pieces.first();
+            QString clause = pieces.at(1);
+            clause.remove(QLatin1Char('"')).remove(QLatin1Char('\''));
+            const qsizetype open = clause.indexOf(QLatin1Char('('));
+            const qsizetype close = clause.indexOf(QLatin1Char(')'));
+            if (open >= 0 && close > open)
+                out.oidList = clause.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+        }
+    }
+
+    if (out.oidList) {
+        const reports::ReportMarkers::Interpretation read = reports::ReportMarkers::removeSortControls(out.oidList);
+        out.flags = read.flags;
+        // Every marker stays away from the server, also those that chose nothing.
+        out.controls = reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
+    }
+    if (out.flags.mergesControllers())
+        out.job = JobKind::MultiController;
+    else if (out.flags.nestedMembership())
+        out.job = JobKind::Nested;
+
+    out.statement = browser::OmbrelBrowser::findCurrentTimeAndDate(body);
+    return out;
+}
+
+std::shared_ptr<AuditExportJob> AuditStatement::start(sql::JndiLdapConnection *connection,
+                                                      const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                                      const std::shared_ptr<AuditExportRun> &run,
+                                                      const std::shared_ptr<AuditControllerErrors> &controllerErrors,
+                                                      bool pdf, bool lastElement, int number,
+                                                      const QString &caption) const
+{
+    sql::JdbcLdapSelect select;
+    select.initForExport(connection, statement, false, browser ? browser->connectionName() : QString());
+
+    AuditExportJob::Arguments a;
+    a.pageObject = select.executeQueryExport(scope, 0);
+    a.connectionDO.setEntryCountLimit(QStringLiteral("0"));
+    a.connectionDO.setExportFileName(fileName);
+    a.connectionDO.setExportDN(true);
+    a.ombrelBrowser = browser;
+    a.additionalControls = controls;
+    a.originalSqlString = originalSqlString;
+    a.lastElement = lastElement;
+    a.processedCount = number;
+    a.processName = caption;
+
+    std::shared_ptr<AuditExportJob> job;
+    const auto format = pdf ? PerEntryExport::Format::Pdf : PerEntryExport::Format::Excel;
+    if (this->job == JobKind::Plain) {
+        if (pdf)
+            job = std::make_shared<PdfExportProgressAudit>(a, run);
+        else
+            job = std::make_shared<ExcelExportProgressAudit>(a, run);
+    } else {
+        job = std::make_shared<AuditStatementPerEntryJob>(a, run, format, flags, controllerErrors);
+    }
+    job->start();
+    return job;
+}
+
+} // namespace ombrel::export_::audit
