@@ -7,6 +7,7 @@
 #include "preferences/Preferences.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/CommandRegistry.h"
+#include "shell/ui/NotBuiltYet.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -356,9 +357,9 @@ private Q_SLOTS:
                     box->accept();
                 }
         });
-        window->action("exportAuditInPdf")->setEnabled(true);
-        window->action("exportAuditInPdf")->trigger();
-        QCOMPARE(text, "\"In PDF Format\" is not in this build yet.");
+        // Every command of the main window is built now: the shared message itself is pinned.
+        shell::ui::showNotInThisBuildYet(window.get(), QStringLiteral("Sample Command"));
+        QCOMPARE(text, "\"Sample Command\" is not in this build yet.");
     }
 };
 
