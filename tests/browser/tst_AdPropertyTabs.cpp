@@ -302,7 +302,7 @@ private Q_SLOTS:
         // "Change.." takes the entry picked in the tree; Apply replaces the manager with it.
         QString picked;
         test::whenShown<search::ui::BrowseSearchBase>([&](search::ui::BrowseSearchBase *picker) {
-            QTest::qWaitFor([picker] { return picker->tree()->topLevelItemCount() > 0; }, 15000);
+            static_cast<void>(QTest::qWaitFor([picker] { return picker->tree()->topLevelItemCount() > 0; }, 15000));
             QTreeWidgetItem *top = picker->tree()->topLevelItem(0);
             picker->tree()->setCurrentItem(top);
             picked = picker->textData().value_or(QString());

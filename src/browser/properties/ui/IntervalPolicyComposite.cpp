@@ -34,26 +34,26 @@ const IntervalPolicyComposite::Interval *IntervalPolicyComposite::intervalOf(con
     return const_cast<IntervalPolicyComposite *>(this)->intervalOf(attribute);
 }
 
-QGroupBox *IntervalPolicyComposite::addInterval(QVBoxLayout *layout, const IntervalSpec &spec)
+QGroupBox *IntervalPolicyComposite::addInterval(QVBoxLayout *layout, const IntervalField &interval)
 {
-    auto *group = new QGroupBox(spec.groupCaption);
-    group->setToolTip(spec.groupToolTip);
+    auto *group = new QGroupBox(interval.groupCaption);
+    group->setToolTip(interval.groupToolTip);
     auto *row = new QHBoxLayout(group);
-    auto *label = new QLabel(spec.label);
-    label->setToolTip(spec.labelToolTip);
-    QLineEdit *field = textField(spec.fieldName);
+    auto *label = new QLabel(interval.label);
+    label->setToolTip(interval.labelToolTip);
+    QLineEdit *field = textField(interval.fieldName);
     field->setReadOnly(true);
-    field->setToolTip(spec.fieldToolTip);
+    field->setToolTip(interval.fieldToolTip);
     auto *dots = new QPushButton(QStringLiteral("..."));
-    dots->setObjectName(spec.fieldName + QStringLiteral("Button"));
+    dots->setObjectName(interval.fieldName + QStringLiteral("Button"));
     dots->setAutoDefault(false);
-    const QString attribute = spec.attribute;
+    const QString attribute = interval.attribute;
     connect(dots, &QPushButton::clicked, this, [this, attribute] { openIntervalDialog(attribute); });
     row->addWidget(label);
     row->addWidget(field, 1);
     row->addWidget(dots);
     layout->addWidget(group);
-    m_intervals.append({spec.attribute, std::nullopt, spec.defaultToSend, field});
+    m_intervals.append({interval.attribute, std::nullopt, interval.defaultToSend, field});
     return group;
 }
 

@@ -34,7 +34,7 @@ public:
 protected:
     explicit IntervalPolicyComposite(PropertyTabContext context, QWidget *parent = nullptr);
 
-    struct IntervalSpec
+    struct IntervalField
     {
         QString groupCaption;
         QString groupToolTip;
@@ -45,7 +45,7 @@ protected:
         QString fieldName;
         QString defaultToSend;
     };
-    QGroupBox *addInterval(QVBoxLayout *layout, const IntervalSpec &spec);
+    QGroupBox *addInterval(QVBoxLayout *layout, const IntervalField &interval);
     QGroupBox *addCount(QVBoxLayout *layout, const QString &groupCaption, const QString &label,
                         const QString &toolTip, const QString &attribute, const QString &spinnerName);
     bool newValueOf(const OmbrelAttribute &row, std::optional<QString> &newValue) const override;
