@@ -31,6 +31,7 @@
 #include "util/CoreDumps.h"
 #include "util/LogCategories.h"
 #include "util/WorkerPool.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -122,6 +123,8 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // Every window opens inside the screen's available area.
+    util::ui::installScreenFit(app);
     // The interaction that answers every question of the program (one line).
     cert::ui::ProgramInteraction::install();
     search::ui::registerSearchCommands();
