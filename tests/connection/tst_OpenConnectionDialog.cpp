@@ -119,6 +119,29 @@ private Q_SLOTS:
         QCOMPARE(column(table, 0), (QStringList{"A", "b", "c"}));
     }
 
+    // The name and host columns share the table's width (four tenths each), the port column
+    // takes the rest, on every resize: the names are never cut by a wide port column.
+    void testColumnWidthsFollowTheTable()
+    {
+        save({definition("a connection with a long name", "389")});
+        ConnectionDialogWindow dialog;
+        dialog.resize(800, 500);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *table = dialog.table();
+        const auto check = [table] {
+            const int width = table->viewport()->width();
+            QCOMPARE(table->columnWidth(0), width * 4 / 10);
+            QCOMPARE(table->columnWidth(1), width * 4 / 10);
+            QCOMPARE(table->columnWidth(2), width - 2 * (width * 4 / 10));
+        };
+        check();
+        QVERIFY(table->columnWidth(0) > table->fontMetrics().horizontalAdvance(QStringLiteral("Connection Name")));
+        dialog.resize(1000, 500);
+        QTRY_COMPARE(table->columnWidth(0), table->viewport()->width() * 4 / 10);
+        check();
+    }
+
     void testConnectWithoutSelection()
     {
         save({definition("one", "389")});

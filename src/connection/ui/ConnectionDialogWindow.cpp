@@ -16,6 +16,7 @@
 #include "util/ui/SWTResourceManager.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ombrel::connection::ui {
 
@@ -122,7 +125,7 @@ ConnectionDialogWindow::ConnectionDialogWindow(QWidget *parent)
     tableviewer->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableviewer->verticalHeader()->hide();
     tableviewer->horizontalHeader()->setSectionsMovable(true);
-    tableviewer->horizontalHeader()->setStretchLastSection(true);
+    tableviewer->viewport()->installEventFilter(this);
     for (int column = 0; column < 3; ++column)
         new TextSorter(tableviewer, column);
     fillTable();
@@ -457,6 +460,28 @@ void ConnectionDialogWindow::deleteSelected()
     m_input.removeAll(d);
     refresh();
     resetFields();
+}
+
+bool ConnectionDialogWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tableviewer->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+// On every resize the name and host columns get four tenths of the table's width each and the
+// port column the rest, so that neither name is cut to a few characters by a wide port column.
+// The user can still widen a column until the next resize.
+void ConnectionDialogWindow::fitColumns()
+{
+    const int width = tableviewer->viewport()->width();
+    if (width <= 0)
+        return;
+    QHeaderView *header = tableviewer->horizontalHeader();
+    const int share = width * 4 / 10;
+    header->resizeSection(0, share);
+    header->resizeSection(1, share);
+    header->resizeSection(2, std::max(0, width - 2 * share));
 }
 
 void ConnectionDialogWindow::reject()

@@ -72,12 +72,15 @@ public:
 
 protected:
     void reject() override;
+    // Keeps the column widths in step with the table's width.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillTable();
     void addRow(const std::shared_ptr<ConnectionDO> &d);
     void selectionChanged();
     void stopProgress();
+    void fitColumns();
 
     QLineEdit *userDN;
     QLineEdit *password;
