@@ -39,6 +39,9 @@ public:
     QString getVersion() const { return m_version; }
     void setVersion(int version) { m_version = QString::number(version); }
     void setRequest(bool request) { m_requestFile = request; }
+    // The line of the file where the record being read (or the last one read) starts, or the
+    // last line read when no record has started yet: where an error of the reader points to.
+    int errorLine() const { return m_dnLine > 0 ? m_dnLine : m_lineNumber; }
 
     static constexpr const char *PREFIX = "LDAP -.ldif_dsml.LDIFReader: ";
 

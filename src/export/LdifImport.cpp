@@ -7,6 +7,9 @@
 #include "singletons/SchemaSingleton.h"
 #include "util/OmbrelException.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace ombrel::export_ {
 
 namespace {
@@ -98,7 +101,10 @@ LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const st
         // Nothing was sent: the next run starts with the file anew.
         m_reader.reset();
         m_file.reset();
-        report(Status{std::nullopt, true, fullText(e), {}});
+        QString text = fullText(e);
+        if (!text.contains(fileName))
+            text += QStringLiteral(" - file %1").arg(QDir::toNativeSeparators(fileName));
+        report(Status{std::nullopt, true, text, {}});
         return Stop::IoFailure;
     }
 
@@ -109,7 +115,13 @@ LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const st
         try {
             message = m_reader->readMessage();
         } catch (const std::exception &e) {
-            report(Status{std::nullopt, true, fullText(e), {}});
+            // The reader's texts are fixed; the file and its line are added after them so that
+            // the user can find the record.
+            report(Status{std::nullopt, true,
+                          fullText(e) + QStringLiteral(" - file %1, line %2")
+                                            .arg(QDir::toNativeSeparators(fileName))
+                                            .arg(m_reader->errorLine()),
+                          {}});
             if (!skipAll)
                 return Stop::Failure;
             continue;

@@ -359,6 +359,28 @@ private Q_SLOTS:
         QCOMPARE(normalised(ldapsearchLdif(QStringLiteral("ou=TwinB,dc=example,dc=com"))), normalised(a));
     }
 
+    // A record the reader cannot read names the file and the line its record starts on, after
+    // the reader's own text.
+    void importReaderErrorNamesFileAndLine()
+    {
+        QFile file(path(QStringLiteral("bad-base64.ldif")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("version: 1\n\ndn: cn=r1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: r1\nsn: a\n\n"
+                   "dn: cn=r2,ou=People,dc=example,dc=com\nobjectClass: person\ncn: r2\nsn:: ***\n\n");
+        file.close();
+        export_::LdifImport import(session, false, nullptr);
+        QList<export_::LdifImport::Status> seen;
+        QCOMPARE(import.run(file.fileName(), false, {}, [&](const export_::LdifImport::Status &s) { seen << s; }),
+                 export_::LdifImport::Stop::Failure);
+        QVERIFY(!seen.isEmpty());
+        const QString error = seen.last().error;
+        QVERIFY2(!seen.last().row, qPrintable(error));
+        QVERIFY2(error.startsWith(QStringLiteral("LDAPException: LDAP -.ldif_dsml.LDIFReader: ")), qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral(" - file %1, line 8").arg(QDir::toNativeSeparators(file.fileName()))),
+                 qPrintable(error));
+        QCOMPARE(slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("cn=r2,ou=People,dc=example,dc=com")}).exitCode, 32);
+    }
+
     void importStopsAtARefusedRecordAndGoesOnWhenAsked()
     {
         QFile file(path(QStringLiteral("three.ldif")));
