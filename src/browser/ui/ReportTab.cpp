@@ -32,7 +32,7 @@ using util::ui::IconCache;
 
 namespace {
 
-QIcon image(const QString &path)
+QIcon tabImage(const QString &path)
 {
     return QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"), path));
 }
@@ -42,7 +42,7 @@ QIcon image(const QString &path)
 QToolButton *button(const QString &text, const QString &toolTip, const QString &imagePath, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
-    const QIcon icon = image(imagePath);
+    const QIcon icon = tabImage(imagePath);
     b->setIcon(icon);
     b->setToolTip(toolTip);
     if (!text.isEmpty() || icon.isNull()) {

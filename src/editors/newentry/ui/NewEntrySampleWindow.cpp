@@ -39,7 +39,7 @@ struct SampleTexts
     const char *message;
 };
 
-SampleTexts textsOf(NewEntrySampleWindow::Sample sample)
+SampleTexts sampleTextsOf(NewEntrySampleWindow::Sample sample)
 {
     switch (sample) {
     case NewEntrySampleWindow::Sample::UserName: return {"Create an Entry", "Use existing entry as a template"};
@@ -72,7 +72,7 @@ NewEntrySampleWindow::NewEntrySampleWindow(QWidget *parent, Sample sample,
     white.setColor(QPalette::Window, Qt::white);
     band->setPalette(white);
     auto *bandLayout = new QVBoxLayout(band);
-    const SampleTexts texts = textsOf(sample);
+    const SampleTexts texts = sampleTextsOf(sample);
     m_heading = new QLabel(QLatin1String(texts.heading), band);
     QFont bold = m_heading->font();
     bold.setPointSize(10);

@@ -21,7 +21,7 @@ namespace ombrel::export_::wizards::ui {
 
 namespace {
 
-using Store = singletons::ReadWriteFileSingleton;
+using WizardStore = singletons::ReadWriteFileSingleton;
 
 // What the posted job start needs, taken at Finish: it runs after the wizard has closed.
 struct ExportWizardJobStart
@@ -95,7 +95,7 @@ bool ExportWizard::performFinish()
     const QString tabConnection = m_page1->connectionName();
 
     m_connectionDO = ExportParameters::forFinish(m, values, connection, tabConnection);
-    Store::saveExportConnectionDO(tabConnection, ExportParameters::forRemembering(m, values, connection));
+    WizardStore::saveExportConnectionDO(tabConnection, ExportParameters::forRemembering(m, values, connection));
     if (m.hasDelimiter()) {
         if (!values.delimiter.isEmpty())
             m_delimiterText = values.delimiter.left(1);
@@ -107,9 +107,9 @@ bool ExportWizard::performFinish()
 
     // The last-used values, before the overwrite question.
     const QString name = m_connectionDO->getConnectionName();
-    Store::saveSearchBase(name, values.searchBase);
+    WizardStore::saveSearchBase(name, values.searchBase);
     m.saveFileName(name, values.fileName);
-    Store::saveReturningAttributes(name, values.returningAttributes);
+    WizardStore::saveReturningAttributes(name, values.returningAttributes);
     m.saveFilter(tabConnection, values.filter, values.filter);
 
     if (const auto reason = ExportParameters::whyNoJob(*m_connectionDO)) {
