@@ -1,6 +1,7 @@
 #include "EntryReader.h"
 
 #include "OmbrelBrowser.h"
+#include "export/reports/ReportMarkers.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPSearchResults.h"
 #include "shell/OmbrelMainApp.h"
@@ -20,9 +21,6 @@ namespace ombrel::browser {
 
 using ldap::LDAPException;
 
-const QStringList EntryReader::reportMarkers{QStringLiteral("1.2.940.113558"), QStringLiteral("1.2.940.113559"),
-                                              QStringLiteral("1.2.940.113568"), QStringLiteral("1.2.940.113569")};
-
 QString EntryReader::Result::statusText() const
 {
     return QStringLiteral(" %1 : %2 : %3").arg(requiredCount).arg(optionalCount).arg(rows.size());
@@ -32,12 +30,7 @@ std::optional<QStringList> EntryReader::removeReportMarkers(const std::optional<
 {
     if (!oids)
         return std::nullopt;
-    QStringList kept;
-    for (const QString &oid : *oids) {
-        if (!reportMarkers.contains(oid))
-            kept.append(oid);
-    }
-    return kept;
+    return export_::reports::ReportMarkers::stripMarkers(*oids);
 }
 
 QString EntryReader::passwordDescription(const QByteArray &raw)

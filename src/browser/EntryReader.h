@@ -38,9 +38,8 @@ public:
         QString statusText() const;
     };
 
-    // The OIDs that only mark a report layout and are never sent to a server.
-    static const QStringList reportMarkers;
-    // The OIDs without any report marker (every occurrence removed); absent stays absent.
+    // The OIDs without any report marker (the one marker table of export/reports/ReportMarkers;
+    // every occurrence removed, blanks trimmed); absent stays absent.
     static std::optional<QStringList> removeReportMarkers(const std::optional<QStringList> &oids);
 
     // Reads the entry (a DN of "RootDSE" reads the root DSE). A server that answers 53
