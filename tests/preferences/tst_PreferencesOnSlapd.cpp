@@ -4,7 +4,7 @@
 // attribute table at once, and "Welcome" with a connection opens that tab's own Welcome tab.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
@@ -46,17 +46,17 @@ using test::SlapdFixture;
 class tst_PreferencesOnSlapd : public QObject
 {
     Q_OBJECT
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> admin;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     browser::ui::OmbrelBrowserView *view = nullptr;
 
     // Opens the window on the page, lets `edit` change it, then presses OK.
     void okOnPage(const QString &screen, const std::function<void(MainPreferences *)> &edit)
     {
-        auto *prefs = new MainPreferences(window.get(), nullptr, screen);
+        auto *prefs = new MainPreferences(window, nullptr, screen);
         prefs->show();
         edit(prefs);
         prefs->okPressed();
@@ -77,43 +77,19 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        if (!slapd.start(&error))
+        if (!bed.start(&error))
             QSKIP(qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        interaction = bed.sharedInteraction();
         ReadWriteFileSingleton::setValuesCreatedAfter2Release();
-        admin = std::make_shared<ldap::LDAPConnection>();
-        admin->connect(SlapdFixture::host(), slapd.port());
-        admin->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("prefs"),
-            .hostName = SlapdFixture::host(),
-            .baseDn = SlapdFixture::baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
+        admin = bed.administratorSession();
+        window = &bed.mainWindow();
+        auto definition = bed.definition(QStringLiteral("prefs"));
         definition->setBindDN(SlapdFixture::rootDn());
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(SlapdFixture::host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        auto browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
-        window->openBrowserTab(browser);
-        view = window->frameOf(browser)->browserView();
+        view = bed.openTab(definition, bed.administratorSession());
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(view->entryModel()->rowCount() > 0 && !view->runningLevelLoad(), 20000);
     }
 
-    void cleanupTestCase()
-    {
-        window.reset();
-        shell::OmbrelMainApp::reset();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     // "Restore Defaults" then OK on "Rename Entry": a rename keeps the old RDN value.
     void renameKeepsTheOldValue()

@@ -4,7 +4,7 @@
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -36,10 +36,10 @@ class tst_ServerMonitor : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
 
     QStringList column(QTableWidget *t, int c)
@@ -56,32 +56,15 @@ private Q_SLOTS:
         test::SlapdFixture::Options options;
         options.extraGlobalConfig = "database monitor\naccess to * by * read\n";
         QString error;
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        interaction = bed.sharedInteraction();
         search::ui::registerSearchCommands();
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Monitored"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
-        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
-        window->openBrowserTab(browser);
+        window = &bed.mainWindow();
+        QVERIFY(bed.openTab(bed.definition(QStringLiteral("Monitored"))));
+        browser = bed.browser();
     }
 
-    void cleanupTestCase()
-    {
-        window.reset();
-        OmbrelMainApp::reset();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     // The attributes of cn=Monitor, then the nineteen OpenLDAP rows in order, times with
     // their date; the count message.

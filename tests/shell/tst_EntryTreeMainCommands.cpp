@@ -3,7 +3,7 @@
 // the tab's "    Table View   " in front, ask for a selected entry, and do their work on the tree.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "DialogDriver.h"
 
@@ -33,10 +33,10 @@ class tst_EntryTreeMainCommands : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     browser::ui::OmbrelBrowserView *view = nullptr;
 
     // The command as its menu item runs it (the window keeps entry commands off without a
@@ -52,37 +52,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        singletons::ReadWriteFileSingleton::resetForTesting();
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Tree"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
-        auto browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
-        window->openBrowserTab(browser);
-        view = window->currentFrame()->browserView();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
+        window = &bed.mainWindow();
+        view = bed.openTab(bed.definition(QStringLiteral("Tree")));
         QVERIFY(view);
-        QTRY_VERIFY(view->entryTree()->model()->rowCount() > 0);
     }
-
-    void cleanupTestCase()
-    {
-        window.reset();
-        shell::ui::setFrontViewProvider({});
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     void withoutSelectionAsksForOne()
     {
