@@ -5,7 +5,7 @@
 // asked, and nothing may be freed twice (the sanitized run checks the memory).
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
@@ -73,11 +73,11 @@ class tst_ReconnectThenPaste : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> check;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
 
     OmbrelBrowserView *view() const { return window->currentFrame()->browserView(); }
     EntryTreeModel *model() const { return view()->entryModel(); }
@@ -138,33 +138,15 @@ private Q_SLOTS:
         SlapdFixture::Options options;
         options.data = data();
         options.onlineData.clear();
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        interaction = bed.sharedInteraction();
         connection::ui::registerConnectionCommands();
         browser::ui::registerBrowserCommands();
-        check = std::make_shared<ldap::LDAPConnection>();
-        check->connect(slapd.host(), slapd.port());
-        check->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Reconnected"),
-            .hostName = slapd.host(),
-            .baseDn = base,
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = SlapdFixture::rootDn(),
-            .password = SlapdFixture::rootPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .simpleAuthentication = true});
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        window->openBrowserTab(browser::OmbrelBrowser::create(definition, conn, false, false));
+        check = bed.administratorSession();
+        auto fields = bed.fields(QStringLiteral("Reconnected"), test::DirectoryTestBed::Bind::Administrator);
+        fields.entryCountLimit = QStringLiteral("1000");
+        window = &bed.mainWindow();
+        window->openBrowserTab(browser::OmbrelBrowser::create(bed.definition(fields), bed.administratorSession(), false, false));
         QTRY_VERIFY_WITH_TIMEOUT(model()->rowCount() == 1
                                      && model()->itemData(model()->index(0, 0), "AlreadyExpanded").toBool(),
                                  20000);
@@ -172,10 +154,8 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        window.reset();
+        bed.finish();
         TreeOperations::clear();
-        OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
     }
 
     // Reconnect gives the tab a new session; Cut, Copy and Paste after it, each Paste's window
