@@ -44,8 +44,9 @@ namespace {
 
 using namespace ombrel;
 
-// The GUI toolkit's own notes (a missing runtime folder, font look-ups) are diagnostics of
-// an unattended run: cron mails whatever a job prints. They reach the console only when this
+// The GUI toolkit's own notes (a missing runtime folder, font look-ups, what the offscreen
+// platform cannot do) are diagnostics: cron mails whatever an unattended run prints, and a
+// user's terminal is no place for them either. They reach the console only when this
 // category is switched on (QT_LOGGING_RULES="ombrel.qt.debug=true"); critical and fatal
 // messages always do.
 Q_LOGGING_CATEGORY(lcToolkitNotes, "ombrel.qt", QtInfoMsg)
@@ -69,7 +70,6 @@ int runUnattended(int argc, char **argv, const QString &taskName)
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    consoleBeforeQuietToolkit = qInstallMessageHandler(quietToolkitMessages);
     QGuiApplication app(argc, argv);
     return schedulerjobs::scheduler::OmbrelAdminReportsScheduler::main(taskName);
 }
@@ -118,6 +118,7 @@ int main(int argc, char **argv)
     ombrel::util::CoreDumps::disable();
     // Diagnostic lines of the program's categories reach the console as they are.
     ombrel::util::installConsoleMessageHandler();
+    consoleBeforeQuietToolkit = qInstallMessageHandler(quietToolkitMessages);
     // Diagnostics (debug lines, the start-up's notes) are off unless asked for:
     // QT_LOGGING_RULES, read after these defaults, switches them on ("ombrel.*.debug=true").
     QLoggingCategory::setFilterRules(QStringLiteral("ombrel.*.debug=false\nombrel.message.info=false"));
