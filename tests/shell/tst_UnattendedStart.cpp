@@ -159,6 +159,28 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()), err);
     }
 
+    // Which command lines open the window: none but the empty one and the GUI toolkit's own
+    // options; a toolkit option without its value is a wrong line, not a window.
+    void commandLineUses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("use");
+        using Use = UnattendedStart::CommandLineUse;
+        QTest::newRow("none") << QStringList{} << int(Use::Interactive);
+        QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "--reverse"} << int(Use::Interactive);
+        QTest::newRow("toolkit option without value") << QStringList{"-platform"} << int(Use::Wrong);
+        QTest::newRow("task") << QStringList{"EXPORT", "Nightly Users"} << int(Use::RunTask);
+        QTest::newRow("sample") << QStringList{"--sample", "TestLdap"} << int(Use::Sample);
+        QTest::newRow("help with more") << QStringList{"--help", "x"} << int(Use::Wrong);
+        QTest::newRow("a task name alone") << QStringList{"Nightly"} << int(Use::Wrong);
+    }
+    void commandLineUses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, use);
+        QCOMPARE(int(UnattendedStart::commandLineUse(arguments)), use);
+    }
+
     // The console: what the run writes shows in order, then the completion line; the
     // window closes by itself; the task's status is the result.
     void testConsoleShowsTheRun()
