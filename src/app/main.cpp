@@ -1,7 +1,5 @@
 // Entry point: the command line decides between the unattended run of a saved task
 // ("EXPORT <task>") and the interactive program.
-#include "BuildConfig.h"
-
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
 #include "browser/properties/ui/PropertyDialogCommands.h"
@@ -34,6 +32,8 @@
 #include "util/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QTextStream>
@@ -44,6 +44,24 @@
 namespace {
 
 using namespace ombrel;
+
+// The GUI toolkit's own notes (a missing runtime folder, font look-ups, what the offscreen
+// platform cannot do) are diagnostics: cron mails whatever an unattended run prints, and a
+// user's terminal is no place for them either. They reach the console only when this
+// category is switched on (QT_LOGGING_RULES="ombrel.qt.debug=true"); critical and fatal
+// messages always do.
+Q_LOGGING_CATEGORY(lcToolkitNotes, "ombrel.qt", QtInfoMsg)
+
+QtMessageHandler consoleBeforeQuietToolkit = nullptr;
+
+void quietToolkitMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool ours = context.category && qstrncmp(context.category, "ombrel.", 7) == 0;
+    if (ours || type == QtCriticalMsg || type == QtFatalMsg || lcToolkitNotes().isDebugEnabled()) {
+        if (consoleBeforeQuietToolkit)
+            consoleBeforeQuietToolkit(type, context, message);
+    }
+}
 
 int runUnattended(int argc, char **argv, const QString &taskName)
 {
@@ -101,18 +119,40 @@ int main(int argc, char **argv)
     ombrel::util::CoreDumps::disable();
     // Diagnostic lines of the program's categories reach the console as they are.
     ombrel::util::installConsoleMessageHandler();
-    if (argc == 2 && (qstrcmp(argv[1], "--version") == 0 || qstrcmp(argv[1], "-v") == 0)) {
-        std::printf("%s %s\n", OMBREL_PRODUCT_NAME, OMBREL_VERSION);
-        return 0;
-    }
+    consoleBeforeQuietToolkit = qInstallMessageHandler(quietToolkitMessages);
+    // Diagnostics (debug lines, the start-up's notes) are off unless asked for:
+    // QT_LOGGING_RULES, read after these defaults, switches them on ("ombrel.*.debug=true").
+    QLoggingCategory::setFilterRules(QStringLiteral("ombrel.*.debug=false\nombrel.message.info=false"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // The edition's constants come first: the settings, key stores and logs read them.
     const shell::EditionValues &edition = shell::StaticVersion::thisEdition();
     shell::StaticVersion::setEdition(edition);
-    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--sample"))
+    // What needs no window never needs a display: help, version and a wrong command line
+    // answer before any application object exists.
+    using Use = shell::UnattendedStart::CommandLineUse;
+    const QString programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    switch (shell::UnattendedStart::commandLineUse(arguments)) {
+    case Use::Help:
+        std::fputs(shell::UnattendedStart::usageText(programName).toLocal8Bit().constData(), stdout);
+        return 0;
+    case Use::Version:
+        std::fputs((shell::UnattendedStart::versionText() + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+        return 0;
+    case Use::Wrong:
+        std::fputs((programName + QStringLiteral(": unknown command line: ") + arguments.join(QLatin1Char(' '))
+                    + QLatin1Char('\n') + shell::UnattendedStart::usageText(programName))
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+        return shell::UnattendedStart::WrongCommandLine;
+    case Use::Sample:
         return runSample(argc, argv, arguments);
+    case Use::RunTask:
+    case Use::Interactive:
+        break;
+    }
     switch (shell::startModeFor(arguments, shell::OmbrelMainApp::osName(), edition.exportMode)) {
     case shell::StartMode::Unattended:
         return runUnattended(argc, argv, arguments.at(1));

@@ -77,8 +77,12 @@ void CertManager::createDefaultKeyStore()
         qCWarning(util::lcCert).noquote().nospace() << e.toString();
         return;
     }
-    // Each default store that is missing is made again on its own: a deleted client store
-    // must not stay missing because the trusted one is still there, nor the other way round.
+    // A missing trusted store means a first start (or a settings folder made anew): both
+    // default stores are made. A client store missing beside a trusted store was deleted (or
+    // moved) by the user: it is not made again behind the user's back, and the commands that
+    // open it say that it does not exist.
+    if (QFileInfo::exists(StaticVersion::servercacert()))
+        return;
     for (const bool trusted : {true, false}) {
         const QString file = trusted ? StaticVersion::servercacert() : StaticVersion::clientcacert();
         if (QFileInfo::exists(file))

@@ -39,11 +39,13 @@ public:
     // are not repeated).
     static QStringList setupKeyList(QStringList list);
 
-    // Makes sure the settings folder and the two default stores exist: when the trusted store
-    // is missing it is created, and then the client store when it is missing too. Failures go
-    // to the error output only.
+    // The one place that decides when a default store may be made. Makes sure the settings
+    // folder exists; when the trusted store is missing it is created, and then the client
+    // store when it is missing too. A client store missing beside an existing trusted store is
+    // left missing (the user removed it). Failures go to the error output only.
     static void createDefaultKeyStore();
-    // Writes a new store of the default type for one role, protected with that role's
+    // Writes a new store of the default type for one role (no check of what exists: callers
+    // go through createDefaultKeyStore()), protected with that role's
     // default password, holding one trusted entry "Test Certificate": a self-signed
     // certificate made for the store whose private key is thrown away at once.
     static void createDefaultKeyStore(const QString &file, bool trusted);

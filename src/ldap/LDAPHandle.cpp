@@ -9,6 +9,38 @@ namespace ombrel::ldap {
 
 namespace {
 constexpr auto kSlice = std::chrono::milliseconds(100);
+std::atomic<qint64> replySilenceLimitMs{0};
+}
+
+void LDAPHandle::setReplySilenceLimit(std::chrono::milliseconds limit)
+{
+    replySilenceLimitMs.store(limit.count() > 0 ? limit.count() : 0);
+}
+
+std::chrono::milliseconds LDAPHandle::replySilenceLimit()
+{
+    return std::chrono::milliseconds(replySilenceLimitMs.load());
+}
+
+LDAPException LDAPHandle::silentServer(std::chrono::milliseconds limit)
+{
+    QString server;
+    {
+        QMutexLocker lock(&mutex);
+        char *uri = nullptr;
+        if (ld && ldap_get_option(ld, LDAP_OPT_URI, &uri) == LDAP_OPT_SUCCESS && uri) {
+            server = QString::fromUtf8(uri);
+            ldap_memfree(uri);
+        }
+    }
+    const qint64 seconds = limit.count() / 1000;
+    const QString span = seconds >= 1 && limit.count() % 1000 == 0
+                             ? QStringLiteral("%1 seconds").arg(seconds)
+                             : QStringLiteral("%1 milliseconds").arg(limit.count());
+    return LDAPException::withMessage(
+        LDAPException::TIMEOUT,
+        QStringLiteral("The server %1 stopped answering: no reply within %2")
+            .arg(server.isEmpty() ? QStringLiteral("(unknown)") : server, span));
 }
 
 LDAPHandle::LDAPHandle(LDAP *ld) : ld(ld), m_socketCallbacks(std::make_unique<ldap_conncb>())
@@ -91,6 +123,13 @@ void LDAPHandle::abandon(int msgid)
 
 LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline, quint64 epoch)
 {
+    // Each wait is for the next message: a server that streams entries slowly never hits the
+    // silence limit, one that stops sending does.
+    const std::chrono::milliseconds silenceLimit = replySilenceLimit();
+    const bool silenceFirst =
+        silenceLimit.count() > 0 && (deadline == Clock::time_point::max() || Clock::now() + silenceLimit < deadline);
+    if (silenceFirst)
+        deadline = Clock::now() + silenceLimit;
     for (;;) {
         if (cancelledSince(epoch)) {
             abandon(msgid);
@@ -99,6 +138,8 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
         const auto now = Clock::now();
         if (deadline != Clock::time_point::max() && now >= deadline) {
             abandon(msgid);
+            if (silenceFirst)
+                throw silentServer(silenceLimit);
             throw LDAPException(LDAPException::TIMEOUT);
         }
         auto slice = kSlice;

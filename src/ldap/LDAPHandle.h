@@ -48,7 +48,16 @@ public:
     // message (caller frees it with ldap_msgfree). Throws on timeout (85, after abandoning
     // the request), on a lost connection (91), and on cancel (88) once cancel() was called
     // after `epoch` was taken (currentEpoch() when the operation started).
+    // A server silent for longer than the reply silence limit (when one is set) ends the wait
+    // with 85 and a message naming the server.
     LDAPMessage *waitFor(int msgid, bool all, Clock::time_point deadline, quint64 epoch);
+
+    // The longest one wait for a reply may last without any message from the server, for
+    // every handle of the process; zero (the default) sets no bound. Unattended runs set it:
+    // no user is there to press Cancel when a server accepts a request and then stops
+    // answering.
+    static void setReplySilenceLimit(std::chrono::milliseconds limit);
+    static std::chrono::milliseconds replySilenceLimit();
 
     // Cancel: every operation that started before this call and is still waiting ends with 88;
     // operations started later are not touched, so a cancel never outlives its operation.
@@ -83,6 +92,9 @@ public:
 private:
     static int socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockaddr *, ::ldap_conncb *ctx);
     static void socketClosing(LDAP *, ::sockbuf *sb, ::ldap_conncb *ctx);
+
+    // "The server ... stopped answering" for a wait that hit the reply silence limit.
+    LDAPException silentServer(std::chrono::milliseconds limit);
 
     std::atomic<quint64> m_cancelEpoch{0};
     std::unique_ptr<ldap_conncb> m_socketCallbacks;

@@ -5,6 +5,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/Clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -60,12 +61,18 @@ QString SchedulerLogListener::logDirectoryPath()
 
 QString SchedulerLogListener::schedulerFile()
 {
+    // Under the user's home folder, wherever the program was started from.
     return singletons::ReadWriteFileSingleton::scheulerlogs();
+}
+
+QString SchedulerLogListener::runTag()
+{
+    return QString::number(QCoreApplication::applicationPid());
 }
 
 QString SchedulerLogListener::getPrefixString()
 {
-    return QLatin1Char('|') + LogFiles::messageTime() + QStringLiteral("|  ");
+    return QLatin1Char('|') + LogFiles::messageTime() + QLatin1Char('|') + runTag() + QStringLiteral("|  ");
 }
 
 void SchedulerLogListener::createLogFileSameThread()
@@ -130,7 +137,7 @@ void SchedulerLogListener::publishNewParagraph()
     if (!schedulerLogsToFile())
         return;
     const QString rule(20, QLatin1Char('-'));
-    writeEntry(QLatin1Char('\n') + rule + LogFiles::messageTime() + rule);
+    writeEntry(QLatin1Char('\n') + rule + LogFiles::messageTime() + rule + QStringLiteral(" process ") + runTag());
 }
 
 void SchedulerLogListener::publishMessage(const QString &text)
@@ -147,7 +154,8 @@ void SchedulerLogListener::publicEndNewParagraph()
         if (!m_out)
             return;  // logging to file was off, or the run has ended already
     }
-    writeEntry(QLatin1Char('\n') + QString(57, QLatin1Char('-')) + QLatin1Char('\n'));
+    writeEntry(QLatin1Char('\n') + QString(57, QLatin1Char('-')) + QStringLiteral(" process ") + runTag()
+               + QLatin1Char('\n'));
     closeLogFile();
 }
 

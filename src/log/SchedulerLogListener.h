@@ -11,11 +11,12 @@
 namespace ombrel::log {
 
 // The one log of unattended runs: "scheduler.txt" (UTF-8) in the log folder under the
-// installation folder that the settings store records. It is written only while the "Log
-// to file" setting is on. A run writes a block:
-//   "\n" + 20 dashes + time + 20 dashes      publishNewParagraph
-//   "\n|" + time + "|  " + message           publishMessage, once per step
-//   "\n" + 57 dashes + "\n"                  publicEndNewParagraph, which closes the file
+// user's home folder (the operation logs' folder), wherever the program was started from. It
+// is written only while the "Log to file" setting is on. A run writes a block, every entry
+// tagged with the process id P, so that the blocks of two runs at once can be told apart:
+//   "\n" + 20 dashes + time + 20 dashes + " process P"   publishNewParagraph
+//   "\n|" + time + "|P|  " + message                      publishMessage, once per step
+//   "\n" + 57 dashes + " process P\n"                    publicEndNewParagraph, which closes the file
 // A file of 10,000,000 bytes or more is moved aside to "<yyyyMMddhhmmss>scheduler.txt" (the
 // time of the first use, 12-hour clock) when the log is opened.
 //
@@ -39,8 +40,10 @@ public:
     // AM/PM marker) followed by "scheduler.txt".
     static QString datedFileName(const QDateTime &time);
 
-    // "|" time "|  ".
+    // "|" time "|" process id "|  ".
     static QString getPrefixString();
+    // The process id that tags this process's entries.
+    static QString runTag();
 
     void createLogFileSameThread();
     void publishNewParagraph();

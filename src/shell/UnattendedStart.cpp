@@ -1,5 +1,7 @@
 #include "UnattendedStart.h"
 
+#include "StaticVersion.h"
+
 #include "log/SchedulerLogListener.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
@@ -7,6 +9,66 @@
 #include "util/LogCategories.h"
 
 namespace ombrel::shell {
+
+UnattendedStart::CommandLineUse UnattendedStart::commandLineUse(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return CommandLineUse::Interactive;
+    const QString &first = arguments.first();
+    if (arguments.size() == 2 && first == QLatin1String("EXPORT"))
+        return CommandLineUse::RunTask;
+    if (first == QLatin1String("--sample"))
+        return CommandLineUse::Sample;
+    if (arguments.size() == 1 && (first == QLatin1String("--help") || first == QLatin1String("-h")))
+        return CommandLineUse::Help;
+    if (arguments.size() == 1 && (first == QLatin1String("--version") || first == QLatin1String("-v")))
+        return CommandLineUse::Version;
+    // The GUI toolkit's own options start the window as they always did.
+    static const QStringList withValue = {
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("title"),          QStringLiteral("qwindowicon"),
+        QStringLiteral("icon"),     QStringLiteral("style"),              QStringLiteral("stylesheet"),
+        QStringLiteral("display"),  QStringLiteral("name"),               QStringLiteral("session"),
+        QStringLiteral("fontengine")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync")};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString option = arguments.at(i);
+        if (!option.startsWith(QLatin1Char('-')))
+            return CommandLineUse::Wrong;
+        option.remove(0, option.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (flags.contains(option) || option.startsWith(QLatin1String("qmljsdebugger=")))
+            continue;
+        if (!withValue.contains(option) || i + 1 >= arguments.size())
+            return CommandLineUse::Wrong;
+        ++i;
+    }
+    return CommandLineUse::Interactive;
+}
+
+QString UnattendedStart::usageText(const QString &program)
+{
+    const QString pad(program.size(), QLatin1Char(' '));
+    return QStringLiteral("Usage: %1                  start the program with its window\n"
+                          "       %1 EXPORT <task>    run a saved task without any window (for cron); the task\n"
+                          "       %2                  name is one argument: quote a name with blanks\n"
+                          "       %1 --version        print the version\n"
+                          "       %1 --help           print this text\n"
+                          "\n"
+                          "EXPORT ends with exit status 0 when the task ran, 1 when it could not start (no home\n"
+                          "folder, the settings or the task list unreadable), 2 when no saved task has that name,\n"
+                          "3 when the task needs an export this build does not have, 4 when the export failed or\n"
+                          "a server stopped answering (the mail, when asked, still went out), 5 when the mail\n"
+                          "could not be sent. Its progress goes to standard output and, with \"Log to file\" on,\n"
+                          "to ~/%3/scheduler.txt. A command line the program does not know ends with 64.\n")
+        .arg(program, pad, StaticVersion::logFileStem);
+}
+
+QString UnattendedStart::versionText()
+{
+    return StaticVersion::productDisplayName + QLatin1Char(' ') + StaticVersion::versionNumber;
+}
 
 void UnattendedStart::reportFailure(const QString &reason)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,7 +18,24 @@ public:
         CannotStart = 1,   // the settings or the task list could not be read
         NoSuchTask = 2,    // no saved task has that name (letter case included)
         RunsNotBuilt = 3,  // the task exists, but running saved tasks is not in this build yet
+        WrongCommandLine = 64, // a command line the program does not know (the usage text tells)
     };
+
+    // What a command line (the arguments after the program's name) asks for. Only the
+    // interactive program and a sample need a display; every other use answers without one.
+    enum class CommandLineUse {
+        Interactive, // no arguments (or only the GUI toolkit's own options)
+        RunTask,     // exactly "EXPORT" and a task name
+        Help,        // --help, -h
+        Version,     // --version, -v
+        Sample,      // --sample ... (the developer entry to the sample programs)
+        Wrong        // anything else: the usage text on the error output
+    };
+    static CommandLineUse commandLineUse(const QStringList &arguments);
+    // The usage text, for `program` as the program's name; ends with a line end.
+    static QString usageText(const QString &program);
+    // The edition's name and the version that About shows, e.g. "Ombrel Admin And Reports 6.10".
+    static QString versionText();
 
     // Writes a failure's reason to the error output and the scheduler log.
     using Reporter = std::function<void(const QString &reason)>;

@@ -282,9 +282,9 @@ QString ReadWriteFileSingleton::historyFileName()
 
 QString ReadWriteFileSingleton::scheulerlogs()
 {
-    // The log that unattended runs really write: "scheduler.txt" in the log folder under
-    // the installation folder.
-    return getInstallationLocation() + QLatin1Char('/') + shell::StaticVersion::logFileStem
+    // The log that unattended runs write: "scheduler.txt" in the log folder under the user's
+    // home folder, beside the operation logs; never in the folder the program was started from.
+    return shell::StaticVersion::userHome() + QLatin1Char('/') + shell::StaticVersion::logFileStem
            + QStringLiteral("/scheduler.txt");
 }
 

@@ -192,14 +192,21 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(StaticVersion::propFileName()));
     }
 
-    void eachMissingDefaultStoreIsMadeAgain()
+    // A deleted client store stays deleted while the trusted store is there; a missing
+    // trusted store is made again without touching the client store that exists.
+    void clientStoreIsMadeOnlyWithTheTrustedStore()
     {
         CertManager::createDefaultKeyStore();
         const QByteArray trusted = readAll(StaticVersion::servercacert());
         QVERIFY(QFile::remove(StaticVersion::clientcacert()));
         CertManager::createDefaultKeyStore();
-        QVERIFY(QFile::exists(StaticVersion::clientcacert()));
+        QVERIFY(!QFile::exists(StaticVersion::clientcacert()));
         QCOMPARE(readAll(StaticVersion::servercacert()), trusted);
+
+        QVERIFY(QFile::remove(StaticVersion::servercacert()));
+        CertManager::createDefaultKeyStore();
+        QVERIFY(QFile::exists(StaticVersion::servercacert()));
+        QVERIFY(QFile::exists(StaticVersion::clientcacert()));
         const QByteArray client = readAll(StaticVersion::clientcacert());
 
         QVERIFY(QFile::remove(StaticVersion::servercacert()));

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ombrel;
@@ -57,6 +58,40 @@ private Q_SLOTS:
         KeystoreCommands::manageClientCertificates(nullptr);
         QCOMPARE(told, QStringLiteral("Invalid Keystore: Keystore does not exist"));
         QVERIFY(!QFile::exists(missing));
+    }
+
+    // The default client store deleted by the user is reported, not silently made again;
+    // "Manage Server Certificates" does not make it either.
+    void deletedDefaultClientStoreIsReported()
+    {
+        test::SettingsHome home;
+        cert::CertManager::createDefaultKeyStore();
+        QVERIFY(QFile::remove(shell::StaticVersion::clientcacert()));
+        test::whenShown<cert::ui::ManageCertificate>([](cert::ui::ManageCertificate *list) { list->close(); });
+        KeystoreCommands::manageServerCertificates(nullptr);
+        QVERIFY(!QFile::exists(shell::StaticVersion::clientcacert()));
+
+        QString told;
+        test::whenShown<QMessageBox>([&told](QMessageBox *box) {
+            told = box->windowTitle() + ": " + box->text();
+            box->close();
+        });
+        // A list that opens anyway is closed (and counted), so that the command returns.
+        bool listShown = false;
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [&listShown] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *list = qobject_cast<cert::ui::ManageCertificate *>(w); list && list->isVisible()) {
+                    listShown = true;
+                    list->close();
+                }
+            }
+        });
+        guard.start(5);
+        KeystoreCommands::manageClientCertificates(nullptr);
+        QCOMPARE(told, QStringLiteral("Invalid Keystore: Keystore does not exist"));
+        QVERIFY(!listShown);
+        QVERIFY(!QFile::exists(shell::StaticVersion::clientcacert()));
     }
 
     void managementWindow()

@@ -1,6 +1,7 @@
 // test-labels: unit
-// The log of unattended runs: "scheduler.txt" under the installation folder, the block a
-// run writes (read back from the file), "Log to file" off, the roll-over of a large file
+// The log of unattended runs: "scheduler.txt" under the home folder (not the recorded
+// installation folder, not the working folder), the block a run writes with its process id
+// on every entry (read back from the file), "Log to file" off, the roll-over of a large file
 // and the dated name it gets.
 #include "log/SchedulerLogListener.h"
 #include "messagebox/Interaction.h"
@@ -39,7 +40,7 @@ class tst_SchedulerLogListener : public QObject
     Q_OBJECT
     std::unique_ptr<ombrel::test::SettingsHome> dir;
 
-    QString folder() const { return dir->path() + QStringLiteral("/install/ombrelreportslogs"); }
+    QString folder() const { return dir->path() + QStringLiteral("/ombrelreportslogs"); }
     QString file() const { return folder() + QStringLiteral("/scheduler.txt"); }
 
 private Q_SLOTS:
@@ -48,6 +49,8 @@ private Q_SLOTS:
         dir = std::make_unique<ombrel::test::SettingsHome>();
         QVERIFY(dir->isValid());
         QVERIFY(QDir().mkpath(dir->path() + QStringLiteral("/install")));
+        // A recorded installation folder and another working folder change nothing.
+        QDir::setCurrent(dir->path() + QStringLiteral("/install"));
         Store::resetForTesting();
         Store::preferences().variable_2_list = QStringList{dir->path() + QStringLiteral("/install")};
         Store::preferences().logToFile = true;
@@ -55,6 +58,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
         SchedulerLogListener::resetForTesting();
         Store::resetForTesting();
     }
@@ -73,9 +77,11 @@ private Q_SLOTS:
         const QByteArray bytes = readBytes(file());
         QVERIFY(bytes.contains("Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93"));  // UTF-8
         const QString time = QStringLiteral("\\d\\d-\\d\\d-\\d\\d-\\d\\d:\\d\\d:\\d\\d");
-        const QRegularExpression block(QStringLiteral("^\\n-{20}%1-{20}\\n\\|%1\\|  Export started\\n"
-                                                      "\\|%1\\|  Gr\u00fc\u00dfe \u2713 userPassword=\\*{8}\\n-{57}\\n$")
-                                           .arg(time));
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QRegularExpression block(
+            QStringLiteral("^\\n-{20}%1-{20} process %2\\n\\|%1\\|%2\\|  Export started\\n"
+                           "\\|%1\\|%2\\|  Gr\u00fc\u00dfe \u2713 userPassword=\\*{8}\\n-{57} process %2\\n$")
+                .arg(time, pid));
         QVERIFY2(block.match(QString::fromUtf8(bytes)).hasMatch(), bytes.constData());
     }
 

@@ -535,7 +535,8 @@ private Q_SLOTS:
         ReadWriteFileSingleton::serializePreferences();
         ReadWriteFileSingleton::serializePreferences();
         QTemporaryDir work;
-        const QString logs = work.path() + QStringLiteral("/ombrelreportslogs/");
+        // The scheduler log lies under the home folder, whatever the working folder.
+        const QString logs = home->path() + QStringLiteral("/ombrelreportslogs/");
         writeFile(logs + QStringLiteral("scheduler.txt"), "log");
         writeFile(logs + QStringLiteral("20240102030405scheduler.txt"), "old log");
         writeFile(logs + QStringLiteral("keep-log-010124.txt"), "connection log");

@@ -11,8 +11,14 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 using namespace ombrel;
 using schedulerjobs::scheduler::SendEmail;
@@ -89,6 +95,27 @@ private Q_SLOTS:
         QCOMPARE(SendEmail(task, -1, {}, {}).port(), QStringLiteral("25"));
     }
 
+    // RFC 5322: English names and the zone as a numeric offset, never a zone name.
+    void dateHeaderHasNumericOffset_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QByteArray>("header");
+        const QDate day(2026, 12, 18);
+        QTest::newRow("UTC") << QDateTime(day, QTime(3, 4, 5), Qt::UTC) << QByteArray("Fri, 18 Dec 2026 03:04:05 +0000");
+        QTest::newRow("east") << QDateTime(day, QTime(3, 4, 5), Qt::OffsetFromUTC, 3600)
+                              << QByteArray("Fri, 18 Dec 2026 03:04:05 +0100");
+        QTest::newRow("west, half hour") << QDateTime(QDate(2026, 7, 1), QTime(23, 0, 0), Qt::OffsetFromUTC, -(5 * 3600 + 1800))
+                                         << QByteArray("Wed, 01 Jul 2026 23:00:00 -0530");
+        QTest::newRow("far east") << QDateTime(day, QTime(0, 0, 0), Qt::OffsetFromUTC, 14 * 3600)
+                                  << QByteArray("Fri, 18 Dec 2026 00:00:00 +1400");
+    }
+    void dateHeaderHasNumericOffset()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QByteArray, header);
+        QCOMPARE(SendEmail::dateHeader(time), header);
+    }
+
     // Logins reach the server only over TLS (STARTTLS or TLS from the first byte), verified
     // against the test CA; the log box shows the outcome and never a credential.
     void testMailOverEachTransport_data()
@@ -142,16 +169,34 @@ private Q_SLOTS:
         QVERIFY(sink.messages().isEmpty());
     }
 
+    // The copy recipients get the mail; the test mail prints nothing of the SMTP dialogue on
+    // standard output (it is a diagnostic of the "ombrel.mail" category, off by default); the
+    // Date header carries a numeric offset.
     void ccGoesToTheCopyRecipients()
     {
         SmtpSink sink;
         QString error;
         QVERIFY2(sink.start(SmtpSink::Mode::Plain, &error), qPrintable(error));
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        ::dup2(captured.handle(), STDOUT_FILENO);
         sendTest(sink, false, {}, {}, QStringLiteral("a@example.com,b@example.com"));
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        captured.seek(0);
+        QCOMPARE(captured.readAll(), QByteArray());
         const QList<QJsonObject> mails = sink.messages();
         QCOMPARE(mails.size(), 1);
         QCOMPARE(mails.first().value("cc").toString(), QStringLiteral("a@example.com, b@example.com"));
         QCOMPARE(mails.first().value("rcptTos").toArray().size(), 3);
+        const QString date = mails.first().value("date").toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}:\\d{2} [+-]\\d{4}$"))
+                     .match(date)
+                     .hasMatch(),
+                 qPrintable(date));
     }
 };
 

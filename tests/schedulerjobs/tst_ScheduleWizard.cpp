@@ -19,6 +19,7 @@
 #include "schedulerjobs/ui/ScheduleJobsPage2.h"
 #include "schedulerjobs/ui/ScheduleJobsPage3.h"
 #include "singletons/UnattendedExportSingleton.h"
+#include "util/OmbrelException.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -203,12 +204,31 @@ private Q_SLOTS:
         QTest::newRow("backslash") << "a\\b" << false;
         QTest::newRow("percent (cron)") << "50%" << false;
         QTest::newRow("line feed") << "a\nb" << false;
+        QTest::newRow("bang (shell history)") << "bang!!word" << false;
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << false;
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << false;
+        QTest::newRow("no-break space") << QStringLiteral("a\u00a0b") << false;
+        QTest::newRow("right-to-left override") << QStringLiteral("a\u202eb") << false;
+        QTest::newRow("letters beyond ASCII") << QStringLiteral("N\u00e4chtlich \u6771\u4eac") << true;
     }
+    // The wizard's page and the store apply one rule: a refused name is never stored, and the
+    // stored list and file stay as they were.
     void nameChecks()
     {
         QFETCH(QString, name);
         QFETCH(bool, usable);
         QCOMPARE(ScheduledTaskStore::nameProblem(name).isEmpty(), usable);
+        savedList().clear();
+        auto task = savedTask(name);
+        if (usable) {
+            ScheduledTaskStore::save(task);
+            QCOMPARE(savedList().size(), 1);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(util::OmbrelException, ScheduledTaskStore::save(task));
+        QVERIFY(savedList().isEmpty());
+        QFile file(singletons::UnattendedExportSingleton::exportDOFileName());
+        QVERIFY(!file.open(QIODevice::ReadOnly) || !file.readAll().contains(name.toUtf8()));
     }
 
     // The cron text: dash lines of 122, the wording, then one line that a shell runs as the

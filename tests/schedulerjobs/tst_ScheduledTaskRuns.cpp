@@ -3,22 +3,27 @@
 // local SMTP sink: the run's lines on standard output and in the scheduler log, the file each
 // task code writes, the result mail, the temporary file of a mail-only task, refused files and
 // patterns, count statements, an untrusted server certificate, and the exit status.
+#include "FullDisk.h"
 #include "KeyStoreHome.h"
 #include "SlapdFixture.h"
 #include "SmtpSink.h"
+#include "StoppedProcess.h"
 
 #include "connection/ConnectionDO.h"
 #include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "singletons/UnattendedExportSingleton.h"
+#include "util/JavaDateFormat.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +49,7 @@ struct TaskRun
     QString out;
     QString err;
     QString log;
+    bool logInWorkingFolder = false;
 };
 
 } // namespace
@@ -121,10 +127,13 @@ class tst_ScheduledTaskRuns : public QObject
         QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
     }
 
-    TaskRun runExport(const QStringList &arguments, const QProcessEnvironment &extra = {}) const
+    TaskRun runExport(const QStringList &arguments, const QProcessEnvironment &extra = {},
+                      const QStringList &unset = {}) const
     {
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &key : unset)
+            env.remove(key);
         env.insert(QStringLiteral("HOME"), home.home());
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -142,7 +151,9 @@ class tst_ScheduledTaskRuns : public QObject
         r.exitCode = run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
         r.out = QString::fromLocal8Bit(run.readAllStandardOutput());
         r.err = QString::fromLocal8Bit(run.readAllStandardError());
-        QFile log(work.filePath(QStringLiteral("ombrelreportslogs/scheduler.txt")));
+        // The log lies under the home folder, never in the working folder of the run.
+        r.logInWorkingFolder = QFileInfo::exists(work.filePath(QStringLiteral("ombrelreportslogs")));
+        QFile log(home.home() + QStringLiteral("/ombrelreportslogs/scheduler.txt"));
         if (log.open(QIODevice::ReadOnly)) {
             r.log = QString::fromUtf8(log.readAll());
             log.close();
@@ -150,9 +161,9 @@ class tst_ScheduledTaskRuns : public QObject
         }
         return r;
     }
-    TaskRun runExport(const QString &name, const QProcessEnvironment &extra = {}) const
+    TaskRun runExport(const QString &name, const QProcessEnvironment &extra = {}, const QStringList &unset = {}) const
     {
-        return runExport({QStringLiteral("EXPORT"), name}, extra);
+        return runExport({QStringLiteral("EXPORT"), name}, extra, unset);
     }
 
     static QString describe(const TaskRun &r)
@@ -223,6 +234,26 @@ private Q_SLOTS:
         QVERIFY2(r.log.contains(QString(57, QLatin1Char('-'))), qPrintable(r.log));
     }
 
+    // As cron starts it (no display, no runtime folder, no logging rules): standard error stays
+    // empty on success, standard output carries only the run's own lines, and the log goes to
+    // the home folder, not to the folder the run was started in. Every log entry names the run.
+    void successfulRunIsQuietAndLogsUnderHome()
+    {
+        save(task(QStringLiteral("quiet"), QStringLiteral("PDFEXPORT"), QStringLiteral("quiet.pdf")));
+        const TaskRun r = runExport(QStringLiteral("quiet"), {},
+                                    {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("QT_LOGGING_RULES"),
+                                     QStringLiteral("WAYLAND_DISPLAY")});
+        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        QVERIFY2(r.err.isEmpty(), qPrintable(describe(r)));
+        for (const QString &line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(r.log.contains(QStringLiteral("|  ") + line), qPrintable(describe(r)));
+        QVERIFY(!r.logInWorkingFolder);
+        const QString pid = QRegularExpression(QStringLiteral("-{20} process (\\d+)")).match(r.log).captured(1);
+        QVERIFY2(!pid.isEmpty(), qPrintable(r.log));
+        QVERIFY2(r.log.contains(QStringLiteral("|") + pid + QStringLiteral("|  RUNNING TASK: quiet")), qPrintable(r.log));
+        QVERIFY2(r.log.contains(QString(57, QLatin1Char('-')) + QStringLiteral(" process ") + pid), qPrintable(r.log));
+    }
+
     // Nothing runs for a name no task has: its line, no end rule, the start-up's code.
     void missingTaskEndsWithoutEndRule()
     {
@@ -242,12 +273,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("existingFile");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bindPassword");
         QTest::newRow("unknown code") << "CSVEXPORT " << false << QString()
-                                      << "NO PROCESS FOUND FOR THE TASK NAME: refused";
+                                      << "NO PROCESS FOUND FOR THE TASK NAME: refused" << QString();
         QTest::newRow("file exists") << "CSVEXPORT" << true << QString()
                                      << " already exists - to give overwrite permission \n edit the scheduled task "
-                                        "and on 'Write to a File?' page check the Replace File if Exists";
-        QTest::newRow("bad pattern") << "CSVEXPORT" << false << "MMddyyQ" << "Task Failed: Date Format Not Supported";
+                                        "and on 'Write to a File?' page check the Replace File if Exists"
+                                     << QString();
+        QTest::newRow("bad pattern") << "CSVEXPORT" << false << "MMddyyQ" << "Task Failed: Date Format Not Supported"
+                                     << QString();
+        // The result file was decided, then the bind failed: nothing to attach.
+        QTest::newRow("bind refused") << "CSVEXPORT" << false << QString() << "Invalid Credentials"
+                                      << "wrong-secret";
     }
     void refusedRunsReportAndStillMail()
     {
@@ -255,12 +292,16 @@ private Q_SLOTS:
         QFETCH(bool, existingFile);
         QFETCH(QString, pattern);
         QFETCH(QString, text);
+        QFETCH(QString, bindPassword);
         auto t = task(QStringLiteral("refused"), code, QStringLiteral("refused.csv"));
         t->stage1_replaceFile = !existingFile;
         t->stage1_appendDate = !pattern.isEmpty();
         t->stage1_dateFormat = pattern;
         t->stage2_sendEmail = true;
         t->stage2_appendSystemAndError = true;
+        t->stage2_attachFileToEmail = true;
+        if (!bindPassword.isEmpty())
+            t->getConnectionDO()->setPassword(bindPassword);
         save(t);
         QFile existing(output.filePath(QStringLiteral("refused.csv")));
         if (existingFile) {
@@ -279,11 +320,120 @@ private Q_SLOTS:
             existing.remove();
         }
         const QList<QJsonObject> mails = sink.messages();
-        QCOMPARE(mails.size(), 1);
+        QVERIFY2(mails.size() == 1, qPrintable(describe(r)));
+        QCOMPARE(mails.first().value("contentType").toString(), QStringLiteral("text/plain"));
+        QVERIFY(mails.first().value("attachments").toArray().isEmpty());
+        QVERIFY2(!r.log.contains(QStringLiteral("Email Process Failed")), qPrintable(r.log));
         const QString body = textOf(mails.first());
         QVERIFY2(body.startsWith(QStringLiteral("Scheduled LDAP Export from Ombrel Admin And Reports\n\n")), qPrintable(body));
         QVERIFY2(body.contains(text.section(QLatin1Char('\n'), 0, 0)), qPrintable(body));
         QVERIFY(!body.contains(QStringLiteral("Total Count")));
+        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("refused.csv"))));
+    }
+
+    // A server that takes the connection and then never answers fails the run within the
+    // reply bound (shortened here), named in the log and the mail; nothing is attached and the
+    // run ends with the export's failure status.
+    void silentServerFailsTheRun()
+    {
+        auto t = task(QStringLiteral("silent"), QStringLiteral("CSVEXPORT"), QStringLiteral("silent.csv"));
+        t->stage2_sendEmail = true;
+        t->stage2_appendSystemAndError = true;
+        t->stage2_attachFileToEmail = true;
+        save(t);
+        TaskRun r;
+        {
+            test::StoppedProcess stopped(test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")));
+            QVERIFY(stopped.stopped());
+            QProcessEnvironment bound;
+            bound.insert(QString::fromLatin1(OmbrelAdminReportsScheduler::replySilenceVariable), QStringLiteral("2"));
+            QElapsedTimer clock;
+            clock.start();
+            r = runExport(QStringLiteral("silent"), bound);
+            QVERIFY2(clock.elapsed() < 50000, qPrintable(describe(r)));
+        }
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        const QString named = QStringLiteral("The server ldap://127.0.0.1:%1 stopped answering: no reply within 2 seconds")
+                                  .arg(slapd.port());
+        QVERIFY2(r.log.contains(QStringLiteral("Error Occured: ")) && r.log.contains(named), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QString(57, QLatin1Char('-'))), qPrintable(r.log));
+        const QList<QJsonObject> mails = sink.messages();
+        QVERIFY2(mails.size() == 1, qPrintable(describe(r)));
+        QCOMPARE(mails.first().value("contentType").toString(), QStringLiteral("text/plain"));
+        QVERIFY2(textOf(mails.first()).contains(named), qPrintable(textOf(mails.first())));
+        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("silent.csv"))));
+    }
+
+    // A full disk fails the export: the reason is told once on standard error and once in
+    // the log (and once on standard output, the run's console), and the mail carries it.
+    void fullDiskIsToldOnce()
+    {
+        test::FullDisk disk;
+        QString why;
+        if (!disk.mount(output.filePath(QStringLiteral("full")), &why))
+            QSKIP(qPrintable(why));
+        QVERIFY(disk.fill());
+        auto t = task(QStringLiteral("full"), QStringLiteral("CSVEXPORT"), QStringLiteral("full.csv"));
+        t->stage1_directoryName = output.filePath(QStringLiteral("full"));
+        t->stage2_sendEmail = true;
+        t->stage2_appendSystemAndError = true;
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("full"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        const QString reason = QStringLiteral("No space left on device");
+        QVERIFY2(r.err.count(reason) == 1, qPrintable(describe(r)));
+        QVERIFY2(r.log.count(reason) == 1, qPrintable(describe(r)));
+        QVERIFY2(r.out.count(reason) == 1, qPrintable(describe(r)));
+        const QList<QJsonObject> mails = sink.messages();
+        QVERIFY2(mails.size() == 1, qPrintable(describe(r)));
+        QVERIFY(textOf(mails.first()).contains(reason));
+        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("full/full.csv"))));
+    }
+
+    // A run never takes a temporary file another run holds (two runs of one task in the same
+    // second): it mails and deletes only its own, and the other run's files stay untouched.
+    void eachRunHasItsOwnTemporaryFile()
+    {
+        auto t = task(QStringLiteral("overlap"), QStringLiteral("CSVEXPORT"), QString());
+        t->stage1_writeToFile = false;
+        t->stage1_replaceFile = true;
+        t->stage2_sendEmail = true;
+        t->stage2_attachFileToEmail = true;
+        t->stage2_fileName = QStringLiteral("overlap.csv");
+        save(t);
+        // The names a run starting now would take, held by "another run".
+        const QString folder = home.home() + QStringLiteral("/ombrelTempExport");
+        QVERIFY(QDir().mkpath(folder));
+        QStringList held;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 40; ++s) {
+            const QString path = folder + QLatin1Char('/')
+                                 + util::JavaDateFormat(QStringLiteral("MMddyyhhmmss")).format(now.addSecs(s))
+                                 + QStringLiteral("overlap.csv");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("another run\n");
+            held << path;
+        }
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &path : held)
+                QFile::remove(path);
+        });
+        const TaskRun r = runExport(QStringLiteral("overlap"));
+        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        for (const QString &path : held) {
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::ReadOnly) && f.readAll() == "another run\n", qPrintable(path));
+        }
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Deleting Temp file :(.*/ombrelTempExport/(\\d{12})overlap\\.csv)")).match(r.log);
+        QVERIFY2(m.hasMatch() && !held.contains(m.captured(1)), qPrintable(describe(r)));
+        QVERIFY(!QFile::exists(m.captured(1)));
+        const QList<QJsonObject> mails = sink.messages();
+        QCOMPARE(mails.size(), 1);
+        const QJsonObject attachment = mails.first().value("attachments").toArray().first().toObject();
+        QCOMPARE(attachment.value("filename").toString(), QFileInfo(m.captured(1)).fileName());
+        QVERIFY(attachment.value("content").toString().contains(QStringLiteral("user01")));
     }
 
     // A mail-only task writes its file under ~/ombrelTempExport (the user's alone), mails it as

@@ -1,6 +1,7 @@
 // test-labels: gui
 // "ombrel EXPORT <task>" as a process: no window, its own exit code and the reason on the
-// error output and in the scheduler log; and the console window that shows a run where the
+// error output and in the scheduler log (under the home folder); the command lines that need
+// no window answer without a display; and the console window that shows a run where the
 // system has one.
 #include "KeyStoreHome.h"
 
@@ -83,7 +84,8 @@ private Q_SLOTS:
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY2(error.contains("It was kept as \"" + keptAs + "\"."), qPrintable(error));
         QVERIFY2(!error.contains("No saved task is named"), qPrintable(error));
-        QFile log(work.path() + "/ombrelreportslogs/scheduler.txt");
+        QFile log(home.home() + "/ombrelreportslogs/scheduler.txt");
+        QVERIFY(!QFileInfo::exists(work.path() + "/ombrelreportslogs"));
         QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
         const QString logged = QString::fromUtf8(log.readAll());
         QVERIFY2(logged.contains(reason) && logged.contains(keptAs), qPrintable(logged));
@@ -110,9 +112,73 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode(), int(UnattendedStart::NoSuchTask));
         QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()).trimmed(),
                  "No saved task is named \"nosuchtask\".");
-        QFile log(work.path() + "/ombrelreportslogs/scheduler.txt");
+        QFile log(home.home() + "/ombrelreportslogs/scheduler.txt");
+        QVERIFY(!QFileInfo::exists(work.path() + "/ombrelreportslogs"));
         QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
         QVERIFY(log.readAll().contains("No saved task is named \"nosuchtask\"."));
+    }
+
+    // Help, the version and every command line the program does not know (a mistyped crontab
+    // line) answer without a display: a text and an exit code, never an abort.
+    void commandLinesWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString usage = UnattendedStart::usageText("ombrel");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QString();
+        // The version that About shows ("Version:  6.10").
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Ombrel Admin And Reports 6.10\n" << QString();
+        QTest::newRow("lower-case export") << QStringList{"export", "nightly"} << int(UnattendedStart::WrongCommandLine)
+                                           << QString() << "ombrel: unknown command line: export nightly\n" + usage;
+        QTest::newRow("three arguments") << QStringList{"EXPORT", "nightly", "extra"}
+                                         << int(UnattendedStart::WrongCommandLine) << QString()
+                                         << "ombrel: unknown command line: EXPORT nightly extra\n" + usage;
+        QTest::newRow("EXPORT alone") << QStringList{"EXPORT"} << int(UnattendedStart::WrongCommandLine) << QString()
+                                      << "ombrel: unknown command line: EXPORT\n" + usage;
+    }
+    void commandLinesWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.home());
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "QT_LOGGING_RULES"})
+            env.remove(name);
+        run.setProcessEnvironment(env);
+        run.start(program(), arguments);
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), exitCode);
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()), out);
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()), err);
+    }
+
+    // Which command lines open the window: none but the empty one and the GUI toolkit's own
+    // options; a toolkit option without its value is a wrong line, not a window.
+    void commandLineUses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("use");
+        using Use = UnattendedStart::CommandLineUse;
+        QTest::newRow("none") << QStringList{} << int(Use::Interactive);
+        QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "--reverse"} << int(Use::Interactive);
+        QTest::newRow("toolkit option without value") << QStringList{"-platform"} << int(Use::Wrong);
+        QTest::newRow("task") << QStringList{"EXPORT", "Nightly Users"} << int(Use::RunTask);
+        QTest::newRow("sample") << QStringList{"--sample", "TestLdap"} << int(Use::Sample);
+        QTest::newRow("help with more") << QStringList{"--help", "x"} << int(Use::Wrong);
+        QTest::newRow("a task name alone") << QStringList{"Nightly"} << int(Use::Wrong);
+    }
+    void commandLineUses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, use);
+        QCOMPARE(int(UnattendedStart::commandLineUse(arguments)), use);
     }
 
     // The console: what the run writes shows in order, then the completion line; the

@@ -396,7 +396,8 @@ private Q_SLOTS:
                                                       QString(), QString()));
         Store::serializePreferences();
         Store::serializePreferences();
-        const QString log = QDir::currentPath() + QStringLiteral("/ombrelreportslogs/scheduler.txt");
+        // Under the home folder, wherever the program was started from.
+        const QString log = home->path() + QStringLiteral("/ombrelreportslogs/scheduler.txt");
         QCOMPARE(Store::scheulerlogs(), log);
         const QString otherLog = folder() + QStringLiteral("/../OmbrelAdminReportsLogs/scheduler.log");
         writeFile(otherLog, "keep");
@@ -406,7 +407,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(folder() + QStringLiteral("/history.dat")));
 
         QTemporaryDir workDir;
-        writeFile(workDir.path() + QStringLiteral("/ombrelreportslogs/scheduler.txt"), "log");
+        writeFile(log, "log");
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home->path());
@@ -420,7 +421,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dat()));
         QVERIFY(!QFileInfo::exists(bak()));
         QVERIFY(!QFileInfo::exists(folder() + QStringLiteral("/history.dat")));
-        QVERIFY(!QFileInfo::exists(workDir.path() + QStringLiteral("/ombrelreportslogs/scheduler.txt")));
+        QVERIFY(!QFileInfo::exists(log));
         QVERIFY(QFileInfo::exists(tasks));
         QVERIFY(QFileInfo::exists(otherLog));
     }

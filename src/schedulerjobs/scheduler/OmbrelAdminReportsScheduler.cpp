@@ -2,6 +2,7 @@
 
 #include "RunScheduler.h"
 
+#include "ldap/LDAPHandle.h"
 #include "shell/UnattendedStart.h"
 #include "singletons/LoadSchemaForUnattended.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -33,8 +34,19 @@ QString OmbrelAdminReportsScheduler::ensureHomeFolder()
     return QString::fromLocal8Bit(account->pw_dir);
 }
 
+std::chrono::seconds OmbrelAdminReportsScheduler::replySilenceLimit()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue(replySilenceVariable, &ok);
+    return std::chrono::seconds(ok && seconds > 0 ? seconds : defaultReplySilenceSeconds);
+}
+
 int OmbrelAdminReportsScheduler::main(const QString &taskName)
 {
+    // No one is there to press Cancel: a server that accepts the connection and then stops
+    // answering ends the run with a message naming it, instead of holding it (and every
+    // cron run after it) forever. Connects are bounded by the session's connect time-out.
+    ldap::LDAPHandle::setReplySilenceLimit(replySilenceLimit());
     if (ensureHomeFolder().isEmpty()) {
         std::fprintf(stderr, "The saved task \"%s\" could not be started: this account has no home folder, so "
                              "there are no settings and no saved tasks.\n",

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace ombrel::schedulerjobs::scheduler {
 
 // The unattended run of one saved task ("ombrel EXPORT <task>"): makes sure the process has a
@@ -22,6 +24,13 @@ public:
 
     // Runs the task on the calling thread and returns the exit status.
     static int main(const QString &taskName);
+
+    // How long a run waits for any reply of a server before it fails the run as "stopped
+    // answering": 120 seconds, or the whole number of seconds in the environment variable
+    // OMBREL_UNATTENDED_REPLY_TIMEOUT (read only here, by the unattended start).
+    static constexpr int defaultReplySilenceSeconds = 120;
+    static constexpr const char *replySilenceVariable = "OMBREL_UNATTENDED_REPLY_TIMEOUT";
+    static std::chrono::seconds replySilenceLimit();
 
     // HOME, or the account's home folder when HOME is unset or empty (then set as HOME for
     // the whole process); empty when there is neither.

@@ -36,7 +36,12 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ombrel::schedulerjobs::scheduler {
 
@@ -58,12 +63,32 @@ QString &runSchedulerConnectionName()
     return name;
 }
 
-// A failure of a step whose text is already in the run's error text and log.
+// A failure of a step that the run reports: on standard error, and as "Error Occured: " with
+// the run's error text in the log and on standard output.
 class RunSchedulerStepFailure : public util::OmbrelException
 {
 public:
     using util::OmbrelException::OmbrelException;
 };
+
+// A failure that the export job has reported already (its "Error: " line in the log, on
+// standard output and on standard error): the run only adds it to the mail's error text, so
+// that a failure (a full disk, a lost server) is told once in each place.
+class RunSchedulerReportedFailure : public util::OmbrelException
+{
+public:
+    using util::OmbrelException::OmbrelException;
+};
+
+// Throws for an export job that did not complete.
+void runSchedulerCheck(const export_::ExportProgressDirect::Result &result)
+{
+    if (result.succeeded)
+        return;
+    if (result.error.isEmpty())
+        throw RunSchedulerStepFailure(QStringLiteral("The export did not complete."));
+    throw RunSchedulerReportedFailure(result.error);
+}
 
 // The codes in the order they are compared, each with its step: plain steps for the export
 // wizards' codes, statement steps for the SQL export page's.
@@ -222,10 +247,9 @@ void RunScheduler::run(const QString &jobName)
     int count = -1;
     try {
         count = callAppropriateExportProcess();
-    } catch (const RunSchedulerStepFailure &failure) {
-        // The step's own text is in the error text and the log already.
-        std::fprintf(stderr, "%s\n", failure.what());
-        fail(util::messageOf(failure));
+    } catch (const RunSchedulerReportedFailure &failure) {
+        m_errorMessage += QLatin1Char('\n') + util::messageOf(failure);
+        m_exportFailed = true;
         count = -1;
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "%s\n", failure.what());
@@ -238,7 +262,9 @@ void RunScheduler::run(const QString &jobName)
         QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     if (m_task->stage2_sendEmail) {
-        SendEmail mail(*m_task, count, m_errorMessage, m_file);
+        // A failed export has no result to attach (a partial file is no result): the mail
+        // still goes out, with the error text and without the attachment.
+        SendEmail mail(*m_task, count, m_errorMessage, m_exportFailed ? QString() : m_file);
         m_mailFailed = !mail.sendMessage();
     }
     if (!m_task->stage1_writeToFile && !m_file.isEmpty() && QFileInfo::exists(m_file)) {
@@ -268,12 +294,14 @@ QString RunScheduler::createFileName()
             m_fileName = stamp(task.stage1_dateFormat) + m_fileName;
         folder = task.stage1_directoryName;
     } else {
-        m_fileName = stamp(QStringLiteral("MMddyyhhmmss")) + task.stage2_fileName;
         folder = temporaryFolder();
         // Only the user reads what is mailed: the folder is the user's alone.
         if (!QFileInfo::exists(folder) && !QDir().mkdir(folder))
             throw RunSchedulerStepFailure(QStringLiteral("The folder %1 could not be created.").arg(folder));
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_file = reserveTemporaryFile(folder, now);
+        m_fileName = QFileInfo(m_file).fileName();
+        return m_file;
     }
     m_file = QDir(folder).absoluteFilePath(m_fileName);
     if (QFileInfo::exists(m_file) && !task.stage1_replaceFile) {
@@ -289,6 +317,28 @@ QString RunScheduler::createFileName()
         throw RunSchedulerStepFailure(QStringLiteral("File already exists: ") + file);
     }
     return m_file;
+}
+
+QString RunScheduler::reserveTemporaryFile(const QString &folder, const QDateTime &now)
+{
+    // Two runs of one task at once (cron overlapping a hand run or a slow earlier run) would
+    // take the same seconds-stamped name, and one would delete the file the other is mailing.
+    // The name is taken by creating the file exclusively; a name another run holds gives way
+    // to the next second's stamp, so every run mails and deletes only its own file.
+    for (int step = 0; step < 3600; ++step) {
+        const QString name = util::JavaDateFormat(QStringLiteral("MMddyyhhmmss")).format(now.addSecs(step))
+                             + m_task->stage2_fileName;
+        const QString path = QDir(folder).absoluteFilePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            throw RunSchedulerStepFailure(QStringLiteral("The temporary file %1 could not be created: %2")
+                                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    throw RunSchedulerStepFailure(QStringLiteral("No free temporary file name in %1").arg(folder));
 }
 
 std::shared_ptr<ldap::LDAPConnection>
@@ -392,9 +442,7 @@ void RunScheduler::exportPlain(const QString &code)
                                                 export_::ExportSearch::fromConnectionDO(*record), source());
         result = export_::ExportProgressDirect::run(job);
     }
-    if (!result.succeeded)
-        throw RunSchedulerStepFailure(result.error.isEmpty() ? QStringLiteral("The export did not complete.")
-                                                             : result.error);
+    runSchedulerCheck(result);
 }
 
 int RunScheduler::exportSql(const QString &code)
@@ -481,8 +529,7 @@ int RunScheduler::exportSql(const QString &code)
         input.jobRecord = record;
         input.page = &page;
         input.statement = stored;
-        if (const QString failure = job(input); !failure.isEmpty())
-            throw RunSchedulerStepFailure(failure);
+        runSchedulerCheck(job(input));
         return -25;
     }
 
@@ -515,9 +562,7 @@ int RunScheduler::exportSql(const QString &code)
         export_::SQLStatementExportProgress job(kind, record->getExportFileName(), search(), source());
         result = export_::ExportProgressDirect::run(job);
     }
-    if (!result.succeeded)
-        throw RunSchedulerStepFailure(result.error.isEmpty() ? QStringLiteral("The export did not complete.")
-                                                             : result.error);
+    runSchedulerCheck(result);
     return -25;
 }
 

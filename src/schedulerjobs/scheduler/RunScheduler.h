@@ -2,6 +2,7 @@
 
 #include "export/reports/ReportMarkers.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +85,9 @@ private:
     // Decides the result file; fails when it may not be written (exists without the replace
     // switch, a date pattern that is no pattern).
     QString createFileName();
+    // Creates this run's own temporary file in the folder ("MMddyyhhmmss" + the task's file
+    // name) and returns its path; fails when none can be created.
+    QString reserveTemporaryFile(const QString &folder, const QDateTime &now);
     void fail(const QString &text);
 
     void exportPlain(const QString &code);

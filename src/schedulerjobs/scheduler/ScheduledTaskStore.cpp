@@ -88,10 +88,21 @@ QString ScheduledTaskStore::nameProblem(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("Task Name must be specified");
-    for (QChar c : name) {
+    // The name goes between double quotes into a command line that the user pastes into a
+    // shell and into cron: inside double quotes a shell still expands ", `, $ and \, an
+    // interactive one expands ! (history: "bang!!word" runs the previous command), and cron
+    // turns % into a line end. Control, format and separator characters (other than the
+    // plain blank) break or hide parts of the shown line (U+2028 is a line end to many
+    // editors, U+202E turns the text around).
+    for (const QChar c : name) {
+        const QChar::Category category = c.category();
+        const bool separator = category == QChar::Separator_Line || category == QChar::Separator_Paragraph
+                               || (category == QChar::Separator_Space && c != QLatin1Char(' '));
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')
-            || c == QLatin1Char('%') || c.category() == QChar::Other_Control)
-            return QStringLiteral("Task Name must not hold \", `, $, \\, % or control characters");
+            || c == QLatin1Char('!') || c == QLatin1Char('%') || category == QChar::Other_Control
+            || category == QChar::Other_Format || separator)
+            return QStringLiteral("Task Name must not hold \", `, $, \\, !, %, control characters or separators "
+                                  "other than the blank");
     }
     return {};
 }
@@ -115,6 +126,11 @@ QString ScheduledTaskStore::programPath()
 
 void ScheduledTaskStore::save(const std::shared_ptr<UnAttendedExportDO> &task)
 {
+    // The store keeps only names that the command line shows safely, whoever saves.
+    if (!task)
+        throw util::OmbrelException(QStringLiteral("No task to save."));
+    if (const QString problem = nameProblem(task->getStage3_jobName()); !problem.isEmpty())
+        throw util::OmbrelException(problem);
     auto *list = scheduledTaskList();
     if (!list)
         throw util::OmbrelException(QStringLiteral("The saved tasks could not be read."));

@@ -28,8 +28,10 @@ public:
     // Whether a saved task bears the name, letter case aside.
     static bool nameTaken(const QString &name);
     // Why a task name cannot be used, empty when it can: "Task Name must be specified", or a
-    // name holding a character that a scheduler's command line would change
-    // (", `, $, \, % or a control character).
+    // name holding a character that a shell or cron would change or that hides part of the
+    // shown command line (", `, $, \, !, %, a control or format character, a line or
+    // paragraph separator, a space other than the blank). The one rule of the wizard's page
+    // and of save().
     static QString nameProblem(const QString &name);
 
     // The instructions for cron: a 122-dash line, the sentence, the dash line, an empty line
@@ -39,7 +41,8 @@ public:
     static QString programPath();
 
     // Replaces a task of the same name (letter case aside) by `task` at the end of the list
-    // and writes the file. A failed write puts the list back as it was and throws
+    // and writes the file. A name that nameProblem refuses is not stored (util::OmbrelException
+    // with its text). A failed write puts the list back as it was and throws
     // util::OmbrelException with the cause.
     static void save(const std::shared_ptr<UnAttendedExportDO> &task);
     // Removes the task (by name, letter case aside) and writes the file; throws as save does,

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QStringList>
 #include <QSysInfo>
@@ -83,10 +84,16 @@ size_t sendEmailRead(char *buffer, size_t size, size_t count, void *user)
     return n;
 }
 
-// The protocol trace of a test mail: the server's replies and the client's commands, with
-// everything a login sends replaced by stars.
+// The protocol trace of a test mail: a diagnostic, off unless "ombrel.mail.debug" is switched
+// on (QT_LOGGING_RULES), so that standard output carries only the program's own lines.
+Q_LOGGING_CATEGORY(lcMailTrace, "ombrel.mail", QtInfoMsg)
+
+// The server's replies and the client's commands, with everything a login sends replaced by
+// stars.
 int sendEmailTrace(CURL *, curl_infotype type, char *data, size_t size, void *)
 {
+    if (!lcMailTrace().isDebugEnabled())
+        return 0;
     if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT && type != CURLINFO_TEXT)
         return 0;
     const QByteArray text(data, qsizetype(size));
@@ -97,18 +104,27 @@ int sendEmailTrace(CURL *, curl_infotype type, char *data, size_t size, void *)
         for (const char *w : shown)
             known = known || word == w;
         if (word == "AUTH")
-            std::fprintf(stdout, "> AUTH %s *****\n", text.trimmed().split(' ').value(1).constData());
+            qCDebug(lcMailTrace, "> AUTH %s *****", text.trimmed().split(' ').value(1).constData());
         else if (known)
-            std::fprintf(stdout, "> %s\n", text.trimmed().constData());
+            qCDebug(lcMailTrace, "> %s", text.trimmed().constData());
         else
-            std::fprintf(stdout, "> *****\n");
+            qCDebug(lcMailTrace, "> *****");
     } else {
-        std::fprintf(stdout, "%s %s\n", type == CURLINFO_HEADER_IN ? "<" : "*", text.trimmed().constData());
+        qCDebug(lcMailTrace, "%s %s", type == CURLINFO_HEADER_IN ? "<" : "*", text.trimmed().constData());
     }
     return 0;
 }
 
 } // namespace
+
+QByteArray SendEmail::dateHeader(const QDateTime &time)
+{
+    const int offset = time.offsetFromUtc();
+    const int minutes = (offset < 0 ? -offset : offset) / 60;
+    return QLocale::c().toString(time, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1()
+           + (offset < 0 ? '-' : '+') + QByteArray::number(minutes / 60).rightJustified(2, '0')
+           + QByteArray::number(minutes % 60).rightJustified(2, '0');
+}
 
 SendEmail::SendEmail(const UnAttendedExportDO &task, int count, const QString &errorMessage, const QString &file)
     : m_host(task.stage2_serverName), m_port(task.smtpPortNumberString), m_useTLS(task.useTLS),
@@ -233,7 +249,7 @@ bool SendEmail::sendMessage()
         }
 
         QList<QByteArray> headers;
-        headers << "Date: " + QLocale::c().toString(util::Clock::currentDateTime(), "ddd, dd MMM yyyy hh:mm:ss t").toLatin1();
+        headers << "Date: " + dateHeader(util::Clock::currentDateTime());
         headers << "From: " + from.toUtf8();
         headers << "To: " + m_to.trimmed().toUtf8();
         if (!cc.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -39,6 +41,9 @@ public:
     static QString composeSubject(const UnAttendedExportDO &task);
     // The body of a task mail.
     static QString composeMessage(const UnAttendedExportDO &task, int count, const QString &errorMessage);
+    // The value of the "Date:" header (RFC 5322): "Fri, 18 Dec 2026 03:04:05 +0100", English
+    // names and the zone as a numeric offset.
+    static QByteArray dateHeader(const QDateTime &time);
 
 private:
     QString m_host;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportProgressDirect.h"
 #include "export/reports/ReportMarkers.h"
 
 #include <QString>
@@ -49,9 +50,10 @@ public:
         // The stored statement (the PDF document's title and subject).
         QString statement;
     };
-    // Runs the export to its end on the calling thread; returns the failure's message, empty
-    // when the file is complete.
-    using Job = std::function<QString(const Input &)>;
+    // Runs the export to its end on the calling thread. The result's error is the failure's
+    // message, which the job has already written to the log, standard output and standard
+    // error (empty when the file is complete, or when the job failed without a message).
+    using Job = std::function<export_::ExportProgressDirect::Result(const Input &)>;
 
     // The job of a format and variant; an empty function when it is not in this build.
     static Job find(Format format, Variant variant);
