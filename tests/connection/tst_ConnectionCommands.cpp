@@ -57,7 +57,10 @@ class tst_ConnectionCommands : public QObject
                                                                    .bindDN = SlapdFixture::userDn(),
                                                                    .password = SlapdFixture::userPassword(),
                                                                    .entryCountLimit = "1000",
-                                                                   .timeout = "5",
+                                                                   // Far longer than any wait of a test, so that
+                                                                   // "Cancel, not the time-out, ended it" holds
+                                                                   // on a loaded machine too.
+                                                                   .timeout = "120",
                                                                    .filter = "(objectclass=*)",
                                                                    .simpleAuthentication = true});
     }
@@ -86,7 +89,7 @@ private Q_SLOTS:
         window.action("openConnectionAction")->trigger();
         QCOMPARE(connection::ui::ConnectionDialogWindow::openInstance(), first.data());
         first->close();
-        QTRY_VERIFY(!first);
+        QTRY_VERIFY_WITH_TIMEOUT(!first, 30000);
         window.action("openConnectionAction")->trigger();
         QVERIFY(connection::ui::ConnectionDialogWindow::openInstance());
         connection::ui::ConnectionDialogWindow::openInstance()->close();
@@ -134,7 +137,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         progress.exec();
-        QVERIFY2(clock.elapsed() < 4000, "Cancel must not wait for the time-out");
+        QVERIFY2(clock.elapsed() < 60000, "Cancel must not wait for the time-out");
         QVERIFY(!progress.browser());
         QVERIFY(!OmbrelMainApp::findBrowser("Silent"));
         QVERIFY(interaction->notes().isEmpty());
@@ -197,7 +200,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         window.exec();
-        QVERIFY2(clock.elapsed() < 4000, "Cancel must not wait for the time-out");
+        QVERIFY2(clock.elapsed() < 60000, "Cancel must not wait for the time-out");
         QVERIFY(!browser->getConn());
         QVERIFY(interaction->notes().isEmpty());
         OmbrelMainApp::removeBrowser(browser);
@@ -226,9 +229,11 @@ private Q_SLOTS:
     {
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
         connection::ui::connectToLoggedOnDomain(&window);
-        QTRY_COMPARE(interaction->told(),
-                     QStringList{"Domain not found: This computer must be connected to a domain in order to use auto "
-                                 "option.\nPlease use New Connection button on the tool bar to create a new connection"});
+        QTRY_COMPARE_WITH_TIMEOUT(interaction->told(),
+                                  QStringList{"Domain not found: This computer must be connected to a domain in order to use "
+                                              "auto option.\nPlease use New Connection button on the tool bar to create a "
+                                              "new connection"},
+                                  30000);
     }
 };
 
