@@ -257,16 +257,28 @@ void MembershipTable::applyWidths()
     const int w = viewport()->width();
     int fixed = 0;
     for (int c = 0; c < columns; ++c)
-        fixed += m_fixed.value(c, 0);
-    int used = 0;
+        fixed += qMax(m_fixed.value(c, 0), 0);
+    // Fixed columns first, then the percentage shares, then the rest to the column that asks
+    // for it (a share of -1). A rest column in the middle (the DN between the name and a small
+    // last column) gets the spare width as well as one at the end.
+    QList<int> widths(columns, 0);
+    int used = fixed;
+    int restColumn = -1;
     for (int c = 0; c < columns; ++c) {
-        int width = m_fixed.value(c, 0);
-        if (width <= 0)
-            width = c == columns - 1 && m_percent.value(c, -1) < 0 ? w - fixed - used : (w - fixed) * m_percent.value(c, 0) / 100;
-        if (m_fixed.value(c, 0) <= 0)
-            used += width;
-        setColumnWidth(c, qMax(width, 20));
+        if (m_fixed.value(c, 0) > 0) {
+            widths[c] = m_fixed.value(c, 0);
+        } else if (m_percent.value(c, 0) < 0) {
+            if (restColumn < 0)
+                restColumn = c;
+        } else {
+            widths[c] = (w - fixed) * m_percent.value(c, 0) / 100;
+            used += widths[c];
+        }
     }
+    if (restColumn >= 0)
+        widths[restColumn] = w - used;
+    for (int c = 0; c < columns; ++c)
+        setColumnWidth(c, qMax(widths.at(c), 20));
 }
 
 } // namespace ombrel::groups::ui

@@ -71,8 +71,9 @@ public:
     int visibleCount() const;
     // The row filter (none: every row shows).
     void setRowFilter(std::function<bool(const util::MemberOfDONested &)> filter);
-    // Shares of the width per column in percent (the rest to the last); fixed widths for
-    // columns with a positive pixel value.
+    // Shares of the width per column in percent; a column whose share is negative takes what
+    // the others leave (wherever it stands); fixed widths for columns with a positive pixel
+    // value.
     void setColumnShares(QList<int> percent, QList<int> fixedPixels = {});
     // Runs the action of the row shown at that view row (what a click on its action cell does).
     void triggerAction(int viewRow);
