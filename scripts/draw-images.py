@@ -393,10 +393,11 @@ for stem, (ring, title, subtitle, top, bottom) in EDITIONS.items():
         lambda c, t=title, s=subtitle, a=top, b=bottom: splash(c, t, s, a, b))
 
 
-@image("velmironicon.jpg", 32, 32, WHITE)
+@image("velmironicon.jpg", 24, 24, WHITE)
 def _logo(c):
-    c.ellipse(0.5, 0.5, 31.5, 31.5, fill=(36, 72, 140), outline=None)
-    umbrella(c, 16, 15.5, 11.5, width=2)
+    # The logo of the PDF reports' page header, drawn there at 100 % (24 points).
+    c.ellipse(0.5, 0.5, 23.5, 23.5, fill=(36, 72, 140), outline=None)
+    umbrella(c, 12, 11.5, 8.6, width=1.6)
 
 
 @image("NewEntryNew_48x48.gif", 48, 48, WHITE)
