@@ -495,6 +495,21 @@ def _exportwiz(c):
     arrow_right(c, 42, 43, 65, color=WHITE, t=5, head=8)
 
 
+@image("Scheduler_75x66.png", 75, 66)
+def _scheduler(c):
+    # A calendar page with a clock: the schedule wizard's title image.
+    c.rect(4, 8, 52, 58, fill=WHITE, outline=NAVY, width=2, radius=3)
+    c.rect(5, 9, 51, 20, fill=BLUE, outline=None)
+    for x in (15, 41):
+        c.rect(x - 2, 3, x + 2, 13, fill=GREY, outline=NAVY, width=1)
+    for row in range(3):
+        for col in range(4):
+            x, y = 10 + col * 10, 25 + row * 9
+            c.rect(x, y, x + 6, y + 5, fill=GREEN if (row, col) == (1, 2) else LGREY, outline=None)
+    c.ellipse(42, 32, 72, 62, fill=WHITE, outline=NAVY, width=2.5)
+    c.line([(57, 37), (57, 47), (64, 51)], fill=RED, width=2.5)
+
+
 AUDIT = {
     "audit_objects1.png": "Objects", "audit_created.png": "Created", "audit_modified.png": "Modified",
     "audit_users1.png": "Users", "audit_account.png": "Account Status", "audit_passwords.png": "Passwords",

@@ -6,7 +6,9 @@
 #include "preferences/Preferences.h"
 #include "preferences/ProductLinks.h"
 #include "preferences/ui/MainPreferences.h"
+#include "progressmonitor/ui/CreateTestConnectionWindow.h"
 #include "shell/StaticVersion.h"
+#include "shell/ui/WelcomeTab.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/DesktopOpenerUi.h"
 
@@ -168,6 +170,15 @@ QWidget *TestLdap::createWelcomeTab()
         connect(label, &QLabel::linkActivated, this, [this, text] { welcomeLink(text); });
         layout->addWidget(label);
     }
+    const preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
+    for (const bool ssl : {false, true}) {
+        const QString text = ssl ? shell::ui::WelcomeTab::testConnection2Text(p.testServer2HostName, p.testServer2Port)
+                                 : shell::ui::WelcomeTab::testConnection1Text(p.testServer1HostName, p.testServer1Port);
+        auto *label = new QLabel(QStringLiteral("<a href=\"\">%1</a>").arg(text.toHtmlEscaped()), page);
+        label->setObjectName(ssl ? QStringLiteral("testConnection2Link") : QStringLiteral("testConnection1Link"));
+        connect(label, &QLabel::linkActivated, this, [this, ssl] { openTestConnection(ssl); });
+        layout->addWidget(label);
+    }
     auto *again = new QCheckBox(QStringLiteral("Don't show this next time"), page);
     again->setObjectName(QStringLiteral("dontShowAgain"));
     again->setToolTip(QStringLiteral("You can always open this screen from the menu Help --> Welcome "));
@@ -218,6 +229,16 @@ void TestLdap::welcomeLink(const QString &link)
     } else {
         placeholder(link); // "Online Help", "Open an existing connection"
     }
+}
+
+void TestLdap::openTestConnection(bool ssl)
+{
+    const preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
+    auto *window = new ombrel::progressmonitor::ui::CreateTestConnectionWindow(this, ssl ? p.testServer2HostName : p.testServer1HostName,
+                                                                      ssl ? p.testServer2Port : p.testServer1Port, ssl);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+    window->start();
 }
 
 void TestLdap::dontShowAgain()

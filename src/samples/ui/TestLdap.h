@@ -20,7 +20,8 @@ namespace ombrel::samples::ui {
 //
 // A few commands work: the "Cut" tool item opens the connection dialog, the SQL editor's context
 // menu edits its text (with Find/Replace), and the welcome page's links open the product pages,
-// the preferences and the new-connection wizard, and its check box changes the start-up choice.
+// the preferences, the new-connection wizard and the two test-server connections, and its check
+// box changes the start-up choice.
 // Every other command is a placeholder of the prototype and says so when chosen.
 class TestLdap : public QMainWindow
 {
@@ -75,6 +76,7 @@ private:
     void openConnectionDialog();
     void welcomeLink(const QString &link);
     void dontShowAgain();
+    void openTestConnection(bool ssl);
     void showSqlMenu(const QPoint &position);
 
     Options m_options;
