@@ -2,6 +2,7 @@
 // The CSV, LDIF and statement exports against a real slapd, their files read back by
 // independent readers (python's csv module, ldapadd, ldapmodify, ldapsearch), the unattended
 // outcome lines, the statement import executor, and the export window's texts.
+#include "DialogDriver.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 #include "browser/OmbrelBrowser.h"
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -603,6 +605,48 @@ private Q_SLOTS:
         QVERIFY(window->openFileButton()->isEnabled());
         QVERIFY(window->openFolderButton()->isEnabled());
         window->cancelButton()->click();
+        QTRY_VERIFY(!window);
+    }
+
+    // Without a desktop opener (no xdg-open on the search path) Open File and Open Folder say why,
+    // name the full path and are titled for what was asked.
+    void openWithoutOpenerSaysWhy_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("file") << false << "File Open Error";
+        QTest::newRow("folder") << true << "Folder Open Error";
+    }
+
+    void openWithoutOpenerSaysWhy()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, title);
+        const QString file = path(folder ? QStringLiteral("opened-folder.csv") : QStringLiteral("opened-file.csv"));
+        auto job = std::make_shared<export_::CsvExportProgress>(
+            file, searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)")),
+            ExportSource::forBrowser(browser),
+            export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {QStringLiteral("cn")}});
+        QPointer<export_::ui::ExportProgressWindow> window = new export_::ui::ExportProgressWindow(nullptr, job);
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        window->start();
+        QVERIFY(ended.wait(20000));
+        const QByteArray searchPath = qgetenv("PATH");
+        QTemporaryDir emptyBin;
+        qputenv("PATH", emptyBin.path().toLocal8Bit());
+        QString shownTitle;
+        QString text;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            shownTitle = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        (folder ? window->openFolderButton() : window->openFileButton())->click();
+        qputenv("PATH", searchPath);
+        QCOMPARE(shownTitle, title);
+        const QString target = folder ? QFileInfo(file).absolutePath() : QFileInfo(file).absoluteFilePath();
+        QVERIFY2(text.contains(QLatin1Char('"') + target + QLatin1Char('"')), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("xdg-utils")), qPrintable(text));
         QTRY_VERIFY(!window);
     }
 };

@@ -2,6 +2,7 @@
 // The prototype browser window: with no host it prints the failed connect and opens on its
 // welcome page; on slapd its entry tree reads one level at a time and its schema view lists the
 // four categories with their elements and properties.
+#include "SettingsHome.h"
 #include "SlapdFixture.h"
 
 #include "samples/ui/TestLdap.h"
@@ -20,6 +21,8 @@ class tst_PrototypeBrowser : public QObject
     Q_OBJECT
 
     SlapdFixture slapd;
+    // The window reads the test-server settings: from a home of the test's own.
+    test::SettingsHome home;
 
     static QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &text)
     {

@@ -13,12 +13,12 @@
 #include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/JndiLdapConnection.h"
+#include "util/ui/DesktopOpenerUi.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -556,7 +556,7 @@ void AuditExportDialogPdf::addStatusComposite(const QString &status)
     m_openFolder = new QPushButton(QString(19, QLatin1Char(' ')) + QStringLiteral("Open Folder") + QString(19, QLatin1Char(' ')),
                                    m_strip);
     connect(m_openFolder, &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_directoryPath)); });
+            [this] { util::ui::DesktopOpenerUi::openPath(this, m_directoryPath, util::DesktopOpener::Target::Folder); });
     layout->addWidget(m_resultLabel, 1);
     layout->addWidget(m_openFolder);
     m_stripLayout->addWidget(m_strip);

@@ -5,8 +5,8 @@
 #include "messagebox/ErrorStatus.h"
 #include "util/OmbrelException.h"
 #include "util/UiThread.h"
+#include "util/ui/DesktopOpenerUi.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -181,10 +181,8 @@ void ExportProgressWindow::finished(const progressmonitor::JobRun &run)
 
 void ExportProgressWindow::launch(const QString &path)
 {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        const QString text = QStringLiteral("Cannot open %1").arg(path);
-        messagebox::ErrorStatus::report(QStringLiteral("Folder Open Error"), util::OmbrelException(text, text));
-    }
+    const auto target = QFileInfo(path).isDir() ? util::DesktopOpener::Target::Folder : util::DesktopOpener::Target::File;
+    util::ui::DesktopOpenerUi::openPath(this, path, target);
 }
 
 } // namespace ombrel::export_::ui

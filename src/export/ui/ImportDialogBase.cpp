@@ -7,11 +7,11 @@
 #include "preferences/Preferences.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/colouring/CTextTools.h"
+#include "util/ui/DesktopOpenerUi.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -96,7 +96,7 @@ ImportDialogBase::ImportDialogBase(QWidget *parent, std::shared_ptr<browser::Omb
     connect(m_browse, &QToolButton::clicked, this, &ImportDialogBase::browse);
     connect(m_openLog, &QLabel::linkActivated, this, [this] {
         if (m_log && !m_log->getFileName().isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_log->getFileName()));
+            util::ui::DesktopOpenerUi::openPath(this, m_log->getFileName(), util::DesktopOpener::Target::File);
     });
     connect(m_logOnly, &QCheckBox::toggled, this, [this](bool on) { logOnlyChanged(on); });
 }

@@ -6,8 +6,8 @@
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/LogCategories.h"
+#include "util/ui/DesktopOpenerUi.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -62,10 +62,10 @@ bool openMakerPage(QWidget *parent, const QString &caption, const QString &addre
                                  QStringLiteral("No address is configured for \"%1\" in this build.").arg(caption));
         return false;
     }
-    const QUrl url(address);
-    if (!url.isValid() || url.scheme().isEmpty() || !QDesktopServices::openUrl(url)) {
+    const util::DesktopOpener::Result result = util::DesktopOpener::open(QUrl(address), util::DesktopOpener::Target::WebPage);
+    if (!result.opened) {
         qCWarning(util::lcMessage).noquote() << caption << "could not be opened:" << address;
-        QMessageBox::warning(parent, caption, QStringLiteral("The page \"%1\" could not be opened.").arg(address));
+        QMessageBox::warning(parent, caption, result.text);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "SWTResourceManager.h"
 
+#include "util/ui/SWTResourceManager.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -76,8 +78,7 @@ QPixmap SWTResourceManager::getImage(const QString &path)
 
 QPixmap SWTResourceManager::getImage(const QString &anchor, const QString &path)
 {
-    const QString resource = path.startsWith(QLatin1Char('/')) ? QLatin1Char(':') + path : QStringLiteral(":/") + path;
-    return designerLoadOrPlaceholder(anchor + QLatin1Char('|') + path, resource);
+    return designerLoadOrPlaceholder(anchor + QLatin1Char('|') + path, util::ui::SWTResourceManager::resourcePath(path));
 }
 
 QPixmap SWTResourceManager::getImage(QIODevice &device)

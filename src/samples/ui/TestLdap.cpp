@@ -1,19 +1,34 @@
 #include "TestLdap.h"
 
+#include "connection/ui/ConnectionDialogWindow.h"
+#include "connection/ui/LdapConnectionWizard.h"
+#include "parser/ui/FindReplaceDialog.h"
+#include "preferences/Preferences.h"
+#include "preferences/ProductLinks.h"
+#include "preferences/ui/MainPreferences.h"
+#include "progressmonitor/ui/CreateTestConnectionWindow.h"
 #include "shell/StaticVersion.h"
+#include "shell/ui/WelcomeTab.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/DesktopOpenerUi.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -50,8 +65,10 @@ TestLdap::TestLdap(const Options &options, QWidget *parent) : QMainWindow(parent
     resize(1308, 764);
     m_connectFailure = m_directory.CreateLdapConnection(options.host, options.port, options.loginDn, options.password);
 
-    for (const char *title : {"File", "Edit", "Navigation", "Ldap", "Search", "RunSQL", "Export", "Options", "Security", "Help"})
-        menuBar()->addAction(QString::fromLatin1(title));
+    for (const char *title : {"File", "Edit", "Navigation", "Ldap", "Search", "RunSQL", "Export", "Options", "Security", "Help"}) {
+        const QString text = QString::fromLatin1(title);
+        connect(menuBar()->addAction(text), &QAction::triggered, this, [this, text] { placeholder(text); });
+    }
     auto *tools = addToolBar(QStringLiteral("North"));
     for (const char *tip : {"New Browser", "Close Browser", "", "Cut", "Copy", "Paste", "", "Search", "", "Backward",
                             "Forward", "", "Rebind", "Connection Properties", "Sql window", "", "Export Ldif", "Export Csv",
@@ -60,8 +77,22 @@ TestLdap::TestLdap(const Options &options, QWidget *parent) : QMainWindow(parent
             tools->addSeparator();
             continue;
         }
-        QAction *a = tools->addAction(QString::fromLatin1(tip));
-        a->setToolTip(QString::fromLatin1(tip));
+        const QString text = QString::fromLatin1(tip);
+        QAction *a = tools->addAction(text);
+        a->setToolTip(text);
+        a->setObjectName(text);
+        if (text == QLatin1String("Cut")) {
+            connect(a, &QAction::triggered, this, &TestLdap::openConnectionDialog);
+            continue;
+        }
+        connect(a, &QAction::triggered, this, [this, text] { placeholder(text); });
+        // The drop-down items: the arrow opens their (empty) menu.
+        if (text == QLatin1String("Close Browser") || text == QLatin1String("Backward") || text == QLatin1String("Forward")
+            || text == QLatin1String("New Browser")) {
+            a->setMenu(new QMenu(this));
+            if (auto *button = qobject_cast<QToolButton *>(tools->widgetForAction(a)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     }
 
     m_tabs = new QTabWidget(this);
@@ -86,7 +117,11 @@ TestLdap::TestLdap(const Options &options, QWidget *parent) : QMainWindow(parent
     new QTreeWidget(results);
     new QTableWidget(results);
     inner->addTab(results, QStringLiteral("Search Results"));
-    inner->addTab(new QPlainTextEdit(inner), QStringLiteral(" SQL "));
+    m_sqlEditor = new QPlainTextEdit(inner);
+    m_sqlEditor->setObjectName(QStringLiteral("sqlEditor"));
+    m_sqlEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_sqlEditor, &QWidget::customContextMenuRequested, this, &TestLdap::showSqlMenu);
+    inner->addTab(m_sqlEditor, QStringLiteral(" SQL "));
     inner->addTab(new QWidget(inner), QStringLiteral("test"));
     auto *bottom = new QTabWidget(browserArea);
     bottom->addTab(new QTableWidget(bottom), QStringLiteral("Connections"));
@@ -128,13 +163,135 @@ QWidget *TestLdap::createWelcomeTab()
     layout->addWidget(new QLabel(QStringLiteral("Version: ") + shell::StaticVersion::versionNumber, page));
     layout->addWidget(new QLabel(QStringLiteral("Release Date:") + shell::StaticVersion::versionDate, page));
     for (const char *link : {"Product Home", "Get Support", "Online Help", "Options", "Create a new Connection",
-                             "Open an existing connection"})
-        layout->addWidget(new QLabel(QStringLiteral("<a href=\"\">%1</a>").arg(QString::fromLatin1(link)), page));
+                             "Open an existing connection"}) {
+        const QString text = QString::fromLatin1(link);
+        auto *label = new QLabel(QStringLiteral("<a href=\"\">%1</a>").arg(text), page);
+        label->setObjectName(text);
+        connect(label, &QLabel::linkActivated, this, [this, text] { welcomeLink(text); });
+        layout->addWidget(label);
+    }
+    const preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
+    for (const bool ssl : {false, true}) {
+        const QString text = ssl ? shell::ui::WelcomeTab::testConnection2Text(p.testServer2HostName, p.testServer2Port)
+                                 : shell::ui::WelcomeTab::testConnection1Text(p.testServer1HostName, p.testServer1Port);
+        auto *label = new QLabel(QStringLiteral("<a href=\"\">%1</a>").arg(text.toHtmlEscaped()), page);
+        label->setObjectName(ssl ? QStringLiteral("testConnection2Link") : QStringLiteral("testConnection1Link"));
+        connect(label, &QLabel::linkActivated, this, [this, ssl] { openTestConnection(ssl); });
+        layout->addWidget(label);
+    }
     auto *again = new QCheckBox(QStringLiteral("Don't show this next time"), page);
+    again->setObjectName(QStringLiteral("dontShowAgain"));
     again->setToolTip(QStringLiteral("You can always open this screen from the menu Help --> Welcome "));
+    connect(again, &QCheckBox::clicked, this, &TestLdap::dontShowAgain);
     layout->addWidget(again);
     layout->addStretch(1);
     return page;
+}
+
+QString TestLdap::placeholderText(const QString &command)
+{
+    return QStringLiteral("\"%1\" is a placeholder of this prototype window: it does nothing here. "
+                          "The program's main window has the working command.")
+        .arg(command);
+}
+
+void TestLdap::placeholder(const QString &command)
+{
+    QMessageBox::information(this, windowTitle(), placeholderText(command));
+}
+
+void TestLdap::openConnectionDialog()
+{
+    auto *dialog = new ombrel::connection::ui::ConnectionDialogWindow(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->resize(786, 575);
+    dialog->show();
+}
+
+void TestLdap::welcomeLink(const QString &link)
+{
+    if (link == QLatin1String("Product Home") || link == QLatin1String("Get Support")) {
+        const QString address = link == QLatin1String("Product Home") ? preferences::ProductLinks::productHome()
+                                                                       : preferences::ProductLinks::supportPage();
+        if (address.isEmpty()) {
+            QMessageBox::information(this, link, QStringLiteral("No address is configured for \"%1\" in this build.").arg(link));
+            return;
+        }
+        util::ui::DesktopOpenerUi::open(this, QUrl(address), util::DesktopOpener::Target::WebPage);
+    } else if (link == QLatin1String("Options")) {
+        preferences::ui::MainPreferences::open(this, nullptr,
+                                               singletons::ReadWriteFileSingleton::preferences().lastPreferenceScreen);
+    } else if (link == QLatin1String("Create a new Connection")) {
+        ombrel::connection::ui::LdapConnectionWizard wizard(this);
+        wizard.setWindowTitle(QStringLiteral("New Ldap Connection"));
+        wizard.exec();
+    } else {
+        placeholder(link); // "Online Help", "Open an existing connection"
+    }
+}
+
+void TestLdap::openTestConnection(bool ssl)
+{
+    const preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
+    auto *window = new ombrel::progressmonitor::ui::CreateTestConnectionWindow(this, ssl ? p.testServer2HostName : p.testServer1HostName,
+                                                                      ssl ? p.testServer2Port : p.testServer1Port, ssl);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+    window->start();
+}
+
+void TestLdap::dontShowAgain()
+{
+    // The settings in memory only; nothing is written here.
+    preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
+    p.showWelcomeScreen = false;
+    if (p.showNothing)
+        return;
+    if (!p.showNewConnectionWizard)
+        p.showConnectionDialog = true;
+}
+
+QMenu *TestLdap::createSqlMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    QPlainTextEdit *editor = m_sqlEditor;
+    const bool hasText = !editor->toPlainText().isEmpty();
+    const bool hasSelection = editor->textCursor().hasSelection();
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    const auto add = [menu](const QString &text, bool enabled, auto slot) {
+        QAction *a = menu->addAction(text);
+        a->setEnabled(enabled);
+        QObject::connect(a, &QAction::triggered, menu, slot);
+        return a;
+    };
+    add(QStringLiteral("Run SQL"), hasText, [this] { placeholder(QStringLiteral("Run SQL")); });
+    menu->addSeparator();
+    add(QStringLiteral("Undo"), editor->document()->isUndoAvailable(), [editor] { editor->undo(); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    add(QStringLiteral("Redo"), editor->document()->isRedoAvailable(), [editor] { editor->redo(); });
+    menu->addSeparator();
+    add(QStringLiteral("Cut"), hasSelection, [editor] { editor->cut(); });
+    add(QStringLiteral("Copy"), hasSelection, [editor] { editor->copy(); });
+    add(QStringLiteral("Paste"), clip && clip->hasText(), [editor] { editor->paste(); });
+    menu->addSeparator();
+    add(QStringLiteral("Find/Replace"), hasText, [this, editor] {
+        auto *dialog = new parser::ui::FindReplaceDialog(this, editor->document(), editor);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle(QStringLiteral("Find/Replace"));
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    });
+    add(QStringLiteral("Select All"), hasText, [editor] { editor->selectAll(); });
+    return menu;
+}
+
+void TestLdap::showSqlMenu(const QPoint &position)
+{
+    QMenu *menu = createSqlMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_sqlEditor->viewport()->mapToGlobal(position));
 }
 
 void TestLdap::addEntryItem(QTreeWidgetItem *parent, const TestLdapDirectory::Item &item, bool plainDn)

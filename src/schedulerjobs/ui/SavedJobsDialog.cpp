@@ -11,8 +11,8 @@
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "singletons/UnattendedExportSingleton.h"
 #include "util/OmbrelException.h"
+#include "util/ui/DesktopOpenerUi.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFont>
@@ -100,11 +100,13 @@ SavedJobsDialog::SavedJobsDialog(QWidget *parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(openLog, &QLabel::linkActivated, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(log::SchedulerLogListener::schedulerFile()));
+    connect(openLog, &QLabel::linkActivated, this, [this] {
+        util::ui::DesktopOpenerUi::openPath(this, log::SchedulerLogListener::schedulerFile(),
+                                            util::DesktopOpener::Target::File);
     });
-    connect(openFolder, &QLabel::linkActivated, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(log::SchedulerLogListener::schedulerFile()).path()));
+    connect(openFolder, &QLabel::linkActivated, this, [this] {
+        util::ui::DesktopOpenerUi::openPath(this, QFileInfo(log::SchedulerLogListener::schedulerFile()).path(),
+                                            util::DesktopOpener::Target::Folder);
     });
     // What is typed into a cell only shows the text to copy: the task never changes.
     connect(m_model, &QStandardItemModel::itemChanged, this, [this] {

@@ -1,9 +1,11 @@
 #include "ScheduleWizardPage.h"
 
 #include "shell/ui/HelpLinks.h"
+#include "util/ui/SWTResourceManager.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWizard>
 
 namespace ombrel::schedulerjobs::ui {
 
@@ -13,6 +15,8 @@ ScheduleWizardPage::ScheduleWizardPage(const QString &pageName, const QString &t
     setObjectName(pageName);
     setTitle(title);
     setSubTitle(description);
+    setPixmap(QWizard::LogoPixmap, util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
+                                                                         QStringLiteral("images/Scheduler_75x66.png")));
     m_message->setObjectName(QStringLiteral("pageMessage"));
     m_message->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);

@@ -2,9 +2,9 @@
 
 #include "ldap/FilterValue.h"
 #include "valueeditor/ui/CDateTimeDialog.h"
+#include "util/ui/DesktopOpenerUi.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -185,7 +185,9 @@ NullValueQueryDialog::NullValueQueryDialog(QWidget *parent, const QString &state
         auto *link = new QLabel(QStringLiteral("<a href=\"%1\">How to record users logoff  time</a>")
                                     .arg(QString::fromLatin1(logOffHelpAddress)));
         // The address goes to the desktop's URL handling, never to a shell.
-        connect(link, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+        connect(link, &QLabel::linkActivated, this, [this](const QString &url) {
+            util::ui::DesktopOpenerUi::open(this, QUrl(url), util::DesktopOpener::Target::WebPage);
+        });
         body->addWidget(link);
     } else {
         m_message->setText(forNull ? QStringLiteral("Please select the attribute you want to query for null value or not present")

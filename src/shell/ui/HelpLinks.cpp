@@ -1,8 +1,8 @@
 #include "HelpLinks.h"
 
 #include "shell/StaticVersion.h"
+#include "util/ui/DesktopOpenerUi.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
 #include "util/LogCategories.h"
@@ -27,13 +27,7 @@ bool HelpLinks::openHelpUrl(const QString &topic, QWidget *parent)
                              QStringLiteral("The help page \"%1\" does not exist.").arg(url.toLocalFile()));
         return false;
     }
-    if (!QDesktopServices::openUrl(url)) {
-        qCWarning(util::lcMessage).noquote() << "Help page could not be opened:" << url.toString();
-        QMessageBox::warning(parent, QStringLiteral("Help"),
-                             QStringLiteral("The help page \"%1\" could not be opened.").arg(url.toString()));
-        return false;
-    }
-    return true;
+    return util::ui::DesktopOpenerUi::open(parent, url, util::DesktopOpener::Target::HelpPage);
 }
 
 } // namespace ombrel::shell::ui

@@ -9,8 +9,9 @@ namespace ombrel::shell::ui {
 
 // Opens a page of the help that lies beside the program. "1hh.htm" (the general help) is the
 // index page, helpPrefixDirect + "index.html"; any other topic is helpPrefixDirect +
-// "helpsources/" + the topic. Pages open through the desktop's URL handling, never through
-// a shell; a page that does not exist gives a message naming it.
+// "helpsources/" + the topic. Pages open with the desktop's opener (DesktopOpener), never
+// through a shell; a page that does not exist, or that no browser could be started for, gives
+// a message naming it and saying why.
 class HelpLinks
 {
 public:

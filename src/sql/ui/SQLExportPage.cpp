@@ -24,6 +24,7 @@
 #include "sql/SQLException.h"
 #include "sql/SqlStatementRunner.h"
 #include "sql/colouring/CTextTools.h"
+#include "util/ui/SWTResourceManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,6 +123,8 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     setObjectName(QStringLiteral("page1"));
     setTitle(QStringLiteral("SQL Export"));
     setSubTitle(QStringLiteral("Click Finish to Export Entries"));
+    setPixmap(QWizard::LogoPixmap, util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
+                                                                         QStringLiteral("images/export_wiz.png")));
     const QString name = connectionName();
     if (m_exportFormat.isEmpty()) {
         // The connection's remembered format; a connection without memory exports CSV.

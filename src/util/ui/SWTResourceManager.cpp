@@ -32,14 +32,18 @@ Caches &caches()
     return c;
 }
 
-QString resourcePath(const QString &path)
+} // namespace
+
+QString SWTResourceManager::resourcePath(const QString &path)
 {
+    // The images' package path of the original program names the root "images" folder.
+    static const QString packageImages = QStringLiteral("/com/velmiron/images/");
+    if (path.startsWith(packageImages))
+        return QStringLiteral(":/images/") + path.mid(packageImages.size());
     if (path.startsWith(QLatin1Char('/')))
         return QStringLiteral(":") + path;
     return QStringLiteral(":/") + path;
 }
-
-} // namespace
 
 QPixmap SWTResourceManager::getImage(const QString &anchor, const QString &path)
 {

@@ -13,7 +13,7 @@ namespace ombrel::util::ui {
 // Images are the program's resources. The anchor (normally the requesting class's name) is
 // part of the key, so two anchors get two objects of one file; a path beginning with "/" is
 // taken from the root of the resources, any other from the "images" tree that every package
-// shares. A file that cannot be loaded yields a 10 x 10 red placeholder, cached under the
+// shares; "/com/velmiron/images/<file>" is the root's "images/<file>". A file that cannot be loaded yields a 10 x 10 red placeholder, cached under the
 // key (one log line names it); the file is not tried again.
 class SWTResourceManager
 {
@@ -21,6 +21,8 @@ public:
     static constexpr int MISSING_IMAGE_SIZE = 10;
 
     static QPixmap getImage(const QString &anchor, const QString &path);
+    // The Qt resource path (":/images/...") of an image path as getImage takes it.
+    static QString resourcePath(const QString &path);
     // Throws std::invalid_argument for a value outside 0 to 255 (nothing cached).
     static QColor getColor(int red, int green, int blue);
     // Style bits: bold 1, italic 2. Throws std::invalid_argument for an empty name or a

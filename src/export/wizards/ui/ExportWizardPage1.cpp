@@ -79,6 +79,8 @@ ExportWizardPage1::ExportWizardPage1(const Setup &setup, QWidget *parent)
     setObjectName(m_member.pageClassName);
     setTitle(m_member.title);
     setSubTitle(m_member.description);
+    setPixmap(QWizard::LogoPixmap, util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
+                                                                         QStringLiteral("images/export_wiz.png")));
     setProperty("pageName", m_member.pageName);
     createControls();
     setInitialValues();

@@ -1,0 +1,204 @@
+// test-labels: gui
+// Every help page the code links to exists and links only to pages that exist; the scheduler
+// page shows the command line the schedule wizard builds. Files, folders and help pages that
+// cannot be opened because no desktop opener is installed fail with a message that says why,
+// gives the full path and is titled for what was asked.
+#include "DialogDriver.h"
+#include "schedulerjobs/scheduler/ScheduledTaskStore.h"
+#include "shell/StaticVersion.h"
+#include "shell/ui/HelpLinks.h"
+#include "util/DesktopOpener.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using ombrel::shell::ui::HelpLinks;
+using ombrel::util::DesktopOpener;
+
+namespace {
+
+QString helpSourceRoot()
+{
+    return QDir(QStringLiteral(OMBREL_TEST_DATA_DIR "/../..")).absolutePath();
+}
+
+// Help topics in the string literals of the sources ("preferences.html", "1hh.htm").
+QStringList helpTopicsInSources()
+{
+    static const QRegularExpression literal(QStringLiteral("\"([A-Za-z0-9_]+\\.html?)\""));
+    QStringList topics;
+    QDirIterator files(helpSourceRoot() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QRegularExpressionMatch &m : literal.globalMatch(QString::fromUtf8(file.readAll()))) {
+            if (!topics.contains(m.captured(1)))
+                topics << m.captured(1);
+        }
+    }
+    topics.sort();
+    return topics;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class tst_HelpAndOpener : public QObject
+{
+    Q_OBJECT
+
+    QByteArray m_path;
+    QTemporaryDir m_emptyBin;
+    QTemporaryDir m_files;
+
+    // A search path without xdg-open, as on a server or minimal install.
+    void withoutOpener() { qputenv("PATH", m_emptyBin.path().toLocal8Bit()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The help pages are found under the working folder, fixed at their first use.
+        QVERIFY(QDir::setCurrent(helpSourceRoot()));
+        QCOMPARE(ombrel::shell::StaticVersion::helpPrefixDirect(),
+                 QStringLiteral("file://") + helpSourceRoot() + QStringLiteral("/help/"));
+        m_path = qgetenv("PATH");
+        QVERIFY(m_emptyBin.isValid() && m_files.isValid());
+        QVERIFY(helpTopicsInSources().contains(QStringLiteral("schedulingtasks.html")));
+    }
+
+    void cleanup() { qputenv("PATH", m_path); }
+
+    void helpPageExistsAndItsLinksResolve_data()
+    {
+        QTest::addColumn<QString>("topic");
+        for (const QString &topic : helpTopicsInSources()) {
+            // The index page is what the topic "1hh.htm" opens, not a topic of its own.
+            if (topic != QLatin1String("index.html"))
+                QTest::newRow(qPrintable(topic)) << topic;
+        }
+    }
+
+    void helpPageExistsAndItsLinksResolve()
+    {
+        QFETCH(QString, topic);
+        const QUrl url = HelpLinks::helpUrl(topic);
+        QVERIFY(url.isLocalFile());
+        const QString page = url.toLocalFile();
+        QVERIFY2(QFileInfo::exists(page), qPrintable(page));
+        const QString html = readText(page);
+        QVERIFY2(html.contains(QLatin1String("<h1>")), "the page has no heading");
+        static const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)\""));
+        for (const QRegularExpressionMatch &m : link.globalMatch(html)) {
+            const QString target = QFileInfo(page).dir().filePath(m.captured(1));
+            QVERIFY2(QFileInfo::exists(target), qPrintable(page + QStringLiteral(" links to ") + m.captured(1)));
+        }
+    }
+
+    // The cron page gives the command line exactly as the wizard's last page builds it.
+    void schedulerPageShowsTheWizardsCommandLine()
+    {
+        const QString command = ombrel::schedulerjobs::scheduler::ScheduledTaskStore::schedulerCommand(
+            QStringLiteral("Task Name"), QStringLiteral("/path/to/ombrel"));
+        const QString line = command.split(QLatin1Char('\n')).constLast();
+        QCOMPARE(line, QStringLiteral("\"/path/to/ombrel\" \"EXPORT\" \"Task Name\""));
+        const QString html = readText(HelpLinks::helpUrl(QStringLiteral("schedulingtasks.html")).toLocalFile());
+        QVERIFY(html.contains(line));
+        QVERIFY(html.contains(QStringLiteral("30 6 * * 1-5 ") + line));
+        QVERIFY(html.contains(QLatin1String("crontab -e")));
+    }
+
+    void noOpenerSaysWhyAndWhere_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file") << false << "File Open Error" << "no program is set to open this kind of file";
+        QTest::newRow("folder") << true << "Folder Open Error" << "no program is set to open this kind of folder";
+    }
+
+    void noOpenerSaysWhyAndWhere()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, title);
+        QFETCH(QString, reason);
+        withoutOpener();
+        QVERIFY(DesktopOpener::openerProgram().isEmpty());
+        QString path = m_files.filePath(QStringLiteral("people.xls"));
+        if (folder) {
+            path = m_files.path();
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const DesktopOpener::Result result = DesktopOpener::openPath(path, folder ? DesktopOpener::Target::Folder
+                                                                                  : DesktopOpener::Target::File);
+        QVERIFY(!result.opened);
+        QCOMPARE(result.title, title);
+        QVERIFY2(result.text.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(result.text));
+        QVERIFY2(result.text.contains(reason), qPrintable(result.text));
+        QVERIFY2(result.text.contains(QLatin1String("xdg-utils")), qPrintable(result.text));
+    }
+
+    void missingFileIsNamedAsMissing()
+    {
+        const QString path = m_files.filePath(QStringLiteral("gone.csv"));
+        const DesktopOpener::Result result = DesktopOpener::openPath(path, DesktopOpener::Target::File);
+        QVERIFY(!result.opened);
+        QCOMPARE(result.title, QStringLiteral("File Open Error"));
+        QCOMPARE(result.text, QStringLiteral("Cannot open the file \"%1\": it does not exist.").arg(path));
+    }
+
+    // F1 on a page that exists: the box says the page is there and why no browser started.
+    void helpWithoutOpenerSaysThePageExists()
+    {
+        withoutOpener();
+        QString title;
+        QString text;
+        ombrel::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        QVERIFY(!HelpLinks::openHelpUrl(QStringLiteral("schedulingtasks.html")));
+        QCOMPARE(title, QStringLiteral("Help"));
+        const QString page = helpSourceRoot() + QStringLiteral("/help/helpsources/schedulingtasks.html");
+        QVERIFY2(text.startsWith(QStringLiteral("The help page \"%1\" exists, but no web browser could be started").arg(page)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("xdg-utils")), qPrintable(text));
+    }
+
+    // With an opener on the search path the target goes to it, as one argument, without a shell.
+    void openerGetsTheFullPath()
+    {
+        QTemporaryDir bin;
+        const QString record = m_files.filePath(QStringLiteral("opened.txt"));
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" > '%1.part' && mv '%1.part' '%1'\n").arg(record).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        qputenv("PATH", bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+        const QString path = m_files.filePath(QStringLiteral("name with blanks; $(x).csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const DesktopOpener::Result result = DesktopOpener::openPath(path, DesktopOpener::Target::File);
+        QVERIFY2(result.opened, qPrintable(result.text));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000);
+        QCOMPARE(readText(record), path + QLatin1Char('\n'));
+    }
+};
+
+QTEST_MAIN(tst_HelpAndOpener)
+#include "tst_HelpAndOpener.moc"
