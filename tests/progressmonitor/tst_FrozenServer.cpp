@@ -31,6 +31,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -107,6 +108,7 @@ class tst_FrozenServer : public QObject
         definition->setPort(QString::number(slapd.port()));
         definition->setBaseDn(SlapdFixture::baseDn());
         definition->setEntryCountLimit(QStringLiteral("1000"));
+        definition->setTimeout(QStringLiteral("0"));  // no time limit: only a cancel ends a wait
         definition->setFilter(QStringLiteral("(objectClass=*)"));
         definition->setBindDN(SlapdFixture::rootDn());
         return OmbrelBrowser::create(definition, boundSession(), false, false);
@@ -160,6 +162,27 @@ private Q_SLOTS:
         QVERIFY(stopped->stopped());
         const ContinueAfter safety(pid, std::chrono::seconds(60));
 
+        // The event loop keeps answering while the window (and the reads' own windows) repaint
+        // in full: a 10 ms timer's lateness, from before the first read starts until two
+        // seconds after every read and job waits.
+        QList<qint64> lateness;
+        QElapsedTimer clock;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(10);
+        int ticks = 0;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            lateness.append(std::max<qint64>(0, sinceTick.restart() - ticker.interval()));
+            if (++ticks % 5 == 0) {
+                view->viewport()->update();
+                window.grab();
+            }
+        });
+        clock.start();
+        sinceTick.start();
+        ticker.start();
+
         // Level reads of the tabs, as an expand or F5 starts them (on the window-task pool).
         QList<QPointer<LevelLoadOperation>> reads;
         int readsEnded = 0;
@@ -195,35 +218,14 @@ private Q_SLOTS:
             })));
         }
         QTRY_COMPARE_WITH_TIMEOUT(jobsWaiting.load(), stuck, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(util::windowTaskPool().activeThreadCount() >= stuck, 30000);
+        // Every read waits on a thread of its own (checked below, after the window's answer).
+        const bool readsWaiting =
+            QTest::qWaitFor([stuck] { return util::windowTaskPool().activeThreadCount() >= stuck; }, 30000);
 
-        // Qt's own pool is free: work handed to it runs at once.
-        std::atomic<bool> qtPoolRan{false};
-        QThreadPool::globalInstance()->start([&qtPoolRan] { qtPoolRan = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(qtPoolRan.load(), 30000);
-
-        // The event loop keeps answering while the window repaints in full: a 10 ms timer's
-        // lateness, over two seconds.
-        QList<qint64> lateness;
-        QElapsedTimer clock;
-        QElapsedTimer sinceTick;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(10);
-        int ticks = 0;
-        connect(&ticker, &QTimer::timeout, this, [&] {
-            lateness.append(std::max<qint64>(0, sinceTick.restart() - ticker.interval()));
-            if (++ticks % 5 == 0) {
-                view->viewport()->update();
-                window.grab();
-            }
-        });
-        clock.start();
-        sinceTick.start();
-        ticker.start();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 2000, 120000);
+        // Two more seconds with everything waiting.
+        const qint64 measureUntil = clock.elapsed() + 2000;
+        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= measureUntil, 120000);
         ticker.stop();
-        QVERIFY(!safety.fired());
         QVERIFY(lateness.size() > 20);
         std::sort(lateness.begin(), lateness.end());
         // The rule asks every tick under 100 ms; the test allows the slowest few ticks of a
@@ -232,6 +234,11 @@ private Q_SLOTS:
         const qint64 worst = lateness.last();
         QVERIFY2(typical < 100 && worst < 1000,
                  qPrintable(QStringLiteral("timer late by %1 ms (95%), %2 ms (worst)").arg(typical).arg(worst)));
+        QVERIFY(readsWaiting);
+        // Qt's own pool is free: work handed to it runs at once.
+        const auto qtPoolRan = std::make_shared<std::atomic<bool>>(false);
+        QThreadPool::globalInstance()->start([qtPoolRan] { *qtPoolRan = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(qtPoolRan->load(), 30000);
 
         // Cancel ends everything while the server is still stopped.
         QElapsedTimer sinceCancel;
