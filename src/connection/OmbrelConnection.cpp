@@ -8,6 +8,7 @@
 #include "connection/BindImpl.h"
 #include "connection/ConnectionDialog.h"
 #include "connection/LDAPOIDs.h"
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "browser/OmbrelBrowser.h"
@@ -188,6 +189,8 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const std
     const bool fromConnectionDialog = options.fromConnectionDialog;
     const bool refresh = options.refresh;
     const auto attemptOver = qScopeGuard([this] { endAttempt(); });
+    // A cancel also ends a connect or bind that began just after it.
+    const ldap::CancelScope cancelScope(&m_cancelled);
     m_currentDO = connectionDO;
     m_sslTestBind.reset();
     m_testBindFailure.reset();
@@ -432,6 +435,8 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
         throw LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("No Connection"),
                                          QStringLiteral("No Connection found"));
     const auto attemptOver = qScopeGuard([this] { endAttempt(); });
+    // A cancel also ends a connect or bind that began just after it.
+    const ldap::CancelScope cancelScope(&m_cancelled);
     const ConnectionDO &d = *m_currentDO;
     const int port = readNumber(d.getPort(), "port");
     if (d.isSsl())

@@ -13,6 +13,7 @@
 #include "export/reports/NestedMembership.h"
 #include "export/reports/ReportVariants.h"
 #include "export/reports/ReportsDO.h"
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
@@ -360,6 +361,9 @@ void PerEntryExport::run(progressmonitor::JobMonitor &monitor)
     m_cancel = monitor.isCanceled();
     m_monitor = &monitor;
     const progressmonitor::JobMonitor::CancelRegistration onCancel = monitor.onCancel([this] { m_cancel = true; });
+    // A cancel also ends a connect, bind or reply that the tab's server or a controller never
+    // answers, however the export is run.
+    const ldap::CancelScope cancelScope(&m_cancel);
     try {
         ExportJob::run(monitor);
     } catch (const PerEntryCancelled &) {

@@ -2,6 +2,7 @@
 
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPAttribute.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
@@ -77,6 +78,8 @@ QList<OmbrelAttribute> MultiDCValues::ChildListForReports(const SessionPtr &sess
 
 QList<OmbrelAttribute> MultiDCValues::read(const Request &request)
 {
+    // The cancel flag also ends a connect, bind or reply that a controller never answers.
+    const ldap::CancelScope cancelScope(request.cancel);
     QList<OmbrelAttribute> rows;
     for (int i = 0; i < request.controllers.size(); ++i) {
         if (multiDcStopped(request.cancel))

@@ -125,17 +125,19 @@ bool isPlainHost(const QString &host)
     return true;
 }
 
-// Stands beside one blocking connect step of libldap (TCP connect, TLS handshake, which
-// libldap 2.5 waits for without a time-out of its own): when the step's deadline passes or
-// the session is cancelled, it shuts the socket down so that the step returns at once, and
-// says afterwards which of the two ended it.
+// Stands beside one blocking call of libldap that its slices cannot reach (TCP connect, TLS
+// handshake, which libldap 2.5 waits for without a time-out of its own, and the synchronous
+// SASL binds): when the call's deadline passes or the wait is cancelled (the session's
+// cancel(), or a CancelScope of the calling thread), it shuts the socket down so that the call
+// returns at once, and says afterwards which of the two ended it. Made on the thread that makes
+// the call.
 class ConnectWatch
 {
 public:
     enum class Outcome { Finished, TimedOut, Cancelled };
 
     ConnectWatch(LDAPHandle &handle, LDAPHandle::Clock::time_point deadline, quint64 epoch)
-        : m_handle(handle), m_deadline(deadline), m_epoch(epoch), m_thread([this] { watch(); })
+        : m_handle(handle), m_deadline(deadline), m_cancel(handle, epoch), m_thread([this] { watch(); })
     {
     }
     ~ConnectWatch() { stop(); }
@@ -163,7 +165,7 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_stopped) {
-            if (m_handle.cancelledSince(m_epoch)) {
+            if (m_cancel.cancelled()) {
                 m_outcome = Outcome::Cancelled;
                 break;
             }
@@ -172,7 +174,7 @@ private:
                 m_outcome = Outcome::TimedOut;
                 break;
             }
-            // A cancel only bumps an epoch: look at it often enough that Cancel feels immediate.
+            // A cancel only sets a flag: look at it often enough that Cancel feels immediate.
             m_wake.wait_for(lock, std::min<LDAPHandle::Clock::duration>(std::chrono::milliseconds(20), m_deadline - now));
         }
         if (m_outcome != Outcome::Finished)
@@ -181,7 +183,7 @@ private:
 
     LDAPHandle &m_handle;
     const LDAPHandle::Clock::time_point m_deadline;
-    const quint64 m_epoch;
+    const LDAPHandle::CancelWatch m_cancel;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopped = false;
@@ -276,14 +278,23 @@ void LDAPConnection::connect(const QString &host, int port)
     open(host, port, QStringLiteral("ldap"));
     const auto h = handle();
     const quint64 epoch = h->currentEpoch();
+    // libldap bounds the TCP connect with its network time-out; the watch lets a cancel end it
+    // too (a server whose listen queue is full never completes the handshake).
+    const auto deadline = LDAPHandle::Clock::now() + std::chrono::milliseconds(m_connectTimeoutMs);
     int rc;
+    ConnectWatch::Outcome outcome;
     {
-        QMutexLocker lock(&h->mutex);
-        rc = ldap_connect(h->ld);
+        ConnectWatch watch(*h, deadline, epoch);
+        {
+            QMutexLocker lock(&h->mutex);
+            rc = ldap_connect(h->ld);
+        }
+        outcome = watch.stop();
     }
-    if (rc != LDAP_SUCCESS || h->cancelledSince(epoch)) {
+    const bool cancelled = outcome == ConnectWatch::Outcome::Cancelled || h->cancelledSince(epoch);
+    if (rc != LDAP_SUCCESS || cancelled) {
         dropHandle();
-        if (h->cancelledSince(epoch))
+        if (cancelled)
             throw LDAPException(LDAPException::USER_CANCELLED);
         throw LDAPException(LDAPException::CONNECT_ERROR,
                             QStringLiteral("Unable to connect to %1:%2").arg(host).arg(port));
@@ -494,6 +505,8 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
 void LDAPConnection::bindSaslExternal()
 {
     const auto h = requireOpen();
+    // libldap waits for the SASL exchange inside one call: a cancel breaks the connection off.
+    ConnectWatch watch(*h, LDAPHandle::Clock::time_point::max(), h->currentEpoch());
     QMutexLocker lock(&h->mutex);
     h->throwIfClosedLocked();
     struct berval empty = {0, const_cast<char *>("")};
@@ -501,8 +514,11 @@ void LDAPConnection::bindSaslExternal()
     const int rc = ldap_sasl_bind_s(h->ld, nullptr, "EXTERNAL", &empty, nullptr, nullptr,
                                     &serverCred);
     ber_bvfree(serverCred);
-    if (rc != LDAP_SUCCESS)
+    if (rc != LDAP_SUCCESS) {
+        if (watch.stop() == ConnectWatch::Outcome::Cancelled)
+            throw LDAPException(LDAPException::USER_CANCELLED);
         h->throwClientError(rc, QString());
+    }
     // The identity the server took from the certificate ("dn:..." from Who am I?).
     QString bindDn;
     struct berval *who = nullptr;
@@ -511,6 +527,8 @@ void LDAPConnection::bindSaslExternal()
         bindDn = authzId.startsWith(QLatin1String("dn:")) ? authzId.mid(3) : authzId;
     }
     ber_bvfree(who);
+    if (watch.stop() == ConnectWatch::Outcome::Cancelled)
+        throw LDAPException(LDAPException::USER_CANCELLED);
     QMutexLocker state(&m_stateMutex);
     m_bound = true;
     m_authMethod = QStringLiteral("sasl");
@@ -534,6 +552,8 @@ int saslDefaults(LDAP *, unsigned, void *, void *interactions)
 void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
 {
     const auto h = requireOpen();
+    // libldap waits for the SASL exchange inside one call: a cancel breaks the connection off.
+    ConnectWatch watch(*h, LDAPHandle::Clock::time_point::max(), h->currentEpoch());
     QMutexLocker lock(&h->mutex);
     h->throwIfClosedLocked();
     // The service is named after the host as connected to: libldap's canonical name of a
@@ -548,8 +568,11 @@ void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
         ldap_set_option(h->ld, LDAP_OPT_X_SASL_SECPROPS, "minssf=56");
     const int rc = ldap_sasl_interactive_bind_s(h->ld, nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
                                                 saslDefaults, nullptr);
-    if (rc != LDAP_SUCCESS)
+    if (rc != LDAP_SUCCESS) {
+        if (watch.stop() == ConnectWatch::Outcome::Cancelled)
+            throw LDAPException(LDAPException::USER_CANCELLED);
         h->throwClientError(rc, QString());
+    }
     QString bindDn;
     struct berval *who = nullptr;
     if (ldap_whoami_s(h->ld, &who, nullptr, nullptr) == LDAP_SUCCESS && who) {
@@ -557,6 +580,8 @@ void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
         bindDn = authzId.startsWith(QLatin1String("dn:")) ? authzId.mid(3) : authzId;
     }
     ber_bvfree(who);
+    if (watch.stop() == ConnectWatch::Outcome::Cancelled)
+        throw LDAPException(LDAPException::USER_CANCELLED);
     QMutexLocker state(&m_stateMutex);
     m_bound = true;
     m_authMethod = QStringLiteral("sasl");

@@ -121,8 +121,24 @@ void LDAPHandle::abandon(int msgid)
         ldap_abandon_ext(ld, msgid, nullptr, nullptr);
 }
 
+LDAPHandle::CancelWatch::CancelWatch(const LDAPHandle &handle, quint64 epoch)
+    : m_handle(handle), m_epoch(epoch), m_flags(CancelScope::current()), m_lateCancel(CancelScope::anySet(m_flags)),
+      m_start(Clock::now())
+{
+}
+
+bool LDAPHandle::CancelWatch::cancelled() const
+{
+    if (m_handle.cancelledSince(m_epoch))
+        return true;
+    if (!CancelScope::anySet(m_flags))
+        return false;
+    return !m_lateCancel || Clock::now() - m_start >= std::chrono::milliseconds(CancelScope::kLateGraceMs);
+}
+
 LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline, quint64 epoch)
 {
+    const CancelWatch watch(*this, epoch);
     // Each wait is for the next message: a server that streams entries slowly never hits the
     // silence limit, one that stops sending does.
     const std::chrono::milliseconds silenceLimit = replySilenceLimit();
@@ -131,7 +147,7 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
     if (silenceFirst)
         deadline = Clock::now() + silenceLimit;
     for (;;) {
-        if (cancelledSince(epoch)) {
+        if (watch.cancelled()) {
             abandon(msgid);
             throw LDAPException(LDAPException::USER_CANCELLED);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CancelScope.h"
 #include "LDAPControl.h"
 #include "LDAPException.h"
 
@@ -44,10 +45,28 @@ public:
     void throwIfClosedLocked(LDAPControl_ **toFree = nullptr);
     bool isOpen();
 
+    // What ends one blocking wait early: a cancel() of the handle after `epoch` was taken
+    // (currentEpoch() when the operation started), or a flag of the waiting thread's
+    // CancelScopes (one already set when the wait began only after CancelScope's grace).
+    // Made on the waiting thread; cancelled() may then be asked from any thread.
+    class CancelWatch
+    {
+    public:
+        CancelWatch(const LDAPHandle &handle, quint64 epoch);
+        bool cancelled() const;
+
+    private:
+        const LDAPHandle &m_handle;
+        const quint64 m_epoch;
+        const CancelScope::Flags m_flags;
+        const bool m_lateCancel;
+        const Clock::time_point m_start;
+    };
+
     // Waits for one message (or the whole result with all=true) of msgid. Returns the
     // message (caller frees it with ldap_msgfree). Throws on timeout (85, after abandoning
-    // the request), on a lost connection (91), and on cancel (88) once cancel() was called
-    // after `epoch` was taken (currentEpoch() when the operation started).
+    // the request), on a lost connection (91), and on cancel (88, see CancelWatch), within
+    // one slice of the cancel.
     // A server silent for longer than the reply silence limit (when one is set) ends the wait
     // with 85 and a message naming the server.
     LDAPMessage *waitFor(int msgid, bool all, Clock::time_point deadline, quint64 epoch);

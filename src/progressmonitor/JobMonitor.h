@@ -61,6 +61,9 @@ public:
     void worked(int work) override;
     void done() override;
     bool isCanceled() const override { return m_canceled.load(); }
+    // The flag behind isCanceled(), for ldap::CancelScope: JobRunner has every blocking wait
+    // of the job's thread watch it.
+    const std::atomic<bool> &cancelFlag() const { return m_canceled; }
 
     // Cancels the run: the flag the job checks between steps, then every cancel listener once
     // (each breaks off a blocking call, e.g. LDAPConnection::cancel()). Later calls do nothing.

@@ -2,6 +2,7 @@
 
 #include "InterruptedException.h"
 
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
 #include "util/LogCategories.h"
@@ -77,6 +78,9 @@ void JobRun::finish(Outcome outcome, std::exception_ptr failure)
 void JobRunner::execute(Job &job, JobRun &run)
 {
     JobMonitor &monitor = run.monitor();
+    // Every blocking wait of the job on this thread (connect, bind, each reply, on any
+    // session) ends soon after a Cancel, with or without a cancel listener of the job's own.
+    const ldap::CancelScope cancelScope(&monitor.cancelFlag());
     // The thread boundary: nothing a job throws may escape into the pool.
     try {
         job.run(monitor);

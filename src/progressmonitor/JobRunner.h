@@ -41,7 +41,10 @@ private:
     std::exception_ptr m_failure;
 };
 
-// Runs jobs on the worker pool (util/WorkerPool.h). After run() returns or throws:
+// Runs jobs on the worker pool (util/WorkerPool.h: the program's own, bounded with room for
+// stuck jobs; never Qt's global pool). While run() runs, the monitor's cancel flag is an
+// ldap::CancelScope of the thread, so a Cancel ends every blocking directory wait of the job
+// within a second. After run() returns or throws:
 // - a failure (thrown, or collected with reportError) is reported once with
 //   Job::reportFailure, unless the run was cancelled: a cancelled run ends quietly;
 // - `finished` runs on the UI thread while `context` lives (util/UiThread.h), or on the

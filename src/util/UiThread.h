@@ -15,12 +15,13 @@
 // while the main thread is in the middle of destroying the object, and converting a pointer to
 // a half-destroyed object to its own class is undefined.
 
+#include "WorkerPool.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
-#include <QThreadPool>
 
 #include <optional>
 #include <type_traits>
@@ -95,13 +96,16 @@ auto callOnUi(T *context, F fn)
     return callOnUi(QPointer<T>(context), std::move(fn));
 }
 
-// Runs task on the global thread pool, then callback(result) on the main thread while context
-// still exists (callback() for a task without a result). Must be called while context lives.
+// Runs task on the program's window-task pool (WorkerPool.h; never Qt's global pool, which
+// the painter needs), then callback(result) on the main thread while context still exists
+// (callback() for a task without a result). Must be called while context lives. A task that
+// waits on a server ends when its window cancels the wait (e.g. LDAPConnection::cancel, or a
+// flag the task watches through ldap::CancelScope).
 template<typename T, typename Task, typename Callback>
 void runThenCallback(T *context, Task task, Callback callback)
 {
     QPointer<T> guard(context);
-    QThreadPool::globalInstance()->start(
+    windowTaskPool().start(
         [guard, task = std::move(task), callback = std::move(callback)]() mutable {
             using R = std::invoke_result_t<Task &>;
             if constexpr (std::is_void_v<R>) {

@@ -2,14 +2,27 @@
 
 namespace ombrel::util {
 
+namespace {
+
+QThreadPool *makePool()
+{
+    auto *pool = new QThreadPool;  // lives until exit: workers may still run at static destruction
+    pool->setMaxThreadCount(kMaxThreads);
+    pool->setExpiryTimeout(30000);
+    return pool;
+}
+
+} // namespace
+
 QThreadPool &workerPool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;  // lives until exit: workers may still run at static destruction
-        p->setMaxThreadCount(64);
-        p->setExpiryTimeout(30000);
-        return p;
-    }();
+    static QThreadPool *pool = makePool();
+    return *pool;
+}
+
+QThreadPool &windowTaskPool()
+{
+    static QThreadPool *pool = makePool();
     return *pool;
 }
 

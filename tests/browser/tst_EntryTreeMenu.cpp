@@ -9,12 +9,12 @@
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
+#include "util/WorkerPool.h"
 #include "util/misc/LdapItem.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTreeView>
-#include <QThreadPool>
 #include <QtTest>
 
 using namespace ombrel;
@@ -144,10 +144,10 @@ private Q_SLOTS:
     void initTestCase() { interaction = test::ScriptedInteraction::install(test::ScriptedInteraction::Mode::Recording); }
     // Reads a test started in the background (selecting an entry reads it) end before the next
     // test, and before the test logger closes: a worker logging after that would crash it.
-    void cleanup() { QThreadPool::globalInstance()->waitForDone(); }
+    void cleanup() { util::windowTaskPool().waitForDone(); }
     void cleanupTestCase()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        util::windowTaskPool().waitForDone();
         test::ScriptedInteraction::uninstall();
     }
 

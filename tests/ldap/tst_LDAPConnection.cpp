@@ -7,6 +7,7 @@
 #include "TestPki.h"
 #include "TestProcess.h"
 
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/TlsChainVerifier.h"
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -476,6 +478,76 @@ private Q_SLOTS:
             QVERIFY2(elapsed >= timeoutMs - 50 && elapsed < timeoutMs + 1500, qPrintable(QString::number(elapsed)));
         else
             QVERIFY2(elapsed < cancelAfterMs + 1500, qPrintable(QString::number(elapsed)));
+    }
+
+    // A server that takes the connection and the requests and never answers (stopped): a
+    // bind, a SASL bind and a search end with 88 soon after a cancel, whether it comes from
+    // the session, from the waiting thread's CancelScope during the wait, or was there already
+    // when the wait began (a cancelled job's clean-up: it ends after the scope's short grace).
+    void waitsOnAStoppedServerEndSoonAfterCancel_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("cancel");
+        for (const char *operation : {"bind", "sasl bind", "search"}) {
+            for (const char *cancel : {"session", "scope", "scope before"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(operation), QLatin1String(cancel))))
+                    << QString::fromLatin1(operation) << QString::fromLatin1(cancel);
+        }
+    }
+    void waitsOnAStoppedServerEndSoonAfterCancel()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, cancel);
+        LDAPConnection conn;
+        if (operation == QLatin1String("sasl bind")) {
+            LDAPConnection::TlsSettings tls;
+            tls.clientCertificate = TestPki::derOf(unrelated.pki().clientCert());
+            tls.clientPrivateKey = keyDer(unrelated.pki().clientKey());
+            conn.connectTls(unrelated.host(), unrelated.ldapsPort(), LDAPConnection::TlsMode::Ldaps, tls);
+        } else {
+            conn.connect(unrelated.host(), unrelated.port());
+        }
+        StoppedProcess stopped(StoppedProcess::fromPidFile(unrelated.dir() + QStringLiteral("/slapd.pid")));
+        QVERIFY(stopped.stopped());
+
+        std::atomic<bool> flag{cancel == QLatin1String("scope before")};
+        std::atomic<qint64> cancelledAt{0};
+        QElapsedTimer clock;
+        clock.start();
+        std::thread canceller;
+        if (!flag.load()) {
+            canceller = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                cancelledAt = clock.elapsed();
+                if (cancel == QLatin1String("session"))
+                    conn.cancel();
+                else
+                    flag = true;
+            });
+        }
+        int code = 0;
+        {
+            const CancelScope scope(&flag);
+            try {
+                if (operation == QLatin1String("bind")) {
+                    conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+                } else if (operation == QLatin1String("sasl bind")) {
+                    conn.bindSaslExternal();
+                } else {
+                    auto results = conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB, {}, {}, false);
+                    all(*results);
+                }
+            } catch (const LDAPException &e) {
+                code = e.getResultCode();
+            }
+        }
+        const qint64 endedAt = clock.elapsed();
+        if (canceller.joinable())
+            canceller.join();
+        QCOMPARE(code, 88);
+        QVERIFY2(endedAt - cancelledAt.load() < 1500,
+                 qPrintable(QStringLiteral("ended %1 ms after the cancel").arg(endedAt - cancelledAt.load())));
+        QVERIFY(!conn.isBound());
     }
 
     void disconnectedSessionFailsWithConnectError()

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <atomic>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void callWaitsForTheResultAndRunsAtOnceOnTheMainThread();
     void callToADestroyedContextReportsThatNothingRan();
     void callbackOfAPoolTaskRunsOnlyWhileTheContextLives();
+    void stuckWindowTasksHoldNeitherQtsPoolNorEachOther();
 };
 
 void tst_UiThread::postedCallRunsOnTheMainThread()
@@ -90,9 +93,48 @@ void tst_UiThread::callbackOfAPoolTaskRunsOnlyWhileTheContextLives()
     closed.reset();
     release.release();
     QTRY_VERIFY(taskDone.load());
-    QThreadPool::globalInstance()->waitForDone();
+    windowTaskPool().waitForDone();
     QCoreApplication::processEvents();
     QVERIFY(!called);
+}
+
+// More window tasks stuck (as on a server that never answers) than the machine has cores:
+// Qt's global pool, which the painter waits on, still runs its work at once, and a further
+// window task still gets a thread of its own. When the stuck tasks end, their callbacks run.
+void tst_UiThread::stuckWindowTasksHoldNeitherQtsPoolNorEachOther()
+{
+    QObject context;
+    const int stuck = QThread::idealThreadCount() + 2;
+    QSemaphore gate;
+    std::atomic<int> started{0};
+    std::atomic<int> left{0};
+    int ended = 0;
+    // Whatever the outcome, the tasks are let go and gone before the locals they use.
+    const auto letGo = qScopeGuard([&] {
+        gate.release(stuck);
+        while (left.load() < stuck)
+            QThread::msleep(5);
+    });
+    for (int i = 0; i < stuck; ++i)
+        runThenCallback(
+            &context,
+            [&] {
+                ++started;
+                gate.acquire();
+                ++left;
+            },
+            [&] { ++ended; });
+    QTRY_COMPARE_WITH_TIMEOUT(started.load(), stuck, 30000);
+
+    std::atomic<bool> painterWorkRan{false};
+    QThreadPool::globalInstance()->start([&] { painterWorkRan = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(painterWorkRan.load(), 30000);
+    int another = 0;
+    runThenCallback(&context, [] { return 1; }, [&](int value) { another = value; });
+    QTRY_COMPARE_WITH_TIMEOUT(another, 1, 30000);
+
+    gate.release(stuck);
+    QTRY_COMPARE_WITH_TIMEOUT(ended, stuck, 30000);
 }
 
 QTEST_GUILESS_MAIN(tst_UiThread)

@@ -3,6 +3,7 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "export/reports/ReportsDO.h"
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "progressmonitor/SessionGuard.h"
@@ -285,6 +286,8 @@ void reportSizeLimit(const LastLogonMerge::Request &request, LastLogonMerge::Out
 
 LastLogonMerge::Outcome LastLogonMerge::run(const Request &request)
 {
+    // The cancel flag also ends a connect, bind or reply that a controller never answers.
+    const ldap::CancelScope cancelScope(request.cancel);
     Outcome out;
     const QStringList controllers = request.controllers.value_or(QStringList());
     if (controllers.size() < 3) {

@@ -1,0 +1,272 @@
+// test-labels: gui ldap
+// A directory server that takes connections and requests and then never answers (a stopped
+// slapd; a firewall that drops, an overloaded controller): with more reads and jobs stuck on
+// it than the machine has cores, the window still paints and its event loop still answers,
+// and Cancel ends every one of them while the server still says nothing.
+#include "KeyStoreHome.h"
+#include "ScriptedInteraction.h"
+#include "SlapdFixture.h"
+#include "StoppedProcess.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/LevelLoadOperation.h"
+#include "connection/ConnectionDO.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPSearchResults.h"
+#include "progressmonitor/JobRunner.h"
+#include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/WorkerPool.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QThreadPool>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+using namespace ombrel;
+using browser::OmbrelBrowser;
+using browser::ui::LevelLoadOperation;
+using progressmonitor::Job;
+using progressmonitor::JobMonitor;
+using progressmonitor::JobRun;
+using progressmonitor::JobRunner;
+using test::SlapdFixture;
+using test::StoppedProcess;
+
+namespace {
+
+// Lets a stopped server go on after a ceiling, so that a window frozen by the fault fails the
+// test instead of hanging it (the frozen UI thread waits for the stuck reads' threads).
+class ContinueAfter
+{
+public:
+    ContinueAfter(pid_t pid, std::chrono::seconds ceiling)
+        : m_thread([this, pid, ceiling] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_wake.wait_for(lock, ceiling, [this] { return m_done; })) {
+                  m_fired = true;
+                  ::kill(pid, SIGCONT);
+              }
+          })
+    {
+    }
+    ~ContinueAfter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    bool fired() const { return m_fired.load(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;  // last: starts once the rest is set up
+};
+
+} // namespace
+
+class tst_FrozenServer : public QObject
+{
+    Q_OBJECT
+
+    SlapdFixture slapd;
+    test::KeyStoreHome home;
+    std::shared_ptr<test::ScriptedInteraction> interaction;
+
+    std::shared_ptr<ldap::LDAPConnection> boundSession()
+    {
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(slapd.host(), slapd.port());
+        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        return conn;
+    }
+
+    std::shared_ptr<OmbrelBrowser> open(const QString &name)
+    {
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(name);
+        definition->setHostName(slapd.host());
+        definition->setPort(QString::number(slapd.port()));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        definition->setEntryCountLimit(QStringLiteral("1000"));
+        definition->setTimeout(QStringLiteral("0"));  // no time limit: only a cancel ends a wait
+        definition->setFilter(QStringLiteral("(objectClass=*)"));
+        definition->setBindDN(SlapdFixture::rootDn());
+        return OmbrelBrowser::create(definition, boundSession(), false, false);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(home.create(&error), qPrintable(error));
+        QVERIFY2(slapd.start(&error), qPrintable(error));
+        interaction = test::ScriptedInteraction::install();
+        singletons::ReadWriteFileSingleton::resetForTesting();
+    }
+    void cleanupTestCase()
+    {
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+        slapd.stop();
+    }
+
+    void windowAnswersAndCancelEndsTheWaits()
+    {
+        const int stuck = QThread::idealThreadCount() + 2;
+
+        // A window with a tree that repaints in full (large fills are what Qt's painter
+        // spreads over its thread pool).
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *view = new QTreeView;
+        auto *model = new QStandardItemModel(&window);
+        for (int i = 0; i < 300; ++i)
+            model->appendRow(new QStandardItem(QStringLiteral("entry %1").arg(i)));
+        view->setModel(model);
+        layout->addWidget(view);
+        window.resize(1024, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Sessions bound while the server still answers: tabs for the level reads, and
+        // sessions for half of the jobs (the other half connect and bind when stuck).
+        QList<std::shared_ptr<OmbrelBrowser>> browsers;
+        QList<std::shared_ptr<ldap::LDAPConnection>> jobSessions;
+        for (int i = 0; i < stuck; ++i) {
+            browsers.append(open(QStringLiteral("Frozen %1").arg(i)));
+            jobSessions.append(i % 2 ? boundSession() : nullptr);
+        }
+
+        const pid_t pid = StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
+        std::optional<StoppedProcess> stopped(std::in_place, pid);
+        QVERIFY(stopped->stopped());
+        const ContinueAfter safety(pid, std::chrono::seconds(60));
+
+        // The event loop keeps answering while the window (and the reads' own windows) repaint
+        // in full: a 10 ms timer's lateness, from before the first read starts until two
+        // seconds after every read and job waits.
+        QList<qint64> lateness;
+        QElapsedTimer clock;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(10);
+        int ticks = 0;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            lateness.append(std::max<qint64>(0, sinceTick.restart() - ticker.interval()));
+            if (++ticks % 5 == 0) {
+                view->viewport()->update();
+                window.grab();
+            }
+        });
+        clock.start();
+        sinceTick.start();
+        ticker.start();
+
+        // Level reads of the tabs, as an expand or F5 starts them (on the window-task pool).
+        QList<QPointer<LevelLoadOperation>> reads;
+        int readsEnded = 0;
+        for (const auto &browser : browsers) {
+            browser::LevelReader::Request request;
+            request.base = SlapdFixture::baseDn();
+            request.attributes = OmbrelBrowser::subAttr;
+            request.maxResults = 0;
+            auto *read = new LevelLoadOperation(&window, browser, nullptr, QModelIndex(), request, 0);
+            connect(read, &LevelLoadOperation::finished, this, [&readsEnded] { ++readsEnded; });
+            read->start();
+            reads.append(read);
+        }
+        // Jobs on the job layer that wait on the server with no cancel listener of their own:
+        // a bind on a new session (the kernel still takes the connection) and a search.
+        QList<std::shared_ptr<JobRun>> runs;
+        std::atomic<int> jobsWaiting{0};
+        for (int i = 0; i < stuck; ++i) {
+            const auto session = jobSessions.at(i);
+            const QString host = slapd.host();
+            const int port = slapd.port();
+            runs.append(JobRunner::start(Job::fromFunction(QStringLiteral("Stuck job %1").arg(i), [=, &jobsWaiting](JobMonitor &) {
+                ++jobsWaiting;
+                if (session) {
+                    auto results = session->search(SlapdFixture::baseDn(), ldap::LDAPConnection::SCOPE_SUB, {}, {}, false);
+                    while (results->hasMore())
+                        results->next();
+                } else {
+                    ldap::LDAPConnection conn;
+                    conn.connect(host, port);
+                    conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+                }
+            })));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(jobsWaiting.load(), stuck, 30000);
+        // Every read waits on a thread of its own (checked below, after the window's answer).
+        const bool readsWaiting =
+            QTest::qWaitFor([stuck] { return util::windowTaskPool().activeThreadCount() >= stuck; }, 30000);
+
+        // Two more seconds with everything waiting.
+        const qint64 measureUntil = clock.elapsed() + 2000;
+        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= measureUntil, 120000);
+        ticker.stop();
+        QVERIFY(lateness.size() > 20);
+        std::sort(lateness.begin(), lateness.end());
+        // The rule asks every tick under 100 ms; the test allows the slowest few ticks of a
+        // loaded machine more (a frozen window is late by the server's whole silence).
+        const qint64 typical = lateness.at(lateness.size() * 95 / 100);
+        const qint64 worst = lateness.last();
+        QVERIFY2(typical < 100 && worst < 1000,
+                 qPrintable(QStringLiteral("timer late by %1 ms (95%), %2 ms (worst)").arg(typical).arg(worst)));
+        QVERIFY(readsWaiting);
+        // Qt's own pool is free: work handed to it runs at once.
+        const auto qtPoolRan = std::make_shared<std::atomic<bool>>(false);
+        QThreadPool::globalInstance()->start([qtPoolRan] { *qtPoolRan = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(qtPoolRan->load(), 30000);
+
+        // Cancel ends everything while the server is still stopped.
+        QElapsedTimer sinceCancel;
+        sinceCancel.start();
+        for (const auto &read : std::as_const(reads)) {
+            QVERIFY(read);
+            read->cancelButton()->click();
+        }
+        for (const auto &run : std::as_const(runs))
+            run->monitor().cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(readsEnded, stuck, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(runs.cbegin(), runs.cend(),
+                                             [](const auto &run) { return run->outcome() != JobRun::Outcome::Running; }),
+                                 20000);
+        const qint64 ended = sinceCancel.elapsed();
+        QVERIFY(!safety.fired());
+        QVERIFY(stopped->stopped());
+        for (const auto &run : std::as_const(runs))
+            QCOMPARE(run->outcome(), JobRun::Outcome::Cancelled);
+        // Soon after the cancel (each wait ends within a second of it); the ceiling is generous
+        // for a loaded machine, and far below the silence of the server.
+        QVERIFY2(ended < 10000, qPrintable(QStringLiteral("ended %1 ms after the cancel").arg(ended)));
+
+        // The server goes on and is stopped cleanly by the fixture.
+        stopped.reset();
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(tst_FrozenServer)
+#include "tst_FrozenServer.moc"
