@@ -437,7 +437,7 @@ bool SQLExportPage::finishPressed()
                                                      : export_::PerEntryExport::Format::Pdf;
         export_::ui::startPerEntryExport(page, record, perEntry, flags, prepared.controls, m_browser,
                                          m_delimiter ? m_delimiter->text() : QStringLiteral(","),
-                                         m_quoting ? m_quoting->isChecked() : true, parent);
+                                         m_quoting ? m_quoting->isChecked() : true, parent, operational);
     } else if (format == SqlExCsv) {
         export_::CsvExportProgress::Options options;
         options.delimiter = m_delimiter ? m_delimiter->text() : QStringLiteral(",");
