@@ -2,6 +2,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "export/AuditExportRun.h"
+#include "export/AuditExportSequence.h"
 #include "export/ExportJob.h"
 #include "export/ExportSource.h"
 #include "ldap/LDAPConnection.h"
@@ -9,12 +10,13 @@
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ErrorStatus.h"
 #include "progressmonitor/JobMonitor.h"
+#include "progressmonitor/JobRunner.h"
 #include "util/UiThread.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <cstdio>
-#include <thread>
 
 namespace ombrel::export_ {
 
@@ -36,21 +38,23 @@ AuditExportJob::~AuditExportJob() = default;
 
 void AuditExportJob::start()
 {
-    std::thread([self = shared_from_this()] { self->work(); }).detach();
+    auto sequence = std::make_shared<AuditExportSequence>(m_run);
+    sequence->add(shared_from_this());
+    progressmonitor::JobRunner::start(sequence);
 }
 
-void AuditExportJob::work()
+void AuditExportJob::runHere()
 {
+    // The run hears of the end whatever happens, so that nobody waits for it in vain.
+    const auto ended = qScopeGuard([this] { m_run->jobEnded(); });
     if (!m_run->waitForTurn()) {
         closeForCancelled();
-        m_run->jobEnded();
         return;
     }
+    const auto release = qScopeGuard([this] { m_run->releaseTurn(); });
     startUp();
     exportFile();
     m_run->showProcessed(m_run->currentCount());
-    m_run->releaseTurn();
-    m_run->jobEnded();
 }
 
 void AuditExportJob::startUp()

@@ -19,8 +19,9 @@ class ExportJob;
 struct ExportSource;
 
 // One export of an audit run: the interactive export of a statement (the same search stage
-// and writer), without a window, reporting in the run's bars and labels. Every job of a run is
-// started at once on a thread of its own; the jobs take turns on the run's lock.
+// and writer), without a window, reporting in the run's bars and labels. The exports of a
+// run go one after another as one job on the job layer (AuditExportSequence); each takes the
+// run's turn (the lock) while it works.
 //
 // With the turn it shows "Processing: " + its title and "Processing n of total", searches the
 // browser's session, writes the file and shows "Processed n of total"; the last to finish has
@@ -49,7 +50,11 @@ public:
     AuditExportJob(const Arguments &arguments, std::shared_ptr<AuditExportRun> run);
     virtual ~AuditExportJob();
 
-    // Starts the worker thread; the job keeps itself alive until its worker ends.
+    // Runs the export on the calling thread (a worker): waits for the run's turn, exports,
+    // and tells the run that it has ended, whatever happened.
+    void runHere();
+    // Runs this export alone as a job on the job layer (a run of several exports adds them
+    // to one AuditExportSequence instead); returns at once.
     void start();
 
     QString fileName() const { return m_arguments.connectionDO.getExportFileName(); }
@@ -68,7 +73,6 @@ protected:
     AuditExportRun &run() const { return *m_run; }
 
 private:
-    void work();
     void startUp();
     void exportFile();
     // The cancel clean-up: the last ticked export shows the run's final status.

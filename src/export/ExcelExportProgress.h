@@ -86,6 +86,8 @@ protected:
     void write(const ldap::LDAPEntry &entry) override;
     void commit() override;
     void discard() override;
+    // An export that stops at the user's own entry count limit ends with "File Created".
+    bool quietAtEntryCountLimit() const override { return true; }
 
 private:
     qsizetype columnOf(const QString &lowerName);

@@ -52,6 +52,8 @@ constexpr quint16 xlsBoldFont = 5;
 constexpr int xlsRowsPerBlock = 32;
 // The widest column the format allows, in characters.
 constexpr int xlsMaxColumnChars = 255;
+// 409 points, the tallest row a sheet holds, in twips.
+constexpr int xlsMaxRowTwips = 409 * 20;
 
 // Older readers take a workbook stream only from the compound file's large blocks.
 constexpr qsizetype xlsMinimumStream = 4096;
@@ -391,9 +393,10 @@ QByteArray ExcelWorkbook::workbookStream() const
             w.u16(quint16(r));
             w.u16(0);
             w.u16(quint16(cells.size()));
-            // The default height (255 twips) times the row's lines; a taller row says so.
+            // The default height (255 twips) times the row's lines, at most the 409 points a
+            // sheet row can be high; a taller row says so.
             const int lines = std::clamp(m_rowLines.value(r, 1), 1, 0x7FFF / 0xFF);
-            w.u16(quint16(0x00FF * lines));
+            w.u16(quint16(std::min(0x00FF * lines, xlsMaxRowTwips)));
             w.u16(0);
             w.u16(0);
             w.u16(lines > 1 ? 0x0140 : 0x0100);

@@ -77,7 +77,8 @@ public:
     // the same row replaces them.
     void writeRow(int row, const QStringList &texts);
     // Makes data row `row` `lines` default rows high (1: the default height), so that a
-    // wrapped cell of that many lines shows whole.
+    // wrapped cell of that many lines shows whole; at most 409 points, the tallest row a
+    // sheet holds.
     void setRowHeight(int row, int lines);
 
     // Writes row 0: the column names in the bold header style. Returns the names that were

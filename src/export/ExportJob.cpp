@@ -67,6 +67,18 @@ QString ExportJob::directoryError() const
     return m_directoryError;
 }
 
+int ExportJob::directoryErrorCode() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_directoryErrorCode;
+}
+
+void ExportJob::finalizing()
+{
+    if (m_listener.finalizing)
+        m_listener.finalizing();
+}
+
 util::OmbrelException ExportJob::lostEntries(const util::AtomicFileWriter::Failure &failure, int notWritten) const
 {
     const QString lost = notWritten == 1 ? QStringLiteral("1 entry was not written")
@@ -85,8 +97,9 @@ void ExportJob::run(progressmonitor::JobMonitor &monitor)
     try {
         QStringList bases;
         if (m_search.searchesNamingContexts()) {
-            for (const auto &item : editors::add::util::CreateAttributeList::ChildListForRootDSE(*m_source.session))
-                bases << item.getDn();
+            if (readsNamingContexts())
+                for (const auto &item : editors::add::util::CreateAttributeList::ChildListForRootDSE(*m_source.session))
+                    bases << item.getDn();
         } else {
             bases << *m_search.base;
         }
@@ -99,8 +112,7 @@ void ExportJob::run(progressmonitor::JobMonitor &monitor)
             discard();
             return;
         }
-        if (m_listener.finalizing)
-            m_listener.finalizing();
+        finalizing();
         try {
             commit();
         } catch (const util::AtomicFileWriter::Failure &failure) {
@@ -171,8 +183,13 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
             if (firstPage && (code == ldap::LDAPException::NO_SUCH_OBJECT
                               || code == ldap::LDAPException::UNAVAILABLE_CRITICAL_EXTENSION))
                 return true;
+            // The entry count limit the user set was reached: the export is what was asked.
+            if (code == ldap::LDAPException::SIZE_LIMIT_EXCEEDED && quietAtEntryCountLimit() && m_search.limit() > 0
+                && m_count >= m_search.limit())
+                return false;
             QMutexLocker lock(&m_mutex);
             m_directoryError = e.message();
+            m_directoryErrorCode = code;
             return false;
         }
         firstPage = false;

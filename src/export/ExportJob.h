@@ -98,6 +98,8 @@ public:
     virtual QString leftOutNote() const { return {}; }
     // The message of the directory error that ended the search early; empty when none.
     QString directoryError() const;
+    // Its result code; 0 when none.
+    int directoryErrorCode() const;
     bool fileCreated() const { return m_created.load(); }
     const ExportSource &source() const { return m_source; }
     const ExportSearch &search() const { return m_search; }
@@ -114,6 +116,17 @@ protected:
     virtual void commit() = 0;
     // Removes what was written.
     virtual void discard() = 0;
+    // The search is over and the file is about to be finished: tells the listener. A format
+    // that does more work before it writes (reads other servers, walks memberships) calls
+    // it itself when it starts writing, and overrides this to do nothing.
+    virtual void finalizing();
+    // Whether a search that the server ends with "size limit exceeded" once the entry count
+    // limit of the export is reached ends quietly (the export did what was asked), or with
+    // the server's message as for any early end.
+    virtual bool quietAtEntryCountLimit() const { return false; }
+    // Whether a statement over the whole directory reads the server's naming contexts; a
+    // format that gives no rows for it says false.
+    virtual bool readsNamingContexts() const { return true; }
 
 private:
     // False when the export is to stop (cancelled or a directory error).
@@ -130,6 +143,7 @@ private:
     std::atomic<bool> m_created{false};
     mutable QMutex m_mutex;
     QString m_directoryError;
+    int m_directoryErrorCode = 0;
 };
 
 } // namespace ombrel::export_

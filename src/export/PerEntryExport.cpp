@@ -63,6 +63,7 @@ protected:
     }
     void commit() override {}
     void discard() override {}
+    bool quietAtEntryCountLimit() const override { return true; }
 
 private:
     bool m_keepObjectClass;
@@ -108,11 +109,14 @@ QString PerEntryExport::Policy::subject() const
 QStringList PerEntryExport::Policy::seedColumns() const
 {
     QStringList columns;
-    const connection::ConnectionDO unused;
+    connection::ConnectionDO definition;
+    definition.setConnectionName(connectionName);
     if (format == Format::Pdf)
-        util::CommonUtil::setAttributeListPdf(exportDN, columns, true, requestedAttributes, false, unused);
+        util::CommonUtil::setAttributeListPdf(exportDN, columns, true, requestedAttributes, exportOperationalAttributes,
+                                              definition);
     else
-        util::CommonUtil::setAttributeList(exportDN, columns, true, requestedAttributes, false, unused);
+        util::CommonUtil::setAttributeList(exportDN, columns, true, requestedAttributes, exportOperationalAttributes,
+                                           definition);
     return columns;
 }
 
@@ -245,7 +249,8 @@ public:
                 QMutexLocker lock(&job.m_mutex);
                 job.m_notes.append(QStringLiteral("Error DN: ") + row->dn);
             }
-            // As many default rows high as the attribute with the most values has values.
+            // As many default rows high as the attribute with the most values has values (the
+            // workbook caps a row at the height a sheet row can have).
             if (m_policy.nested())
                 m_book.setRowHeight(rowNumber, tallestAttribute(*row));
             ++rowNumber;
@@ -337,7 +342,8 @@ PerEntryExport::PerEntryExport(const QString &fileName, const ExportSearch &sear
                     }(),
                     perEntryReadsControllers(policy, controllers)),
                 source),
-      m_policy(policy), m_controllers(controllers), m_readsControllers(perEntryReadsControllers(policy, controllers))
+      m_policy(policy), m_controllers(controllers), m_readsControllers(perEntryReadsControllers(policy, controllers)),
+      m_refusesWholeDirectory(search.searchesNamingContexts() && !policy.definitionBaseDn.isEmpty())
 {
     reports::InitializeTreeEntryReportsProgress::requestAttributes(search.attributes, &m_keepObjectClass);
     m_fullSearch = search;
@@ -437,6 +443,8 @@ void PerEntryExport::commit()
     m_rows.clear();
     if (cancelled())
         throw PerEntryCancelled{};
+    // Only now is the file being finished: the controllers are read and the walk is done.
+    ExportJob::finalizing();
     if (m_steps.writing)
         m_steps.writing();
     m_writer->write(rows, *this);
@@ -457,6 +465,9 @@ Rows PerEntryExport::mergedRows()
         if (!m_readsControllers && session == source().session)
             return LastLogonMerge::SearchResult{m_rows, false};
         step(QStringLiteral("Disconnecting From: ") + current + QStringLiteral("...."));
+        // A statement over the whole directory on a definition with a base DN reads nothing.
+        if (m_refusesWholeDirectory)
+            return LastLogonMerge::SearchResult{};
         ExportSource on = source();
         on.session = session;
         PerEntryRowReader reader(m_fullSearch, on, m_keepObjectClass);
@@ -470,8 +481,14 @@ Rows PerEntryExport::mergedRows()
         if (m_steps.console)
             m_steps.console(QStringLiteral("Disconnecting From : ") + current);
         if (const QString error = reader.directoryError(); !error.isEmpty()) {
-            QMutexLocker lock(&m_mutex);
-            m_notes.append(current + QStringLiteral(": ") + error);
+            // A search that ended early (refused, a dropped connection, the server's own
+            // size limit) gave part of the controller's rows: none of them is used, and the
+            // controller is named like one that could not be reached.
+            {
+                QMutexLocker lock(&m_mutex);
+                m_notes.append(current + QStringLiteral(": ") + error);
+            }
+            throw ldap::LDAPException::withMessage(reader.directoryErrorCode(), error);
         }
         return LastLogonMerge::SearchResult{reader.rows, false};
     };

@@ -56,6 +56,14 @@ public:
         // The statement (keywords of an audit or saved-task PDF) and the audit export's title.
         QString statement;
         QString processName;
+        // "Export Operational Attributes": the connection's operational attributes are not
+        // seeded as first columns but come where an entry first carries them.
+        bool exportOperationalAttributes = false;
+        // The connection whose operational-attribute list counts.
+        QString connectionName;
+        // The base DN of the connection definition: a statement over the whole directory
+        // (no base, "" or "RootDSE") gives no rows when it is set.
+        QString definitionBaseDn;
 
         bool nested() const { return flags.nestedMembership(); }
         // Joined: every value of a column in one cell; otherwise the last value wins.
@@ -64,7 +72,8 @@ public:
         QString title() const;
         QString subject() const;
         // The first columns: "#" (PDF), "dn" when exported, then the requested names
-        // lower-cased, without "*" and without repeats.
+        // lower-cased, without "*" and without repeats (and without the operational ones
+        // when those are exported).
         QStringList seedColumns() const;
     };
 
@@ -96,6 +105,7 @@ public:
 
     static constexpr const char *NAMES_ONLY_TEXT = "--Excel Colum Size Exceeded - Showing Group Names only---";
     static constexpr const char *UNREACHABLE_TEXT = "Results may be incorrect, unable to connect to: ";
+    static constexpr const char *FINALIZING_TEXT = "Finalizing Export, Please wait....";
     // The time editors whose values are written as dates.
     static bool isTimeAttribute(const QString &name, const QString &editor);
 
@@ -111,7 +121,9 @@ public:
     void setSteps(const Steps &steps) { m_steps = steps; }
     const Policy &policy() const { return m_policy; }
 
-    // The controllers that gave no rows in this run, in list order; empty when all answered.
+    // The controllers that gave no rows in this run, in list order: those that could not be
+    // reached, refused the bind or failed the search (their rows are not used). Empty when
+    // all answered.
     QStringList unreachable() const;
     // "Results may be incorrect, unable to connect to: " + each host + " ", or "" for none.
     QString unreachableText() const;
@@ -130,6 +142,11 @@ protected:
     void write(const ldap::LDAPEntry &entry) override;
     void commit() override;
     void discard() override;
+    // Said when the rows are written, not when the job's own search ends: the controllers
+    // and the walk come between.
+    void finalizing() override {}
+    bool quietAtEntryCountLimit() const override { return true; }
+    bool readsNamingContexts() const override { return !m_refusesWholeDirectory; }
 
 private:
     class Writer;
@@ -153,6 +170,7 @@ private:
     util::CommonUtil::ReportRows m_rows;
     bool m_keepObjectClass = false;
     bool m_readsControllers = false;
+    bool m_refusesWholeDirectory = false;
     bool m_begun = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_written{0};

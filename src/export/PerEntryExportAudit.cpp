@@ -28,6 +28,9 @@ PerEntryExport::Policy PerEntryExportAudit::policyFor(const Arguments &arguments
     policy.processName = arguments.processName;
     // The PDF puts each value on a line of its own; the workbook follows the connection.
     const QString connectionName = arguments.ombrelBrowser ? arguments.ombrelBrowser->connectionName() : QString();
+    policy.connectionName = connectionName;
+    if (const auto definition = arguments.ombrelBrowser ? arguments.ombrelBrowser->getConnectionDO() : nullptr)
+        policy.definitionBaseDn = definition->getBaseDn();
     policy.valueSeparator = format == PerEntryExport::Format::Excel
                                     && !singletons::ReadWriteFileSingleton::getExcelSeprateByNewLine(connectionName)
                                 ? QStringLiteral("|")

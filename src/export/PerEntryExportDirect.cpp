@@ -3,6 +3,7 @@
 #include "connection/ConnectionDO.h"
 #include "export/ControllerDiscovery.h"
 #include "export/ExportSource.h"
+#include "log/SchedulerLogListener.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/PageObject.h"
 
@@ -22,6 +23,10 @@ PerEntryExport::Policy PerEntryExportDirect::policyFor(const Task &task)
     policy.delimiter = task.delimiter;
     policy.quoteValues = task.quoteValues;
     const QString connectionName = task.connectionDO ? task.connectionDO->getConnectionName() : QString();
+    policy.connectionName = connectionName;
+    policy.exportOperationalAttributes = task.exportOperationalAttributes;
+    if (task.connectionDO)
+        policy.definitionBaseDn = task.connectionDO->getBaseDn();
     if (task.format == PerEntryExport::Format::Csv)
         policy.valueSeparator = QStringLiteral("|");
     else
@@ -38,7 +43,9 @@ std::shared_ptr<PerEntryExport> PerEntryExportDirect::create(const Task &task)
     const QString limit = task.connectionDO ? task.connectionDO->getEntryCountLimit() : QStringLiteral("0");
     const ExportSearch search = ExportSearch::fromPageObject(*task.page, limit, {}, true);
     PerEntryExport::Controllers controllers;
-    if (task.flags.mergesControllers() && task.session) {
+    if (task.controllers) {
+        controllers = *task.controllers;
+    } else if (task.flags.mergesControllers() && task.session) {
         controllers.list = ControllerDiscovery::controllersOf(*task.session);
         controllers.definition = task.connectionDO;
     }
@@ -57,8 +64,13 @@ ExportProgressDirect::Result PerEntryExportDirect::run(const Task &task)
 {
     const std::shared_ptr<PerEntryExport> job = create(task);
     ExportProgressDirect::Result result = ExportProgressDirect::run(*job);
-    if (const QString unreachable = job->unreachableText(); !unreachable.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(unreachable));
+    // A file without the rows of a controller may be incomplete: the run says so in the log
+    // and does not end as a success.
+    if (const QString unreachable = job->unreachableText(); !unreachable.isEmpty() && job->fileCreated()) {
+        log::SchedulerLogListener::instance().publishMessage(QStringLiteral("Error: ") + unreachable);
+        result.succeeded = false;
+        result.error = result.error.isEmpty() ? unreachable : result.error + QLatin1Char(' ') + unreachable;
+    }
     return result;
 }
 

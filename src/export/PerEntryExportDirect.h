@@ -4,6 +4,7 @@
 #include "export/PerEntryExport.h"
 
 #include <memory>
+#include <optional>
 
 namespace ombrel::connection {
 class ConnectionDO;
@@ -21,9 +22,10 @@ namespace ombrel::export_ {
 // prompt. The controllers are found through the task's session (ControllerDiscovery) and each
 // is read on a session of its own from a copy of the task's definition; "Connecting to : " and
 // "Disconnecting From : " + name go to the standard output. A controller that cannot be
-// reached, or refuses the bind, is left out and named on the standard error output. The
-// outcome lines are the direct runner's ("File Created : ", "Number of Records Exported : ",
-// "Error: <message>").
+// reached, refuses the bind or fails the search is left out and named ("Error: Results may
+// be incorrect, unable to connect to: ..." in the log and on the standard error output), and
+// the run does not succeed. The outcome lines are the direct runner's ("File Created : ",
+// "Number of Records Exported : ", "Error: <message>").
 class PerEntryExportDirect
 {
 public:
@@ -41,6 +43,11 @@ public:
         // The CSV delimiter and quoting of the task.
         QString delimiter = QStringLiteral(",");
         bool quoteValues = true;
+        // The task's "Export Operational Attributes" choice.
+        bool exportOperationalAttributes = false;
+        // The controllers to read, when the caller knows them; otherwise they are found
+        // under the task's session.
+        std::optional<PerEntryExport::Controllers> controllers;
     };
 
     static PerEntryExport::Policy policyFor(const Task &task);

@@ -16,6 +16,7 @@
 #include "novell/CopyContainerThread.h"
 #include "novell/DeleteContainerThread.h"
 #include "novell/SubtreeReads.h"
+#include "util/OmbrelException.h"
 
 #include <ldap.h>
 
@@ -369,10 +370,12 @@ std::optional<QString> LdapCopyPasteEntryProgress::sourceInside(const QString &t
 
 void LdapCopyPasteEntryProgress::refuseOverwrite(const QString &targetDn, const QString &sourceDn)
 {
-    messagebox::Messages::current()->notify(
-        messagebox::Messages::Severity::Error, texts().heading,
-        QStringLiteral("Cannot overwrite entry DN:") + targetDn + QStringLiteral("\nIt holds the entry DN:") + sourceDn
-            + QStringLiteral(" that is to be ") + pastTense() + QStringLiteral("; nothing was deleted."));
+    const QString text = QStringLiteral("Cannot overwrite entry DN:") + targetDn + QStringLiteral("\nIt holds the entry DN:")
+                         + sourceDn + QStringLiteral(" that is to be ") + pastTense()
+                         + QStringLiteral("; nothing was deleted.");
+    messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error, texts().heading, text);
+    // The entry the user asked to be overwritten was not: the run does not end as a success.
+    monitor().reportError(std::make_exception_ptr(util::OmbrelException(text, text)));
 }
 
 bool LdapCopyPasteEntryProgress::wantsOverwrite(const QString &newDn)

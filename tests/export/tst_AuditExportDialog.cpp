@@ -260,6 +260,55 @@ private Q_SLOTS:
         QVERIFY2(made.isEmpty(), qPrintable(made.join(QLatin1Char(','))));
     }
 
+    // A statement that fails after an earlier export was prepared: the failure is told at
+    // once, the earlier export still writes its file, and the dialog is Ready again only when
+    // that export has ended.
+    void readyOnlyWhenTheStartedExportsHaveEnded()
+    {
+        QTemporaryDir out;
+        const auto browser = makeBrowser(QStringLiteral("failing-late"), SlapdFixture::baseDn());
+        AuditExportDialogPdf dialog(nullptr, true, browser);
+        dialog.fileNameCombo()->setEditText(out.path());
+        dialog.searchBaseCombo()->setEditText(QStringLiteral("ou=Audit,dc=example,dc=com"));
+        dialog.allCheckList().at(0)->setChecked(true);
+        dialog.allCheckList().at(2)->setProperty("SQL:", QStringLiteral("delete from $SEARCHBASE$ subtreescope"));
+        dialog.allCheckList().at(2)->setChecked(true);
+        QTest::mouseClick(dialog.exportButton(), Qt::LeftButton);
+        // This thread holds the run's turn: the first export cannot end yet.
+        const auto run = dialog.run();
+        QVERIFY(run->waitForTurn(std::chrono::milliseconds(10)));
+        const auto told = [this] {
+            for (const auto &note : interaction->notes())
+                if (note.text.contains(QLatin1String("Statemet must be select statement")))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(told());
+        QTest::qWait(300);
+        QVERIFY(dialog.isProcessing());
+        QVERIFY(!dialog.exportButton()->isEnabled());
+        run->releaseTurn();
+        QVERIFY(waitForReady(dialog));
+        QVERIFY(dialog.exportButton()->isEnabled());
+        QCOMPARE(QDir(dialog.directoryPath()).entryList(QDir::Files), QStringList{QStringLiteral("All_Objects.pdf")});
+    }
+
+    // A folder typed as a relative name lies under the home folder, not the working folder.
+    void aRelativeFolderLiesUnderHome()
+    {
+        const auto browser = makeBrowser(QStringLiteral("relative"), SlapdFixture::baseDn());
+        AuditExportDialogPdf dialog(nullptr, false, browser);
+        QDir(home->path()).mkdir(QStringLiteral("audits"));
+        dialog.fileNameCombo()->setEditText(QStringLiteral("audits"));
+        dialog.searchBaseCombo()->setEditText(QStringLiteral("ou=Audit,dc=example,dc=com"));
+        dialog.allCheckList().at(0)->setChecked(true);
+        QTest::mouseClick(dialog.exportButton(), Qt::LeftButton);
+        QVERIFY(waitForReady(dialog));
+        QVERIFY2(dialog.directoryPath().startsWith(home->filePath(QStringLiteral("audits")) + QLatin1Char('/')),
+                 qPrintable(dialog.directoryPath()));
+        QCOMPARE(QDir(dialog.directoryPath()).entryList(QDir::Files), QStringList{QStringLiteral("All_Objects.xls")});
+    }
+
     // Closing during a run cancels it: the window does not wait past its 3 seconds, waiting
     // exports give up without a file and no unfinished file stays behind.
     void closingDuringARunCancelsIt()

@@ -87,6 +87,9 @@ class tst_ExcelPdfExportJobs : public QObject
     std::shared_ptr<ldap::LDAPConnection> session;
     std::shared_ptr<browser::OmbrelBrowser> browser;
     std::shared_ptr<test::ScriptedInteraction> interaction;
+    // A server that stops a user's search after three entries, started by the first test
+    // that needs it.
+    std::unique_ptr<SlapdFixture> limitedServer;
     QTemporaryDir out;
 
     QString path(const QString &name) const { return out.filePath(name); }
@@ -325,6 +328,7 @@ private Q_SLOTS:
         QVERIFY(ended.wait(20000));
         QCOMPARE(window->messageLabel()->text(), QStringLiteral("File Created"));
         QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 10"));
+        QCOMPARE(window->filePathLabel()->text(), QStringLiteral("File: ") + path(QStringLiteral("window.xls")));
         QCOMPARE(window->cancelButton()->text(), QStringLiteral("Close"));
         QVERIFY(window->openFileButton()->isEnabled());
         QCOMPARE(window->openFileButton()->text(), QStringLiteral("   Open File   "));
@@ -371,20 +375,69 @@ private Q_SLOTS:
         QVERIFY2(info.contains(QStringLiteral("select cn, description from people")), qPrintable(info));
     }
 
-    void pdfKeepsTheRowsOfASearchThatFailedPartWay()
+    // A search that stops at the export's own entry count limit did what was asked: "File
+    // Created" and no message, in the window and in the PDF. One that the server stops
+    // part-way (its own size limit for the user) keeps the rows received and says why, in red
+    // and as the PDF's last line. Both formats.
+    void searchStoppedAtALimit_data()
     {
-        auto d = definition(QStringLiteral("partial.pdf"), QStringLiteral("ou=Xls,dc=example,dc=com"),
-                            QStringLiteral("(cn=t*)"), {QStringLiteral("cn")});
-        d.setEntryCountLimit(QStringLiteral("3"));
-        auto job = std::make_shared<PdfExportProgress>(PdfExportProgress::Settings::forDefinition(d, false),
-                                                       ExportSource::forBrowser(browser));
-        QCOMPARE(progressmonitor::JobRunner::runHere(job)->outcome(), Outcome::Succeeded);
-        QCOMPARE(job->count(), 3);
-        QVERIFY(!job->directoryError().isEmpty());
-        const QString text = run(QStringLiteral("pdftotext"), {path(QStringLiteral("partial.pdf")), QStringLiteral("-")});
-        QVERIFY2(text.contains(job->directoryError()), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("cn=t2,ou=Xls,dc=example,dc=com")));
-        QVERIFY(!text.contains(QStringLiteral("cn=t3,ou=Xls")));
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("ownLimit");
+        QTest::newRow("excel, the export's limit") << false << true;
+        QTest::newRow("pdf, the export's limit") << true << true;
+        QTest::newRow("excel, the server's limit") << false << false;
+        QTest::newRow("pdf, the server's limit") << true << false;
+    }
+    void searchStoppedAtALimit()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, ownLimit);
+        std::shared_ptr<browser::OmbrelBrowser> tab = browser;
+        if (!ownLimit) {
+            if (!limitedServer) {
+                limitedServer = std::make_unique<SlapdFixture>();
+                SlapdFixture::Options options;
+                options.extraDatabaseConfig = "limits users size.soft=3 size.hard=3\n";
+                QString error;
+                QVERIFY2(limitedServer->start(options, &error), qPrintable(error));
+            }
+            auto user = std::make_shared<ldap::LDAPConnection>();
+            user->connect(limitedServer->host(), limitedServer->port());
+            user->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
+            tab = std::make_shared<browser::OmbrelBrowser>(browser->getConnectionDO(), user, false, true);
+        }
+        const QString file = QStringLiteral("limit-%1-%2").arg(ownLimit ? "own" : "server", pdf ? "x.pdf" : "x.xls");
+        auto d = ownLimit ? definition(file, QStringLiteral("ou=Xls,dc=example,dc=com"), QStringLiteral("(cn=t*)"),
+                                       {QStringLiteral("cn")})
+                          : definition(file, QStringLiteral("ou=People,dc=example,dc=com"), QStringLiteral("(uid=user0*)"),
+                                       {QStringLiteral("uid")});
+        d.setEntryCountLimit(ownLimit ? QStringLiteral("3") : QStringLiteral("1000"));
+        QPointer<export_::ui::ExportProgressWindow> window =
+            pdf ? export_::ui::startPdfExport(PdfExportProgress::Settings::forDefinition(d, false), tab)
+                : export_::ui::startExcelExport(ExcelExportProgress::Settings::forDefinition(d, false), tab);
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 3"));
+        const QString message = window->messageLabel()->text();
+        const QColor colour = window->messageLabel()->palette().color(QPalette::WindowText);
+        window->close();
+        QTRY_VERIFY(!window);
+        const QString text = pdf ? run(QStringLiteral("pdftotext"), {path(file), QStringLiteral("-")}) : QString();
+        if (ownLimit) {
+            QCOMPARE(message, QStringLiteral("File Created"));
+            QVERIFY(colour != QColor(Qt::red));
+            if (pdf) {
+                QVERIFY(text.contains(QStringLiteral("cn=t2,ou=Xls,dc=example,dc=com")));
+                QVERIFY2(!text.contains(QStringLiteral("Sizelimit")), qPrintable(text));
+            }
+        } else {
+            QCOMPARE(message, QStringLiteral("Sizelimit Exceeded"));
+            QCOMPARE(colour, QColor(Qt::red));
+            if (pdf) {
+                QVERIFY(text.contains(QStringLiteral("uid=user03,ou=People,dc=example,dc=com")));
+                QVERIFY2(text.contains(QStringLiteral("Sizelimit Exceeded")), qPrintable(text));
+            }
+        }
     }
 };
 

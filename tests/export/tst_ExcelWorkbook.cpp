@@ -292,6 +292,39 @@ private Q_SLOTS:
     }
 
     // 300 columns: the first 256 are written in every row and the header names the rest.
+    // A row as many default rows (255 twips) high as it has lines, at most the 409 points
+    // (8180 twips) a sheet row can be.
+    void rowHeights_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("twips");
+        QTest::newRow("one line") << 1 << 255;
+        QTest::newRow("nine lines") << 9 << 2295;
+        QTest::newRow("32 lines") << 32 << 8160;
+        QTest::newRow("33 lines") << 33 << 8180;
+        QTest::newRow("1604 lines") << 1604 << 8180;
+    }
+    void rowHeights()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, twips);
+        const QString file = path(QStringLiteral("heights.xls"));
+        ExcelWorkbook book(file);
+        book.open();
+        book.writeRow(1, {QStringLiteral("cn=a"), QStringLiteral("x")});
+        book.setRowHeight(1, lines);
+        book.writeHeader({QStringLiteral("dn"), QStringLiteral("member")});
+        book.finish();
+        const auto result = test::runProcess(
+            test::systemPython(),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys,xlrd\ns=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+                            "print(s.rowinfo_map[1].height)"),
+             file});
+        QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.describe(QStringLiteral("xlrd"))));
+        QCOMPARE(QString::fromUtf8(result.out).trimmed().toInt(), twips);
+    }
+
     void columnCap()
     {
         const QString file = path(QStringLiteral("columns.xls"));

@@ -204,7 +204,7 @@ class tst_ExportWizards : public QObject
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Waits for the export the Finish posted and closes its window.
-    static bool waitForExport()
+    static bool waitForExport(QString *pathShown = nullptr)
     {
         export_::ui::ExportProgressWindow *progress = nullptr;
         QElapsedTimer clock;
@@ -226,6 +226,8 @@ class tst_ExportWizards : public QObject
         if (!watched)
             return false;
         const bool created = progress->messageLabel()->text() == QLatin1String("File Created");
+        if (pathShown)
+            *pathShown = progress->filePathLabel()->text();
         if (!created)
             qWarning().noquote() << "The export ended with:" << progress->messageLabel()->text()
                                  << progress->progressText()->text();
@@ -564,6 +566,54 @@ private Q_SLOTS:
         for (int i : {4, 6, 5, 3, 2})
             expected << files.filePath(QStringLiteral("h%1.csv").arg(i));
         QCOMPARE(Store::getCsvFileName(name), expected);
+    }
+
+    // A relative file name lies in the home folder (or the folder last chosen in the wizard),
+    // never in the working folder; the chooser opens there; the done box names the full path
+    // of the file written.
+    void relativeFileNamesAndTheDoneBox()
+    {
+        const auto tab = newTab(QStringLiteral("relative"));
+        ExportWizard *wizard = openFor(tab, ExportKind::Csv);
+        ExportWizardPage1 *page = wizard->page1();
+        QString opened;
+        const auto openedIn = [&opened](QFileDialog *dialog) {
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        };
+        test::whenShown<QFileDialog>(openedIn);
+        page->selectFileButton()->click();
+        QCOMPARE(opened, QDir(home.path()).absolutePath());
+
+        page->fileNameCombo()->setEditText(QStringLiteral("people.csv"));
+        page->searchBase()->setEditText(QStringLiteral("ou=People,dc=example,dc=com"));
+        page->filterText()->setEditText(QStringLiteral("(uid=user01)"));
+        wizard->button(QWizard::FinishButton)->click();
+        QTRY_VERIFY(!wizard->isVisible());
+        QString shown;
+        QVERIFY(waitForExport(&shown));
+        const QString written = QDir(home.path()).absoluteFilePath(QStringLiteral("people.csv"));
+        QCOMPARE(shown, QStringLiteral("File: ") + written);
+        QVERIFY(fileText(written).contains(QStringLiteral("uid=user01,ou=People,dc=example,dc=com")));
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("people.csv"))));
+
+        // A file chosen in another folder: relative names and the chooser follow that folder.
+        closeAll();
+        QVERIFY(QDir(files.path()).mkpath(QStringLiteral("chosen")));
+        wizard = openFor(tab, ExportKind::Csv);
+        page = wizard->page1();
+        const QString chosen = files.filePath(QStringLiteral("chosen/first.csv"));
+        test::whenShown<QFileDialog>([chosen](QFileDialog *dialog) {
+            dialog->selectFile(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        page->selectFileButton()->click();
+        QCOMPARE(page->fileNameCombo()->currentText(), chosen);
+        page->fileNameCombo()->setEditText(QStringLiteral("second.csv"));
+        QCOMPARE(page->values().fileName, files.filePath(QStringLiteral("chosen/second.csv")));
+        test::whenShown<QFileDialog>(openedIn);
+        page->selectFileButton()->click();
+        QCOMPARE(opened, files.filePath(QStringLiteral("chosen")));
     }
 
     // "Format DateTime" is the one global switch; the Excel separator is remembered per

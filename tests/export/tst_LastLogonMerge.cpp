@@ -161,21 +161,49 @@ private Q_SLOTS:
         QVERIFY(!out.reason);
     }
 
-    void severalValuesOfOneAttributeAreKept()
+    // An attribute with several values on either controller keeps the union of both
+    // controllers' values, whichever controller was read first; single values still merge.
+    void severalValuesOfOneAttributeAreUnited_data()
     {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QStringList>("united");
+        QTest::newRow("second has one more") << QStringList{"cn=g1", "cn=g2"} << QStringList{"cn=g1", "cn=g2", "cn=g3"}
+                                             << QStringList{"cn=g1", "cn=g2", "cn=g3"};
+        QTest::newRow("first has one more") << QStringList{"cn=g1", "cn=g2", "cn=g3"} << QStringList{"cn=g1", "cn=g2"}
+                                            << QStringList{"cn=g1", "cn=g2", "cn=g3"};
+        QTest::newRow("disjoint") << QStringList{"cn=g1", "cn=g2"} << QStringList{"cn=g3", "cn=g4"}
+                                  << QStringList{"cn=g1", "cn=g2", "cn=g3", "cn=g4"};
+        QTest::newRow("one value against two") << QStringList{"cn=g1"} << QStringList{"cn=g2", "cn=g3"}
+                                               << QStringList{"cn=g1", "cn=g2", "cn=g3"};
+        QTest::newRow("same values") << QStringList{"cn=g1", "cn=g2"} << QStringList{"cn=g2", "cn=g1"}
+                                     << QStringList{"cn=g1", "cn=g2"};
+    }
+    void severalValuesOfOneAttributeAreUnited()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QStringList, united);
         const QString dn = QStringLiteral("cn=u");
-        const Rows merged = LastLogonMerge::returnComparedList(
-            Mode::Newest,
-            Rows{row(dn, {QStringLiteral("memberOf=cn=g1"), QStringLiteral("memberOf=cn=g2"), QStringLiteral("lastLogon=1")})},
-            Rows{row(dn, {QStringLiteral("memberOf=cn=g1"), QStringLiteral("memberOf=cn=g2"), QStringLiteral("lastLogon=2")})});
+        const auto withGroups = [&dn](const QStringList &groups, const QString &lastLogon) {
+            QStringList attributes;
+            for (const QString &g : groups)
+                attributes << QStringLiteral("memberOf=") + g;
+            return row(dn, attributes + QStringList{QStringLiteral("lastLogon=") + lastLogon});
+        };
+        FakeForest forest;
+        forest.rowsOf[QStringLiteral("dc1")] = {withGroups(first, QStringLiteral("1"))};
+        forest.rowsOf[QStringLiteral("dc2")] = {withGroups(second, QStringLiteral("2"))};
+        const auto out = LastLogonMerge::run(forest.request(Mode::Newest, {QStringLiteral("dc1"), QStringLiteral("dc2")}));
+        QCOMPARE(out.rows.size(), 1);
         QStringList groups;
-        for (const OmbrelAttribute &a : merged.first()->ombrelAttributeArray) {
+        for (const OmbrelAttribute &a : out.rows.first()->ombrelAttributeArray) {
             if (a.attribute == QLatin1String("memberOf"))
                 groups << a.value.value_or(QString());
         }
         groups.sort();
-        QCOMPARE(groups, (QStringList{QStringLiteral("cn=g1"), QStringLiteral("cn=g2")}));
-        QCOMPARE(valueOf(*merged.first(), QStringLiteral("lastLogon")), std::optional(QStringLiteral("2")));
+        QCOMPARE(groups, united);
+        QCOMPARE(valueOf(*out.rows.first(), QStringLiteral("lastLogon")), std::optional(QStringLiteral("2")));
     }
 
     void controllersThatFailAreSkippedAndNamed()

@@ -1,6 +1,7 @@
 // The policies of the per-entry exports without a server: titles by report marker, the first
 // columns and their PDF widths, how a repeated attribute fills its cell (joined or the last
 // value), an Excel row's height and the progress bar's range.
+#include "SettingsHome.h"
 #include "export/PdfReportDocument.h"
 #include "export/PerEntryExport.h"
 #include "export/reports/LastLogonMerge.h"
@@ -36,6 +37,8 @@ browser::OmbrelAttribute cell(const QString &name, const QString &value)
 class tst_PerEntryExportPolicy : public QObject
 {
     Q_OBJECT
+    // The connection settings (the operational-attribute list) come from a home of the test's own.
+    test::SettingsHome home;
 
 private Q_SLOTS:
     void titlesByMarker_data()
@@ -106,6 +109,21 @@ private Q_SLOTS:
         QCOMPARE(export_::PdfReportDocument::columnWidths(columns, export_::PdfReportDocument::Widths::PerEntry), widths);
         policy.format = PerEntryExport::Format::Excel;
         QVERIFY(!policy.seedColumns().contains(QStringLiteral("#")));
+    }
+
+    // "Export Operational Attributes": the connection's operational attributes (written as
+    // the list has them) are no seed columns; they come where an entry first carries them.
+    void operationalAttributesAreNotSeeded()
+    {
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Excel;
+        policy.connectionName = QStringLiteral("seeding");
+        policy.requestedAttributes = {QStringLiteral("cn"), QStringLiteral("createTimeStamp"),
+                                      QStringLiteral("modifyTimeStamp"), QStringLiteral("CREATETIMESTAMP")};
+        QCOMPARE(policy.seedColumns(), (QStringList{"dn", "cn", "createtimestamp", "modifytimestamp"}));
+        policy.exportOperationalAttributes = true;
+        // The name in other letter case is no operational name of the list: it stays.
+        QCOMPARE(policy.seedColumns(), (QStringList{"dn", "cn", "createtimestamp"}));
     }
 
     // A repeated attribute: the nested exports join its values, the merged export keeps the

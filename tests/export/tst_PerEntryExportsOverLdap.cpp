@@ -10,6 +10,7 @@
 #include "connection/ConnectionDO.h"
 #include "export/AuditExportRun.h"
 #include "export/ControllerDiscovery.h"
+#include "export/ExportJob.h"
 #include "export/ExportSource.h"
 #include "export/PerEntryExport.h"
 #include "export/PerEntryExportAudit.h"
@@ -151,6 +152,54 @@ class tst_PerEntryExportsOverLdap : public QObject
     {
         progressmonitor::JobMonitor monitor;
         job.run(monitor);
+    }
+
+    // A second server whose search fails after the bind: one that refuses searches (53), and
+    // one that stops a user's search at its own size limit of 3 (below the export's 1000).
+    // Its entries carry a value the first server's lack, so rows of it show in the file.
+    struct FailingController
+    {
+        std::unique_ptr<SlapdFixture> server;
+        bool asUser = false;
+    };
+    FailingController failingController(const QString &kind)
+    {
+        FailingController f;
+        f.server = std::make_unique<SlapdFixture>();
+        SlapdFixture::Options options;
+        if (kind == QLatin1String("refuses"))
+            options.extraDatabaseConfig = "restrict search\n";
+        else
+            options.extraDatabaseConfig = "limits users size.soft=3 size.hard=3 size.pr=3 size.prtotal=3\n";
+        f.asUser = kind != QLatin1String("refuses");
+        QString error;
+        [&] { QVERIFY2(f.server->start(options, &error), qPrintable(error)); }();
+        QByteArray ldif;
+        for (int i = 1; i <= 9; ++i)
+            ldif += "dn: uid=user0" + QByteArray::number(i) + ",ou=People,dc=example,dc=com\nchangetype: modify\n"
+                    "add: description\ndescription: stale from dc2\n\n";
+        const auto modified = f.server->ldapmodify(ldif);
+        [&] { QVERIFY2(modified.exitCode == 0, modified.err.constData()); }();
+        return f;
+    }
+    // dc1 is the fixture's server, dc2 the failing one.
+    PerEntryExport::Controllers twoControllers(const FailingController &dc2) const
+    {
+        PerEntryExport::Controllers c = controllers({QStringLiteral("dc1"), QStringLiteral("dc2")});
+        const quint16 port1 = slapd.port();
+        const quint16 port2 = dc2.server->port();
+        const bool asUser = dc2.asUser;
+        c.open = [port1, port2, asUser](const QString &controller) {
+            auto s = std::make_shared<ldap::LDAPConnection>();
+            const bool second = controller == QLatin1String("dc2");
+            s->connect(SlapdFixture::host(), second ? port2 : port1);
+            if (second && asUser)
+                s->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
+            else
+                s->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+            return s;
+        };
+        return c;
     }
 
 private Q_SLOTS:
@@ -330,6 +379,124 @@ private Q_SLOTS:
         QVERIFY2(!csv.contains(QLatin1Char('|')), qPrintable(csv));
         QVERIFY(session->isConnected());
         QCOMPARE(definition->getHostName(), SlapdFixture::host());
+    }
+
+    // A controller that binds and then fails its search is named like one that cannot be
+    // reached, and none of the rows it sent is used; "Finalizing" is said once every
+    // controller was read; a saved task with such a controller does not succeed.
+    void controllerFailingTheSearchIsNamedAndItsRowsLeftOut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("refuses the search") << "refuses";
+        QTest::newRow("stops at its own size limit") << "limited";
+    }
+    void controllerFailingTheSearchIsNamedAndItsRowsLeftOut()
+    {
+        QFETCH(QString, kind);
+        const FailingController dc2 = failingController(kind);
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = {QStringLiteral("uid"), QStringLiteral("description")};
+        const QString file = path(QStringLiteral("failing-") + kind + QStringLiteral(".csv"));
+        PerEntryExport job(file, searchOf(peopleOu, QStringLiteral("(uid=user0*)"), policy.requestedAttributes), source(),
+                           policy, twoControllers(dc2));
+        QStringList order;
+        PerEntryExport::Steps s;
+        s.step = [&order](const QString &text) { order << text; };
+        job.setSteps(s);
+        export_::ExportJob::Listener listener;
+        listener.finalizing = [&order] { order << QStringLiteral("<finalizing>"); };
+        job.setListener(listener);
+        run(job);
+        QVERIFY(job.fileCreated());
+        QCOMPARE(job.unreachable(), QStringList{QStringLiteral("dc2")});
+        QCOMPARE(job.exported(), 9);
+        const QString csv = readText(file);
+        QVERIFY2(!csv.contains(QStringLiteral("stale from dc2")), qPrintable(csv));
+        QVERIFY2(job.leftOutNote().startsWith(QStringLiteral("dc2: ")), qPrintable(job.leftOutNote()));
+        // Said once, after both controllers were read.
+        QCOMPARE(order.count(QStringLiteral("<finalizing>")), 1);
+        QVERIFY2(order.indexOf(QStringLiteral("<finalizing>")) > order.indexOf(QStringLiteral("Disconnecting From: dc2....")),
+                 qPrintable(order.join(QLatin1Char('|'))));
+
+        // The saved-task form: the file is written, the run says it may be incomplete.
+        sql::PageObject page(peopleOu, 2, QStringLiteral("(uid=user0*)"), policy.requestedAttributes, std::nullopt);
+        connection::ConnectionDO exportDO;
+        exportDO.setExportFileName(path(QStringLiteral("failing-task-") + kind + QStringLiteral(".csv")));
+        exportDO.setExportDN(true);
+        export_::PerEntryExportDirect::Task task;
+        task.page = &page;
+        task.exportDO = &exportDO;
+        task.session = session;
+        task.connectionDO = definition;
+        task.format = PerEntryExport::Format::Csv;
+        task.flags.showHighest = true;
+        task.controllers = twoControllers(dc2);
+        const auto result = export_::PerEntryExportDirect::run(task);
+        QVERIFY(!result.succeeded);
+        QVERIFY2(result.error.contains(QStringLiteral("Results may be incorrect, unable to connect to: dc2 ")),
+                 qPrintable(result.error));
+        QVERIFY(QFile::exists(exportDO.getExportFileName()));
+    }
+
+    // The window adds the controllers that gave no rows after what it said already.
+    void windowAppendsTheControllersToItsRedText()
+    {
+        const FailingController dc2 = failingController(QStringLiteral("refuses"));
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Excel;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = {QStringLiteral("uid")};
+        auto job = std::make_shared<PerEntryExport>(
+            path(QStringLiteral("appended.xls")), searchOf(peopleOu, QStringLiteral("(uid=user0*)"), {QStringLiteral("uid")}),
+            ExportSource::forBrowser(browser), policy, twoControllers(dc2));
+        QPointer<export_::ui::PerEntryExportWindow> window = new export_::ui::PerEntryExportWindow(nullptr, job, 1010);
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        window->start();
+        QVERIFY(ended.wait(20000));
+        const QString text = window->messageLabel()->text();
+        QVERIFY2(text.startsWith(QStringLiteral("File Created dc2: ")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(" Results may be incorrect, unable to connect to: dc2 ")), qPrintable(text));
+        QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 9"));
+        window->close();
+        QTRY_VERIFY(!window);
+    }
+
+    // A statement over the whole directory on a definition that fixes a base DN gives no
+    // rows, on the export's own session and over the controllers.
+    void wholeDirectoryOnADefinitionWithABase_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("definitionBase");
+        QTest::addColumn<bool>("overControllers");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("RootDSE, base DN set") << "RootDSE" << SlapdFixture::baseDn() << false << 0;
+        QTest::newRow("empty base, base DN set") << "" << SlapdFixture::baseDn() << false << 0;
+        QTest::newRow("RootDSE, base DN set, controllers") << "RootDSE" << SlapdFixture::baseDn() << true << 0;
+        QTest::newRow("RootDSE, no base DN") << "RootDSE" << "" << false << 9;
+        QTest::newRow("RootDSE, no base DN, controllers") << "RootDSE" << "" << true << 9;
+    }
+    void wholeDirectoryOnADefinitionWithABase()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, definitionBase);
+        QFETCH(bool, overControllers);
+        QFETCH(int, rows);
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = {QStringLiteral("uid")};
+        policy.definitionBaseDn = definitionBase;
+        PerEntryExport job(path(QStringLiteral("whole.csv")), searchOf(base, QStringLiteral("(uid=user0*)"), {QStringLiteral("uid")}),
+                           source(), policy,
+                           overControllers ? controllers({SlapdFixture::host(), SlapdFixture::host()})
+                                           : PerEntryExport::Controllers{});
+        run(job);
+        QVERIFY(job.fileCreated());
+        QCOMPARE(job.exported(), rows);
+        QVERIFY(job.unreachable().isEmpty());
     }
 
     void cancelledBeforeItRunsLeavesNoFile()

@@ -241,6 +241,32 @@ private Q_SLOTS:
         QVERIFY(takeLog().contains(QStringLiteral("|  Number of Records Exported : 0")));
     }
 
+    // A task that stops at its own entry count limit did what it was asked: the file with
+    // those entries, both result lines, no error, and the run succeeds.
+    void ownEntryLimitEndsNormally_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("excel") << false;
+        QTest::newRow("pdf") << true;
+    }
+    void ownEntryLimitEndsNormally()
+    {
+        QFETCH(bool, pdf);
+        const QString file = pdf ? QStringLiteral("limit.pdf") : QStringLiteral("limit.xls");
+        auto d = task(file, QStringLiteral("ou=Task,dc=example,dc=com"), QStringLiteral("(cn=t*)"), {QStringLiteral("cn")});
+        d.setEntryCountLimit(QStringLiteral("3"));
+        export_::ExportProgressDirect::Result result;
+        if (pdf)
+            result = PdfExportProgressDirect(d, session, QString(), true, false).result();
+        else
+            result = ExcelExportProgressDirect(d, session, QString(), true, false).result();
+        QVERIFY2(result.succeeded, qPrintable(result.error));
+        const QString log = takeLog();
+        QVERIFY2(log.contains(QStringLiteral("|  File Created : ") + path(file)), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 3")));
+        QVERIFY2(!log.contains(QStringLiteral("Error")), qPrintable(log));
+    }
+
     void failures_data()
     {
         QTest::addColumn<bool>("pdf");
@@ -248,10 +274,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("limit");
         QTest::addColumn<bool>("created");
         QTest::addColumn<QString>("error");
-        QTest::newRow("excel, size limit") << false << QStringLiteral("limit.xls") << QStringLiteral("3") << true
-                                           << QStringLiteral("Error: Sizelimit Exceeded");
-        QTest::newRow("pdf, size limit") << true << QStringLiteral("limit.pdf") << QStringLiteral("3") << true
-                                         << QStringLiteral("Error: Sizelimit Exceeded");
         QTest::newRow("excel, no folder") << false << QStringLiteral("missing/x.xls") << QStringLiteral("0") << false
                                           << QStringLiteral("Error: ");
         QTest::newRow("pdf, no folder") << true << QStringLiteral("missing/x.pdf") << QStringLiteral("0") << false
@@ -276,10 +298,6 @@ private Q_SLOTS:
         const QString log = takeLog();
         QVERIFY2(log.contains(QStringLiteral("|  ") + error), qPrintable(log));
         QCOMPARE(log.contains(QStringLiteral("File Created : ")), created);
-        if (created) {
-            QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 3")));
-            QVERIFY(QFile::exists(path(file)));
-        }
     }
 };
 

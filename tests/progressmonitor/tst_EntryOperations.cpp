@@ -851,7 +851,8 @@ private Q_SLOTS:
             job = std::make_shared<LdapCopyPasteEntryProgress>(targetOf(connA, log), targetOf(connA, log),
                                                                LdapCopyPasteEntryProgress::defaultTexts(), selected,
                                                                kBase, nullptr);
-        runJob(job);
+        // The overwrite the user asked for was refused: the run ends Failed, not Succeeded.
+        QCOMPARE(runJob(job), JobRun::Outcome::Failed);
         QVERIFY2(answers->buttonQuestions.isEmpty(), qPrintable(answers->buttonQuestions.join('|')));
         QCOMPARE(answers->questions, QStringList{"Confirm: Ldap entry DN:" + outer + " already exists, Overwrite?"});
         QCOMPARE(answers->told().value(0), QStringLiteral("%1: Cannot overwrite entry DN:%2\nIt holds the entry DN:%3 "

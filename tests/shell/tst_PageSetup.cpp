@@ -424,6 +424,53 @@ private Q_SLOTS:
         QCOMPARE(ReadWriteFileSingleton::getPdfPreferences()->print_margin_left, 40);
     }
 
+    // Margins that leave less than an inch of text area either way are refused, naming the
+    // fields and what they may add up to; the stored record stays as it was.
+    void testPdfMarginsLeaveATextArea_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("A10 portrait, 100 points each")
+            << "A10" << true << 100
+            << "The margins leave less than 72 points for text on a A10 page (74 x 105 points, Portrait): Left + "
+               "Right may be at most 2 points (now 100 + 100); Top + Bottom may be at most 33 points (now 100 + 100).";
+        QTest::newRow("A8 landscape, the height only")
+            << "A8" << false << 40
+            << "The margins leave less than 72 points for text on a A8 page (210 x 148 points, Landscape): Top + "
+               "Bottom may be at most 76 points (now 40 + 40).";
+        QTest::newRow("A4 portrait, 100 points each") << "A4" << true << 100 << "";
+        QTest::newRow("A10 portrait, no margins") << "A10" << true << 0 << "";
+    }
+
+    void testPdfMarginsLeaveATextArea()
+    {
+        QFETCH(QString, paper);
+        QFETCH(bool, portrait);
+        QFETCH(int, margin);
+        QFETCH(QString, refused);
+        interaction->clear();
+        const QVariantList before = pdfRecord(*ReadWriteFileSingleton::getPdfPreferences());
+        PdfPageSetupDialog dialog;
+        dialog.show();
+        auto *papers = child<QComboBox>(&dialog, "paperSizeCombo");
+        papers->setCurrentIndex(papers->findText(paper));
+        QTest::mouseClick(child<QRadioButton>(&dialog, portrait ? "portraitButton" : "landscapeButton"), Qt::LeftButton);
+        for (const char *name : {"topMargin", "rightMargin", "bottomMargin", "leftMargin"})
+            child<QSpinBox>(&dialog, name)->setValue(margin);
+        QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        if (refused.isEmpty()) {
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(ReadWriteFileSingleton::getPdfPreferences()->pageSize, paper);
+            QCOMPARE(ReadWriteFileSingleton::getPdfPreferences()->print_margin_left, margin);
+            return;
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(interaction->told(), QStringList{"PDF Page Setup: " + refused});
+        QCOMPARE(pdfRecord(*ReadWriteFileSingleton::getPdfPreferences()), before);
+    }
+
     void testPdfCancelStoresNothing_data()
     {
         QTest::addColumn<Leave>("how");

@@ -245,6 +245,10 @@ private Q_SLOTS:
         QTEST(task->getHostName(), "hostName");
         QCOMPARE(task->getFilter(), people() + QStringLiteral(" where sn=edited"));
         QCOMPARE(task->getExportFileName(), QStringLiteral("/tmp/task.out"));
+        // A relative name lies in the home folder, never in the program's working folder.
+        page->fileNameCombo()->setEditText(QStringLiteral("reports/task.out"));
+        QCOMPARE(page->createConnectionDOForSchedule()->getExportFileName(),
+                 QDir(home->path()).filePath(QStringLiteral("reports/task.out")));
         QVERIFY(!task->isExportDN());
         QVERIFY(task->isEnableReferals());
         QCOMPARE(task->getEntryCountLimit(), QStringLiteral("0"));

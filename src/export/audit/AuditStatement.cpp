@@ -126,12 +126,12 @@ AuditStatement AuditStatement::process(const QString &statement, const QString &
     return out;
 }
 
-std::shared_ptr<AuditExportJob> AuditStatement::start(sql::JndiLdapConnection *connection,
-                                                      const std::shared_ptr<browser::OmbrelBrowser> &browser,
-                                                      const std::shared_ptr<AuditExportRun> &run,
-                                                      const std::shared_ptr<AuditControllerErrors> &controllerErrors,
-                                                      bool pdf, bool lastElement, int number,
-                                                      const QString &caption) const
+std::shared_ptr<AuditExportJob> AuditStatement::createJob(sql::JndiLdapConnection *connection,
+                                                          const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                                          const std::shared_ptr<AuditExportRun> &run,
+                                                          const std::shared_ptr<AuditControllerErrors> &controllerErrors,
+                                                          bool pdf, bool lastElement, int number,
+                                                          const QString &caption) const
 {
     sql::JdbcLdapSelect select;
     select.initForExport(connection, statement, false, browser ? browser->connectionName() : QString());
@@ -158,7 +158,6 @@ std::shared_ptr<AuditExportJob> AuditStatement::start(sql::JndiLdapConnection *c
     } else {
         job = std::make_shared<AuditStatementPerEntryJob>(a, run, format, flags, controllerErrors);
     }
-    job->start();
     return job;
 }
 

@@ -62,9 +62,10 @@ public:
     // ldapcontrols"), or an empty text when it can.
     static QString searchBaseProblem(const QString &searchBase);
 
-    // Parses the prepared statement on the engine connection and starts its job on the run.
+    // Parses the prepared statement on the engine connection and makes its export on the
+    // run (not started: the run's exports go one after another, AuditExportSequence).
     // Failures of the parse throw.
-    std::shared_ptr<AuditExportJob> start(sql::JndiLdapConnection *connection,
+    std::shared_ptr<AuditExportJob> createJob(sql::JndiLdapConnection *connection,
                                           const std::shared_ptr<browser::OmbrelBrowser> &browser,
                                           const std::shared_ptr<AuditExportRun> &run,
                                           const std::shared_ptr<AuditControllerErrors> &controllerErrors, bool pdf,

@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace ombrel::export_::reports {
 
 Q_LOGGING_CATEGORY(lcMerge, "ombrel.reports.merge")
@@ -156,8 +158,8 @@ void addElementToList(Mode mode, const OmbrelAttribute &a, QList<OmbrelAttribute
 
 // The attributes of row x merged with those of its partner y. An attribute with several
 // values in either row is not merged value by value (the values of one controller would
-// overwrite each other): the row keeps its own values, or takes the partner's when it has
-// none.
+// overwrite each other): the row keeps the union of both rows' values, its own first, then
+// the partner's that it lacks, in their order.
 QList<OmbrelAttribute> mergeAttributes(Mode mode, const QList<OmbrelAttribute> &x, const QList<OmbrelAttribute> &y,
                                        const LastLogonMerge::DisplayRefresh &refresh)
 {
@@ -185,7 +187,10 @@ QList<OmbrelAttribute> mergeAttributes(Mode mode, const QList<OmbrelAttribute> &
     }
     for (const OmbrelAttribute &b : y) {
         if (multi(b.attribute)) {
-            if (!countX.contains(b.attribute))
+            const bool held = std::any_of(list.cbegin(), list.cend(), [&b](const OmbrelAttribute &a) {
+                return a.attribute == b.attribute && a.value == b.value;
+            });
+            if (!held)
                 list.append(b);
             continue;
         }

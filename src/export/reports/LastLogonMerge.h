@@ -24,7 +24,8 @@ namespace ombrel::export_::reports {
 // Active Directory keeps the time of a user's last logon per domain controller. A report of
 // it runs once on every controller of the tab, each on a session of its own, and the rows of
 // all controllers are merged per DN: for each attribute the largest value (newest) or the
-// smallest (oldest) wins. The tab's own session and definition are never touched.
+// smallest (oldest) wins; an attribute with several values keeps every value any controller
+// had. The tab's own session and definition are never touched.
 class LastLogonMerge
 {
 public:

@@ -4,10 +4,12 @@
 #include "connection/ConnectionDO.h"
 #include "export/AuditExportJob.h"
 #include "export/AuditExportRun.h"
+#include "export/AuditExportSequence.h"
 #include "export/audit/AuditControllerErrors.h"
 #include "export/audit/AuditExportCatalogue.h"
 #include "export/audit/AuditStatement.h"
 #include "messagebox/ErrorStatus.h"
+#include "progressmonitor/JobRunner.h"
 #include "search/ui/BrowseSearchBase.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
@@ -38,6 +40,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <stdexcept>
 
 namespace ombrel::export_::ui {
@@ -393,7 +396,10 @@ void AuditExportDialogPdf::exportPressed()
     m_processing = true;
 
     const QString connectionName = m_browser ? m_browser->connectionName() : QString();
-    const QString folder = m_fileNameCombo->currentText();
+    QString folder = m_fileNameCombo->currentText();
+    // A relative folder lies under the user's home folder, wherever the program was started.
+    if (QDir::isRelativePath(folder))
+        folder = QDir::home().filePath(folder);
     m_searchBase = m_searchBaseCombo->currentText();
     Store::setSearchBaseForAudit(connectionName, m_searchBase);
     Store::setAuditFolderName(connectionName, folder);
@@ -471,20 +477,35 @@ void AuditExportDialogPdf::runExports()
     // A run closed before it got here starts nothing.
     if (!m_processing || !m_run || m_run->isCancelled())
         return;
-    for (int i = 0; i < m_checkedItemList.size(); ++i) {
+    auto sequence = std::make_shared<AuditExportSequence>(m_run);
+    std::optional<QString> failed;
+    std::optional<std::runtime_error> failure;
+    for (int i = 0; i < m_checkedItemList.size() && !failed; ++i) {
         QCheckBox *box = m_checkedItemList.at(i);
         if (!box->isChecked())
             continue;
         try {
-            processSql(i, box, i + 1 == m_checkedItemList.size());
-        } catch (const std::exception &failure) {
-            failRun(QString::fromUtf8(failure.what()), &failure);
-            return;
+            sequence->add(processSql(i, box, i + 1 == m_checkedItemList.size()));
+            ++m_startedJobs;
+        } catch (const std::exception &e) {
+            failed = QString::fromUtf8(e.what());
+            failure.emplace(e.what());
         }
     }
+    if (sequence->size() == 0) {
+        if (failed)
+            failRun(*failed, &*failure);
+        return;
+    }
+    // The exports prepared before a failed statement still run (they report in the strip);
+    // the dialog is Ready again only when the last of them has ended.
+    m_failedAfterStart = failed.has_value();
+    progressmonitor::JobRunner::start(sequence, {}, this, [this](const progressmonitor::JobRun &) { exportsEnded(); });
+    if (failed)
+        reportRunFailure(*failed, &*failure);
 }
 
-void AuditExportDialogPdf::processSql(int position, QCheckBox *box, bool lastElement)
+std::shared_ptr<AuditExportJob> AuditExportDialogPdf::processSql(int position, QCheckBox *box, bool lastElement)
 {
     const AuditStatement statement = AuditStatement::process(
         box->property(auditDialogSqlKey.toUtf8().constData()).toString(), m_searchBase, m_directoryPath,
@@ -497,18 +518,34 @@ void AuditExportDialogPdf::processSql(int position, QCheckBox *box, bool lastEle
     if (!connection)
         throw std::runtime_error("Not connected to " + m_browser->connectionName().toStdString());
     m_errorOccured = false;
-    statement.start(connection.get(), m_browser, m_run, m_controllerErrors, m_pdfExport, lastElement, position + 1,
-                    box->text());
-    ++m_startedJobs;
+    return statement.createJob(connection.get(), m_browser, m_run, m_controllerErrors, m_pdfExport, lastElement,
+                               position + 1, box->text());
+}
+
+void AuditExportDialogPdf::exportsEnded()
+{
+    if (m_failedAfterStart) {
+        // The run stopped at a failed statement: no final status, just Ready.
+        m_failedAfterStart = false;
+        detachRun();
+        removeStatusComposite();
+    }
+    m_processing = false;
+    m_exportButton->setEnabled(true);
 }
 
 void AuditExportDialogPdf::failRun(const QString &message, const std::exception *failure)
 {
-    // Back to Ready: the jobs already started go on, but this dialog no longer follows them.
+    // Back to Ready: no export of this run was started.
     detachRun();
     removeStatusComposite();
     m_processing = false;
     m_exportButton->setEnabled(true);
+    reportRunFailure(message, failure);
+}
+
+void AuditExportDialogPdf::reportRunFailure(const QString &message, const std::exception *failure)
+{
     const std::runtime_error own(message.toStdString());
     messagebox::ErrorStatus::report(QStringLiteral("Error Occured"), failure ? *failure : own);
 }
@@ -532,9 +569,8 @@ void AuditExportDialogPdf::addProgressBarComposite()
 
 void AuditExportDialogPdf::addStatusComposite(const QString &status)
 {
+    // The dialog turns Ready when the run's job has ended (exportsEnded), right after this.
     removeStatusComposite();
-    m_processing = false;
-    m_exportButton->setEnabled(true);
     m_strip = new QWidget(this);
     auto *layout = new QHBoxLayout(m_strip);
     layout->setContentsMargins(5, 5, 5, 5);

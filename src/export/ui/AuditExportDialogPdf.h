@@ -20,6 +20,7 @@ class OmbrelBrowser;
 }
 
 namespace ombrel::export_ {
+class AuditExportJob;
 class AuditExportRun;
 }
 
@@ -33,8 +34,11 @@ struct AuditDialogListenerGuard;
 
 // The canned audit exports of one connection, as PDF files or Excel workbooks: the catalogue
 // as check boxes on nine tabs, a search base and a folder. Export makes a new dated sub-folder
-// and starts one audit job per ticked box; the jobs take turns on the run and report in the
-// strip at the bottom. Each dialog owns its runs, so two open dialogs never share counts.
+// and runs one audit export per ticked box, one after another as one job on the job layer,
+// reporting in the strip at the bottom. The dialog is Ready again (Export enabled) only when
+// every export it started has ended, also after a statement that could not be prepared.
+// Each dialog owns its runs, so two open dialogs never share counts. A relative folder is
+// taken under the user's home folder.
 class AuditExportDialogPdf : public QDialog
 {
     Q_OBJECT
@@ -88,8 +92,11 @@ private:
     void updateStatus(const QString &text = QString());
     void updateErrorStatus(const QString &text);
     void runExports();
-    void processSql(int position, QCheckBox *box, bool lastElement);
+    std::shared_ptr<AuditExportJob> processSql(int position, QCheckBox *box, bool lastElement);
     void failRun(const QString &message, const std::exception *failure);
+    void reportRunFailure(const QString &message, const std::exception *failure);
+    // The run's exports have all ended: the dialog is Ready.
+    void exportsEnded();
     void addProgressBarComposite();
     void addStatusComposite(const QString &status);
     void removeStatusComposite();
@@ -101,6 +108,8 @@ private:
     QString m_directoryPath;
     bool m_processing = false;
     bool m_errorOccured = false;
+    // A statement failed after earlier exports had started: back to Ready once they end.
+    bool m_failedAfterStart = false;
     int m_startedJobs = 0;
     QList<QCheckBox *> m_allCheckList;
     QList<QCheckBox *> m_checkedItemList;

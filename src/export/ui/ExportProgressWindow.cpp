@@ -36,6 +36,10 @@ ExportProgressWindow::ExportProgressWindow(QWidget *parent, std::shared_ptr<Expo
     m_label2->setObjectName(QStringLiteral("label_2"));
     for (QWidget *w : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_bar), static_cast<QWidget *>(m_label2)})
         w->setFixedWidth(456);
+    m_path = new QLabel(this);
+    m_path->setObjectName(QStringLiteral("filePathLabel"));
+    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_path->hide();
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     auto *buttons = new QHBoxLayout;
@@ -51,6 +55,7 @@ ExportProgressWindow::ExportProgressWindow(QWidget *parent, std::shared_ptr<Expo
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     layout->addWidget(m_label2);
+    layout->addWidget(m_path);
     layout->addWidget(line);
     layout->addLayout(buttons);
 
@@ -81,7 +86,8 @@ ExportProgressWindow::ExportProgressWindow(QWidget *parent, std::shared_ptr<Expo
                 return;
             self->m_label->setText(self->m_outcome.finalizingText.isEmpty() ? FINALIZING
                                                                              : self->m_outcome.finalizingText);
-            self->m_bar->setValue(std::max(0, self->m_bar->maximum() - 2));
+            if (self->m_outcome.finalizingMovesBar)
+                self->m_bar->setValue(std::max(0, self->m_bar->maximum() - 2));
         });
     };
     m_job->setListener(listener);
@@ -146,6 +152,9 @@ void ExportProgressWindow::finished(const progressmonitor::JobRun &run)
         m_label->setPalette(palette);
         const int count = m_outcome.count ? m_outcome.count() : m_job->count();
         m_label2->setText(QStringLiteral("Done... No of records exported : ") + QString::number(count));
+        // Where the file is, whatever folder the name was typed relative to.
+        m_path->setText(QStringLiteral("File: ") + QFileInfo(m_job->fileName()).absoluteFilePath());
+        m_path->show();
         m_openFile->setEnabled(true);
         m_openFolder->setEnabled(true);
         m_cancel->setText(QStringLiteral("Close"));

@@ -22,8 +22,8 @@ namespace ombrel::export_::ui {
 // The small window of a running export: a message, a progress bar, a progress text, and the
 // buttons "Open Folder", "   Open File   " and "   Cancel   ". The export runs on the job layer;
 // everything it reports is posted here. When it is done the window says "File Created" (or, in
-// red, the directory error that ended the search early), counts the records and offers the
-// file and its folder; Cancel becomes "Close". Cancel while it runs stops the export and
+// red, the directory error that ended the search early), counts the records, names the full
+// path of the file and offers the file and its folder; Cancel becomes "Close". Cancel while it runs stops the export and
 // removes what was written; the window then closes. A failure is shown in an error box titled
 // after the export, and the window closes when it is dismissed.
 class ExportProgressWindow : public QDialog
@@ -38,6 +38,9 @@ public:
     {
         // The message while the file is finished.
         QString finalizingText;
+        // Whether the finalizing step moves the bar near its end (a format that places the
+        // bar itself says false).
+        bool finalizingMovesBar = true;
         // The records in the file; the job's count when unset.
         std::function<int()> count;
         // What the file lacks although the export succeeded (shown in red after the outcome);
@@ -53,6 +56,8 @@ public:
     std::shared_ptr<progressmonitor::JobRun> run() const { return m_run; }
     QLabel *messageLabel() const { return m_label; }
     QLabel *progressText() const { return m_label2; }
+    // "File: " + the full path of the file written, once the export is done; hidden before.
+    QLabel *filePathLabel() const { return m_path; }
     QProgressBar *progressBar() const { return m_bar; }
     QPushButton *openFolderButton() const { return m_openFolder; }
     QPushButton *openFileButton() const { return m_openFile; }
@@ -81,6 +86,7 @@ private:
     QLabel *m_label;
     QProgressBar *m_bar;
     QLabel *m_label2;
+    QLabel *m_path;
     QPushButton *m_openFolder;
     QPushButton *m_openFile;
     QPushButton *m_cancel;

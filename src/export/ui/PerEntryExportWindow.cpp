@@ -40,7 +40,10 @@ PerEntryExportWindow::PerEntryExportWindow(QWidget *parent, std::shared_ptr<PerE
     m_perEntryJob->setSteps(steps);
 
     Outcome outcome;
-    outcome.finalizingText = QStringLiteral("Finalizing Export, Please wait....");
+    // Said once the controllers are read and the walk is done, when the rows are written;
+    // the bar is placed by the writing step.
+    outcome.finalizingText = QString::fromLatin1(PerEntryExport::FINALIZING_TEXT);
+    outcome.finalizingMovesBar = false;
     const std::weak_ptr<PerEntryExport> weak = m_perEntryJob;
     outcome.count = [weak] {
         const auto job = weak.lock();
@@ -67,22 +70,33 @@ void PerEntryExportWindow::showOutcome()
     const QString unreachable = m_perEntryJob->unreachableText();
     if (unreachable.isEmpty() || !m_perEntryJob->fileCreated())
         return;
-    // The controllers that gave no rows come after the directory error, if any, in red.
+    // The controllers that gave no rows come after what the finish said already (the
+    // directory error, rows or columns left out), in red; "File Created" gives way to them.
+    QString text = messageLabel()->text();
+    if (text == QLatin1String("File Created"))
+        text.clear();
+    else if (!text.isEmpty())
+        text += QLatin1Char(' ');
     QPalette palette = messageLabel()->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     messageLabel()->setPalette(palette);
     messageLabel()->setWordWrap(true);
-    messageLabel()->setText(m_perEntryJob->directoryError() + unreachable);
+    messageLabel()->setText(text + unreachable);
 }
 
 PerEntryExportWindow *startPerEntryExport(const sql::PageObject &page, const connection::ConnectionDO &exportSettings,
                                           PerEntryExport::Format format, const reports::ReportFlags &flags,
                                           const QStringList &controlOids,
                                           const std::shared_ptr<browser::OmbrelBrowser> &browser,
-                                          const QString &delimiter, bool quoteValues, QWidget *parent)
+                                          const QString &delimiter, bool quoteValues, QWidget *parent,
+                                          bool exportOperationalAttributes)
 {
     const ExportSource source = ExportSource::forBrowser(browser);
     PerEntryExport::Policy policy;
+    policy.exportOperationalAttributes = exportOperationalAttributes;
+    policy.connectionName = source.connectionName;
+    if (const auto definition = browser ? browser->getConnectionDO() : nullptr)
+        policy.definitionBaseDn = definition->getBaseDn();
     policy.format = format;
     policy.form = PerEntryExport::Form::Interactive;
     policy.flags = flags;

@@ -45,12 +45,13 @@ private:
 // `format` and the statement's report markers choose the form; `exportSettings` holds the
 // file, the entry count limit and the DN switch; `controlOids` are the statement's controls
 // without the markers; `delimiter` and `quoteValues` are the CSV choices of the page. Returns
-// the window (it deletes itself when closed).
+// the window (it deletes itself when closed). `exportOperationalAttributes` is the page's
+// "Export Operational Attributes" box.
 PerEntryExportWindow *startPerEntryExport(const sql::PageObject &page, const connection::ConnectionDO &exportSettings,
                                           PerEntryExport::Format format, const reports::ReportFlags &flags,
                                           const QStringList &controlOids,
                                           const std::shared_ptr<browser::OmbrelBrowser> &browser,
                                           const QString &delimiter = QStringLiteral(","), bool quoteValues = true,
-                                          QWidget *parent = nullptr);
+                                          QWidget *parent = nullptr, bool exportOperationalAttributes = false);
 
 } // namespace ombrel::export_::ui

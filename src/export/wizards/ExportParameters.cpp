@@ -4,6 +4,9 @@
 #include "connection/ConnectionDO.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <limits>
 
@@ -237,6 +240,32 @@ std::optional<QString> ExportParameters::whyNoJob(const connection::ConnectionDO
             .arg(text)
             .arg(std::numeric_limits<int>::max());
     return std::nullopt;
+}
+
+QString ExportParameters::absoluteFileName(const QString &typed, const QString &folder)
+{
+    if (typed.isEmpty())
+        return typed;
+    if (typed == QLatin1String("~"))
+        return QDir::homePath();
+    if (typed.startsWith(QLatin1String("~/")))
+        return QDir::cleanPath(QDir::home().filePath(typed.mid(2)));
+    if (!QDir::isRelativePath(typed))
+        return typed;
+    const QDir base(folder.isEmpty() || QDir::isRelativePath(folder) ? QDir::homePath() : folder);
+    return QDir::cleanPath(base.filePath(typed));
+}
+
+QString ExportParameters::lastFolder(const QStringList &rememberedFileNames)
+{
+    for (const QString &name : rememberedFileNames) {
+        if (name.isEmpty() || QDir::isRelativePath(name))
+            continue;
+        const QFileInfo file(name);
+        if (file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    return QString();
 }
 
 } // namespace ombrel::export_::wizards

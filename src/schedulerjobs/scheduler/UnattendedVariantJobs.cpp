@@ -31,6 +31,7 @@ UnattendedVariantJobs::Job perEntryExportJob(export_::PerEntryExport::Format for
         if (!input.delimiter.isEmpty())
             task.delimiter = input.delimiter;
         task.quoteValues = input.quote;
+        task.exportOperationalAttributes = input.exportOperationalAttributes;
         return export_::PerEntryExportDirect::run(task);
     };
 }

@@ -32,6 +32,8 @@ namespace {
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 72;
 constexpr int kMaxMarginPoints = 100;
+// The smallest text area the margins must leave, each way: one inch.
+constexpr int kMinTextAreaPoints = 72;
 
 } // namespace
 
@@ -296,6 +298,36 @@ bool PdfPageSetupDialog::saveSettings()
     }
     if (!headingSize) {
         refuse(QStringLiteral("Heading Size"));
+        return false;
+    }
+    // Margins that leave (almost) no text area would give a page per character.
+    const QString paper = paperSizeCombo->currentIndex() >= 0 ? paperSizeCombo->currentText() : m_edit->pageSize;
+    QSizeF page = util::CommonUtil::pdfPageSizeOf(paper).value_or(QSizeF(792, 1224));
+    if (landscapeButton->isChecked() && !portraitButton->isChecked())
+        page.transpose();
+    const int width = int(page.width());
+    const int height = int(page.height());
+    QStringList tooWide;
+    if (width - leftMargin->value() - rightMargin->value() < kMinTextAreaPoints)
+        tooWide << QStringLiteral("Left + Right may be at most %1 points (now %2 + %3)")
+                       .arg(std::max(0, width - kMinTextAreaPoints))
+                       .arg(leftMargin->value())
+                       .arg(rightMargin->value());
+    if (height - topMargin->value() - bottomMargin->value() < kMinTextAreaPoints)
+        tooWide << QStringLiteral("Top + Bottom may be at most %1 points (now %2 + %3)")
+                       .arg(std::max(0, height - kMinTextAreaPoints))
+                       .arg(topMargin->value())
+                       .arg(bottomMargin->value());
+    if (!tooWide.isEmpty()) {
+        messagebox::Messages::current()->notify(
+            messagebox::Messages::Severity::Warning, QStringLiteral("PDF Page Setup"),
+            QStringLiteral("The margins leave less than %1 points for text on a %2 page (%3 x %4 points, %5): %6.")
+                .arg(kMinTextAreaPoints)
+                .arg(paper)
+                .arg(width)
+                .arg(height)
+                .arg(page.width() > page.height() ? QStringLiteral("Landscape") : QStringLiteral("Portrait"))
+                .arg(tooWide.join(QStringLiteral("; "))));
         return false;
     }
 

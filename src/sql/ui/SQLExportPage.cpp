@@ -13,6 +13,7 @@
 #include "export/ui/ExportProgressWindow.h"
 #include "export/ui/PdfExportProgressWindow.h"
 #include "export/ui/PerEntryExportWindow.h"
+#include "export/wizards/ExportParameters.h"
 #include "export/wizards/ui/ExportWizardHooks.h"
 #include "schedulerjobs/scheduler/RunScheduler.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
@@ -356,8 +357,12 @@ QString SQLExportPage::proposedFileName() const
 
 void SQLExportPage::browse()
 {
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save"),
-                                                      proposedFileName(), browseFilters().join(QStringLiteral(";;")));
+    // The chooser opens where a relative name is written: the home folder.
+    const QString shown = m_fileNameCombo->currentText();
+    const QString path = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), QStringLiteral("Save"),
+        export_::wizards::ExportParameters::absoluteFileName(shown.isEmpty() ? proposedFileName() : shown),
+        browseFilters().join(QStringLiteral(";;")));
     if (!path.isEmpty())
         m_fileNameCombo->setEditText(path);
 }
@@ -386,7 +391,8 @@ bool SQLExportPage::finishPressed()
 {
     saveFileName();
     saveExportFormat();
-    const QString fileName = m_fileNameCombo->currentText();
+    // A relative name lies in the home folder, never in the program's working folder.
+    const QString fileName = export_::wizards::ExportParameters::absoluteFileName(m_fileNameCombo->currentText());
     if (!m_replaceFile->isChecked() && QFileInfo::exists(fileName)) {
         const auto answer = QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("overwrite?"),
                                                  QStringLiteral("File exists, do you want to overwrite?"),
@@ -440,7 +446,7 @@ bool SQLExportPage::finishPressed()
                                                      : export_::PerEntryExport::Format::Pdf;
         export_::ui::startPerEntryExport(page, record, perEntry, flags, prepared.controls, m_browser,
                                          m_delimiter ? m_delimiter->text() : QStringLiteral(","),
-                                         m_quoting ? m_quoting->isChecked() : true, parent);
+                                         m_quoting ? m_quoting->isChecked() : true, parent, operational);
     } else if (format == SqlExCsv) {
         export_::CsvExportProgress::Options options;
         options.delimiter = m_delimiter ? m_delimiter->text() : QStringLiteral(",");
@@ -515,7 +521,7 @@ std::shared_ptr<connection::ConnectionDO> SQLExportPage::createConnectionDOForSc
     task->setProtocol(QString());
     task->setEntryCountLimit(QString::number(m_sizeLimit));
     task->setFilter(m_statement->toPlainText());
-    task->setExportFileName(m_fileNameCombo->currentText());
+    task->setExportFileName(export_::wizards::ExportParameters::absoluteFileName(m_fileNameCombo->currentText()));
     if (format == SqlExCsv && m_quoting)
         task->setSsl(m_quoting->isChecked());
     task->setEnableReferals(m_operational->isChecked());
@@ -525,8 +531,10 @@ std::shared_ptr<connection::ConnectionDO> SQLExportPage::createConnectionDOForSc
 
 void SQLExportPage::scheduleThisExport()
 {
-    schedulerjobs::ui::ScheduleJobs::openScheduleWizard(QApplication::activeWindow(), m_fileNameCombo->currentText(),
-                                                        createConnectionDOForSchedule(), m_exportFormat);
+    schedulerjobs::ui::ScheduleJobs::openScheduleWizard(
+        QApplication::activeWindow(),
+        export_::wizards::ExportParameters::absoluteFileName(m_fileNameCombo->currentText()),
+        createConnectionDOForSchedule(), m_exportFormat);
 }
 
 void SQLExportPage::viewSavedForScheduling()

@@ -18,7 +18,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -405,7 +407,7 @@ void ExportWizardPage1::connectReactions()
 ExportPageValues ExportWizardPage1::values() const
 {
     ExportPageValues v;
-    v.fileName = m_fileName->currentText();
+    v.fileName = ExportParameters::absoluteFileName(m_fileName->currentText(), fileFolder());
     v.searchBase = m_searchBase->currentText();
     v.filter = m_filterText->currentText();
     v.returningAttributes = m_returningAttributes->currentText();
@@ -423,6 +425,12 @@ ExportPageValues ExportWizardPage1::values() const
     if (m_newLineCharacterButton)
         v.excelNewLine = m_newLineCharacterButton->isChecked();
     return v;
+}
+
+QString ExportWizardPage1::fileFolder() const
+{
+    const QString last = ExportParameters::lastFolder(m_member.fileNames(connectionName()));
+    return last.isEmpty() ? QDir::homePath() : last;
 }
 
 void ExportWizardPage1::setStatus(const QString &message)
@@ -631,11 +639,13 @@ void ExportWizardPage1::chooseFile()
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters({m_member.fileFilterName, QStringLiteral("All Files (*.*)")});
-    const QString folder = Store::preferences().saveDialog;
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
+    // The chooser opens where the file would be written: the folder of the name shown (a
+    // relative one under the wizard's folder), else the folder last chosen here, else home.
     const QString current = m_fileName->currentText();
-    dialog.selectFile(current.isEmpty() ? m_member.defaultFileName : current);
+    const QFileInfo proposed(ExportParameters::absoluteFileName(current.isEmpty() ? m_member.defaultFileName : current,
+                                                                fileFolder()));
+    dialog.setDirectory(proposed.absoluteDir().exists() ? proposed.absolutePath() : fileFolder());
+    dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
@@ -669,7 +679,7 @@ void ExportWizardPage1::pickAttributes()
 
 void ExportWizardPage1::schedule()
 {
-    openScheduleForWizard(window(), m_fileName->currentText(), createConnectionDOForSchedule(), m_member);
+    openScheduleForWizard(window(), values().fileName, createConnectionDOForSchedule(), m_member);
 }
 
 void ExportWizardPage1::viewSaved()

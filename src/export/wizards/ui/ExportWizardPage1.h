@@ -78,8 +78,12 @@ public:
     // the wizard to update its buttons.
     void evaluate();
 
-    // The page as it stands.
+    // The page as it stands; the file name made absolute (a relative name lies in the
+    // folder last chosen in this wizard, or the home folder).
     ExportPageValues values() const;
+    // The folder a relative file name lies in and the file chooser opens in: the folder last
+    // chosen in this wizard for the connection, else the user's home folder.
+    QString fileFolder() const;
 
     // Fills the page from remembered export parameters (never the file name; the delimiter
     // only when shorter than two characters).
