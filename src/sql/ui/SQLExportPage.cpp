@@ -246,11 +246,14 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
                     savedDO ? savedDO->getFilter() : QString(), QString(),
                     savedDO ? savedDO->getEntryCountLimit().trimmed().toInt() : 0, parent)
 {
-    m_savedDO = std::move(savedDO);
     m_scheduleJobs = scheduleJobs;
     setTitle(QStringLiteral("Write to a File?"));
     setSubTitle(QStringLiteral("Please Click 'Next' to continue.."));
-    initializeFields();
+    // Filled before the record is attached: a completeness test while filling would write
+    // half-filled controls back into it.
+    if (savedDO)
+        initializeFields(*savedDO);
+    m_savedDO = std::move(savedDO);
     for (QRadioButton *radio : std::as_const(m_radios)) {
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on && m_scheduleJobs)
@@ -274,11 +277,8 @@ void SQLExportPage::registerSchedulePage()
         });
 }
 
-void SQLExportPage::initializeFields()
+void SQLExportPage::initializeFields(const connection::ConnectionDO &task)
 {
-    if (!m_savedDO)
-        return;
-    const connection::ConnectionDO &task = *m_savedDO;
     m_fileNameCombo->setEditText(task.getExportFileName());
     m_replaceFile->setChecked(task.isSavePassword());
     if (m_pipe && m_newLine) {

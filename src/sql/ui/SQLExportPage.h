@@ -116,7 +116,7 @@ private:
     void scheduleThisExport();
     void viewSavedForScheduling();
     QString connectionName() const;
-    void initializeFields();
+    void initializeFields(const connection::ConnectionDO &task);
     void setFieldsForSavedExports() const;
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;
