@@ -158,7 +158,7 @@ QString SqlText::emptyValueMessage(const QString &attribute, const QString &stat
 
 SqlText::ScopeWord SqlText::lastScopeWord(const QString &text)
 {
-    static const QRegularExpression lastWord(QStringLiteral("(?:^|\\s)(onelevelscope|subtreescope|basescope)[\\s;]*$"),
+    static const QRegularExpression lastWord(QStringLiteral("(?:^|[\\s'\")])(onelevelscope|subtreescope|basescope)[\\s;]*$"),
                                              QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = lastWord.match(text);
     if (!match.hasMatch())

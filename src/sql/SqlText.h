@@ -38,7 +38,8 @@ public:
 
     // The scope word of a statement, one rule for every road (the pane, reports, export
     // wizards, saved tasks, audits, imports): only the statement's last word counts, standing
-    // after a blank (or alone), in any letter case, optionally followed by one ";" and blanks:
+    // after a blank, a closing quote or parenthesis (the statement files write "...'512'basescope")
+    // or alone, in any letter case, followed only by blanks and semicolons:
     // "onelevelscope" 1, "subtreescope" 2, "basescope" 0. The same word elsewhere (inside a
     // quoted value, a search base, a value like "uid=onelevelscope*") is text. The word is
     // the text from `at` to `end`.

@@ -4,8 +4,8 @@
 #include "editors/add/util/CreateAttributeList.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/LoadSchemaForUnattended.h"
-#include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
+#include "singletons/ValueEditorLookup.h"
 #include "sql/SQLException.h"
 #include "util/ADTimestamp.h"
 
@@ -50,6 +50,16 @@ qsizetype timeWordAt(const QString &text)
     return first;
 }
 
+// The schema of the connection's tab (or the tab in front when none is named); without a tab
+// (an unattended run) the run's own schema.
+std::shared_ptr<singletons::SchemaSingleton> sqlTimeSchemaOf(const QString &connectionName)
+{
+    auto browser = connectionName.isEmpty() ? nullptr : shell::OmbrelMainApp::findBrowser(connectionName);
+    if (!browser && connectionName.isEmpty())
+        browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    return browser ? browser->getSchemaSingleton() : singletons::LoadSchemaForUnattended::instance().loaded();
+}
+
 const QString kGeneralizedTimeSyntax = QStringLiteral("1.3.6.1.4.1.1466.115.121.1.24");
 const QString kUtcTimeSyntax = QStringLiteral("1.3.6.1.4.1.1466.115.121.1.53");
 
@@ -78,14 +88,16 @@ SqlTimeContext SqlTimeContext::programDefault()
         return editors::add::util::CreateAttributeList::checkForTimeEditor(attribute, name);
     };
     c.syntax = [](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
-        auto browser = connectionName.isEmpty() ? nullptr : shell::OmbrelMainApp::findBrowser(connectionName);
-        if (!browser && connectionName.isEmpty())
-            browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-        // Without a browser (an unattended run) the run's own schema answers.
-        const auto schema = browser ? browser->getSchemaSingleton() : singletons::LoadSchemaForUnattended::instance().loaded();
+        const auto schema = sqlTimeSchemaOf(connectionName);
         if (!schema)
             return std::nullopt;
         return schema->getAttributeValue(attribute, QStringLiteral("SYNTAX"));
+    };
+    c.schemaEditor = [](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
+        const auto schema = sqlTimeSchemaOf(connectionName);
+        if (!schema)
+            return std::nullopt;
+        return singletons::ValueEditorLookup::getValueEditors(attribute, schema.get());
     };
     c.activeDirectory = [] {
         const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
@@ -192,11 +204,17 @@ std::optional<QString> SqlTimeContext::format(const QDateTime &instant, const st
 
 std::optional<QString> SqlTimeContext::timeKindOf(const QString &attribute, const QString &connectionName) const
 {
+    const auto isTimeEditor = [](const std::optional<QString> &e) {
+        return e
+               && (*e == QLatin1String("AD Time Editor") || *e == QLatin1String("Generalized Time Editor")
+                   || *e == QLatin1String("Unix Time Editor"));
+    };
     const std::optional<QString> editor = timeEditor ? timeEditor(attribute, connectionName) : std::nullopt;
-    if (editor
-        && (*editor == QLatin1String("AD Time Editor") || *editor == QLatin1String("Generalized Time Editor")
-            || *editor == QLatin1String("Unix Time Editor"))) {
+    if (isTimeEditor(editor))
         return editor;
+    if (const std::optional<QString> bySchema = schemaEditor ? schemaEditor(attribute, connectionName) : std::nullopt;
+        isTimeEditor(bySchema)) {
+        return bySchema;
     }
     std::optional<QString> oid = syntax ? syntax(attribute, connectionName) : std::nullopt;
     if (oid) {

@@ -28,6 +28,10 @@ struct SqlTimeContext
     // The syntax OID of an attribute in the connection's schema ("{length}" dropped), nothing
     // when no schema knows it. May be left empty: then only the editor decides.
     std::function<std::optional<QString>(const QString &attribute, const QString &connectionName)> syntax;
+    // The editor the value-editor tables give an attribute by that schema (its own row, else
+    // its syntax's row): how an unattended run, with no tab, knows an Active Directory time
+    // (large-integer syntax). May be left empty.
+    std::function<std::optional<QString>(const QString &attribute, const QString &connectionName)> schemaEditor;
     // Whether the server counts as Active Directory or AD LDS.
     std::function<bool()> activeDirectory;
 

@@ -3,12 +3,14 @@
 // the catalogue writes them) reach the server as times: the Created and Modified rows of the
 // catalogue, run through a connection tab's statement runner against slapd, list entries
 // added a moment before; no catalogue row of either directory kind builds a filter that still
-// holds a time word; a time word against an attribute that holds no time is an error.
+// holds a time word (nor does an audit export's statement); a time word against an attribute that holds no time is an error.
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "export/audit/AuditExportCatalogue.h"
+#include "export/audit/AuditStatement.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
 #include "search/SearchRun.h"
@@ -245,6 +247,21 @@ private Q_SLOTS:
         check(catalogue.getSqlQueryListActiveDirectory(true, true), &adRows);
         check(catalogue.getSqlQueryListActiveDirectory(false, false), &adRows);
         QVERIFY(adRows >= 24);
+
+        // The audit exports' statements, read as the audit run reads them.
+        int auditRows = 0;
+        for (const auto &row : export_::audit::AuditExportCatalogue::rows()) {
+            QString statement = export_::audit::AuditExportCatalogue::statementFor(row, 2);
+            statement.replace(QStringLiteral("$SEARCHBASE$"), QStringLiteral("dc=example,dc=com"));
+            if (!holdsTimeWord(statement))
+                continue;
+            ++auditRows;
+            const auto scoped = export_::audit::AuditStatement::replaceScoreFromSql(statement);
+            const auto prepared = search::StatementSearch::prepare(nullptr, scoped.text, 2, 0);
+            QVERIFY2(prepared.error.isEmpty(), qPrintable(statement + QStringLiteral(": ") + prepared.error));
+            QVERIFY2(!holdsTimeWord(prepared.request.filter), qPrintable(prepared.request.filter));
+        }
+        QVERIFY(auditRows >= 10);
     }
 };
 

@@ -104,6 +104,8 @@ private Q_SLOTS:
                                                  << "delete from ou=a where description='x basescope'" << -1;
         QTest::newRow("part of a value") << "select * from ou=a where uid=onelevelscope*"
                                          << "select * from ou=a where uid=onelevelscope*" << -1;
+        QTest::newRow("after a closing quote") << "updateadd cn=a set telephoneNumber='512'basescope;"
+                                               << "updateadd cn=a set telephoneNumber='512'" << 0;
         QTest::newRow("only one semicolon") << "delete from ou=a basescope;;" << "delete from ou=a ;" << 0;
     }
     void scopeWordIsTakenFromTheStatement()

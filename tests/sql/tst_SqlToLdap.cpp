@@ -46,6 +46,12 @@ private:
                 return QStringLiteral("1.3.6.1.1.16.1");
             return std::nullopt;
         };
+        // What the value-editor tables give by the schema (an unattended run has no tab).
+        context.schemaEditor = [](const QString &attribute, const QString &) -> std::optional<QString> {
+            if (attribute == QLatin1String("badPasswordTime"))
+                return QStringLiteral("AD Time Editor");
+            return QStringLiteral("Text Editor");
+        };
         context.activeDirectory = [activeDirectory] { return activeDirectory; };
         SqlTimeContext::install(context);
     }
@@ -150,6 +156,8 @@ private Q_SLOTS:
         QTest::newRow("upper-case") << false << "modifyTimestamp>=CURRENTSTARTOFDAY" << "(modifyTimestamp>=20240315000000+0100)";
         QTest::newRow("syntax-over-editor") << false << "lastSeen >= CurrentTimestamp" << "(lastSeen>=20240315102030+0100)";
         QTest::newRow("utc-syntax") << false << "oldStamp >= currenttimestamp" << "(oldStamp>=240315102030+0100)";
+        QTest::newRow("editor by schema") << true << "badPasswordTime >= currentstartofday -1 days"
+                                          << "(badPasswordTime>=133548444000000000)";
         // Digits and a minus sign in the name are no part of the offset.
         QTest::newRow("name-with-digits") << true << "msDS-Attr2 >= CurrentTimestamp +1 days" << "(msDS-Attr2>=133550544300000000)";
     }
