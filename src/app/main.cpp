@@ -12,6 +12,7 @@
 #include "connection/ui/ConnectionCommands.h"
 #include "editors/add/ui/AttributeDialogs.h"
 #include "export/ui/ImportCommands.h"
+#include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
 #include "export/wizards/ui/ExportWizardHooks.h"
 #include "search/ui/SearchCommands.h"
@@ -177,6 +178,7 @@ int main(int argc, char **argv)
     sql::ui::registerSqlExportCommand();
     // The schedule wizard shows an edited task's export page.
     export_::wizards::ui::registerScheduleExportPages();
+    sql::ui::SQLExportPage::registerSchedulePage();
     // The local demo directory that scripts/run started, if any.
     if (const auto demo = shell::DemoDirectory::fromEnvironment())
         shell::DemoDirectory::apply(*demo);

@@ -6,6 +6,7 @@
 #include "sql/JdbcLdapInsert.h"
 #include "sql/JdbcLdapUpdate.h"
 #include "sql/JndiLdapConnection.h"
+#include "sql/SqlText.h"
 #include "util/OmbrelException.h"
 
 #include <QRegularExpression>
@@ -36,15 +37,12 @@ ldap::LDAPException noRecord()
 
 SqlImportExecutor::Scoped SqlImportExecutor::replaceScoreFromSql(const QString &statement)
 {
-    static const QRegularExpression scopeWord(QStringLiteral("\\s*\\b(basescope|onelevelscope|subtreescope)\\s*;?\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
     Scoped result;
     QString text = statement.trimmed();
-    const QRegularExpressionMatch match = scopeWord.match(text);
-    if (match.hasMatch()) {
-        const QString word = match.captured(1).toLower();
-        result.scope = word == QLatin1String("basescope") ? 0 : word == QLatin1String("onelevelscope") ? 1 : 2;
-        text.truncate(match.capturedStart());
+    const sql::SqlText::ScopeWord word = sql::SqlText::lastScopeWord(text);
+    if (word.scope >= 0) {
+        result.scope = word.scope;
+        text.truncate(word.at);
     }
     text = text.trimmed();
     if (text.endsWith(QLatin1Char(';')))

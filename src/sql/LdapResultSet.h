@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QIODevice>
 #include <QString>
+#include <QTextStream>
 
+#include <memory>
 #include <optional>
 
 namespace ombrel::sql {
@@ -41,6 +47,26 @@ public:
     // Throws std::invalid_argument when the text is no number.
     int getInt(int column);
     qint64 getLong(int column);
+    double getDouble(int column);
+    // Typed readings of the column's text. Dates: "y-m-d" with numbers of any width, local
+    // midnight, a month or day past its range carried into the next (2024-02-30 is 1 March).
+    // Times: "h:m:s" the same way, on 1 January 1970, local time. Timestamps: "yyyy-mm-dd
+    // hh:mm:ss[.f...]" (one to nine fraction digits), local time, to the millisecond. A
+    // text of another shape or with a part that is no number throws std::invalid_argument.
+    QDateTime getDate(int column) { return parseDate(getString(column)); }
+    QDateTime getTime(int column) { return parseTime(getString(column)); }
+    QDateTime getTimestamp(int column) { return parseTimestamp(getString(column)); }
+    // The text as UTF-8 bytes, and streams over them: the binary stream yields those bytes,
+    // the ASCII (and Unicode) stream one byte per UTF-16 unit (its low 8 bits), the
+    // character stream the text. Each stream owns its data.
+    QByteArray getBytes(int column) { return getString(column).toUtf8(); }
+    std::unique_ptr<QIODevice> getBinaryStream(int column);
+    std::unique_ptr<QIODevice> getAsciiStream(int column);
+    std::unique_ptr<QIODevice> getUnicodeStream(int column) { return getAsciiStream(column); }
+    std::unique_ptr<QTextStream> getCharacterStream(int column);
+    static QDateTime parseDate(const QString &text);
+    static QDateTime parseTime(const QString &text);
+    static QDateTime parseTimestamp(const QString &text);
     int findColumn(const QString &name) const;
     bool wasNull() const { return m_wasNull; }
     JdbcLdapStatement *getStatement() const { return statement; }

@@ -3,6 +3,9 @@
 #include "sql/JndiLdapConnection.h"
 #include "sql/SQLException.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace ombrel::sql {
 
 ObjRS::ObjRS(const QList<MapRow> &rows) : mapRows(rows)
@@ -19,13 +22,29 @@ ObjRS::ObjRS(const QList<QStringList> &rows, const QStringList &names) : table(r
         nameMap.insert(names.at(i), i);
 }
 
+ObjRS::ObjRS(const QList<Getter> &objectGetters) : getters(objectGetters), isObject(true)
+{
+    for (int i = 0; i < getters.size(); ++i) {
+        fieldNames << getters.at(i).name;
+        nameMap.insert(getters.at(i).name.toLower(), i);
+    }
+}
+
+QString ObjRS::getColumnName(int column) const
+{
+    if (column < 1 || column > fieldNames.size())
+        throw std::out_of_range("column index out of range: " + std::to_string(column));
+    return fieldNames.at(column - 1);
+}
+
 bool ObjRS::next()
 {
     if (wasNullFlag)
         return false;
-    const int size = isTable ? int(table.size()) : int(mapRows.size());
-    if (isFirst) {
-        isFirst = false;
+    // One object is one row.
+    const int size = isObject ? 1 : isTable ? int(table.size()) : int(mapRows.size());
+    if (isFirstRow) {
+        isFirstRow = false;
         return size > 0;
     }
     if (curr >= size - 1)
@@ -38,6 +57,14 @@ QString ObjRS::getString(const QString &name) const
 {
     if (wasNullFlag)
         return QString(QLatin1String(""));
+    if (isObject) {
+        // Looked up by the lower-case property name only: "Name" is no key, "name" is.
+        const auto it = nameMap.constFind(name);
+        if (it == nameMap.constEnd())
+            throw SQLException(QStringLiteral("No getter for ") + name);
+        const std::optional<QString> value = getters.at(it.value()).read();
+        return value ? *value : QString(QLatin1String(""));
+    }
     if (isTable) {
         const auto it = nameMap.constFind(name);
         if (it == nameMap.constEnd() || curr >= table.size() || it.value() >= table.at(curr).size())

@@ -13,9 +13,14 @@
 #include "sql/JndiLdapConnection.h"
 #include "sql/SQLException.h"
 #include "sql/SqlHistory.h"
+#include "sql/SqlText.h"
+
+#include "singletons/SchemaSingleton.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+
+#include <ldap.h>
 
 namespace ombrel::sql {
 
@@ -39,6 +44,34 @@ const QStringList &layoutForcingMarkers()
 
 } // namespace
 
+QString SqlStatementRunner::searchBaseProblem(const QString &base, singletons::SchemaSingleton *schema)
+{
+    if (base.isEmpty() || base.compare(QLatin1String("RootDSE"), Qt::CaseInsensitive) == 0)
+        return {};
+    const QString message = QStringLiteral("Invalid DN Syntax: invalid DN \"%1\" in the FROM clause").arg(base);
+    const QByteArray utf8 = base.toUtf8();
+    ::LDAPDN parsed = nullptr;
+    if (utf8.contains('\0') || ldap_str2dn(utf8.constData(), &parsed, LDAP_DN_FORMAT_LDAPV3) != LDAP_SUCCESS) {
+        // The engine takes the FROM text as it stands: quotes around it are part of the DN.
+        const bool quoted = base.size() > 1 && (base.front() == QLatin1Char('\'') || base.front() == QLatin1Char('"'))
+                            && base.back() == base.front();
+        return quoted ? message + QStringLiteral(": a search base is written without quotes") : message;
+    }
+    const auto release = qScopeGuard([parsed] { ldap_dnfree(parsed); });
+    if (!schema || schema->getAttributeList().isEmpty())
+        return {};
+    // The server refuses a DN whose attribute types its schema does not know, with no word of
+    // which DN: say it here, where the statement is known. OIDs and "#"-values pass.
+    for (int r = 0; parsed && parsed[r]; ++r) {
+        for (int a = 0; parsed[r][a]; ++a) {
+            const QString type = QString::fromUtf8(parsed[r][a]->la_attr.bv_val, qsizetype(parsed[r][a]->la_attr.bv_len));
+            if (!type.isEmpty() && !type.front().isDigit() && !schema->checkAttributeExist(type))
+                return message + QStringLiteral(": the attribute type \"%1\" is unknown").arg(type);
+        }
+    }
+    return {};
+}
+
 const QString SqlStatementRunner::groupByNotAllowed = QStringLiteral("Group by Not allowed");
 const QString SqlStatementRunner::havingNotAllowed = QStringLiteral("Having Not allowed");
 const QString SqlStatementRunner::operationNotAllowed = QStringLiteral("Operation Not Allowed");
@@ -59,22 +92,10 @@ SqlStatementRunner::~SqlStatementRunner() = default;
 
 SqlStatementRunner::Scoped SqlStatementRunner::replaceScoreFromSql(const QString &statement)
 {
-    static const struct
-    {
-        const char *word;
-        int scope;
-    } words[] = {{"onelevelscope", 1}, {"subtreescope", 2}, {"basescope", 0}};
-    const QString lower = statement.toLower();
-    for (const auto &w : words) {
-        const QString word = QLatin1String(w.word);
-        if (!lower.contains(word))
-            continue;
-        QString text = statement;
-        text.remove(QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b"),
-                                       QRegularExpression::CaseInsensitiveOption));
-        return {removeSemiColon(text), w.scope};
-    }
-    return {statement, -1};
+    const SqlText::ScopeWord word = SqlText::lastScopeWord(statement);
+    if (word.scope < 0)
+        return {statement, -1};
+    return {removeSemiColon(statement.left(word.at) + statement.mid(word.end)), word.scope};
 }
 
 QString SqlStatementRunner::removeSemiColon(const QString &statement)
@@ -282,6 +303,10 @@ void SqlStatementRunner::runSelect(const QString &text, bool given, const QStrin
         search::StatementSearch::prepare(session, removeSemiColon(text), m_scope, sizeLimit);
     if (!prepared.error.isEmpty())
         throw SQLException(prepared.error);
+    const QString baseProblem = searchBaseProblem(
+        prepared.request.base, m_browser ? m_browser->getSchemaSingleton().get() : nullptr);
+    if (!baseProblem.isEmpty())
+        throw SQLException(baseProblem);
 
     SelectRequest request;
     request.title = given ? title : QStringLiteral("SQL Search Results");

@@ -13,6 +13,9 @@
 namespace ombrel::browser {
 class OmbrelBrowser;
 }
+namespace ombrel::singletons {
+class SchemaSingleton;
+}
 
 namespace ombrel::sql {
 
@@ -125,9 +128,9 @@ public:
         QString text;
         int scope = -1;           // -1: the statement names no scope word
     };
-    // The first scope word found ("onelevelscope", "subtreescope", "basescope" in that
-    // order, any case, anywhere) gives the scope; every whole-word match of it is removed and
-    // then one final semicolon. Without a scope word the text comes back unchanged.
+    // The statement's last word, when it is a scope word (SqlText::lastScopeWord), gives the
+    // scope and is removed, then one final semicolon. Without a scope word at the end the
+    // text comes back unchanged: the same word inside a value or a base is text.
     static Scoped replaceScoreFromSql(const QString &statement);
     // The trimmed text without its final ";", or the text untouched when it ends otherwise.
     static QString removeSemiColon(const QString &statement);
@@ -145,6 +148,11 @@ public:
     // The statements of a text: one, or several where a line that starts with a statement
     // word follows a blank line.
     static QStringList splitStatements(const QString &text);
+
+    // Why a SELECT's search base cannot be searched, naming the DN and the FROM clause: not a
+    // DN, or (with a schema) an RDN attribute type the schema does not know. Empty when fine;
+    // an empty base and "RootDSE" are fine.
+    static QString searchBaseProblem(const QString &base, singletons::SchemaSingleton *schema);
 
     // Message texts (titles and messages) the runner shows.
     static const QString groupByNotAllowed;    // "Group by Not allowed"

@@ -2,6 +2,8 @@
 
 #include "sql/SQLException.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace ombrel::sql {
@@ -152,6 +154,18 @@ bool SqlText::stripQuotes(QString &value)
 QString SqlText::emptyValueMessage(const QString &attribute, const QString &statement)
 {
     return QStringLiteral("Empty value for %1 in statement: %2").arg(attribute, statement.trimmed());
+}
+
+SqlText::ScopeWord SqlText::lastScopeWord(const QString &text)
+{
+    static const QRegularExpression lastWord(QStringLiteral("(?:^|[\\s'\")])(onelevelscope|subtreescope|basescope)[\\s;]*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = lastWord.match(text);
+    if (!match.hasMatch())
+        return {};
+    const QString word = match.captured(1).toLower();
+    const int scope = word == QLatin1String("onelevelscope") ? 1 : word == QLatin1String("subtreescope") ? 2 : 0;
+    return {scope, match.capturedStart(1), match.capturedEnd(1)};
 }
 
 } // namespace ombrel::sql

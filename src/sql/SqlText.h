@@ -35,6 +35,21 @@ public:
     static QString emptyValueMessage(const QString &attribute, const QString &statement);
     // Position of the first occurrence of c outside quotes at or after `from`; -1 for none.
     static qsizetype indexOutsideQuotes(const QString &text, QChar c, qsizetype from = 0);
+
+    // The scope word of a statement, one rule for every road (the pane, reports, export
+    // wizards, saved tasks, audits, imports): only the statement's last word counts, standing
+    // after a blank, a closing quote or parenthesis (the statement files write "...'512'basescope")
+    // or alone, in any letter case, followed only by blanks and semicolons:
+    // "onelevelscope" 1, "subtreescope" 2, "basescope" 0. The same word elsewhere (inside a
+    // quoted value, a search base, a value like "uid=onelevelscope*") is text. The word is
+    // the text from `at` to `end`.
+    struct ScopeWord
+    {
+        int scope = -1;    // -1: the statement ends with no scope word
+        qsizetype at = -1;
+        qsizetype end = -1;
+    };
+    static ScopeWord lastScopeWord(const QString &text);
 };
 
 } // namespace ombrel::sql

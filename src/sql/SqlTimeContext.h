@@ -9,9 +9,14 @@
 namespace ombrel::sql {
 
 // Where the engine takes "now" and the facts about attributes that relative time values
-// ("currenttimestamp - 5 days") need: the attribute's time editor and whether the server is
-// Active Directory. The program's default asks the browser in front; an unattended run or a
-// test installs its own (tests fix the clock and the zone).
+// ("CurrentTimestamp - 5 days", the words in any letter case) need: the attribute's time
+// editor, its syntax in the server's schema and whether the server is Active Directory. The
+// program's default asks the browser of the connection (or the one in front, or the
+// unattended run's schema); a test installs its own (tests fix the clock and the zone).
+//
+// Every road that runs a statement (the pane, reports, searches, export wizards, saved tasks,
+// audits, imports) turns time words into times through timeValueFor, so that no filter or
+// value ever reaches the server holding a time word.
 struct SqlTimeContext
 {
     // The current local time, with its zone or offset.
@@ -20,6 +25,13 @@ struct SqlTimeContext
     // Editor", "Unix Time Editor", "Operational attributes:"), nothing when it has none. An
     // empty connection name means the browser in front.
     std::function<std::optional<QString>(const QString &attribute, const QString &connectionName)> timeEditor;
+    // The syntax OID of an attribute in the connection's schema ("{length}" dropped), nothing
+    // when no schema knows it. May be left empty: then only the editor decides.
+    std::function<std::optional<QString>(const QString &attribute, const QString &connectionName)> syntax;
+    // The editor the value-editor tables give an attribute by that schema (its own row, else
+    // its syntax's row): how an unattended run, with no tab, knows an Active Directory time
+    // (large-integer syntax). May be left empty.
+    std::function<std::optional<QString>(const QString &attribute, const QString &connectionName)> schemaEditor;
     // Whether the server counts as Active Directory or AD LDS.
     std::function<bool()> activeDirectory;
 
@@ -38,11 +50,27 @@ struct SqlTimeContext
     static std::optional<QDateTime> resolve(const QString &text, const QDateTime &now);
     // The value text of an instant for an attribute's time editor: a Windows file time for
     // "AD Time Editor", generalized time for "Generalized Time Editor" and "Operational
-    // attributes:" (with ".0" on Active Directory), seconds since 1970 for "Unix Time
-    // Editor"; nothing for any other editor.
+    // attributes:" (with ".0" on Active Directory), UTC time for utcTimeKind, seconds since
+    // 1970 for "Unix Time Editor"; nothing for any other editor.
     static std::optional<QString> format(const QDateTime &instant, const std::optional<QString> &editor,
                                          bool activeDirectory);
+    // Whether the text holds a time word, in any letter case.
     static bool holdsTimeWord(const QString &text);
+
+    // How time values of an attribute are written: its time editor when that is one of the
+    // three time editors; else by its schema syntax ("Generalized Time Editor" for
+    // generalized time, utcTimeKind for UTC time), whatever editor the attribute has
+    // (operational attributes included); else, where no schema knows the attribute, an
+    // operational attribute is taken as generalized time. Nothing: not a time attribute.
+    std::optional<QString> timeKindOf(const QString &attribute, const QString &connectionName) const;
+    // The one translation of a time word: the value text for `attribute` of the time that
+    // `valueText` names, nothing when `valueText` holds no time word. Throws SQLException
+    // "Not a correct syntax: " + wholeText for an incomplete offset, and "Not a correct
+    // syntax attribute must be a time attribute" + wholeText for an attribute that holds no
+    // time. `wholeText` is the condition or assignment the value belongs to.
+    static std::optional<QString> timeValueFor(const QString &attribute, const QString &valueText,
+                                               const QString &connectionName, const QString &wholeText);
+    static inline const QString utcTimeKind = QStringLiteral("UTC Time");
 };
 
 } // namespace ombrel::sql

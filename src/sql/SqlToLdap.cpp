@@ -219,8 +219,6 @@ QString SqlToLdap::checkForTimeStampAttribute(const QString &condition)
 {
     if (!SqlTimeContext::holdsTimeWord(condition))
         return condition;
-    const SqlTimeContext context = SqlTimeContext::current();
-    const QDateTime instant = *SqlTimeContext::resolve(condition, context.now());
     QString op;
     qsizetype at = -1;
     for (const QString &candidate : operators) {
@@ -231,13 +229,15 @@ QString SqlToLdap::checkForTimeStampAttribute(const QString &condition)
         }
     }
     if (at <= 0) {
+        // The offset is checked first: an incomplete one is the message the user needs.
+        SqlTimeContext::resolve(condition, SqlTimeContext::current().now());
         throw SQLException(QStringLiteral("Not a correct syntax must contain one of these operators (=,!=,>=,<=,~=)")
                            + condition);
     }
     const QString attribute = condition.left(at).trimmed();
-    const std::optional<QString> editor = context.timeEditor(attribute, QString());
-    const std::optional<QString> value = SqlTimeContext::format(instant, editor, context.activeDirectory());
-    if (!value)
+    const QString valueText = condition.mid(at + op.size()).trimmed();
+    const std::optional<QString> value = SqlTimeContext::timeValueFor(attribute, valueText, QString(), condition);
+    if (!value)  // the time word stands before the operator: no time value to compute
         throw SQLException(QStringLiteral("Not a correct syntax attribute must be a time attribute") + condition);
     return attribute + op + *value;
 }
@@ -258,12 +258,17 @@ QString SqlToLdap::convertToLdap(const QString &where, const std::optional<Alias
         if (upper == QLatin1String("(")) {
             ops.append(std::make_shared<Node>(Node::TYPE_LPAR));
         } else if (upper == QLatin1String(")")) {
+            bool opened = false;
             while (!ops.isEmpty()) {
                 const NodePtr op = ops.takeLast();
-                if (op->type == Node::TYPE_LPAR)
+                if (op->type == Node::TYPE_LPAR) {
+                    opened = true;
                     break;
+                }
                 combine(op, operands, where);
             }
+            if (!opened)
+                throw SQLException(unbalancedWhere + where.trimmed());
         } else if (upper == QLatin1String("AND") || upper == QLatin1String("OR") || upper == QLatin1String("NOT")) {
             const int precedence = order.value(upper);
             if (lastNodeGreater(precedence)) {
@@ -294,6 +299,11 @@ QString SqlToLdap::convertToLdap(const QString &where, const std::optional<Alias
         } else {
             operands.append(std::make_shared<Node>(Node::TYPE_ELEMENT, token));
         }
+    }
+    // A "(" never closed would otherwise be dropped, and the filter would mean something else.
+    for (const NodePtr &op : std::as_const(ops)) {
+        if (op->type == Node::TYPE_LPAR)
+            throw SQLException(unbalancedWhere + where.trimmed());
     }
     while (!ops.isEmpty())
         combine(ops.takeLast(), operands, where);

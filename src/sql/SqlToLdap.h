@@ -45,6 +45,9 @@ public:
     using StatusListener = std::function<void(const QString &text)>;
     static void setStatusListener(StatusListener listener);
 
+    // The message of a WHERE whose parentheses do not pair up, followed by the WHERE text.
+    static inline const QString unbalancedWhere = QStringLiteral("Unbalanced parentheses in WHERE clause: ");
+
     static inline const QStringList operators = {QStringLiteral("!="), QStringLiteral(">="), QStringLiteral("<="),
                                                  QStringLiteral("~="), QStringLiteral("=")};
 

@@ -74,9 +74,7 @@ bool Update::checkForTimeStampAttribute(const QString &value, const std::optiona
     SqlTimeContext::resolve(value, context.now());  // throws "Not a correct syntax: " + value
     if (!name)
         throw SQLException(QStringLiteral("Not a correct syntax must contain an attribute") + value);
-    const std::optional<QString> editor = context.timeEditor(*name, connectionName);
-    if (!editor || !SqlTimeContext::format(context.now(), editor, false))
-        throw SQLException(QStringLiteral("Not a correct syntax attribute must be a time attribute") + value);
+    SqlTimeContext::timeValueFor(*name, value, connectionName, value);  // throws for a non-time attribute
     return true;
 }
 
@@ -116,9 +114,7 @@ std::optional<QString> Update::replaceWithRandom(const QString &name, const std:
     }
     if (!SqlTimeContext::holdsTimeWord(v))
         return v;
-    const SqlTimeContext context = SqlTimeContext::current();
-    const QDateTime instant = *SqlTimeContext::resolve(v.trimmed(), context.now());
-    return SqlTimeContext::format(instant, context.timeEditor(name, connectionName), context.activeDirectory());
+    return SqlTimeContext::timeValueFor(name, v.trimmed(), connectionName, v);
 }
 
 QList<ldap::LDAPModification> Update::regenerated(const QList<ldap::LDAPModification> &modifications,

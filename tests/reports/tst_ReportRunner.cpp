@@ -446,7 +446,7 @@ private Q_SLOTS:
         int displayed = -1;
         InitializeTreeEntryReportsProgressWindow::Hooks hooks;
         hooks.display = [&displayed](const Job::Result &result, const Job &) { displayed = int(result.rows.size()); };
-        hooks.tabTitle = [&title] { return title; };
+        hooks.tabTitle = [] { return QStringLiteral("Users"); };
         hooks.setTabTitle = [&title](const QString &t) { title = t; };
         hooks.status = [&status](const QString &text, bool red) { status << text + (red ? " (red)" : ""); };
         auto *window = new InitializeTreeEntryReportsProgressWindow(&parent, job, hooks, 0);
@@ -467,14 +467,16 @@ private Q_SLOTS:
         QCOMPARE(steps.last(), Job::renderingText);
         QVERIFY(errors->all().isEmpty());
 
-        // A run into an existing tab keeps its title; the nested variants' window says more.
+        // A run again into the same tab that finds nothing: the caption says 0, not the
+        // count of the run before. The nested variants' window says more.
         Job::Request again = request(bulk);
         again.refreshAll = true;
+        again.searchFilter = QStringLiteral("(uid=nobody-here)");
         auto *second = new InitializeTreeEntryReportsProgressWindow(&parent, std::make_shared<Job>(browser, again), hooks, 0);
         QSignalSpy secondEnded(second, &InitializeTreeEntryReportsProgressWindow::ended);
         second->start();
         QVERIFY(secondEnded.wait(20000));
-        QCOMPARE(title, QStringLiteral("  Users (110)  "));
+        QCOMPARE(title, QStringLiteral("  Users (0)  "));
         Job::Request nested = request(bulk);
         nested.additionalControls = QStringList{QStringLiteral("1.2.940.113569")};
         InitializeTreeEntryReportsProgressWindow nestedWindow(&parent, std::make_shared<Job>(browser, nested), {}, 0);

@@ -10,11 +10,14 @@
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/JdbcLdapUpdate.h"
+#include "sql/JndiLdapConnection.h"
 #include "sql/ui/SqlChangeConfirm.h"
 #include "sql/ui/SqlUpdateReturnDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -171,6 +174,74 @@ private Q_SLOTS:
         QCOMPARE(a.first().size(), 12);
         QVERIFY(a.first() != c.first());
         QVERIFY(a.first() != QLatin1String("RandomNumbers12"));
+    }
+
+    // An UPDATE or DELETE that matches nothing says so; nothing changes.
+    void nothingMatchedIsSaid_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("update") << "update ou=Chg,dc=example,dc=com set description='x' where cn=nobody" << 2;
+        QTest::newRow("delete") << "delete from ou=Chg,dc=example,dc=com where cn=nobody" << -1;
+    }
+    void nothingMatchedIsSaid()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, kind);
+        QString title;
+        QString text;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        sql::SqlStatementRunner::ChangeRequest change;
+        change.statement = statement;
+        change.scope = 1;
+        change.kind = kind;
+        sql::ui::confirmSqlChange(nullptr, browser, change);
+        QCOMPARE(title, QStringLiteral("No Record Found"));
+        QCOMPARE(text, QStringLiteral("No Record(s) Found, please check your sql statement"));
+    }
+
+    // Escape during a confirmed run stops it like the close box: every outcome line shown so
+    // far reaches the operation log, not only those of the last batch.
+    void escapeKeepsTheLogLines()
+    {
+        QByteArray ldif = "dn: ou=Esc,ou=Chg,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Esc\n\n";
+        for (int i = 0; i < 40; ++i)
+            ldif += "dn: cn=e" + QByteArray::number(i) + ",ou=Esc,ou=Chg,dc=example,dc=com\nobjectClass: person\ncn: e"
+                    + QByteArray::number(i) + "\nsn: s\n\n";
+        QCOMPARE(slapd.ldapadd(ldif).exitCode, 0);
+        sql::JndiLdapConnection engine(browser->getConn());
+        engine.setScope(QStringLiteral("oneLevelScope"));
+        engine.setBaseDN(slapd.baseDn());
+        engine.setConnectionName(browser->connectionName());
+        sql::JdbcLdapUpdate statement;
+        statement.init(&engine, QStringLiteral("update ou=Esc,ou=Chg,dc=example,dc=com set description='esc' where cn=*"));
+        statement.executeUpdate(1, statement.getSqlStore().getSQL(), 0, 2, false, browser->connectionName());
+        QString published;
+        SqlUpdateReturnDialog dialog(statement.getUpdate().getPending(),
+                                     [&published](const QString &lines) { published += lines; });
+        dialog.show();
+        QStringList shownAtEscape;
+        bool sent = false;
+        connect(dialog.textPane(), &QPlainTextEdit::blockCountChanged, &dialog, [&](int) {
+            if (sent || dialog.textPane()->toPlainText().split(QLatin1Char('\n')).size() < 4)
+                return;
+            sent = true;
+            // After the line in hand is handled, before the next one arrives.
+            QMetaObject::invokeMethod(&dialog, [&] {
+                shownAtEscape = dialog.textPane()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            }, Qt::QueuedConnection);
+        });
+        dialog.button(QStringLiteral("Yes"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 20000);
+        QVERIFY(shownAtEscape.size() >= 4);
+        const QStringList logged = published.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : std::as_const(shownAtEscape))
+            QVERIFY2(logged.contains(line), qPrintable(line));
     }
 
     void deleteConfirmed()

@@ -271,6 +271,29 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { rs.getString(0); }), QStringLiteral("Field 0 Does not Exist"));
     }
 
+    // The typed getters read a column's text: a date, a timestamp, its bytes and streams.
+    void typedGettersReadTheText()
+    {
+        const auto added = slapd.ldapadd("dn: cn=Typed,ou=People,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: Typed\n"
+                                         "sn: \xc3\xa9t\xc3\xa9\ndescription: 2024-02-30\ntitle: 2024-01-05 10:20:30.5\n\n");
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+        JdbcLdapStatement statement(con.get());
+        LdapResultSet &rs = statement.executeQuery(
+            QStringLiteral("select description, title, sn from objectScope;cn=Typed,ou=People"));
+        QVERIFY(rs.next());
+        const int description = rs.findColumn(QStringLiteral("description"));
+        const int title = rs.findColumn(QStringLiteral("title"));
+        const int sn = rs.findColumn(QStringLiteral("sn"));
+        QCOMPARE(rs.getDate(description), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        QCOMPARE(rs.getTimestamp(title), QDateTime(QDate(2024, 1, 5), QTime(10, 20, 30, 500)));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, rs.getTime(description));
+        QCOMPARE(rs.getBytes(sn), QByteArray("\xc3\xa9t\xc3\xa9"));
+        QCOMPARE(rs.getBinaryStream(sn)->readAll(), QByteArray("\xc3\xa9t\xc3\xa9"));
+        QCOMPARE(rs.getAsciiStream(sn)->readAll(), QByteArray("\xe9t\xe9"));
+        QCOMPARE(rs.getCharacterStream(sn)->readAll(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+        statement.executeUpdate(QStringLiteral("delete from cn=Typed,ou=People"));
+    }
+
     void tableDefinitions()
     {
         QTemporaryDir dir;

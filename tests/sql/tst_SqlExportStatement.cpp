@@ -38,9 +38,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<bool>("showHighest");
 
-        QTest::newRow("both scope words") << "select cn from o=x where cn=a subtreescope basescope" << 2
-                                          << "basescope" << "subtreescope" << QStringList() << false;
-        QTest::newRow("glued scope word") << "select cn from o=x where cn=xsubtreescope" << 2 << "xsubtreescope"
+        // Only the last word is a scope word.
+        QTest::newRow("both scope words") << "select cn from o=x where cn=a subtreescope basescope" << 0
+                                          << "subtreescope" << "basescope" << QStringList() << false;
+        QTest::newRow("glued scope word") << "select cn from o=x where cn=xsubtreescope" << -1 << "xsubtreescope"
                                           << "" << QStringList() << false;
         QTest::newRow("no scope word") << "select cn from o=x where cn=a" << -1 << "cn=a" << "" << QStringList()
                                        << false;

@@ -10,19 +10,24 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "schedulerjobs/ui/ScheduleJobs.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlPane.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -210,6 +215,105 @@ private Q_SLOTS:
         QVERIFY2(statement.startsWith(people()) && statement.endsWith(QLatin1String("subtreescope")),
                  qPrintable(statement));
         wizard->close();
+    }
+
+    // The statement field's menu, as it opens: Cut and Copy with a selection only, Paste
+    // with text on the clipboard only, Select All with text in the field only; each acts.
+    void statementFieldMenu()
+    {
+        std::unique_ptr<SQLExportWizard> wizard(open(QStringLiteral("SQL Export in CSV Format"), QString()));
+        wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+        SQLExportPage *page = wizard->page1();
+        const auto state = [page] {
+            std::unique_ptr<QMenu> menu(page->statementMenu());
+            QStringList out;
+            for (QAction *a : menu->actions())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "+" : ""));
+            return out;
+        };
+        const auto trigger = [page](const QString &text) {
+            std::unique_ptr<QMenu> menu(page->statementMenu());
+            for (QAction *a : menu->actions())
+                if (a->text() == text)
+                    a->trigger();
+        };
+        QApplication::clipboard()->clear();
+        page->statementField()->clear();
+        QCOMPARE(state(), (QStringList{"Cut", "Copy", "Paste", "-", "Select All"}));
+        page->statementField()->setPlainText(people());
+        QCOMPARE(state(), (QStringList{"Cut", "Copy", "Paste", "-", "Select All+"}));
+        trigger(QStringLiteral("Select All"));
+        QCOMPARE(state(), (QStringList{"Cut+", "Copy+", "Paste", "-", "Select All+"}));
+        trigger(QStringLiteral("Cut"));
+        QVERIFY(page->statementField()->toPlainText().isEmpty());
+        QCOMPARE(QApplication::clipboard()->text(), people());
+        QCOMPARE(state(), (QStringList{"Cut", "Copy", "Paste+", "-", "Select All"}));
+        trigger(QStringLiteral("Paste"));
+        QCOMPARE(page->statementField()->toPlainText(), people());
+    }
+
+    // Editing a saved SQL export task: the schedule wizard starts with the SQL export page,
+    // filled from the task; the wizard's task code follows the format, and the page's values
+    // go back into the task record.
+    void savedTaskPage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("hostName");
+        QTest::addColumn<int>("radio");
+        QTest::newRow("delete") << "SQL Export as Delete Statements" << "," << int(Delete);
+        QTest::newRow("excel pipe") << "SQL Export in Excel Format" << "|" << int(Excel);
+        QTest::newRow("csv") << "SQL Export in CSV Format" << ";" << int(Csv);
+    }
+    void savedTaskPage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, hostName);
+        QFETCH(int, radio);
+        const auto previous = schedulerjobs::ui::ScheduleJobs::exportPageFactory();
+        SQLExportPage::registerSchedulePage();
+        const auto restore = qScopeGuard([previous] { schedulerjobs::ui::ScheduleJobs::setExportPageFactory(previous); });
+        auto record = std::make_shared<connection::ConnectionDO>();
+        record->setConnectionName(QStringLiteral("SqlExport"));
+        record->setFilter(people());
+        record->setExportFileName(QStringLiteral("/tmp/saved.out"));
+        record->setSavePassword(true);
+        record->setHostName(hostName);
+        record->setSsl(false);
+        record->setExportDN(false);
+        record->setEnableReferals(true);
+        record->setEntryCountLimit(QStringLiteral("25"));
+        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
+        task->setConnectionDO(browser->getConnectionDO()->clone());
+        schedulerjobs::ui::ScheduleJobs wizard(QString(), task, true, record, code);
+        auto *page = qobject_cast<SQLExportPage *>(wizard.page(wizard.pageIds().value(0)));
+        QVERIFY(page);
+        QVERIFY(page->formatRadio(radio)->isChecked());
+        QCOMPARE(page->statementField()->toPlainText(), people());
+        QCOMPARE(page->fileNameCombo()->currentText(), QStringLiteral("/tmp/saved.out"));
+        QVERIFY(page->replaceFileButton()->isChecked());
+        QVERIFY(page->scheduleLink()->isHidden() && page->viewSavedLink()->isHidden());
+        QCOMPARE(wizard.getExportType(), code);
+        if (radio == Delete)
+            QVERIFY(!page->exportDnButton()->isEnabled() && !page->operationalButton()->isEnabled());
+        if (radio == Excel)
+            QVERIFY(page->pipeButton()->isChecked());
+        if (radio == Csv) {
+            QCOMPARE(page->delimiterText()->text(), QStringLiteral(";"));
+            QVERIFY(!page->quotingButton()->isChecked());
+        } else {
+            QVERIFY(!page->exportDnButton()->isChecked() && page->operationalButton()->isChecked());
+        }
+
+        page->formatRadio(Pdf)->click();
+        QCOMPARE(wizard.getExportType(), QStringLiteral("SQL Export in PDF Format"));
+        page->statementField()->setPlainText(people() + QStringLiteral(" where sn=edited"));
+        page->fileNameCombo()->setEditText(QStringLiteral("/tmp/edited.pdf"));
+        QVERIFY(page->isComplete());
+        const auto edited = wizard.getExportDO();
+        QCOMPARE(edited->getFilter(), people() + QStringLiteral(" where sn=edited"));
+        QCOMPARE(edited->getExportFileName(), QStringLiteral("/tmp/edited.pdf"));
+        QCOMPARE(edited->getHostName(), QStringLiteral(","));
+        QCOMPARE(edited->getEntryCountLimit(), QStringLiteral("25"));
     }
 
     void taskRecord_data()

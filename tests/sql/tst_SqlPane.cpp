@@ -13,6 +13,7 @@
 #include "browser/ui/ReportTable.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "export/wizards/ExportWizardMember.h"
 #include "parser/PersistentDocument.h"
 #include "parser/ui/FindReplaceDialog.h"
 #include "search/ui/SearchCommands.h"
@@ -23,8 +24,11 @@
 #include "ldap/LDAPException.h"
 #include "sql/HistoryDO.h"
 #include "sql/SqlErrorReport.h"
+#include "sql/SqlStatementRunner.h"
 #include "sql/StatementCopy.h"
 #include "sql/ui/SqlHistoryDialog.h"
+#include "sql/ui/SQLExportPage.h"
+#include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlPane.h"
 #include "sql/ui/StatementCopyMenu.h"
 
@@ -33,6 +37,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,6 +142,9 @@ private Q_SLOTS:
         QCOMPARE(view->tabFolder()->currentWidget(), pane);
         QCOMPARE(tabsCaptioned(OmbrelBrowserView::sqlCaption), 1);
         QVERIFY(window->coolBarIds().contains(QStringLiteral("8")));
+        // The SQL bar takes the place of the search and Max Results bars.
+        QVERIFY(!window->coolBarIds().contains(QStringLiteral("7")));
+        QVERIFY(!window->coolBarIds().contains(QStringLiteral("10")));
         QVERIFY(view->toolBar8()->actions().contains(pane->undoToolItem()));
         QVERIFY(view->toolBar_1()->actions().contains(pane->runToolItem()));
         QVERIFY(window->action(QStringLiteral("runSqlAction"))->isEnabled());
@@ -145,7 +153,10 @@ private Q_SLOTS:
         view->tabFolder()->setCurrentIndex(0);
         QVERIFY(!window->action(QStringLiteral("runSqlAction"))->isEnabled());
         QVERIFY(!window->coolBarIds().contains(QStringLiteral("8")));
+        QVERIFY(window->coolBarIds().contains(QStringLiteral("7")));
+        QVERIFY(window->coolBarIds().contains(QStringLiteral("10")));
         QCOMPARE(showPane(), pane);
+        QVERIFY(!window->coolBarIds().contains(QStringLiteral("7")));
         QVERIFY(window->action(QStringLiteral("runSqlAction"))->isEnabled());
         QCOMPARE(tabsCaptioned(OmbrelBrowserView::sqlCaption), 1);
         QCOMPARE(view->tabFolder()->currentWidget(), pane);
@@ -458,6 +469,95 @@ private Q_SLOTS:
         view->closeCurrentTab();
         QCOMPARE(view->tabFolder()->currentWidget(), pane);
         pane->editor()->clear();
+    }
+
+    // Every statement run from the pane leaves its history record with what it found, a
+    // very long one too.
+    void everyPaneRunIsRecorded_data()
+    {
+        QTest::addColumn<QString>("statement");
+        const QString one = QStringLiteral("select cn from ou=People,dc=example,dc=com where uid=user01");
+        QString longer = one;
+        for (int i = 0; longer.size() < 10000; ++i)
+            longer += QStringLiteral(" or uid=nobody%1").arg(i, 5, 10, QLatin1Char('0'));
+        QTest::newRow("select") << one;
+        QTest::newRow("10,000 characters") << longer;
+    }
+    void everyPaneRunIsRecorded()
+    {
+        QFETCH(QString, statement);
+        SqlPane *pane = showPane();
+        ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), false);
+        pane->editor()->setPlainText(statement);
+        const int before = view->tabFolder()->count();
+        window->action(QStringLiteral("runSqlAction"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!ReadWriteFileSingleton::getSqlHistoryList().isEmpty()
+                                     && ReadWriteFileSingleton::getSqlHistoryList().first().getSqlText() == statement,
+                                 20000);
+        const sql::HistoryDO record = ReadWriteFileSingleton::getSqlHistoryList().first();
+        QCOMPARE(record.getResults(), QStringLiteral("1 item(s) displayed"));
+        QCOMPARE(record.getConnectionName(), QStringLiteral("Sql"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->tabFolder()->count(), before + 1, 10000);
+        view->tabFolder()->setCurrentIndex(before);
+        view->closeCurrentTab();
+        pane->editor()->clear();
+    }
+
+    // Export ▸ Excel, PDF, LDIF or SQL Delete with the pane in front: the SQL export wizard
+    // opens in that format, with the pane's statement.
+    void exportCommandsKeepTheirFormat_data()
+    {
+        QTest::addColumn<int>("format");
+        for (int i : {0, 2, 3, 6})
+            QTest::newRow(qPrintable(export_::wizards::ExportWizardMember::sqlExportFormats().at(i))) << i;
+    }
+    void exportCommandsKeepTheirFormat()
+    {
+        QFETCH(int, format);
+        sql::ui::registerSqlExportCommand();
+        SqlPane *pane = showPane();
+        pane->editor()->setPlainText(QStringLiteral("select cn from ou=People,dc=example,dc=com"));
+        QVERIFY(window->openSQLExportDialogFromMainMenu(format));
+        sql::ui::SQLExportWizard *wizard = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<sql::ui::SQLExportWizard *>(w); found && found->isVisible())
+                wizard = found;
+        QVERIFY(wizard);
+        const auto close = qScopeGuard([wizard] { wizard->close(); });
+        QCOMPARE(wizard->page1()->exportFormat(), export_::wizards::ExportWizardMember::sqlExportFormats().at(format));
+        QVERIFY(wizard->page1()->statementField()->toPlainText().startsWith(pane->editor()->toPlainText()));
+        pane->editor()->clear();
+    }
+
+    // After SQL > SQL the main window still fits a 1024 x 768 screen: the pane's controls
+    // scroll instead of raising the window's minimum size (which held 1076 x 1081 before).
+    void paneFitsASmallScreen()
+    {
+        view->tabFolder()->setCurrentIndex(0);
+        QApplication::processEvents();
+        const QSize before = window->minimumSizeHint().expandedTo(window->layout()->minimumSize());
+        SqlPane *pane = showPane();
+        QApplication::processEvents();
+        const QSize after = window->minimumSizeHint().expandedTo(window->layout()->minimumSize());
+        QVERIFY2(after.width() <= std::max(before.width(), 1024) && after.height() <= std::max(before.height(), 700),
+                 qPrintable(QStringLiteral("%1 x %2").arg(after.width()).arg(after.height())));
+        QVERIFY(pane->minimumSizeHint().width() <= 500 && pane->minimumSizeHint().height() <= 300);
+        window->resize(1024, 768);
+        QTRY_COMPARE(window->size(), QSize(1024, 768));
+        QVERIFY(pane->isVisible());
+    }
+
+    // A search base the server's schema cannot read is named with its clause; a base of
+    // known attribute types passes.
+    void searchBaseAttributeTypesAreChecked()
+    {
+        const auto schema = view->browser()->getSchemaSingleton();
+        QVERIFY(schema);
+        QCOMPARE(sql::SqlStatementRunner::searchBaseProblem(QStringLiteral("ou=People,dc=example,dc=com"), schema.get()),
+                 QString());
+        QCOMPARE(sql::SqlStatementRunner::searchBaseProblem(QStringLiteral("people=x,dc=example,dc=com"), schema.get()),
+                 QStringLiteral("Invalid DN Syntax: invalid DN \"people=x,dc=example,dc=com\" in the FROM clause: "
+                                "the attribute type \"people\" is unknown"));
     }
 
     // A report line shown in the tree-table layout: a result tab named after the DN's RDN.

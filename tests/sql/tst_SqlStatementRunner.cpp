@@ -93,9 +93,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("scope");
         QTest::newRow("word and semicolon") << "select * from ou=a subtreescope;" << "select * from ou=a " << 2;
         QTest::newRow("no word keeps semicolon") << "select * from ou=a ;" << "select * from ou=a ;" << -1;
-        QTest::newRow("capitals, in the middle") << "select cn from BaseScope ou=a" << "select cn from  ou=a" << 0;
-        QTest::newRow("one level wins over subtree")
-            << "select * from ou=a onelevelscope subtreescope" << "select * from ou=a  subtreescope" << 1;
+        QTest::newRow("capitals at the end") << "select cn from ou=a BaseScope" << "select cn from ou=a " << 0;
+        // Only the last word is a scope word: anywhere else the word is text.
+        QTest::newRow("in the middle is text") << "select cn from BaseScope ou=a" << "select cn from BaseScope ou=a" << -1;
+        QTest::newRow("the last of two")
+            << "select * from ou=a onelevelscope subtreescope" << "select * from ou=a onelevelscope " << 2;
+        QTest::newRow("inside a quoted value") << "select * from ou=a where description='basescope test'"
+                                               << "select * from ou=a where description='basescope test'" << -1;
+        QTest::newRow("quoted value at the end") << "delete from ou=a where description='x basescope'"
+                                                 << "delete from ou=a where description='x basescope'" << -1;
+        QTest::newRow("part of a value") << "select * from ou=a where uid=onelevelscope*"
+                                         << "select * from ou=a where uid=onelevelscope*" << -1;
+        QTest::newRow("after a closing quote") << "updateadd cn=a set telephoneNumber='512'basescope;"
+                                               << "updateadd cn=a set telephoneNumber='512'" << 0;
         QTest::newRow("only one semicolon") << "delete from ou=a basescope;;" << "delete from ou=a ;" << 0;
     }
     void scopeWordIsTakenFromTheStatement()
@@ -235,6 +245,35 @@ private Q_SLOTS:
         browser->getConnectionDO()->setEntryCountLimit(QStringLiteral("500"));
         QCOMPARE(recorder.calls.size(), 1);
         QVERIFY2(recorder.calls.first().startsWith(QLatin1String("error: ")), qPrintable(recorder.calls.first()));
+        QVERIFY(recorder.selects.isEmpty());
+    }
+
+    // A WHERE whose parentheses do not pair up and a FROM that names no DN are errors that
+    // name what is wrong; nothing is searched.
+    void faultyClausesAreNamed_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unclosed parenthesis") << "select cn from ou=a,dc=example,dc=com where (cn=a"
+                                              << "error: Unbalanced parentheses in WHERE clause: (cn=a";
+        QTest::newRow("unopened parenthesis") << "select cn from ou=a,dc=example,dc=com where cn=a) or (sn=b"
+                                              << "error: Unbalanced parentheses in WHERE clause: cn=a) or (sn=b";
+        QTest::newRow("search base no DN")
+            << "select cn from ou=People,,dc=example,dc=com where cn=a"
+            << "error: Invalid DN Syntax: invalid DN \"ou=People,,dc=example,dc=com\" in the FROM clause";
+        QTest::newRow("quoted search base")
+            << "select cn from 'ou=People,dc=example,dc=com' where cn=a"
+            << "error: Invalid DN Syntax: invalid DN \"'ou=People,dc=example,dc=com'\" in the FROM clause: a search "
+               "base is written without quotes";
+    }
+    void faultyClausesAreNamed()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, error);
+        Recorder recorder;
+        auto runner = runnerFor(recorder);
+        runner->runSql(statement, QStringLiteral("T"), false, false);
+        QCOMPARE(recorder.calls, QStringList{error});
         QVERIFY(recorder.selects.isEmpty());
     }
 

@@ -28,7 +28,29 @@ private:
                 return QStringLiteral("AD Time Editor");
             if (attribute == QLatin1String("x"))
                 return QStringLiteral("Unix Time Editor");
+            if (attribute == QLatin1String("msDS-Attr2"))
+                return QStringLiteral("AD Time Editor");
+            // Operational attributes: their syntax decides, not the editor's name.
+            if (attribute == QLatin1String("createTimestamp") || attribute == QLatin1String("entryUUID"))
+                return QStringLiteral("Operational attributes:");
+            if (attribute == QLatin1String("lastSeen"))
+                return QStringLiteral("Text Editor");
             return std::nullopt;
+        };
+        context.syntax = [](const QString &attribute, const QString &) -> std::optional<QString> {
+            if (attribute == QLatin1String("createTimestamp") || attribute == QLatin1String("lastSeen"))
+                return QStringLiteral("1.3.6.1.4.1.1466.115.121.1.24");
+            if (attribute == QLatin1String("oldStamp"))
+                return QStringLiteral("1.3.6.1.4.1.1466.115.121.1.53{32}");
+            if (attribute == QLatin1String("entryUUID"))
+                return QStringLiteral("1.3.6.1.1.16.1");
+            return std::nullopt;
+        };
+        // What the value-editor tables give by the schema (an unattended run has no tab).
+        context.schemaEditor = [](const QString &attribute, const QString &) -> std::optional<QString> {
+            if (attribute == QLatin1String("badPasswordTime"))
+                return QStringLiteral("AD Time Editor");
+            return QStringLiteral("Text Editor");
         };
         context.activeDirectory = [activeDirectory] { return activeDirectory; };
         SqlTimeContext::install(context);
@@ -125,6 +147,19 @@ private Q_SLOTS:
         QTest::newRow("unix") << false << "x >= currenttimestamp +1 hours" << "(x>=1710498030)";
         QTest::newRow("months") << false << "whenCreated >= currenttimestamp - 1 months"
                                 << "(whenCreated>=20240215102030+0100)";
+        // The words as the report catalogue and the pane's picker write them.
+        QTest::newRow("catalogue-case") << false << "createTimestamp >= CurrentTimestamp -7 days"
+                                        << "(createTimestamp>=20240308102030+0100)";
+        QTest::newRow("catalogue-day-range") << false
+                                             << "createTimestamp <= CurrentEndofDay -1 days and createTimestamp >=CurrentStartofDay -1 days"
+                                             << "(&(createTimestamp<=20240314235959+0100)(createTimestamp>=20240314000000+0100))";
+        QTest::newRow("upper-case") << false << "modifyTimestamp>=CURRENTSTARTOFDAY" << "(modifyTimestamp>=20240315000000+0100)";
+        QTest::newRow("syntax-over-editor") << false << "lastSeen >= CurrentTimestamp" << "(lastSeen>=20240315102030+0100)";
+        QTest::newRow("utc-syntax") << false << "oldStamp >= currenttimestamp" << "(oldStamp>=240315102030+0100)";
+        QTest::newRow("editor by schema") << true << "badPasswordTime >= currentstartofday -1 days"
+                                          << "(badPasswordTime>=133548444000000000)";
+        // Digits and a minus sign in the name are no part of the offset.
+        QTest::newRow("name-with-digits") << true << "msDS-Attr2 >= CurrentTimestamp +1 days" << "(msDS-Attr2>=133550544300000000)";
     }
     void timeValues()
     {
@@ -143,6 +178,13 @@ private Q_SLOTS:
                                  << "Not a correct syntax: whenCreated >= currenttimestamp 5 days";
         QTest::newRow("no-time-attribute") << "cn >= currenttimestamp"
                                            << "Not a correct syntax attribute must be a time attributecn >= currenttimestamp";
+        QTest::newRow("operational-not-time") << "entryUUID >= CurrentTimestamp"
+                                              << "Not a correct syntax attribute must be a time attributeentryUUID >= CurrentTimestamp";
+        QTest::newRow("no-time-attribute-catalogue-case") << "cn >= CurrentEndofDay"
+                                                          << "Not a correct syntax attribute must be a time attributecn >= CurrentEndofDay";
+        QTest::newRow("unbalanced-open") << "(cn=a" << "Unbalanced parentheses in WHERE clause: (cn=a";
+        QTest::newRow("unbalanced-close") << "cn=a) or (sn=b" << "Unbalanced parentheses in WHERE clause: cn=a) or (sn=b";
+        QTest::newRow("unbalanced-nested") << "((cn=a) and sn=b" << "Unbalanced parentheses in WHERE clause: ((cn=a) and sn=b";
         QTest::newRow("no-operator") << "currenttimestamp"
                                      << "Not a correct syntax must contain one of these operators (=,!=,>=,<=,~=)currenttimestamp";
     }

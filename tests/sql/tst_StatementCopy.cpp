@@ -170,9 +170,11 @@ private Q_SLOTS:
         QCOMPARE(SqlPane::withScopeWord(QStringLiteral("select cn from o=x"), 1), QStringLiteral("select cn from o=x\nonelevelscope"));
         QCOMPARE(SqlPane::withScopeWord(QStringLiteral("select cn from o=x subtreescope"), 0),
                  QStringLiteral("select cn from o=x subtreescope"));
-        // Only the lower-case word counts: a mixed-case one gets a second word.
+        // A final scope word in any case counts; the word inside a value does not.
         QCOMPARE(SqlPane::withScopeWord(QStringLiteral("select cn from o=x SubTreeScope"), 2),
-                 QStringLiteral("select cn from o=x SubTreeScope\nsubtreescope"));
+                 QStringLiteral("select cn from o=x SubTreeScope"));
+        QCOMPARE(SqlPane::withScopeWord(QStringLiteral("select cn from o=x where description='basescope test'"), 1),
+                 QStringLiteral("select cn from o=x where description='basescope test'\nonelevelscope"));
         QCOMPARE(SqlPane::withScopeWord(QString(), 2), QString());
         QCOMPARE(SqlPane::sqlStringWords.size(), 15);
         QCOMPARE(SqlPane::sqlOperators.size(), 26);

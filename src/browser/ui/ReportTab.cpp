@@ -249,7 +249,8 @@ void ReportTab::run(bool refreshAll)
         self->showRows(self->m_table, new ReportTable(self->m_view, std::move(input), self));
         self->m_baseDNText->setText(searchBasePrefix + self->reportSearchBase());
     };
-    hooks.tabTitle = [self] { return self ? self->title() : QString(); };
+    // The caption before any count: a run again into this tab shows its own count.
+    hooks.tabTitle = [self] { return self ? self->m_request.title : QString(); };
     hooks.setTabTitle = [self](const QString &text) {
         if (!self || !self->m_view)
             return;

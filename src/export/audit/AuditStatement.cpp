@@ -7,6 +7,7 @@
 #include "export/PdfExportProgressAudit.h"
 #include "export/PerEntryExportAudit.h"
 #include "sql/JdbcLdapSelect.h"
+#include "sql/SqlText.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -53,21 +54,10 @@ const QRegularExpression &auditStatementClauseWords()
 AuditStatement::Scoped AuditStatement::replaceScoreFromSql(const QString &statement)
 {
     // Only the statement's last word counts: a search base that holds such a word keeps it.
-    static const QRegularExpression lastWord(QStringLiteral("(\\S+)\\s*$"));
-    const QRegularExpressionMatch match = lastWord.match(statement);
-    if (!match.hasMatch())
+    const sql::SqlText::ScopeWord word = sql::SqlText::lastScopeWord(statement);
+    if (word.scope < 0)
         return {statement, -1};
-    const QString word = match.captured(1).toLower();
-    int scope = -1;
-    if (word == QLatin1String("onelevelscope"))
-        scope = 1;
-    else if (word == QLatin1String("subtreescope"))
-        scope = 2;
-    else if (word == QLatin1String("basescope"))
-        scope = 0;
-    if (scope < 0)
-        return {statement, -1};
-    return {statement.left(match.capturedStart(1)), scope};
+    return {statement.left(word.at), word.scope};
 }
 
 QString AuditStatement::searchBaseProblem(const QString &searchBase)

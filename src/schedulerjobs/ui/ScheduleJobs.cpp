@@ -53,6 +53,11 @@ void ScheduleJobs::setExportPageFactory(ExportPageFactory factory)
     scheduleJobsExportPages() = std::move(factory);
 }
 
+ScheduleJobs::ExportPageFactory ScheduleJobs::exportPageFactory()
+{
+    return scheduleJobsExportPages();
+}
+
 ScheduleJobs::ScheduleJobs(const QString &fileName, std::shared_ptr<scheduler::UnAttendedExportDO> task,
                            bool fromSavedJobs, std::shared_ptr<connection::ConnectionDO> exportSettings,
                            const QString &taskCode, QWidget *parent)

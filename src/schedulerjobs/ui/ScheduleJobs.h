@@ -35,6 +35,8 @@ public:
                                                           const std::shared_ptr<connection::ConnectionDO> &exportDO,
                                                           ScheduleJobs *wizard)>;
     static void setExportPageFactory(ExportPageFactory factory);
+    // The factory in force (so that another package can add its tasks' pages to it).
+    static ExportPageFactory exportPageFactory();
 
     // fileName: the export page's file-name text (empty: none); task: the task being edited,
     // or for a new task the last saved one (starting values), or nullptr.

@@ -899,12 +899,14 @@ void OmbrelMainAppWindow::placeCoolBars()
         wanted << QStringLiteral("3");
     if (p.showExportToolBar)
         wanted << QStringLiteral("4");
-    // The search, Max Results and domain-controller bars need an open connection.
-    if (open && p.showSearchToolBar)
+    // The search, Max Results and domain-controller bars need an open connection; the SQL
+    // bar takes their place while the SQL tab is in front.
+    const bool tableBars = open && !m_sqlBarShown;
+    if (tableBars && p.showSearchToolBar)
         wanted << QStringLiteral("7");
-    if (open && p.showMaxResultsToolBar && !ad)
+    if (tableBars && p.showMaxResultsToolBar && !ad)
         wanted << QStringLiteral("10");
-    if (open && ad)
+    if (tableBars && ad)
         wanted << QStringLiteral("11");
     wanted << QStringLiteral("6");
     if (m_sqlBarShown)

@@ -17,6 +17,7 @@
 #include "export/wizards/ui/ExportWizardHooks.h"
 #include "schedulerjobs/scheduler/RunScheduler.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
+#include "shell/OmbrelMainApp.h"
 #include "shell/ui/FieldGuards.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/JdbcLdapSelect.h"
@@ -29,15 +30,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextDocument>
@@ -195,6 +201,12 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     m_statement = new QPlainTextEdit;
     m_statement->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     new colouring::CTextTools(m_statement->document(), colouring::CTextTools::Variant::Sql);
+    m_statement->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_statement, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu *menu = statementMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_statement->viewport()->mapToGlobal(at));
+    });
     grid->addWidget(m_statement, 4, 0, 1, 2);
     grid->setRowStretch(4, 1);
 
@@ -229,6 +241,87 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
             [this] { export_::wizards::ui::openDateTimeFormatPreferences(m_browser, this); });
     connect(m_scheduleLink, &QLabel::linkActivated, this, &SQLExportPage::scheduleThisExport);
     connect(m_viewSavedLink, &QLabel::linkActivated, this, &SQLExportPage::viewSavedForScheduling);
+}
+
+SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &taskCode,
+                             std::shared_ptr<connection::ConnectionDO> savedDO,
+                             schedulerjobs::ui::ScheduleJobs *scheduleJobs, QWidget *parent)
+    : SQLExportPage(std::move(browser), formatTitles().contains(taskCode) ? taskCode : formatTitles().at(SqlExCsv),
+                    savedDO ? savedDO->getFilter() : QString(), QString(),
+                    savedDO ? savedDO->getEntryCountLimit().trimmed().toInt() : 0, parent)
+{
+    m_scheduleJobs = scheduleJobs;
+    setTitle(QStringLiteral("Write to a File?"));
+    setSubTitle(QStringLiteral("Please Click 'Next' to continue.."));
+    // Filled before the record is attached: a completeness test while filling would write
+    // half-filled controls back into it.
+    if (savedDO)
+        initializeFields(*savedDO);
+    m_savedDO = std::move(savedDO);
+    for (QRadioButton *radio : std::as_const(m_radios)) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && m_scheduleJobs)
+                static_cast<schedulerjobs::ui::ScheduleJobs *>(m_scheduleJobs.data())->setExportType(m_exportFormat);
+        });
+    }
+    if (scheduleJobs)
+        scheduleJobs->setExportType(m_exportFormat);
+}
+
+void SQLExportPage::registerSchedulePage()
+{
+    // The export wizards' factory answers for their own tasks; the SQL export tasks get this page.
+    const auto others = schedulerjobs::ui::ScheduleJobs::exportPageFactory();
+    schedulerjobs::ui::ScheduleJobs::setExportPageFactory(
+        [others](const QString &taskCode, const std::shared_ptr<connection::ConnectionDO> &exportDO,
+                 schedulerjobs::ui::ScheduleJobs *wizard) -> QWizardPage * {
+            if (formatTitles().contains(taskCode))
+                return new SQLExportPage(shell::OmbrelMainApp::currentOmbrelBrowser(), taskCode, exportDO, wizard);
+            return others ? others(taskCode, exportDO, wizard) : nullptr;
+        });
+}
+
+void SQLExportPage::initializeFields(const connection::ConnectionDO &task)
+{
+    m_fileNameCombo->setEditText(task.getExportFileName());
+    m_replaceFile->setChecked(task.isSavePassword());
+    if (m_pipe && m_newLine) {
+        // A task without a delimiter separates values by new lines.
+        m_pipe->setChecked(task.getHostName() == QLatin1String("|"));
+        m_newLine->setChecked(task.getHostName() != QLatin1String("|"));
+    }
+    if (m_delimiter && m_quoting) {
+        m_delimiter->setText(task.getHostName());
+        m_quoting->setChecked(task.isSsl());
+    }
+    m_formatDates->setChecked(Store::formatDates());
+    m_scheduleLink->hide();
+    m_viewSavedLink->hide();
+    m_exportDn->setChecked(task.isExportDN());
+    m_operational->setChecked(task.isEnableReferals());
+    m_fileNameCombo->setEditText(task.getExportFileName());
+}
+
+void SQLExportPage::setFieldsForSavedExports() const
+{
+    if (!m_savedDO)
+        return;
+    connection::ConnectionDO &task = *m_savedDO;
+    const int format = selectedFormat();
+    task.setExportFileName(m_fileNameCombo->currentText());
+    task.setFilter(m_statement->toPlainText());
+    task.setSavePassword(m_replaceFile->isChecked());
+    QString delimiter = QStringLiteral(",");
+    if (format == SqlExExcel)
+        delimiter = m_newLine && m_newLine->isChecked() ? QStringLiteral("\n") : QStringLiteral("|");
+    else if (format == SqlExCsv && m_delimiter)
+        delimiter = m_delimiter->text();
+    task.setHostName(delimiter);
+    if (format == SqlExCsv && m_quoting)
+        task.setSsl(m_quoting->isChecked());
+    task.setEntryCountLimit(QString::number(m_sizeLimit));
+    task.setExportDN(m_exportDn->isChecked());
+    task.setEnableReferals(m_operational->isChecked());
 }
 
 QString SQLExportPage::connectionName() const
@@ -328,9 +421,35 @@ bool SQLExportPage::isComplete() const
         m_message = QStringLiteral("Please enter a SQL Statement");
     else
         m_message.clear();
+    if (m_savedDO) {
+        const_cast<SQLExportPage *>(this)->setSubTitle(m_message.isEmpty() ? QStringLiteral("Please Click 'Next' to continue..")
+                                                                             : m_message);
+        if (m_message.isEmpty())
+            setFieldsForSavedExports();
+        return m_message.isEmpty();
+    }
     const_cast<SQLExportPage *>(this)->setSubTitle(m_message.isEmpty() ? QStringLiteral("Click Finish to Export Entries")
                                                                          : m_message);
     return m_message.isEmpty();
+}
+
+QMenu *SQLExportPage::statementMenu()
+{
+    auto *menu = new QMenu(m_statement);
+    menu->setObjectName(QStringLiteral("statementMenu"));
+    const auto icon = [](const char *path) { return QIcon(QStringLiteral(":/") + QLatin1String(path)); };
+    const bool selected = !m_statement->textCursor().selectedText().isEmpty();
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    QAction *cut = menu->addAction(icon("images/Cut_16x16.gif"), QStringLiteral("Cut"), m_statement, &QPlainTextEdit::cut);
+    cut->setEnabled(selected);
+    QAction *copy = menu->addAction(icon("images/Copy_16x16.gif"), QStringLiteral("Copy"), m_statement, &QPlainTextEdit::copy);
+    copy->setEnabled(selected);
+    QAction *paste = menu->addAction(icon("images/Paste_16x16.gif"), QStringLiteral("Paste"), m_statement, &QPlainTextEdit::paste);
+    paste->setEnabled(clip && clip->hasText());
+    menu->addSeparator();
+    QAction *all = menu->addAction(QStringLiteral("Select All"), m_statement, &QPlainTextEdit::selectAll);
+    all->setEnabled(!m_statement->document()->isEmpty());
+    return menu;
 }
 
 QStringList SQLExportPage::browseFilters() const

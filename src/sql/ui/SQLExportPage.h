@@ -2,8 +2,10 @@
 
 #include "export/reports/ReportMarkers.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWizard>
 #include <QWizardPage>
 
 #include <memory>
@@ -15,6 +17,7 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
 class QWidget;
@@ -24,6 +27,10 @@ class OmbrelBrowser;
 }
 namespace ombrel::connection {
 class ConnectionDO;
+}
+
+namespace ombrel::schedulerjobs::ui {
+class ScheduleJobs;
 }
 
 namespace ombrel::sql::ui {
@@ -56,6 +63,16 @@ public:
     SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &format, const QString &sql,
                   const QString &searchScope, int sizeLimit, QWidget *parent = nullptr);
 
+    // The page inside the schedule wizard, editing a saved SQL export task: filled from the
+    // task record (format from the task code, statement, file, options), both links hidden;
+    // the wizard's task code follows the format chosen, and every time the page is complete
+    // its values are written back into the record.
+    SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &taskCode,
+                  std::shared_ptr<connection::ConnectionDO> savedDO, schedulerjobs::ui::ScheduleJobs *scheduleJobs,
+                  QWidget *parent = nullptr);
+    // Makes the schedule wizard show this page for a saved SQL export task it edits.
+    static void registerSchedulePage();
+
     bool isComplete() const override;
     // Steps of the Finish: remember, ask before overwriting, pre-process, parse, start the job.
     // False when the user declines to overwrite; throws for a bad statement or engine failure.
@@ -81,6 +98,10 @@ public:
     QWidget *excelRow() const { return m_excelRow; }
     QLabel *scheduleLink() const { return m_scheduleLink; }
     QLabel *viewSavedLink() const { return m_viewSavedLink; }
+    // The statement field's context menu as it opens: "Cut", "Copy", "Paste", a separator,
+    // "Select All"; Cut and Copy only with a selection, Paste only when the clipboard holds
+    // text, Select All only when the field holds text. The caller owns the menu.
+    QMenu *statementMenu();
     // The filter names and proposed file name of "Browse.." for the selected format.
     QStringList browseFilters() const;
     QString proposedFileName() const;
@@ -95,6 +116,8 @@ private:
     void scheduleThisExport();
     void viewSavedForScheduling();
     QString connectionName() const;
+    void initializeFields(const connection::ConnectionDO &task);
+    void setFieldsForSavedExports() const;
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;
     QString m_exportFormat;
@@ -119,6 +142,9 @@ private:
     QRadioButton *m_pipe = nullptr;
     QLabel *m_scheduleLink = nullptr;
     QLabel *m_viewSavedLink = nullptr;
+    // The saved task's record being edited and the schedule wizard holding the page.
+    std::shared_ptr<connection::ConnectionDO> m_savedDO;
+    QPointer<QWizard> m_scheduleJobs;
 };
 
 } // namespace ombrel::sql::ui

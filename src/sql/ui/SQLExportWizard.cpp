@@ -75,7 +75,7 @@ void registerSqlExportCommand()
             // The SQL tab exports its own statement (selection or whole text, with its scope).
             for (SqlPane *pane : window.findChildren<SqlPane *>()) {
                 if (pane->browser() == browser && pane->isVisible()) {
-                    pane->openSQLExportDialog(false);
+                    pane->openSQLExportDialog(false, format);
                     return;
                 }
             }

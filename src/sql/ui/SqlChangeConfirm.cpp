@@ -1,5 +1,6 @@
 #include "SqlChangeConfirm.h"
 
+#include "SqlRunnerWindows.h"
 #include "SqlUpdateReturnDialog.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -36,8 +37,11 @@ void confirmSqlChange(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
                                 name);
         pending = statement.getUpdate().getPending();
     }
-    if (pending.isEmpty())
+    if (pending.isEmpty()) {
+        // A typo and finished work must not look alike: nothing matched is said.
+        showRunnerMessage(parent, SqlStatementRunner::Severity::Information, noRecordTitle, noRecordText);
         return;
+    }
     const std::weak_ptr<browser::OmbrelBrowser> weak = browser;
     SqlUpdateReturnDialog dialog(pending, [weak](const QString &lines) {
         if (const auto b = weak.lock(); b && b->logListener())

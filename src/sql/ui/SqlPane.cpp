@@ -18,6 +18,7 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlStatementRunner.h"
+#include "sql/SqlText.h"
 #include "sql/colouring/CTextTools.h"
 #include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlHistoryDialog.h"
@@ -42,6 +43,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QButtonGroup>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -183,9 +185,17 @@ SqlPane::SqlPane(std::shared_ptr<browser::OmbrelBrowser> browser, std::function<
     m_run->setToolTip(QStringLiteral("Run SQL"));
     connect(m_run, &QAction::triggered, this, [this] { runSql(); });
 
+    // The controls scroll inside their part of the pane: their own minimum (lists, tree,
+    // a long row of buttons) never becomes the main window's, which must fit a small screen.
+    auto *controls = new QScrollArea;
+    controls->setObjectName(QStringLiteral("sqlControlsScroll"));
+    controls->setWidgetResizable(true);
+    controls->setFrameShape(QFrame::NoFrame);
+    controls->setWidget(createPanel());
+    m_editor->setMinimumHeight(60);
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_editor);
-    splitter->addWidget(createPanel());
+    splitter->addWidget(controls);
     splitter->setStretchFactor(0, 12);
     splitter->setStretchFactor(1, 9);
     auto *layout = new QVBoxLayout(this);
@@ -446,10 +456,9 @@ QString SqlPane::withScopeWord(const QString &statement, int scope)
 {
     if (statement.isEmpty())
         return statement;
-    for (const char *word : {"onelevelscope", "subtreescope", "basescope"}) {
-        if (statement.contains(QLatin1String(word)))
-            return statement;
-    }
+    // A statement that ends with a scope word keeps it; the word anywhere else is text.
+    if (SqlText::lastScopeWord(statement).scope >= 0)
+        return statement;
     const char *word = scope == 1 ? "onelevelscope" : scope == 0 ? "basescope" : "subtreescope";
     return statement + QLatin1Char('\n') + QLatin1String(word);
 }
@@ -467,7 +476,7 @@ QString SqlPane::exportStatement()
     return withScopeWord(statement, returnIntScope());
 }
 
-void SqlPane::openSQLExportDialog(bool)
+SQLExportWizard *SqlPane::openSQLExportDialog(bool, const QString &format)
 {
     const QString statement = exportStatement();
     int sizeLimit = 0;
@@ -476,7 +485,7 @@ void SqlPane::openSQLExportDialog(bool)
     } catch (const std::exception &) {
         sizeLimit = 0;
     }
-    openSqlExportWizard(m_browser, QString(), statement, QString(), sizeLimit, window());
+    return openSqlExportWizard(m_browser, format, statement, QString(), sizeLimit, window());
 }
 
 void SqlPane::openSQLHistory()

@@ -37,6 +37,8 @@ class SqlStatementRunner;
 
 namespace ombrel::sql::ui {
 
+class SQLExportWizard;
+
 // "Font" of the SQL editor and the main window: the font settings of the preferences.
 void openFontSettings(QWidget *parent);
 
@@ -102,9 +104,10 @@ public:
     // break and the scope word of the radio buttons when it names none.
     QString exportStatement();
     static QString withScopeWord(const QString &statement, int scope);
-    // "Export": the statement to export, then the SQL export wizard (format from the
-    // connection's memory, size limit from Max Results).
-    void openSQLExportDialog(bool flag);
+    // "Export": the statement to export, then the SQL export wizard (in `format`, one of the
+    // format titles, or the connection's remembered format when empty; size limit from Max
+    // Results). Returns the wizard, which deletes itself when closed.
+    SQLExportWizard *openSQLExportDialog(bool flag, const QString &format = QString());
     const std::shared_ptr<browser::OmbrelBrowser> &browser() const { return m_browser; }
     // "Show History": the SQL history dialog for this editor.
     void openSQLHistory();

@@ -78,7 +78,20 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
                               search::StatementSearch::countText(count));
             return;
         }
-        search::ui::SearchResults::open(browser, select.title, request);
+        search::ui::SearchResultTab *tab = search::ui::SearchResults::open(browser, select.title, request);
+        // Every statement run leaves its history record, with what it found once the search ends.
+        const QString statement = select.statement;
+        const QString name = browser->connectionName();
+        const auto record = [statement, name](const search::ui::SearchResultTab::Outcome &outcome) {
+            if (outcome.error.isEmpty())
+                recordSqlHistory(statement, int(outcome.entries.size()), name);
+        };
+        if (!tab)
+            return;
+        if (tab->isFinished())
+            record(tab->outcome());
+        else
+            QObject::connect(tab, &search::ui::SearchResultTab::finished, tab, [tab, record] { record(tab->outcome()); });
     };
     return ports;
 }

@@ -290,6 +290,13 @@ void SqlUpdateReturnDialog::applyFilter()
     }
 }
 
+void SqlUpdateReturnDialog::reject()
+{
+    *m_stop = true;
+    writeLog();
+    QDialog::reject();
+}
+
 void SqlUpdateReturnDialog::closeEvent(QCloseEvent *event)
 {
     // The close box acts as Cancel: the worker ends after the entry in hand and never

@@ -43,6 +43,9 @@ public:
     QComboBox *filter() const { return m_filter; }
     QPushButton *button(const QString &text) const;
 
+    // Escape: as the close box (the run stops, the lines gathered so far reach the log).
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -144,7 +144,7 @@ void InitializeTreeEntryReportsProgressWindow::done()
         m_bar->setValue(++m_selection);
         m_bar->setValue(++m_selection);
     }
-    if (!m_job->request().refreshAll && m_hooks.tabTitle && m_hooks.setTabTitle)
+    if (m_hooks.tabTitle && m_hooks.setTabTitle)
         m_hooks.setTabTitle(Job::tabTitle(m_hooks.tabTitle(), int(result.rows.size())));
     m_ended = true;
     hide();

@@ -37,7 +37,8 @@ public:
         // Builds the report table from the rows (columns, input, sorters); the result's
         // columnCount and, for the nested lists, its reportingList give the columns.
         std::function<void(const Job::Result &, const Job &)> display;
-        // The result tab's title, read and replaced after a first run.
+        // The result tab's caption before any count, read and replaced (with the count)
+        // after every run, a run again into the same tab included.
         std::function<QString()> tabTitle;
         std::function<void(const QString &)> setTabTitle;
         // The main window's status line; called once per text, in order (the last stays).
