@@ -137,6 +137,12 @@ private Q_SLOTS:
                 skipAll->click();
                 QTRY_VERIFY(d->button(QStringLiteral("Close")));
                 QCOMPARE(statuses(d), QStringList({"Working", "Error", "Working"}));
+                // The Status column shows an image only; the DN column takes the rest of the
+                // width, so a DN is never cut to a letter or two.
+                QVERIFY(d->table()->topLevelItem(0)->text(0).isEmpty());
+                QVERIFY(!d->table()->topLevelItem(0)->icon(0).isNull());
+                QCOMPARE(d->table()->columnWidth(0), 50);
+                QVERIFY(d->table()->columnWidth(1) >= d->table()->viewport()->width() - 50);
                 QCOMPARE(d->message()->text(), QStringLiteral("2 item(s) are updated - 1 error(s)"));
                 QCOMPARE(d->heading()->text(), QStringLiteral("Item(s) Updated"));
                 const QStringList lines = d->textPane()->toPlainText().split(QLatin1Char('\n'));

@@ -26,6 +26,23 @@ namespace ombrel::sql::ui {
 
 namespace {
 
+// A row of the "Status"/"DN" table. The Status column shows only an image (a tick for an
+// entry changed, an error mark otherwise), so it sorts by the status text the row keeps; both
+// columns sort without regard to letter case.
+class SqlChangeStatusItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == 0)
+            return data(0, Qt::UserRole).toString().compare(other.data(0, Qt::UserRole).toString(), Qt::CaseInsensitive) < 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
 // One run over the entries from `start`: each entry is changed, then its outcome is handed to
 // the dialog, which shows it while the worker waits. A confirmed run ends at the first
 // refused entry; a skip-all run goes on. A closed dialog ends the run after the entry in hand.
@@ -123,7 +140,7 @@ SqlUpdateReturnDialog::SqlUpdateReturnDialog(PendingChanges changes, std::functi
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(-1, Qt::AscendingOrder);
     for (const auto &row : std::as_const(m_changes.entries)) {
-        auto *item = new QTreeWidgetItem(m_table, {QString(), row.getAttributeName()});
+        auto *item = new SqlChangeStatusItem(m_table, QStringList{QString(), row.getAttributeName()});
         item->setData(0, Qt::UserRole, row.getStatus());
     }
     m_text = new QPlainTextEdit;
@@ -231,7 +248,7 @@ void SqlUpdateReturnDialog::showOutcome(int row, bool ok, const QString &error, 
         QTreeWidgetItem *item = m_table->topLevelItem(i);
         if (item->text(1) == dn && item->data(0, Qt::UserRole).toString().isEmpty()) {
             item->setData(0, Qt::UserRole, status);
-            item->setText(0, status);
+            item->setToolTip(0, status);
             item->setIcon(0, QIcon(ok ? QStringLiteral(":/images/TickMark_14x14.gif")
                                       : QStringLiteral(":/images/Error_14x14.gif")));
             m_table->setCurrentItem(item);
