@@ -500,6 +500,11 @@ Rows PerEntryExport::mergedRows()
             m_steps.console(QStringLiteral("Connecting to : ") + controller);
     };
     request.statusError = [&](const QString &text) {
+        // A controller that stopped at its size limit: the main window's status field says so.
+        if (text.startsWith(QLatin1String("Displaying first ")) && m_steps.status) {
+            m_steps.status(text);
+            return;
+        }
         if (current.isEmpty() || !text.startsWith(current + QStringLiteral(": ")))
             return;
         std::fprintf(stderr, "%s\n", qPrintable(text));
