@@ -67,6 +67,12 @@ QString ExportJob::directoryError() const
     return m_directoryError;
 }
 
+int ExportJob::directoryErrorCode() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_directoryErrorCode;
+}
+
 util::OmbrelException ExportJob::lostEntries(const util::AtomicFileWriter::Failure &failure, int notWritten) const
 {
     const QString lost = notWritten == 1 ? QStringLiteral("1 entry was not written")
@@ -173,6 +179,7 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
                 return true;
             QMutexLocker lock(&m_mutex);
             m_directoryError = e.message();
+            m_directoryErrorCode = code;
             return false;
         }
         firstPage = false;

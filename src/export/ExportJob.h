@@ -98,6 +98,8 @@ public:
     virtual QString leftOutNote() const { return {}; }
     // The message of the directory error that ended the search early; empty when none.
     QString directoryError() const;
+    // The result code of that error (0 without one).
+    int directoryErrorCode() const;
     bool fileCreated() const { return m_created.load(); }
     const ExportSource &source() const { return m_source; }
     const ExportSearch &search() const { return m_search; }
@@ -130,6 +132,7 @@ private:
     std::atomic<bool> m_created{false};
     mutable QMutex m_mutex;
     QString m_directoryError;
+    int m_directoryErrorCode = 0;
 };
 
 } // namespace ombrel::export_

@@ -469,7 +469,9 @@ Rows PerEntryExport::mergedRows()
             QMutexLocker lock(&m_mutex);
             m_notes.append(current + QStringLiteral(": ") + error);
         }
-        return LastLogonMerge::SearchResult{reader.rows, false};
+        // A controller that stopped at the size limit gave the rows read until then.
+        return LastLogonMerge::SearchResult{
+            reader.rows, reader.directoryErrorCode() == ldap::LDAPException::SIZE_LIMIT_EXCEEDED};
     };
     auto open = m_controllers.open;
     if (!open && m_controllers.definition)
