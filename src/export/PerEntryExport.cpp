@@ -490,7 +490,9 @@ Rows PerEntryExport::mergedRows()
             }
             throw ldap::LDAPException::withMessage(reader.directoryErrorCode(), error);
         }
-        return LastLogonMerge::SearchResult{reader.rows, false};
+        // A controller that stopped at the size limit gave the rows read until then.
+        return LastLogonMerge::SearchResult{
+            reader.rows, reader.directoryErrorCode() == ldap::LDAPException::SIZE_LIMIT_EXCEEDED};
     };
     auto open = m_controllers.open;
     if (!open && m_controllers.definition)
@@ -521,6 +523,11 @@ Rows PerEntryExport::mergedRows()
             m_steps.console(QStringLiteral("Connecting to : ") + controller);
     };
     request.statusError = [&](const QString &text) {
+        // A controller that stopped at its size limit: the main window's status field says so.
+        if (text.startsWith(QLatin1String("Displaying first ")) && m_steps.status) {
+            m_steps.status(text);
+            return;
+        }
         if (current.isEmpty() || !text.startsWith(current + QStringLiteral(": ")))
             return;
         std::fprintf(stderr, "%s\n", qPrintable(text));

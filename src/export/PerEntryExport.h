@@ -101,6 +101,9 @@ public:
         std::function<void()> writing;
         // Unattended runs print their controller lines.
         std::function<void(const QString &line)> console;
+        // "Displaying first <n> Items - Size Limit Exceeded" for the main window's left status
+        // field (in red).
+        std::function<void(const QString &text)> status;
     };
 
     static constexpr const char *NAMES_ONLY_TEXT = "--Excel Colum Size Exceeded - Showing Group Names only---";

@@ -196,7 +196,7 @@ private Q_SLOTS:
     }
 
     // Object classes go to the windowless removal, after the other selected values were
-    // deleted; without the removal in this build nothing at all is deleted.
+    // deleted; without the removal set up nothing at all is deleted (and the fault is told).
     void objectClassesGoToTheRemoval()
     {
         ReadWriteFileSingleton::preferences().confirmDeleteAttribute = false;
@@ -209,8 +209,9 @@ private Q_SLOTS:
             told = box->text();
             box->accept();
         });
+        QTest::ignoreMessage(QtWarningMsg, "command without a handler: Add/Remove objectClass");
         deleteAnswering(QString());
-        QCOMPARE(told, QStringLiteral("\"Add/Remove objectClass\" is not in this build yet."));
+        QCOMPARE(told, QStringLiteral("\"Add/Remove objectClass\" could not be started: its window was not set up when the program started. Please report this fault."));
         QCOMPARE(values(kUser, QStringLiteral("mail")), QStringList{"user05@example.com"});
 
         QStringList removed;

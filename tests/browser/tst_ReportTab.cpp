@@ -13,6 +13,7 @@
 #include "browser/ui/ReportTab.h"
 #include "browser/ui/ReportTable.h"
 #include "browser/ui/ReportTableModel.h"
+#include "browser/ui/SpreadsheetRowMenu.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "export/reports/ui/AddRemoveColumnsDialog.h"
@@ -21,6 +22,8 @@
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/ui/SQLExportPage.h"
+#include "sql/ui/SQLExportWizard.h"
 #include "util/ui/IconCache.h"
 
 #include <QAction>
@@ -29,6 +32,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -56,6 +63,39 @@ QStringList headersOf(const QTableView *view)
         headers << view->model()->headerData(c, Qt::Horizontal).toString();
     return headers;
 }
+
+// Closes every window that opens while it lives (modal ones too, which ends their loop) and
+// keeps the title of each, and the text of each message box.
+class WindowSweeper : public QObject
+{
+public:
+    QStringList titles;
+    QStringList messages;
+    explicit WindowSweeper(QWidget *keep) : m_keep(keep)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                m_before.insert(w);
+        connect(&m_timer, &QTimer::timeout, this, [this] { sweep(); });
+        m_timer.start(10);
+    }
+    void sweep()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == m_keep || m_before.contains(w) || qobject_cast<QMenu *>(w))
+                continue;
+            titles << w->windowTitle();
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                messages << box->text();
+            w->close();
+        }
+    }
+
+private:
+    QWidget *m_keep;
+    QSet<QWidget *> m_before;
+    QTimer m_timer;
+};
 
 QAction *actionNamed(const QMenu *menu, const QString &text)
 {
@@ -250,6 +290,95 @@ private Q_SLOTS:
         QVERIFY(headersOf(tab->reportTable()->tableView()).contains(QStringLiteral("seeAlso")));
         QCOMPARE(tab->title(), title);
         QCOMPARE(reportTabs().size(), 1);
+    }
+
+    // A run again into the same tab that finds nothing gives the caption its new count, and the
+    // status bar's "n Items" says the tab's current count.
+    void rerunWithNoRowsUpdatesCaption()
+    {
+        reportsMenuOpensReportTab();
+        ReportTab *tab = reportTabs().value(0);
+        QVERIFY(tab);
+        const int rows = tab->reportTable()->rowsModel()->rowCount();
+        QCOMPARE(window->rightLabel()->text(), QStringLiteral("%1 Items").arg(rows));
+        // No group below ou=Policies.
+        ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"),
+                                                        QStringLiteral("ou=Policies,") + slapd.baseDn());
+        tab->refreshButton()->click();
+        QVERIFY(waitForRun(tab));
+        ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"), QString());
+        QCOMPARE(tab->reportTable()->rowsModel()->rowCount(), 0);
+        QCOMPARE(tab->title(), QStringLiteral("  All Groups (0)  "));
+        QCOMPARE(window->rightLabel()->text(), QStringLiteral("0 Items"));
+    }
+
+    // "Export or Schedule" opens the SQL export wizard with the tab's statement and scope word.
+    void exportOrScheduleOpensSqlExport()
+    {
+        reportsMenuOpensReportTab();
+        ReportTab *tab = reportTabs().value(0);
+        QVERIFY(tab);
+        tab->exportButton()->click();
+        sql::ui::SQLExportWizard *wizard = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *shown = qobject_cast<sql::ui::SQLExportWizard *>(w); shown && shown->isVisible())
+                wizard = shown;
+        QVERIFY(wizard);
+        QCOMPARE(wizard->windowTitle(), QStringLiteral("SQL Export"));
+        const QString statement = wizard->page1()->statementField()->toPlainText();
+        QVERIFY2(statement.contains(tab->request().statement.trimmed(), Qt::CaseInsensitive), qPrintable(statement));
+        QVERIFY2(statement.contains(tab->request().scopeWord, Qt::CaseInsensitive), qPrintable(statement));
+        wizard->close();
+    }
+
+    // Every command of the row menu opens its window or does its work: "View/Edit Members" on a
+    // group row opens the members window of that group, and no command answers that it is
+    // not built.
+    void rowMenuCommandsOpenTheirWindows()
+    {
+        reportsMenuOpensReportTab();
+        ReportTab *tab = reportTabs().value(0);
+        QVERIFY(tab);
+        QTableView *table = tab->reportTable()->tableView();
+        table->selectRow(0);
+        browser::ui::SpreadsheetRowMenu *menu = tab->reportTable()->rowMenu();
+        menu->updateItems();
+        QVERIFY(menu->currentRow());
+        QCOMPARE(menu->currentRow()->getEntryType(), QStringLiteral("group"));
+        {
+            WindowSweeper sweeper(window.get());
+            menu->action(QStringLiteral("View/Edit Members"))->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(sweeper.titles.contains(QStringLiteral("View/Edit Members")), 10000);
+        }
+        QList<QAction *> items;
+        QList<QMenu *> menus{menu->menu()};
+        for (int i = 0; i < menus.size(); ++i)
+            for (QAction *a : menus.at(i)->actions()) {
+                if (a->menu())
+                    menus << a->menu();
+                else if (!a->isSeparator())
+                    items << a;
+            }
+        WindowSweeper sweeper(window.get());
+        for (QAction *a : std::as_const(items)) {
+            // The delete is the only command that changes the directory: other tests cover it.
+            if (a->text() == QLatin1String("Delete This Entry"))
+                continue;
+            table->selectRow(0);
+            menu->updateItems();
+            if (a->isEnabled())
+                a->trigger();
+            QTest::qWait(50);
+        }
+        QTest::qWait(500);
+        sweeper.sweep();
+        for (const QString &title : std::as_const(sweeper.titles))
+            QVERIFY2(title != QLatin1String("Not in this build yet"), qPrintable(sweeper.titles.join(", ")));
+        for (const QString &text : std::as_const(sweeper.messages))
+            QVERIFY2(!text.contains(QLatin1String("not in this build")), qPrintable(text));
+        // The export item opened its wizard for the row, the import its dialog.
+        QVERIFY2(sweeper.titles.contains(QStringLiteral("Ldif Export")), qPrintable(sweeper.titles.join(", ")));
+        QVERIFY2(sweeper.titles.contains(QStringLiteral("Export Data in Csv format")), qPrintable(sweeper.titles.join(", ")));
     }
 
     // Three entries selected in the tree (not in tree order): three report tabs, in the

@@ -15,16 +15,21 @@
 #include "browser/ui/SpreadsheetRowMenu.h"
 #include "connection/ConnectionDO.h"
 #include "export/reports/ReportsDO.h"
+#include "export/wizards/ui/ExportWizard.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/tableeditor/EditorDescription.h"
+#include "util/ui/ColumnFit.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTableView>
 #include <QtTest>
 
 using namespace ombrel;
@@ -235,6 +240,42 @@ private Q_SLOTS:
         QCOMPARE(table->tableView()->rowHeight(0), QFontMetrics(table->tableView()->font()).height() * 8 / 6);
     }
 
+    // The DN column shows DNs whole where the table is wide enough and takes the spare width;
+    // the other columns fit their values. A width the user chose is kept for the session, by a
+    // later table too.
+    void dnColumnShowsWholeDns()
+    {
+        util::ui::ColumnFit::resetSessionWidths();
+        {
+            const auto table = makeTable();
+            QTableView *view = table->tableView();
+            QHeaderView *header = view->horizontalHeader();
+            const QStringList keys = table->rowsModel()->columnKeys();
+            const int dn = int(keys.indexOf(ReportTableModel::dnKey));
+            QVERIFY(dn >= 0);
+            const int dnText = view->fontMetrics().horizontalAdvance(annDn);
+            QTRY_VERIFY_WITH_TIMEOUT(header->sectionSize(dn) >= dnText, 5000);
+            const auto total = [header] {
+                int sum = 0;
+                for (int c = 0; c < header->count(); ++c)
+                    sum += header->sectionSize(c);
+                return sum;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(total() >= view->viewport()->width(),
+                                      qPrintable(QStringLiteral("%1 < %2").arg(total()).arg(view->viewport()->width())),
+                                      5000);
+            const int cn = int(keys.indexOf(QStringLiteral("cn")));
+            QVERIFY(cn >= 0);
+            QVERIFY(header->sectionSize(cn) >= view->fontMetrics().horizontalAdvance(QStringLiteral("Ann Lee")));
+            QCOMPARE(header->sectionResizeMode(dn), QHeaderView::Interactive);
+            header->resizeSection(cn, 250);
+        }
+        const auto again = makeTable();
+        const int cn = int(again->rowsModel()->columnKeys().indexOf(QStringLiteral("cn")));
+        QTRY_COMPARE_WITH_TIMEOUT(again->tableView()->horizontalHeader()->sectionSize(cn), 250, 5000);
+        util::ui::ColumnFit::resetSessionWidths();
+    }
+
     // A re-read row takes the place of the line of its DN and keeps the line's number.
     void replaceKeepsNumber()
     {
@@ -247,7 +288,7 @@ private Q_SLOTS:
     }
 
     // The row menu on the real table: Copy DN and Copy Text on the selected line (a missing
-    // value is ""), and an export item names its window in the shared message.
+    // value is ""), and an export item opens its wizard for the selected line's entry only.
     void rowMenuCommands()
     {
         const auto table = makeTable();
@@ -262,13 +303,17 @@ private Q_SLOTS:
                  annDn + "\t" + annDn + "\tAnn Lee\t\tcn=a\tcn=b\t20240102030405Z");
         QCOMPARE(table->currentReportsDO()->getDn(), annDn);
 
-        QString message;
-        test::whenShown<QMessageBox>([&message](QMessageBox *box) {
-            message = box->text();
-            box->accept();
-        });
+        table->tableView()->selectRow(1);
+        menu->updateItems();
         menu->action(QStringLiteral("CSV Format"))->trigger();
-        QCOMPARE(message, QStringLiteral("\"Export Data in Csv format\" is not in this build yet."));
+        export_::wizards::ui::ExportWizard *wizard = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *shown = qobject_cast<export_::wizards::ui::ExportWizard *>(w); shown && shown->isVisible())
+                wizard = shown;
+        QVERIFY(wizard);
+        QCOMPARE(wizard->windowTitle(), QStringLiteral("Export Data in Csv format"));
+        QCOMPARE(wizard->page1()->searchBase()->currentText(), bobDn);
+        wizard->close();
     }
 };
 

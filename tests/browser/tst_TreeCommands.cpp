@@ -314,6 +314,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(childTexts("ou=B," + base).contains("cn=z"), 20000);
     }
 
+    // Drag and drop: only where the setting allows it, and never from or onto an Active
+    // Directory or AD LDS tree outside Windows.
+    void dragAndDropRule_data()
+    {
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<bool>("activeDirectory");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("on") << true << false << false << true;
+        QTest::newRow("setting off") << false << false << false << false;
+        QTest::newRow("AD on Linux") << true << true << false << false;
+        QTest::newRow("AD on Windows") << true << true << true << true;
+        QTest::newRow("AD, setting off") << false << true << true << false;
+    }
+    void dragAndDropRule()
+    {
+        QFETCH(bool, setting);
+        QFETCH(bool, activeDirectory);
+        QFETCH(bool, windows);
+        QFETCH(bool, allowed);
+        QCOMPARE(OmbrelBrowserView::dragAndDropAllowed(setting, activeDirectory, windows), allowed);
+    }
+    // The tab's tree follows the setting when it is filled (connect, reconnect).
+    void dragAndDropFollowsSetting()
+    {
+        QCOMPARE(view->entryTree()->dragDropMode(), QAbstractItemView::DragDrop);
+        ReadWriteFileSingleton::preferences().enableDragNDrop = false;
+        view->applyDragAndDrop();
+        QCOMPARE(view->entryTree()->dragDropMode(), QAbstractItemView::NoDragDrop);
+        QVERIFY(!view->entryTree()->viewport()->acceptDrops());
+        ReadWriteFileSingleton::preferences().enableDragNDrop = true;
+        view->applyDragAndDrop();
+        QCOMPARE(view->entryTree()->dragDropMode(), QAbstractItemView::DragDrop);
+    }
+
     // Delete asks first: "No" deletes nothing, "Yes" deletes the subtree and its items.
     void deleteWithConfirmation()
     {

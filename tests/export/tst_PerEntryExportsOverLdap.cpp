@@ -497,6 +497,26 @@ private Q_SLOTS:
         QVERIFY(job.fileCreated());
         QCOMPARE(job.exported(), rows);
         QVERIFY(job.unreachable().isEmpty());
+    // A controller that stops at the size limit: its rows are used and the main window's
+    // status field is told "Displaying first <n> Items - Size Limit Exceeded".
+    void sizeLimitOfAControllerIsTold()
+    {
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = {QStringLiteral("uid")};
+        ExportSearch search = searchOf(peopleOu, QStringLiteral("(uid=user0*)"), policy.requestedAttributes);
+        search.entryCountLimit = QStringLiteral("3");
+        PerEntryExport job(path(QStringLiteral("limited.csv")), search, source(), policy,
+                           controllers({SlapdFixture::host(), downHost}));
+        QStringList status;
+        PerEntryExport::Steps s;
+        s.status = [&status](const QString &text) { status << text; };
+        job.setSteps(s);
+        run(job);
+        QVERIFY(job.fileCreated());
+        QVERIFY2(status.contains(QStringLiteral("Displaying first 3 Items - Size Limit Exceeded")),
+                 qPrintable(status.join(QLatin1Char('|'))));
     }
 
     void cancelledBeforeItRunsLeavesNoFile()

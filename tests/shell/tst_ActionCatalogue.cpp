@@ -346,8 +346,9 @@ private Q_SLOTS:
         window->action("editAction")->trigger(); // no message box, nothing happens
     }
 
-    // An action whose work is not built yet says so, naming the command.
-    void notBuiltYetMessage()
+    // A command whose handler the program did not install is a set-up fault: told as an
+    // error naming the command, and logged.
+    void commandWithoutHandlerMessage()
     {
         QString text;
         QTimer::singleShot(0, [&text] {
@@ -357,9 +358,10 @@ private Q_SLOTS:
                     box->accept();
                 }
         });
-        // Every command of the main window is built now: the shared message itself is pinned.
-        shell::ui::showNotInThisBuildYet(window.get(), QStringLiteral("Sample Command"));
-        QCOMPARE(text, "\"Sample Command\" is not in this build yet.");
+        QTest::ignoreMessage(QtWarningMsg, "command without a handler: Sample Command");
+        shell::ui::showCommandUnavailable(window.get(), QStringLiteral("Sample Command"));
+        QCOMPARE(text, "\"Sample Command\" could not be started: its window was not set up when the program "
+                       "started. Please report this fault.");
     }
 };
 

@@ -232,7 +232,7 @@ private Q_SLOTS:
     }
 
     // The quick search builds its filter from the bar; Enter and "Find Now" hand the same
-    // search to the result tab; without one the program says it is not in this build.
+    // search to the result tab; without one the program tells the set-up fault.
     void quickSearch()
     {
         openTab("Directory Three");
@@ -272,8 +272,9 @@ private Q_SLOTS:
 
         QString message;
         acceptNextMessage(&message);
+        QTest::ignoreMessage(QtWarningMsg, "command without a handler: Search Results");
         window->action("findNowAction")->trigger();
-        QCOMPARE(message, "\"Search Results\" is not in this build yet.");
+        QCOMPARE(message, "\"Search Results\" could not be started: its window was not set up when the program started. Please report this fault.");
         window->closeAllConnections();
     }
 

@@ -286,9 +286,10 @@ private Q_SLOTS:
 
     void dnBrowse()
     {
-        // Until the directory picker is registered, "Browse.." says so and changes nothing.
+        // Until the directory picker is registered, "Browse.." tells the fault and changes nothing.
         QString message;
         QStringList failures;
+        QTest::ignoreMessage(QtWarningMsg, "command without a handler: Browse..");
         auto unchanged = editValue(QStringLiteral("DN Editor"), QStringLiteral("cn=a,dc=example,dc=com"), {},
                                    QStringLiteral("OK"), &failures, [&message](DialogBase *d) {
                                        test::whenShown<QMessageBox>([&message](QMessageBox *box) {
@@ -297,7 +298,7 @@ private Q_SLOTS:
                                        });
                                        test::click(d, QStringLiteral("Browse.."));
                                    });
-        QCOMPARE(message, QStringLiteral("\"Browse..\" is not in this build yet."));
+        QCOMPARE(message, QStringLiteral("\"Browse..\" could not be started: its window was not set up when the program started. Please report this fault."));
         QCOMPARE(unchanged.value, QVariant(QStringLiteral("cn=a,dc=example,dc=com")));
 
         DNDialog::setBrowseHandler(

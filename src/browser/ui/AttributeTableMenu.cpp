@@ -6,7 +6,6 @@
 #include "OmbrelBrowserView.h"
 #include "browser/OmbrelBrowser.h"
 #include "groups/ui/GroupCommands.h"
-#include "shell/ui/NotBuiltYet.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/ValueEditorDefaults.h"
 #include "util/tableeditor/EditorDescription.h"

@@ -1,11 +1,15 @@
 #include "EntryTreeMenu.h"
 
+#include "AttributeTable.h"
 #include "BrowserCommandHooks.h"
+#include "EntryMembership.h"
+#include "EntryTreeSite.h"
 #include "EntryTreeModel.h"
 #include "OmbrelBrowserView.h"
 #include "TreeCommands.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "editors/newentry/ui/NewEntry.h"
 #include "editors/newentry/ui/NewEntryCommands.h"
 #include "export/ui/ImportCommands.h"
 #include "export/wizards/ui/ExportCommands.h"
@@ -53,6 +57,17 @@ QString dnOf(QTreeView *tree, const QModelIndex &item)
     return model && item.isValid() ? model->itemData(item, QStringLiteral("childDn")).toString() : QString();
 }
 
+// The rows the tree's table shows, when they are those of the tree's first selected entry.
+EntryMembership::Rows shownRows(QTreeView *tree)
+{
+    const EntryTreeSite *site = EntryTreeSite::of(tree);
+    const AttributeTableView *table = site ? site->table() : nullptr;
+    const QString dn = dnOf(tree, firstSelected(tree));
+    if (!table || dn.isEmpty() || table->entryDn().compare(dn, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return table->rowsModel()->rows();
+}
+
 QWidget *activeShell(QWidget *fallback)
 {
     QWidget *active = QApplication::activeWindow();
@@ -96,8 +111,20 @@ void addNewEntryMenu(QMenu *menu, OmbrelBrowserView &view, QTreeView *tree, cons
     const auto entry = [&](const char *caption, const char *path) {
         const QString text = QLatin1String(caption);
         const QString screen = editors::newentry::ui::NewEntryCommands::screenOfCaption(text);
-        add(sub, view, tree, text, path, [screen](OmbrelBrowserView &v, QTreeView *) {
-            editors::newentry::ui::NewEntryCommands::openFromTree(v, screen);
+        add(sub, view, tree, text, path, [screen](OmbrelBrowserView &v, QTreeView *t) {
+            if (t == v.entryTree()) {
+                editors::newentry::ui::NewEntryCommands::openFromTree(v, screen);
+                return;
+            }
+            // A result tree: its selected entry, with the rows its table shows for it.
+            const QString dn = dnOf(t, firstSelected(t));
+            const EntryTreeSite *site = EntryTreeSite::of(t);
+            const AttributeTableView *table = site ? site->table() : nullptr;
+            const QList<OmbrelAttribute> rows = table && !dn.isEmpty() && table->entryDn() == dn
+                                                    ? table->rowsModel()->rows()
+                                                    : QList<OmbrelAttribute>();
+            if (v.browser())
+                new editors::newentry::ui::NewEntry(v.window(), v.browser(), rows, dn, QString(), screen);
         });
     };
     if (!adOrAdam) {
@@ -143,25 +170,32 @@ void expand(OmbrelBrowserView &view, QTreeView *tree)
     auto *model = qobject_cast<EntryTreeModel *>(tree->model());
     if (!item.isValid() || !model)
         return;
-    if (!model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool() && tree == view.entryTree())
-        view.treeExpandItem(item);
-    else
+    if (model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool()) {
         tree->expand(item);
+        return;
+    }
+    // The site reads the level (a result tree's reads are not recorded as the tab's).
+    if (const EntryTreeSite *site = EntryTreeSite::of(tree))
+        site->expandItem(item);
+    else if (tree == view.entryTree())
+        view.treeExpandItem(item);
 }
 
 // Reads the level of the first selected item again when it was read, then shows the entry.
 void refresh(OmbrelBrowserView &view, QTreeView *tree)
 {
+    Q_UNUSED(view);
     const QModelIndex item = firstSelected(tree);
     auto *model = qobject_cast<EntryTreeModel *>(tree->model());
-    if (!item.isValid() || !model || tree != view.entryTree())
+    const EntryTreeSite *site = EntryTreeSite::of(tree);
+    if (!item.isValid() || !model || !site)
         return;
     if (model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool()) {
         tree->collapse(item);
         model->resetToPlaceholder(item);
-        view.treeExpandItem(item);
+        site->expandItem(item);
     }
-    view.setTableViewerInput(item);
+    site->showEntry(item);
 }
 
 // "Rebind using this Entry": the entry's DN, and always an empty password: a stored password
@@ -209,7 +243,10 @@ void setEnabled(const QMenu *menu, const QStringList &captions, bool enabled)
 class TreeKeys final : public QObject
 {
 public:
-    TreeKeys(OmbrelBrowserView &view, QTreeView *tree) : QObject(tree), m_view(&view), m_tree(tree) {}
+    TreeKeys(OmbrelBrowserView &view, QTreeView *tree, std::function<QMenu *()> menu)
+        : QObject(tree), m_view(&view), m_tree(tree), m_menuOf(std::move(menu))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -246,9 +283,11 @@ protected:
     }
 
 private:
+    QMenu *treeMenu() { return m_menuOf ? m_menuOf() : m_view->entryTreeMenu(); }
+
     void openMenu()
     {
-        QMenu *menu = m_view->entryTreeMenu();
+        QMenu *menu = treeMenu();
         // The platform may send both the key and a context-menu event for one press.
         if (!menu->isVisible())
             menu->popup(EntryTreeMenu::keyboardMenuPosition(m_tree));
@@ -257,7 +296,7 @@ private:
     // Runs the menu's item as the menu would offer it for the selection now.
     bool runItem(const QString &caption)
     {
-        QMenu *menu = m_view->entryTreeMenu();
+        QMenu *menu = treeMenu();
         EntryTreeMenu::updateItems(menu);
         QAction *a = EntryTreeMenu::item(menu, caption);
         if (a && a->isEnabled())
@@ -267,13 +306,47 @@ private:
 
     QPointer<OmbrelBrowserView> m_view;
     QTreeView *m_tree;
+    std::function<QMenu *()> m_menuOf;
 };
 
 } // namespace
 
-void EntryTreeMenu::installKeys(OmbrelBrowserView &view, QTreeView *tree)
+void EntryTreeMenu::installKeys(OmbrelBrowserView &view, QTreeView *tree, std::function<QMenu *()> menu)
 {
-    tree->installEventFilter(new TreeKeys(view, tree));
+    tree->installEventFilter(new TreeKeys(view, tree, std::move(menu)));
+}
+
+void EntryTreeMenu::setResultTreeMenu(OmbrelBrowserView &view, QTreeView *tree, const QStringList &additionalControls)
+{
+    // Built when first wanted: the server kind is known by then.
+    auto built = std::make_shared<QPointer<QMenu>>();
+    QPointer<OmbrelBrowserView> guard(&view);
+    QPointer<QTreeView> treeGuard(tree);
+    const auto menuOf = [guard, treeGuard, built, additionalControls]() -> QMenu * {
+        if (!*built && guard && treeGuard)
+            *built = setMenuItems(*guard, treeGuard, additionalControls);
+        return built->data();
+    };
+    installKeys(view, tree, menuOf);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QWidget::customContextMenuRequested, tree, [treeGuard, menuOf](const QPoint &at) {
+        if (!treeGuard)
+            return;
+        // A right-click on an item outside the selection selects it first.
+        const QModelIndex item = treeGuard->indexAt(at);
+        if (item.isValid() && !treeGuard->selectionModel()->isSelected(item))
+            treeGuard->setCurrentIndex(item);
+        if (QMenu *menu = menuOf())
+            menu->popup(treeGuard->viewport()->mapToGlobal(at));
+    });
+    // The in-place editor opens only through "Rename"; committing it renames the entry.
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (auto *model = qobject_cast<EntryTreeModel *>(tree->model()))
+        QObject::connect(model, &EntryTreeModel::renameRequested, tree,
+                         [guard, treeGuard](const QModelIndex &item, const QString &text) {
+                             if (guard && treeGuard)
+                                 TreeCommands::rename(*guard, item, text, treeGuard);
+                         });
 }
 
 QPoint EntryTreeMenu::keyboardMenuPosition(QTreeView *tree)
@@ -327,11 +400,11 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
         });
         menu->addSeparator();
     }
-    add(menu, view, tree, QStringLiteral("Cut"), "images/Cut_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::cut(v); });
-    add(menu, view, tree, QStringLiteral("&Copy"), "images/Copy_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::copy(v); });
-    add(menu, view, tree, QStringLiteral("Paste"), "images/Paste_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::paste(v); });
+    add(menu, view, tree, QStringLiteral("Cut"), "images/Cut_16x16.gif", [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::cut(v, t); });
+    add(menu, view, tree, QStringLiteral("&Copy"), "images/Copy_16x16.gif", [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copy(v, t); });
+    add(menu, view, tree, QStringLiteral("Paste"), "images/Paste_16x16.gif", [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::paste(v, t); });
     menu->addSeparator();
-    add(menu, view, tree, QStringLiteral("Copy DN"), nullptr, [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::copyDn(v); });
+    add(menu, view, tree, QStringLiteral("Copy DN"), nullptr, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copyDn(v, t); });
     add(menu, view, tree, QStringLiteral("Copy Entry as Ldif"), nullptr, [](OmbrelBrowserView &v, QTreeView *t) {
         if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
             export_::ui::copyEntryAsLdif(*window, v.browser(), dnOf(t, firstSelected(t)));
@@ -341,37 +414,61 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
         const QModelIndex item = firstSelected(t);
         if (item.isValid())
             t->setCurrentIndex(item);
-        v.goUp();
+        if (t == v.entryTree()) {
+            v.goUp();
+        } else if (item.isValid() && item.parent().isValid()) {
+            t->setCurrentIndex(item.parent());
+        }
     });
     add(menu, view, tree, QStringLiteral("Expand"), nullptr, expand);
     menu->addSeparator();
-    add(menu, view, tree, QStringLiteral("Rename"), nullptr, [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::startRename(v); });
+    add(menu, view, tree, QStringLiteral("Rename"), nullptr, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::startRename(v, t); });
     add(menu, view, tree, QStringLiteral("Delete"), "images/Delete_16x16.gif",
-        [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::deleteEntries(v); });
+        [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::deleteEntries(v, t); });
     menu->addSeparator();
     add(menu, view, tree, QStringLiteral("Refresh"), "images/Referesh_16x16.gif", refresh);
     menu->addSeparator();
     const QString memberOf = kind.activeDirectory ? QStringLiteral("View/Edit Member Of") : QStringLiteral("View/Edit Group Membership");
     add(menu, view, tree, memberOf, "images/allgroupsentrymemberof.gif",
-        [](OmbrelBrowserView &v, QTreeView *) { groups::ui::GroupCommands::changeGroupMemberShipOperation(v); });
+        [](OmbrelBrowserView &v, QTreeView *t) {
+            if (t == v.entryTree())
+                groups::ui::GroupCommands::changeGroupMemberShipOperation(v);
+            else
+                EntryMembership::memberOf(v, dnOf(t, firstSelected(t)), shownRows(t));
+        });
     add(menu, view, tree, QStringLiteral("View/Edit Members"), "images/Groupmanagement_24x32.gif",
-        [](OmbrelBrowserView &v, QTreeView *) { groups::ui::GroupCommands::editGroupOperation(v); });
+        [](OmbrelBrowserView &v, QTreeView *t) {
+            if (t == v.entryTree())
+                groups::ui::GroupCommands::editGroupOperation(v);
+            else
+                EntryMembership::members(v, dnOf(t, firstSelected(t)));
+        });
     menu->addSeparator();
     if (kind.activeDirectory)
         add(menu, view, tree, QStringLiteral("View Nested Member Of"), "images/groupnested.gif",
-            [](OmbrelBrowserView &v, QTreeView *) { groups::ui::GroupCommands::showNestedMemberOfOperation(v); });
+            [](OmbrelBrowserView &v, QTreeView *t) {
+                if (t == v.entryTree())
+                    groups::ui::GroupCommands::showNestedMemberOfOperation(v);
+                else
+                    EntryMembership::nestedMemberOf(v, dnOf(t, firstSelected(t)), shownRows(t));
+            });
     if (!kind.eDirectory) {
         add(menu, view, tree, QStringLiteral("View Nested Members"), "images/AllMembers_Nested.gif",
-            [](OmbrelBrowserView &v, QTreeView *) { groups::ui::GroupCommands::showNestedMemberListOperation(v); });
+            [](OmbrelBrowserView &v, QTreeView *t) {
+                if (t == v.entryTree())
+                    groups::ui::GroupCommands::showNestedMemberListOperation(v);
+                else
+                    EntryMembership::nestedMembers(v, dnOf(t, firstSelected(t)));
+            });
         menu->addSeparator();
     }
     add(menu, view, tree, adOrAdam ? QStringLiteral("Reset Password..") : QStringLiteral("Edit Password.."), nullptr,
-        [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::password(v); });
+        [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::password(v, t); });
     if (!kind.adam)
         menu->addSeparator();
     if (kind.adam) {
         add(menu, view, tree, QStringLiteral("Edit LDAP userPassword.."), nullptr,
-            [](OmbrelBrowserView &v, QTreeView *) { TreeCommands::editPasswordRow(v); });
+            [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::editPasswordRow(v, t); });
         menu->addSeparator();
     }
     if (own) {

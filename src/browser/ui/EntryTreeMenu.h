@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QPoint;
 class QMenu;
@@ -51,7 +53,11 @@ public:
     // menu's "Delete" (with its question), F2 its "Rename", each only while the menu would
     // enable it; the menu key and Shift+F10 open the tab's tree menu at the selected row, not
     // at the mouse pointer.
-    static void installKeys(OmbrelBrowserView &view, QTreeView *tree);
+    // `menu` gives the tree's menu; without it, the tab's entry-tree menu.
+    static void installKeys(OmbrelBrowserView &view, QTreeView *tree, std::function<QMenu *()> menu = {});
+    // Gives a search result's tree the entry tree's menu (built when first opened), its keys,
+    // and the in-place rename; its site must be attached.
+    static void setResultTreeMenu(OmbrelBrowserView &view, QTreeView *tree, const QStringList &additionalControls);
     // Where the keyboard opens the menu: below the left end of the current row when it is
     // selected, else of the first selected row, else the tree's top left corner (global).
     static QPoint keyboardMenuPosition(QTreeView *tree);

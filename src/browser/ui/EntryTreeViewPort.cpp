@@ -1,6 +1,7 @@
 #include "EntryTreeViewPort.h"
 
 #include "EntryTreeModel.h"
+#include "EntryTreeSite.h"
 #include "OmbrelBrowserView.h"
 #include "util/UiThread.h"
 
@@ -9,22 +10,27 @@
 
 namespace ombrel::browser::ui {
 
-EntryTreeViewPort::EntryTreeViewPort(OmbrelBrowserView *view) : m_view(view) {}
+EntryTreeViewPort::EntryTreeViewPort(EntryTreeSite *site) : m_site(site) {}
+
+EntryTreeViewPort::EntryTreeViewPort(OmbrelBrowserView *view)
+    : m_site(view ? EntryTreeSite::of(view->entryTree()) : nullptr)
+{
+}
 
 bool EntryTreeViewPort::isExpanded(const QString &dn)
 {
-    return util::callOnUi(m_view, [this, dn] {
-               const QModelIndex item = m_view->entryModel()->findDn(dn);
-               return item.isValid() && m_view->entryTree()->isExpanded(item)
-                      && m_view->entryModel()->itemData(item, QStringLiteral("AlreadyExpanded")).toBool();
+    return util::callOnUi(m_site, [this, dn] {
+               const QModelIndex item = m_site->model()->findDn(dn);
+               return item.isValid() && m_site->tree()->isExpanded(item)
+                      && m_site->model()->itemData(item, QStringLiteral("AlreadyExpanded")).toBool();
            })
         .value_or(false);
 }
 
 void EntryTreeViewPort::appendChild(const QString &parentDn, const util::misc::LdapItem &item)
 {
-    util::callOnUi(m_view, [this, parentDn, item] {
-        EntryTreeModel *model = m_view->entryModel();
+    util::callOnUi(m_site, [this, parentDn, item] {
+        EntryTreeModel *model = m_site->model();
         const QModelIndex parent = model->findDn(parentDn);
         if (!parent.isValid())
             return;
@@ -44,25 +50,25 @@ void EntryTreeViewPort::appendChild(const QString &parentDn, const util::misc::L
 
 void EntryTreeViewPort::markForReload(const QString &dn, bool collapse)
 {
-    util::callOnUi(m_view, [this, dn, collapse] {
-        EntryTreeModel *model = m_view->entryModel();
+    util::callOnUi(m_site, [this, dn, collapse] {
+        EntryTreeModel *model = m_site->model();
         const QModelIndex item = model->findDn(dn);
         if (!item.isValid())
             return;
-        const bool open = m_view->entryTree()->isExpanded(item);
+        const bool open = m_site->tree()->isExpanded(item);
         if (collapse)
-            m_view->entryTree()->collapse(item);
+            m_site->tree()->collapse(item);
         model->resetToPlaceholder(item);
         // An item left open reads its level again at once, so it never shows the placeholder.
         if (open && !collapse)
-            m_view->treeExpandItem(item);
+            m_site->expandItem(item);
     });
 }
 
 void EntryTreeViewPort::removeItem(const QString &dn)
 {
-    util::callOnUi(m_view, [this, dn] {
-        EntryTreeModel *model = m_view->entryModel();
+    util::callOnUi(m_site, [this, dn] {
+        EntryTreeModel *model = m_site->model();
         const QModelIndex item = model->findDn(dn);
         if (!item.isValid())
             return;
@@ -75,9 +81,9 @@ void EntryTreeViewPort::removeItem(const QString &dn)
 
 void EntryTreeViewPort::selectItems(const QStringList &dns)
 {
-    util::callOnUi(m_view, [this, dns] {
-        EntryTreeModel *model = m_view->entryModel();
-        QItemSelectionModel *selection = m_view->entryTree()->selectionModel();
+    util::callOnUi(m_site, [this, dns] {
+        EntryTreeModel *model = m_site->model();
+        QItemSelectionModel *selection = m_site->tree()->selectionModel();
         QItemSelection items;
         for (const QString &dn : dns) {
             const QModelIndex item = model->findDn(dn);
@@ -87,21 +93,21 @@ void EntryTreeViewPort::selectItems(const QStringList &dns)
         if (items.isEmpty())
             return;
         selection->select(items, QItemSelectionModel::ClearAndSelect);
-        m_view->entryTree()->scrollTo(items.last().topLeft());
+        m_site->tree()->scrollTo(items.last().topLeft());
     });
 }
 
 void EntryTreeViewPort::showEntry(const QString &dn)
 {
-    util::callOnUi(m_view, [this, dn] {
-        const QModelIndex item = m_view->entryModel()->findDn(dn);
+    util::callOnUi(m_site, [this, dn] {
+        const QModelIndex item = m_site->model()->findDn(dn);
         if (!item.isValid())
             return;
         // Making it the current item shows it in the attribute table.
-        if (m_view->entryTree()->currentIndex() == item)
-            m_view->setTableViewerInput(item);
+        if (m_site->tree()->currentIndex() == item)
+            m_site->showEntry(item);
         else
-            m_view->entryTree()->selectionModel()->setCurrentIndex(item, QItemSelectionModel::NoUpdate);
+            m_site->tree()->selectionModel()->setCurrentIndex(item, QItemSelectionModel::NoUpdate);
     });
 }
 

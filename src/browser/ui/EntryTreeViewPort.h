@@ -6,14 +6,18 @@
 
 namespace ombrel::browser::ui {
 
+class EntryTreeSite;
 class OmbrelBrowserView;
 
-// The entry operations' view of a connection tab's entry tree (its model and QTreeView).
+// The entry operations' view of an entry tree of a connection tab (the Table View's or a
+// search result's: its model, QTreeView and attribute table, as its site names them).
 // Every call does its work on the UI thread (the operations call from their worker and wait)
-// and does nothing once the tab is gone.
+// and does nothing once the tree is gone.
 class EntryTreeViewPort : public progressmonitor::EntryTreePort
 {
 public:
+    explicit EntryTreeViewPort(EntryTreeSite *site);
+    // The Table View's tree of the tab.
     explicit EntryTreeViewPort(OmbrelBrowserView *view);
 
     bool isExpanded(const QString &dn) override;
@@ -24,7 +28,7 @@ public:
     void showEntry(const QString &dn) override;
 
 private:
-    QPointer<OmbrelBrowserView> m_view;
+    QPointer<EntryTreeSite> m_site;
 };
 
 } // namespace ombrel::browser::ui

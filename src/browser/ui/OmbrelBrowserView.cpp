@@ -6,7 +6,7 @@
 #include "AttributeTableMenu.h"
 #include "EntryTreeMenu.h"
 #include "EntryTreeModel.h"
-#include "EntryTreeViewPort.h"
+#include "EntryTreeSite.h"
 #include "LevelLoadOperation.h"
 #include "ReportTab.h"
 #include "TreeCommands.h"
@@ -20,7 +20,7 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/BrowserTabFrame.h"
 #include "editors/newentry/ui/NewEntryCommands.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlStatementRunner.h"
@@ -259,6 +259,32 @@ void OmbrelBrowserView::setRightStatus(const QString &text)
         w->rightLabel()->setText(text);
 }
 
+void OmbrelBrowserView::setItemsStatus(QWidget *innerTab, const QString &text, bool red)
+{
+    if (!innerTab)
+        return;
+    innerTab->setProperty("itemsStatus", text);
+    innerTab->setProperty("itemsStatusRed", red);
+    for (QWidget *w = innerTab->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *view = qobject_cast<OmbrelBrowserView *>(w)) {
+            if (view->m_tabFolder->currentWidget() == innerTab)
+                view->showItemsStatus();
+            return;
+        }
+    }
+}
+
+void OmbrelBrowserView::showItemsStatus()
+{
+    auto *w = qobject_cast<shell::ui::OmbrelMainAppWindow *>(window());
+    if (!w || !w->currentFrame() || w->currentFrame()->browserView() != this)
+        return;
+    const QWidget *front = m_tabFolder->currentWidget();
+    const bool red = front && front->property("itemsStatusRed").toBool();
+    w->rightLabel()->setText(front ? front->property("itemsStatus").toString() : QString());
+    w->rightLabel()->setStyleSheet(red ? QStringLiteral("color: red") : QString());
+}
+
 void OmbrelBrowserView::setLeftStatus(const QString &text, bool red)
 {
     if (auto *w = qobject_cast<shell::ui::OmbrelMainAppWindow *>(window())) {
@@ -280,8 +306,26 @@ LevelLoadOperation *OmbrelBrowserView::runningLevelLoad() const
     return m_levelLoad.data();
 }
 
+bool OmbrelBrowserView::dragAndDropAllowed(bool enabledInSettings, bool activeDirectoryOrAdam, bool windowsPlatform)
+{
+    return enabledInSettings && (!activeDirectoryOrAdam || windowsPlatform);
+}
+
+void OmbrelBrowserView::applyDragAndDrop()
+{
+    const bool adOrAdam = m_browser && (m_browser->checkIfActiveDirectory() || m_browser->checkIfADAMDirectory());
+    const bool allowed = dragAndDropAllowed(ReadWriteFileSingleton::preferences().enableDragNDrop, adOrAdam,
+                                            shell::OmbrelMainApp::windowsPlatform());
+    m_entryTree->setDragDropMode(allowed ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+    m_entryTree->setDragEnabled(allowed);
+    m_entryTree->setAcceptDrops(allowed);
+    m_entryTree->viewport()->setAcceptDrops(allowed);
+}
+
 void OmbrelBrowserView::initializeTree(const QString &base)
 {
+    // The server kind is known once the tree is filled (connect and reconnect).
+    applyDragAndDrop();
     const QModelIndex root = m_entryModel->setRootBase(base.trimmed());
     m_entryTree->setCurrentIndex(root);
     treeExpandItem(root);
@@ -321,7 +365,10 @@ void OmbrelBrowserView::treeExpandItem(const QModelIndex &item)
         request.pageSize = ReadWriteFileSingleton::getPageSizeLimit();
     LevelLoadOperation::Status status;
     QPointer<OmbrelBrowserView> self(this);
-    status.right = [self](const QString &text) { if (self) self->setRightStatus(text); };
+    status.right = [self](const QString &text) {
+        if (self)
+            setItemsStatus(self->m_entryTree->parentWidget(), text);
+    };
     status.left = [self](const QString &text, bool red) { if (self) self->setLeftStatus(text, red); };
     auto *operation = new LevelLoadOperation(this, m_browser, m_entryModel, item, request, root ? 100 : 800, status);
     if (rootDSE)
@@ -501,10 +548,10 @@ void OmbrelBrowserView::createTabItems()
     connect(m_entryModel, &EntryTreeModel::renameRequested, this,
             [this](const QModelIndex &item, const QString &text) { TreeCommands::rename(*this, item, text); });
     EntryTreeMenu::installKeys(*this, m_entryTree);
-    m_treePort = std::make_shared<EntryTreeViewPort>(this);
-    // Entries are dragged within and between tabs' trees: a move, or a copy with Ctrl.
+    // Entries are dragged within and between tabs' trees: a move, or a copy with Ctrl (where
+    // the settings and the server allow it: applyDragAndDrop).
     m_entryModel->setConnectionName(m_browser ? m_browser->connectionName() : QString());
-    m_entryTree->setDragDropMode(QAbstractItemView::DragDrop);
+    m_entryTree->setDragDropMode(QAbstractItemView::NoDragDrop);
     m_entryTree->setDefaultDropAction(Qt::MoveAction);
     m_entryTree->setDropIndicatorShown(true);
     connect(m_entryModel, &EntryTreeModel::entriesDropped, this,
@@ -537,6 +584,10 @@ void OmbrelBrowserView::createTabItems()
     });
     m_tableMenu = AttributeTableMenu::setTableMenu(*this, m_attributeTable);
     AttributeTableEdits::install(*this, m_attributeTable);
+    EntryTreeSite::Hooks hooks;
+    hooks.expandItem = [this](const QModelIndex &item) { treeExpandItem(item); };
+    hooks.showEntry = [this](const QModelIndex &item) { setTableViewerInput(item); };
+    m_treePort = EntryTreeSite::attach(m_entryTree, m_attributeTable, std::move(hooks), false)->port();
     table->addWidget(m_entryTree);
     table->addWidget(m_attributeTable);
     connect(m_entryTree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
@@ -563,6 +614,7 @@ void OmbrelBrowserView::createTabItems()
             return;
         setTopToolBar(index);
         addTabItemToHistory(index);
+        showItemsStatus();
     });
 
     try {

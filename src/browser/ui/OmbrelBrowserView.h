@@ -92,6 +92,11 @@ public:
     void initializeTree(const QString &base);
     // Reads the level below the item when it has not been read yet (first expansion).
     void treeExpandItem(const QModelIndex &item);
+    // Whether entries are dragged from and dropped on a tab's tree: the setting allows it, and
+    // the server is neither Active Directory nor AD LDS (except on Windows).
+    static bool dragAndDropAllowed(bool enabledInSettings, bool activeDirectoryOrAdam, bool windowsPlatform);
+    // Makes the entry tree a drag source and drop target, or neither, by that rule.
+    void applyDragAndDrop();
     // The open tab of that connection, or nullptr.
     static OmbrelBrowserView *findView(const QString &connectionName);
     // The entry tree as the entry operations see it (kept for the tab's life).
@@ -122,6 +127,12 @@ public:
     shell::ui::FrontView frontView() const;
     // The main window's status labels (no-ops outside a main window).
     void setRightStatus(const QString &text);
+    // The "n Items" of an inner tab (its current count): kept on the tab and shown in the
+    // main window's right status field while that tab is the one in front.
+    static void setItemsStatus(QWidget *innerTab, const QString &text, bool red = false);
+    // Shows the kept "n Items" of the inner tab in front (none: the field is cleared), when
+    // this connection tab is the main window's tab in front.
+    void showItemsStatus();
     void setLeftStatus(const QString &text, bool red);
     void setMiddleStatus(const QString &text);
 

@@ -10,9 +10,9 @@
 #include "export/reports/ui/InitializeTreeEntryReportsProgressWindow.h"
 #include "search/ui/PrequeryBaseDNDialog.h"
 #include "shell/PredefinedQueryText.h"
-#include "shell/ui/NotBuiltYet.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
+#include "sql/ui/SQLExportWizard.h"
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -233,8 +233,8 @@ void ReportTab::run(bool refreshAll)
 
     QPointer<ReportTab> self(this);
     InitializeTreeEntryReportsProgressWindow::Hooks hooks;
-    hooks.display = [self, browser](const InitializeTreeEntryReportsProgress::Result &result,
-                                    const InitializeTreeEntryReportsProgress &) {
+    hooks.display = [self, browser, refreshAll](const InitializeTreeEntryReportsProgress::Result &result,
+                                                const InitializeTreeEntryReportsProgress &) {
         if (!self || !self->m_view)
             return;
         ReportTable::Input input;
@@ -248,6 +248,17 @@ void ReportTab::run(bool refreshAll)
         input.connection = browser->getConnectionDO();
         self->showRows(self->m_table, new ReportTable(self->m_view, std::move(input), self));
         self->m_baseDNText->setText(searchBasePrefix + self->reportSearchBase());
+        const int rows = int(result.rows.size());
+        // A run again into the tab (refresh, search base, columns) gives the caption its new
+        // count, none too; the first run's caption is the progress window's.
+        if (refreshAll) {
+            const int index = self->m_view->tabFolder()->indexOf(self);
+            if (index >= 0)
+                self->m_view->tabFolder()->setTabText(
+                    index, InitializeTreeEntryReportsProgress::tabTitle(self->m_request.title, rows));
+        }
+        OmbrelBrowserView::setItemsStatus(self, QString::number(rows)
+                                                    + (rows == 1 ? QStringLiteral(" Item") : QStringLiteral(" Items")));
     };
     // The caption before any count: a run again into this tab shows its own count.
     hooks.tabTitle = [self] { return self ? self->m_request.title : QString(); };
@@ -331,7 +342,12 @@ void ReportTab::addRemoveColumns()
 
 void ReportTab::exportOrSchedule()
 {
-    shell::ui::showNotInThisBuildYet(this, exportToolTip);
+    // The SQL export wizard of the tab's statement: its scope word and its controls clause
+    // (the report markers among them) go with it, the size limit is the tab's.
+    if (!m_view || !m_view->browser())
+        return;
+    sql::ui::openSqlExportWizard(m_view->browser(), QString(), sqlForExport(), QString(), m_request.sizeLimit,
+                                 window());
 }
 
 } // namespace ombrel::browser::ui

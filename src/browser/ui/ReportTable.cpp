@@ -11,7 +11,7 @@
 #include "search/SearchRun.h"
 #include "search/ui/SearchResultTab.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "util/ui/ColumnFit.h"
 #include "util/CommonUtil.h"
 #include "util/UiThread.h"
 
@@ -126,6 +126,9 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
     layout->addLayout(bar);
     layout->addWidget(m_view, 1);
     updateCounts();
+    // The columns fit their values; the DN column shows DNs whole and takes the spare width.
+    util::ui::ColumnFit::install(m_view, QStringLiteral("reportTable"),
+                                 int(m_model->columnKeys().indexOf(ReportTableModel::dnKey)));
 
     if (m_host) {
         SpreadsheetRowMenu::Rows access;
@@ -316,11 +319,6 @@ std::optional<ReportsDO> ReportTable::readRow(const std::shared_ptr<ldap::LDAPCo
         qWarning("report row %s not read again: %s", qPrintable(dn), e.what());
         return std::nullopt;
     }
-}
-
-void ReportTable::exportReport()
-{
-    shell::ui::showNotInThisBuildYet(this, QStringLiteral("SQL Export"));
 }
 
 } // namespace ombrel::browser::ui

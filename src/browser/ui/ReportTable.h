@@ -87,8 +87,6 @@ public:
     // longer matches the filter, leaves the line as it was. finished runs afterwards (on the
     // UI thread, while the table lives) with whether the line was replaced.
     void reReadRow(const QString &dn, std::function<void(bool replaced)> finished = {});
-    // The "Export" button of the report tab.
-    void exportReport();
     // "Show Entry in Ldap Layout (TreeTable)": the line's entry alone (base scope, every
     // attribute of the connection's list) in a new result tab named after its DN; nullptr
     // for no line.

@@ -1,9 +1,12 @@
 #include "SpreadsheetRowMenu.h"
 
 #include "BrowserCommandHooks.h"
+#include "EntryMembership.h"
 #include "OmbrelBrowserView.h"
 #include "browser/OmbrelBrowser.h"
 #include "editors/newentry/ui/NewEntryCommands.h"
+#include "export/ui/ImportCommands.h"
+#include "export/wizards/ui/ExportCommands.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/LdapDeleteEntryProgress.h"
@@ -11,7 +14,7 @@
 #include "progressmonitor/ui/TreeOperations.h"
 #include "search/ui/QuickSearchDialog.h"
 #include "shell/ui/BrowserTabFrame.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -50,6 +53,15 @@ progressmonitor::EntryOperationTarget rowMenuTarget(OmbrelBrowserView &view)
         }
     }
     return progressmonitor::EntryOperationTarget::forBrowser(view.browser(), log);
+}
+
+// The main window that shows the tab (the one window of the program when the tab is shown
+// elsewhere); nullptr without one.
+shell::ui::OmbrelMainAppWindow *rowMenuWindow(OmbrelBrowserView &view)
+{
+    if (auto *window = qobject_cast<shell::ui::OmbrelMainAppWindow *>(view.window()))
+        return window;
+    return shell::ui::OmbrelMainAppWindow::instance();
 }
 
 } // namespace
@@ -98,23 +110,16 @@ QString SpreadsheetRowMenu::copyTextOf(const ReportsDO &row)
     return parts.join(QLatin1Char('\t'));
 }
 
-void SpreadsheetRowMenu::notBuilt(const QString &command) const
-{
-    if (m_view)
-        shell::ui::showNotInThisBuildYet(m_view, command);
-}
-
 void SpreadsheetRowMenu::fill()
 {
-    const auto later = [this](QMenu *into, const QString &caption, const char *image) {
+    const auto addTo = [this](QMenu *into, const QString &caption, const char *image,
+                              void (SpreadsheetRowMenu::*command)()) {
         QAction *a = into->addAction(rowMenuImage(image), caption);
-        connect(a, &QAction::triggered, this, [this, caption] { notBuilt(caption); });
-        return a;
-    };
-    const auto add = [this](const QString &caption, const char *image, void (SpreadsheetRowMenu::*command)()) {
-        QAction *a = m_menu->addAction(rowMenuImage(image), caption);
         connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
         return a;
+    };
+    const auto add = [this, addTo](const QString &caption, const char *image, void (SpreadsheetRowMenu::*command)()) {
+        return addTo(m_menu, caption, image, command);
     };
     add(QStringLiteral("Edit this entry"), "images/EditorArea_16x16.gif", &SpreadsheetRowMenu::editThisEntry);
     m_menu->addSeparator();
@@ -127,7 +132,7 @@ void SpreadsheetRowMenu::fill()
     add(QStringLiteral("Searc&h"), "images/Search_16x16.gif", &SpreadsheetRowMenu::search);
     m_menu->addSeparator();
     add(QStringLiteral("Copy DN"), nullptr, &SpreadsheetRowMenu::copyDn);
-    later(m_menu, QStringLiteral("Copy Entry as Ldif"), nullptr);
+    add(QStringLiteral("Copy Entry as Ldif"), nullptr, &SpreadsheetRowMenu::copyEntryAsLdif);
     add(QStringLiteral("Copy Text"), nullptr, &SpreadsheetRowMenu::copyText);
     m_menu->addSeparator();
     add(QStringLiteral("Delete This Entry"), "images/Delete_16x16.gif", &SpreadsheetRowMenu::deleteThisEntry);
@@ -143,16 +148,16 @@ void SpreadsheetRowMenu::fill()
     exportItem(QStringLiteral("CSV Format"), "images/Csv_16x16.gif", csvExportTitle);
     exportItem(QStringLiteral("Excel Format"), "images/Xls_16x16.gif", excelExportTitle);
     QMenu *importMenu = m_menu->addMenu(QStringLiteral("Import"));
-    later(importMenu, QStringLiteral("LDIF Import"), "images/LdifImport_16x16.gif");
+    addTo(importMenu, QStringLiteral("LDIF Import"), "images/LdifImport_16x16.gif", &SpreadsheetRowMenu::ldifImport);
     m_menu->addSeparator();
-    later(m_menu, m_kind.activeDirectory ? QStringLiteral("View/Edit Member Of") : QStringLiteral("View/Edit Group Membership"),
-          "images/allgroupsentrymemberof.gif");
-    later(m_menu, QStringLiteral("View/Edit Members"), "images/Groupmanagement_24x32.gif");
+    add(m_kind.activeDirectory ? QStringLiteral("View/Edit Member Of") : QStringLiteral("View/Edit Group Membership"),
+        "images/allgroupsentrymemberof.gif", &SpreadsheetRowMenu::memberOf);
+    add(QStringLiteral("View/Edit Members"), "images/Groupmanagement_24x32.gif", &SpreadsheetRowMenu::members);
     m_menu->addSeparator();
     if (m_kind.activeDirectory)
-        later(m_menu, QStringLiteral("View Nested Member Of"), "images/groupnested.gif");
+        add(QStringLiteral("View Nested Member Of"), "images/groupnested.gif", &SpreadsheetRowMenu::nestedMemberOf);
     if (!m_kind.eDirectory) {
-        later(m_menu, QStringLiteral("View Nested Members"), "images/AllMembers_Nested.gif");
+        add(QStringLiteral("View Nested Members"), "images/AllMembers_Nested.gif", &SpreadsheetRowMenu::nestedMembers);
         m_menu->addSeparator();
     }
     add(QStringLiteral("Prop&erties"), nullptr, &SpreadsheetRowMenu::properties);
@@ -273,8 +278,6 @@ void SpreadsheetRowMenu::showInLdapLayout()
         return;
     if (m_rows.showInLdapLayout)
         m_rows.showInLdapLayout(m_currentViewRow);
-    else
-        notBuilt(QStringLiteral("Show Entry in Ldap Layout (TreeTable)"));
 }
 
 void SpreadsheetRowMenu::editThisEntry()
@@ -283,8 +286,6 @@ void SpreadsheetRowMenu::editThisEntry()
         return;
     if (m_rows.editRow)
         m_rows.editRow(m_currentViewRow);
-    else
-        notBuilt(QStringLiteral("Edit this entry"));
 }
 
 void SpreadsheetRowMenu::refresh()
@@ -293,16 +294,62 @@ void SpreadsheetRowMenu::refresh()
         return;
     if (m_rows.refreshRow)
         m_rows.refreshRow(m_current->getDn());
-    else
-        notBuilt(QStringLiteral("Refresh"));
 }
 
 void SpreadsheetRowMenu::exportSelected(const QString &title)
 {
-    // The wizards export the selected row's entry; until they are part of the program the
-    // command names the window it would open.
-    if (m_current)
-        notBuilt(title);
+    // The wizard exports the row's entry (the filter starts at the entry itself), not the
+    // whole report.
+    if (!m_current || !m_view || !m_view->browser())
+        return;
+    using export_::wizards::ExportKind;
+    export_::wizards::ui::ExportWizardPage1::Setup setup;
+    setup.kind = title == ldifExportTitle ? ExportKind::Ldif : title == csvExportTitle ? ExportKind::Csv : ExportKind::Excel;
+    setup.parentShell = m_view->window();
+    setup.browser = m_view->browser();
+    setup.showCurrentDN = true;
+    setup.currentDn = m_current->getDn();
+    export_::wizards::ui::openExportWizard(setup, title, m_view->window());
+}
+
+void SpreadsheetRowMenu::copyEntryAsLdif()
+{
+    if (!m_current || !m_view)
+        return;
+    if (shell::ui::OmbrelMainAppWindow *window = rowMenuWindow(*m_view))
+        export_::ui::copyEntryAsLdif(*window, m_view->browser(), m_current->getDn());
+}
+
+void SpreadsheetRowMenu::ldifImport()
+{
+    if (!m_view)
+        return;
+    if (shell::ui::OmbrelMainAppWindow *window = rowMenuWindow(*m_view))
+        export_::ui::openLdifImport(*window, m_view->browser());
+}
+
+void SpreadsheetRowMenu::memberOf()
+{
+    if (m_current && m_view)
+        EntryMembership::memberOf(*m_view, m_current->getDn());
+}
+
+void SpreadsheetRowMenu::members()
+{
+    if (m_current && m_view)
+        EntryMembership::members(*m_view, m_current->getDn());
+}
+
+void SpreadsheetRowMenu::nestedMemberOf()
+{
+    if (m_current && m_view)
+        EntryMembership::nestedMemberOf(*m_view, m_current->getDn());
+}
+
+void SpreadsheetRowMenu::nestedMembers()
+{
+    if (m_current && m_view)
+        EntryMembership::nestedMembers(*m_view, m_current->getDn());
 }
 
 void SpreadsheetRowMenu::properties()

@@ -72,7 +72,6 @@ private:
     SpreadsheetRowMenu(OmbrelBrowserView &view, QAbstractItemView *viewer, Rows rows, QStringList controls,
                        QMenu *menu, ServerKind kind);
     void fill();
-    void notBuilt(const QString &command) const;
     std::optional<int> firstSelectedRow() const;
     void copyDn();
     void copyText();
@@ -84,6 +83,12 @@ private:
     void showInLdapLayout();
     void refresh();
     void exportSelected(const QString &title);
+    void copyEntryAsLdif();
+    void ldifImport();
+    void memberOf();
+    void members();
+    void nestedMemberOf();
+    void nestedMembers();
 
     QPointer<OmbrelBrowserView> m_view;
     QPointer<QAbstractItemView> m_viewer;

@@ -2,6 +2,7 @@
 
 #include "AttributeTable.h"
 #include "EntryTreeModel.h"
+#include "EntryTreeSite.h"
 #include "OmbrelBrowserView.h"
 #include "browser/EntryReader.h"
 #include "browser/LevelReader.h"
@@ -63,47 +64,60 @@ QList<QModelIndex> TreeCommands::selectedItems(const QTreeView *tree)
     return items;
 }
 
-TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view)
+TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView *tree)
 {
+    if (!tree)
+        tree = view.entryTree();
+    EntryTreeSite *site = EntryTreeSite::of(tree);
     TreeOperations::TreeTab tab;
     tab.shell = &view;
     const auto browser = view.browser();
     tab.target = progressmonitor::EntryOperationTarget::forBrowser(browser, browser ? browser->logListener() : nullptr);
-    tab.tree = view.treePort();
+    tab.tree = site ? site->port() : view.treePort();
     tab.services = progressmonitor::DirectoryServices::forSession(browser ? browser->getConn() : nullptr);
-    const int inner = view.tabFolder()->currentIndex();
-    tab.tableViewInFront = inner >= 0 && view.tabFolder()->tabText(inner) == OmbrelBrowserView::tableViewCaption;
-    EntryTreeModel *model = view.entryModel();
-    for (const QModelIndex &item : selectedItems(view.entryTree())) {
+    if (tree == view.entryTree()) {
+        const int inner = view.tabFolder()->currentIndex();
+        tab.tableViewInFront = inner >= 0 && view.tabFolder()->tabText(inner) == OmbrelBrowserView::tableViewCaption;
+    } else {
+        // A result tree's commands need its own tab in front, as the Table View's need theirs.
+        tab.tableViewInFront = site && site->inFront();
+    }
+    auto *model = qobject_cast<EntryTreeModel *>(tree->model());
+    if (!model)
+        return tab;
+    for (const QModelIndex &item : selectedItems(tree)) {
+        // The root of a search result stands for the search, not for an entry.
+        if (model->itemData(item, QStringLiteral("searchresults")).isValid())
+            continue;
         const QString dn = model->itemData(item, QStringLiteral("childDn")).toString();
         const QVariant parent = model->itemData(item, QStringLiteral("parentDn"));
         tab.selection.append({dn, parent.isValid() ? parent.toString() : progressmonitor::EntryDnRewriter::parentDn(dn)});
     }
-    const QModelIndex current = view.entryTree()->currentIndex();
+    const QModelIndex current = tree->currentIndex();
     tab.currentDn = current.isValid() ? model->itemData(current, QStringLiteral("childDn")).toString()
                     : tab.selection.isEmpty() ? QString()
                                               : tab.selection.first().dn;
     return tab;
 }
 
-void TreeCommands::copyDn(OmbrelBrowserView &view)
+void TreeCommands::copyDn(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::copyDnOperation(treeTab(view));
+    TreeOperations::copyDnOperation(treeTab(view, tree));
 }
 
-void TreeCommands::copy(OmbrelBrowserView &view)
+void TreeCommands::copy(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::copyFromTreeOperation(treeTab(view));
+    TreeOperations::copyFromTreeOperation(treeTab(view, tree));
 }
 
-void TreeCommands::cut(OmbrelBrowserView &view)
+void TreeCommands::cut(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::cutFromTreeOperation(treeTab(view));
+    TreeOperations::cutFromTreeOperation(treeTab(view, tree));
 }
 
-EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view)
+EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::TreeTab tab = treeTab(view);
+    TreeOperations::TreeTab tab = treeTab(view, tree);
     const QList<TreeOperations::Selected> copied = TreeOperations::copiedItems();
     if (tab.tableViewInFront && !tab.selection.isEmpty() && (tab.target.activeDirectory || tab.target.adam)
         && TreeOperations::latestOperation().isEmpty() && !copied.isEmpty()) {
@@ -152,25 +166,43 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view)
     return TreeOperations::pasteFromTreeOperation(tab);
 }
 
-EntryOperationWindow *TreeCommands::deleteEntries(OmbrelBrowserView &view)
+EntryOperationWindow *TreeCommands::deleteEntries(OmbrelBrowserView &view, QTreeView *tree)
 {
-    return TreeOperations::deleteTreeOperation(treeTab(view));
+    return TreeOperations::deleteTreeOperation(treeTab(view, tree));
 }
 
-void TreeCommands::startRename(OmbrelBrowserView &view)
+void TreeCommands::startRename(OmbrelBrowserView &view, QTreeView *tree)
 {
-    const QList<QModelIndex> items = selectedItems(view.entryTree());
+    if (!tree)
+        tree = view.entryTree();
+    const QList<QModelIndex> items = selectedItems(tree);
     if (items.isEmpty())
         return;
-    view.entryTree()->setCurrentIndex(items.first());
-    view.entryTree()->edit(items.first());
+    tree->setCurrentIndex(items.first());
+    tree->edit(items.first());
 }
 
-QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text)
+QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text, bool wholeDn)
 {
-    const QString typed = text.trimmed();
+    QString typed = text.trimmed();
     if (typed.isEmpty())
         return {};
+    if (wholeDn) {
+        // The item showed the whole DN, in DN syntax: the typed text keeps its parent (its
+        // RDN is taken as typed, escapes included), or is a bare name as on other items.
+        using progressmonitor::EntryDnRewriter;
+        const QString parent = EntryDnRewriter::parentDn(oldDn);
+        if (!parent.isEmpty() && typed.size() > parent.size() + 1
+            && typed.endsWith(QLatin1Char(',') + parent, Qt::CaseInsensitive)) {
+            const QString rdn = typed.left(typed.size() - parent.size() - 1).trimmed();
+            const qsizetype equals = rdn.indexOf(QLatin1Char('='));
+            if (equals <= 0 || equals == rdn.size() - 1 || !EntryDnRewriter::parentDn(rdn).isEmpty())
+                return {};
+            return rdn;
+        }
+        if (!EntryDnRewriter::parentDn(typed).isEmpty())
+            return {};  // another parent: a rename never moves the entry
+    }
     QString type;
     QString value;
     const qsizetype equals = typed.indexOf(QLatin1Char('='));
@@ -190,34 +222,42 @@ QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text)
     return type + QLatin1Char('=') + ldap::LDAPDN::escapeValue(value);
 }
 
-EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModelIndex &item, const QString &text)
+EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModelIndex &item, const QString &text,
+                                           QTreeView *tree)
 {
-    EntryTreeModel *model = view.entryModel();
-    if (!item.isValid() || model->isPlaceholder(item))
+    if (!tree)
+        tree = view.entryTree();
+    EntryTreeSite *site = EntryTreeSite::of(tree);
+    auto *model = qobject_cast<EntryTreeModel *>(tree->model());
+    if (!site || !model || !item.isValid() || model->isPlaceholder(item))
         return nullptr;
     const QString oldDn = model->itemData(item, QStringLiteral("childDn")).toString();
     const QString oldText = model->text(item);
     if (text.trimmed().isEmpty() || text.trimmed() == oldText)
         return nullptr;
-    const QString newRdn = newRdnFor(oldDn, text);
+    // A search result's items show their whole DN, and so does the text typed over them.
+    const bool wholeDn = oldText.compare(oldDn, Qt::CaseInsensitive) == 0 && oldDn.contains(QLatin1Char(','));
+    const QString newRdn = newRdnFor(oldDn, text, wholeDn);
     if (newRdn.isEmpty())
         return nullptr;
-    TreeOperations::TreeTab tab = treeTab(view);
+    TreeOperations::TreeTab tab = treeTab(view, tree);
+    const auto shown = [wholeDn](const QString &dn) { return wholeDn ? dn : LevelReader::displayName(dn); };
     // The item shows the new name at once; the operation keeps it or gives the old one back.
     const QString parent = progressmonitor::EntryDnRewriter::parentDn(oldDn);
-    model->setText(item, LevelReader::displayName(parent.isEmpty() ? newRdn : newRdn + QLatin1Char(',') + parent));
+    model->setText(item, shown(parent.isEmpty() ? newRdn : newRdn + QLatin1Char(',') + parent));
     const QPersistentModelIndex kept(item);
-    QPointer<OmbrelBrowserView> guard(&view);
-    return TreeOperations::renameEntry(tab, oldDn, oldText, newRdn, [guard, kept, oldDn, oldText](const QString &, const QString &dn) {
-        util::callOnUi(guard, [guard, kept, oldDn, oldText, dn] {
+    QPointer<EntryTreeSite> guard(site);
+    return TreeOperations::renameEntry(tab, oldDn, oldText, newRdn,
+                                       [guard, kept, oldDn, oldText, shown](const QString &, const QString &dn) {
+        util::callOnUi(guard, [guard, kept, oldDn, oldText, dn, shown] {
             if (!kept.isValid())
                 return;
-            EntryTreeModel *m = guard->entryModel();
+            EntryTreeModel *m = guard->model();
             const bool restored = dn.compare(oldDn, Qt::CaseInsensitive) == 0;
-            m->setText(kept, restored ? oldText : LevelReader::displayName(dn));
+            m->setText(kept, restored ? oldText : shown(dn));
             m->setItemData(kept, QStringLiteral("childDn"), dn);
-            if (guard->entryTree()->currentIndex() == QModelIndex(kept))
-                guard->setTableViewerInput(kept);
+            if (guard->tree()->currentIndex() == QModelIndex(kept))
+                guard->showEntry(kept);
         });
     });
 }
@@ -237,9 +277,10 @@ EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIn
     return TreeOperations::dropOperation(source, target, move);
 }
 
-bool TreeCommands::editPasswordRow(OmbrelBrowserView &view)
+bool TreeCommands::editPasswordRow(OmbrelBrowserView &view, QTreeView *tree)
 {
-    AttributeTableView *table = view.attributeTable();
+    const EntryTreeSite *site = tree ? EntryTreeSite::of(tree) : nullptr;
+    AttributeTableView *table = site && site->table() ? site->table() : view.attributeTable();
     const int rows = table->model()->rowCount();
     for (int r = 0; r < rows; ++r) {
         if (table->rowAt(r).getAttribute() != QLatin1String("userPassword"))
@@ -253,16 +294,16 @@ bool TreeCommands::editPasswordRow(OmbrelBrowserView &view)
     return false;
 }
 
-void TreeCommands::password(OmbrelBrowserView &view)
+void TreeCommands::password(OmbrelBrowserView &view, QTreeView *tree)
 {
     const auto browser = view.browser();
     if (browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory())) {
-        TreeOperations::TreeTab tab = treeTab(view);
+        TreeOperations::TreeTab tab = treeTab(view, tree);
         tab.askPassword = editors::newentry::ui::NewEntryCommands::passwordAsker(&view, browser);
         TreeOperations::activeDirectoryResetPassword(tab);
         return;
     }
-    editPasswordRow(view);
+    editPasswordRow(view, tree);
 }
 
 namespace {

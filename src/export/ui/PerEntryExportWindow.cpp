@@ -3,6 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/ExportSource.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/PageObject.h"
 #include "util/UiThread.h"
@@ -35,6 +36,12 @@ PerEntryExportWindow::PerEntryExportWindow(QWidget *parent, std::shared_ptr<PerE
     steps.writing = [self, barMaximum] {
         util::postToUi(self, [self, barMaximum] {
             self->progressBar()->setValue(std::min(self->progressBar()->maximum(), barMaximum - 4));
+        });
+    };
+    steps.status = [self](const QString &text) {
+        util::postToUi(self, [text] {
+            if (auto *window = shell::ui::OmbrelMainAppWindow::instance())
+                window->setLeftStatus(text, true);
         });
     };
     m_perEntryJob->setSteps(steps);

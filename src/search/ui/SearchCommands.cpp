@@ -12,7 +12,6 @@
 #include "search/QueryParameters.h"
 #include "search/StatementSearch.h"
 #include "shell/OmbrelMainApp.h"
-#include "shell/ui/NotBuiltYet.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "sql/SqlHistory.h"

@@ -4,6 +4,10 @@
 #include "browser/LevelReader.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
+#include "browser/ui/AttributeTableEdits.h"
+#include "browser/ui/AttributeTableMenu.h"
+#include "browser/ui/EntryTreeMenu.h"
+#include "browser/ui/EntryTreeSite.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/LevelLoadOperation.h"
 #include "browser/ui/OmbrelBrowserView.h"
@@ -14,6 +18,7 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
+#include "util/ui/ColumnFit.h"
 
 #include <QApplication>
 #include <QHash>
@@ -223,6 +228,20 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
     m_tree->setCurrentIndex(root);
     m_status->setText(QStringLiteral("Searching..."));
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
+    // The tree is an entry tree of the connection's tab: its menu, keys and rename; the table
+    // is the tab's attribute table, editable, with its menu.
+    browser::ui::EntryTreeSite::Hooks hooks;
+    hooks.expandItem = [this](const QModelIndex &item) { treeExpandItem(item); };
+    hooks.showEntry = [this](const QModelIndex &item) { setTableViewerInput(item); };
+    browser::ui::EntryTreeSite::attach(m_tree, m_table, std::move(hooks), true);
+    // The items show whole DNs: the tree is as wide as the longest, scrolling when needed.
+    util::ui::ColumnFit::install(m_tree, QStringLiteral("searchResultTree"), 0);
+    if (auto *view = m_browser ? browser::ui::OmbrelBrowserView::findView(m_browser->connectionName()) : nullptr) {
+        browser::ui::EntryTreeMenu::setResultTreeMenu(*view, m_tree, request.controlOids);
+        m_table->setReader([this](const QString &dn, std::function<void()> done) { readEntry(dn, std::move(done)); });
+        browser::ui::AttributeTableMenu::setTableMenu(*view, m_table);
+        browser::ui::AttributeTableEdits::install(*view, m_table);
+    }
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &item) {
         if (!m_finished)
             return;
@@ -283,6 +302,11 @@ QTabWidget *SearchResultTab::folder() const
 
 void SearchResultTab::setMainStatus(const QString &text, bool red)
 {
+    // In a connection tab the count is the tab's own, shown while the tab is in front.
+    if (viewOf(this)) {
+        browser::ui::OmbrelBrowserView::setItemsStatus(this, text, red);
+        return;
+    }
     if (auto *window = shell::ui::OmbrelMainAppWindow::instance(); window && window->rightLabel()) {
         window->rightLabel()->setText(text);
         window->rightLabel()->setStyleSheet(red ? QStringLiteral("color: red") : QString());
@@ -372,6 +396,8 @@ void SearchResultTab::showSelectionStatus()
     }
     auto *window = shell::ui::OmbrelMainAppWindow::instance();
     if (count == 0) {
+        if (viewOf(this))
+            browser::ui::OmbrelBrowserView::setItemsStatus(this, QString());
         if (window) {
             window->rightLabel()->clear();
             window->leftLabel()->clear();
@@ -388,7 +414,14 @@ void SearchResultTab::setTableViewerInput(const QModelIndex &item, std::function
         return;
     if (m_model->itemData(item, QStringLiteral("searchresults")).isValid())
         return;
-    const QString dn = m_model->itemData(item, QStringLiteral("childDn")).toString();
+    readEntry(m_model->itemData(item, QStringLiteral("childDn")).toString(), std::move(done));
+}
+
+void SearchResultTab::readEntry(const QString &dn, std::function<void()> done)
+{
+    if (!m_browser)
+        return;
+    m_table->setEntryDn(dn);
     const QStringList attributes = m_request.tableAttributes
                                        ? *m_request.tableAttributes
                                        : ReadWriteFileSingleton::getAllUserAttr(m_browser->connectionName());

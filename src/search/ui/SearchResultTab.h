@@ -92,6 +92,8 @@ public:
     // Reads the entry of the item into the attribute table (the search root is left alone);
     // done: after the rows are in.
     void setTableViewerInput(const QModelIndex &item, std::function<void()> done = {});
+    // Reads the entry of the DN into the attribute table (after an edit of its values too).
+    void readEntry(const QString &dn, std::function<void()> done = {});
     // Reads the level below an entry item on its first expansion.
     void treeExpandItem(const QModelIndex &item);
     browser::ui::LevelLoadOperation *runningLevelLoad() const { return m_levelLoad.data(); }

@@ -6,8 +6,16 @@ class QWidget;
 
 namespace ombrel::shell::ui {
 
-// The one message for a command that is in place but whose work is not part of this build
-// yet: "<command>" is not in this build yet.
-void showNotInThisBuildYet(QWidget *parent, const QString &command);
+// A command whose window the program did not connect: every command of the program installs
+// its handler at start-up, so this is a fault of the program's set-up, never a state the user
+// can reach. It is logged ("ombrel.message") and told as an error naming the command, never
+// passed over in silence.
+void showCommandUnavailable(QWidget *parent, const QString &command);
+
+// The earlier name of showCommandUnavailable, kept for the callers that still use it.
+inline void showNotInThisBuildYet(QWidget *parent, const QString &command)
+{
+    showCommandUnavailable(parent, command);
+}
 
 } // namespace ombrel::shell::ui

@@ -41,6 +41,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QPrintDialog>
@@ -270,7 +271,7 @@ void OmbrelMainAppWindow::runBuiltIn(const QString &name)
     if (entry && entry->has(MenuHeader))
         return;
     const QString caption = entry ? entry->caption : (action(name) ? action(name)->text() : name);
-    showNotInThisBuildYet(this, ActionCatalogue::commandName(caption));
+    showCommandUnavailable(this, ActionCatalogue::commandName(caption));
 }
 
 void OmbrelMainAppWindow::createMenus()
@@ -359,7 +360,7 @@ QWidget *OmbrelMainAppWindow::createStatusBar()
             [this] {
                 guarded(this, [&] {
                     if (!runRegisteredCommand(QStringLiteral("sslToolItem"), *this))
-                        showNotInThisBuildYet(this, QStringLiteral("View Certificate"));
+                        showCommandUnavailable(this, QStringLiteral("View Certificate"));
                 });
             });
     item(QStringLiteral("emptyToolItem"), QString());
@@ -408,6 +409,9 @@ void OmbrelMainAppWindow::createContents()
         guarded(this, [&] {
             resetLabels();
             cTabItemSelection(index);
+            // "n Items" follows the tab in front.
+            if (BrowserTabFrame *frame = currentFrame(); frame && frame->browserView())
+                frame->browserView()->showItemsStatus();
         });
     });
     createTabFolderMenu();
@@ -440,18 +444,18 @@ void OmbrelMainAppWindow::createTabFolderMenu()
     separator();
     // The tab menu's connection commands run what the connection package registers under
     // their captions.
-    const auto registeredOrNotBuilt = [this](const QString &caption) {
+    const auto registeredOrUnavailable = [this](const QString &caption) {
         return [this, caption] {
             if (!runRegisteredCommand(caption, *this))
-                showNotInThisBuildYet(this, caption);
+                showCommandUnavailable(this, caption);
         };
     };
-    add(QStringLiteral("Reconnect..."), QString(), registeredOrNotBuilt(QStringLiteral("Reconnect...")));
+    add(QStringLiteral("Reconnect..."), QString(), registeredOrUnavailable(QStringLiteral("Reconnect...")));
     separator();
     add(QStringLiteral("Select Operational Attributes to Display"), QStringLiteral("images/operational_16x16.gif"),
-        registeredOrNotBuilt(QStringLiteral("Select Operational Attributes to Display")));
+        registeredOrUnavailable(QStringLiteral("Select Operational Attributes to Display")));
     separator();
-    add(QStringLiteral("Connection Properties..."), QString(), registeredOrNotBuilt(QStringLiteral("Connection Properties...")));
+    add(QStringLiteral("Connection Properties..."), QString(), registeredOrUnavailable(QStringLiteral("Connection Properties...")));
 }
 
 void OmbrelMainAppWindow::chooseStartPage()
@@ -476,7 +480,7 @@ void OmbrelMainAppWindow::chooseStartPage()
         QTimer::singleShot(0, this, [this] {
             guarded(this, [&] {
                 if (!runRegisteredCommand(QStringLiteral("newConnectionAction"), *this))
-                    showNotInThisBuildYet(this, QStringLiteral("New Connection"));
+                    showCommandUnavailable(this, QStringLiteral("New Connection"));
             });
         });
 }
@@ -493,17 +497,20 @@ void OmbrelMainAppWindow::showWelcomeTab()
         connect(welcome, &WelcomeTab::testConnectionRequested, this,
                 [this](bool ssl) { guarded(this, [&] { openTestConnection(ssl); }); });
         connect(welcome, &WelcomeTab::openConnectionRequested, this, [this] { openConnectionDialog(); });
-        const auto notBuilt = [this](const QString &command) {
-            return [this, command] { showNotInThisBuildYet(this, command); };
-        };
-        connect(welcome, &WelcomeTab::newConnectionRequested, this, notBuilt(QStringLiteral("Create a new Connection")));
+        connect(welcome, &WelcomeTab::newConnectionRequested, this, [this] {
+            guarded(this, [&] {
+                if (!runRegisteredCommand(QStringLiteral("newConnectionAction"), *this))
+                    showCommandUnavailable(this, QStringLiteral("Create a new Connection"));
+            });
+        });
         connect(welcome, &WelcomeTab::productHomeRequested, this, [this] { preferences::ui::openProductHome(this); });
         connect(welcome, &WelcomeTab::supportRequested, this, [this] { preferences::ui::openSupportPage(this); });
         connect(welcome, &WelcomeTab::onlineHelpRequested, this,
                 [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); });
         connect(welcome, &WelcomeTab::optionsRequested, this, [this] { preferences::ui::openLastPreferences(this); });
-        connect(welcome, &WelcomeTab::connectToDomainRequested, this,
-                notBuilt(QStringLiteral("Connect to Active Directory® or Domain Directory")));
+        connect(welcome, &WelcomeTab::connectToDomainRequested, this, [this] {
+            showCommandUnavailable(this, QStringLiteral("Connect to Active Directory® or Domain Directory"));
+        });
         connect(welcome, &WelcomeTab::configureTestServerRequested, this, [this] {
             preferences::ui::openPreferences(this, QStringLiteral("createTestConnectionElement"));
         });
@@ -1059,7 +1066,7 @@ void OmbrelMainAppWindow::searchAndFind()
     m_lastQuickSearch = request;
     // The browser's result tab takes the search when its package registers it.
     if (!runRegisteredCommand(QStringLiteral("quickSearchResultTab"), *this))
-        showNotInThisBuildYet(this, QStringLiteral("Search Results"));
+        showCommandUnavailable(this, QStringLiteral("Search Results"));
 }
 
 // ---- Edit menu ----
@@ -1134,7 +1141,7 @@ void OmbrelMainAppWindow::fillCatalogueMenu(QMenu *menu, bool forReports)
                 PredefinedQueryText::createSQLToSearch(row, reports,
                                                        {current->connectionName(), d ? d->getBaseDn() : QString()})};
             if (!runRegisteredCommand(QStringLiteral("predefinedQueryAction"), *this))
-                showNotInThisBuildYet(this, row.queryName);
+                showCommandUnavailable(this, row.queryName);
         });
     };
     CatalogueMenus::fillFirstContextMenu(forReports, menu, context);
@@ -1344,7 +1351,7 @@ bool OmbrelMainAppWindow::openSQLExportDialogFromMainMenu(int format)
     }
     m_lastSqlExport = request;
     if (!runRegisteredCommand(QStringLiteral("sqlExportWizard"), *this))
-        showNotInThisBuildYet(this, QStringLiteral("SQL Export"));
+        showCommandUnavailable(this, QStringLiteral("SQL Export"));
     return true;
 }
 
@@ -1415,6 +1422,14 @@ void OmbrelMainAppWindow::showHideBottomWindow()
     }
 }
 
+void OmbrelMainAppWindow::setLeftStatus(const QString &text, bool red)
+{
+    m_leftLabel->setText(text);
+    QPalette palette = m_leftLabel->palette();
+    palette.setColor(QPalette::Text, red ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
+    m_leftLabel->setPalette(palette);
+}
+
 void OmbrelMainAppWindow::openConnectionDialog()
 {
     if (m_connectionDialogOpenFlag)
@@ -1422,7 +1437,7 @@ void OmbrelMainAppWindow::openConnectionDialog()
     m_connectionDialogOpenFlag = true;
     const auto reset = qScopeGuard([this] { m_connectionDialogOpenFlag = false; });
     if (!runRegisteredCommand(QStringLiteral("openConnectionAction"), *this))
-        showNotInThisBuildYet(this, QStringLiteral("Open Connection"));
+        showCommandUnavailable(this, QStringLiteral("Open Connection"));
 }
 
 void OmbrelMainAppWindow::openTestConnection(bool ssl)

@@ -192,6 +192,8 @@ public:
     QTabWidget *tabFolder() const { return tabFolder_2; }
     QWidget *workArea() const { return composite_1; }
     QLineEdit *leftLabel() const { return m_leftLabel; }
+    // The left status field's text, in the system red or the normal text colour.
+    void setLeftStatus(const QString &text, bool red);
     QLabel *middleLeft() const { return m_middleLeft; }
     QLabel *middleLabel() const { return m_middleLabel; }
     QLabel *rightLabel() const { return m_rightLabel; }

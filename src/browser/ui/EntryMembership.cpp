@@ -1,0 +1,96 @@
+#include "EntryMembership.h"
+
+#include "OmbrelBrowserView.h"
+#include "browser/EntryReader.h"
+#include "browser/OmbrelBrowser.h"
+#include "groups/GroupReaders.h"
+#include "groups/ui/GroupCommands.h"
+#include "groups/ui/GroupUi.h"
+#include "groups/ui/NestedMembershipWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "util/UiThread.h"
+
+#include <QDialog>
+#include <QPointer>
+
+namespace ombrel::browser::ui {
+
+using groups::ui::GroupCommands;
+using groups::ui::GroupUi;
+
+namespace {
+
+// Runs `open` with the entry's rows: at once when they are at hand, else after a read on a
+// worker (a failed read opens the window without rows; the window reads what it shows).
+void withRows(OmbrelBrowserView &view, const QString &dn, const EntryMembership::Rows &rows,
+              std::function<void(OmbrelBrowserView &, const QList<OmbrelAttribute> &)> open)
+{
+    if (rows) {
+        open(view, *rows);
+        return;
+    }
+    const auto browser = view.browser();
+    const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
+    QPointer<OmbrelBrowserView> guard(&view);
+    util::runThenCallback(
+        &view, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
+        [guard, open = std::move(open)](const EntryReader::Result &read) {
+            if (guard)
+                open(*guard, read.rows);
+        });
+}
+
+std::optional<QString> primaryGroupOf(const OmbrelBrowserView &view, const QList<OmbrelAttribute> &rows)
+{
+    const auto browser = view.browser();
+    const bool adOrAdam = browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory());
+    return groups::GroupReaders::getPrimaryGroupId(rows, adOrAdam);
+}
+
+} // namespace
+
+void EntryMembership::memberOf(OmbrelBrowserView &view, const QString &dn, const Rows &rows)
+{
+    if (!view.browser() || dn.isEmpty())
+        return;
+    withRows(view, dn, rows, [dn](OmbrelBrowserView &v, const QList<OmbrelAttribute> &entryRows) {
+        if (v.browser())
+            GroupCommands::openMemberOfDialog(v.browser(), dn, primaryGroupOf(v, entryRows), entryRows, v.window());
+    });
+}
+
+void EntryMembership::members(OmbrelBrowserView &view, const QString &dn)
+{
+    if (view.browser() && !dn.isEmpty())
+        GroupCommands::openMembersDialog(view.browser(), dn, view.window());
+}
+
+void EntryMembership::nestedMemberOf(OmbrelBrowserView &view, const QString &dn, const Rows &rows)
+{
+    if (!view.browser() || dn.isEmpty())
+        return;
+    withRows(view, dn, rows, [dn](OmbrelBrowserView &v, const QList<OmbrelAttribute> &entryRows) {
+        if (!v.browser())
+            return;
+        GroupUi::OpenWindows &open = GroupUi::openWindowsOf(*v.browser());
+        if (GroupUi::focusIfOpen(open.showNestedMemberOfListDialog)) {
+            static_cast<groups::ui::NestedMembershipWindow *>(open.showNestedMemberOfListDialog.data())->refresh(dn);
+            return;
+        }
+        GroupCommands::openNestedMemberOf(v.browser(), dn, primaryGroupOf(v, entryRows), v.window());
+    });
+}
+
+void EntryMembership::nestedMembers(OmbrelBrowserView &view, const QString &dn)
+{
+    if (!view.browser() || dn.isEmpty())
+        return;
+    GroupUi::OpenWindows &open = GroupUi::openWindowsOf(*view.browser());
+    if (GroupUi::focusIfOpen(open.showNestedMembersListDialog)) {
+        static_cast<groups::ui::NestedMembershipWindow *>(open.showNestedMembersListDialog.data())->refresh(dn);
+        return;
+    }
+    GroupCommands::openNestedMembers(view.browser(), dn, view.window());
+}
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,66 @@
+#include "EntryTreeSite.h"
+
+#include "AttributeTable.h"
+#include "EntryTreeModel.h"
+#include "EntryTreeViewPort.h"
+
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace ombrel::browser::ui {
+
+EntryTreeSite::EntryTreeSite(QTreeView *tree, AttributeTableView *table, Hooks hooks, bool searchFlag)
+    : QObject(tree), m_tree(tree), m_table(table), m_hooks(std::move(hooks)), m_searchFlag(searchFlag)
+{
+    setObjectName(QStringLiteral("entryTreeSite"));
+}
+
+EntryTreeSite *EntryTreeSite::attach(QTreeView *tree, AttributeTableView *table, Hooks hooks, bool searchFlag)
+{
+    delete of(tree);
+    return new EntryTreeSite(tree, table, std::move(hooks), searchFlag);
+}
+
+EntryTreeSite *EntryTreeSite::of(const QTreeView *tree)
+{
+    return tree ? tree->findChild<EntryTreeSite *>(QStringLiteral("entryTreeSite"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+EntryTreeModel *EntryTreeSite::model() const
+{
+    return qobject_cast<EntryTreeModel *>(m_tree->model());
+}
+
+bool EntryTreeSite::inFront() const
+{
+    // The nearest folder holding the tree decides: its page in front must hold the tree.
+    for (QWidget *w = m_tree->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *folder = qobject_cast<QTabWidget *>(w)) {
+            const QWidget *current = folder->currentWidget();
+            return current && (current == m_tree || current->isAncestorOf(m_tree));
+        }
+    }
+    return true;
+}
+
+void EntryTreeSite::expandItem(const QModelIndex &item) const
+{
+    if (m_hooks.expandItem)
+        m_hooks.expandItem(item);
+}
+
+void EntryTreeSite::showEntry(const QModelIndex &item) const
+{
+    if (m_hooks.showEntry)
+        m_hooks.showEntry(item);
+}
+
+std::shared_ptr<progressmonitor::EntryTreePort> EntryTreeSite::port()
+{
+    if (!m_port)
+        m_port = std::make_shared<EntryTreeViewPort>(this);
+    return m_port;
+}
+
+} // namespace ombrel::browser::ui

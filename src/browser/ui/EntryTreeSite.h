@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QModelIndex;
+class QTreeView;
+
+namespace ombrel::progressmonitor {
+class EntryTreePort;
+}
+
+namespace ombrel::browser::ui {
+
+class AttributeTableView;
+class EntryTreeModel;
+
+// What the entry commands need of one entry tree of a connection tab: the Table View's tree
+// or the tree of a search-result tab. It names the tree's attribute table, how the tree reads
+// the level below an item and how it shows an item's entry in its table. It lives as a child
+// of its tree, so a command that holds the tree finds it (EntryTreeSite::of) and a tree
+// without one is not an entry tree.
+class EntryTreeSite : public QObject
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        // Reads the level below the item (first expansion, or after markForReload).
+        std::function<void(const QModelIndex &item)> expandItem;
+        // Reads the item's entry into the attribute table.
+        std::function<void(const QModelIndex &item)> showEntry;
+    };
+
+    // Attaches the site to the tree (replacing one attached before).
+    static EntryTreeSite *attach(QTreeView *tree, AttributeTableView *table, Hooks hooks, bool searchFlag);
+    // The site of the tree, or nullptr.
+    static EntryTreeSite *of(const QTreeView *tree);
+
+    QTreeView *tree() const { return m_tree; }
+    EntryTreeModel *model() const;
+    AttributeTableView *table() const { return m_table.data(); }
+    // Result trees: expanding an item is not recorded as the tab's expanded items, and the
+    // items show full DNs.
+    bool searchFlag() const { return m_searchFlag; }
+    // Whether the tree's inner tab is the one in front of its folder (or the tree is shown
+    // outside a folder).
+    bool inFront() const;
+    void expandItem(const QModelIndex &item) const;
+    void showEntry(const QModelIndex &item) const;
+    // The tree as the entry operations see it (made on first use, kept for the tree's life).
+    std::shared_ptr<progressmonitor::EntryTreePort> port();
+
+private:
+    EntryTreeSite(QTreeView *tree, AttributeTableView *table, Hooks hooks, bool searchFlag);
+
+    QTreeView *m_tree;
+    QPointer<AttributeTableView> m_table;
+    Hooks m_hooks;
+    bool m_searchFlag;
+    std::shared_ptr<progressmonitor::EntryTreePort> m_port;
+};
+
+} // namespace ombrel::browser::ui

@@ -1,0 +1,162 @@
+#include "ColumnFit.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHash>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace ombrel::util::ui {
+
+namespace {
+
+// Widths users chose this session: session key -> header text -> width.
+QHash<QString, QHash<QString, int>> &chosenWidths()
+{
+    static QHash<QString, QHash<QString, int>> widths;
+    return widths;
+}
+
+QString headerTextOf(const QHeaderView *header, int column)
+{
+    const QAbstractItemModel *model = header->model();
+    const QString text = model ? model->headerData(column, Qt::Horizontal).toString() : QString();
+    return text.isEmpty() ? QStringLiteral("#%1").arg(column) : text;
+}
+
+} // namespace
+
+ColumnFit::ColumnFit(QAbstractItemView *view, const QString &sessionKey, int stretchColumn)
+    : QObject(view), m_view(view), m_key(sessionKey), m_stretch(stretchColumn)
+{
+    setObjectName(QStringLiteral("columnFit"));
+}
+
+ColumnFit *ColumnFit::install(QAbstractItemView *view, const QString &sessionKey, int stretchColumn)
+{
+    delete of(view);
+    auto *rule = new ColumnFit(view, sessionKey, stretchColumn);
+    QHeaderView *header = rule->header();
+    if (!header)
+        return rule;
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    // Names are shown whole: a view too narrow for them scrolls instead of eliding them.
+    view->setTextElideMode(Qt::ElideNone);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (auto *tree = qobject_cast<QTreeView *>(view))
+        tree->setUniformRowHeights(true);
+    connect(header, &QHeaderView::sectionResized, rule, [rule](int column, int, int width) {
+        // A width the user dragged: kept for the session under the column's header text.
+        if (rule->m_fitting || !rule->header())
+            return;
+        chosenWidths()[rule->m_key].insert(headerTextOf(rule->header(), column), width);
+    });
+    if (QAbstractItemModel *model = view->model()) {
+        connect(model, &QAbstractItemModel::modelReset, rule, &ColumnFit::scheduleFit);
+        connect(model, &QAbstractItemModel::layoutChanged, rule, &ColumnFit::scheduleFit);
+        connect(model, &QAbstractItemModel::rowsInserted, rule, &ColumnFit::scheduleFit);
+        connect(model, &QAbstractItemModel::rowsRemoved, rule, &ColumnFit::scheduleFit);
+        connect(model, &QAbstractItemModel::dataChanged, rule, &ColumnFit::scheduleFit);
+        connect(model, &QAbstractItemModel::columnsInserted, rule, &ColumnFit::scheduleFit);
+    }
+    if (auto *tree = qobject_cast<QTreeView *>(view)) {
+        connect(tree, &QTreeView::expanded, rule, &ColumnFit::scheduleFit);
+        connect(tree, &QTreeView::collapsed, rule, &ColumnFit::scheduleFit);
+    }
+    view->viewport()->installEventFilter(rule);
+    rule->fit();
+    return rule;
+}
+
+ColumnFit *ColumnFit::of(const QAbstractItemView *view)
+{
+    return view ? view->findChild<ColumnFit *>(QStringLiteral("columnFit"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void ColumnFit::setStretchColumn(int column)
+{
+    m_stretch = column;
+    fit();
+}
+
+int ColumnFit::stretchColumn() const
+{
+    const QHeaderView *h = header();
+    const int count = h ? h->count() : 0;
+    return m_stretch >= 0 && m_stretch < count ? m_stretch : count - 1;
+}
+
+void ColumnFit::resetSessionWidths()
+{
+    chosenWidths().clear();
+}
+
+QHeaderView *ColumnFit::header() const
+{
+    if (auto *table = qobject_cast<QTableView *>(m_view.data()))
+        return table->horizontalHeader();
+    if (auto *tree = qobject_cast<QTreeView *>(m_view.data()))
+        return tree->header();
+    return nullptr;
+}
+
+int ColumnFit::contentWidth(int column) const
+{
+    const QHeaderView *h = header();
+    const int headerWidth = h->isHidden() ? 0 : h->sectionSizeHint(column);
+    // The cells' widths (public through the base class; the views narrow its access).
+    const QAbstractItemView *view = m_view.data();
+    return std::max(headerWidth, view->sizeHintForColumn(column));
+}
+
+void ColumnFit::scheduleFit()
+{
+    // Rows arrive in batches: one layout after the batch.
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_scheduled = false;
+        fit();
+    });
+}
+
+void ColumnFit::fit()
+{
+    QHeaderView *h = header();
+    if (!m_view || !h || h->count() == 0)
+        return;
+    m_fitting = true;
+    const QHash<QString, int> chosen = chosenWidths().value(m_key);
+    const int stretch = stretchColumn();
+    int others = 0;
+    for (int column = 0; column < h->count(); ++column) {
+        if (column == stretch || h->isSectionHidden(column))
+            continue;
+        const int width = chosen.value(headerTextOf(h, column), std::min(contentWidth(column), maxFitWidth));
+        h->resizeSection(column, std::max(width, h->minimumSectionSize()));
+        others += h->sectionSize(column);
+    }
+    if (stretch >= 0 && !h->isSectionHidden(stretch)) {
+        const QString key = headerTextOf(h, stretch);
+        const int available = m_view->viewport()->width() - others;
+        const int width = chosen.contains(key) ? chosen.value(key) : std::max(contentWidth(stretch), available);
+        h->resizeSection(stretch, std::max(width, h->minimumSectionSize()));
+    }
+    m_fitting = false;
+}
+
+bool ColumnFit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        scheduleFit();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ombrel::util::ui
