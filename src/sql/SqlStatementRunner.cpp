@@ -334,9 +334,7 @@ void SqlStatementRunner::runSelect(const QString &text, bool given, const QStrin
         if (m_ports.openReport)
             m_ports.openReport(request);
         else
-            m_ports.notBuiltYet ? m_ports.notBuiltYet(QStringLiteral("Reports"))
-                                : showMessage(Severity::Information, QStringLiteral("Not in this build yet"),
-                                              QStringLiteral("\"Reports\" is not in this build yet."));
+            commandUnavailable(QStringLiteral("Reports"));
     } else if (m_ports.openSearchResults) {
         m_ports.openSearchResults(request);
     }
@@ -365,11 +363,17 @@ void SqlStatementRunner::runChange(ChangeRequest request, const QString &command
         port(request);
         return;
     }
-    if (m_ports.notBuiltYet)
-        m_ports.notBuiltYet(command);
+    commandUnavailable(command);
+}
+
+void SqlStatementRunner::commandUnavailable(const QString &command)
+{
+    if (m_ports.unavailable)
+        m_ports.unavailable(command);
     else
-        showMessage(Severity::Information, QStringLiteral("Not in this build yet"),
-                    QStringLiteral("\"%1\" is not in this build yet.").arg(command));
+        showMessage(Severity::Error, QStringLiteral("Error Occured"),
+                    QStringLiteral("\"%1\" could not be started: its window was not set up when the program started.")
+                        .arg(command));
 }
 
 int SqlStatementRunner::maxResults() const

@@ -82,13 +82,14 @@ public:
         std::function<void(const SelectRequest &)> openReport;
         // A SELECT for a search result tab (the tree-table layout).
         std::function<void(const SelectRequest &)> openSearchResults;
-        // The confirmation steps. Absent: notBuiltYet names the command, nothing changes.
+        // The confirmation steps. Absent: `unavailable` names the command, nothing changes.
         std::function<void(const ChangeRequest &)> runDelete;
         std::function<void(const ChangeRequest &)> runUpdate;
         // A message box with one OK button. Absent: the registered Messages port.
         std::function<void(Severity, const QString &title, const QString &text)> message;
-        // The shared "not in this build yet" message. Absent: a message box saying so.
-        std::function<void(const QString &command)> notBuiltYet;
+        // A command whose window was not set up (a fault of the program's set-up, never a
+        // state the user reaches). Absent: a message box naming the command.
+        std::function<void(const QString &command)> unavailable;
         // A failure while a statement runs. Absent: the browser's error display with
         // "Error Occured" and "SQL Error".
         std::function<void(const std::exception &)> error;
@@ -168,6 +169,7 @@ private:
     void runSelect(const QString &text, bool given, const QString &title, bool reports, bool reportLayout);
     void runSqlInsert(const QString &text);
     void runChange(ChangeRequest request, const QString &command);
+    void commandUnavailable(const QString &command);
     void showError(const std::exception &failure);
     void setWaitCursor(bool on);
     int maxResults() const;

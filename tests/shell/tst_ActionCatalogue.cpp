@@ -7,7 +7,7 @@
 #include "preferences/Preferences.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/CommandRegistry.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/CommandUnavailable.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 

@@ -55,7 +55,7 @@ struct Recorder
         p.message = [this](SqlStatementRunner::Severity, const QString &title, const QString &text) {
             calls << QStringLiteral("message: ") + title + QStringLiteral(" | ") + text;
         };
-        p.notBuiltYet = [this](const QString &command) { calls << QStringLiteral("not built: ") + command; };
+        p.unavailable = [this](const QString &command) { calls << QStringLiteral("unavailable: ") + command; };
         p.error = [this](const std::exception &e) { calls << QStringLiteral("error: ") + QString::fromUtf8(e.what()); };
         return p;
     }
@@ -284,7 +284,7 @@ private Q_SLOTS:
         runner->runSql(QStringLiteral("delete from ou=a"), QStringLiteral("T"), false, false);
         runner->runSql(QStringLiteral("updateadd ou=a set cn='x'"), QStringLiteral("T"), false, false);
         QCOMPARE(recorder.calls,
-                 (QStringList{QStringLiteral("not built: SQL Delete"), QStringLiteral("not built: SQL Update")}));
+                 (QStringList{QStringLiteral("unavailable: SQL Delete"), QStringLiteral("unavailable: SQL Update")}));
     }
 
     void sortMarkerRemoval_data()

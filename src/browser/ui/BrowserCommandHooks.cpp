@@ -1,7 +1,7 @@
 #include "BrowserCommandHooks.h"
 
 #include "OmbrelBrowserView.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/CommandUnavailable.h"
 
 namespace ombrel::browser::ui {
 
@@ -16,7 +16,7 @@ void runAddAttributes(OmbrelBrowserView &view, const QString &dn)
     if (const auto &hook = browserCommandHooks().addAttributes)
         hook(view, dn);
     else
-        shell::ui::showNotInThisBuildYet(&view, QStringLiteral("Add New Attributes"));
+        shell::ui::showCommandUnavailable(&view, QStringLiteral("Add New Attributes"));
 }
 
 void runAddRemoveObjectClass(OmbrelBrowserView &view, const QString &dn)
@@ -24,7 +24,7 @@ void runAddRemoveObjectClass(OmbrelBrowserView &view, const QString &dn)
     if (const auto &hook = browserCommandHooks().addRemoveObjectClass)
         hook(view, dn);
     else
-        shell::ui::showNotInThisBuildYet(&view, QStringLiteral("Add/Remove objectClass"));
+        shell::ui::showCommandUnavailable(&view, QStringLiteral("Add/Remove objectClass"));
 }
 
 void runRemoveObjectClasses(OmbrelBrowserView &view, const QString &dn, const QStringList &classes)
@@ -32,7 +32,7 @@ void runRemoveObjectClasses(OmbrelBrowserView &view, const QString &dn, const QS
     if (const auto &hook = browserCommandHooks().removeObjectClasses)
         hook(view, dn, classes);
     else
-        shell::ui::showNotInThisBuildYet(&view, QStringLiteral("Add/Remove objectClass"));
+        shell::ui::showCommandUnavailable(&view, QStringLiteral("Add/Remove objectClass"));
 }
 
 void runEntryProperties(OmbrelBrowserView &view, const QString &dn)
@@ -40,7 +40,7 @@ void runEntryProperties(OmbrelBrowserView &view, const QString &dn)
     if (const auto &hook = browserCommandHooks().entryProperties)
         hook(view, dn);
     else
-        shell::ui::showNotInThisBuildYet(&view, QStringLiteral("Properties"));
+        shell::ui::showCommandUnavailable(&view, QStringLiteral("Properties"));
 }
 
 void runAttributeProperties(OmbrelBrowserView &view, const QString &attributeName)
@@ -48,7 +48,7 @@ void runAttributeProperties(OmbrelBrowserView &view, const QString &attributeNam
     if (const auto &hook = browserCommandHooks().attributeProperties)
         hook(view, attributeName);
     else
-        shell::ui::showNotInThisBuildYet(&view, QStringLiteral("Attribute Properties"));
+        shell::ui::showCommandUnavailable(&view, QStringLiteral("Attribute Properties"));
 }
 
 void runSelectOperationalAttributes(OmbrelBrowserView &view)
@@ -56,7 +56,7 @@ void runSelectOperationalAttributes(OmbrelBrowserView &view)
     if (const auto &hook = browserCommandHooks().selectOperationalAttributes)
         hook(view);
     else
-        shell::ui::showNotInThisBuildYet(&view, QStringLiteral("Select Operational Attributes to Display"));
+        shell::ui::showCommandUnavailable(&view, QStringLiteral("Select Operational Attributes to Display"));
 }
 
 } // namespace ombrel::browser::ui

@@ -11,7 +11,7 @@
 #include "progressmonitor/LdapMoveCPEntryProgress.h"
 #include "progressmonitor/LdapRenameProgress.h"
 #include "progressmonitor/ResetPasswordProgress.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/CommandUnavailable.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QClipboard>
@@ -124,7 +124,7 @@ EntryOperationWindow *TreeOperations::pasteFromTreeOperation(const TreeTab &tab)
     if (!cut && (tab.target.activeDirectory || tab.target.adam)) {
         // Completing a copy on Active Directory needs the new-entry wizard.
         lock.unlock();
-        shell::ui::showNotInThisBuildYet(tab.shell, QStringLiteral("Paste"));
+        shell::ui::showCommandUnavailable(tab.shell, QStringLiteral("Paste"));
         return nullptr;
     }
     EntryOperationTarget source = c.source;
@@ -161,7 +161,7 @@ EntryOperationWindow *TreeOperations::dropOperation(const TreeTab &source, const
     const QString pasteDn = tab.selection.first().dn;
     if (!move) {
         if (tab.target.activeDirectory || tab.target.adam) {
-            shell::ui::showNotInThisBuildYet(tab.shell, QStringLiteral("Paste"));
+            shell::ui::showCommandUnavailable(tab.shell, QStringLiteral("Paste"));
             return nullptr;
         }
         return EntryOperationWindow::start(

@@ -1,6 +1,6 @@
 #include "ConnectionsTable.h"
 
-#include "NotBuiltYet.h"
+#include "CommandUnavailable.h"
 #include "connection/ui/ConnectionCommands.h"
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "connection/ConnectionDO.h"

@@ -8,7 +8,7 @@
 #include "ViewPrinter.h"
 #include "CommandRegistry.h"
 #include "HelpLinks.h"
-#include "NotBuiltYet.h"
+#include "CommandUnavailable.h"
 #include "PageSetupDialog.h"
 #include "PdfPageSetupDialog.h"
 #include "OmbrelAdminReportsSplashWindow.h"

@@ -14,7 +14,7 @@
 #include "search/ui/PickerLevels.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/CommandUnavailable.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlStatementRunner.h"

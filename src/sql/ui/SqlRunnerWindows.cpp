@@ -3,7 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "search/StatementSearch.h"
 #include "search/ui/SearchResultTab.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/CommandUnavailable.h"
 #include "sql/ShowInSpreadsheet.h"
 #include "sql/SqlErrorReport.h"
 #include "sql/SqlHistory.h"
@@ -34,7 +34,7 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
     ports.message = [owner](SqlStatementRunner::Severity severity, const QString &title, const QString &text) {
         showRunnerMessage(owner.data(), severity, title, text);
     };
-    ports.notBuiltYet = [owner](const QString &command) { shell::ui::showNotInThisBuildYet(owner.data(), command); };
+    ports.unavailable = [owner](const QString &command) { shell::ui::showCommandUnavailable(owner.data(), command); };
     ports.waitCursor = [](bool on) {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -2,7 +2,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/CommandUnavailable.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -65,7 +65,7 @@ void DNDialog::browse()
     if (browseHandler())
         browseHandler()(this, m_searchBase);
     else
-        shell::ui::showNotInThisBuildYet(this, QStringLiteral("Browse.."));
+        shell::ui::showCommandUnavailable(this, QStringLiteral("Browse.."));
 }
 
 void DNDialog::buttonPressed(int id)

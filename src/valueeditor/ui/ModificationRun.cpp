@@ -2,7 +2,7 @@
 
 #include "progressmonitor/LdapModificationProgress.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/CommandUnavailable.h"
 
 #include <QPointer>
 
@@ -48,7 +48,7 @@ void deleteAttribute(QWidget *parent, const QString &dn, const QList<browser::Om
         if (steps.removeObjectClasses)
             steps.removeObjectClasses(plan.objectClassesToRemove, plan.modifications);
         else
-            shell::ui::showNotInThisBuildYet(parent, QStringLiteral("Add/Remove objectClass"));
+            shell::ui::showCommandUnavailable(parent, QStringLiteral("Add/Remove objectClass"));
         return;
     }
     if (plan.modifications.isEmpty() || !steps.apply)

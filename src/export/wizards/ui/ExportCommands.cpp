@@ -7,7 +7,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
-#include "shell/ui/NotBuiltYet.h"
+#include "shell/ui/CommandUnavailable.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "sql/ui/SQLExportWizard.h"
 

@@ -1,4 +1,4 @@
-#include "NotBuiltYet.h"
+#include "CommandUnavailable.h"
 
 #include "util/LogCategories.h"
 

@@ -12,10 +12,5 @@ namespace ombrel::shell::ui {
 // passed over in silence.
 void showCommandUnavailable(QWidget *parent, const QString &command);
 
-// The earlier name of showCommandUnavailable, kept for the callers that still use it.
-inline void showNotInThisBuildYet(QWidget *parent, const QString &command)
-{
-    showCommandUnavailable(parent, command);
-}
 
 } // namespace ombrel::shell::ui
