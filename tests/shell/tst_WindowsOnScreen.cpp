@@ -1,10 +1,11 @@
-// test-labels: gui
+// test-labels: gui ldap
 // Windows on a 1024 x 768 screen: each opens with its frame inside the screen's available area,
 // also when the window it is centred on is smaller than itself, and none asks for a minimum
 // size larger than 1024 x 700.
-#include "ScriptedInteraction.h"
+#include "DirectoryTestBed.h"
 #include "SettingsHome.h"
 
+#include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ui/LdapConnectionWizard.h"
 #include "preferences/ui/MainPreferences.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
@@ -12,6 +13,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/ScreenFit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
@@ -39,7 +41,7 @@ class tst_WindowsOnScreen : public QObject
 {
     Q_OBJECT
     std::unique_ptr<test::SettingsHome> home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
+    test::DirectoryTestBed bed;
 
 private Q_SLOTS:
     void initTestCase()
@@ -48,11 +50,35 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->geometry().size(), QSize(1024, 768));
         util::ui::installScreenFit(*qApp);
-        interaction = test::ScriptedInteraction::install();
         home = std::make_unique<test::SettingsHome>();
         QVERIFY(home->isValid());
-        singletons::ReadWriteFileSingleton::resetForTesting();
+        QString error;
+        QVERIFY2(bed.start(&error), qPrintable(error));
         singletons::ReadWriteFileSingleton::setValuesCreatedAfter2Release();
+    }
+
+    void cleanupTestCase() { bed.finish(); }
+
+    // The main window with a connection tab open, then with its SQL pane in front: its
+    // minimum size stays within 1024 x 700 and it fits the screen.
+    void mainWindowWithTabAndSqlPane()
+    {
+        browser::ui::OmbrelBrowserView *view = bed.openTab(bed.definition(QStringLiteral("Screen")));
+        QVERIFY(view);
+        shell::ui::OmbrelMainAppWindow &window = bed.mainWindow();
+        const auto check = [&window](const char *when) {
+            const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+            QVERIFY2(minimum.width() <= largestMinimum.width() && minimum.height() <= largestMinimum.height(),
+                     qPrintable(QStringLiteral("%1: minimum size %2 x %3").arg(QLatin1String(when)).arg(minimum.width()).arg(minimum.height())));
+        };
+        check("tab");
+        QAction *sql = window.action(QStringLiteral("sqlAction"));
+        QVERIFY(sql);
+        sql->trigger();
+        QApplication::processEvents();
+        check("SQL pane");
+        window.resize(1024, 768);
+        QTRY_VERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
     }
 
     void windowFitsTheScreen_data()
