@@ -5,6 +5,7 @@
 #include "util/LogCategories.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 
 #include <ldap.h>
 
@@ -57,6 +58,12 @@ BindImpl::~BindImpl()
 
 LDAPConnection *BindImpl::bind(const QStringList &urls, LDAPConnection &from)
 {
+    // Sessions of an earlier identity close outside the lock: closing one tells this handler.
+    QList<std::shared_ptr<LDAPConnection>> stale;
+    const auto closeStale = qScopeGuard([&stale] {
+        for (const auto &session : std::as_const(stale))
+            session->disconnect();
+    });
     {
         QMutexLocker lock(&m_mutex);
         const QString fromKey = (from.getHost().isEmpty() ? QStringLiteral("null") : from.getHost())
@@ -77,7 +84,7 @@ LDAPConnection *BindImpl::bind(const QStringList &urls, LDAPConnection &from)
                 continue;
             if (!known->owned || known->identity == identity)
                 return known->session;
-            known->owned->disconnect();
+            stale.append(known->owned);
             m_connections.erase(known);
         }
     }

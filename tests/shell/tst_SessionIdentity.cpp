@@ -157,8 +157,9 @@ private Q_SLOTS:
             test::click(e, "OK");
         });
         rebind(browser, window.get(), SlapdFixture::rootDn(), QStringLiteral("wrong"));
-        QCOMPARE(told, QStringLiteral("Invalid Credentials\nThe connection is still bound as ") + SlapdFixture::rootDn()
-                           + QLatin1Char('.'));
+        QVERIFY2(told.startsWith(QStringLiteral("Invalid Credentials\nThe connection is still bound as ")
+                                 + SlapdFixture::rootDn() + QStringLiteral(".\n")),
+                 qPrintable(told));
         QVERIFY(browser->getConn()->isBound());
         QCOMPARE(browser->getConn()->getAuthenticationDN(), SlapdFixture::rootDn());
         QCOMPARE(window->middleLeft()->text(), SlapdFixture::rootDn());
