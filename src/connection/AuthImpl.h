@@ -6,8 +6,9 @@
 namespace ombrel::connection {
 
 // Referral authentication: a referral is followed by the session itself, which opens a
-// session to the referred server with its own transport security and binds there with the
-// connection's own DN and password (given here, whatever the host and port).
+// session to the referred server with its own transport security and binds there as it is
+// bound itself now (after a rebind too; anonymous sessions follow anonymously). The DN and
+// password given here serve only a session bound otherwise than by a simple bind.
 class AuthImpl : public ldap::LDAPReferralHandler
 {
 public:

@@ -4,6 +4,9 @@
 #include "ldap/LDAPException.h"
 #include "util/LogCategories.h"
 
+#include <QCryptographicHash>
+#include <QScopeGuard>
+
 #include <ldap.h>
 
 namespace ombrel::connection {
@@ -36,6 +39,18 @@ std::optional<UrlTarget> parseUrl(const QString &url)
 
 } // namespace
 
+QByteArray BindImpl::identityKey(const LDAPConnection &from)
+{
+    const std::optional<ldap::LDAPAuthProvider> own = from.simpleBindCredentials();
+    if (!own)
+        return {};
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(own->dn.toUtf8());
+    digest.addData(QByteArrayView("\0", 1));
+    digest.addData(own->password);
+    return digest.result();
+}
+
 BindImpl::~BindImpl()
 {
     ownerClosed(m_owner);
@@ -43,21 +58,34 @@ BindImpl::~BindImpl()
 
 LDAPConnection *BindImpl::bind(const QStringList &urls, LDAPConnection &from)
 {
+    // Sessions of an earlier identity close outside the lock: closing one tells this handler.
+    QList<std::shared_ptr<LDAPConnection>> stale;
+    const auto closeStale = qScopeGuard([&stale] {
+        for (const auto &session : std::as_const(stale))
+            session->disconnect();
+    });
     {
         QMutexLocker lock(&m_mutex);
         const QString fromKey = (from.getHost().isEmpty() ? QStringLiteral("null") : from.getHost())
                                 + QLatin1Char(':') + QString::number(from.getPort());
         if (!m_connections.contains(fromKey))
-            m_connections.insert(fromKey, Known{&from, nullptr});
+            m_connections.insert(fromKey, Known{&from, nullptr, {}});
         if (!m_owner)
             m_owner = &from;
+        // A session opened for another identity (before a rebind of `from`) is not reused:
+        // referrals are followed as `from` is bound now.
+        const QString identity = identityKey(from);
         for (const QString &url : urls) {
             const auto t = parseUrl(url);
             if (!t)
                 continue;
-            const auto known = m_connections.constFind(t->key());
-            if (known != m_connections.constEnd())
+            const auto known = m_connections.find(t->key());
+            if (known == m_connections.end())
+                continue;
+            if (!known->owned || known->identity == identity)
                 return known->session;
+            stale.append(known->owned);
+            m_connections.erase(known);
         }
     }
     if (urls.isEmpty())
@@ -87,11 +115,13 @@ LDAPConnection *BindImpl::bind(const QStringList &urls, LDAPConnection &from)
                 forBind.timeLimitMs = BIND_TIMEOUT;
                 forBind.referralHandler.reset();
                 referral->setConstraints(forBind);
-                referral->bind(from.getProtocolVersion(), dn, passwd);
+                // As `from` is bound now (after a rebind too), else the handler's own.
+                const std::optional<ldap::LDAPAuthProvider> own = from.simpleBindCredentials();
+                referral->bind(from.getProtocolVersion(), own ? own->dn : dn, own ? own->password : passwd);
                 referral->setConstraints(from.getSearchConstraints());
             }
             QMutexLocker lock(&m_mutex);
-            m_connections.insert(key, Known{referral.get(), referral});
+            m_connections.insert(key, Known{referral.get(), referral, identityKey(from)});
             return referral.get();
         } catch (const LDAPException &e) {
             if (referral)

@@ -14,7 +14,8 @@ class LDAPConnection;
 namespace ombrel::connection {
 
 // Referral bind handler: opens (or reuses) a session to a referred server and binds there
-// with the stored DN and password, within BIND_TIMEOUT milliseconds. The sessions it opens
+// as the referring session is bound now (its DN and password; the stored ones for a session
+// bound otherwise), within BIND_TIMEOUT milliseconds. The sessions it opens
 // are kept per "host:port" for reuse and have the transport security of the referring
 // session (a TLS session refers over TLS with the same trust check), so the password never
 // travels less protected than on the referring session. They close when the session that
@@ -50,7 +51,11 @@ private:
     {
         ldap::LDAPConnection *session = nullptr;       // the session to use
         std::shared_ptr<ldap::LDAPConnection> owned;   // set for sessions the handler opened
+        QByteArray identity;                           // identityKey() of `from` when opened
     };
+    // Who `from` is bound as, as a digest (never the password itself): DN and password of
+    // its simple bind, or empty when it is anonymous or bound otherwise.
+    static QByteArray identityKey(const ldap::LDAPConnection &from);
     mutable QMutex m_mutex;
     QHash<QString, Known> m_connections;
     const ldap::LDAPConnection *m_owner = nullptr;

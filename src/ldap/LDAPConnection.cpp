@@ -228,6 +228,7 @@ void LDAPConnection::open(const QString &host, int port, const QString &scheme)
         QMutexLocker state(&m_stateMutex);
         m_bound = false;
         m_bindDn.clear();
+        m_bindPassword.clear();
     }
     m_tls = false;
     m_peerChain.clear();
@@ -494,11 +495,17 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
         if (rc != LDAP_SUCCESS)
             h->throwClientError(rc, QString());
     }
-    m_bound = false;
+    {
+        // A bind that fails leaves the session anonymous: nothing of the old identity stays.
+        QMutexLocker state(&m_stateMutex);
+        m_bound = false;
+        m_bindPassword.clear();
+    }
     finish(*h, msgid, epoch);
     QMutexLocker state(&m_stateMutex);
     m_bound = !dn.isEmpty();
     m_bindDn = dn;
+    m_bindPassword = dn.isEmpty() ? QByteArray() : password;
     m_authMethod = QStringLiteral("simple");
 }
 
@@ -533,6 +540,7 @@ void LDAPConnection::bindSaslExternal()
     m_bound = true;
     m_authMethod = QStringLiteral("sasl");
     m_bindDn = bindDn;
+    m_bindPassword.clear();
 }
 
 namespace {
@@ -586,6 +594,7 @@ void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
     m_bound = true;
     m_authMethod = QStringLiteral("sasl");
     m_bindDn = bindDn;
+    m_bindPassword.clear();
 }
 
 bool LDAPConnection::isConnected() const
@@ -637,6 +646,14 @@ QString LDAPConnection::getAuthenticationMethod() const
 {
     QMutexLocker state(&m_stateMutex);
     return m_bound ? m_authMethod : QString();
+}
+
+std::optional<LDAPAuthProvider> LDAPConnection::simpleBindCredentials() const
+{
+    QMutexLocker state(&m_stateMutex);
+    if (!m_bound || m_authMethod != QLatin1String("simple"))
+        return std::nullopt;
+    return LDAPAuthProvider{m_bindDn, m_bindPassword};
 }
 
 void LDAPConnection::cancel()
@@ -778,7 +795,10 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::followReferral(const QStringL
         try {
             std::shared_ptr<LDAPConnection> session = openLike(t->host, t->port, t->ldaps);
             if (m_bound && handler) {
-                const LDAPAuthProvider credentials = handler->getAuthProvider(t->host, t->port);
+                // The identity the session is bound as now (after a rebind too); the
+                // handler's own credentials only for a session bound otherwise.
+                const std::optional<LDAPAuthProvider> own = simpleBindCredentials();
+                const LDAPAuthProvider credentials = own ? *own : handler->getAuthProvider(t->host, t->port);
                 session->bind(m_version, credentials.dn, credentials.password);
             }
             auto results = searchOn(*session, *t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LDAPAuthProvider.h"
 #include "LDAPEntry.h"
 #include "LDAPException.h"
 #include "LDAPModification.h"
@@ -104,6 +105,10 @@ public:
     QString getAuthenticationDN() const;
     // "simple" or "sasl" for a bound session; empty otherwise.
     QString getAuthenticationMethod() const;
+    // The DN and password of the session's current simple bind: what referrals are followed
+    // as, so that they follow a rebind (and an anonymous session follows them anonymously).
+    // None for an anonymous or SASL-bound session.
+    std::optional<LDAPAuthProvider> simpleBindCredentials() const;
 
     bool isConnected() const;
     void disconnect();
@@ -192,7 +197,7 @@ private:
     std::unique_ptr<LDAPSearchResults> followReferral(const QStringList &urls, const SearchRequest &request,
                                                       const LDAPSearchConstraints &constraints);
 
-    mutable QMutex m_stateMutex;  // guards m_handle, m_bindDn, m_authMethod and m_constraints
+    mutable QMutex m_stateMutex;  // guards m_handle, m_bindDn, m_authMethod, m_bindPassword and m_constraints
     std::shared_ptr<LDAPHandle> m_handle;
     QString m_host;
     int m_port = 0;
@@ -205,6 +210,7 @@ private:
     std::atomic<bool> m_bound{false};
     QString m_bindDn;
     QString m_authMethod;
+    QByteArray m_bindPassword;  // of the current simple bind (guarded by m_stateMutex)
     QList<QByteArray> m_peerChain;
     LDAPSearchConstraints m_constraints;
 };

@@ -91,11 +91,14 @@ void CreateEntryProgress::work()
             break;
         }
         lastDn = entry.getDN();
-        if (outcome == EntryCreationRoutes::Outcome::Created) {
-            appendLog(QStringLiteral("Created Entry: ") + entry.getDN());
-            m_created.append(entry.getDN());
-            m_treeItemList.append(entry.getDN());
+        if (outcome == EntryCreationRoutes::Outcome::Refused) {
+            // The route has told why; the run ends as failed so the wizard keeps its values.
+            failed = true;
+            break;
         }
+        appendLog(QStringLiteral("Created Entry: ") + entry.getDN());
+        m_created.append(entry.getDN());
+        m_treeItemList.append(entry.getDN());
         ++selection;
         if (selection % 25 == 1) {
             setProgress(selection);

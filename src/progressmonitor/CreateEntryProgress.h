@@ -21,7 +21,8 @@ class EntryTreePort;
 // are published and the new entries inserted under their parent in the tree after every 25th
 // entry and at the end, also when the run fails. The status reads "Creating Entry #: <n>
 // DN:<dn>". The first directory failure ends the run: 68 shows "Entry Already exists, please
-// Click '< Back' Button, change the DN and try again", the wizard stays open. Cancel lets the
+// Click '< Back' Button, change the DN and try again", the wizard stays open. A route that
+// refuses an entry (it tells why itself) ends the run the same way. Cancel lets the
 // entry at hand finish and skips the rest. Two creation runs never overlap.
 class CreateEntryProgress : public EntryOperationJob
 {

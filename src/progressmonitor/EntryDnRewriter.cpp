@@ -127,6 +127,11 @@ QString EntryDnRewriter::firstRdnType(const QString &dn)
     return rdn.section(QLatin1Char('='), 0, 0);
 }
 
+std::optional<std::pair<QString, QString>> EntryDnRewriter::parsedFirstAva(const QString &rdn)
+{
+    return parseFirstAva(rdn);
+}
+
 QString EntryDnRewriter::firstRdnValue(const QString &dn)
 {
     const QString rdn = firstRdn(dn);

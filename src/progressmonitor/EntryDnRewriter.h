@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace ombrel::progressmonitor {
 
@@ -33,6 +34,9 @@ public:
     // and for offering a new name).
     static QString firstRdnType(const QString &dn);
     static QString firstRdnValue(const QString &dn);
+    // The first attribute type and decoded value of an RDN as libldap parses it (RFC 4514
+    // escapes undone, UTF-8 decoded whole); absent when libldap cannot parse it.
+    static std::optional<std::pair<QString, QString>> parsedFirstAva(const QString &rdn);
 };
 
 } // namespace ombrel::progressmonitor

@@ -37,10 +37,10 @@ EntryOperationTarget EntryOperationTarget::forBrowser(const std::shared_ptr<brow
     if (!browser)
         return target;
     target.connectionName = browser->connectionName();
-    if (const auto definition = browser->getConnectionDO()) {
+    // Whether TLS protects the work is the session's answer alone: a definition marked SSL
+    // says nothing about the session that is open now.
+    if (const auto definition = browser->getConnectionDO())
         target.hostName = definition->getHostName();
-        target.ssl = target.ssl || definition->isSsl();
-    }
     target.activeDirectory = browser->checkIfActiveDirectory();
     target.adam = browser->checkIfADAMDirectory();
     // The schema of the browser's session as it is when the operation starts.

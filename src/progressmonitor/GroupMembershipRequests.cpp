@@ -92,6 +92,32 @@ QString GroupMembershipRequests::memberUidOf(ldap::LDAPConnection &connection, c
     }
 }
 
+QString GroupMembershipRequests::attributeHolding(ldap::LDAPConnection &connection, const QString &groupDn,
+                                                  const QString &memberDn, const QString &preferred)
+{
+    static const QStringList dnAttributes{QStringLiteral("member"), QStringLiteral("uniqueMember")};
+    QStringList order{preferred};
+    for (const QString &a : dnAttributes) {
+        if (a.compare(preferred, Qt::CaseInsensitive) != 0)
+            order.append(a);
+    }
+    try {
+        const ldap::LDAPEntry group = connection.read(groupDn, dnAttributes);
+        for (const QString &attribute : std::as_const(order)) {
+            const LDAPAttribute *values = group.getAttribute(attribute);
+            if (!values)
+                continue;
+            for (const QString &value : values->getStringValueArray()) {
+                if (EntryDnRewriter::sameDn(value, memberDn))
+                    return attribute;
+            }
+        }
+    } catch (const LDAPException &) {
+        // Unreadable: the request goes to the usual attribute and the server says what is wrong.
+    }
+    return preferred;
+}
+
 void GroupMembershipRequests::send(const EntryOperationTarget &target, const QString &userDn, const QString &groupDn,
                                    LDAPModification::Op op)
 {
@@ -102,7 +128,11 @@ void GroupMembershipRequests::send(const EntryOperationTarget &target, const QSt
     const GroupMembershipRequests r = build(
         target, userDn, groupDn, op,
         [&] {
-            const QString attribute = returnGroupTypeClass(conn, groupDn);
+            QString attribute = returnGroupTypeClass(conn, groupDn);
+            // A value is taken out of the attribute that holds it: a groupOfNames with
+            // extensibleObject may hold a member in uniqueMember.
+            if (op == LDAPModification::DELETE)
+                attribute = attributeHolding(conn, groupDn, userDn, attribute);
             byUid = attribute == QLatin1String("memberUid");
             return attribute;
         },

@@ -24,7 +24,8 @@ struct EntryOperationTarget;
 // - any other schema: `groupMembership` and `securityEquals` = group DN on the member, then
 //   `uniqueMember` and `equivalentToMe` = member DN on the group, each where defined.
 // With nothing to send the change fails ("Unable to change group membership", 16, "No
-// uniquemember attribute available") before any request.
+// uniquemember attribute available") before any request. A member taken out of an
+// OpenLDAP-style group is taken out of the attribute that holds it.
 struct GroupMembershipRequests
 {
     QList<ldap::LDAPModification> memberSide;
@@ -42,6 +43,10 @@ struct GroupMembershipRequests
     // The uid value that names the member in a posixGroup: the value of its RDN when the RDN
     // is a uid, else its first uid value; empty when it has none (or cannot be read).
     static QString memberUidOf(ldap::LDAPConnection &connection, const QString &userDn);
+    // Of member and uniqueMember, the one of the group that holds the member's DN (`preferred`
+    // first); `preferred` when none does or the group cannot be read.
+    static QString attributeHolding(ldap::LDAPConnection &connection, const QString &groupDn, const QString &memberDn,
+                                    const QString &preferred);
     // Builds and sends the requests (member side first, then the group side). A failed group
     // side after an added member side takes the member's back links away again.
     static void send(const EntryOperationTarget &target, const QString &userDn, const QString &groupDn,

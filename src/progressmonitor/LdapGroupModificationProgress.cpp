@@ -64,10 +64,13 @@ LdapGroupMembersModificationProgress::LdapGroupMembersModificationProgress(Entry
 
 void LdapGroupMembersModificationProgress::reportGroupError(const LDAPException &failure)
 {
-    if (!cancelled())
-        messagebox::ErrorReport::current()->showError(texts().errorHeading, std::nullopt,
-                                                      messagebox::ErrorStatus::create(failure));
-    logNow(QStringLiteral("Error: ") + failure.getMessage());
+    // The message names the failure and carries the server's own text when it sent one; the
+    // run ends Failed.
+    QString message = failure.getMessage();
+    const QString server = failure.getLDAPErrorMessage().trimmed();
+    if (!server.isEmpty() && !message.contains(server))
+        message += QStringLiteral(": ") + server;
+    reportError(failure, message);
 }
 
 } // namespace ombrel::progressmonitor

@@ -103,6 +103,13 @@ public:
         return browser ? browser->getSchemaSingleton() : nullptr;
     }
 
+    std::shared_ptr<singletons::SchemaSingleton> schemaOf(const QString &connectionName) const override
+    {
+        if (const auto browser = connectionName.isEmpty() ? nullptr : OmbrelMainApp::findBrowser(connectionName))
+            return browser->getSchemaSingleton();
+        return schema();
+    }
+
     ServerKind serverKind() const override
     {
         const auto browser = OmbrelMainApp::currentOmbrelBrowser();

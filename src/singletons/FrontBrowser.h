@@ -27,6 +27,13 @@ public:
 
     virtual QString connectionName() const = 0;
     virtual std::shared_ptr<SchemaSingleton> schema() const = 0;
+    // The schema of the open tab of that connection (the tab a piece of work belongs to,
+    // whatever tab is in front); the tab in front's when no open tab has that name.
+    virtual std::shared_ptr<SchemaSingleton> schemaOf(const QString &connectionName) const
+    {
+        (void)connectionName;
+        return schema();
+    }
     virtual ServerKind serverKind() const = 0;
     // The whole context of one browser, read at one moment.
     virtual ReportCatalogue::Context catalogueContext() const = 0;

@@ -204,6 +204,9 @@ struct ReadWriteFileSingleton::Private
     QMutex writeMutex;
     std::atomic<quint64> snapshots{0};
     quint64 lastWritten = 0;
+    // The record as this instance last read or wrote it (under writeMutex): what another
+    // running instance saved since differs from it on disk and is kept by the merge.
+    QJsonObject writtenBase;
     QThreadPool savePool;
 
     StatementHistory history{settingsPath(QStringLiteral("history.dat"))};
@@ -243,7 +246,7 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
             return *existing;
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
         removeTemporariesOfInterruptedSaves();
-        store->d->preferences = load(store->d->fileName, &notice);
+        store->d->preferences = load(store->d->fileName, &notice, &store->d->writtenBase);
         createSyntaxMap(*store->d->preferences);
         createAttributeMap(*store->d->preferences);
         upgradeEditorMaps(*store->d->preferences);
@@ -288,11 +291,20 @@ QString ReadWriteFileSingleton::scheulerlogs()
            + QStringLiteral("/scheduler.txt");
 }
 
-std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, QString *notice)
+std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, QString *notice, QJsonObject *loaded)
 {
     const QString backup = file + QStringLiteral(".bak");
-    const auto readFrom = [](const QString &path) {
-        return Preferences::fromJson(SettingsFile::read(path, preferencesRecordType), QFileInfo(path).fileName());
+    if (loaded)
+        *loaded = QJsonObject();
+    const auto readFrom = [loaded](const QString &path) {
+        QJsonObject record = SettingsFile::read(path, preferencesRecordType);
+        auto prefs = Preferences::fromJson(record, QFileInfo(path).fileName());
+        if (loaded) {
+            record.remove(QStringLiteral("recordType"));
+            record.remove(QStringLiteral("formatVersion"));
+            *loaded = record;
+        }
+        return prefs;
     };
     const auto keptAside = [](const QString &path, const QString &reason) {
         const QString aside = SettingsFile::moveAside(path);
@@ -354,8 +366,13 @@ void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &
         QMutexLocker lock(&d->writeMutex);
         if (sequence <= d->lastWritten)
             return;  // a newer state is already on disk
-        if (SettingsFile::write(d->fileName, preferencesRecordType, record, d->fileNameBak, &error))
+        // Connections (and everything else) that another running instance saved since this
+        // one last read or wrote the file stay in it.
+        if (SettingsFile::writeMerged(d->fileName, preferencesRecordType, d->writtenBase, record,
+                                      {QStringLiteral("connectionName")}, d->fileNameBak, &error)) {
             d->lastWritten = sequence;
+            d->writtenBase = record;
+        }
     }
     writeOutcome(d->fileName, error);
 }
@@ -541,13 +558,29 @@ bool ReadWriteFileSingleton::removeSyntaxEditor(const QString &key)
     return p.syntaxEditors.remove(key);
 }
 
+namespace {
+
+// The default rows into the maps; the caller holds editorMapsLock.
+void insertDefaultSyntaxEditors(Preferences &p)
+{
+    for (const auto &row : ValueEditorDefaults::syntaxRows())
+        p.syntaxEditors.insert(row.key, row.description);
+}
+
+void insertDefaultAttributeEditors(Preferences &p)
+{
+    for (const auto &row : ValueEditorDefaults::attributeRows())
+        p.attributeEditors.insert(row.key, row.description);
+}
+
+} // namespace
+
 void ReadWriteFileSingleton::createSyntaxMap(Preferences &p)
 {
     QMutexLocker lock(&editorMapsLock);
     if (p.syntaxEditors.size() >= 2)
         return;
-    for (const auto &row : ValueEditorDefaults::syntaxRows())
-        p.syntaxEditors.insert(row.key, row.description);
+    insertDefaultSyntaxEditors(p);
 }
 
 void ReadWriteFileSingleton::createAttributeMap(Preferences &p)
@@ -555,8 +588,7 @@ void ReadWriteFileSingleton::createAttributeMap(Preferences &p)
     QMutexLocker lock(&editorMapsLock);
     if (!p.attributeEditors.isEmpty())
         return;
-    for (const auto &row : ValueEditorDefaults::attributeRows())
-        p.attributeEditors.insert(row.key, row.description);
+    insertDefaultAttributeEditors(p);
 }
 
 void ReadWriteFileSingleton::createSyntaxMap()
@@ -571,14 +603,14 @@ void ReadWriteFileSingleton::createAttributeMap()
 
 void ReadWriteFileSingleton::restoreDefaultValueEditors()
 {
+    // Cleared and refilled in one hold of the lock: a worker reading the maps (an export
+    // writing cell texts) never sees them empty or half filled.
     Preferences &p = preferences();
-    {
-        QMutexLocker lock(&editorMapsLock);
-        p.syntaxEditors.clear();
-        p.attributeEditors.clear();
-    }
-    createSyntaxMap(p);
-    createAttributeMap(p);
+    QMutexLocker lock(&editorMapsLock);
+    p.syntaxEditors.clear();
+    p.attributeEditors.clear();
+    insertDefaultSyntaxEditors(p);
+    insertDefaultAttributeEditors(p);
 }
 
 void ReadWriteFileSingleton::upgradeEditorMaps(Preferences &p)

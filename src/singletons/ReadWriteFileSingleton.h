@@ -7,6 +7,7 @@
 #include "util/dos/SQLQueryDO.h"
 
 #include <QColor>
+#include <QJsonObject>
 #include <QFont>
 #include <QList>
 #include <QMutex>
@@ -383,7 +384,9 @@ public:
 private:
     ReadWriteFileSingleton();
 
-    static std::unique_ptr<preferences::Preferences> load(const QString &file, QString *notice);
+    // `loaded`, when given, receives the record as read (empty when none could be read).
+    static std::unique_ptr<preferences::Preferences> load(const QString &file, QString *notice,
+                                                          QJsonObject *loaded = nullptr);
     static void upgradeSettings(preferences::Preferences &prefs);
     static void createSyntaxMap(preferences::Preferences &prefs);
     static void createAttributeMap(preferences::Preferences &prefs);

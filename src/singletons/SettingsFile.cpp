@@ -2,15 +2,21 @@
 
 #include "util/AtomicFileWriter.h"
 #include "util/SettingsFormatException.h"
+#include "util/encrypter/EncryptDecrypt.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonParseError>
+#include <QLockFile>
+
+#include <QHash>
 
 #include <cerrno>
+#include <optional>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +35,169 @@ QString headerText(const QByteArray &bytes)
     return QString::asprintf("invalid stream header: %04X%04X", (u(0) << 8) | u(1), (u(2) << 8) | u(3));
 }
 
+// How long a write waits for another instance's write of the same file.
+constexpr int settingsLockWaitMs = 30000;
+
+// A value as compared by the merge: stored passwords by the text they protect (each write
+// protects them again with a new random nonce).
+QJsonValue settingsComparable(const QJsonValue &value)
+{
+    using util::encrypter::EncryptDecrypt;
+    if (value.isString()) {
+        const QString text = value.toString();
+        if (!EncryptDecrypt::isProtected(text))
+            return value;
+        try {
+            return QJsonValue(QString(QLatin1Char('\x01')) + EncryptDecrypt::decryptPassword(text));
+        } catch (const std::exception &) {
+            return value;
+        }
+    }
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &v : value.toArray())
+            out.append(settingsComparable(v));
+        return out;
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        QJsonObject out;
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            out.insert(it.key(), settingsComparable(it.value()));
+        return out;
+    }
+    return value;
+}
+
+bool settingsSame(const QJsonValue &a, const QJsonValue &b)
+{
+    return a == b || settingsComparable(a) == settingsComparable(b);
+}
+
+// The name field of a list of named records ("connectionName"), or empty when the list is
+// not one (an empty or absent list fits any).
+std::optional<QString> settingsRecordNameField(const QJsonValue &value, const QStringList &fields)
+{
+    if (value.isUndefined() || value.isNull())
+        return QString();
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray list = value.toArray();
+    if (list.isEmpty())
+        return QString();
+    for (const QString &field : fields) {
+        bool all = true;
+        for (const QJsonValue &v : list) {
+            if (!v.isObject() || !v.toObject().value(field).isString()) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return field;
+    }
+    return std::nullopt;
+}
+
+QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
+                              const QStringList &fields);
+
+QJsonObject settingsMergeObject(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,
+                                const QStringList &fields)
+{
+    QStringList keys = mine.keys();
+    for (const QString &k : disk.keys() + base.keys()) {
+        if (!keys.contains(k))
+            keys.append(k);
+    }
+    QJsonObject out;
+    for (const QString &k : std::as_const(keys)) {
+        const QJsonValue merged = settingsMergeValue(base.value(k), mine.value(k), disk.value(k), fields);
+        if (!merged.isUndefined())
+            out.insert(k, merged);
+    }
+    return out;
+}
+
+QJsonArray settingsMergeNamed(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
+                              const QString &field, const QStringList &fields)
+{
+    const auto byName = [&field](const QJsonValue &list, QStringList *order) {
+        QHash<QString, QJsonValue> map;
+        for (const QJsonValue &v : list.toArray()) {
+            const QString name = v.toObject().value(field).toString();
+            if (map.contains(name))
+                continue;
+            map.insert(name, v);
+            if (order)
+                order->append(name);
+        }
+        return map;
+    };
+    QStringList order;
+    const auto b = byName(base, nullptr);
+    const auto m = byName(mine, &order);
+    QStringList diskOrder;
+    const auto d = byName(disk, &diskOrder);
+    for (const QString &name : std::as_const(diskOrder)) {
+        if (!order.contains(name))
+            order.append(name);
+    }
+    QJsonArray out;
+    for (const QString &name : std::as_const(order)) {
+        const QJsonValue merged = settingsMergeValue(b.value(name, QJsonValue(QJsonValue::Undefined)),
+                                                     m.value(name, QJsonValue(QJsonValue::Undefined)),
+                                                     d.value(name, QJsonValue(QJsonValue::Undefined)), fields);
+        if (!merged.isUndefined())
+            out.append(merged);
+    }
+    return out;
+}
+
+QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
+                              const QStringList &fields)
+{
+    if (settingsSame(mine, base))
+        return disk;  // unchanged here: what is on disk (also when another instance removed it)
+    if (settingsSame(disk, base))
+        return mine;  // changed here only
+    // Changed on both sides.
+    if (mine.isObject() && disk.isObject())
+        return settingsMergeObject(base.toObject(), mine.toObject(), disk.toObject(), fields);
+    if (mine.isArray() && disk.isArray()) {
+        const auto field = settingsRecordNameField(mine, fields);
+        const auto diskField = settingsRecordNameField(disk, fields);
+        const auto baseField = settingsRecordNameField(base, fields);
+        const auto fits = [&field](const std::optional<QString> &other) {
+            return other && (other->isEmpty() || field->isEmpty() || *other == *field);
+        };
+        if (field && fits(diskField) && fits(baseField)) {
+            const QString name = !field->isEmpty() ? *field : !diskField->isEmpty() ? *diskField : *baseField;
+            if (!name.isEmpty())
+                return settingsMergeNamed(base, mine, disk, name, fields);
+        }
+        const QJsonArray m = mine.toArray();
+        const QJsonArray d = disk.toArray();
+        const QJsonArray b = base.toArray();
+        if (m.size() == d.size() && (base.isArray() && b.size() == m.size())) {
+            QJsonArray out;
+            for (qsizetype i = 0; i < m.size(); ++i) {
+                const QJsonValue merged = settingsMergeValue(b.at(i), m.at(i), d.at(i), fields);
+                out.append(merged.isUndefined() ? m.at(i) : merged);
+            }
+            return out;
+        }
+    }
+    return mine;
+}
+
 } // namespace
+
+QJsonObject SettingsFile::merge(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,
+                                const QStringList &recordNameFields)
+{
+    return settingsMergeObject(base, mine, disk, recordNameFields);
+}
 
 QJsonObject SettingsFile::read(const QString &path, const QString &recordType)
 {
@@ -86,6 +254,20 @@ bool SettingsFile::ensurePrivateFolder(const QString &folder)
 bool SettingsFile::write(const QString &path, const QString &recordType, const QJsonObject &record,
                          const QString &backupPath, QString *error)
 {
+    return writeMerged(path, recordType, QJsonObject(), record, QStringList(), backupPath, error, false);
+}
+
+bool SettingsFile::writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
+                               const QJsonObject &record, const QStringList &recordNameFields,
+                               const QString &backupPath, QString *error)
+{
+    return writeMerged(path, recordType, base, record, recordNameFields, backupPath, error, true);
+}
+
+bool SettingsFile::writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
+                               const QJsonObject &record, const QStringList &recordNameFields,
+                               const QString &backupPath, QString *error, bool mergeWithDisk)
+{
     const auto failed = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("%1 cannot be written: %2").arg(QFileInfo(path).fileName(), why);
@@ -94,7 +276,27 @@ bool SettingsFile::write(const QString &path, const QString &recordType, const Q
     if (!ensurePrivateFolder(QFileInfo(path).absolutePath()))
         return failed(QStringLiteral("the folder %1 cannot be created").arg(QFileInfo(path).absolutePath()));
 
+    // One writer of the file at a time across running instances; a lock left by an instance
+    // that died is taken over (QLockFile checks whether its process still runs).
+    // A lock file that cannot be made at all (a full disk, a folder without write access)
+    // fails the write itself too, which then names the system's cause.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(settingsLockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+        return failed(QStringLiteral("another running instance of the program holds %1.lock")
+                          .arg(QFileInfo(path).fileName()));
+    }
+
     QJsonObject root = record;
+    if (mergeWithDisk && QFileInfo::exists(path)) {
+        try {
+            QJsonObject disk = read(path, recordType);
+            disk.remove(QStringLiteral("recordType"));
+            disk.remove(QStringLiteral("formatVersion"));
+            root = merge(base, record, disk, recordNameFields);
+        } catch (const SettingsFormatException &) {
+            // Nothing readable to keep: the record replaces it (the backup keeps the old file).
+        }
+    }
     root.insert(QStringLiteral("recordType"), recordType);
     root.insert(QStringLiteral("formatVersion"), formatVersion);
 

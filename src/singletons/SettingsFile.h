@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace ombrel::singletons {
 
@@ -24,8 +25,29 @@ public:
     static QJsonObject read(const QString &path, const QString &recordType);
 
     // Writes the record; returns false with *error set on failure (the old file is kept).
+    // Every write holds "<file>.lock" beside the file, so that two running instances of the
+    // program never write one file at the same moment.
     static bool write(const QString &path, const QString &recordType, const QJsonObject &record,
                       const QString &backupPath = QString(), QString *error = nullptr);
+
+    // Writes the record without dropping what another running instance saved since this one
+    // last read or wrote the file: under the lock, the file on disk is read again and merged
+    // (merge()) with `base`, the record as this instance last read or wrote it. A file that
+    // cannot be read is replaced by the record. `recordNameFields` name the field that tells
+    // the records of a list apart ("connectionName").
+    static bool writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
+                            const QJsonObject &record, const QStringList &recordNameFields,
+                            const QString &backupPath = QString(), QString *error = nullptr);
+
+    // A three-way merge of one record: what this instance changed since `base` (`mine`)
+    // over what is on disk now (`disk`). A value this instance did not change comes from
+    // disk; one that only this instance changed comes from `mine`; where both changed,
+    // objects are merged field by field, lists of named records record by record (a record
+    // added, changed or removed on either side keeps that change), lists of one length
+    // element by element, and anything else is taken from `mine`. Stored passwords compare
+    // by what they protect, not by their (randomised) protected text.
+    static QJsonObject merge(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,
+                             const QStringList &recordNameFields);
 
     // Moves an unreadable file to "<name>.damaged-<time>", a name that no rotation touches;
     // returns the new path, or an empty text when it could not be moved.
@@ -33,6 +55,11 @@ public:
 
     // Creates the folder when missing and makes it private (0700).
     static bool ensurePrivateFolder(const QString &folder);
+
+private:
+    static bool writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
+                            const QJsonObject &record, const QStringList &recordNameFields,
+                            const QString &backupPath, QString *error, bool mergeWithDisk);
 };
 
 } // namespace ombrel::singletons

@@ -47,11 +47,16 @@ UnattendedExportSingleton &UnattendedExportSingleton::instance()
 QString UnattendedExportSingleton::load(const QString &file)
 {
     m_scheduleJobsDO = std::make_shared<ScheduleJobsDO>();
+    m_writtenBase = QJsonObject();
     m_loadFailure.reset();
     if (!QFileInfo::exists(file))
         return {};
     try {
-        m_scheduleJobsDO = ScheduleJobsDO::fromJson(SettingsFile::read(file, scheduleRecordType), QFileInfo(file).fileName());
+        QJsonObject record = SettingsFile::read(file, scheduleRecordType);
+        m_scheduleJobsDO = ScheduleJobsDO::fromJson(record, QFileInfo(file).fileName());
+        record.remove(QStringLiteral("recordType"));
+        record.remove(QStringLiteral("formatVersion"));
+        m_writtenBase = record;
         return {};
     } catch (const util::SettingsFormatException &e) {
         const QString aside = SettingsFile::moveAside(file);
@@ -116,7 +121,12 @@ bool UnattendedExportSingleton::serializeExportDO(QString *error)
 {
     if (!m_scheduleJobsDO)
         return true;
-    return SettingsFile::write(m_fileName, scheduleRecordType, m_scheduleJobsDO->toJson(), QString(), error);
+    const QJsonObject record = m_scheduleJobsDO->toJson();
+    if (!SettingsFile::writeMerged(m_fileName, scheduleRecordType, m_writtenBase, record,
+                                   {QStringLiteral("stage3_jobName")}, QString(), error))
+        return false;
+    m_writtenBase = record;
+    return true;
 }
 
 void UnattendedExportSingleton::resetForTesting()

@@ -2,6 +2,7 @@
 
 #include "schedulerjobs/scheduler/ScheduleJobsDO.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <memory>
@@ -35,7 +36,8 @@ public:
     // True when a saved task has exactly this name (letter case included).
     bool jobExists(const QString &name) const;
     // Writes the task list; returns false with *error set when the file cannot be written
-    // (the list in memory keeps the change).
+    // (the list in memory keeps the change). Tasks saved meanwhile by another running
+    // instance are kept in the file.
     [[nodiscard]] bool serializeExportDO(QString *error = nullptr);
 
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> scheduleJobsDO() const { return m_scheduleJobsDO; }
@@ -62,6 +64,9 @@ private:
     static void tell(const QString &notice);
 
     QString m_fileName;
+    // The list as this store last read or wrote it: tasks that another running instance
+    // saved since stay in the file when this one writes.
+    QJsonObject m_writtenBase;
     std::optional<LoadFailure> m_loadFailure;
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> m_scheduleJobsDO;
 };

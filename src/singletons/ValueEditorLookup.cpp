@@ -59,13 +59,14 @@ void ValueEditorLookup::install(SchemaSource source)
 
 std::shared_ptr<SchemaSingleton> ValueEditorLookup::currentBrowserSchema(bool unattended,
                                                                          std::shared_ptr<ldap::LDAPConnection> session,
-                                                                         const QString &)
+                                                                         const QString &connectionName)
 {
     // An unattended run has no browser: its own schema, loaded through its session on first
     // use. Without one the look-up fails rather than answer as if the schema knew nothing.
     if (unattended)
         return LoadSchemaForUnattended::instance().getSchemaSingleton(session);
-    return FrontBrowser::current()->schema();
+    // The tab the work belongs to decides, not the tab in front.
+    return FrontBrowser::current()->schemaOf(connectionName);
 }
 
 std::shared_ptr<SchemaSingleton> ValueEditorLookup::schemaFor(bool unattended,

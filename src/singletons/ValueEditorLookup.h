@@ -30,7 +30,8 @@ public:
     // Registers the look-up with util::ValueEditorNames, so that the value conversions find
     // editors through the maps and the schema the source gives; an empty source removes it.
     static void install(SchemaSource source);
-    // The source of the program: the schema of the browser in front, or for an unattended
+    // The source of the program: the schema of the open tab of the connection the work
+    // belongs to (the tab in front when no open tab has that name), or for an unattended
     // look-up the run's own schema (LoadSchemaForUnattended), loaded through the session on
     // first use; that look-up throws LDAPException when there is no schema and no session.
     static std::shared_ptr<SchemaSingleton> currentBrowserSchema(bool unattended,

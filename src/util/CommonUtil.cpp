@@ -5,7 +5,6 @@
 #include "preferences/PdfExportPreferences.h"
 #include "ldap/LDAPAttribute.h"
 #include "ldap/LDAPEntry.h"
-#include "singletons/FrontBrowser.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
@@ -64,14 +63,6 @@ void keep(CommonUtil::ReportRows &kept, const std::shared_ptr<export_::reports::
 }
 
 } // namespace
-
-QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ldap::LDAPEntry &entry,
-                                                                          bool includeObjectClass,
-                                                                          const QString &connectionName)
-{
-    const auto schema = singletons::FrontBrowser::current()->schema();
-    return ChildAttributeListForReport(entry, includeObjectClass, connectionName, schema.get());
-}
 
 QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ldap::LDAPEntry &entry,
                                                                           bool includeObjectClass,

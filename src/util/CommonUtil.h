@@ -43,16 +43,12 @@ public:
     static const QString reportKeySeparator; // "_$%$_"
 
     // The report rows of one entry: the "dn" row (key "AAACdn"), then one row per value,
-    // rendered by the value editor the browser in front gives the attribute, typed with the
-    // attribute's description, keyed by the attribute name for the first value and the name,
-    // "_$%$_" and a sortable key for the further ones; sorted in the rows' natural order.
-    // The objectClass values are left out unless includeObjectClass is set. A value that
-    // cannot be rendered shows "{Binary Data}" and the rest goes on.
-    static QList<browser::OmbrelAttribute> ChildAttributeListForReport(const ldap::LDAPEntry &entry,
-                                                                        bool includeObjectClass,
-                                                                        const QString &connectionName);
-    // The same with the schema of the tab the report runs on (a worker never reads the tab
-    // in front); no schema: the editors by attribute name alone.
+    // rendered by the value editor that the schema of the tab the report belongs to gives the
+    // attribute (never the tab in front; no schema: the editors by attribute name alone),
+    // typed with the attribute's description, keyed by the attribute name for the first
+    // value and the name, "_$%$_" and a sortable key for the further ones; sorted in the
+    // rows' natural order. The objectClass values are left out unless includeObjectClass is
+    // set. A value that cannot be rendered shows "{Binary Data}" and the rest goes on.
     static QList<browser::OmbrelAttribute> ChildAttributeListForReport(const ldap::LDAPEntry &entry,
                                                                         bool includeObjectClass,
                                                                         const QString &connectionName,

@@ -141,6 +141,7 @@ private Q_SLOTS:
         partnerOptions.data = SlapdFixture::smallTree() + SlapdFixture::smallTreeGroups();
         partnerOptions.onlineData.clear();
         partnerOptions.accessRules = "access to dn.children=\"ou=Groups,dc=example,dc=com\" "
+                                     "by dn.exact=\"uid=user02,ou=People,dc=example,dc=com\" none "
                                      "by users tls_ssf=1 read by * none\n";
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
@@ -207,6 +208,37 @@ private Q_SLOTS:
             session->disconnect();
             QVERIFY(bind->connectionKeys().isEmpty());
         }
+    }
+
+    // After a rebind of the referring session, referrals are followed as it is bound now: as
+    // user02 (to whom the partner shows no groups) or anonymously, never as the definition's
+    // user01, also where a referral session of the earlier identity is kept.
+    void referralsFollowTheRebind_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("bind handler, another user") << "BIND" << "uid=user02,ou=People,dc=example,dc=com" << "password02";
+        QTest::newRow("auth handler, another user") << "AUTH" << "uid=user02,ou=People,dc=example,dc=com" << "password02";
+        QTest::newRow("bind handler, anonymous") << "BIND" << "" << "";
+        QTest::newRow("auth handler, anonymous") << "AUTH" << "" << "";
+    }
+    void referralsFollowTheRebind()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, dn);
+        QFETCH(QString, password);
+        const auto session = open(QStringLiteral("ldaps"), definition(mode, true, true));
+        QCOMPARE(listPartners(*session).size(), 4 + 2 * partnerGroups);
+
+        session->bind(3, dn, password.toUtf8());
+        QCOMPARE(listPartners(*session).size(), 4);
+        if (const auto bind = std::dynamic_pointer_cast<BindImpl>(session->getSearchConstraints().referralHandler)) {
+            LDAPConnection *referral = bind->connection(QStringLiteral("127.0.0.1:%1").arg(partner.port()));
+            QVERIFY(referral);
+            QCOMPARE(referral->isBound(), !dn.isEmpty());
+        }
+        session->disconnect();
     }
 
     void untrustedReferredServerIsNotFollowed_data()

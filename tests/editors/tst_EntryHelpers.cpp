@@ -372,7 +372,7 @@ private Q_SLOTS:
         QFETCH(QStringList, modifications);
         const auto opt = [](const QString &s) { return s.isNull() ? std::nullopt : std::optional(s); };
         QList<LDAPModification> mods;
-        CreateAttributeList::createModifyArrayList(mods, opt(newText), opt(oldText), row(QStringLiteral("sn"), opt(oldText), multiple));
+        CreateAttributeList::createModifyArrayList(mods, opt(newText), opt(oldText), row(QStringLiteral("sn"), opt(oldText), multiple), browser);
         QCOMPARE(values(mods), modifications);
     }
 
@@ -392,15 +392,18 @@ private Q_SLOTS:
         conn->add(entry);
 
         QList<LDAPModification> mods;
-        CreateAttributeList::createModifyArrayList(mods, QStringLiteral("Jones"), QStringLiteral("Smith"), row(QStringLiteral("sn"), QStringLiteral("Smith")));
-        CreateAttributeList::createModifyArrayList(mods, QStringLiteral("c@x"), QStringLiteral("a@x"), row(QStringLiteral("mail"), QStringLiteral("a@x"), true));
-        // A value of a byte editor is named by its bytes.
+        CreateAttributeList::createModifyArrayList(mods, QStringLiteral("Jones"), QStringLiteral("Smith"), row(QStringLiteral("sn"), QStringLiteral("Smith")), browser);
+        CreateAttributeList::createModifyArrayList(mods, QStringLiteral("c@x"), QStringLiteral("a@x"), row(QStringLiteral("mail"), QStringLiteral("a@x"), true), browser);
+        // A value of a byte editor is named by its bytes; the row's own tab says so, whatever
+        // tab is in front (here none).
         OmbrelAttribute blob = row(QStringLiteral("testBlob"), QStringLiteral("{Binary Data}"), true);
         blob.binaryValue = QByteArray("\x01\x02");
-        CreateAttributeList::createModifyArrayList(mods, QStringLiteral(""), blob.value, blob);
+        OmbrelMainApp::setCurrentOmbrelBrowser(nullptr);
+        CreateAttributeList::createModifyArrayList(mods, QStringLiteral(""), blob.value, blob, browser);
+        OmbrelMainApp::setCurrentOmbrelBrowser(browser);
         // A row without a name adds nothing and says why.
         try {
-            CreateAttributeList::createModifyArrayList(mods, QStringLiteral("x"), QStringLiteral("y"), row(QString(), QStringLiteral("y")));
+            CreateAttributeList::createModifyArrayList(mods, QStringLiteral("x"), QStringLiteral("y"), row(QString(), QStringLiteral("y")), browser);
             QFAIL("a row without a name was accepted");
         } catch (const std::invalid_argument &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Attribute name cannot be null"));
@@ -414,7 +417,7 @@ private Q_SLOTS:
 
         // Options stay on the name.
         mods.clear();
-        CreateAttributeList::createModifyArrayList(mods, QStringLiteral("x"), std::nullopt, row(QStringLiteral("userCertificate;binary"), std::nullopt));
+        CreateAttributeList::createModifyArrayList(mods, QStringLiteral("x"), std::nullopt, row(QStringLiteral("userCertificate;binary"), std::nullopt), browser);
         QCOMPARE(mods.first().getAttribute().getName(), QStringLiteral("userCertificate;binary"));
     }
 

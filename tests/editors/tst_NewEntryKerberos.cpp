@@ -2,6 +2,9 @@
 // The new-entry wizard's user screen on a connection without TLS, with the administrator's
 // Kerberos ticket: the entry is added on the tab's sealed session and the password goes
 // through the domain integration (never in clear); the new user binds with it over LDAPS.
+// Where the user cannot be created so (no integration, another domain), the creation is
+// refused before anything is sent, whatever the definition says about SSL, and the wizard
+// stays open with its values.
 #include "AdFixture.h"
 #include "SettingsHome.h"
 #include "../connection/AnsweringInteraction.h"
@@ -21,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -112,6 +116,84 @@ private Q_SLOTS:
         bound->connectTls(ad.host(), ad.ldapsPort(), LDAPConnection::TlsMode::Ldaps);
         bound->bind(3, QStringLiteral("cn=Ticket User,") + ad.ouDn(), password.toUtf8());
         QVERIFY(bound->isBound());
+    }
+
+    void refusedCreationKeepsTheWizard_data()
+    {
+        QTest::addColumn<QString>("domain");  // of the computer; empty: no domain integration
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no integration") << QString()
+                                        << "SSL Connection Required: You must use SSL Connection to create Active "
+                                           "Directory User";
+        QTest::newRow("another domain") << "other.test" << "Different Domains: To create an entry your computer domain "
+                                                           "must be same \nas the connection domain\n";
+    }
+    void refusedCreationKeepsTheWizard()
+    {
+        QFETCH(QString, domain);
+        QFETCH(QString, told);
+        const auto integration = qScopeGuard([] { progressmonitor::DirectoryServices::setProvider({}); });
+        progressmonitor::DirectoryServices::setProvider([domain](std::shared_ptr<LDAPConnection> session) {
+            auto services = progressmonitor::DirectoryServices::overLdap(session);
+            if (!domain.isEmpty())
+                services.loggedOnDomain = [domain] { return std::optional<QString>(domain); };
+            return services;
+        });
+        // The definition claims SSL; the tab's session has no TLS: the session decides.
+        auto session = std::make_shared<LDAPConnection>();
+        session->connect(ad.dcHostName(), ad.ldapPort());
+        session->bindSaslGssapi(true);
+        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
+            .connectionName = QStringLiteral("Claims SSL"),
+            .hostName = ad.dcHostName(),
+            .baseDn = ad.baseDn(),
+            .port = QString::number(ad.ldapPort()),
+            .protocol = QStringLiteral("LDAP v3"),
+            .entryCountLimit = QStringLiteral("1000"),
+            .timeout = QStringLiteral("30"),
+            .filter = QStringLiteral("(objectClass=*)"),
+            .ssl = true});
+        auto claiming = browser::OmbrelBrowser::create(definition, session, false, false);
+        const auto closeTab = qScopeGuard([&claiming] {
+            shell::OmbrelMainApp::removeBrowser(claiming);
+            claiming.reset();
+        });
+        interaction->clearAll();
+
+        auto *w = new NewEntry(nullptr, claiming, std::nullopt, ad.ouDn(), QString(), NewEntryRules::user_screen);
+        const QPointer<NewEntry> guard(w);
+        w->show();
+        w->rdnValueText(0)->setText(QStringLiteral("Refused User"));
+        w->nextButton()->click();
+        QVERIFY(QTest::qWaitFor([&] { return !w->busy() && w->page() == NewEntry::Page::Attributes; }, 15000));
+        auto *screen = dynamic_cast<CreateADUserScreen *>(w->adScreen());
+        QVERIFY(screen);
+        screen->lastNameText()->setText(QStringLiteral("User"));
+        screen->passwordText()->setText(QStringLiteral("Refused-Pass7"));
+        screen->confirmPasswordText()->setText(QStringLiteral("Refused-Pass7"));
+        screen->preWindowsNameText()->setText(QStringLiteral("refuseduser"));
+        QVERIFY(w->finishButton()->isEnabled());
+        w->finishButton()->click();
+        // Off while the run goes on: a second press cannot start a second run.
+        QVERIFY(!w->finishButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!interaction->told().isEmpty(), 20000);
+        QVERIFY2(interaction->told().first().startsWith(told), qPrintable(interaction->told().join('\n')));
+        // The wizard stays with every typed value, and Finish comes back.
+        QTRY_VERIFY_WITH_TIMEOUT(guard && w->finishButton()->isEnabled(), 20000);
+        QVERIFY(w->isVisible());
+        QCOMPARE(screen->lastNameText()->text(), QStringLiteral("User"));
+        QCOMPARE(screen->passwordText()->text(), QStringLiteral("Refused-Pass7"));
+        QCOMPARE(screen->preWindowsNameText()->text(), QStringLiteral("refuseduser"));
+        QCOMPARE(interaction->told().size(), 1);
+        // Nothing was added.
+        try {
+            session->read(QStringLiteral("cn=Refused User,") + ad.ouDn(), {QStringLiteral("cn")});
+            QFAIL("the refused user was added");
+        } catch (const ldap::LDAPException &e) {
+            QCOMPARE(e.getResultCode(), int(ldap::LDAPException::NO_SUCH_OBJECT));
+        }
+        w->closeWizard();
+        delete w;
     }
 };
 

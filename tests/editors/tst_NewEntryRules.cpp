@@ -32,6 +32,18 @@ private Q_SLOTS:
                                        << OptionalText("Doe, John");
         QTest::newRow("hex escape") << OptionalText("cn=Doe\\2C John,o=x") << OptionalText("cn")
                                     << OptionalText("Doe, John");
+        // Characters beyond one UTF-16 unit stay whole, written plainly or as escaped UTF-8.
+        QTest::newRow("emoji") << OptionalText(QString::fromUtf8("cn=smile 😀,o=x")) << OptionalText("cn")
+                               << OptionalText(QString::fromUtf8("smile 😀"));
+        QTest::newRow("CJK extension B") << OptionalText(QString::fromUtf8("cn=𠀀東,o=x")) << OptionalText("cn")
+                                         << OptionalText(QString::fromUtf8("𠀀東"));
+        QTest::newRow("escaped UTF-8") << OptionalText("cn=a\\F0\\9F\\8E\\89b,o=x") << OptionalText("cn")
+                                       << OptionalText(QString::fromUtf8("a🎉b"));
+        QTest::newRow("escaped emoji") << OptionalText(QString::fromUtf8("cn=a\\😀b,o=x")) << OptionalText("cn")
+                                       << OptionalText(QString::fromUtf8("a😀b"));
+        // Digits of other scripts are no hexadecimal pair: no NUL comes out of them.
+        QTest::newRow("Arabic-Indic digits") << OptionalText(QString::fromUtf8("cn=a\\٣٣b,o=x")) << OptionalText("cn")
+                                             << OptionalText(QString::fromUtf8("a٣٣b"));
         QTest::newRow("nothing after =") << OptionalText("cn=,o=x") << OptionalText("cn") << OptionalText();
         QTest::newRow("no =") << OptionalText("People") << OptionalText("People") << OptionalText("People");
         QTest::newRow("absent") << OptionalText() << OptionalText() << OptionalText();

@@ -362,8 +362,9 @@ private Q_SLOTS:
         QCOMPARE(tableValue(*w, "description"), QStringLiteral("a lamp"));
         QVERIFY(!exists(*admin, QStringLiteral("cn=lamp,") + kPeople));
 
-        // Finish again after the missing value is given.
+        // Finish again after the missing value is given (Finish is back once the run ended).
         setTableValue(*w, "sn", QStringLiteral("Lamp"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->finishButton()->isEnabled(), 10000);
         w->finishButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || !guard->isVisible(), 10000);
         QCOMPARE(valuesOf(*admin, QStringLiteral("cn=lamp,") + kPeople, QStringLiteral("description")),

@@ -26,6 +26,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
+#include "ldap/LDAPModification.h"
 #include "progressmonitor/GroupMembershipRequests.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "shell/OmbrelMainApp.h"
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -294,6 +296,50 @@ private Q_SLOTS:
         QDialog *again = groups::ui::GroupCommands::openMembersDialog(browser, group("users"), nullptr);
         QCOMPARE(again, first);
         delete first;
+    }
+
+    // A groupOfNames with extensibleObject holding a member in uniqueMember: the delete takes
+    // it out of uniqueMember (member untouched); a value gone meanwhile fails with the
+    // server's own text in the message, and the row stays.
+    void membersTabDeletesFromTheHoldingAttribute()
+    {
+        const QString dn = group("extHeld");
+        admin->add(ldap::LDAPEntry(
+            dn, {ldap::LDAPAttribute(QStringLiteral("objectClass"), QList<QByteArray>{"groupOfNames", "extensibleObject"}),
+                 ldap::LDAPAttribute(QStringLiteral("cn"), QStringLiteral("extHeld")),
+                 ldap::LDAPAttribute(QStringLiteral("member"), user(5)),
+                 ldap::LDAPAttribute(QStringLiteral("uniqueMember"), QList<QByteArray>{user(11).toUtf8(), user(12).toUtf8()})}));
+        const auto removeGroup = qScopeGuard([&] {
+            try {
+                admin->deleteEntry(dn);
+            } catch (const ldap::LDAPException &) {
+            }
+        });
+        groups::ui::GroupMemberShipTabItem tab(browser, dn, nullptr);
+        QSignalSpy read(&tab, &groups::ui::GroupMemberShipTabItem::readFinished);
+        QVERIFY(read.wait(20000));
+        QCOMPARE(tab.table()->rowsModel()->rows().size(), 3);
+        const auto rowOf = [&](const QString &memberDn) {
+            for (const groups::ui::RowPtr &row : tab.table()->rowsModel()->rows()) {
+                if (row->dn == memberDn)
+                    return row;
+            }
+            return groups::ui::RowPtr();
+        };
+
+        tab.table()->triggerAction(tab.table()->visibleRows().indexOf(rowOf(user(11))));
+        QTRY_COMPARE_WITH_TIMEOUT(tab.table()->rowsModel()->rows().size(), 2, 20000);
+        QCOMPARE(memberValues(dn, "uniqueMember"), QStringList{user(12)});
+        QCOMPARE(memberValues(dn, "member"), QStringList{user(5)});
+
+        interaction->clear();
+        admin->modify(dn, {ldap::LDAPModification(ldap::LDAPModification::DELETE,
+                                                  ldap::LDAPAttribute(QStringLiteral("uniqueMember"), user(12)))});
+        tab.table()->triggerAction(tab.table()->visibleRows().indexOf(rowOf(user(12))));
+        QTRY_VERIFY_WITH_TIMEOUT(!interaction->notes().isEmpty(), 20000);
+        const QString firstLine = interaction->notes().first().text.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(firstLine.contains(QLatin1String("no such value")), qPrintable(firstLine));
+        QCOMPARE(tab.table()->rowsModel()->rows().size(), 2);
     }
 
     // The containers dialog stores its list joined with "#42" in stored order.

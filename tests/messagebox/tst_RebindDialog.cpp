@@ -148,7 +148,8 @@ private Q_SLOTS:
         rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), true);
         QCOMPARE(RebindDialog(nullptr, d, conn).exec(), 0);
         QCOMPARE(title, QStringLiteral("Error occured during rebind operation"));
-        QCOMPARE(message, QStringLiteral("Invalid Credentials\n\nReason:\nInvalid Credentials"));
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is still bound as Anonymous.\n\nReason:\n"
+                                         "Invalid Credentials"));
         QCOMPARE(d->getBindDN(), QStringLiteral("cn=old,dc=example,dc=com"));
         QVERIFY(!d->isSavePassword());
         QVERIFY(d->getSavedPassword().isEmpty());

@@ -1,7 +1,7 @@
 // test-labels: gui ldap
 // The identity a connection tab names (status bar, Messages pane, log file) is the one its
 // session is bound as: after a rebind the new DN, from the moment the bind has ended; after
-// a bind the server refused, "Anonymous".
+// credentials the server refused, the identity it had (with the server's reason told).
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
@@ -148,16 +148,29 @@ private Q_SLOTS:
         QVERIFY(!log->getFileName().isEmpty());
         QVERIFY2(fileText(log->getFileName()).contains(line), qPrintable(fileText(log->getFileName())));
 
-        // A bind the server refuses leaves the session anonymous, and the tab says so.
-        test::whenShown<messagebox::ui::ErrorDialog>([](messagebox::ui::ErrorDialog *e) { test::click(e, "OK"); });
+        // Credentials the server refuses leave the session bound as it was: the error names the
+        // server's reason and the identity in force, the status bar, the Messages pane and the
+        // log file name it, and the tab's work goes on as that identity.
+        QString told;
+        test::whenShown<messagebox::ui::ErrorDialog>([&told](messagebox::ui::ErrorDialog *e) {
+            told = e->getMessage().value_or(QString());
+            test::click(e, "OK");
+        });
         rebind(browser, window.get(), SlapdFixture::rootDn(), QStringLiteral("wrong"));
-        QVERIFY(!browser->getConn()->isBound());
-        QCOMPARE(window->middleLeft()->text(), QStringLiteral("Anonymous"));
-        QCOMPARE(log->getBindDN(), QString());
-        const QString anonymousError = QStringLiteral("|  Anonymous |  Error: ");
-        const qsizetype before = messages->toPlainText().count(anonymousError);
-        QVERIFY(!addDescription(browser, log, QStringLiteral("after the refusal")));
-        QTRY_COMPARE(messages->toPlainText().count(anonymousError), before + 1);
+        QVERIFY2(told.startsWith(QStringLiteral("Invalid Credentials\nThe connection is still bound as ")
+                                 + SlapdFixture::rootDn() + QStringLiteral(".\n")),
+                 qPrintable(told));
+        QVERIFY(browser->getConn()->isBound());
+        QCOMPARE(browser->getConn()->getAuthenticationDN(), SlapdFixture::rootDn());
+        QCOMPARE(window->middleLeft()->text(), SlapdFixture::rootDn());
+        QCOMPARE(log->getBindDN(), SlapdFixture::rootDn());
+        const QString refusal = QStringLiteral("|  cn=admin,dc=example,dc=com |  Error: Rebind as cn=admin,dc=example,dc=com "
+                                               "failed: Invalid Credentials. The connection is bound as "
+                                               "cn=admin,dc=example,dc=com");
+        QTRY_VERIFY2(messages->toPlainText().contains(refusal), qPrintable(messages->toPlainText()));
+        log->waitForBackgroundWork();
+        QVERIFY2(fileText(log->getFileName()).contains(refusal), qPrintable(fileText(log->getFileName())));
+        QVERIFY(addDescription(browser, log, QStringLiteral("after the refusal")));
 
         window->closeAllConnections();
     }

@@ -189,7 +189,7 @@ private Q_SLOTS:
         const auto entry = conn->read(ad.userDn(), {QStringLiteral("objectClass"), QStringLiteral("objectSid"),
                                                     QStringLiteral("objectGUID"), QStringLiteral("lastLogonTimestamp"),
                                                     QStringLiteral("sAMAccountName"), QStringLiteral("userAccountControl")});
-        const auto rows = ombrel::util::CommonUtil::ChildAttributeListForReport(entry, true, QStringLiteral("AD"));
+        const auto rows = ombrel::util::CommonUtil::ChildAttributeListForReport(entry, true, QStringLiteral("AD"), schema.get());
         QCOMPARE(rows.first().reportingAttribute, QStringLiteral("AAACdn"));
         QCOMPARE(rows.at(1).attributeType, QStringLiteral("ObjectClass"));
         const auto find = [&rows](const char *name) {

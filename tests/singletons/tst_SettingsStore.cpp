@@ -4,14 +4,21 @@
 #include "connection/ConnectionDO.h"
 #include "ScriptedInteraction.h"
 #include "preferences/Preferences.h"
+#include "schedulerjobs/scheduler/ScheduleJobsDO.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "shell/StaticVersion.h"
+#include "singletons/SettingsFile.h"
+#include "singletons/UnattendedExportSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "SettingsHome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -389,6 +396,97 @@ private Q_SLOTS:
         QVERIFY(!Store::preferences().variable_2_list.has_value());
     }
 
+    // Two running instances over one home, both started before either saves: each saves a
+    // connection and a task, and one removes a connection; the files end with both saves and
+    // without the removed connection, and each store's later write keeps the other's.
+    void twoInstancesKeepEachOthersSaves()
+    {
+        Store::saveConnectionToFile(connection(QStringLiteral("Corp C")));
+        Store::saveConnectionToFile(connection(QStringLiteral("Old")));
+        Store::waitForPendingWrites();
+        Store::resetForTesting();
+
+        const auto start = [&](QProcess &child, const QString &name, const QString &remove) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home->path());
+            env.insert(QStringLiteral("OMBREL_INSTANCE_CHILD"), name);
+            env.insert(QStringLiteral("OMBREL_REMOVE"), remove);
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {});
+        };
+        QProcess first;
+        QProcess second;
+        start(first, QStringLiteral("First"), QStringLiteral("Old"));
+        start(second, QStringLiteral("Second"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder() + QStringLiteral("/First.loaded"))
+                                     && QFileInfo::exists(folder() + QStringLiteral("/Second.loaded")),
+                                 60000);
+        writeFile(folder() + QStringLiteral("/First.go"), "");
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        writeFile(folder() + QStringLiteral("/Second.go"), "");
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
+
+        QStringList saved;
+        for (const QJsonValue &c : readJson(dat()).value(QStringLiteral("connectionsVector")).toArray())
+            saved.append(c.toObject().value(QStringLiteral("connectionName")).toString());
+        saved.sort();
+        QCOMPARE(saved, QStringList({"Corp C", "First", "Second"}));
+        QStringList taskNames;
+        for (const QJsonValue &t : readJson(folder() + QStringLiteral("/unattendedExport.dat"))
+                                       .value(QStringLiteral("unattendedExportDOList"))
+                                       .toArray())
+            taskNames.append(t.toObject().value(QStringLiteral("stage3_jobName")).toString());
+        taskNames.sort();
+        QCOMPARE(taskNames, QStringList({"First", "Second"}));
+    }
+
+    // The merge of one record, field by field and connection by connection.
+    void mergeKeepsEachSidesChanges_data()
+    {
+        QTest::addColumn<QByteArray>("base");
+        QTest::addColumn<QByteArray>("mine");
+        QTest::addColumn<QByteArray>("disk");
+        QTest::addColumn<QByteArray>("merged");
+        QTest::newRow("changed here") << QByteArray(R"({"a":1,"b":1})") << QByteArray(R"({"a":2,"b":1})")
+                                      << QByteArray(R"({"a":1,"b":1})") << QByteArray(R"({"a":2,"b":1})");
+        QTest::newRow("changed there") << QByteArray(R"({"a":1,"b":1})") << QByteArray(R"({"a":1,"b":1})")
+                                       << QByteArray(R"({"a":1,"b":3})") << QByteArray(R"({"a":1,"b":3})");
+        QTest::newRow("both: here wins") << QByteArray(R"({"a":1})") << QByteArray(R"({"a":2})")
+                                         << QByteArray(R"({"a":3})") << QByteArray(R"({"a":2})");
+        QTest::newRow("maps by key") << QByteArray(R"({"m":{"x":1}})") << QByteArray(R"({"m":{"x":1,"y":2}})")
+                                     << QByteArray(R"({"m":{"z":3}})") << QByteArray(R"({"m":{"y":2,"z":3}})");
+        QTest::newRow("named records")
+            << QByteArray(R"({"c":[{"connectionName":"A","p":1},{"connectionName":"B","p":1},{"connectionName":"C","p":1}]})")
+            << QByteArray(R"({"c":[{"connectionName":"A","p":2},{"connectionName":"C","p":1},{"connectionName":"N","p":1}]})")
+            << QByteArray(R"({"c":[{"connectionName":"A","p":1},{"connectionName":"B","p":1},{"connectionName":"C","p":5},{"connectionName":"M","p":1}]})")
+            << QByteArray(R"({"c":[{"connectionName":"A","p":2},{"connectionName":"C","p":5},{"connectionName":"N","p":1},{"connectionName":"M","p":1}]})");
+    }
+    void mergeKeepsEachSidesChanges()
+    {
+        QFETCH(QByteArray, base);
+        QFETCH(QByteArray, mine);
+        QFETCH(QByteArray, disk);
+        QFETCH(QByteArray, merged);
+        const auto object = [](const QByteArray &json) { return QJsonDocument::fromJson(json).object(); };
+        QCOMPARE(ombrel::singletons::SettingsFile::merge(object(base), object(mine), object(disk),
+                                                         {QStringLiteral("connectionName")}),
+                 object(merged));
+    }
+
+    // A stored password protected again (a new nonce) is no change: the other instance's
+    // new password stays.
+    void mergeComparesProtectedPasswordsByTheirText()
+    {
+        using ombrel::util::encrypter::EncryptDecrypt;
+        const QJsonObject base{{"pw", EncryptDecrypt::encryptPassword(QStringLiteral("old"))}};
+        const QJsonObject mine{{"pw", EncryptDecrypt::encryptPassword(QStringLiteral("old"))}};
+        const QJsonObject disk{{"pw", EncryptDecrypt::encryptPassword(QStringLiteral("new"))}};
+        QCOMPARE(ombrel::singletons::SettingsFile::merge(base, mine, disk, {}), disk);
+    }
+
     void factoryResetRemovesTheFilesAtExit()
     {
         // The reset acts at process exit, so it runs in a child process.
@@ -427,6 +525,39 @@ private Q_SLOTS:
     }
 };
 
+// A second running instance (twoInstancesKeepEachOthersSaves): loads the stores, says so
+// with "<name>.loaded" in the settings folder, waits for "<name>.go", then removes the
+// connection named in OMBREL_REMOVE (when set), saves the connection and the task <name>.
+static int instanceChild(const QString &name)
+{
+    const QString folder = ombrel::shell::StaticVersion::settingsFolder();
+    Store::getConnectionList();
+    auto &tasks = ombrel::singletons::UnattendedExportSingleton::instance();
+    QFile loaded(folder + QLatin1Char('/') + name + QStringLiteral(".loaded"));
+    if (!loaded.open(QIODevice::WriteOnly))
+        return 2;
+    loaded.close();
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".go"))) {
+        if (deadline.hasExpired())
+            return 3;
+        QThread::msleep(10);
+    }
+    if (const QString remove = qEnvironmentVariable("OMBREL_REMOVE"); !remove.isEmpty())
+        Store::removeConnectionName(remove);
+    Store::saveConnectionToFile(connection(name));
+    Store::waitForPendingWrites();
+    auto task = std::make_shared<ombrel::schedulerjobs::scheduler::UnAttendedExportDO>();
+    task->setStage3_jobName(name);
+    tasks.scheduleJobsDO()->unattendedExportDOList.append(task);
+    QString error;
+    if (!tasks.serializeExportDO(&error)) {
+        qWarning("%s", qPrintable(error));
+        return 4;
+    }
+    return 0;
+}
+
 // The child of factoryResetRemovesTheFilesAtExit: resets, writes at close, exits.
 static int factoryResetChild()
 {
@@ -442,6 +573,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("OMBREL_FACTORY_RESET_CHILD"))
         return factoryResetChild();
+    if (qEnvironmentVariableIsSet("OMBREL_INSTANCE_CHILD"))
+        return instanceChild(qEnvironmentVariable("OMBREL_INSTANCE_CHILD"));
     tst_SettingsStore test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using ombrel::ldap::LDAPAttribute;
@@ -168,6 +169,32 @@ private Q_SLOTS:
         restart();
         QCOMPARE(Store::preferences().attributeEditors.size(), 39);
         QCOMPARE(Store::preferences().syntaxEditors.size(), 71);
+    }
+
+    // A worker reading the maps while Restore Defaults runs never finds them empty (the
+    // clear and the refill are one hold of the lock).
+    void restoreDefaultsIsNeverSeenHalfDone()
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<int> emptySeen{0};
+        std::atomic<int> reads{0};
+        const auto &p = Store::preferences();
+        QThread *reader = QThread::create([&] {
+            while (!stop.load()) {
+                QMutexLocker lock(&Store::editorMapsMutex());
+                if (p.attributeEditors.isEmpty() || p.syntaxEditors.isEmpty())
+                    ++emptySeen;
+                ++reads;
+            }
+        });
+        reader->start();
+        QTRY_VERIFY_WITH_TIMEOUT(reads.load() > 0, 30000);
+        for (int i = 0; i < 500; ++i)
+            Store::restoreDefaultValueEditors();
+        stop = true;
+        reader->wait();
+        delete reader;
+        QCOMPARE(emptySeen.load(), 0);
     }
 
     void theSyntaxMapIsFilledOnlyBelowTwoRows_data()

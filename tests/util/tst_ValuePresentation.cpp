@@ -13,12 +13,14 @@
 #include "ldap/LDAPSchema.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/FrontBrowser.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
 #include "sql/SQLException.h"
 #include "util/ADTimestamp.h"
 #include "util/Clock.h"
 #include "util/CommonUtil.h"
+#include "util/DateConverter.h"
 #include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
 #include "SettingsHome.h"
@@ -71,7 +73,8 @@ QString daysAgo(int days)
 }
 
 // A browser in front whose schema holds these attribute types, for a connection "Reports".
-std::shared_ptr<OmbrelBrowser> browserWithSchema(const QStringList &attributeTypes)
+std::shared_ptr<OmbrelBrowser> browserWithSchema(const QStringList &attributeTypes,
+                                                 const QString &connectionName = QStringLiteral("Reports"))
 {
     LDAPEntry subschema(QStringLiteral("cn=Subschema"));
     QList<QByteArray> values;
@@ -81,7 +84,7 @@ std::shared_ptr<OmbrelBrowser> browserWithSchema(const QStringList &attributeTyp
     auto schema = std::make_shared<SchemaSingleton>(ombrel::ldap::LDAPSchema::fromEntry(subschema));
     schema->createObjectClassList();
     auto definition = std::make_shared<ombrel::connection::ConnectionDO>();
-    definition->setConnectionName(QStringLiteral("Reports"));
+    definition->setConnectionName(connectionName);
     auto browser = OmbrelBrowser::create(definition, nullptr, false, false);
     browser->setSchemaSingleton(schema);
     return browser;
@@ -147,7 +150,7 @@ private Q_SLOTS:
         entry.addAttribute(LDAPAttribute(QStringLiteral("empty")));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^objectSid of cn=Ann,dc=x: ")));
-        const auto rows = CommonUtil::ChildAttributeListForReport(entry, false, QStringLiteral("Reports"));
+        const auto rows = CommonUtil::ChildAttributeListForReport(entry, false, QStringLiteral("Reports"), ombrel::singletons::FrontBrowser::current()->schema().get());
         QCOMPARE(describe(rows), (QStringList{
             "AAACdn|cn=Ann,dc=x||0|r",
             "cn|Ann|Text|3|m", "cn_$%$_Aa2|Anna|Text|4|m", "cn_$%$_Aa3|Annie|Text|5|m",
@@ -168,15 +171,32 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).binaryValue, std::nullopt);
 
         // With the object classes, their rows follow the dn row.
-        const auto withClasses = CommonUtil::ChildAttributeListForReport(entry, true, QStringLiteral("Reports"));
+        const auto withClasses = CommonUtil::ChildAttributeListForReport(entry, true, QStringLiteral("Reports"), ombrel::singletons::FrontBrowser::current()->schema().get());
         QCOMPARE(withClasses.at(1).reportingAttribute, QStringLiteral("objectClass"));
         QCOMPARE(withClasses.at(1).attributeType, QStringLiteral("ObjectClass"));
         QCOMPARE(withClasses.at(2).reportingAttribute, QStringLiteral("objectClass_$%$_Aa2"));
         for (const char *name : {"OBJECTCLASS", "objectclass"}) {
             LDAPEntry other(QStringLiteral("cn=b"));
             other.addAttribute(LDAPAttribute(QString::fromLatin1(name), QList<QByteArray>{"top"}));
-            QCOMPARE(CommonUtil::ChildAttributeListForReport(other, false, QStringLiteral("Reports")).size(), 1);
+            QCOMPARE(CommonUtil::ChildAttributeListForReport(other, false, QStringLiteral("Reports"), ombrel::singletons::FrontBrowser::current()->schema().get()).size(), 1);
         }
+        ombrel::shell::OmbrelMainApp::reset();
+    }
+
+    // A time value's date text follows the schema of the tab the value belongs to, not the
+    // schema of the tab in front: a report row re-read, a property tab's date or interval.
+    void timeTextsUseTheirOwnTabsSchema()
+    {
+        const QString stamp = QStringLiteral("( 1.1.9 NAME 'stampOfHere' SYNTAX 1.3.6.1.4.1.1466.115.121.1.24 )");
+        browserWithSchema({stamp}, QStringLiteral("Own"));
+        const auto front = browserWithSchema({QStringLiteral("( 2.5.4.3 NAME 'cn' SUP name )")}, QStringLiteral("Front"));
+        QCOMPARE(ombrel::shell::OmbrelMainApp::currentOmbrelBrowser(), front);
+        const auto ownText = ombrel::util::DateConverter::convertDates(
+            QStringLiteral("stampOfHere"), QStringLiteral("20230101120000Z"), false, false, nullptr, QStringLiteral("Own"));
+        QCOMPARE(ownText, std::optional<QString>(QStringLiteral("20230101120000Z (2023-01-01 12:00:00)")));
+        const auto frontText = ombrel::util::DateConverter::convertDates(
+            QStringLiteral("stampOfHere"), QStringLiteral("20230101120000Z"), false, false, nullptr, QStringLiteral("Front"));
+        QCOMPARE(frontText, std::nullopt);
         ombrel::shell::OmbrelMainApp::reset();
     }
 

@@ -53,7 +53,7 @@ private Q_SLOTS:
 
         ldap::LDAPEntry entry(QStringLiteral("cn=Ann,dc=x"));
         entry.addAttribute(ldap::LDAPAttribute(QStringLiteral("userPassword"), QList<QByteArray>{stored}));
-        const auto rows = util::CommonUtil::ChildAttributeListForReport(entry, false, QStringLiteral("Reports"));
+        const auto rows = util::CommonUtil::ChildAttributeListForReport(entry, false, QStringLiteral("Reports"), nullptr);
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [](const auto &r) { return r.attribute == QLatin1String("userPassword"); });
         QVERIFY(row != rows.end());

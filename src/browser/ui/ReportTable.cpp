@@ -311,8 +311,10 @@ std::optional<ReportsDO> ReportTable::readRow(const std::shared_ptr<ldap::LDAPCo
         if (outcome.entries.isEmpty())
             return std::nullopt;
         const ldap::LDAPEntry &entry = outcome.entries.first();
-        const QList<OmbrelAttribute> cells =
-            util::CommonUtil::ChildAttributeListForReport(entry, includesObjectClass(attributes), connectionName);
+        // The report's own tab decides the value editors, not the tab in front.
+        const auto schema = browser ? browser->getSchemaSingleton() : nullptr;
+        const QList<OmbrelAttribute> cells = util::CommonUtil::ChildAttributeListForReport(
+            entry, includesObjectClass(attributes), connectionName, schema.get());
         const QString type = browser ? browser->getEntryType(entry) : QStringLiteral("container");
         return makeRow(entry.getDN(), cells, type, number);
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "NewEntryRules.h"
 
 #include "ldap/LDAPDN.h"
+#include "progressmonitor/EntryDnRewriter.h"
 
 #include <algorithm>
 
@@ -24,26 +25,49 @@ void addOnce(QStringList &names, const QString &name)
     names.append(name);
 }
 
-// Undoes RFC 4514 escapes of a value: "\," and the other single-character escapes, and
-// hexadecimal pairs ("\2C"); a lone trailing backslash stays.
+// Undoes RFC 4514 escapes of a value that libldap could not parse: "\," and the other
+// single-character escapes, and hexadecimal pairs of ASCII digits ("\2C"); a lone trailing
+// backslash stays. Characters are taken whole (a surrogate pair is one character), and the
+// bytes of hexadecimal pairs are decoded as UTF-8 together with the text around them.
 QString unescapeValue(const QString &value)
 {
+    const auto isHex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    };
     QByteArray out;
-    const auto isHex = [](QChar c) { return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')); };
+    qsizetype plainFrom = 0;
+    const auto flushPlain = [&](qsizetype to) {
+        if (to > plainFrom)
+            out.append(QStringView(value).mid(plainFrom, to - plainFrom).toUtf8());
+    };
     for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
-            if (i + 2 < value.size() && isHex(value.at(i + 1)) && isHex(value.at(i + 2))) {
-                out.append(char(value.mid(i + 1, 2).toInt(nullptr, 16)));
-                i += 2;
-                continue;
-            }
-            out.append(QString(value.at(++i)).toUtf8());
+        if (value.at(i) != QLatin1Char('\\') || i + 1 >= value.size())
+            continue;
+        flushPlain(i);
+        if (i + 2 < value.size() && isHex(value.at(i + 1)) && isHex(value.at(i + 2))) {
+            out.append(char(value.mid(i + 1, 2).toInt(nullptr, 16)));
+            i += 2;
+            plainFrom = i + 1;
             continue;
         }
-        out.append(QString(c).toUtf8());
+        // The escaped character stays (both halves of a surrogate pair).
+        plainFrom = i + 1;
+        ++i;
+        if (value.at(i).isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate())
+            ++i;
     }
+    flushPlain(value.size());
     return QString::fromUtf8(out);
+}
+
+// The value of an RDN ("type=value"): decoded by libldap; by the rule above where libldap
+// refuses the text.
+QString decodeRdnValue(const QString &rdn, const QString &rawValue)
+{
+    if (const auto ava = progressmonitor::EntryDnRewriter::parsedFirstAva(rdn))
+        return ava->second;
+    return unescapeValue(rawValue);
 }
 
 } // namespace
@@ -71,7 +95,7 @@ NewEntryRules::FirstRdn NewEntryRules::firstRdn(const std::optional<QString> &dn
     if (rdnEquals < 0) {
         result.value = unescapeValue(rdn);
     } else if (rdnEquals + 1 < rdn.size()) {
-        result.value = unescapeValue(rdn.mid(rdnEquals + 1));
+        result.value = decodeRdnValue(rdn, rdn.mid(rdnEquals + 1));
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
 #include "shell/OmbrelMainApp.h"
+#include "log/LogListener.h"
 #include "util/LogCategories.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace ombrel::messagebox::ui {
 
@@ -85,23 +87,62 @@ void RebindDialog::buttonPressed(int id)
     DialogBase::buttonPressed(id);
 }
 
+namespace {
+
+// Checks the credentials on a session of its own to the tab's server (same transport
+// security and trust decision), so that a refused bind never touches the tab's session: a
+// failed bind leaves an LDAP session anonymous. Throws the server's refusal. Where no such
+// session can be opened, nothing is checked here and the tab's own bind decides.
+void checkOnSideSession(const ldap::LDAPConnection &session, int version, const QString &dn, const QString &password)
+{
+    std::shared_ptr<ldap::LDAPConnection> probe;
+    try {
+        const bool ldaps = session.isTLS() && session.getTlsMode() == ldap::LDAPConnection::TlsMode::Ldaps;
+        probe = session.openLike(session.getHost(), session.getPort(), ldaps);
+    } catch (const ldap::LDAPException &e) {
+        qCInfo(util::lcLdap).noquote().nospace() << "Rebind: no session to check the credentials on: " << e.toString();
+        return;
+    }
+    const auto close = qScopeGuard([&probe] { probe->disconnect(); });
+    probe->bind(version, dn, password.toUtf8());
+}
+
+} // namespace
+
 void RebindDialog::rebind()
 {
     const QString dn = userDNText->text();
     const QString password = passwordText->text();
+    const int version = protocolVersion(connectionDO->getProtocol());
     // The tab whose session this is: its log lines and the status bar name the session's
     // identity from the moment the bind has ended.
     const auto browser = shell::OmbrelMainApp::browserOfSession(conn);
     try {
         if (!conn)
             throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
-        conn->bind(protocolVersion(connectionDO->getProtocol()), dn, password.toUtf8());
+        // Refused credentials keep the identity the tab had: they are tried on a session of
+        // their own first.
+        checkOnSideSession(*conn, version, dn, password);
+        conn->bind(version, dn, password.toUtf8());
     } catch (const ldap::LDAPException &e) {
         qCWarning(util::lcLdap).noquote().nospace() << e.toString();
-        // A bind the server refused leaves the session anonymous.
-        if (browser)
+        const QString identity = conn && conn->isBound() ? conn->getAuthenticationDN() : QString();
+        const QString shownIdentity = identity.isEmpty() ? QStringLiteral("Anonymous") : identity;
+        QString reason = e.getMessage();
+        const QString server = e.getLDAPErrorMessage().trimmed();
+        if (!server.isEmpty() && !reason.contains(server))
+            reason += QStringLiteral(": ") + server;
+        if (browser) {
             browser->sessionBindChanged();
-        ErrorDialog::openError(this, QStringLiteral("Error occured during rebind operation"), e.getMessage(),
+            if (log::LogListener *log = browser->logListener()) {
+                ErrorStatus::logError(*log, QStringLiteral("Rebind as %1 failed: %2. The connection is bound as %3")
+                                                .arg(dn.isEmpty() ? QStringLiteral("Anonymous") : dn, reason,
+                                                     shownIdentity));
+            }
+        }
+        const QString kept =
+            conn ? QStringLiteral("\nThe connection is still bound as ") + shownIdentity + QLatin1Char('.') : QString();
+        ErrorDialog::openError(this, QStringLiteral("Error occured during rebind operation"), reason + kept,
                                ErrorStatus::create(e));
         return;
     }

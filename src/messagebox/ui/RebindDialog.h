@@ -22,10 +22,13 @@ namespace ombrel::messagebox::ui {
 // definition's bind DN; the password field always starts empty, and OK is enabled while it
 // holds text; Enter in the password field presses OK. OK binds on the UI thread; when the
 // bind succeeded and "Save userDN and Password" is ticked, the DN and password go into the
-// definition (never after a failed bind). The open tab whose session it is learns the
-// session's new identity after the bind, successful or not (its log lines and the status
-// bar name it), and loads its schema when it has none; rebound() tells the caller. A failed
-// bind is shown in the error dialog "Error occured during rebind operation". The dialog
+// definition (never after a failed bind). The credentials are first tried on a session of
+// their own to the same server, so that credentials the server refuses leave the tab's
+// session bound as it was (a refused bind would make it anonymous). The open tab whose
+// session it is learns the session's identity after the bind, successful or not (its log
+// lines and the status bar name it), and loads its schema when it has none; rebound() tells
+// the caller. A failed bind is shown in the error dialog "Error occured during rebind
+// operation" with the server's reason and the identity still in force, and logged. The dialog
 // closes with 0 after OK either way; Cancel, Escape and the close box give 1.
 class RebindDialog : public DialogBase
 {

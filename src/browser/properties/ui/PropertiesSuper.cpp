@@ -135,7 +135,7 @@ QList<ldap::LDAPModification> PropertiesSuper::buildModifications() const
         const OmbrelAttribute &row = m_attributeArray.at(i);
         std::optional<QString> newValue;
         if (newValueOf(row, newValue))
-            CreateAttributeList::createModifyArrayList(modifications, newValue, row.getValue(), row);
+            CreateAttributeList::createModifyArrayList(modifications, newValue, row.getValue(), row, m_context.browser);
     }
     return modifications;
 }

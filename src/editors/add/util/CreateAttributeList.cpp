@@ -627,7 +627,8 @@ void addRowToEntry(QList<ldap::LDAPAttribute> &attributes, const OmbrelAttribute
 
 void CreateAttributeList::createModifyArrayList(QList<ldap::LDAPModification> &modifications,
                                                 const std::optional<QString> &newText,
-                                                const std::optional<QString> &oldText, const OmbrelAttribute &row)
+                                                const std::optional<QString> &oldText, const OmbrelAttribute &row,
+                                                const BrowserPtr &browser)
 {
     using ldap::LDAPAttribute;
     using ldap::LDAPModification;
@@ -639,7 +640,8 @@ void CreateAttributeList::createModifyArrayList(QList<ldap::LDAPModification> &m
         LDAPAttribute removed(row.attribute);
         if (row.multiple) {
             // One value of several goes: name it. A byte row without bytes has only its text.
-            if (isByteEditor(currentEditor(row.attribute), true) && row.binaryValue)
+            const QString editor = browser ? browser->getValueEditors(row.attribute) : QString();
+            if (isByteEditor(editor, true) && row.binaryValue)
                 removed.addValue(*row.binaryValue);
             else
                 removed.addValue(oldText->toUtf8());

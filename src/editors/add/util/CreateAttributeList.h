@@ -147,10 +147,12 @@ public:
     // ---- modification lists and new-entry lists ----
     // Appends the modifications that change the row's old text to the new text: none, an
     // ADD, a DELETE, or a DELETE of the old value followed by an ADD of the new one (never a
-    // REPLACE). Throws std::invalid_argument for a row without an attribute name.
+    // REPLACE). A value of several is named by its bytes when the value editor that
+    // `browser` (the tab the row belongs to, never the tab in front) gives the attribute
+    // holds bytes. Throws std::invalid_argument for a row without an attribute name.
     static void createModifyArrayList(QList<ldap::LDAPModification> &modifications,
                                       const std::optional<QString> &newText, const std::optional<QString> &oldText,
-                                      const OmbrelAttribute &row);
+                                      const OmbrelAttribute &row, const BrowserPtr &browser);
     // The row's value as an attribute (its bytes for a byte editor; none when it has none).
     // Throws std::invalid_argument without a name, or without a text for a text editor.
     static std::optional<ldap::LDAPAttribute> createLdapAttribute(const OmbrelAttribute &row);

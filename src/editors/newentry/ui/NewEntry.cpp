@@ -1481,7 +1481,15 @@ void NewEntry::finish()
             if (succeeded)
                 util::postToUi(self, [self] { self->closeWizard(); });
         });
-    progressmonitor::EntryOperationWindow::start(parentWidget() ? parentWidget() : this, job);
+    // Finish (and the page buttons) stay off while the run goes on: a second press would
+    // start a second run of the same entries. A run that failed or was refused gives them
+    // back with every typed value in place.
+    setBusy(true);
+    progressmonitor::EntryOperationWindow::start(parentWidget() ? parentWidget() : this, job, false, this,
+                                                 [self](const progressmonitor::JobRun &) {
+                                                     if (self)
+                                                         self->setBusy(false);
+                                                 });
 }
 
 } // namespace ombrel::editors::newentry::ui
