@@ -2,6 +2,7 @@
 
 #include "certhelpers/CertificateException.h"
 #include "connection/ConnectionDO.h"
+#include "export/reports/ReportCells.h"
 #include "preferences/PdfExportPreferences.h"
 #include "ldap/LDAPAttribute.h"
 #include "ldap/LDAPEntry.h"
@@ -69,84 +70,9 @@ QList<browser::OmbrelAttribute> CommonUtil::ChildAttributeListForReport(const ld
                                                                           const QString &connectionName,
                                                                           singletons::SchemaSingleton *schema)
 {
-    using browser::OmbrelAttribute;
-    using singletons::ReadWriteFileSingleton;
-
-    QList<OmbrelAttribute> rows;
-    OmbrelAttribute dn(dnAttribute, entry.getDN());
-    dn.required = true;
-    dn.reportingAttribute = dnReportKey;
-    rows.append(dn);
-
-    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-        const QString name = attribute.getName();
-        if (!includeObjectClass && name.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QList<QByteArray> &values = attribute.getByteValueArray();
-        if (values.isEmpty())
-            continue;
-        const QString editor = singletons::ValueEditorLookup::getValueEditors(name, schema);
-        const QString syntax =
-            schema ? schema->getAttributeValue(name, QStringLiteral("SYNTAX")).value_or(QString()) : QString();
-        QString type = ReadWriteFileSingleton::getAttributeDescription(syntax, name, connectionName);
-        if (type.isEmpty() || type.toLower().contains(QLatin1String("string")))
-            type = ReadWriteFileSingleton::getAttributeDescription(syntax, QStringLiteral("unknownType"), connectionName);
-
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            const QByteArray &bytes = values.at(i);
-            OmbrelAttribute row;
-            row.attribute = name;
-            row.attributeType = type;
-            row.multiple = values.size() > 1;
-            row.size = int(bytes.size());
-            row.reportingAttribute =
-                i == 0 ? name : name + reportKeySeparator + SortedStringsAndNumbers::getString(int(i));
-            row.binaryValue = bytes;
-            try {
-                if (editor == QLatin1String("AD SID Editor")) {
-                    // A SID shorter than its header says shows the same placeholder as a
-                    // short GUID and as the exports of both.
-                    if (!bytes.isEmpty()) {
-                        try {
-                            row.value = SidGuidConverter::getSIDasStringOfBytes(bytes);
-                        } catch (const std::out_of_range &e) {
-                            qCWarning(util::lcUtil, "%s of %s: %s", qPrintable(name), qPrintable(entry.getDN()), e.what());
-                            row.value = SidGuidConverter::BINARY_PLACEHOLDER;
-                        }
-                    }
-                } else if (editor == QLatin1String("AD GUID Editor")) {
-                    if (!bytes.isEmpty())
-                        row.value = SidGuidConverter::guidToString(bytes, true);
-                } else if (editor == QLatin1String("Certificate Editor") || editor == QLatin1String("File/Hex Dialog")
-                           || editor == QLatin1String("Image Editor")) {
-                    row.value = binaryData;
-                } else if (editor == QLatin1String("Boolean Editor")) {
-                    const QString text = QString::fromUtf8(bytes);
-                    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
-                        row.value = QStringLiteral("TRUE");
-                    else if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
-                        row.value = QStringLiteral("FALSE");
-                    else
-                        row.value = text;
-                } else if (editor == QLatin1String("Password Editor")) {
-                    // A report cell never shows a stored password, only what kind it is.
-                    row.value = PasswordDescription::describe(bytes);
-                } else {
-                    const QString text = QString::fromUtf8(bytes);
-                    row.value = text;
-                    const auto withDate = DateConverter::convertDates(name, text, false, false, nullptr, connectionName);
-                    row.binaryValue = withDate ? std::optional(withDate->toUtf8()) : std::nullopt;
-                }
-            } catch (const std::exception &e) {
-                // One value that cannot be rendered does not stop the report.
-                qCWarning(util::lcUtil, "%s of %s: %s", qPrintable(name), qPrintable(entry.getDN()), e.what());
-                row.value = binaryData;
-            }
-            rows.append(row);
-        }
-    }
-    std::stable_sort(rows.begin(), rows.end());
-    return rows;
+    // The report rows' own builder, so that an entry read here shows as in a report.
+    export_::reports::ReportCellBuilder builder(includeObjectClass, connectionName, schema);
+    return builder.cellsOf(entry).toList();
 }
 
 QString CommonUtil::getCertificateInfo(const QByteArray &der)

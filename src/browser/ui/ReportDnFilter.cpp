@@ -18,9 +18,10 @@ bool ReportDnFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePa
     if (!rows || sourceRow < 0 || sourceRow >= rows->rowCount())
         return true;
     const QString wanted = m_filter->toLower();
-    for (const OmbrelAttribute &cell : rows->row(sourceRow).ombrelAttributeArray) {
-        if (cell.getAttribute() == QLatin1String("dn"))
-            return cell.getValue().value_or(QString()).toLower().contains(wanted);
+    const export_::reports::ReportCells &cells = rows->row(sourceRow).cells();
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (cells.kind(i).attribute == QLatin1String("dn"))
+            return cells.valueView(i).toString().toLower().contains(wanted);
     }
     return false;
 }

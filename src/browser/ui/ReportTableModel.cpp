@@ -59,9 +59,16 @@ QStringList ReportTableModel::columnKeysFor(const QList<ReportsDO> &rows, const 
 {
     QStringList rowKeys;
     QSet<QString> seen;
+    // The rows of one run share their cell kinds: each kind's key is looked at once.
+    QSet<const export_::reports::ReportCellKind *> kindsSeen;
     for (const ReportsDO &row : rows) {
-        for (const OmbrelAttribute &cell : row.ombrelAttributeArray) {
-            const QString key = cell.getReportingAttribute();
+        const export_::reports::ReportCells &cells = row.cells();
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const export_::reports::ReportCellKind &kind = cells.kind(i);
+            if (kindsSeen.contains(&kind))
+                continue;
+            kindsSeen.insert(&kind);
+            const QString &key = kind.reportingAttribute;
             if (!key.isEmpty() && !seen.contains(key)) {
                 seen.insert(key);
                 rowKeys << key;
@@ -128,16 +135,15 @@ QString ReportTableModel::cellText(const ReportsDO &row, const QString &key) con
         return QString();
     if (key == numberKey)
         return QString::number(row.getNumber());
-    const auto &cells = row.ombrelAttributeArray;
-    const auto cell = std::find_if(cells.cbegin(), cells.cend(),
-                                   [&key](const OmbrelAttribute &c) { return c.getReportingAttribute() == key; });
-    if (cell == cells.cend())
+    const export_::reports::ReportCells &cells = row.cells();
+    const qsizetype cell = cells.indexOfKey(key);
+    if (cell < 0)
         return QString();
-    const QString value = cell->getValue().value_or(QString());
-    const std::optional<QByteArray> bytes = cell->getBinaryValue();
+    const QString value = cells.valueView(cell).toString();
+    const std::optional<QByteArray> bytes = cells.bytes(cell);
     if (!bytes || bytes->isEmpty())
         return value;
-    const QString attribute = cell->getAttribute();
+    const QString &attribute = cells.kind(cell).attribute;
     // Time attributes keep the raw directory value as their text and the readable date in
     // their bytes; every other attribute with bytes (SID, GUID, binary data) shows its text.
     const bool timeStamp = attribute.compare(QLatin1String("createTimeStamp"), Qt::CaseInsensitive) == 0

@@ -3,6 +3,7 @@
 #include "browser/LevelReader.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "export/reports/ReportCells.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/LDAPSearchResults.h"
@@ -201,8 +202,9 @@ ReportRows InitializeTreeEntryReportsProgress::ChildListForReports(const std::sh
     const std::optional<QStringList> oids = sendable.isEmpty() ? std::nullopt : std::optional(sendable);
     const bool activeDirectory = m_browser->checkIfActiveDirectory();
     const auto schema = m_browser->getSchemaSingleton();
-    const QString connectionName = m_browser->connectionName();
     const int sizeLimit = m_request.sizeLimit;
+    // The editor, type and date look-ups once per attribute name for the whole search.
+    ReportCellBuilder cellBuilder(objectClassAsked, m_browser->connectionName(), schema.get());
 
     // Cancel breaks off the wait for the server; the rows read so far stay.
     progressmonitor::JobMonitor::CancelRegistration onCancel;
@@ -243,10 +245,9 @@ ReportRows InitializeTreeEntryReportsProgress::ChildListForReports(const std::sh
                     step(stepText(count, entry.getDN()));
                 }
                 ++count;
-                const QList<browser::OmbrelAttribute> cells =
-                    util::CommonUtil::ChildAttributeListForReport(entry, objectClassAsked, connectionName, schema.get());
+                ReportCells cells = cellBuilder.cellsOf(entry);
                 out.columnCount = std::max(out.columnCount, int(cells.size()));
-                out.rows.append(ReportsDO(entry.getDN(), cells, m_browser->getEntryType(entry), m_rowNumber++));
+                out.rows.append(ReportsDO(entry.getDN(), std::move(cells), m_browser->getEntryType(entry), m_rowNumber++));
             } catch (const LDAPException &e) {
                 const int code = e.getResultCode();
                 if (code == LDAPException::USER_CANCELLED && cancelled()) {

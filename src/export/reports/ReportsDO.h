@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/OmbrelAttribute.h"
+#include "export/reports/ReportCells.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,8 @@ namespace ombrel::export_::reports {
 // the "AAAAentry" column) and the 1-based row number shown under "AAAB#".
 //
 // A row is a value: a copy holds the same cells (shared until one of them is changed) and a
-// change to the copy's cells never reaches the row it was made from.
+// change to the copy's cells never reaches the row it was made from. The cells are kept in a
+// compact form (ReportCells) and read as a list of attribute objects.
 class ReportsDO
 {
 public:
@@ -23,8 +25,13 @@ public:
         : ombrelAttributeArray(ombrelAttributeArray), entryType(entryType), dn(dn), number(number)
     {
     }
+    ReportsDO(const QString &dn, ReportCells cells, const QString &entryType, int number)
+        : ombrelAttributeArray(std::move(cells)), entryType(entryType), dn(dn), number(number)
+    {
+    }
 
-    QList<browser::OmbrelAttribute> getOmbrelAttributeArray() const { return ombrelAttributeArray; }
+    QList<browser::OmbrelAttribute> getOmbrelAttributeArray() const { return ombrelAttributeArray.toList(); }
+    const ReportCells &cells() const { return ombrelAttributeArray; }
     void setOmbrelAttributeArray(const QList<browser::OmbrelAttribute> &v) { ombrelAttributeArray = v; }
     QString getEntryType() const { return entryType; }
     void setEntryType(const QString &v) { entryType = v; }
@@ -39,7 +46,7 @@ public:
     bool operator==(const ReportsDO &other) const { return dn == other.dn; }
     bool equals(const ReportsDO &other) const { return *this == other; }
 
-    QList<browser::OmbrelAttribute> ombrelAttributeArray;
+    ReportCells ombrelAttributeArray;
     QString entryType;
     QString dn;
     int number = 0;

@@ -1,0 +1,189 @@
+// A SELECT of 13 attributes into a report tab, in the real main window (offscreen) with a
+// connection tab: from the statement handed to the tab's statement runner (what the SQL pane
+// and the Reports menu do) until the tab's run has ended and its table model holds the rows;
+// next to ldapsearch > file for the same attributes with 1000-entry pages, alternated in pairs
+// (BenchHarness.h). Each run of ours opens a new report tab, closed again untimed after the
+// run; the peak memory is that of the run (the tab keeps every row, so it grows with the
+// entries: the target is at most 1.5 KB a row).
+//   build/bench/bench_report_tab [--server URL] [--scale 10000] [--warmups 1] [--pairs 5]
+#include "BenchServer.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTab.h"
+#include "browser/ui/ReportTable.h"
+#include "browser/ui/ReportTableModel.h"
+#include "connection/ConnectionDO.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/FrontView.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/SqlStatementRunner.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <malloc.h>
+
+using namespace ombrel;
+using namespace ombrel::bench;
+
+namespace {
+
+// The attributes of the select: thirteen short values of every bench user.
+const QStringList selected{QStringLiteral("uid"),         QStringLiteral("cn"),
+                           QStringLiteral("sn"),          QStringLiteral("givenName"),
+                           QStringLiteral("displayName"), QStringLiteral("initials"),
+                           QStringLiteral("mail"),        QStringLiteral("telephoneNumber"),
+                           QStringLiteral("mobile"),      QStringLiteral("title"),
+                           QStringLiteral("departmentNumber"), QStringLiteral("employeeNumber"),
+                           QStringLiteral("l")};
+
+QList<browser::ui::ReportTab *> reportTabs(browser::ui::OmbrelBrowserView *view)
+{
+    QList<browser::ui::ReportTab *> tabs;
+    for (int i = 0; i < view->tabFolder()->count(); ++i) {
+        if (auto *tab = qobject_cast<browser::ui::ReportTab *>(view->tabFolder()->widget(i)))
+            tabs << tab;
+    }
+    return tabs;
+}
+
+void closeReportTabs(browser::ui::OmbrelBrowserView *view)
+{
+    for (browser::ui::ReportTab *tab : reportTabs(view)) {
+        view->tabFolder()->removeTab(view->tabFolder()->indexOf(tab));
+        delete tab;
+    }
+    // The progress windows go with deleteLater.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The freed rows go back to the system, so that the next run's growth is its own.
+    malloc_trim(0);
+}
+
+// What the connection tab reads on its own (the tree's levels, the entry shown) ends before a
+// run: a paged search of the report must not meet another one on the same session.
+void settle()
+{
+    QTest::qWait(1000);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LDAPNOINIT", "1");
+    QApplication app(argc, argv);
+    const BenchArgs args(argc, argv, 10000);
+    QTextStream out(stdout);
+
+    test::SettingsHome home;
+    singletons::ReadWriteFileSingleton::resetForTesting();
+    singletons::ReadWriteFileSingleton::preferences().variable_5 = true;
+    singletons::ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("1000");
+    const auto interaction = test::ScriptedInteraction::install();
+
+    BenchServer server;
+    QString error;
+    if (!server.open(args.server(), benchData({args.scale()}, {}), &error)) {
+        out << "slapd fixture failed: " << error << Qt::endl;
+        return 1;
+    }
+    const QString base = searchBase(args.scale());
+
+    auto window = std::make_unique<shell::ui::OmbrelMainAppWindow>(shell::ui::OmbrelMainAppWindow::shellHeading);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        out << "the main window was not shown" << Qt::endl;
+        return 1;
+    }
+    auto definition = std::make_shared<connection::ConnectionDO>();
+    definition->setConnectionName(QStringLiteral("bench"));
+    definition->setHostName(server.host());
+    definition->setPort(QString::number(server.port()));
+    definition->setBaseDn(baseDn());
+    definition->setEntryCountLimit(QStringLiteral("0"));
+    definition->setTimeout(QStringLiteral("300"));
+    definition->setFilter(QStringLiteral("(objectClass=*)"));
+    const auto browser = browser::OmbrelBrowser::create(definition, server.connect(), false, false);
+    browser->loadSchema();
+    window->openBrowserTab(browser);
+    browser::ui::OmbrelBrowserView *view = browser::ui::OmbrelBrowserView::findView(QStringLiteral("bench"));
+    if (!view) {
+        out << "the connection tab was not opened" << Qt::endl;
+        return 1;
+    }
+    settle();
+    const QString statement =
+        QStringLiteral("select ") + selected.join(QLatin1Char(',')) + QStringLiteral(" from ") + base + QStringLiteral(" subTreeScope");
+
+    const auto reportRun = [&]() -> Done {
+        QEventLoop loop;
+        qint64 rows = -1;
+        QString failure;
+        // The tab opens inside runSql; its run ends on the event loop.
+        QMetaObject::Connection added = QObject::connect(
+            view->tabFolder(), &QTabWidget::currentChanged, &loop, [&](int index) {
+                auto *tab = qobject_cast<browser::ui::ReportTab *>(view->tabFolder()->widget(index));
+                if (!tab)
+                    return;
+                QObject::connect(tab, &browser::ui::ReportTab::runEnded, &loop, [&, tab] {
+                    rows = tab->reportTable()->rowsModel()->rowCount();
+                    loop.quit();
+                });
+            });
+        view->sqlRunner().runSql(statement, QStringLiteral("Bench Report"), true, false);
+        QObject::disconnect(added);
+        if (reportTabs(view).isEmpty())
+            return Done::failed(QStringLiteral("no report tab was opened: ") + interaction->told().join(QLatin1String("; ")));
+        QTimer::singleShot(600000, &loop, [&] {
+            failure = QStringLiteral("the report did not end within 10 minutes");
+            loop.quit();
+        });
+        if (rows < 0)
+            loop.exec();
+        if (!failure.isEmpty())
+            return Done::failed(failure);
+        // The table painted once with its first rows.
+        QCoreApplication::processEvents();
+        if (rows != args.scale() + 1)  // the ou entry and its users
+            return Done::failed(QStringLiteral("%1 rows shown, %2 expected").arg(rows).arg(args.scale() + 1));
+        return Done::handled(rows);
+    };
+
+    QTemporaryDir dir;
+    const Command peer(QStringList{QStringLiteral("ldapsearch"), QStringLiteral("-LLL")} + server.toolArgs()
+                           + QStringList{QStringLiteral("-E"), QStringLiteral("pr=1000/noprompt"), QStringLiteral("-b"),
+                                         base, QStringLiteral("(objectClass=*)")}
+                           + selected + QStringList{QStringLiteral("objectClass")},
+                       dir.filePath(QStringLiteral("tool.ldif")));
+
+    Series series({.job = QStringLiteral("report tab"),
+                   .scale = args.scale(),
+                   .peer = QStringLiteral("ldapsearch -E pr=1000/noprompt > file"),
+                   .targets = {.wall = 1.5, .cpu = 2.0},
+                   .streamed = false});
+    alternate(
+        args.plan(), series, [&] { return measureHere(reportRun); }, [&] { return measureChild(peer); },
+        [&] {
+            closeReportTabs(view);
+            settle();
+        });
+    series.report(out);
+
+    closeReportTabs(view);
+    window->closeAllConnections();
+    window.reset();
+    shell::ui::setFrontViewProvider({});
+    shell::OmbrelMainApp::reset();
+    test::ScriptedInteraction::uninstall();
+    return series.failed() ? 1 : 0;
+}
