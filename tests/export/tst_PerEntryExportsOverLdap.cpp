@@ -497,6 +497,8 @@ private Q_SLOTS:
         QVERIFY(job.fileCreated());
         QCOMPARE(job.exported(), rows);
         QVERIFY(job.unreachable().isEmpty());
+    }
+
     // A controller that stops at the size limit: its rows are used and the main window's
     // status field is told "Displaying first <n> Items - Size Limit Exceeded".
     void sizeLimitOfAControllerIsTold()
