@@ -185,8 +185,10 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
                 return true;
             // The entry count limit the user set was reached: the export is what was asked.
             if (code == ldap::LDAPException::SIZE_LIMIT_EXCEEDED && quietAtEntryCountLimit() && m_search.limit() > 0
-                && m_count >= m_search.limit())
+                && m_count >= m_search.limit()) {
+                m_stoppedAtEntryCountLimit = true;
                 return false;
+            }
             QMutexLocker lock(&m_mutex);
             m_directoryError = e.message();
             m_directoryErrorCode = code;

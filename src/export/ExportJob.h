@@ -100,6 +100,10 @@ public:
     QString directoryError() const;
     // Its result code; 0 when none.
     int directoryErrorCode() const;
+    // Whether the search ended quietly at the export's own entry count limit (see
+    // quietAtEntryCountLimit): the file is whole, and a status line may still say that more
+    // entries were there.
+    bool stoppedAtEntryCountLimit() const { return m_stoppedAtEntryCountLimit.load(); }
     bool fileCreated() const { return m_created.load(); }
     const ExportSource &source() const { return m_source; }
     const ExportSearch &search() const { return m_search; }
@@ -144,6 +148,7 @@ private:
     mutable QMutex m_mutex;
     QString m_directoryError;
     int m_directoryErrorCode = 0;
+    std::atomic<bool> m_stoppedAtEntryCountLimit{false};
 };
 
 } // namespace ombrel::export_

@@ -491,8 +491,8 @@ Rows PerEntryExport::mergedRows()
             throw ldap::LDAPException::withMessage(reader.directoryErrorCode(), error);
         }
         // A controller that stopped at the size limit gave the rows read until then.
-        return LastLogonMerge::SearchResult{
-            reader.rows, reader.directoryErrorCode() == ldap::LDAPException::SIZE_LIMIT_EXCEEDED};
+        return LastLogonMerge::SearchResult{reader.rows, reader.directoryErrorCode() == ldap::LDAPException::SIZE_LIMIT_EXCEEDED
+                                                             || reader.stoppedAtEntryCountLimit()};
     };
     auto open = m_controllers.open;
     if (!open && m_controllers.definition)

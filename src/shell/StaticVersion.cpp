@@ -1,10 +1,6 @@
 #include "StaticVersion.h"
 
-#include "BuildConfig.h"
-
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace ombrel::shell {
 
@@ -97,23 +93,8 @@ QString StaticVersion::aboutCaption()
 
 QString StaticVersion::helpPrefixDirect()
 {
-    // Fixed at the moment of first use: the "help" folder of the working folder when it holds
-    // the help pages, otherwise the one shipped beside the program (an installed program's
-    // "../share/ombrel/help" or "../help", the source tree's for a build), so that help works
-    // wherever the program was started from.
-    static const QString prefix = [] {
-        QStringList candidates{QDir::currentPath() + QStringLiteral("/help")};
-        if (QCoreApplication::instance()) {
-            const QString bin = QCoreApplication::applicationDirPath();
-            candidates << bin + QStringLiteral("/../share/ombrel/help") << bin + QStringLiteral("/../help");
-        }
-        candidates << QStringLiteral(OMBREL_SOURCE_DIR "/help");
-        for (const QString &folder : std::as_const(candidates)) {
-            if (QFileInfo::exists(folder + QStringLiteral("/index.html")))
-                return QStringLiteral("file://") + QDir::cleanPath(folder) + QLatin1Char('/');
-        }
-        return QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/help/");
-    }();
+    // Fixed by the working folder at the moment of first use, not by where the program lies.
+    static const QString prefix = QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/help/");
     return prefix;
 }
 

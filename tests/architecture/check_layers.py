@@ -21,7 +21,7 @@ LAYERS = [
         "ldap/", "asn1/", "extensions/", "certhelpers/", "util/",
         # plain records and constants that every layer reads
         "connection/ConnectionDO", "connection/LDAPOIDs", "browser/OmbrelAttribute",
-        "browser/properties/", "shell/StaticVersion", "export/reports/ReportsDO", "export/reports/ReportMarkers",
+        "browser/properties/", "shell/StaticVersion", "export/reports/ReportMarkers",
         "sql/table/AttributeDO", "sql/SQLException", "sql/HistoryDO",
         "schedulerjobs/scheduler/ScheduleJobsDO", "schedulerjobs/scheduler/UnAttendedExportDO",
         "editors/add/EntryDO", "editors/add/LdapModificationSuper",
@@ -30,6 +30,8 @@ LAYERS = [
         "singletons/", "preferences/", "log/", "messagebox/", "parser/",
         # the value-presentation helpers: directory values shown as the settings say
         "util/ADTimestamp", "util/CommonUtil", "util/DateConverter", "util/GTTimestamp",
+        # a report row and its compact cells, rendered once with the presentation helpers
+        "export/reports/ReportsDO", "export/reports/ReportCells",
     ]),
     ("sessions and program state", [
         "cert/", "connection/", "browser/", "shell/", "editors/add/util/", "progressmonitor/",

@@ -1,14 +1,11 @@
 // test-labels: unit
 // The command-line decision, the seven editions' values and the region layout.
-#include "BuildConfig.h"
-
 #include "shell/StartUp.h"
 #include "shell/StaticVersion.h"
 #include "util/ui/BorderLayout.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QWidget>
 #include <QtTest>
 
@@ -101,9 +98,7 @@ private Q_SLOTS:
     {
         QCOMPARE(StaticVersion::versionNumber, "6.10");
         QCOMPARE(StaticVersion::versionDate, "January 25, 2015");
-        // No help folder in the test's working folder: the pages shipped with the program.
-        QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/help/index.html"));
-        QCOMPARE(StaticVersion::helpPrefixDirect(), "file://" + QDir::cleanPath(OMBREL_SOURCE_DIR "/help") + "/");
+        QCOMPARE(StaticVersion::helpPrefixDirect(), "file://" + QDir::currentPath() + "/help/");
         QCOMPARE(StaticVersion::searchResults, "searchresults");
         QCOMPARE(StaticVersion::copyAllText, "Copy Text\tCtrl+C");
         QCOMPARE(StaticVersion::deletedControl, QStringList{"1.2.840.113556.1.4.417"});

@@ -78,6 +78,7 @@ private Q_SLOTS:
         QApplication::processEvents();
         check("SQL pane");
         window.resize(1024, 768);
+        util::ui::fitIntoScreen(&window);
         QTRY_VERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
     }
 

@@ -6,7 +6,7 @@ namespace ombrel::export_::wizards {
 
 namespace {
 
-using Store = singletons::ReadWriteFileSingleton;
+using MemberStore = singletons::ReadWriteFileSingleton;
 
 const QString memberStatementPattern = QStringLiteral("*.sql");
 const QString memberStatementFilterName = QStringLiteral("Sql File(*.sql)");
@@ -56,10 +56,10 @@ const QList<ExportWizardMember> &ExportWizardMember::all()
             .defaultFileName = QStringLiteral("export.csv"),
             .helpTopic = QStringLiteral("exportdataincsvformat.html"),
             .helpButton = true,
-            .fileNames = &Store::getCsvFileName,
-            .saveFileName = &Store::saveCsvFileName,
-            .filters = &Store::getFileFilter,
-            .saveFilter = &Store::saveFileFilter,
+            .fileNames = &MemberStore::getCsvFileName,
+            .saveFileName = &MemberStore::saveCsvFileName,
+            .filters = &MemberStore::getFileFilter,
+            .saveFilter = &MemberStore::saveFileFilter,
         },
         {
             .kind = ExportKind::Excel,
@@ -86,10 +86,10 @@ const QList<ExportWizardMember> &ExportWizardMember::all()
             .defaultFileName = QStringLiteral("export.xls"),
             .helpTopic = QStringLiteral("exportinexcelformat.html"),
             .helpButton = true,
-            .fileNames = &Store::getExcelFileName,
-            .saveFileName = &Store::saveExcelFileName,
-            .filters = &Store::getExcelFileFilter,
-            .saveFilter = &Store::saveExcelFileFilter,
+            .fileNames = &MemberStore::getExcelFileName,
+            .saveFileName = &MemberStore::saveExcelFileName,
+            .filters = &MemberStore::getExcelFileFilter,
+            .saveFilter = &MemberStore::saveExcelFileFilter,
         },
         {
             .kind = ExportKind::Pdf,
@@ -115,10 +115,10 @@ const QList<ExportWizardMember> &ExportWizardMember::all()
             .defaultFileName = QStringLiteral("export.pdf"),
             .helpTopic = QStringLiteral("exportinpdformat.html"),
             .helpButton = true,
-            .fileNames = &Store::getPdfFileName,
-            .saveFileName = &Store::savePdfFileName,
-            .filters = &Store::getPdfFileFilter,
-            .saveFilter = &Store::savePdfFileFilter,
+            .fileNames = &MemberStore::getPdfFileName,
+            .saveFileName = &MemberStore::savePdfFileName,
+            .filters = &MemberStore::getPdfFileFilter,
+            .saveFilter = &MemberStore::savePdfFileFilter,
         },
         {
             .kind = ExportKind::Ldif,
@@ -144,10 +144,10 @@ const QList<ExportWizardMember> &ExportWizardMember::all()
             .defaultFileName = QStringLiteral("export.ldif"),
             .helpTopic = QStringLiteral("exportinldifformat.html"),
             .helpButton = true,
-            .fileNames = &Store::getLdifFileName,
-            .saveFileName = &Store::saveLdifFileName,
-            .filters = &Store::getLdifFileFilter,
-            .saveFilter = &Store::saveLdifFileFilter,
+            .fileNames = &MemberStore::getLdifFileName,
+            .saveFileName = &MemberStore::saveLdifFileName,
+            .filters = &MemberStore::getLdifFileFilter,
+            .saveFilter = &MemberStore::saveLdifFileFilter,
         },
         {
             .kind = ExportKind::SqlInsert,
@@ -173,10 +173,10 @@ const QList<ExportWizardMember> &ExportWizardMember::all()
             .defaultFileName = QStringLiteral("export.sql"),
             .helpTopic = QStringLiteral("exportdataasupdatestatements.html"),
             .helpButton = false,
-            .fileNames = &Store::getInsertStatementFileName,
-            .saveFileName = &Store::saveInsertStatementFileName,
-            .filters = &Store::getFileFilter,
-            .saveFilter = &Store::saveFileFilter,
+            .fileNames = &MemberStore::getInsertStatementFileName,
+            .saveFileName = &MemberStore::saveInsertStatementFileName,
+            .filters = &MemberStore::getFileFilter,
+            .saveFilter = &MemberStore::saveFileFilter,
         },
         {
             .kind = ExportKind::SqlUpdate,
@@ -202,10 +202,10 @@ const QList<ExportWizardMember> &ExportWizardMember::all()
             .defaultFileName = QStringLiteral("export.sql"),
             .helpTopic = QStringLiteral("exportdatainExportformat.html"),
             .helpButton = false,
-            .fileNames = &Store::getUpdateStatementFileName,
-            .saveFileName = &Store::saveUpdateStatementFileName,
-            .filters = &Store::getFileFilter,
-            .saveFilter = &Store::saveFileFilter,
+            .fileNames = &MemberStore::getUpdateStatementFileName,
+            .saveFileName = &MemberStore::saveUpdateStatementFileName,
+            .filters = &MemberStore::getFileFilter,
+            .saveFilter = &MemberStore::saveFileFilter,
         },
         {
             .kind = ExportKind::SqlDelete,
@@ -231,10 +231,10 @@ const QList<ExportWizardMember> &ExportWizardMember::all()
             .defaultFileName = QStringLiteral("export.sql"),
             .helpTopic = QStringLiteral("exportdataasupdatestatements.html"),
             .helpButton = false,
-            .fileNames = &Store::getDeleteStatementFileName,
-            .saveFileName = &Store::saveDeleteStatementFileName,
-            .filters = &Store::getFileFilter,
-            .saveFilter = &Store::saveFileFilter,
+            .fileNames = &MemberStore::getDeleteStatementFileName,
+            .saveFileName = &MemberStore::saveDeleteStatementFileName,
+            .filters = &MemberStore::getFileFilter,
+            .saveFilter = &MemberStore::saveFileFilter,
         },
     };
     return members;

@@ -84,6 +84,10 @@ QLabel *WelcomeTab::link(const QString &text, const QString &dataKey)
 WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("welcomeTab"));
+    // The tab folder is as tall as its tallest page, hidden ones included: the Welcome page's
+    // height must not set the main window's minimum (on a small screen its lower part is cut
+    // instead of the window's status bar falling off the screen).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -80,6 +80,18 @@ QSize BorderLayout::computeSize(int wHint, int hHint) const
     return {width, height};
 }
 
+QSize BorderLayout::minimumSize() const
+{
+    const Regions r = readLayoutData();
+    QSize size = computeSize(-1, -1);
+    if (r.center) {
+        const QSize preferred = getPreferredSize(r.center, -1, -1);
+        const QSize least = r.center->minimumSize();
+        size -= preferred - least.boundedTo(preferred);
+    }
+    return size;
+}
+
 QSize BorderLayout::sizeHint() const
 {
     return computeSize(-1, -1);

@@ -42,7 +42,10 @@ public:
     QLayoutItem *takeAt(int index) override;
     int count() const override { return int(m_items.size()); }
     QSize sizeHint() const override;
-    QSize minimumSize() const override { return sizeHint(); }
+    // The strips keep their preferred sizes (they always get them); the centre, which takes
+    // whatever room is left, counts with its minimum size, so that a large centre (a tab
+    // folder with a tall page) never makes the window's minimum larger than the screen.
+    QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
     // The preferred size for the hints (-1: none): the heights of the strips and the

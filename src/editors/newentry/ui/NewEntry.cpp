@@ -249,7 +249,9 @@ void NewEntry::createContents()
                               heading);
     m_topLabel_1->setObjectName(QStringLiteral("topLabel_1"));
     m_topLabel_1->setWordWrap(true);
-    m_topLabel_1->setMinimumWidth(480);
+    // The earlier form is 514 pixels wide: its text wraps sooner, so that the text and the
+    // 48-pixel title image keep that width.
+    m_topLabel_1->setMinimumWidth(m_form == Form::Earlier ? 400 : 480);
     auto *image = new QLabel(heading);
     image->setPixmap(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
                                                             QStringLiteral("/com/velmiron/images/NewEntryNew_48x48.gif")));
