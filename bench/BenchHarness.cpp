@@ -237,6 +237,7 @@ void Series::report(QTextStream &out) const
         {"target_wall", i.targets.wall > 0 ? number(i.targets.wall, 1) : QStringLiteral("-")},
         {"target_cpu", i.targets.cpu > 0 ? number(i.targets.cpu, 1) : QStringLiteral("-")},
         {"streamed", i.streamed ? QStringLiteral("1") : QStringLiteral("0")},
+        {"note", i.note.isEmpty() ? QStringLiteral("-") : i.note},
     };
     out << "BENCH";
     for (const auto &[key, value] : fields)

@@ -86,6 +86,7 @@ public:
         QString peer;       // "ldapsearch -E pr=1000/noprompt"
         Targets targets;
         bool streamed = false;  // its memory must not grow with the scale
+        QString note = {};      // printed after the row (e.g. the size of the file made)
     };
 
     explicit Series(Info info) : m_info(std::move(info)) {}

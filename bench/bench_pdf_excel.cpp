@@ -4,11 +4,17 @@
 //  - the writers alone, from rows held in memory (no peer: the texts as the search hands them);
 //  - the whole export job against slapd (search, paging, cells, file), alternated in pairs with
 //    ldapsearch writing the same entries to a file, the floor any export of them stands on.
-// When `soffice` is on the PATH, the same run also times it converting the CSV export of the
-// same entries (written by our CSV job, untimed) with --convert-to "xls:MS Excel 97" and
-// --convert-to pdf, and prints our whole job's time next to it. It is a benchmark-only peer and
-// not installed by scripts/install-deps: without it the report says so.
+//  - the whole process: this program started again (--once 1 for the PDF export, 2 for the
+//    .xls export) to run one export and end, alternated with ldapsearch > file as a process;
+//  - the first export of a process against the next one in the same process (--once with
+//    --repeat 2), so that what is loaded once (fonts, tables) shows;
+//  - when `soffice` is on the PATH, the same whole process alternated with it converting the
+//    CSV export of the same entries (written by our CSV job, untimed) with --convert-to
+//    "xls:MS Excel 97" and --convert-to pdf. It is a benchmark-only peer and not installed by
+//    scripts/install-deps: without it the report says so.
+// .xls sheets hold 65,535 rows: --xls 0 leaves the .xls rows out (at 100,000 entries).
 //   build/bench/bench_pdf_excel [--server URL] [--scale 10000] [--warmups 1] [--pairs 5] [--memory 1] [--jobs 1]
+//                               [--xls 1] [--whole 1]
 #include "BenchServer.h"
 #include "SettingsHome.h"
 
@@ -23,10 +29,14 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -74,25 +84,49 @@ QList<QStringList> rowsInMemory(qint64 count)
     return rows;
 }
 
+// The writers from memory have no peer: their line carries ours alone (the peer's fields
+// empty), so that the table prints their figures.
 void reportHere(QTextStream &out, const QString &job, qint64 scale, const QList<Sample> &samples, const QString &file)
 {
-    QList<double> wall;
-    QList<double> cpu;
-    qint64 peakKb = -1;
-    qint64 baseKb = -1;
-    for (const Sample &s : samples) {
-        wall.append(s.wallMs);
-        cpu.append(s.cpuMs);
-        peakKb = std::max(peakKb, s.peakKb);
-        baseKb = s.baseKb;
-    }
-    out << job << ", " << scale << " rows (" << samples.size() << " runs, no peer)\n"
-        << "  wall " << QString::number(median(wall), 'f', 1) << " ms (median), cpu "
-        << QString::number(median(cpu), 'f', 1) << " ms, peak " << peakKb << " kB (resident before " << baseKb
-        << " kB), file " << QFileInfo(file).size() << " bytes\n"
-        << "BENCH\tjob=" << job << "\tscale=" << scale << "\twallMs=" << median(wall) << "\tcpuMs=" << median(cpu)
-        << "\tpeakKb=" << peakKb << "\tbaseKb=" << baseKb << Qt::endl;
+    Series series({.job = job,
+                   .scale = scale,
+                   .peer = QStringLiteral("none (rows in memory)"),
+                   .targets = {},
+                   .streamed = false,
+                   .note = QStringLiteral("file %1 MB").arg(double(QFileInfo(file).size()) / 1048576.0, 0, 'f', 1)});
+    Sample none;
+    none.ok = true;
+    for (const Sample &s : samples)
+        series.add(s, none);
+    series.report(out);
 }
+
+// The export jobs of this benchmark.
+struct PdfExcelJobs
+{
+    export_::ExportSource source;
+    export_::ExportSearch search;
+    QStringList header;
+
+    std::shared_ptr<export_::ExportJob> excel(const QString &file) const
+    {
+        export_::ExcelExportProgress::Settings settings;
+        settings.fileName = file;
+        settings.search = search;
+        settings.exportDN = true;
+        settings.columns = header;
+        return std::make_shared<export_::ExcelExportProgress>(settings, source);
+    }
+    std::shared_ptr<export_::ExportJob> pdf(const QString &file) const
+    {
+        export_::PdfExportProgress::Settings settings;
+        settings.fileName = file;
+        settings.search = search;
+        settings.exportDN = true;
+        settings.columns = QStringList{export_::PdfReportDocument::rowNumberColumn} + header;
+        return std::make_shared<export_::PdfExportProgress>(settings, source);
+    }
+};
 
 } // namespace
 
@@ -101,9 +135,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qputenv("LDAPNOINIT", "1");
     const BenchArgs args(argc, argv, 10000);
-    const qint64 scale = std::min<qint64>(args.scale(), export_::ExcelWorkbook::MaxDataRows);
     const bool memory = args.number(QStringLiteral("memory"), 1) != 0;
     const bool jobs = args.number(QStringLiteral("jobs"), 1) != 0;
+    const bool withXls = args.number(QStringLiteral("xls"), 1) != 0;
+    const bool whole = args.number(QStringLiteral("whole"), 1) != 0;
+    const qint64 once = args.number(QStringLiteral("once"), 0);
+    const qint64 repeat = std::max<qint64>(1, args.number(QStringLiteral("repeat"), 1));
+    // A sheet holds 65,535 rows: with the .xls rows, no more entries than that.
+    const qint64 scale = withXls ? std::min<qint64>(args.scale(), export_::ExcelWorkbook::MaxDataRows) : args.scale();
     QTextStream out(stdout);
 
     test::SettingsHome home;
@@ -116,7 +155,7 @@ int main(int argc, char **argv)
     header += kColumns;
     bool failed = false;
 
-    if (memory) {
+    if (memory && once == 0) {
         const QList<QStringList> rows = rowsInMemory(scale);
         const auto measureSeries = [&](const QString &job, const QString &file, const std::function<void()> &write) {
             const auto once = [&]() -> Done {
@@ -141,6 +180,7 @@ int main(int argc, char **argv)
             }
             reportHere(out, job, scale, samples, file);
         };
+        if (withXls)
         measureSeries(QStringLiteral("xls writer from memory"), xlsFile, [&] {
             export_::ExcelWorkbook book(xlsFile);
             book.open();
@@ -159,7 +199,7 @@ int main(int argc, char **argv)
         });
     }
 
-    if (!jobs)
+    if (!jobs && once == 0)
         return failed ? 1 : 0;
 
     BenchServer server;
@@ -169,103 +209,147 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString base = searchBase(args.scale());
-    export_::ExportSource source;
-    source.session = server.connect();
-    source.connectionName = QStringLiteral("bench");
-    source.editorOf = [](const QString &) { return QString(); };
-    export_::ExportSearch search;
-    search.base = base;
-    search.filter = QStringLiteral("(objectClass=inetOrgPerson)");
-    search.attributes = kColumns;
+    PdfExcelJobs make;
+    make.source.session = server.connect();
+    make.source.connectionName = QStringLiteral("bench");
+    make.source.editorOf = [](const QString &) { return QString(); };
+    make.search.base = base;
+    make.search.filter = QStringLiteral("(objectClass=inetOrgPerson)");
+    make.search.attributes = kColumns;
+    make.header = header;
 
-    const auto excelJob = [&] {
-        export_::ExcelExportProgress::Settings settings;
-        settings.fileName = xlsFile;
-        settings.search = search;
-        settings.exportDN = true;
-        settings.columns = header;
-        return std::make_shared<export_::ExcelExportProgress>(settings, source);
-    };
-    const auto pdfJob = [&] {
-        export_::PdfExportProgress::Settings settings;
-        settings.fileName = pdfFile;
-        settings.search = search;
-        settings.exportDN = true;
-        settings.columns = QStringList{export_::PdfReportDocument::rowNumberColumn} + header;
-        return std::make_shared<export_::PdfExportProgress>(settings, source);
-    };
+    if (once != 0) {
+        // One process, one kind of export, `repeat` times: the time of each run on stdout.
+        for (qint64 i = 0; i < repeat; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const Done done = runJob(once == 1 ? make.pdf(pdfFile) : make.excel(xlsFile));
+            if (!done.ok) {
+                out << "the export failed: " << done.failure << Qt::endl;
+                return 1;
+            }
+            out << "RUN\t" << double(t.nsecsElapsed()) / 1e6 << "\t" << QFileInfo(once == 1 ? pdfFile : xlsFile).size()
+                << Qt::endl;
+        }
+        return 0;
+    }
 
     const QString peer = QStringLiteral("ldapsearch -E pr=1000/noprompt > file");
     const auto toolToFile = [&] {
         return measureChild(Command(QStringList{QStringLiteral("ldapsearch"), QStringLiteral("-LLL")} + server.toolArgs()
                                         + QStringList{QStringLiteral("-E"), QStringLiteral("pr=1000/noprompt"),
-                                                      QStringLiteral("-b"), base, search.filter}
+                                                      QStringLiteral("-b"), base, make.search.filter}
                                         + kColumns,
                                     dir.filePath(QStringLiteral("tool.ldif"))));
     };
-    QMap<QString, double> oursMs;
-    const auto jobSeries = [&](const QString &job, const std::function<std::shared_ptr<export_::ExportJob>()> &make) {
-        Series series({.job = job, .scale = scale, .peer = peer, .targets = {}, .streamed = false});
-        QList<double> wall;
+    const auto fileNote = [](const QString &file) {
+        return QStringLiteral("file %1 MB").arg(double(QFileInfo(file).size()) / 1048576.0, 0, 'f', 1);
+    };
+    struct Kind
+    {
+        QString name;
+        int once;
+        QString file;
+        Targets jobTargets;
+        double officeTarget;
+        QString officeFormat;
+    };
+    QList<Kind> kinds;
+    if (withXls)
+        kinds.append({QStringLiteral("xls export"), 2, xlsFile, {}, 0.08, QStringLiteral("xls:MS Excel 97")});
+    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, {.wall = 2, .cpu = 0}, 0.1, QStringLiteral("pdf")});
+
+    for (const Kind &kind : kinds) {
+        Series series({.job = kind.name + QStringLiteral(" job"), .scale = scale, .peer = peer, .targets = kind.jobTargets});
         alternate(
             args.plan(), series,
-            [&] {
-                const Sample s = measureHere([&] { return runJob(make()); });
-                wall.append(s.wallMs);
-                return s;
-            },
+            [&] { return measureHere([&] { return runJob(kind.once == 1 ? make.pdf(kind.file) : make.excel(kind.file)); }); },
             toolToFile);
         series.report(out);
         failed = failed || series.failed();
-        oursMs.insert(job, median(wall));
-    };
-    jobSeries(QStringLiteral("xls export job"), excelJob);
-    jobSeries(QStringLiteral("PDF export job"), pdfJob);
+        out << "  " << fileNote(kind.file) << Qt::endl;
+    }
+    if (!whole)
+        return failed ? 1 : 0;
 
-    // The office suite converting the CSV export of the same entries.
+    // The whole process: this program again, connecting, exporting once and ending.
+    const QString self = QCoreApplication::applicationFilePath();
+    const auto oursWhole = [&](int kind, int repeat, const QString &stdoutFile) {
+        return Command(QStringList{self, QStringLiteral("--server"), server.url(), QStringLiteral("--scale"),
+                                   QString::number(args.scale()), QStringLiteral("--once"), QString::number(kind),
+                                   QStringLiteral("--repeat"), QString::number(repeat)},
+                       stdoutFile);
+    };
+    const QString runsFile = dir.filePath(QStringLiteral("runs.txt"));
+    for (const Kind &kind : kinds) {
+        Series series({.job = kind.name + QStringLiteral(", whole process"), .scale = scale,
+                       .peer = peer + QStringLiteral(" (whole process)"), .targets = {}});
+        alternate(args.plan(), series, [&] { return measureChild(oursWhole(kind.once, 1, runsFile)); }, toolToFile);
+        series.report(out);
+        failed = failed || series.failed();
+
+        // The first export of a process against the next one in the same process.
+        Series first({.job = kind.name + QStringLiteral(", first in a process"), .scale = scale,
+                      .peer = QStringLiteral("the next export in the same process"), .targets = {.wall = 1.3, .cpu = 0}});
+        for (int i = 0; i < args.plan().pairs; ++i) {
+            const Sample child = measureChild(oursWhole(kind.once, 2, runsFile));
+            QList<double> runs;
+            QFile f(runsFile);
+            if (child.ok && f.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : f.readAll().split('\n')) {
+                    if (line.startsWith("RUN\t"))
+                        runs.append(line.split('\t').value(1).toDouble());
+                }
+            }
+            Sample a, b;
+            a.ok = b.ok = child.ok && runs.size() == 2;
+            a.failure = b.failure = child.failure.isEmpty() ? QStringLiteral("no run times") : child.failure;
+            if (a.ok) {
+                a.wallMs = runs.at(0);
+                b.wallMs = runs.at(1);
+                a.peakKb = child.peakKb;
+            }
+            first.add(a, b);
+            if (!a.ok)
+                break;
+        }
+        first.report(out);
+        failed = failed || first.failed();
+    }
+
+    // The office suite converting the CSV export of the same entries, as whole processes.
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
-        out << "soffice is not installed: no office-suite peer in this run (ours only, above)" << Qt::endl;
+        out << "soffice is not installed: no office-suite peer in this run (see the README to add it)" << Qt::endl;
         return failed ? 1 : 0;
     }
     const QString csvFile = dir.filePath(QStringLiteral("people.csv"));
     {
         export_::CsvExportProgress::Options options;
         options.requestedAttributes = kColumns;
-        const Done done = runJob(std::make_shared<export_::CsvExportProgress>(csvFile, search, source, options));
+        const Done done = runJob(std::make_shared<export_::CsvExportProgress>(csvFile, make.search, make.source, options));
         if (!done.ok) {
             out << "the CSV export for the office suite failed: " << done.failure << Qt::endl;
             return 1;
         }
     }
     const QString profile = QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile"));
-    for (const auto &[job, target] : {std::pair{QStringLiteral("xls export job"), QStringLiteral("xls:MS Excel 97")},
-                                      std::pair{QStringLiteral("PDF export job"), QStringLiteral("pdf")}}) {
-        QList<double> wall;
-        qint64 peakKb = -1;
-        for (int i = 0; i < args.plan().warmups + args.plan().pairs; ++i) {
-            const Sample s = measureChild(Command(QStringList{soffice, profile, QStringLiteral("--headless"),
-                                                              QStringLiteral("--convert-to"), target, QStringLiteral("--outdir"),
-                                                              dir.filePath(QStringLiteral("office")), csvFile}));
-            if (!s.ok) {
-                out << "soffice --convert-to " << target << " failed: " << s.failure << Qt::endl;
-                failed = true;
-                break;
-            }
-            if (i >= args.plan().warmups) {
-                wall.append(s.wallMs);
-                peakKb = std::max(peakKb, s.peakKb);
-            }
-        }
-        if (wall.isEmpty())
-            continue;
-        const double theirs = median(wall);
-        out << "soffice --convert-to \"" << target << "\": wall " << QString::number(theirs, 'f', 1)
-            << " ms (median), peak " << peakKb << " kB; our " << job << " " << QString::number(oursMs.value(job), 'f', 1)
-            << " ms: " << QString::number(theirs / std::max(1.0, oursMs.value(job)), 'f', 1)
-            << "x faster (target 10x)\n"
-            << "BENCH\tjob=" << job << " vs soffice\tscale=" << scale << "\tpeerWallMs=" << theirs
-            << "\toursWallMs=" << oursMs.value(job) << "\tpeerPeakKb=" << peakKb << Qt::endl;
+    for (const Kind &kind : kinds) {
+        const Command office(QStringList{soffice, profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                         kind.officeFormat, QStringLiteral("--outdir"),
+                                         dir.filePath(QStringLiteral("office")), csvFile});
+        // The cold first run of each, apart: the office suite makes its profile then.
+        const Sample coldOurs = measureChild(oursWhole(kind.once, 1, runsFile));
+        const Sample coldOffice = measureChild(office);
+        out << kind.name << ", cold first run: ours " << QString::number(coldOurs.wallMs, 'f', 1) << " ms, soffice "
+            << QString::number(coldOffice.wallMs, 'f', 1) << " ms" << Qt::endl;
+        Series series({.job = kind.name + QStringLiteral(" vs soffice, whole process"), .scale = scale,
+                       .peer = QStringLiteral("soffice --convert-to ") + kind.officeFormat,
+                       .targets = {.wall = kind.officeTarget, .cpu = 0}});
+        alternate(args.plan(), series, [&] { return measureChild(oursWhole(kind.once, 1, runsFile)); },
+                  [&] { return measureChild(office); });
+        series.report(out);
+        failed = failed || series.failed();
     }
     return failed ? 1 : 0;
 }

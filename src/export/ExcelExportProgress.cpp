@@ -170,33 +170,33 @@ void ExcelExportProgress::write(const ldap::LDAPEntry &entry)
         // Ends the search like a size limit: the rows written stay, the window shows why.
         throw ldap::LDAPException::withMessage(ldap::LDAPException::SIZE_LIMIT_EXCEEDED, sheetFullMessage());
 
-    // The entry's texts by lower-case name; a later attribute of the same name replaces one.
-    QHash<QString, QString> texts;
-    QStringList order;
-    if (m_settings.exportDN) {
-        texts.insert(QStringLiteral("dn"), entry.getDN());
-        order << QStringLiteral("dn");
-    }
+    // The entry's texts by lower-case name, in order; a later attribute of the same name
+    // replaces one. No column is added before every text is known to fit its cell.
+    m_entryTexts.clear();
     for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-        const QString name = attribute.getName().toLower();
+        auto lower = m_lowerNames.constFind(attribute.getName());
+        if (lower == m_lowerNames.cend())
+            lower = m_lowerNames.insert(attribute.getName(), attribute.getName().toLower());
         QString text = cellText(attribute, source(), editorOf(attribute.getName()), m_separator);
         if (text.size() > ExcelWorkbook::MaxCellLength) {
             // Left out before any column is added for it, so it leaves no trace in the file.
             ++m_leftOutEntries;
-            m_tooLong << QStringLiteral("%1 (%2)").arg(entry.getDN(), name);
+            m_tooLong << QStringLiteral("%1 (%2)").arg(entry.getDN(), *lower);
             return;
         }
-        if (!texts.contains(name))
-            order << name;
-        texts.insert(name, std::move(text));
+        m_entryTexts.append({*lower, std::move(text)});
     }
-    for (const QString &name : std::as_const(order))
-        columnOf(name);
-    QStringList row;
-    row.reserve(m_columns.size());
-    for (const QString &column : std::as_const(m_columns))
-        row << texts.value(column);
-    m_workbook->writeRow(m_rowNumber, row);
+    const qsizetype dnColumn = m_settings.exportDN ? columnOf(QStringLiteral("dn")) : -1;
+    for (const auto &cell : std::as_const(m_entryTexts))
+        columnOf(cell.first);
+    m_row.resize(m_columns.size());
+    for (QString &cell : m_row)
+        cell.clear();
+    if (dnColumn >= 0)
+        m_row[dnColumn] = entry.getDN();
+    for (auto &[name, text] : m_entryTexts)
+        m_row[columnOf(name)] = std::move(text);
+    m_workbook->writeRow(m_rowNumber, m_row);
     ++m_rowNumber;
 }
 

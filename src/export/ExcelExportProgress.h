@@ -99,6 +99,9 @@ private:
     QStringList m_columns;
     QHash<QString, qsizetype> m_columnOfName;
     QHash<QString, QString> m_editors;
+    QHash<QString, QString> m_lowerNames;             // attribute name as spelled -> lower-case
+    QList<std::pair<QString, QString>> m_entryTexts;  // the entry being written, kept for its storage
+    QStringList m_row;                                // likewise
     int m_rowNumber = 1;
     std::atomic<int> m_leftOutEntries{0};
     // Written by the worker, read after it ended.

@@ -1,11 +1,22 @@
 #include "PdfCanvas.h"
 
+#include "PdfFontFallback.h"
 #include "util/OmbrelException.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_font.h>
+#include <hpdf_fontdef.h>
+#include <hpdf_objects.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +57,14 @@ bool pdfCanvasShows(char32_t c)
     return c == U'\t' || (c >= 0x20 && !(c >= 0x7F && c < 0xA0));
 }
 
+// Cells of the monospace grid a character takes.
+int pdfCanvasCells(char32_t c)
+{
+    return c >= 0x1100 && PdfFontFallback::isWide(c) ? 2 : 1;
+}
+
 // Tabs become blanks and the other control characters, which show nothing, are dropped.
-QList<char32_t> pdfCanvasDrawable(const QString &line)
+QList<char32_t> pdfCanvasDrawable(QStringView line)
 {
     QList<char32_t> out;
     out.reserve(line.size());
@@ -61,12 +78,11 @@ QList<char32_t> pdfCanvasDrawable(const QString &line)
 }
 
 // The drawable characters of a line as WinAnsi bytes in *bytes; false when one of them has no
-// WinAnsi byte (the line is then drawn with the Unicode font). One pass, no list: most cells
+// WinAnsi byte (the line is then drawn with the Unicode fonts). One pass, no list: most cells
 // are plain ASCII.
-bool pdfCanvasWinAnsiBytes(const QString &line, QByteArray *bytes)
+bool pdfCanvasWinAnsiBytes(QStringView line, QByteArray *bytes)
 {
-    bytes->clear();
-    bytes->reserve(line.size());
+    bytes->resize(0);
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char16_t u = line.at(i).unicode();
         if (u >= 0x20 && u < 0x7F) {
@@ -94,6 +110,148 @@ QString pdfCanvasErrorText(HPDF_STATUS error, HPDF_STATUS detail)
         .arg(qulonglong(detail));
 }
 
+// A number of a content stream, to a hundredth of a point, followed by a blank.
+void pdfCanvasNumber(QByteArray &out, double value)
+{
+    long long scaled = std::llround(value * 100);
+    char buffer[32];
+    int n = 0;
+    if (scaled < 0) {
+        buffer[n++] = '-';
+        scaled = -scaled;
+    }
+    long long whole = scaled / 100;
+    const int fraction = int(scaled % 100);
+    char digits[24];
+    int d = 0;
+    do {
+        digits[d++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (d > 0)
+        buffer[n++] = digits[--d];
+    if (fraction != 0) {
+        buffer[n++] = '.';
+        buffer[n++] = char('0' + fraction / 10);
+        if (fraction % 10 != 0)
+            buffer[n++] = char('0' + fraction % 10);
+    }
+    buffer[n++] = ' ';
+    out.append(buffer, n);
+}
+
+void pdfCanvasColour(QByteArray &out, const QColor &colour, const char *op)
+{
+    pdfCanvasNumber(out, colour.redF());
+    pdfCanvasNumber(out, colour.greenF());
+    pdfCanvasNumber(out, colour.blueF());
+    out += op;
+}
+
+void pdfCanvasHex16(QByteArray &out, char16_t code)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += hex[(code >> 12) & 0xF];
+    out += hex[(code >> 8) & 0xF];
+    out += hex[(code >> 4) & 0xF];
+    out += hex[code & 0xF];
+}
+
+// A literal string of WinAnsi bytes: parentheses and backslashes escaped.
+void pdfCanvasLiteral(QByteArray &out, const QByteArray &bytes)
+{
+    out += '(';
+    for (char b : bytes) {
+        if (b == '(' || b == ')' || b == '\\')
+            out += '\\';
+        out += b;
+    }
+    out += ')';
+}
+
+// The whole of a libharu memory stream, or its new content.
+void pdfCanvasReplaceStream(HPDF_Stream stream, const QByteArray &bytes)
+{
+    HPDF_MemStream_FreeData(stream);
+    HPDF_Stream_Write(stream, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()), HPDF_UINT(bytes.size()));
+}
+
+// Names the filter of a page content that is compressed already: the library writes a
+// "Filter" entry only for the streams it compresses itself, and calls this after the other
+// entries of the dictionary.
+HPDF_STATUS pdfCanvasWriteFlateFilter(HPDF_Dict, HPDF_Stream stream)
+{
+    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+}
+
+// Compressed with zlib's format, as a FlateDecode stream holds it.
+QByteArray pdfCanvasDeflate(const QByteArray &bytes)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
+                  uLong(bytes.size()), Z_BEST_SPEED)
+        != Z_OK)
+        return {};
+    out.resize(qsizetype(size));
+    return out;
+}
+
+// A ToUnicode map of the embedded monospace font, whose codes are the characters' own 16-bit
+// codes, and of the private codes that stand for other characters (see privateCode).
+QByteArray pdfCanvasToUnicode(const QHash<char32_t, char16_t> &privateCodes)
+{
+    QByteArray out =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    // The identity over every high byte outside the surrogates and the private use area, in
+    // blocks of at most 100 ranges.
+    QList<int> highs;
+    for (int high = 0; high <= 0xFF; ++high) {
+        if (high >= 0xD8 && high <= 0xF8)
+            continue;
+        highs.append(high);
+    }
+    for (qsizetype i = 0; i < highs.size(); i += 100) {
+        const qsizetype n = std::min<qsizetype>(100, highs.size() - i);
+        out += QByteArray::number(n) + " beginbfrange\n";
+        for (qsizetype k = i; k < i + n; ++k) {
+            const char16_t base = char16_t(highs.at(k) << 8);
+            out += '<';
+            pdfCanvasHex16(out, base);
+            out += "> <";
+            pdfCanvasHex16(out, char16_t(base | 0xFF));
+            out += "> <";
+            pdfCanvasHex16(out, base);
+            out += ">\n";
+        }
+        out += "endbfrange\n";
+    }
+    QList<std::pair<char16_t, char32_t>> codes;
+    for (auto it = privateCodes.cbegin(); it != privateCodes.cend(); ++it)
+        codes.append({it.value(), it.key()});
+    std::sort(codes.begin(), codes.end());
+    for (qsizetype i = 0; i < codes.size(); i += 100) {
+        const qsizetype n = std::min<qsizetype>(100, codes.size() - i);
+        out += QByteArray::number(n) + " beginbfchar\n";
+        for (qsizetype k = i; k < i + n; ++k) {
+            out += '<';
+            pdfCanvasHex16(out, codes.at(k).first);
+            out += "> <";
+            const char32_t c = codes.at(k).second;
+            const QString utf16 = QString::fromUcs4(&c, 1);
+            for (QChar unit : utf16)
+                pdfCanvasHex16(out, unit.unicode());
+            out += ">\n";
+        }
+        out += "endbfchar\n";
+    }
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
 } // namespace
 
 struct PdfCanvas::Private
@@ -102,24 +260,27 @@ struct PdfCanvas::Private
     HPDF_Page page = nullptr;
     HPDF_STATUS error = HPDF_OK;
     HPDF_STATUS detail = HPDF_OK;
-    HPDF_Font courier[2] = {nullptr, nullptr};
-    HPDF_Font unicode[2] = {nullptr, nullptr};
+    // 0, 1: Courier regular and bold (WinAnsi, not embedded); 2, 3: the embedded monospace
+    // font regular and bold (16-bit codes).
+    HPDF_Font fonts[4] = {nullptr, nullptr, nullptr, nullptr};
     QString missingFont;
-    // What the page's graphics state holds, so that each cell does not set it again.
+    // The content of the page being drawn; compressed and handed to the document when the
+    // page is done.
+    QByteArray content;
+    QByteArray scratch;
+    // What the page holds already: resource names, graphics and text state.
+    QByteArray fontNames[4];
+    QHash<void *, QByteArray> xobjectNames;
     std::optional<QRgb> fill;
     std::optional<QRgb> stroke;
     std::optional<double> lineWidth;
-    HPDF_Font textFont = nullptr;
+    int textFont = -1;
     double textSize = 0;
-
-    void setFill(const QColor &colour)
-    {
-        const QRgb rgb = colour.rgb();
-        if (fill == rgb)
-            return;
-        HPDF_Page_SetRGBFill(page, HPDF_REAL(colour.redF()), HPDF_REAL(colour.greenF()), HPDF_REAL(colour.blueF()));
-        fill = rgb;
-    }
+    // Kept for the whole document.
+    QHash<QString, HPDF_Dict> glyphForms;
+    QHash<qint64, HPDF_Image> images;
+    QHash<char32_t, char16_t> privateCodes;
+    char16_t nextPrivate = 0xE000;
 
     static void onError(HPDF_STATUS error, HPDF_STATUS detail, void *user)
     {
@@ -131,38 +292,256 @@ struct PdfCanvas::Private
     }
     bool ok() const { return error == HPDF_OK && missingFont.isEmpty() && doc; }
 
-    HPDF_Font courierFont(bool bold)
+    HPDF_Font font(int index)
     {
-        HPDF_Font &font = courier[bold ? 1 : 0];
-        if (!font)
+        HPDF_Font &font = fonts[index];
+        if (font)
+            return font;
+        const bool bold = index % 2 == 1;
+        if (index < 2) {
             font = HPDF_GetFont(doc, bold ? "Courier-Bold" : "Courier", "WinAnsiEncoding");
+            return font;
+        }
+        QString path = PdfFontFallback::monospacePath(bold);
+        if (!QFileInfo::exists(path))
+            path = PdfFontFallback::monospacePath(false);
+        if (!QFileInfo::exists(path)) {
+            missingFont = path;
+            return nullptr;
+        }
+        const char *name = HPDF_LoadTTFontFromFile(doc, QFile::encodeName(path).constData(), HPDF_TRUE);
+        if (name)
+            font = HPDF_GetFont(doc, name, "UTF-8");
         return font;
     }
-    HPDF_Font unicodeFont(bool bold)
+
+    // The page's name of a font ("/F1 "), registering it in the page's resources.
+    const QByteArray &fontName(int index)
     {
-        HPDF_Font &font = unicode[bold ? 1 : 0];
-        if (!font) {
-            QString path = unicodeFontPath();
-            if (bold) {
-                const QString boldPath = path.chopped(4) + QStringLiteral("-Bold.ttf");
-                if (QFileInfo::exists(boldPath))
-                    path = boldPath;
-            }
-            if (!QFileInfo::exists(path)) {
-                missingFont = path;
-                return nullptr;
-            }
-            const char *name = HPDF_LoadTTFontFromFile(doc, QFile::encodeName(path).constData(), HPDF_TRUE);
-            if (name)
-                font = HPDF_GetFont(doc, name, "UTF-8");
+        QByteArray &name = fontNames[index];
+        if (name.isEmpty()) {
+            const char *local = HPDF_Page_GetLocalFontName(page, font(index));
+            name = QByteArray("/") + (local ? local : "F0") + ' ';
         }
-        return font;
+        return name;
+    }
+    const QByteArray &xobjectName(void *xobject)
+    {
+        auto it = xobjectNames.find(xobject);
+        if (it == xobjectNames.end()) {
+            const char *local = HPDF_Page_GetXObjectName(page, static_cast<HPDF_XObject>(xobject));
+            it = xobjectNames.insert(xobject, QByteArray("/") + (local ? local : "X0") + ' ');
+        }
+        return *it;
+    }
+
+    void setFill(const QColor &colour)
+    {
+        const QRgb rgb = colour.rgb();
+        if (fill == rgb)
+            return;
+        pdfCanvasColour(content, colour, "rg\n");
+        fill = rgb;
+    }
+
+    // Selects a font and size inside a text object, when the text state holds another.
+    void selectFont(int index, double size)
+    {
+        if (index == textFont && size == textSize)
+            return;
+        content += fontName(index);
+        pdfCanvasNumber(content, size);
+        content += "Tf ";
+        textFont = index;
+        textSize = size;
+    }
+
+    // The 16-bit code of the embedded monospace font that carries a character into the text:
+    // its own code when it has one outside the private use area, else a private code of this
+    // document (the ToUnicode map gives the character back).
+    char16_t privateCode(char32_t c)
+    {
+        if (c <= 0xFFFF && !(c >= 0xD800 && c <= 0xF8FF))
+            return char16_t(c);
+        auto it = privateCodes.constFind(c);
+        if (it != privateCodes.cend())
+            return *it;
+        const char16_t code = nextPrivate < 0xF8FF ? nextPrivate++ : char16_t(0xF8FF);
+        privateCodes.insert(c, code);
+        return code;
+    }
+
+    // Marks a glyph of the embedded monospace font as used, so that the font written holds it.
+    void useMonospace(int index, char16_t code)
+    {
+        HPDF_Font f = font(index);
+        if (!f)
+            return;
+        auto *attr = static_cast<HPDF_FontAttr>(f->attr);
+        HPDF_FontDef def = attr ? attr->fontdef : nullptr;
+        if (!def || !def->attr)
+            return;
+        auto *tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
+        const HPDF_UINT16 gid = HPDF_TTFontDef_GetGlyphid(def, code);
+        if (gid < tt->num_glyphs && tt->glyph_tbl.flgs)
+            tt->glyph_tbl.flgs[gid] = 1;
+    }
+
+    // A form that draws a fallback glyph in its font units, filled with the current colour.
+    HPDF_Dict glyphForm(const PdfFontFallback::Glyph &glyph)
+    {
+        const QString key = glyph.key();
+        auto it = glyphForms.constFind(key);
+        if (it != glyphForms.cend())
+            return *it;
+        HPDF_Dict form = HPDF_DictStream_New(doc->mmgr, doc->xref);
+        if (!form)
+            return nullptr;
+        HPDF_Dict_AddName(form, "Type", "XObject");
+        HPDF_Dict_AddName(form, "Subtype", "Form");
+        HPDF_Array box = HPDF_Array_New(doc->mmgr);
+        HPDF_Dict_Add(form, "BBox", box);
+        HPDF_Array_AddReal(box, HPDF_REAL(glyph.xMin - 1));
+        HPDF_Array_AddReal(box, HPDF_REAL(glyph.yMin - 1));
+        HPDF_Array_AddReal(box, HPDF_REAL(glyph.xMax + 1));
+        HPDF_Array_AddReal(box, HPDF_REAL(glyph.yMax + 1));
+        form->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+        const QByteArray path = glyph.path + "f\n";
+        HPDF_Stream_Write(form->stream, reinterpret_cast<const HPDF_BYTE *>(path.constData()), HPDF_UINT(path.size()));
+        glyphForms.insert(key, form);
+        return form;
+    }
+
+    // Hands the page's content to the document, compressed.
+    void finishPage()
+    {
+        if (!page || !ok())
+            return;
+        auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+        if (!content.isEmpty() && attr && attr->contents && attr->stream) {
+            const QByteArray packed = pdfCanvasDeflate(content);
+            if (!packed.isEmpty()) {
+                pdfCanvasReplaceStream(attr->stream, packed);
+                attr->contents->filter = HPDF_STREAM_FILTER_NONE;
+                attr->contents->write_fn = pdfCanvasWriteFlateFilter;
+            } else {
+                pdfCanvasReplaceStream(attr->stream, content);
+                attr->contents->filter = HPDF_STREAM_FILTER_NONE;
+            }
+        }
+        content.resize(0);
+        page = nullptr;
+    }
+
+    // Before the document is written: the embedded fonts get a valid ToUnicode map and the
+    // parts of every composite glyph drawn.
+    void finishFonts()
+    {
+        for (int index = 2; index < 4; ++index) {
+            HPDF_Font f = fonts[index];
+            if (!f)
+                continue;
+            auto *toUnicode = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(f, "ToUnicode", HPDF_OCLASS_DICT));
+            if (toUnicode && toUnicode->stream) {
+                pdfCanvasReplaceStream(toUnicode->stream, pdfCanvasToUnicode(privateCodes));
+            }
+            auto *attr = static_cast<HPDF_FontAttr>(f->attr);
+            HPDF_FontDef def = attr ? attr->fontdef : nullptr;
+            if (!def || !def->attr)
+                continue;
+            auto *tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
+            if (!tt->glyph_tbl.flgs)
+                continue;
+            QList<unsigned> used;
+            for (unsigned gid = 0; gid < tt->num_glyphs; ++gid) {
+                if (tt->glyph_tbl.flgs[gid])
+                    used.append(gid);
+            }
+            for (unsigned gid : PdfFontFallback::monospaceGlyphClosure(index == 3, used)) {
+                if (gid < tt->num_glyphs)
+                    tt->glyph_tbl.flgs[gid] = 1;
+            }
+        }
+    }
+
+    // A line in the monospace fonts and, for characters they lack, the fallback fonts.
+    void drawUnicode(QStringView line, const PdfTextStyle &style, double x, double baseline)
+    {
+        const int mono = style.bold ? 3 : 2;
+        if (!font(mono))
+            return;
+        const double cell = pdfCanvasGlyphWidth * style.size;
+        const QList<char32_t> chars = pdfCanvasDrawable(line);
+        qsizetype i = 0;
+        double left = x;
+        while (i < chars.size()) {
+            // A run of characters the monospace font has, as one piece of text.
+            if (PdfFontFallback::monospaceHas(chars.at(i))) {
+                scratch.resize(0);
+                const double runLeft = left;
+                while (i < chars.size() && PdfFontFallback::monospaceHas(chars.at(i))) {
+                    const char16_t code = char16_t(chars.at(i));
+                    useMonospace(mono, code);
+                    pdfCanvasHex16(scratch, code);
+                    left += cell * pdfCanvasCells(chars.at(i));
+                    ++i;
+                }
+                content += "BT ";
+                selectFont(mono, style.size);
+                pdfCanvasNumber(content, runLeft);
+                pdfCanvasNumber(content, baseline);
+                content += "Td <" + scratch + "> Tj ET\n";
+                continue;
+            }
+            const char32_t c = chars.at(i);
+            const int cells = pdfCanvasCells(c);
+            const double slot = cell * cells;
+            const std::optional<PdfFontFallback::Glyph> glyph = PdfFontFallback::glyphFor(c);
+            HPDF_Dict form = glyph ? glyphForm(*glyph) : nullptr;
+            if (form) {
+                // The glyph at the size of the text, narrowed when wider than its cells, centred.
+                const double scale = style.size / glyph->unitsPerEm;
+                const double advance = std::max(glyph->advance, glyph->xMax) * scale;
+                const double squeeze = advance > slot && advance > 0 ? slot / advance : 1.0;
+                content += "q ";
+                pdfCanvasNumber(content, scale * squeeze);
+                content += "0 0 ";
+                pdfCanvasNumber(content, scale);
+                pdfCanvasNumber(content, left + (slot - advance * squeeze) / 2);
+                pdfCanvasNumber(content, baseline);
+                content += "cm " + xobjectName(form) + "Do Q\n";
+            } else {
+                // No installed font has it: a box in its place.
+                content += "q ";
+                pdfCanvasColour(content, style.colour, "RG ");
+                content += "0.5 w ";
+                pdfCanvasNumber(content, left + slot * 0.15);
+                pdfCanvasNumber(content, baseline - style.size * 0.1);
+                pdfCanvasNumber(content, slot * 0.7);
+                pdfCanvasNumber(content, style.size * 0.8);
+                content += "re S Q\n";
+            }
+            // The character itself in the text, invisible, over its cells.
+            content += "q BT ";
+            content += fontName(mono);
+            pdfCanvasNumber(content, style.size);
+            content += "Tf 3 Tr ";
+            pdfCanvasNumber(content, 100.0 * cells);
+            content += "Tz ";
+            pdfCanvasNumber(content, left);
+            pdfCanvasNumber(content, baseline);
+            content += "Td <";
+            pdfCanvasHex16(content, privateCode(c));
+            content += "> Tj ET Q\n";
+            left += slot;
+            ++i;
+        }
     }
 };
 
 QString PdfCanvas::unicodeFontPath()
 {
-    return QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    return PdfFontFallback::monospacePath(false);
 }
 
 PdfCanvas::PdfCanvas(const QSizeF &pageSize)
@@ -175,6 +554,7 @@ PdfCanvas::PdfCanvas(const QSizeF &pageSize)
     HPDF_UseUTFEncodings(d->doc);
     // The document information is written from UTF-8, so that any statement keeps its text.
     HPDF_SetCurrentEncoder(d->doc, "UTF-8");
+    d->content.reserve(256 * 1024);
 }
 
 PdfCanvas::~PdfCanvas()
@@ -187,25 +567,46 @@ void PdfCanvas::newPage()
 {
     if (!d->ok())
         return;
+    d->finishPage();
     d->page = HPDF_AddPage(d->doc);
+    if (!d->page)
+        return;
+    for (QByteArray &name : d->fontNames)
+        name.clear();
+    d->xobjectNames.clear();
     d->fill.reset();
     d->stroke.reset();
     d->lineWidth.reset();
-    d->textFont = nullptr;
+    d->textFont = -1;
     d->textSize = 0;
     HPDF_Page_SetWidth(d->page, HPDF_REAL(m_pageSize.width()));
     HPDF_Page_SetHeight(d->page, HPDF_REAL(m_pageSize.height()));
     ++m_pageNumber;
 }
 
+int PdfCanvas::cellsOf(QStringView line)
+{
+    int cells = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t u = line.at(i).unicode();
+        if (u < 0x1100) {
+            if (pdfCanvasShows(u))
+                ++cells;
+            continue;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(u, line.at(i + 1).unicode());
+            ++i;
+        }
+        cells += pdfCanvasCells(c);
+    }
+    return cells;
+}
+
 double PdfCanvas::textWidth(const QString &line, const PdfTextStyle &style)
 {
-    qsizetype glyphs = 0;
-    for (char32_t c : QStringView(line).toUcs4()) {
-        if (pdfCanvasShows(c))
-            ++glyphs;
-    }
-    return glyphs * pdfCanvasGlyphWidth * style.size;
+    return cellsOf(line) * pdfCanvasGlyphWidth * style.size;
 }
 
 bool PdfCanvas::fitsWinAnsi(const QString &line)
@@ -214,74 +615,134 @@ bool PdfCanvas::fitsWinAnsi(const QString &line)
     return pdfCanvasWinAnsiBytes(line, &unused);
 }
 
-QStringList PdfCanvas::wrap(const QString &text, const PdfTextStyle &style, double width)
+namespace {
+
+// The cells of one line that fit: perLine cells, as characters of `rest` from `from`.
+// Returns the number of characters; *cut is set to the position of the last blank among them
+// (or right after them) that lets the line break there, -1 when none.
+qsizetype pdfCanvasFitting(const QList<char32_t> &rest, qsizetype from, int perLine, qsizetype *cut)
 {
-    const int perLine = std::max(1, int(std::floor(width / (pdfCanvasGlyphWidth * style.size) + 1e-9)));
-    QStringList lines;
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const QString &paragraph : normalised.split(QLatin1Char('\n'))) {
-        // A short line of plain printable ASCII stays as it is.
-        if (paragraph.size() <= perLine && !paragraph.isEmpty()
-            && std::all_of(paragraph.cbegin(), paragraph.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; })) {
-            lines.append(paragraph);
-            continue;
+    int cells = 0;
+    qsizetype n = 0;
+    *cut = -1;
+    while (from + n < rest.size()) {
+        const int w = pdfCanvasCells(rest.at(from + n));
+        if (cells + w > perLine)
+            break;
+        if (rest.at(from + n) == U' ' && n > 0)
+            *cut = n;
+        cells += w;
+        ++n;
+    }
+    if (from + n < rest.size() && rest.at(from + n) == U' ')
+        *cut = n;
+    return std::max<qsizetype>(1, n);
+}
+
+} // namespace
+
+int PdfCanvas::perLine(const PdfTextStyle &style, double width)
+{
+    return std::max(1, int(std::floor(width / (pdfCanvasGlyphWidth * style.size) + 1e-9)));
+}
+
+template<typename Emit>
+static void pdfCanvasWrapParagraph(QStringView paragraph, int perLine, Emit &&take)
+{
+    // A short line of plain printable ASCII stays as it is.
+    if (paragraph.size() <= perLine && !paragraph.isEmpty()
+        && std::all_of(paragraph.cbegin(), paragraph.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; })) {
+        take(paragraph, nullptr, 0, 0);
+        return;
+    }
+    const QList<char32_t> rest = pdfCanvasDrawable(paragraph);
+    if (rest.isEmpty()) {
+        take(QStringView(), nullptr, 0, 0);
+        return;
+    }
+    qsizetype from = 0;
+    while (from < rest.size()) {
+        qsizetype cut = -1;
+        const qsizetype fits = pdfCanvasFitting(rest, from, perLine, &cut);
+        if (from + fits >= rest.size()) {
+            take(QStringView(), &rest, from, rest.size() - from);
+            break;
         }
-        QList<char32_t> rest = pdfCanvasDrawable(paragraph);
-        if (rest.isEmpty()) {
-            lines.append(QString());
-            continue;
-        }
-        while (!rest.isEmpty()) {
-            if (rest.size() <= perLine) {
-                lines.append(QString::fromUcs4(rest.constData(), rest.size()));
-                break;
-            }
-            // The last blank that lets the line fit (a blank right after the line counts).
-            int cut = -1;
-            for (int i = perLine; i > 0; --i) {
-                if (rest.at(i) == U' ') {
-                    cut = i;
-                    break;
-                }
-            }
-            if (cut > 0) {
-                lines.append(QString::fromUcs4(rest.constData(), cut));
-                rest.remove(0, cut + 1);
-            } else {
-                lines.append(QString::fromUcs4(rest.constData(), perLine));
-                rest.remove(0, perLine);
-            }
+        if (cut > 0) {
+            take(QStringView(), &rest, from, cut);
+            from += cut + 1;
+        } else {
+            take(QStringView(), &rest, from, fits);
+            from += fits;
         }
     }
+}
+
+template<typename Emit>
+static void pdfCanvasWrap(const QString &text, int perLine, Emit &&take)
+{
+    QStringView all(text);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+        QStringView paragraph = all.mid(start, end < 0 ? all.size() - start : end - start);
+        if (paragraph.endsWith(QLatin1Char('\r')))
+            paragraph.chop(1);
+        pdfCanvasWrapParagraph(paragraph, perLine, take);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+}
+
+QStringList PdfCanvas::wrap(const QString &text, const PdfTextStyle &style, double width)
+{
+    QStringList lines;
+    pdfCanvasWrap(text, perLine(style, width),
+                  [&](QStringView plain, const QList<char32_t> *chars, qsizetype from, qsizetype n) {
+                      if (chars)
+                          lines.append(QString::fromUcs4(chars->constData() + from, n));
+                      else
+                          lines.append(plain.toString());
+                  });
     return lines;
+}
+
+int PdfCanvas::lineCount(const QString &text, const PdfTextStyle &style, double width)
+{
+    const int per = perLine(style, width);
+    // Most cells: one short line of ASCII.
+    if (text.size() <= per && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }))
+        return 1;
+    int count = 0;
+    pdfCanvasWrap(text, per, [&](QStringView, const QList<char32_t> *, qsizetype, qsizetype) { ++count; });
+    return std::max(1, count);
 }
 
 void PdfCanvas::drawText(const QString &line, const PdfTextStyle &style, double x, double baseline)
 {
     if (!d->ok() || !d->page)
         return;
-    HPDF_Font font = nullptr;
-    QByteArray bytes;
-    if (pdfCanvasWinAnsiBytes(line, &bytes)) {
-        font = d->courierFont(style.bold);
-    } else {
-        const QList<char32_t> chars = pdfCanvasDrawable(line);
-        bytes = QString::fromUcs4(chars.constData(), chars.size()).toUtf8();
-        font = d->unicodeFont(style.bold);
+    QByteArray &bytes = d->scratch;
+    if (!pdfCanvasWinAnsiBytes(line, &bytes)) {
+        d->setFill(style.colour);
+        d->drawUnicode(line, style, x, baseline);
+        return;
     }
-    if (bytes.isEmpty() || !font)
+    if (bytes.isEmpty())
+        return;
+    const int index = style.bold ? 1 : 0;
+    if (!d->font(index))
         return;
     d->setFill(style.colour);
-    HPDF_Page_BeginText(d->page);
     // The text state outlives the text object, so the font is set again only when it changes.
-    if (font != d->textFont || style.size != d->textSize) {
-        HPDF_Page_SetFontAndSize(d->page, font, HPDF_REAL(style.size));
-        d->textFont = font;
-        d->textSize = style.size;
-    }
-    HPDF_Page_TextOut(d->page, HPDF_REAL(x), HPDF_REAL(baseline), bytes.constData());
-    HPDF_Page_EndText(d->page);
+    d->content += "BT ";
+    d->selectFont(index, style.size);
+    pdfCanvasNumber(d->content, x);
+    pdfCanvasNumber(d->content, baseline);
+    d->content += "Td ";
+    pdfCanvasLiteral(d->content, bytes);
+    d->content += " Tj ET\n";
 }
 
 void PdfCanvas::fillRect(double x, double y, double width, double height, const QColor &colour)
@@ -289,8 +750,11 @@ void PdfCanvas::fillRect(double x, double y, double width, double height, const 
     if (!d->ok() || !d->page)
         return;
     d->setFill(colour);
-    HPDF_Page_Rectangle(d->page, HPDF_REAL(x), HPDF_REAL(y), HPDF_REAL(width), HPDF_REAL(height));
-    HPDF_Page_Fill(d->page);
+    pdfCanvasNumber(d->content, x);
+    pdfCanvasNumber(d->content, y);
+    pdfCanvasNumber(d->content, width);
+    pdfCanvasNumber(d->content, height);
+    d->content += "re f\n";
 }
 
 void PdfCanvas::strokeRect(double x, double y, double width, double height, const QColor &colour, double lineWidth)
@@ -298,32 +762,46 @@ void PdfCanvas::strokeRect(double x, double y, double width, double height, cons
     if (!d->ok() || !d->page)
         return;
     if (d->stroke != colour.rgb()) {
-        HPDF_Page_SetRGBStroke(d->page, HPDF_REAL(colour.redF()), HPDF_REAL(colour.greenF()),
-                               HPDF_REAL(colour.blueF()));
+        pdfCanvasColour(d->content, colour, "RG ");
         d->stroke = colour.rgb();
     }
     if (d->lineWidth != lineWidth) {
-        HPDF_Page_SetLineWidth(d->page, HPDF_REAL(lineWidth));
+        pdfCanvasNumber(d->content, lineWidth);
+        d->content += "w ";
         d->lineWidth = lineWidth;
     }
-    HPDF_Page_Rectangle(d->page, HPDF_REAL(x), HPDF_REAL(y), HPDF_REAL(width), HPDF_REAL(height));
-    HPDF_Page_Stroke(d->page);
+    pdfCanvasNumber(d->content, x);
+    pdfCanvasNumber(d->content, y);
+    pdfCanvasNumber(d->content, width);
+    pdfCanvasNumber(d->content, height);
+    d->content += "re S\n";
 }
 
 void PdfCanvas::drawImage(const QImage &image, double x, double y, double width, double height)
 {
     if (!d->ok() || !d->page || image.isNull())
         return;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    QByteArray pixels;
-    pixels.reserve(rgb.width() * rgb.height() * 3);
-    for (int row = 0; row < rgb.height(); ++row)
-        pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(row)), rgb.width() * 3);
-    HPDF_Image pdfImage = HPDF_LoadRawImageFromMem(d->doc, reinterpret_cast<const HPDF_BYTE *>(pixels.constData()),
-                                                   HPDF_UINT(rgb.width()), HPDF_UINT(rgb.height()),
-                                                   HPDF_CS_DEVICE_RGB, 8);
-    if (pdfImage)
-        HPDF_Page_DrawImage(d->page, pdfImage, HPDF_REAL(x), HPDF_REAL(y), HPDF_REAL(width), HPDF_REAL(height));
+    // One image object per picture, drawn on every page that shows it.
+    HPDF_Image pdfImage = d->images.value(image.cacheKey());
+    if (!pdfImage) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        QByteArray pixels;
+        pixels.reserve(rgb.width() * rgb.height() * 3);
+        for (int row = 0; row < rgb.height(); ++row)
+            pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(row)), rgb.width() * 3);
+        pdfImage = HPDF_LoadRawImageFromMem(d->doc, reinterpret_cast<const HPDF_BYTE *>(pixels.constData()),
+                                            HPDF_UINT(rgb.width()), HPDF_UINT(rgb.height()), HPDF_CS_DEVICE_RGB, 8);
+        if (!pdfImage)
+            return;
+        d->images.insert(image.cacheKey(), pdfImage);
+    }
+    d->content += "q ";
+    pdfCanvasNumber(d->content, width);
+    d->content += "0 0 ";
+    pdfCanvasNumber(d->content, height);
+    pdfCanvasNumber(d->content, x);
+    pdfCanvasNumber(d->content, y);
+    d->content += "cm " + d->xobjectName(pdfImage) + "Do Q\n";
 }
 
 int PdfCanvas::Row::lineCount() const
@@ -339,6 +817,7 @@ PdfCanvas::Row PdfCanvas::layoutRow(const QList<PdfCell> &cells, const QList<dou
     Row row;
     row.cells = cells;
     row.widths = widths;
+    row.lines.reserve(cells.size());
     for (int i = 0; i < cells.size(); ++i) {
         const PdfCell &cell = cells.at(i);
         const double width = i < widths.size() ? widths.at(i) : 0;
@@ -396,7 +875,7 @@ void PdfCanvas::setInformation(const Information &information)
     set(HPDF_INFO_CREATOR, information.creator);
 }
 
-QByteArray PdfCanvas::toPdf()
+void PdfCanvas::finish()
 {
     if (!d->doc)
         throw util::OmbrelException(QStringLiteral("The PDF document could not be created"));
@@ -405,6 +884,15 @@ QByteArray PdfCanvas::toPdf()
             QStringLiteral("The font %1 for characters outside Courier is not installed").arg(d->missingFont));
     if (d->error != HPDF_OK)
         throw util::OmbrelException(pdfCanvasErrorText(d->error, d->detail));
+    d->finishPage();
+    d->finishFonts();
+    if (d->error != HPDF_OK)
+        throw util::OmbrelException(pdfCanvasErrorText(d->error, d->detail));
+}
+
+QByteArray PdfCanvas::toPdf()
+{
+    finish();
     if (HPDF_SaveToStream(d->doc) != HPDF_OK)
         throw util::OmbrelException(pdfCanvasErrorText(d->error, d->detail));
     QByteArray bytes;
@@ -421,6 +909,42 @@ QByteArray PdfCanvas::toPdf()
             throw util::OmbrelException(pdfCanvasErrorText(status, 0));
     }
     return bytes;
+}
+
+bool PdfCanvas::writeTo(QIODevice *device)
+{
+    finish();
+    // A file is written by the library itself through the open file's own name in /proc, so
+    // that the document is never held twice in memory.
+    auto *file = qobject_cast<QFileDevice *>(device);
+    if (file && file->handle() >= 0 && device->pos() == 0) {
+        const QString path = QStringLiteral("/proc/self/fd/%1").arg(file->handle());
+        if (QFileInfo::exists(path)) {
+            if (HPDF_SaveToFile(d->doc, QFile::encodeName(path).constData()) != HPDF_OK)
+                return false;
+            // The library does not report a failure of its last flush: a document that does
+            // not end with its end marker was not written whole (a full disk).
+            QFile written(path);
+            if (!written.open(QIODevice::ReadOnly) || written.size() < 6 || !written.seek(written.size() - 6))
+                return false;
+            return written.read(6).contains("%%EOF");
+        }
+    }
+    if (HPDF_SaveToStream(d->doc) != HPDF_OK)
+        throw util::OmbrelException(pdfCanvasErrorText(d->error, d->detail));
+    HPDF_ResetStream(d->doc);
+    for (;;) {
+        HPDF_BYTE buffer[65536];
+        HPDF_UINT32 size = sizeof buffer;
+        const HPDF_STATUS status = HPDF_ReadFromStream(d->doc, buffer, &size);
+        if (size > 0 && device->write(reinterpret_cast<const char *>(buffer), qint64(size)) != qint64(size))
+            return false;
+        if (status == HPDF_STREAM_EOF)
+            break;
+        if (status != HPDF_OK)
+            throw util::OmbrelException(pdfCanvasErrorText(status, 0));
+    }
+    return true;
 }
 
 } // namespace ombrel::export_

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIODevice>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -40,9 +41,13 @@ struct PdfCell
 // A PDF file being drawn page by page, in PDF points with the origin at the bottom left of
 // the page. Text that the base-14 Courier can show in its WinAnsi encoding is drawn in
 // Courier (not embedded); a line holding any other character is drawn with the embedded
-// DejaVu Sans Mono, whose glyphs have the same width, so that no character is lost and the
-// columns keep their width. Failures of the PDF library are collected and reported by
-// toPdf(); drawing calls after a failure do nothing.
+// DejaVu Sans Mono, whose glyphs have the same width, and a character that font lacks with
+// the glyph of an installed font that has it (PdfFontFallback), or a box when none has; such
+// a character also goes into the text invisibly, so that no character is lost to a reader or
+// a search and the columns keep their width. East Asian wide characters and emoji take two
+// cells. A page's content is compressed and handed to the document when the next page
+// begins, so memory holds one page uncompressed. Failures of the PDF library are collected
+// and reported by toPdf() or writeTo(); drawing calls after a failure do nothing.
 class PdfCanvas
 {
 public:
@@ -61,6 +66,12 @@ public:
 
     // Width in points of one line of text.
     static double textWidth(const QString &line, const PdfTextStyle &style);
+    // Cells of the monospace grid that a line of text takes (two for a wide character).
+    static int cellsOf(QStringView line);
+    // Cells of one line within width.
+    static int perLine(const PdfTextStyle &style, double width);
+    // The number of lines wrap() gives, without making them.
+    static int lineCount(const QString &text, const PdfTextStyle &style, double width);
     // Distance between the baselines of two lines of text.
     static double leading(const PdfTextStyle &style) { return style.size * 1.2; }
     // The lines of text within width: line feeds start a new line, a line too long breaks at
@@ -107,8 +118,13 @@ public:
     // The finished file. Throws util::OmbrelException when the PDF library failed on the
     // way or cannot write the document.
     QByteArray toPdf();
+    // Writes the finished file into device (an empty file, or any device); false when the
+    // device did not take it all. Throws as toPdf().
+    bool writeTo(QIODevice *device);
 
 private:
+    void finish();
+
     struct Private;
     std::unique_ptr<Private> d;
     QSizeF m_pageSize;

@@ -68,13 +68,38 @@ const QString &PdfExportProgress::editorOf(const QString &attributeName)
     return *it;
 }
 
+qsizetype PdfExportProgress::columnOf(const QString &attributeName)
+{
+    const auto spelled = m_spelledIndex.constFind(attributeName);
+    if (spelled != m_spelledIndex.cend())
+        return *spelled;
+    const QString name = attributeName.toLower();
+    auto it = m_columnIndex.constFind(name);
+    if (it == m_columnIndex.cend()) {
+        m_columns << name;
+        it = m_columnIndex.insert(name, m_columns.size() - 1);
+    }
+    m_spelledIndex.insert(attributeName, *it);
+    return *it;
+}
+
 void PdfExportProgress::open()
 {
     m_columns = m_settings.columns;
     if (!m_columns.contains(PdfReportDocument::rowNumberColumn))
         m_columns.prepend(PdfReportDocument::rowNumberColumn);
-    m_entries.clear();
+    m_columnIndex.clear();
+    m_spelledIndex.clear();
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        m_columnIndex.insert(m_columns.at(i), i);
     m_leftOutColumns.clear();
+    std::shared_ptr<TableHeader> painter;
+    if (m_settings.savedTask)
+        painter = std::make_shared<TableHeader1>(source().connectionName);
+    else
+        painter = std::make_shared<TableHeader>(source().connectionName, shell::StaticVersion::productDisplayName);
+    painter->setMiddleHeading(m_settings.heading.value_or(TableHeader::headingOf(m_settings.statement)));
+    m_document = std::make_unique<PdfReportDocument>(painter);
     // The temporary is made now, so that a folder that cannot take the file fails before
     // the search.
     m_file = std::make_unique<util::AtomicFileWriter>(fileName());
@@ -84,58 +109,52 @@ void PdfExportProgress::open()
 
 void PdfExportProgress::write(const ldap::LDAPEntry &entry)
 {
-    QHash<QString, QString> cells;
-    if (m_settings.exportDN) {
-        cells.insert(PdfReportDocument::dnColumn, entry.getDN());
-        if (!m_columns.contains(PdfReportDocument::dnColumn))
-            m_columns << PdfReportDocument::dnColumn;
+    const QString &separator =
+        m_settings.separator.isEmpty() ? PdfReportDocument::valueSeparator : m_settings.separator;
+    if (m_settings.exportDN && !m_columnIndex.contains(PdfReportDocument::dnColumn)) {
+        m_columns << PdfReportDocument::dnColumn;
+        m_columnIndex.insert(PdfReportDocument::dnColumn, m_columns.size() - 1);
     }
-    for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-        const QString name = attribute.getName().toLower();
-        cells.insert(name, ExcelExportProgress::cellText(attribute, source(), editorOf(attribute.getName()),
-                                                         m_settings.separator.isEmpty() ? PdfReportDocument::valueSeparator
-                                                                                        : m_settings.separator));
-        if (!m_columns.contains(name))
-            m_columns << name;
-    }
-    m_entries.push_back(std::move(cells));
+    const auto &attributes = entry.getAttributeSet();
+    // Columns met in this entry are added first, so that the row has room for them all.
+    for (const ldap::LDAPAttribute &attribute : attributes)
+        columnOf(attribute.getName());
+    m_row.resize(m_columns.size());
+    for (QString &cell : m_row)
+        cell.clear();
+    m_row[m_columnIndex.value(PdfReportDocument::rowNumberColumn)] = QString::number(m_document->rowCount() + 1);
+    if (m_settings.exportDN)
+        m_row[m_columnIndex.value(PdfReportDocument::dnColumn)] = entry.getDN();
+    for (const ldap::LDAPAttribute &attribute : attributes)
+        m_row[columnOf(attribute.getName())] =
+            ExcelExportProgress::cellText(attribute, source(), editorOf(attribute.getName()), separator);
+    m_document->addRow(m_row);
 }
 
 void PdfExportProgress::commit()
 {
-    std::shared_ptr<TableHeader> painter;
-    if (m_settings.savedTask)
-        painter = std::make_shared<TableHeader1>(source().connectionName);
-    else
-        painter = std::make_shared<TableHeader>(source().connectionName, shell::StaticVersion::productDisplayName);
-    painter->setMiddleHeading(m_settings.heading.value_or(TableHeader::headingOf(m_settings.statement)));
-    PdfReportDocument document(painter);
-    document.setInformation(m_settings.information.value_or(
+    m_document->setInformation(m_settings.information.value_or(
         PdfReportDocument::informationOf(m_settings.statement, shell::StaticVersion::productDisplayName)));
     QStringList columns = m_columns;
     if (columns.size() > MaxColumns) {
         m_leftOutColumns = columns.mid(MaxColumns);
         columns = columns.first(MaxColumns);
     }
-    document.setColumns(columns, m_settings.savedTask ? PdfReportDocument::Widths::Unattended
-                                                      : PdfReportDocument::Widths::Interactive);
-    for (auto &cells : m_entries) {
-        document.addEntry(cells);
-        cells.clear();
-    }
-    m_entries.clear();
+    m_document->setColumns(columns, m_settings.savedTask ? PdfReportDocument::Widths::Unattended
+                                                          : PdfReportDocument::Widths::Interactive);
     const QString error = directoryError();
     if (!error.isEmpty())
-        document.addErrorLine(error);
-    const QByteArray pdf = document.toPdf();
-    if (!m_file->append(pdf) || !m_file->commit())
+        m_document->addErrorLine(error);
+    m_document->writeInto(*m_file);
+    m_document.reset();
+    if (!m_file->commit())
         m_file->throwFailure();
     m_file.reset();
 }
 
 void PdfExportProgress::discard()
 {
-    m_entries.clear();
+    m_document.reset();
     m_file.reset();  // removes the temporary
 }
 

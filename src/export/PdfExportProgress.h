@@ -21,7 +21,10 @@ class AtomicFileWriter;
 
 namespace ombrel::export_ {
 
-// The interactive PDF export: collects every entry the search finds, then lays them out as
+class PdfReportDocument;
+
+// The interactive PDF export: keeps every entry the search finds as a row of cell texts
+// (packed by the document), then lays them out as
 // one table (PdfReportDocument) with a "#" column numbering the rows, "dn" when asked for,
 // the requested attributes and then every further attribute in the order first met. Several
 // values of an attribute start a new line each in their cell. The page header shows the
@@ -81,12 +84,17 @@ protected:
 
 private:
     const QString &editorOf(const QString &attributeName);
+    // The column of an attribute (its name as the entry spells it), added when new.
+    qsizetype columnOf(const QString &attributeName);
 
     Settings m_settings;
     std::unique_ptr<util::AtomicFileWriter> m_file;
+    std::unique_ptr<PdfReportDocument> m_document;
     QStringList m_columns;
+    QHash<QString, qsizetype> m_columnIndex;  // lower-cased name -> column
+    QHash<QString, qsizetype> m_spelledIndex; // name as the entries spell it -> column
     QHash<QString, QString> m_editors;
-    std::vector<QHash<QString, QString>> m_entries;
+    QStringList m_row;  // the row being filled, kept for its storage
     QStringList m_leftOutColumns;
 };
 

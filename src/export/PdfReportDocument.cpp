@@ -6,7 +6,14 @@
 #include "util/AtomicFileWriter.h"
 #include "util/CommonUtil.h"
 
+#include <QIODevice>
+
+#include <zlib.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace ombrel::export_ {
 
@@ -58,16 +65,140 @@ int pdfReportPick(const PdfReportWidthRow &row, int columnCount)
     return row.sixOrMore;
 }
 
-// One placed piece of a row: lines [from, to) with their top on the page.
+// One placed piece of a row: lines [from, to) of row `row` (in drawing order: the header
+// row, the entries, the error lines) with their top on page `page`.
 struct PdfReportPlacement
 {
-    const PdfCanvas::Row *row = nullptr;
+    int row = 0;
     int from = 0;
     int to = 0;
+    int page = 0;
     double top = 0;
 };
 
+void pdfReportPutCount(QByteArray &out, quint32 value)
+{
+    while (value >= 0x80) {
+        out.append(char(value | 0x80));
+        value >>= 7;
+    }
+    out.append(char(value));
+}
+
+quint32 pdfReportTakeCount(const char *&p)
+{
+    quint32 value = 0;
+    int shift = 0;
+    for (;;) {
+        const auto byte = quint8(*p++);
+        value |= quint32(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            return value;
+        shift += 7;
+    }
+}
+
 } // namespace
+
+// The rows' texts, packed one after the other (a count of cells, then each cell's length and
+// UTF-16 text) in blocks that are compressed when full: about a tenth of the memory of a list
+// of string lists, read back in order.
+class PdfReportDocument::RowStore
+{
+public:
+    static constexpr qsizetype BlockSize = 256 * 1024;
+
+    void append(const QStringList &cells)
+    {
+        pdfReportPutCount(m_open, quint32(cells.size()));
+        for (const QString &cell : cells) {
+            pdfReportPutCount(m_open, quint32(cell.size()));
+            m_open.append(reinterpret_cast<const char *>(cell.constData()), cell.size() * qsizetype(sizeof(QChar)));
+        }
+        if (m_open.size() >= BlockSize)
+            seal();
+    }
+
+    // Reads the rows in the order they were added.
+    class Reader
+    {
+    public:
+        explicit Reader(const RowStore &store) : m_store(store) {}
+        bool next(QStringList *cells)
+        {
+            while (m_at == nullptr || m_at >= m_end) {
+                if (!load())
+                    return false;
+            }
+            const quint32 count = pdfReportTakeCount(m_at);
+            cells->resize(count);
+            for (quint32 i = 0; i < count; ++i) {
+                const quint32 length = pdfReportTakeCount(m_at);
+                QString &cell = (*cells)[i];
+                cell.resize(length);
+                std::memcpy(static_cast<void *>(cell.data()), m_at, length * sizeof(QChar));
+                m_at += length * sizeof(QChar);
+            }
+            return true;
+        }
+
+    private:
+        bool load()
+        {
+            const auto &blocks = m_store.m_blocks;
+            if (m_block < qsizetype(blocks.size())) {
+                const Block &block = blocks.at(size_t(m_block++));
+                m_buffer.resize(block.rawSize);
+                uLongf size = uLongf(block.rawSize);
+                if (uncompress(reinterpret_cast<Bytef *>(m_buffer.data()), &size,
+                               reinterpret_cast<const Bytef *>(block.packed.constData()), uLong(block.packed.size()))
+                    != Z_OK)
+                    return false;
+                m_at = m_buffer.constData();
+                m_end = m_at + size;
+                return true;
+            }
+            if (!m_openRead) {
+                m_openRead = true;
+                m_at = m_store.m_open.constData();
+                m_end = m_at + m_store.m_open.size();
+                return true;
+            }
+            return false;
+        }
+
+        const RowStore &m_store;
+        qsizetype m_block = 0;
+        bool m_openRead = false;
+        QByteArray m_buffer;
+        const char *m_at = nullptr;
+        const char *m_end = nullptr;
+    };
+
+private:
+    struct Block
+    {
+        QByteArray packed;
+        qsizetype rawSize = 0;
+    };
+
+    void seal()
+    {
+        uLongf size = compressBound(uLong(m_open.size()));
+        QByteArray packed(qsizetype(size), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(m_open.constData()),
+                      uLong(m_open.size()), Z_BEST_SPEED)
+            != Z_OK)
+            return;  // kept open: uncompressed
+        packed.resize(qsizetype(size));
+        packed.squeeze();
+        m_blocks.push_back({std::move(packed), m_open.size()});
+        m_open.resize(0);
+    }
+
+    std::vector<Block> m_blocks;
+    QByteArray m_open;
+};
 
 int PdfReportDocument::columnWidth(const QString &column, int columnCount, Widths widths)
 {
@@ -130,7 +261,8 @@ PdfReportDocument::PdfReportDocument(const preferences::PdfExportPreferences &se
                                      std::shared_ptr<TableHeader> painter)
     : m_setup(std::make_shared<preferences::PdfExportPreferences>(setup)),
       m_painter(std::move(painter)),
-      m_pageSize(pageSizeOf(setup))
+      m_pageSize(pageSizeOf(setup)),
+      m_rows(std::make_unique<RowStore>())
 {
 }
 
@@ -165,7 +297,8 @@ int PdfReportDocument::addEntry(const QHash<QString, QString> &cells)
 
 void PdfReportDocument::addRow(const QStringList &cells)
 {
-    m_rows.append(cells);
+    m_rows->append(cells);
+    ++m_rowCount;
 }
 
 void PdfReportDocument::addErrorLine(const QString &message)
@@ -181,10 +314,25 @@ PdfCanvas::Information PdfReportDocument::informationOf(const QString &statement
 
 QByteArray PdfReportDocument::toPdf() const
 {
+    PdfCanvas canvas(m_pageSize);
+    draw(canvas);
+    return canvas.toPdf();
+}
+
+bool PdfReportDocument::writeTo(QIODevice *device) const
+{
+    PdfCanvas canvas(m_pageSize);
+    draw(canvas);
+    return canvas.writeTo(device);
+}
+
+void PdfReportDocument::draw(PdfCanvas &canvas) const
+{
     const QMarginsF margin = margins();
     const double tableWidth = 0.99 * (m_pageSize.width() - margin.left() - margin.right());
     const PdfTextStyle normalFont{.size = double(m_setup->text_size)};
     const PdfTextStyle headingBoldFont{.size = double(m_setup->heading_text_size), .bold = true};
+    const PdfTextStyle errorFont{.size = double(m_setup->text_size), .colour = pdfReportErrorColour};
 
     QList<double> widths;
     {
@@ -195,84 +343,174 @@ QByteArray PdfReportDocument::toPdf() const
         for (int r : relative)
             widths.append(sum > 0 ? tableWidth * r / sum : 0);
     }
+    const qsizetype columnCount = m_columns.size();
     const auto cellOf = [&](const QString &column, const QString &text, const PdfTextStyle &style) {
         return PdfCell{.text = text,
                        .style = style,
                        .align = column == rowNumberColumn ? PdfCell::Align::Centre : PdfCell::Align::Left,
                        .border = pdfReportBorder};
     };
+    const PdfCell plainCell = cellOf(QString(), QString(), normalFont);
 
-    // Every row laid out once: the header row, the entries (each padded to the columns so
+    // The rows in drawing order: the header row, the entries (each padded to the columns so
     // that a short row cannot shift the rows after it), then the error lines.
-    QList<PdfCanvas::Row> rows;
-    if (!m_columns.isEmpty()) {
+    const bool table = !m_columns.isEmpty();
+    const int entryRows = table ? m_rowCount : 0;
+    const int firstEntry = table ? 1 : 0;
+    const int tableRows = firstEntry + entryRows;
+    const int rowTotal = tableRows + int(m_errorLines.size());
+    const auto headerRow = [&] {
         QList<PdfCell> header;
+        header.reserve(columnCount);
         for (const QString &column : m_columns) {
             PdfCell cell = cellOf(column, column, headingBoldFont);
             cell.fill = pdfReportHeaderFill;
             header.append(cell);
         }
-        rows.append(PdfCanvas::layoutRow(header, widths));
-        for (const QStringList &texts : m_rows) {
-            QList<PdfCell> cells;
-            for (int i = 0; i < m_columns.size(); ++i)
-                cells.append(cellOf(m_columns.at(i), i < texts.size() ? texts.at(i) : QString(), normalFont));
-            rows.append(PdfCanvas::layoutRow(cells, widths));
-        }
-    }
-    const int tableRows = int(rows.size());
-    const PdfTextStyle errorFont{.size = double(m_setup->text_size), .colour = pdfReportErrorColour};
-    for (const QString &line : m_errorLines)
-        rows.append(PdfCanvas::layoutRow({PdfCell{.text = line, .style = errorFont, .padding = 0}}, {tableWidth}));
+        return PdfCanvas::layoutRow(header, widths);
+    };
+    const auto errorRow = [&](int index) {
+        return PdfCanvas::layoutRow({PdfCell{.text = m_errorLines.at(index), .style = errorFont, .padding = 0}},
+                                    {tableWidth});
+    };
+    const auto entryLines = [&](const QStringList &texts) {
+        int lines = 1;
+        const qsizetype n = std::min(texts.size(), columnCount);
+        for (qsizetype i = 0; i < n; ++i)
+            lines = std::max(lines, PdfCanvas::lineCount(texts.at(i), normalFont, widths.at(i) - 2 * plainCell.padding));
+        return lines;
+    };
 
-    // Pages: a row that does not fit below the rows already on a page starts the next one;
-    // a row taller than a whole page is split between its lines.
+    // First pass: the lines of every row, and where each piece of a row goes. A row that does
+    // not fit below the rows already on a page starts the next one; a row taller than a whole
+    // page is split between its lines.
     const double pageTop = m_pageSize.height() - margin.top();
     const double pageBottom = margin.bottom();
-    QList<QList<PdfReportPlacement>> pages(1);
-    double y = pageTop;
-    for (int index = 0; index < rows.size(); ++index) {
-        const PdfCanvas::Row &row = rows.at(index);
-        if (index == tableRows && index > 0)
-            y -= row.lineHeight; // a blank line between the table and the error lines
-        int from = 0;
-        while (from < row.lineCount()) {
-            const int remaining = row.lineCount() - from;
-            int fits = int((y - pageBottom - 2 * row.padding) / row.lineHeight + 1e-9);
-            if (fits < remaining && !pages.last().isEmpty()) {
-                pages.emplaceBack();
-                y = pageTop;
-                fits = int((y - pageBottom - 2 * row.padding) / row.lineHeight + 1e-9);
+    std::vector<PdfReportPlacement> placements;
+    placements.reserve(size_t(rowTotal) + 16);
+    {
+        int page = 0;
+        bool pageEmpty = true;
+        double y = pageTop;
+        RowStore::Reader reader(*m_rows);
+        QStringList texts;
+        const PdfCanvas::Row header = table ? headerRow() : PdfCanvas::Row();
+        const double entryLineHeight = PdfCanvas::leading(normalFont);
+        const double entryPadding = plainCell.padding;
+        for (int index = 0; index < rowTotal; ++index) {
+            int lineCount = 1;
+            double lineHeight = entryLineHeight;
+            double padding = entryPadding;
+            if (index < firstEntry) {
+                lineCount = header.lineCount();
+                lineHeight = header.lineHeight;
+                padding = header.padding;
+            } else if (index < tableRows) {
+                if (!reader.next(&texts))
+                    texts.clear();
+                lineCount = entryLines(texts);
+                // The row's line height is that of the cells' font, as in layoutRow.
+                lineHeight = columnCount > 0 ? entryLineHeight : 0;
+                padding = columnCount > 0 ? entryPadding : 0;
+            } else {
+                const PdfCanvas::Row row = errorRow(index - tableRows);
+                lineCount = row.lineCount();
+                lineHeight = row.lineHeight;
+                padding = row.padding;
             }
-            const int take = std::clamp(fits, 1, remaining);
-            pages.last().append({.row = &row, .from = from, .to = from + take, .top = y});
-            y -= row.heightOf(take);
-            from += take;
-            if (from < row.lineCount()) {
-                pages.emplaceBack();
-                y = pageTop;
+            const auto heightOf = [&](int lines) { return lines * lineHeight + 2 * padding; };
+            if (index == tableRows && index > 0)
+                y -= lineHeight; // a blank line between the table and the error lines
+            int from = 0;
+            while (from < lineCount) {
+                const int remaining = lineCount - from;
+                int fits = lineHeight > 0 ? int((y - pageBottom - 2 * padding) / lineHeight + 1e-9) : remaining;
+                if (fits < remaining && !pageEmpty) {
+                    ++page;
+                    pageEmpty = true;
+                    y = pageTop;
+                    fits = lineHeight > 0 ? int((y - pageBottom - 2 * padding) / lineHeight + 1e-9) : remaining;
+                }
+                const int take = std::clamp(fits, 1, remaining);
+                placements.push_back({.row = index, .from = from, .to = from + take, .page = page, .top = y});
+                pageEmpty = false;
+                y -= heightOf(take);
+                from += take;
+                if (from < lineCount) {
+                    ++page;
+                    pageEmpty = true;
+                    y = pageTop;
+                }
             }
         }
     }
+    const int pageCount = placements.empty() ? 1 : placements.back().page + 1;
 
-    PdfCanvas canvas(m_pageSize);
-    const int pageCount = int(pages.size());
-    for (int page = 0; page < pageCount; ++page) {
-        canvas.newPage();
-        for (const PdfReportPlacement &placed : pages.at(page))
-            canvas.drawRow(*placed.row, margin.left(), placed.top, placed.from, placed.to);
-        m_painter->onEndPage(canvas, *m_setup, margin, page + 1, pageCount);
+    // Second pass: the pages in order, each finished (painter included) before the next.
+    RowStore::Reader reader(*m_rows);
+    QStringList texts;
+    QList<PdfCell> cells;
+    PdfCanvas::Row row;
+    int rowIndex = -1;
+    int page = -1;
+    const auto endPage = [&] {
+        if (page >= 0)
+            m_painter->onEndPage(canvas, *m_setup, margin, page + 1, pageCount);
+    };
+    for (const PdfReportPlacement &placed : placements) {
+        while (page < placed.page) {
+            endPage();
+            canvas.newPage();
+            ++page;
+        }
+        while (rowIndex < placed.row) {
+            ++rowIndex;
+            if (rowIndex < firstEntry) {
+                row = headerRow();
+            } else if (rowIndex < tableRows) {
+                if (!reader.next(&texts))
+                    texts.clear();
+                cells.resize(columnCount, plainCell);
+                for (qsizetype i = 0; i < columnCount; ++i) {
+                    PdfCell &cell = cells[i];
+                    cell.text = i < texts.size() ? texts.at(i) : QString();
+                    cell.align = m_columns.at(i) == rowNumberColumn ? PdfCell::Align::Centre : PdfCell::Align::Left;
+                }
+                row = PdfCanvas::layoutRow(cells, widths);
+            } else {
+                row = errorRow(rowIndex - tableRows);
+            }
+        }
+        canvas.drawRow(row, margin.left(), placed.top, placed.from, placed.to);
     }
+    while (page < pageCount - 1) {
+        endPage();
+        canvas.newPage();
+        ++page;
+    }
+    endPage();
     canvas.setInformation(m_information);
-    return canvas.toPdf();
+}
+
+void PdfReportDocument::writeInto(util::AtomicFileWriter &file) const
+{
+    errno = 0;
+    if (!writeTo(file.device())) {
+        const int code = errno;
+        file.cancel();
+        throw util::AtomicFileWriter::Failure(file.fileName(), code != 0 ? QString::fromLocal8Bit(std::strerror(code))
+                                                                         : QStringLiteral("the file could not be written"));
+    }
 }
 
 void PdfReportDocument::save(const QString &path) const
 {
-    const QByteArray bytes = toPdf();
-    QString error;
-    if (!util::AtomicFileWriter::write(path, bytes, &error))
-        throw util::AtomicFileWriter::Failure(path, error);
+    util::AtomicFileWriter file(path);
+    if (!file.open())
+        file.throwFailure();
+    writeInto(file);
+    if (!file.commit())
+        file.throwFailure();
 }
 
 } // namespace ombrel::export_

@@ -16,6 +16,10 @@ namespace ombrel::preferences {
 class PdfExportPreferences;
 }
 
+namespace ombrel::util {
+class AtomicFileWriter;
+}
+
 namespace ombrel::export_ {
 
 class TableHeader;
@@ -23,9 +27,11 @@ class TableHeader;
 // A PDF report: one table with a header row of column names and one row per directory
 // entry, numbered in its "#" column, on pages of the PDF page setup (size, orientation,
 // margins, Courier of the setup's sizes), each page decorated by a TableHeader. Rows are
-// kept in memory and the pages are laid out when the file is made, so every footer knows
-// the page count. The header row is printed once, at the top of the first page. A search
-// that failed part-way still gives a document: the rows received and a red error line.
+// kept in memory compactly (their texts packed and compressed in blocks) until the file is
+// made; then the pages are counted first, so that every footer knows the page count, and
+// drawn one after the other, each compressed and handed to the document as it is done. The
+// header row is printed once, at the top of the first page. A search that failed part-way
+// still gives a document: the rows received and a red error line.
 //
 // Used by one thread at a time.
 class PdfReportDocument
@@ -83,7 +89,7 @@ public:
     // empty cells, so that the rows after it stay in their columns; extra cells are dropped.
     void addRow(const QStringList &cells);
     // Rows added so far.
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
 
     // A line in red after the table, for the failure that ended the search early.
     void addErrorLine(const QString &message);
@@ -99,18 +105,29 @@ public:
 
     // The finished file. Throws util::OmbrelException when the document cannot be made.
     QByteArray toPdf() const;
+    // Writes the finished file into device; false when the device did not take it all.
+    // Throws util::OmbrelException when the document cannot be made.
+    bool writeTo(QIODevice *device) const;
+    // Writes the finished file into the open writer (not committed). Throws
+    // util::AtomicFileWriter::Failure (the writer cancelled) when the file cannot be written
+    // and util::OmbrelException when the document cannot be made.
+    void writeInto(util::AtomicFileWriter &file) const;
     // Writes the finished file at `path` through a temporary beside it; the old file stays as
     // it was when anything fails. Throws util::AtomicFileWriter::Failure when the file cannot
     // be written and util::OmbrelException when the document cannot be made.
     void save(const QString &path) const;
 
 private:
+    void draw(PdfCanvas &canvas) const;
+
     std::shared_ptr<const preferences::PdfExportPreferences> m_setup;
     std::shared_ptr<TableHeader> m_painter;
     QSizeF m_pageSize;
     QStringList m_columns;
     Widths m_widths = Widths::Interactive;
-    QList<QStringList> m_rows;
+    class RowStore;
+    std::unique_ptr<RowStore> m_rows;
+    int m_rowCount = 0;
     QStringList m_errorLines;
     PdfCanvas::Information m_information;
 };

@@ -2,8 +2,10 @@
 // The PDF report document and its page painter, read back by an independent reader
 // (pdfinfo, pdftotext -layout): document information, header and footer texts, page count,
 // the header row on the first page only, text outside WinAnsi, cell texts, short rows, the
-// header and footer switches, the heading cut, and a folder that cannot take the file.
+// header and footer switches, the heading cut, a folder that cannot take the file, a full
+// disk, and text of many scripts: in the text layer, with no reader warning, and drawn.
 #include "FullDisk.h"
+#include "export/PdfFontFallback.h"
 #include "export/PdfReportDocument.h"
 #include "export/TableHeader.h"
 #include "export/TableHeader1.h"
@@ -44,6 +46,34 @@ QString textOf(const QString &path, int page = 0)
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+}
+
+// A reader's output and what it said on standard error.
+std::pair<QString, QString> runWithErrors(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000))
+        return {QString(), QStringLiteral("<%1 did not finish>").arg(program)};
+    return {QString::fromUtf8(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// Dark pixels of page 1 rendered in grey at 100 dpi.
+int darkPixels(const QString &pdf)
+{
+    const QString prefix = pdf + QStringLiteral(".page");
+    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
+                                                      QStringLiteral("-singlefile"), pdf, prefix})
+        != 0)
+        return -1;
+    const QImage page(prefix + QStringLiteral(".pgm"));
+    if (page.isNull())
+        return -1;
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
 }
 
 QMap<QString, QString> infoOf(const QString &path)
@@ -336,6 +366,131 @@ private Q_SLOTS:
         QVERIFY(text.indexOf(QStringLiteral("cn=First,o=corp")) > text.indexOf(QStringLiteral("dn")));
         QVERIFY2(text.indexOf(QStringLiteral("Size Limit Exceeded")) > text.indexOf(QStringLiteral("cn=First")),
                  qPrintable(text));
+    }
+
+    // Text of many scripts in a cell and in the heading: every character reaches the text
+    // layer (emoji included), and neither pdftotext nor pdffonts has anything to warn about
+    // (a ToUnicode map of the wrong kind made them warn for every such document).
+    void scriptsInTextLayer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("latin") << QStringLiteral("Łódź Café € ‰");
+        QTest::newRow("greek") << QStringLiteral("έ Έ Ωμέγα");
+        QTest::newRow("cyrillic") << QStringLiteral("Жуков Йошкар-Ола ёж");
+        QTest::newRow("cjk") << QStringLiteral("東京都 日本語 한국어");
+        QTest::newRow("emoji") << QStringLiteral("smile 😀 party 🎉");
+        QTest::newRow("mixed lines") << QStringLiteral("abc 東京\n😀 Ωμ");
+    }
+    void scriptsInTextLayer()
+    {
+        QFETCH(QString, text);
+        PdfReportDocument document(PdfExportPreferences(), painter(QStringLiteral("select cn where l = '") + text.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\'')));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn"), QStringLiteral("description")});
+        document.addEntry({{QStringLiteral("dn"), QStringLiteral("cn=x,o=corp")}, {QStringLiteral("description"), text}});
+        const QString path = saved(document, QStringLiteral("scripts.pdf"));
+        const auto [plain, textWarnings] = runWithErrors(QStringLiteral("pdftotext"),
+                                                         {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        QCOMPARE(textWarnings, QString());
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            QVERIFY2(plain.contains(line), qPrintable(line + QStringLiteral(" in:\n") + plain));
+        const auto [fonts, fontWarnings] = runWithErrors(QStringLiteral("pdffonts"), {path});
+        QCOMPARE(fontWarnings, QString());
+        QVERIFY2(fonts.contains(QStringLiteral("Courier")), qPrintable(fonts));
+    }
+
+    // Drawn, not only in the text: each character paints more than an empty cell, and an
+    // accented Greek letter more than its bare letter (its accent is not all that is drawn).
+    // A character no installed font has is drawn as a visible box and kept in the text.
+    void glyphsDrawn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lessInk");
+        QTest::newRow("greek tonos") << QStringLiteral("έέέ ΈΈΈ") << QStringLiteral("εεε ΕΕΕ");
+        QTest::newRow("cyrillic short i") << QStringLiteral("ййй") << QStringLiteral("иии");
+        QTest::newRow("kanji") << QStringLiteral("東京都") << QString();
+        QTest::newRow("hangul") << QStringLiteral("한국어") << QString();
+        QTest::newRow("emoji") << QStringLiteral("😀🎉") << QString();
+    }
+    void glyphsDrawn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lessInk);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        const auto inkOf = [&](const QString &cell, const QString &name) {
+            PdfExportPreferences setup;
+            setup.showHeader = false;
+            setup.showFooter = false;
+            setup.text_size = 30;
+            PdfReportDocument document(setup, painter());
+            document.setColumns({QStringLiteral("#"), QStringLiteral("cn")});
+            document.addRow({QString(), cell});
+            return darkPixels(saved(document, name));
+        };
+        const int empty = inkOf(QString(), QStringLiteral("empty.pdf"));
+        const int drawn = inkOf(text, QStringLiteral("drawn.pdf"));
+        QVERIFY(empty >= 0);
+        QVERIFY2(drawn > empty + 150, qPrintable(QStringLiteral("%1 dark pixels, %2 for an empty cell").arg(drawn).arg(empty)));
+        if (!lessInk.isEmpty()) {
+            const int bare = inkOf(lessInk, QStringLiteral("bare.pdf"));
+            QVERIFY2(drawn > bare, qPrintable(QStringLiteral("%1 dark pixels, %2 without the accents").arg(drawn).arg(bare)));
+        }
+    }
+
+    void missingGlyphBox()
+    {
+        // A code point that no installed font draws (a private use character of plane 16).
+        const char32_t missing = 0x10FFF0;
+        if (export_::PdfFontFallback::glyphFor(missing))
+            QSKIP("an installed font has a glyph for U+10FFF0");
+        const QString cell = QStringLiteral("ab ") + QString::fromUcs4(&missing, 1) + QStringLiteral(" cd");
+        PdfExportPreferences setup;
+        setup.showHeader = false;
+        setup.showFooter = false;
+        setup.text_size = 30;
+        const auto inkOf = [&](const QString &text, const QString &name) {
+            PdfReportDocument document(setup, painter());
+            document.setColumns({QStringLiteral("#"), QStringLiteral("cn")});
+            document.addRow({QString(), text});
+            return saved(document, name);
+        };
+        const QString withBox = inkOf(cell, QStringLiteral("box.pdf"));
+        const QString without = inkOf(QStringLiteral("ab   cd"), QStringLiteral("nobox.pdf"));
+        QVERIFY2(darkPixels(withBox) > darkPixels(without) + 50, "no replacement drawn");
+        const auto [plain, warnings] = runWithErrors(QStringLiteral("pdftotext"),
+                                                     {QStringLiteral("-enc"), QStringLiteral("UTF-8"), withBox, QStringLiteral("-")});
+        QCOMPARE(warnings, QString());
+        QVERIFY2(plain.contains(cell), qPrintable(plain));
+    }
+
+    // A disk that fills while the document is written: the save fails, the old file stays.
+    void fullDiskKeepsOldFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        const QString folder = dir.filePath(QStringLiteral("full"));
+        test::FullDisk mount;
+        QString why;
+        if (!mount.mount(folder, &why, QStringLiteral("256k")))
+            QSKIP(qPrintable(why));
+        const QString path = folder + QStringLiteral("/report.pdf");
+        QVERIFY(util::AtomicFileWriter::write(path, "old report", nullptr));
+        PdfReportDocument document(PdfExportPreferences(), painter());
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn"), QStringLiteral("description")});
+        // Text that does not compress much, so that the file outgrows the disk.
+        quint32 seed = 7;
+        for (int i = 0; i < 3000; ++i) {
+            QString noise;
+            for (int k = 0; k < 60; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                noise.append(QChar(u'!' + (seed >> 16) % 90));
+            }
+            document.addEntry({{QStringLiteral("dn"), QStringLiteral("cn=u%1,o=corp").arg(i)}, {QStringLiteral("description"), noise}});
+        }
+        QVERIFY_THROWS_EXCEPTION(util::AtomicFileWriter::Failure, document.save(path));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old report"));
     }
 
     // A folder that cannot take the new file: the save fails naming the file, and the old
