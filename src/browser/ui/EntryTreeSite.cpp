@@ -63,4 +63,9 @@ std::shared_ptr<progressmonitor::EntryTreePort> EntryTreeSite::port()
     return m_port;
 }
 
+AttributeTableView *EntryTreeSite::table() const
+{
+    return m_table.data();
+}
+
 } // namespace ombrel::browser::ui

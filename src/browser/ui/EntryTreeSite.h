@@ -42,7 +42,7 @@ public:
 
     QTreeView *tree() const { return m_tree; }
     EntryTreeModel *model() const;
-    AttributeTableView *table() const { return m_table.data(); }
+    AttributeTableView *table() const;
     // Result trees: expanding an item is not recorded as the tab's expanded items, and the
     // items show full DNs.
     bool searchFlag() const { return m_searchFlag; }
