@@ -69,6 +69,7 @@ ColumnFit *ColumnFit::install(QAbstractItemView *view, const QString &sessionKey
         connect(tree, &QTreeView::expanded, rule, &ColumnFit::scheduleFit);
         connect(tree, &QTreeView::collapsed, rule, &ColumnFit::scheduleFit);
     }
+    rule->m_viewport = view->viewport();
     view->viewport()->installEventFilter(rule);
     rule->fit();
     return rule;
@@ -154,7 +155,7 @@ void ColumnFit::fit()
 
 bool ColumnFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_viewport.data())
         scheduleFit();
     return QObject::eventFilter(watched, event);
 }

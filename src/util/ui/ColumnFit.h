@@ -46,6 +46,9 @@ private:
     void scheduleFit();
 
     QPointer<QAbstractItemView> m_view;
+    // The viewport whose resizes are watched, kept as a plain object: its events also arrive
+    // while the view is being destroyed, when the view may no longer be used as a view.
+    QPointer<QObject> m_viewport;
     QString m_key;
     int m_stretch;
     bool m_fitting = false;
