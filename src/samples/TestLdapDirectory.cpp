@@ -1,10 +1,13 @@
 #include "TestLdapDirectory.h"
 
+#include "browser/OmbrelBrowser.h"
+#include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPSearchConstraints.h"
 #include "ldap/LDAPSearchResults.h"
+#include "shell/OmbrelMainApp.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,8 @@ QString testLdapYesNo(bool v)
 
 QString TestLdapDirectory::CreateLdapConnection(const QString &host, int port, const QString &loginDn, const QString &password)
 {
+    m_loginDn = loginDn;
+    m_password = password;
     m_conn = std::make_shared<ldap::LDAPConnection>();
     try {
         ldap::LDAPSearchConstraints constraints;
@@ -35,6 +40,7 @@ QString TestLdapDirectory::CreateLdapConnection(const QString &host, int port, c
         constraints.maxResults = 200;
         constraints.referralFollowing = true;
         constraints.hopLimit = 10;
+        constraints.referralHandler = getReferralHandler(QStringLiteral("NO"));
         if (host.isEmpty())
             throw ldap::LDAPException::withMessage(ldap::LDAPException::CONNECT_ERROR, QStringLiteral("No host name is set"));
         m_conn->connect(host, port);
@@ -47,6 +53,41 @@ QString TestLdapDirectory::CreateLdapConnection(const QString &host, int port, c
         return text.isEmpty() ? QStringLiteral("connect failed") : text;
     }
     return {};
+}
+
+std::shared_ptr<ldap::LDAPReferralHandler> TestLdapDirectory::getReferralHandler(const QString &word) const
+{
+    return ombrel::connection::OmbrelConnection::getReferralHandler(word, m_loginDn, m_password);
+}
+
+QList<browser::OmbrelAttribute> TestLdapDirectory::ChildAttributeList(const QString &base, int scope,
+                                                                      const QString &filter,
+                                                                      const QStringList &attributes, bool typesOnly)
+{
+    QList<browser::OmbrelAttribute> rows;
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    if (!browser)
+        return rows;
+    auto session = browser->getConn();
+    if (!session || !session->isConnected()) {
+        shell::OmbrelMainApp::reconnect(browser);
+        session = browser->getConn();
+        if (!session)
+            return rows;
+    }
+    auto results = session->search(base, scope, filter, attributes, typesOnly);
+    while (results->hasMore()) {
+        const ldap::LDAPEntry entry = results->next();
+        for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
+            for (const QString &value : attribute.getStringValueArray()) {
+                browser::OmbrelAttribute row(attribute.getName(), value, true);
+                row.setAttributeType(QStringLiteral("String"));
+                rows.append(row);
+            }
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 bool TestLdapDirectory::isConnected() const
@@ -129,6 +170,18 @@ QString TestLdapDirectory::loadSchema()
         return QString::fromLocal8Bit(e.what());
     }
     return {};
+}
+
+std::shared_ptr<ldap::LDAPSchema> TestLdapDirectory::fetchSchema(const std::shared_ptr<ldap::LDAPConnection> &session)
+{
+    if (!session || !session->isConnected())
+        return nullptr;
+    try {
+        return ldap::LDAPSchema::fetchSchema(*session, ldap::LDAPSchema::getSchemaDN(*session));
+    } catch (const std::exception &e) {
+        testLdapPrint(QString::fromLocal8Bit(e.what()));
+    }
+    return nullptr;
 }
 
 QStringList TestLdapDirectory::ChildListSchema(const QString &category) const

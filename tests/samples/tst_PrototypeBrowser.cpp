@@ -1,7 +1,7 @@
 // test-labels: ldap gui
 // The prototype browser window: with no host it prints the failed connect and opens on its
 // welcome page; on slapd its entry tree reads one level at a time and its schema view lists the
-// four categories with their elements and properties.
+// four categories with their elements and properties (read by a worker while the window is up).
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
 
@@ -68,6 +68,8 @@ private Q_SLOTS:
         people->setExpanded(true);  // a second expansion reads nothing
         QCOMPARE(people->childCount(), count);
 
+        // The schema is read by a worker; a category expanded before keeps its placeholder.
+        QTRY_VERIFY_WITH_TIMEOUT(window.directory().schemaLoaded(), 30000);
         QTreeWidgetItem *schema = window.schemaTree()->topLevelItem(0);
         QCOMPARE(schema->text(0), QStringLiteral("schema"));
         QStringList categories;

@@ -1,12 +1,18 @@
 // test-labels: gui
-// The prototype browser's commands: its placeholders say so when chosen, the SQL editor's
-// context menu follows the editor's state, "Don't show this next time" changes the start-up
-// choice in memory, "Cut" opens the connection dialog; and the spare utilities' XML object pair
-// reports "not supported".
+// The prototype browser's commands: its placeholders (menus, tool items, tab and pane menus,
+// Table View and SQL buttons) say so when chosen, a drop-down item's body opens no menu, the
+// attribute table's Properties answers Ctrl+Enter, the pane toggles do nothing without a main
+// window, the SQL editor's context menu follows the editor's state and its settings take effect,
+// the Max Results field keeps digits only and feeds the main window's maximum, "Don't show this
+// next time" changes the start-up choice in memory, "Cut" opens the connection dialog and the
+// hidden configure image the preferences' test-connection page; and the spare utilities' XML
+// object pair reports "not supported".
 #include "DialogDriver.h"
 #include "SettingsHome.h"
 #include "connection/ui/ConnectionDialogWindow.h"
 #include "preferences/Preferences.h"
+#include "preferences/ui/MainPreferences.h"
+#include "shell/OmbrelMainApp.h"
 #include "samples/encrypter/LdifUtils.h"
 #include "samples/encrypter/Utils.h"
 #include "samples/ui/TestLdap.h"
@@ -14,12 +20,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace ombrel;
@@ -57,6 +71,172 @@ private Q_SLOTS:
         window.menuBar()->actions().constFirst()->trigger();
         QCOMPARE(text, TestLdap::placeholderText(QStringLiteral("File")));
         QVERIFY(text.contains(QLatin1String("placeholder")));
+    }
+
+    // Every region's placeholder commands answer with the placeholder text naming the command
+    // (no command is left without an answer).
+    void everyPlaceholderAnswers_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("tool item") << "Rebind" << "Rebind";
+        QTest::newRow("cool bar") << "Save" << "Save";
+        QTest::newRow("Add menu") << "New User" << "New User";
+        QTest::newRow("Add menu cascade") << "Select" << "Select";
+        QTest::newRow("folder refresh") << "Refresh" << "Refresh";
+        QTest::newRow("arrow item menu") << "Save As.." << "Save As..";
+        QTest::newRow("tab menu") << "Close This Connection" << "Close This Connection";
+        QTest::newRow("tab menu all") << "Close All Connections" << "Close All Connections";
+        QTest::newRow("inner tab menu") << "Close All Search Tabs" << "Close All Search Tabs";
+        QTest::newRow("Table View radio") << "Show AD Names" << "Show AD Names";
+        QTest::newRow("Set Search Base") << "Set Search Base" << "Set Search Base";
+        QTest::newRow("Add/Remove Columns") << "Add/Remove Columns" << "Add/Remove Columns";
+        QTest::newRow("Export or Schedule") << "Export or Schedule" << "Export or Schedule";
+        QTest::newRow("attribute menu") << "Locate DN in DIT" << "Locate DN in DIT";
+        QTest::newRow("attribute menu mnemonic") << "Copy Value" << "Copy Value";
+        QTest::newRow("edit value with") << "Password Editor" << "Password Editor";
+        QTest::newRow("restore editor") << "Restore Default Editor" << "Restore Default Editor";
+        QTest::newRow("SQL Run") << "Run" << "Run";
+        QTest::newRow("SQL Show History") << "Show History" << "Show History";
+        QTest::newRow("SQL layout") << "Traditional Ldap Layout" << "Traditional Ldap Layout";
+        QTest::newRow("Add to the SQL") << "Add to the SQL" << "Add to the SQL";
+        QTest::newRow("connection list") << "Delete Connection" << "Delete Connection";
+        QTest::newRow("bottom minimise") << "Minimize" << "Minimize";
+    }
+
+    void everyPlaceholderAnswers()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, command);
+        home.enter();
+        TestLdap window(TestLdap::Options{});
+        QString text;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            text = box->text();
+            box->accept();
+        });
+        // The SQL tab's "Run" and the cool bar's "Run" share a name: buttons are looked at first.
+        if (auto *button = window.findChild<QAbstractButton *>(object))
+            button->click();
+        else if (auto *action = window.findChild<QAction *>(object))
+            action->trigger();
+        else
+            QFAIL(qPrintable(QStringLiteral("no command %1").arg(object)));
+        QTRY_COMPARE(text, TestLdap::placeholderText(command));
+    }
+
+    void dropDownBodyOpensNoMenu()
+    {
+        home.enter();
+        TestLdap window(TestLdap::Options{});
+        window.show();
+        auto *backward = window.findChild<QAction *>(QStringLiteral("Backward"));
+        QVERIFY(backward && backward->menu());
+        QVERIFY(!window.findChild<QAction *>(QStringLiteral("New Browser"))->menu());  // a push item
+        QCOMPARE(window.addMenu()->actions().size(), 11);
+        bool answered = false;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            answered = true;
+            QVERIFY(!backward->menu()->isVisible());
+            box->accept();
+        });
+        backward->trigger();
+        QTRY_VERIFY(answered);
+    }
+
+    void propertiesAnswersCtrlEnter()
+    {
+        home.enter();
+        TestLdap window(TestLdap::Options{});
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.innerTabs()->setCurrentIndex(0);
+        window.connectionTabs()->setCurrentIndex(0);
+        QTableWidget *table = window.attributeTable();
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        // The caption reads Alt+Enter; the key bound is Ctrl+Enter.
+        const auto properties = window.attributeTableMenu()->findChild<QAction *>(QStringLiteral("Properties"));
+        QVERIFY(properties);
+        QCOMPARE(properties->text(), QStringLiteral("Prop&erties\tAlt+Enter"));
+        QString text;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            text = box->text();
+            box->accept();
+        });
+        QTest::keyClick(table, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(text, TestLdap::placeholderText(QStringLiteral("Properties")));
+    }
+
+    void paneTogglesDoNothingWithoutAMainWindow()
+    {
+        home.enter();
+        TestLdap window(TestLdap::Options{});
+        QVERIFY(!shell::OmbrelMainApp::currentOmbrelBrowser());
+        for (const char *name : {"showHideConnections", "showHideConsole"}) {
+            window.statusBar()->clearMessage();
+            auto *toggle = window.findChild<QAction *>(QString::fromLatin1(name));
+            QVERIFY(toggle);
+            toggle->trigger();
+            QCOMPARE(window.statusBar()->currentMessage(), TestLdap::noBrowserTabText);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        QCOMPARE(window.findChild<QAction *>(QStringLiteral("showHideConnections"))->toolTip(),
+                 QStringLiteral("Show list of Connections"));
+        QCOMPARE(window.findChild<QAction *>(QStringLiteral("showHideConsole"))->toolTip(), QStringLiteral("Show log window "));
+    }
+
+    void maxResultsFieldFeedsTheMainWindowMaximum()
+    {
+        home.enter();
+        TestLdap window(TestLdap::Options{});
+        QLineEdit *field = window.maxLimitText();
+        QCOMPARE(field->text(), QStringLiteral("1000"));
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("25x"));
+        QCOMPARE(field->text(), QStringLiteral("25"));
+        QCOMPARE(shell::OmbrelMainApp::maxResultsText(), QStringLiteral("25"));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(field->text(), QStringLiteral("0"));
+        QCOMPARE(shell::OmbrelMainApp::maxResultsText(), QStringLiteral("0"));
+    }
+
+    void sqlEditorSettings()
+    {
+        home.enter();
+        TestLdap window(TestLdap::Options{});
+        QPlainTextEdit *editor = window.sqlEditor();
+        window.propertyChange(QStringLiteral("wrap"), false);
+        QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+        window.propertyChange(QStringLiteral("wrap"), true);
+        QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QFont font(QStringLiteral("DejaVu Sans Mono"), 17);
+        window.propertyChange(QStringLiteral("font"), font);
+        QCOMPARE(editor->font().pointSize(), 17);
+        QCOMPARE(window.sqlFont().pointSize(), 17);
+        window.propertyChange(QStringLiteral("colour"), QStringLiteral("red"));  // ignored
+        QCOMPARE(editor->font().pointSize(), 17);
+        window.propertyChange(QStringLiteral("font"), QVariant());
+        QCOMPARE(editor->font(), QApplication::font());
+    }
+
+    void configureImageOpensTheTestConnectionPage()
+    {
+        home.enter();
+        TestLdap window(TestLdap::Options{});
+        QLabel *configure = window.configureImage(2);
+        QVERIFY(configure && !configure->isVisible());
+        QCOMPARE(configure->toolTip(), QStringLiteral("Double click here to configure the test connection"));
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(configure, &click);
+        preferences::ui::MainPreferences *dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<preferences::ui::MainPreferences *>()));
+        QVERIFY(dialog->testConnectionTreeItem());
+        QCOMPARE(dialog->tree()->currentItem(), dialog->testConnectionTreeItem());
+        dialog->close();
     }
 
     void sqlMenuFollowsTheEditor()

@@ -15,15 +15,19 @@
 #include "samples/ui/DateTimeCellEditorSnippet.h"
 #include "samples/ui/ExpandBarExample.h"
 #include "samples/ui/GridLayout.h"
+#include "samples/ui/PlaceholderCommand.h"
 #include "samples/ui/SWTResourceManager.h"
 #include "samples/ui/Snippet237.h"
 #include "samples/ui/Snippet250.h"
 #include "samples/ui/Snippet251.h"
 #include "samples/ui/TestDialog.h"
+#include "samples/ui/TestTitleDialog.h"
+#include "samples/ui/testdialog1.h"
 #include "samples/ui/TimeCellEditor.h"
 #include "samples/wizards/ui/Snippet180.h"
 #include "samples/wizards/ui/Snippet219.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
@@ -128,7 +132,48 @@ private Q_SLOTS:
         again.importToContainer()->setEditText(QStringLiteral("ou=People,dc=example,dc=com"));
         again.okPressed();
         QCOMPARE(singletons::ReadWriteFileSingleton::getCsvImportBase(QString()), QStringLiteral("ou=People,dc=example,dc=com"));
+
+        // The menu items without an action of their own say that they are placeholders.
+        QStringList answers;
+        for (QAction *item : again.findChildren<QAction *>()) {
+            if (item->text() != QLatin1String("Sample Import Files") && item->text() != QLatin1String("Select File"))
+                continue;
+            test::whenShown<QMessageBox>([&](QMessageBox *box) {
+                answers << box->text();
+                box->accept();
+            });
+            item->trigger();
+        }
+        QCOMPARE(answers.size(), 3);  // the bar's item and both "Select File" items
+        QVERIFY(answers.contains(PlaceholderCommand::text(QStringLiteral("Sample Import Files"))));
+        QCOMPARE(answers.count(PlaceholderCommand::text(QStringLiteral("Select File"))), 2);
     }
+    void testDialogPlaceholdersSaySo()
+    {
+        QStringList answers;
+        const auto answer = [&answers] {
+            test::whenShown<QMessageBox>([&answers](QMessageBox *box) {
+                answers << box->text();
+                box->accept();
+            });
+        };
+        TestTitleDialog title;
+        auto *link = title.findChild<QLabel *>(QStringLiteral("newLink"));
+        QVERIFY(link);
+        answer();
+        Q_EMIT link->linkActivated(QStringLiteral("#"));
+        testdialog1 coolBar;
+        QAction *item = nullptr;
+        for (QAction *a : coolBar.findChildren<QAction *>())
+            if (a->text() == QLatin1String("New Item"))
+                item = a;
+        QVERIFY(item);
+        answer();
+        item->trigger();
+        QCOMPARE(answers, QStringList({PlaceholderCommand::text(QStringLiteral("New Link")),
+                                       PlaceholderCommand::text(QStringLiteral("New Item"))}));
+    }
+
     void testDialogConnectWithoutAChoice()
     {
         TestDialog dialog;

@@ -1,6 +1,7 @@
 #include "TestTitleDialog.h"
 
 #include "TestDialogSamples.h"
+#include "samples/ui/PlaceholderCommand.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,6 +29,8 @@ TestTitleDialog::TestTitleDialog(QWidget *parent) : QDialog(parent)
     outerLayout->addWidget(m_bar);
     layout->addWidget(outer);
     auto *link = new QLabel(QStringLiteral("<a href=\"#\">New Link</a>"), this);
+    link->setObjectName(QStringLiteral("newLink"));
+    connect(link, &QLabel::linkActivated, this, [this] { PlaceholderCommand::show(this, QStringLiteral("New Link")); });
     layout->addWidget(link);
     addTestDialogButtons(this, layout);
     resize(500, 375);

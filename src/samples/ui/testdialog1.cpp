@@ -1,7 +1,9 @@
 #include "testdialog1.h"
 
 #include "TestDialogSamples.h"
+#include "samples/ui/PlaceholderCommand.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolBar>
@@ -18,7 +20,7 @@ testdialog1::testdialog1(QWidget *parent) : QDialog(parent)
     grid->addWidget(new QLabel(area), 0, 1);
     auto *bar = new QToolBar(area);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->addAction(QStringLiteral("New Item"));
+    PlaceholderCommand::attach(bar->addAction(QStringLiteral("New Item")), this);
     grid->addWidget(bar, 0, 2);
     layout->addWidget(area, 1);
     addTestDialogButtons(this, layout);

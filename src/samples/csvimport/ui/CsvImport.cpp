@@ -5,8 +5,10 @@
 #include "search/ui/BrowseSearchBase.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "samples/ui/PlaceholderCommand.h"
 #include "util/ui/SWTResourceManager.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -37,18 +39,23 @@ CsvImport::CsvImport(const std::shared_ptr<browser::OmbrelBrowser> &browser, QWi
 
     auto *menus = new QMenuBar(this);
     QMenu *file = menus->addMenu(QStringLiteral("File"));
-    file->addAction(QStringLiteral("Select File"));
-    file->addAction(QStringLiteral("Close"));
+    // Every item but "Generate Csv Header" is a placeholder of the prototype.
+    const auto placeholder = [this](QAction *a) { samples::ui::PlaceholderCommand::attach(a, this); };
+    placeholder(file->addAction(QStringLiteral("Select File")));
+    placeholder(file->addAction(QStringLiteral("Close")));
     QMenu *tools = menus->addMenu(QStringLiteral("Tools"));
     connect(tools->addAction(QStringLiteral("Generate Csv Header")), &QAction::triggered, this,
             &CsvImport::generateCsvHeader);
-    tools->addAction(QStringLiteral("List of Supported Attributes"));
-    menus->addAction(QStringLiteral("Sample Import Files"));
-    menus->addAction(QStringLiteral("Help"));
+    placeholder(tools->addAction(QStringLiteral("List of Supported Attributes")));
+    placeholder(menus->addAction(QStringLiteral("Sample Import Files")));
+    placeholder(menus->addAction(QStringLiteral("Help")));
     layout->setMenuBar(menus);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    addAction(new QAction(QStringLiteral("Select File"), this));
-    addAction(new QAction(QStringLiteral("Close"), this));
+    for (const QString &text : {QStringLiteral("Select File"), QStringLiteral("Close")}) {
+        auto *item = new QAction(text, this);
+        placeholder(item);
+        addAction(item);
+    }
 
     auto *picture = new QLabel(this);
     picture->setPixmap(util::ui::SWTResourceManager::getImage(QStringLiteral("OmbrelMainAppWindow"),
