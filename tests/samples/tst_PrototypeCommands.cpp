@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -71,6 +72,14 @@ private Q_SLOTS:
         window.menuBar()->actions().constFirst()->trigger();
         QCOMPARE(text, TestLdap::placeholderText(QStringLiteral("File")));
         QVERIFY(text.contains(QLatin1String("placeholder")));
+
+        // A double click on a connection tab (its default selection) answers the same way.
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            text = box->text();
+            box->accept();
+        });
+        Q_EMIT window.connectionTabs()->tabBar()->tabBarDoubleClicked(0);
+        QCOMPARE(text, TestLdap::placeholderText(QStringLiteral("Double click on a connection tab")));
     }
 
     // Every region's placeholder commands answer with the placeholder text naming the command

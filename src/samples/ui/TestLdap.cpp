@@ -120,6 +120,9 @@ TestLdap::TestLdap(const Options &options, QWidget *parent) : QMainWindow(parent
     placeholderItem(m_connectionTabMenu, QStringLiteral("Close This Connection"));
     m_connectionTabMenu->addSeparator();
     placeholderItem(m_connectionTabMenu, QStringLiteral("Close All Connections"));
+    // The default selection of a tab (a double click) is a placeholder too.
+    connect(m_tabs->tabBar(), &QTabBar::tabBarDoubleClicked, this,
+            [this] { placeholder(QStringLiteral("Double click on a connection tab")); });
     m_tabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tabs->tabBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_connectionTabMenu->popup(m_tabs->tabBar()->mapToGlobal(at)); });
