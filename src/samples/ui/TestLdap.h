@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QMainWindow>
-#include <QPointer>
 #include <QVariant>
 
 #include <optional>
