@@ -22,6 +22,8 @@ const QString remoteOu = QStringLiteral("ou=remote,dc=example,dc=com");
 const QString elsewhereOu = QStringLiteral("ou=elsewhere,dc=example,dc=com");
 const QString loopOu = QStringLiteral("ou=loop,dc=example,dc=com");
 const QString selfOu = QStringLiteral("ou=self,dc=example,dc=com");
+const QString unreachableFirstOu = QStringLiteral("ou=unreachableFirst,dc=example,dc=com");
+const QString refusingFirstOu = QStringLiteral("ou=refusingFirst,dc=example,dc=com");
 
 QByteArray device(const QString &dn)
 {
@@ -37,11 +39,14 @@ QByteArray referralEntry(const QString &dn, const QString &url)
         .toUtf8();
 }
 
-LDAPEntry referralObject(const QString &dn, const QString &url)
+LDAPEntry referralObject(const QString &dn, const QStringList &urls)
 {
     const QString ou = dn.section(QLatin1Char(','), 0, 0).section(QLatin1Char('='), 1);
+    QList<QByteArray> refs;
+    for (const QString &url : urls)
+        refs << url.toUtf8();
     return LDAPEntry(dn, {LDAPAttribute(QStringLiteral("objectClass"), {"referral", "extensibleObject"}),
-                          LDAPAttribute(QStringLiteral("ou"), ou), LDAPAttribute(QStringLiteral("ref"), url)});
+                          LDAPAttribute(QStringLiteral("ou"), ou), LDAPAttribute(QStringLiteral("ref"), refs)});
 }
 
 } // namespace
@@ -100,9 +105,10 @@ class tst_UpdateReferrals : public QObject
     }
 
     // Runs one update of a name under ou=remote through `s`.
-    static void runUpdate(LDAPConnection &s, const QString &op, const QString &name, const LDAPControls &controls = {})
+    static void runUpdate(LDAPConnection &s, const QString &op, const QString &name, const LDAPControls &controls = {},
+                          const QString &parent = remoteOu)
     {
-        const QString dn = under(name, remoteOu);
+        const QString dn = under(name, parent);
         if (op == QLatin1String("add"))
             s.add(LDAPEntry(dn, {LDAPAttribute(QStringLiteral("objectClass"), QStringLiteral("device")),
                                  LDAPAttribute(QStringLiteral("cn"), name),
@@ -166,9 +172,15 @@ private Q_SLOTS:
         referredRoot->connect(SlapdFixture::host(), referred.port());
         referredRoot->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
         const QString back = QStringLiteral("ldap://127.0.0.1:%1/").arg(referring.port());
-        referredRoot->add(referralObject(loopOu, back + loopOu), {LDAPControl::manageDsaIT()});
+        referredRoot->add(referralObject(loopOu, {back + loopOu}), {LDAPControl::manageDsaIT()});
         const auto root = adminSession(QStringLiteral("NO"), false);
-        root->add(referralObject(selfOu, back + selfOu), {LDAPControl::manageDsaIT()});
+        root->add(referralObject(selfOu, {back + selfOu}), {LDAPControl::manageDsaIT()});
+        root->add(referralObject(unreachableFirstOu, {QStringLiteral("ldap://127.0.0.1:1/") + elsewhereOu,
+                                                      referredUrl(elsewhereOu)}),
+                  {LDAPControl::manageDsaIT()});
+        root->add(referralObject(refusingFirstOu, {back + QStringLiteral("ou=nowhere,dc=example,dc=com"),
+                                                   referredUrl(elsewhereOu)}),
+                  {LDAPControl::manageDsaIT()});
     }
     void cleanupTestCase() { referredRoot.reset(); }
 
@@ -182,16 +194,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("asAdmin");
         QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("serverMessage");
         const QStringList ops = {QStringLiteral("add"), QStringLiteral("modify"), QStringLiteral("rename"),
                                  QStringLiteral("delete")};
         for (const QString &op : ops) {
             for (const QString &mode : {QStringLiteral("BIND"), QStringLiteral("AUTH")})
-                QTest::addRow("%s, %s handler", qPrintable(op), qPrintable(mode)) << op << mode << true << 0;
+                QTest::addRow("%s, %s handler", qPrintable(op), qPrintable(mode)) << op << mode << true << 0 << QString();
         }
-        QTest::newRow("add, anonymous referral session") << "add" << "NO" << true << 50;
-        QTest::newRow("modify, anonymous referral session") << "modify" << "NO" << true << 50;
-        QTest::newRow("modify as a user, auth handler") << "modify" << "AUTH" << false << 50;
-        QTest::newRow("delete as a user, bind handler") << "delete" << "BIND" << false << 50;
+        const QString anonymousRefused = QStringLiteral("modifications require authentication");
+        QTest::newRow("add, anonymous referral session") << "add" << "NO" << true << 8 << anonymousRefused;
+        QTest::newRow("modify, anonymous referral session") << "modify" << "NO" << true << 8 << anonymousRefused;
+        QTest::newRow("modify as a user, auth handler") << "modify" << "AUTH" << false << 50 << QString();
+        QTest::newRow("delete as a user, bind handler")
+            << "delete" << "BIND" << false << 50 << QStringLiteral("no write access to parent");
     }
     void updatesUnderAReferral()
     {
@@ -199,6 +214,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(bool, asAdmin);
         QFETCH(int, code);
+        QFETCH(QString, serverMessage);
         const QString name = QStringLiteral("u%1").arg(++cases);
         prepare(op, name);
         if (QTest::currentTestFailed())
@@ -212,7 +228,7 @@ private Q_SLOTS:
             QCOMPARE(e.getResultCode(), code);
             QCOMPARE(e.getMessage(), LDAPException::resultCodeToString(code) + QStringLiteral(" at the referred server ")
                                          + referredUrl(under(name, elsewhereOu)));
-            QVERIFY2(!e.getLDAPErrorMessage().isEmpty(), qPrintable(e.toString()));
+            QCOMPARE(e.getLDAPErrorMessage(), serverMessage);
         }
         verifyReferred(op, name, code == 0);
     }
@@ -247,6 +263,37 @@ private Q_SLOTS:
             QCOMPARE(e.getLDAPErrorMessage(), referredUrl(under(name, elsewhereOu)));
         }
         verifyReferred(op, name, false);
+    }
+
+    // Of several URLs the next is tried only when the server of one cannot be reached: once a
+    // server has the request, its answer is the outcome, and no other server gets it.
+    void severalReferralUrls_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("first server unreachable") << unreachableFirstOu << 0 << QString();
+        QTest::newRow("first server refuses")
+            << refusingFirstOu << 32 << QStringLiteral("No Such Object at the referred server ldap://127.0.0.1:%1/cn=%2,ou=nowhere,dc=example,dc=com");
+    }
+    void severalReferralUrls()
+    {
+        QFETCH(QString, parent);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QString name = QStringLiteral("s%1").arg(++cases);
+        prepare(QStringLiteral("modify"), name);
+        if (QTest::currentTestFailed())
+            return;
+        const auto s = adminSession(QStringLiteral("AUTH"));
+        try {
+            runUpdate(*s, QStringLiteral("modify"), name, {}, parent);
+            QCOMPARE(0, code);
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), code);
+            QCOMPARE(e.getMessage(), message.arg(referring.port()).arg(name));
+        }
+        verifyReferred(QStringLiteral("modify"), name, code == 0);
     }
 
     // Referrals that lead back where the request was already sent end with an error at once;
