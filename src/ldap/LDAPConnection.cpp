@@ -9,6 +9,7 @@
 #include <sasl/sasl.h>
 #include <gnutls/gnutls.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -191,6 +192,50 @@ private:
     std::thread m_thread;  // last: starts once everything above is set up
 };
 
+// Where a referral URL sends a request: server, transport, and the DN, scope and filter it
+// names (empty, -1 and empty when it names none).
+struct ReferralTarget
+{
+    QString host;
+    int port = 0;
+    bool ldaps = false;
+    QString dn;
+    int scope = -1;
+    QString filter;
+};
+
+std::optional<ReferralTarget> referralTargetOf(const QString &url)
+{
+    LDAPURLDesc *desc = nullptr;
+    if (ldap_url_parse(url.toUtf8().constData(), &desc) != LDAP_URL_SUCCESS || !desc)
+        return std::nullopt;
+    ReferralTarget t;
+    t.ldaps = desc->lud_scheme && qstrcmp(desc->lud_scheme, "ldaps") == 0;
+    t.host = QString::fromUtf8(desc->lud_host ? desc->lud_host : "");
+    t.port = desc->lud_port > 0 ? desc->lud_port : (t.ldaps ? 636 : 389);
+    if (desc->lud_dn)
+        t.dn = QString::fromUtf8(desc->lud_dn);
+    t.scope = desc->lud_scope;
+    if (desc->lud_filter)
+        t.filter = QString::fromUtf8(desc->lud_filter);
+    ldap_free_urldesc(desc);
+    return t;
+}
+
+// A server and a DN asked for, in one text for telling referral loops apart.
+QString askedKey(const QString &host, int port, const QString &dn)
+{
+    return host.toLower() + QLatin1Char(':') + QString::number(port) + QLatin1Char('/')
+           + LDAPDN::normalize(dn).value_or(dn).toLower();
+}
+
+bool carriesManageDsaIT(const LDAPControls &controls)
+{
+    return std::any_of(controls.cbegin(), controls.cend(), [](const LDAPControl &control) {
+        return control.oid == QLatin1String(LDAPControl::MANAGE_DSA_IT_OID);
+    });
+}
+
 // The failure of a connect step that the watch may have broken off.
 LDAPException connectFailure(ConnectWatch::Outcome outcome, const QString &what, const QString &host, int port,
                              int timeoutMs)
@@ -222,10 +267,10 @@ LDAPConnection::~LDAPConnection()
 void LDAPConnection::open(const QString &host, int port, const QString &scheme)
 {
     disconnect();
-    m_host = host;
-    m_port = port;
     {
         QMutexLocker state(&m_stateMutex);
+        m_host = host;
+        m_port = port;
         m_bound = false;
         m_bindDn.clear();
         m_bindPassword.clear();
@@ -481,32 +526,86 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
         throw LDAPException::withMessage(LDAPException::INAPPROPRIATE_AUTHENTICATION,
                                          QStringLiteral("Password must be specified"));
     }
-    int msgid = 0;
-    {
-        QMutexLocker lock(&h->mutex);
-        h->throwIfClosedLocked();
-        int v = version == 2 ? LDAP_VERSION2 : LDAP_VERSION3;
-        ldap_set_option(h->ld, LDAP_OPT_PROTOCOL_VERSION, &v);
-        m_version = v;
-        const QByteArray dnBytes = dn.toUtf8();
+    const int v = version == 2 ? LDAP_VERSION2 : LDAP_VERSION3;
+    const UpdateSender send = [v, &password](LDAPHandle &handle, const QString &target) {
+        int msgid = 0;
+        QMutexLocker lock(&handle.mutex);
+        handle.throwIfClosedLocked();
+        int protocol = v;
+        ldap_set_option(handle.ld, LDAP_OPT_PROTOCOL_VERSION, &protocol);
+        const QByteArray dnBytes = target.toUtf8();
         struct berval cred = {ber_len_t(password.size()), const_cast<char *>(password.constData())};
-        const int rc = ldap_sasl_bind(h->ld, dn.isEmpty() ? "" : dnBytes.constData(),
-                                      LDAP_SASL_SIMPLE, &cred, nullptr, nullptr, &msgid);
+        const int rc = ldap_sasl_bind(handle.ld, target.isEmpty() ? "" : dnBytes.constData(), LDAP_SASL_SIMPLE,
+                                      &cred, nullptr, nullptr, &msgid);
         if (rc != LDAP_SUCCESS)
-            h->throwClientError(rc, QString());
-    }
+            handle.throwClientError(rc, QString());
+        return msgid;
+    };
+    const int msgid = send(*h, dn);
+    m_version = v;
     {
         // A bind that fails leaves the session anonymous: nothing of the old identity stays.
         QMutexLocker state(&m_stateMutex);
         m_bound = false;
         m_bindPassword.clear();
     }
-    finish(*h, msgid, epoch);
+    const Answer answer = await(*h, msgid, epoch);
+    QString boundDn = dn;
+    if (answer.code != LDAP_SUCCESS) {
+        const LDAPSearchConstraints c = getSearchConstraints();
+        if (answer.code != LDAP_REFERRAL || answer.referrals.isEmpty() || !c.referralFollowing)
+            throw failureOf(answer);
+        // The directory sends the bind elsewhere: the session moves to the server that
+        // accepts it.
+        std::shared_ptr<LDAPConnection> referred;
+        boundDn = followUpdate(answer.referrals, dn, send, c, *h, epoch, &referred);
+        takeOver(*referred);
+    }
     QMutexLocker state(&m_stateMutex);
-    m_bound = !dn.isEmpty();
-    m_bindDn = dn;
-    m_bindPassword = dn.isEmpty() ? QByteArray() : password;
+    m_bound = !boundDn.isEmpty();
+    m_bindDn = boundDn;
+    m_bindPassword = boundDn.isEmpty() ? QByteArray() : password;
     m_authMethod = QStringLiteral("simple");
+}
+
+void LDAPConnection::takeOver(LDAPConnection &other)
+{
+    // Referral sessions kept for this session were opened from the old server.
+    if (const auto handler = getSearchConstraints().referralHandler)
+        handler->ownerClosed(this);
+    std::shared_ptr<LDAPHandle> taken;
+    QString host;
+    int port = 0;
+    {
+        QMutexLocker state(&other.m_stateMutex);
+        taken.swap(other.m_handle);
+        host = other.m_host;
+        port = other.m_port;
+        other.m_bound = false;
+    }
+    m_tls = other.m_tls;
+    m_tlsMode = other.m_tlsMode;
+    m_peerChain = other.m_peerChain;
+    std::shared_ptr<LDAPHandle> old;
+    {
+        QMutexLocker state(&m_stateMutex);
+        old = std::exchange(m_handle, std::move(taken));
+        m_host = host;
+        m_port = port;
+    }
+    // The old connection closes once the searches still reading from it are done with it.
+}
+
+QString LDAPConnection::getHost() const
+{
+    QMutexLocker state(&m_stateMutex);
+    return m_host;
+}
+
+int LDAPConnection::getPort() const
+{
+    QMutexLocker state(&m_stateMutex);
+    return m_port;
 }
 
 void LDAPConnection::bindSaslExternal()
@@ -660,6 +759,11 @@ void LDAPConnection::cancel()
 {
     if (const auto h = handle())
         h->cancel();
+    QMutexLocker lock(&m_followedMutex);
+    for (const std::weak_ptr<LDAPHandle> &followed : std::as_const(m_followed)) {
+        if (const auto h = followed.lock())
+            h->cancel();
+    }
 }
 
 std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, int scope,
@@ -741,36 +845,11 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::followReferral(const QStringL
                                                                   const SearchRequest &request,
                                                                   const LDAPSearchConstraints &constraints)
 {
-    struct Target
-    {
-        QString host;
-        int port = 0;
-        bool ldaps = false;
-        QString base;
-        int scope = -1;
-        QString filter;
-    };
-    auto parse = [](const QString &url) -> std::optional<Target> {
-        LDAPURLDesc *desc = nullptr;
-        if (ldap_url_parse(url.toUtf8().constData(), &desc) != LDAP_URL_SUCCESS || !desc)
-            return std::nullopt;
-        Target t;
-        t.ldaps = desc->lud_scheme && qstrcmp(desc->lud_scheme, "ldaps") == 0;
-        t.host = QString::fromUtf8(desc->lud_host ? desc->lud_host : "");
-        t.port = desc->lud_port > 0 ? desc->lud_port : (t.ldaps ? 636 : 389);
-        if (desc->lud_dn)
-            t.base = QString::fromUtf8(desc->lud_dn);
-        t.scope = desc->lud_scope;
-        if (desc->lud_filter)
-            t.filter = QString::fromUtf8(desc->lud_filter);
-        ldap_free_urldesc(desc);
-        return t;
-    };
-    auto searchOn = [&](LDAPConnection &session, const Target &t) {
+    auto searchOn = [&](LDAPConnection &session, const ReferralTarget &t) {
         LDAPSearchConstraints c = constraints;
-        return session.search(t.base.isEmpty() ? request.base : t.base, t.scope >= 0 ? t.scope : request.scope,
-                               t.filter.isEmpty() ? request.filter : t.filter, request.attributes, request.typesOnly,
-                               &c);
+        return session.search(t.dn.isEmpty() ? request.base : t.dn, t.scope >= 0 ? t.scope : request.scope,
+                              t.filter.isEmpty() ? request.filter : t.filter, request.attributes, request.typesOnly,
+                              &c);
     };
 
     const auto handler = constraints.referralHandler;
@@ -779,28 +858,21 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::followReferral(const QStringL
         if (!session)
             throw LDAPException(LDAPException::REFERRAL, urls.join(QLatin1Char(' ')));
         for (const QString &url : urls) {
-            const auto t = parse(url);
+            const auto t = referralTargetOf(url);
             if (t && (t->host.isEmpty() || t->host == session->getHost()) && t->port == session->getPort())
                 return searchOn(*session, *t);
         }
-        return searchOn(*session, Target());
+        return searchOn(*session, ReferralTarget());
     }
 
     // Authentication handlers and anonymous following: a session of our own per referral.
     std::optional<LDAPException> failure;
     for (const QString &url : urls) {
-        const auto t = parse(url);
+        const auto t = referralTargetOf(url);
         if (!t || t->host.isEmpty())
             continue;
         try {
-            std::shared_ptr<LDAPConnection> session = openLike(t->host, t->port, t->ldaps);
-            if (m_bound && handler) {
-                // The identity the session is bound as now (after a rebind too); the
-                // handler's own credentials only for a session bound otherwise.
-                const std::optional<LDAPAuthProvider> own = simpleBindCredentials();
-                const LDAPAuthProvider credentials = own ? *own : handler->getAuthProvider(t->host, t->port);
-                session->bind(m_version, credentials.dn, credentials.password);
-            }
+            std::shared_ptr<LDAPConnection> session = openReferralSession(t->host, t->port, t->ldaps, handler);
             auto results = searchOn(*session, *t);
             results->keepAlive(session);
             return results;
@@ -812,6 +884,29 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::followReferral(const QStringL
                         failure ? urls.join(QLatin1Char(' ')) + QStringLiteral(" (") + failure->getMessage()
                                       + QLatin1Char(')')
                                 : urls.join(QLatin1Char(' ')));
+}
+
+std::shared_ptr<LDAPConnection> LDAPConnection::openReferralSession(
+    const QString &host, int port, bool ldaps, const std::shared_ptr<LDAPReferralHandler> &handler) const
+{
+    std::shared_ptr<LDAPConnection> session = openLike(host, port, ldaps);
+    if (m_bound && handler) {
+        // The identity the session is bound as now (after a rebind too); the handler's own
+        // credentials only for a session bound otherwise.
+        const std::optional<LDAPAuthProvider> own = simpleBindCredentials();
+        const LDAPAuthProvider credentials = own ? *own : handler->getAuthProvider(host, port);
+        // The referral session's own bind is not followed anywhere else.
+        LDAPSearchConstraints forBind = session->getSearchConstraints();
+        forBind.referralFollowing = false;
+        {
+            QMutexLocker state(&session->m_stateMutex);
+            std::swap(session->m_constraints, forBind);
+        }
+        session->bind(m_version, credentials.dn, credentials.password);
+        QMutexLocker state(&session->m_stateMutex);
+        std::swap(session->m_constraints, forBind);
+    }
+    return session;
 }
 
 LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
@@ -829,7 +924,192 @@ LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
 
 void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
-    startAdd(entry, controls).finish();
+    LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
+    runUpdate(entry.getDN(), controls, [&entry, &controls](LDAPHandle &h, const QString &target) {
+        ModList mods;
+        for (const LDAPAttribute &a : entry.getAttributeSet())
+            mods.addOp(LDAP_MOD_ADD, a);
+        const QByteArray dn = target.toUtf8();
+        LDAPControl_ **native = LDAPHandle::toNative(controls);
+        int msgid = 0;
+        QMutexLocker lock(&h.mutex);
+        h.throwIfClosedLocked(native);
+        const int rc = ldap_add_ext(h.ld, dn.constData(), mods.get(), reinterpret_cast<::LDAPControl **>(native),
+                                    nullptr, &msgid);
+        LDAPHandle::freeNative(native);
+        if (rc != LDAP_SUCCESS)
+            h.throwClientError(rc, QString());
+        return msgid;
+    });
+}
+
+LDAPConnection::Answer LDAPConnection::await(LDAPHandle &handle, int msgid, quint64 epoch) const
+{
+    LDAPMessage *result = handle.waitFor(msgid, true, deadline(getSearchConstraints()), epoch);
+    Answer answer;
+    handle.parseResult(result, false, &answer.code, &answer.message, &answer.matchedDn, &answer.referrals);
+    return answer;
+}
+
+LDAPException LDAPConnection::failureOf(const Answer &answer)
+{
+    if (answer.code == LDAP_REFERRAL && !answer.referrals.isEmpty())
+        return LDAPException(LDAPException::REFERRAL, answer.referrals.join(QLatin1Char(' ')), answer.matchedDn);
+    return LDAPException(LDAPException::fromLibldapCode(answer.code), answer.message, answer.matchedDn);
+}
+
+void LDAPConnection::runUpdate(const QString &dn, const LDAPControls &controls, const UpdateSender &send)
+{
+    const auto h = requireOpen();
+    const quint64 epoch = h->currentEpoch();
+    const Answer answer = await(*h, send(*h, dn), epoch);
+    if (answer.code == LDAP_SUCCESS)
+        return;
+    const LDAPSearchConstraints c = getSearchConstraints();
+    // ManageDsaIT asks for this server's own entries: its referrals are never a way elsewhere.
+    if (answer.code != LDAP_REFERRAL || answer.referrals.isEmpty() || !c.referralFollowing
+        || carriesManageDsaIT(controls))
+        throw failureOf(answer);
+    followUpdate(answer.referrals, dn, send, c, *h, epoch);
+}
+
+void LDAPConnection::watchFollowed(const std::shared_ptr<LDAPHandle> &handle)
+{
+    QMutexLocker lock(&m_followedMutex);
+    m_followed.append(handle);
+}
+
+void LDAPConnection::unwatchFollowed(const std::shared_ptr<LDAPHandle> &handle)
+{
+    QMutexLocker lock(&m_followedMutex);
+    m_followed.removeIf([&handle](const std::weak_ptr<LDAPHandle> &known) {
+        const auto h = known.lock();
+        return !h || h == handle;
+    });
+}
+
+QString LDAPConnection::followUpdate(QStringList urls, const QString &dn, const UpdateSender &send,
+                                     const LDAPSearchConstraints &constraints, const LDAPHandle &origin, quint64 epoch,
+                                     std::shared_ptr<LDAPConnection> *carrier)
+{
+    // A bind is carried out by the bind itself: no handler authenticates its sessions.
+    const auto handler = carrier ? nullptr : constraints.referralHandler;
+    QStringList asked{askedKey(getHost(), getPort(), dn)};
+    QString currentDn = dn;
+    for (int hop = 1;; ++hop) {
+        const QString referred = urls.join(QLatin1Char(' '));
+        if (hop > constraints.hopLimit)
+            throw LDAPException::withMessage(
+                LDAPException::REFERRAL_LIMIT_EXCEEDED,
+                QStringLiteral("More than %1 referrals in a row; the last one leads to %2")
+                    .arg(constraints.hopLimit)
+                    .arg(referred),
+                referred);
+        // Where each URL sends the request; those back to a server already asked for the
+        // same DN are a loop.
+        QStringList open;
+        QList<ReferralTarget> targets;
+        bool looped = false;
+        for (const QString &url : std::as_const(urls)) {
+            auto t = referralTargetOf(url);
+            if (!t)
+                continue;
+            if (t->dn.isEmpty())
+                t->dn = currentDn;
+            if (!t->host.isEmpty() && asked.contains(askedKey(t->host, t->port, t->dn))) {
+                looped = true;
+                continue;
+            }
+            open << url;
+            targets << *t;
+        }
+        if (open.isEmpty() && !looped)
+            throw LDAPException(LDAPException::REFERRAL, referred);
+        if (open.isEmpty())
+            throw LDAPException::withMessage(
+                LDAPException::CLIENT_LOOP,
+                QStringLiteral("Referral loop: %1 leads back to a server already asked for the entry").arg(referred),
+                referred);
+
+        // The session for this hop: the handler's own (bind handlers), else one opened here
+        // for the first URL whose server can be reached and bound to.
+        LDAPConnection *session = nullptr;
+        std::shared_ptr<LDAPConnection> owned;
+        ReferralTarget target;
+        QString targetUrl;
+        if (handler && handler->kind() == LDAPReferralHandler::Kind::Bind) {
+            session = handler->bind(open, *this);
+            if (!session)
+                throw LDAPException(LDAPException::REFERRAL, referred);
+            for (qsizetype i = 0; i < open.size() && targetUrl.isEmpty(); ++i) {
+                if ((targets[i].host.isEmpty() || targets[i].host == session->getHost())
+                    && targets[i].port == session->getPort()) {
+                    target = targets[i];
+                    targetUrl = open[i];
+                }
+            }
+            if (targetUrl.isEmpty())
+                throw LDAPException::withMessage(
+                    LDAPException::REFERRAL,
+                    QStringLiteral("The referral session serves none of the referral URLs %1").arg(referred),
+                    referred);
+        } else {
+            std::optional<LDAPException> failure;
+            for (qsizetype i = 0; i < open.size() && !session; ++i) {
+                if (targets[i].host.isEmpty())
+                    continue;
+                try {
+                    owned = carrier ? openLike(targets[i].host, targets[i].port, targets[i].ldaps)
+                                    : openReferralSession(targets[i].host, targets[i].port, targets[i].ldaps, handler);
+                    session = owned.get();
+                    target = targets[i];
+                    targetUrl = open[i];
+                } catch (const LDAPException &e) {
+                    failure = e;
+                }
+            }
+            if (!session) {
+                QString reason;
+                if (failure) {
+                    reason = failure->getMessage();
+                    if (!failure->getLDAPErrorMessage().isEmpty())
+                        reason += QStringLiteral(": ") + failure->getLDAPErrorMessage();
+                }
+                throw LDAPException(LDAPException::REFERRAL,
+                                    reason.isEmpty() ? referred : referred + QStringLiteral(" (") + reason + QLatin1Char(')'));
+            }
+        }
+        asked << askedKey(target.host.isEmpty() ? session->getHost() : target.host, target.port, target.dn);
+
+        // The request goes out once, to this server; whatever comes back is its outcome.
+        const auto h = session->requireOpen();
+        const quint64 hopEpoch = h->currentEpoch();
+        const bool elsewhere = h.get() != &origin;
+        if (elsewhere)
+            watchFollowed(h);
+        const auto unwatch = qScopeGuard([&] {
+            if (elsewhere)
+                unwatchFollowed(h);
+        });
+        // A cancel of this session that came while the referral session was being opened.
+        if (origin.cancelledSince(epoch))
+            throw LDAPException(LDAPException::USER_CANCELLED);
+        Answer answer;
+        try {
+            answer = await(*h, send(*h, target.dn), hopEpoch);
+        } catch (const LDAPException &e) {
+            throw e.atReferredServer(targetUrl);
+        }
+        if (answer.code == LDAP_SUCCESS) {
+            if (carrier)
+                *carrier = owned;
+            return target.dn;
+        }
+        if (answer.code != LDAP_REFERRAL || answer.referrals.isEmpty())
+            throw failureOf(answer).atReferredServer(targetUrl);
+        urls = answer.referrals;
+        currentDn = target.dn;
+    }
 }
 
 LDAPConnection::PendingAdd LDAPConnection::startAdd(const LDAPEntry &entry, const LDAPControls &controls)
@@ -894,25 +1174,23 @@ void LDAPConnection::PendingAdd::finish()
 void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &modifications,
                             const LDAPControls &controls)
 {
-    const auto h = requireOpen();
-    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
-    ModList mods;
-    for (const LDAPModification &m : modifications)
-        mods.addOp(toNativeOp(m.op), m.attribute);
-    const QByteArray dnBytes = dn.toUtf8();
-    LDAPControl_ **native = LDAPHandle::toNative(controls);
-    int msgid = 0;
-    {
-        QMutexLocker lock(&h->mutex);
-        h->throwIfClosedLocked(native);
-        const int rc = ldap_modify_ext(h->ld, dnBytes.constData(), mods.get(),
+    runUpdate(dn, controls, [&modifications, &controls](LDAPHandle &h, const QString &target) {
+        ModList mods;
+        for (const LDAPModification &m : modifications)
+            mods.addOp(toNativeOp(m.op), m.attribute);
+        const QByteArray dnBytes = target.toUtf8();
+        LDAPControl_ **native = LDAPHandle::toNative(controls);
+        int msgid = 0;
+        QMutexLocker lock(&h.mutex);
+        h.throwIfClosedLocked(native);
+        const int rc = ldap_modify_ext(h.ld, dnBytes.constData(), mods.get(),
                                        reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
         if (rc != LDAP_SUCCESS)
-            h->throwClientError(rc, QString());
-    }
-    finish(*h, msgid, epoch);
+            h.throwClientError(rc, QString());
+        return msgid;
+    });
 }
 
 LDAPConnection::ExtendedResponse LDAPConnection::extendedOperation(const QString &oid, const QByteArray &value,
@@ -955,48 +1233,43 @@ LDAPConnection::ExtendedResponse LDAPConnection::extendedOperation(const QString
 void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QString &newParentDn,
                             bool deleteOldRdn, const LDAPControls &controls)
 {
-    const auto h = requireOpen();
-    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     LDAPDN::refuseNul(newRdn, LDAPDN::Part::NewRdn);
     LDAPDN::refuseNul(newParentDn, LDAPDN::Part::NewSuperior);
-    const QByteArray dnBytes = dn.toUtf8();
     const QByteArray rdnBytes = newRdn.toUtf8();
     const QByteArray parentBytes = newParentDn.toUtf8();
-    LDAPControl_ **native = LDAPHandle::toNative(controls);
-    int msgid = 0;
-    {
-        QMutexLocker lock(&h->mutex);
-        h->throwIfClosedLocked(native);
-        const int rc = ldap_rename(h->ld, dnBytes.constData(), rdnBytes.constData(),
-                                   newParentDn.isNull() ? nullptr : parentBytes.constData(),
-                                   deleteOldRdn ? 1 : 0,
+    runUpdate(dn, controls, [&](LDAPHandle &h, const QString &target) {
+        const QByteArray dnBytes = target.toUtf8();
+        LDAPControl_ **native = LDAPHandle::toNative(controls);
+        int msgid = 0;
+        QMutexLocker lock(&h.mutex);
+        h.throwIfClosedLocked(native);
+        const int rc = ldap_rename(h.ld, dnBytes.constData(), rdnBytes.constData(),
+                                   newParentDn.isNull() ? nullptr : parentBytes.constData(), deleteOldRdn ? 1 : 0,
                                    reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
         if (rc != LDAP_SUCCESS)
-            h->throwClientError(rc, QString());
-    }
-    finish(*h, msgid, epoch);
+            h.throwClientError(rc, QString());
+        return msgid;
+    });
 }
 
 void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls)
 {
-    const auto h = requireOpen();
-    const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
-    const QByteArray dnBytes = dn.toUtf8();
-    LDAPControl_ **native = LDAPHandle::toNative(controls);
-    int msgid = 0;
-    {
-        QMutexLocker lock(&h->mutex);
-        h->throwIfClosedLocked(native);
-        const int rc = ldap_delete_ext(h->ld, dnBytes.constData(),
-                                       reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
+    runUpdate(dn, controls, [&controls](LDAPHandle &h, const QString &target) {
+        const QByteArray dnBytes = target.toUtf8();
+        LDAPControl_ **native = LDAPHandle::toNative(controls);
+        int msgid = 0;
+        QMutexLocker lock(&h.mutex);
+        h.throwIfClosedLocked(native);
+        const int rc = ldap_delete_ext(h.ld, dnBytes.constData(), reinterpret_cast<::LDAPControl **>(native),
+                                       nullptr, &msgid);
         LDAPHandle::freeNative(native);
         if (rc != LDAP_SUCCESS)
-            h->throwClientError(rc, QString());
-    }
-    finish(*h, msgid, epoch);
+            h.throwClientError(rc, QString());
+        return msgid;
+    });
 }
 
 } // namespace ombrel::ldap

@@ -91,7 +91,11 @@ public:
     std::shared_ptr<LDAPConnection> openLike(const QString &host, int port, bool ldapsUrl) const;
 
     // Simple bind. A DN with an empty password is refused before anything is sent: servers
-    // take such a bind as an anonymous one.
+    // take such a bind as an anonymous one. A referral answer is followed when the session's
+    // settings say so: the bind (with the DN the URL names, when it names one) goes to the
+    // referred server over a session with this session's transport security, and on success
+    // this session continues on that server's connection, bound there. Loops, hop limit and
+    // failures of the referred server end it as for add.
     void bind(int version, const QString &dn, const QByteArray &password);
     // SASL EXTERNAL bind: the identity of the TLS client certificate.
     void bindSaslExternal();
@@ -116,8 +120,9 @@ public:
     // included: they fail with 88. Operations started after the call are not affected.
     void cancel();
 
-    QString getHost() const { return m_host; }
-    int getPort() const { return m_port; }
+    // The server the session is connected to (the referred one after a followed bind).
+    QString getHost() const;
+    int getPort() const;
     int getProtocolVersion() const { return m_version; }
 
     // A copy: the settings may be replaced by another thread meanwhile.
@@ -137,10 +142,21 @@ public:
     LDAPEntry read(const QString &dn, const QStringList &attributes = {},
                    const LDAPSearchConstraints *constraints = nullptr);
 
+    // Add, modify, rename and delete follow a referral answer when the session's settings
+    // say so (referral following on, no ManageDsaIT control in the request): the request is
+    // sent once to a referred server, opened and authenticated as for a referred search, with
+    // the DN the referral URL names in place of the target DN when it names one. A URL is
+    // passed over for the next one only when its server could not be reached or refused the
+    // referral session's bind, so the request is never sent twice. Referrals back to a server
+    // already asked for the same DN end with 96 (Client Loop), more hops than the hop limit
+    // with 97 (Referral Limit Exceeded); a failure of the referred server keeps its result
+    // code and server message, and its message names the URL. With following off a referral
+    // answer is the failure 10 whose server message holds the URLs.
     void add(const LDAPEntry &entry, const LDAPControls &controls = {});
     // An add sent without waiting for its result, so that several can be in flight on the
-    // session; `finish` waits for the result and throws for a failure. One that is dropped
-    // unfinished is abandoned (the server may still have carried it out).
+    // session; `finish` waits for the result and throws for a failure (a referral answer
+    // included: it is not followed). One that is dropped unfinished is abandoned (the server
+    // may still have carried it out).
     class PendingAdd
     {
     public:
@@ -196,8 +212,42 @@ private:
     };
     std::unique_ptr<LDAPSearchResults> followReferral(const QStringList &urls, const SearchRequest &request,
                                                       const LDAPSearchConstraints &constraints);
+    // A session on a referred server, with this session's transport security, bound as
+    // referral sessions are: as this session is bound now (simple bind), else with the
+    // handler's credentials, anonymous without a handler or when this session is anonymous.
+    std::shared_ptr<LDAPConnection> openReferralSession(const QString &host, int port, bool ldaps,
+                                                        const std::shared_ptr<LDAPReferralHandler> &handler) const;
 
-    mutable QMutex m_stateMutex;  // guards m_handle, m_bindDn, m_authMethod, m_bindPassword and m_constraints
+    // One request that changes the directory, as sent to one server: starts it on the handle
+    // for the target DN and returns its message id; throws when it cannot be sent.
+    using UpdateSender = std::function<int(LDAPHandle &handle, const QString &targetDn)>;
+    // The result of one request as the server gave it.
+    struct Answer
+    {
+        int code = 0;
+        QString message;
+        QString matchedDn;
+        QStringList referrals;
+    };
+    Answer await(LDAPHandle &handle, int msgid, quint64 epoch) const;
+    static LDAPException failureOf(const Answer &answer);
+    // Sends an update for `dn` and follows a referral answer (see add).
+    void runUpdate(const QString &dn, const LDAPControls &controls, const UpdateSender &send);
+    // Returns the DN the request was carried out with. With `carrier` (a bind), every hop
+    // opens a session of its own that is not bound first, and the one on which the request
+    // succeeded is handed back.
+    QString followUpdate(QStringList urls, const QString &dn, const UpdateSender &send,
+                      const LDAPSearchConstraints &constraints, const LDAPHandle &origin, quint64 epoch,
+                      std::shared_ptr<LDAPConnection> *carrier = nullptr);
+    // Takes over the connection of `other` (the server a bind was referred to): its handle,
+    // server and transport; `other` is left without a connection.
+    void takeOver(LDAPConnection &other);
+    // Handles of referral sessions that an operation of this session is waiting on: cancel()
+    // reaches them too.
+    void watchFollowed(const std::shared_ptr<LDAPHandle> &handle);
+    void unwatchFollowed(const std::shared_ptr<LDAPHandle> &handle);
+
+    mutable QMutex m_stateMutex;  // guards m_handle, m_host, m_port, m_bindDn, m_authMethod, m_bindPassword and m_constraints
     std::shared_ptr<LDAPHandle> m_handle;
     QString m_host;
     int m_port = 0;
@@ -213,6 +263,8 @@ private:
     QByteArray m_bindPassword;  // of the current simple bind (guarded by m_stateMutex)
     QList<QByteArray> m_peerChain;
     LDAPSearchConstraints m_constraints;
+    QMutex m_followedMutex;
+    QList<std::weak_ptr<LDAPHandle>> m_followed;
 };
 
 } // namespace ombrel::ldap

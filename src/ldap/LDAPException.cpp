@@ -98,6 +98,14 @@ LDAPException LDAPException::withMessage(int resultCode, const QString &message,
     return e;
 }
 
+LDAPException LDAPException::atReferredServer(const QString &url) const
+{
+    LDAPException e = *this;
+    const QString text = message() + QStringLiteral(" at the referred server ") + url;
+    e.setTexts(text, e.describe(text));
+    return e;
+}
+
 int LDAPException::fromLibldapCode(int code)
 {
     if (code >= 0)

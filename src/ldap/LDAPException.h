@@ -67,6 +67,11 @@ public:
     static LDAPException withMessage(int resultCode, const QString &message,
                                      const QString &serverMessage = {});
 
+    // The same failure as met on the server of a followed referral: result code, server
+    // message and matched DN as they are, the message followed by " at the referred server "
+    // and the referral URL.
+    LDAPException atReferredServer(const QString &url) const;
+
     // Turns a libldap result (server codes as they are, negative client codes mapped).
     static int fromLibldapCode(int libldapCode);
     // The user-visible text of a result code ("Invalid Credentials", "Connect Error" ...).
