@@ -83,7 +83,8 @@ private Q_SLOTS:
         logOn(dc2, user);
         const QString atDc1 = lastLogonAt(dc1, user);
         const QString atDc2 = lastLogonAt(dc2, user);
-        QVERIFY2(atDc1.toLongLong() > 0 && atDc2.toLongLong() > atDc1.toLongLong(), qPrintable(atDc1 + QLatin1Char(' ') + atDc2));
+        QVERIFY2(atDc1.toLongLong() > 0 && atDc2.toLongLong() > atDc1.toLongLong(),
+                 qPrintable(atDc1 + QLatin1Char(' ') + atDc2));
 
         const auto definition = definitionFor(dc1);
         const auto session = connection::OmbrelConnection().CreateLdapConnection(definition, {});

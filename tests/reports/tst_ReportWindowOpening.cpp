@@ -82,10 +82,11 @@ private Q_SLOTS:
         window->start();
         QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 20000);
 
-        const QImage expected = QIcon(util::ui::SWTResourceManager::getImage(
-                                          QStringLiteral("ombrel::shell::OmbrelMainApp"), shell::StaticVersion::windowIconPath))
-                                    .pixmap(16, 16)
-                                    .toImage();
+        const QImage expected =
+            QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
+                                                         shell::StaticVersion::windowIconPath))
+                .pixmap(16, 16)
+                .toImage();
         QVERIFY(!expected.isNull());
         QCOMPARE(window->windowIcon().pixmap(16, 16).toImage(), expected);
         QCOMPARE(opener.cursor().shape(), Qt::ArrowCursor);

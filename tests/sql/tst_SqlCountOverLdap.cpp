@@ -55,12 +55,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("under a base") << "select count(*) from ou=People,dc=example,dc=com where objectClass=inetOrgPerson"
-                                      << "ou=People,dc=example,dc=com" << "(objectClass=inetOrgPerson)";
+        QTest::newRow("under a base")
+            << "select count(*) from ou=People,dc=example,dc=com where objectClass=inetOrgPerson"
+            << "ou=People,dc=example,dc=com"
+            << "(objectClass=inetOrgPerson)";
         QTest::newRow("whole directory") << "SELECT COUNT( * ) FROM RootDSE WHERE objectClass=organizationalUnit"
-                                         << "dc=example,dc=com" << "(objectClass=organizationalUnit)";
+                                         << "dc=example,dc=com"
+                                         << "(objectClass=organizationalUnit)";
         QTest::newRow("one level") << "select count(*) from dc=example,dc=com where objectClass=* onelevelscope"
-                                   << "dc=example,dc=com" << "";
+                                   << "dc=example,dc=com"
+                                   << "";
     }
 
     // The count is the server's whole count, past the connection's entry limit of 5.
@@ -69,10 +73,11 @@ private Q_SLOTS:
         QFETCH(QString, statement);
         QFETCH(QString, base);
         QFETCH(QString, filter);
-        const int expected = QTest::currentDataTag() == QByteArray("one level")
-                                 ? QString::fromUtf8(slapd.ldapsearch({"-LLL", "-s", "one", "-b", base, "(objectClass=*)", "1.1"}).out)
-                                       .count(QStringLiteral("dn:"))
-                                 : ldapsearchCount(base, filter);
+        const int expected =
+            QTest::currentDataTag() == QByteArray("one level")
+                ? QString::fromUtf8(slapd.ldapsearch({"-LLL", "-s", "one", "-b", base, "(objectClass=*)", "1.1"}).out)
+                      .count(QStringLiteral("dn:"))
+                : ldapsearchCount(base, filter);
         QVERIFY(expected > 0);
         if (QTest::currentDataTag() == QByteArray("under a base"))
             QVERIFY(expected > 5);
@@ -114,7 +119,8 @@ private Q_SLOTS:
                       QStringLiteral("Count"), false, false);
         QCOMPARE(title, QStringLiteral("SQL count(*)"));
         QVERIFY2(!text.startsWith(QLatin1String("Total item(s) found")), qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("No such object"), Qt::CaseInsensitive) || text.contains(QLatin1String("32")),
+        QVERIFY2(text.contains(QLatin1String("No such object"), Qt::CaseInsensitive)
+                     || text.contains(QLatin1String("32")),
                  qPrintable(text));
         QCOMPARE(int(singletons::ReadWriteFileSingleton::getSqlHistoryList().size()), before);
     }

@@ -24,8 +24,11 @@ using namespace ombrel;
 using sql::ui::SQLExportWizard;
 
 namespace {
-enum { Excel, Csv };
-}
+enum {
+    Excel,
+    Csv
+};
+} // namespace
 
 class tst_SqlExportWizardAd : public QObject
 {
@@ -39,8 +42,8 @@ class tst_SqlExportWizardAd : public QObject
     QString exportCsv(const QString &statement, const QString &fileName)
     {
         const QString path = out.filePath(fileName);
-        QPointer<SQLExportWizard> wizard =
-            sql::ui::openSqlExportWizard(browser, QStringLiteral("SQL Export in CSV Format"), statement, QString(), 0, nullptr);
+        QPointer<SQLExportWizard> wizard = sql::ui::openSqlExportWizard(
+            browser, QStringLiteral("SQL Export in CSV Format"), statement, QString(), 0, nullptr);
         if (!wizard)
             return {};
         wizard->page1()->formatRadio(Csv)->click();
@@ -84,10 +87,11 @@ private Q_SLOTS:
 
     void nestedMemberOf()
     {
-        const QString csv = exportCsv(QStringLiteral("select sAMAccountName,memberOf from %1 where sAMAccountName=%2 "
-                                                     "add ldapcontrols('1.2.940.113569') subtreescope")
-                                          .arg(ad.ouDn(), ad.userSam()),
-                                      QStringLiteral("memberof.csv"));
+        const QString csv =
+            exportCsv(QStringLiteral("select sAMAccountName,memberOf,primaryGroupID from %1 where sAMAccountName=%2 "
+                                     "add ldapcontrols('1.2.940.113569') subtreescope")
+                          .arg(ad.ouDn(), ad.userSam()),
+                      QStringLiteral("memberof.csv"));
         QVERIFY2(csv.contains(ad.userSam()), qPrintable(csv));
         QVERIFY2(csv.contains(ad.outerGroupDn() + QStringLiteral("  (Inherited From: CN=Team Red)")), qPrintable(csv));
         QVERIFY2(csv.contains(ad.innerGroupDn()), qPrintable(csv));

@@ -35,10 +35,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("nothing") << false << QStringList() << false << QStringList();
         QTest::newRow("empty list, no paged control") << true << QStringList() << false << QStringList();
-        QTest::newRow("paged control alone") << false << QStringList() << true
-                                             << QStringList{"1.2.840.113556.1.4.319=3005"};
-        QTest::newRow("empty list, paged control") << true << QStringList() << true
-                                                   << QStringList{"1.2.840.113556.1.4.319=3005"};
+        QTest::newRow("paged control alone")
+            << false << QStringList() << true << QStringList{"1.2.840.113556.1.4.319=3005"};
+        QTest::newRow("empty list, paged control")
+            << true << QStringList() << true << QStringList{"1.2.840.113556.1.4.319=3005"};
         QTest::newRow("OIDs in order, then the paged control")
             << true << QStringList{"1.2.840.113556.1.4.417", "1.2.840.113556.1.4.1339"} << true
             << QStringList{"1.2.840.113556.1.4.417!=", "1.2.840.113556.1.4.1339!=", "1.2.840.113556.1.4.319=3005"};
@@ -52,8 +52,8 @@ private Q_SLOTS:
         std::optional<ldap::LDAPControl> paged;
         if (pagedGiven)
             paged = ldap::LDAPControl{QStringLiteral("1.2.840.113556.1.4.319"), false, QByteArray::fromHex("3005")};
-        const auto constraints = CommonUtil::setConnectionConstraint(
-            oidsGiven ? std::optional<QStringList>(oids) : std::nullopt, paged);
+        const auto constraints =
+            CommonUtil::setConnectionConstraint(oidsGiven ? std::optional<QStringList>(oids) : std::nullopt, paged);
         QTEST(described(constraints), "expected");
         // The client's defaults otherwise.
         const ldap::LDAPSearchConstraints defaults;
@@ -76,8 +76,8 @@ private Q_SLOTS:
         } catch (const std::invalid_argument &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("An OID must be specified"));
         }
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 CommonUtil::setConnectionConstraint(QStringList{QStringLiteral("1.2.3")}, std::nullopt));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CommonUtil::setConnectionConstraint(
+                                                            QStringList{QStringLiteral("1.2.3")}, std::nullopt));
     }
 
     // The bar moves through start .. start + steps - 1 and stops there; the call returns at
