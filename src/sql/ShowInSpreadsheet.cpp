@@ -75,7 +75,10 @@ bool ShowInSpreadsheet::run(SqlStatementRunner &runner, const QStringList &selec
             return false;
         }
     }
-    runner.runSql(statementText(selectedDns, reportAttributes, scopeWord), selectedDns.last(), false, true);
+    // One statement per entry, each run on its own so that its tab is titled after its own
+    // entry (one title for the whole text would name every tab after the last entry).
+    for (const QString &dn : selectedDns)
+        runner.runSql(statementText({dn}, reportAttributes, scopeWord), dn, false, true);
     return true;
 }
 

@@ -38,8 +38,8 @@ public:
 
     // The item's work: with no DN, or before any entry was shown in the attribute table
     // (`entryShown` false), nothing happens and false comes back; a DN that cannot be carried
-    // is refused with a message and nothing runs. Otherwise the text runs through the runner
-    // with the last DN as title, in the report layout.
+    // is refused with a message and nothing runs. Otherwise each entry's statement runs
+    // through the runner in the report layout, in the order given, titled with its own DN.
     static bool run(SqlStatementRunner &runner, const QStringList &selectedDns, bool entryShown,
                     const QStringList &reportAttributes, const QString &scopeWord);
 };

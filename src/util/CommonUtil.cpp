@@ -318,4 +318,25 @@ QSizeF CommonUtil::getPDFPageSize()
     return setup->print_landscape ? page.transposed() : page;
 }
 
+ldap::LDAPSearchConstraints CommonUtil::setConnectionConstraint(const std::optional<QStringList> &controlOids,
+                                                               const std::optional<ldap::LDAPControl> &pagedControl)
+{
+    ldap::LDAPSearchConstraints constraints;
+    if (controlOids && !controlOids->isEmpty()) {
+        ldap::LDAPControls controls;
+        for (const QString &oid : *controlOids) {
+            if (oid.isEmpty())
+                throw std::invalid_argument("An OID must be specified");
+            controls.append(ldap::LDAPControl{oid, true, {}});
+        }
+        if (!pagedControl)
+            throw std::invalid_argument("A paged-results control must be given with request controls");
+        controls.append(*pagedControl);
+        constraints.controls = controls;
+    } else if (pagedControl) {
+        constraints.controls = {*pagedControl};
+    }
+    return constraints;
+}
+
 } // namespace ombrel::util

@@ -3,6 +3,7 @@
 #include "browser/OmbrelAttribute.h"
 #include "certhelpers/X509Certificate.h"
 #include "export/reports/ReportsDO.h"
+#include "ldap/LDAPSearchConstraints.h"
 
 #include <QByteArray>
 #include <QList>
@@ -103,6 +104,15 @@ public:
     static const QStringList &pdfPageSizeNames();
     // The upright page of a size name (exact); nothing for an unknown name.
     static std::optional<QSizeF> pdfPageSizeOf(const QString &name);
+
+    // ---- search settings with request controls ----
+    // New search settings with the client's defaults. With OIDs: one critical control without
+    // a value per OID in order, then the paged-results control (which must then be given);
+    // with no OIDs: the paged-results control alone when given; otherwise no controls. Each
+    // control is copied. Throws std::invalid_argument for an empty OID ("An OID must be
+    // specified") and for OIDs without a paged-results control.
+    static ldap::LDAPSearchConstraints setConnectionConstraint(const std::optional<QStringList> &controlOids,
+                                                               const std::optional<ldap::LDAPControl> &pagedControl);
 };
 
 } // namespace ombrel::util

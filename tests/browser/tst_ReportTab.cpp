@@ -422,8 +422,8 @@ private Q_SLOTS:
             QCOMPARE(rows->rowCount(), 1);
             QCOMPARE(rows->row(0).getDn(), dns.at(i));
             QCOMPARE(tab->request().scope, 0);
-            // The title names the last selected entry.
-            QCOMPARE(tab->title(), QStringLiteral("  %1 (1)  ").arg(dns.last()));
+            // Each tab is titled with its own entry.
+            QCOMPARE(tab->title(), QStringLiteral("  %1 (1)  ").arg(dns.at(i)));
             // Report layout: no search base, no column choice, no refresh; export stays.
             QVERIFY(!tab->baseDNText()->isVisibleTo(tab));
             QVERIFY(!tab->setSearchBaseButton()->isVisibleTo(tab));

@@ -168,33 +168,21 @@ private Q_SLOTS:
         QCOMPARE(column(window.table(), 1).at(primary), QStringLiteral("Primary Group"));
     }
 
-    // A group of 1,600 members is listed whole (ranged retrieval).
+    // A group of 1,600 members is listed whole (ranged retrieval). The members are contacts,
+    // the cheapest entries the controller makes, added with the group in one request stream.
     void largeGroup()
     {
         const QString big = QStringLiteral("CN=Big Group,") + ad.ouDn();
-        QStringList members;
-        std::vector<ldap::LDAPConnection::PendingAdd> pending;
+        QByteArray ldif;
+        QByteArray members;
         for (int i = 0; i < 1600; ++i) {
-            const QString sam = QStringLiteral("bulk%1").arg(i, 4, 10, QLatin1Char('0'));
-            const QString dn = QStringLiteral("CN=%1,").arg(sam) + ad.ouDn();
-            ldap::LDAPEntry u(dn);
-            u.addAttribute(attribute(QStringLiteral("objectClass"), QStringList{QStringLiteral("user")}));
-            u.addAttribute(attribute(QStringLiteral("sAMAccountName"), QStringList{sam}));
-            pending.push_back(session->startAdd(u));
-            members << dn;
-            if (pending.size() == 50) {
-                for (auto &p : pending)
-                    p.finish();
-                pending.clear();
-            }
+            const QByteArray dn = "CN=Bulk " + QByteArray::number(i).rightJustified(4, '0') + "," + ad.ouDn().toUtf8();
+            ldif += "dn: " + dn + "\nchangetype: add\nobjectClass: contact\n\n";
+            members += "member: " + dn + "\n";
         }
-        for (auto &p : pending)
-            p.finish();
-        ldap::LDAPEntry group(big);
-        group.addAttribute(attribute(QStringLiteral("objectClass"), QStringList{QStringLiteral("group")}));
-        group.addAttribute(attribute(QStringLiteral("sAMAccountName"), QStringList{QStringLiteral("biggroup")}));
-        group.addAttribute(attribute(QStringLiteral("member"), members));
-        session->add(group);
+        ldif += "dn: " + big.toUtf8() + "\nchangetype: add\nobjectClass: group\nsAMAccountName: biggroup\n" + members + "\n";
+        const auto added = ad.runLdapTool(QStringLiteral("ldapmodify"), ad.adminBindArgs(), ldif, 300000);
+        QVERIFY2(added.exitCode == 0, added.err.constData());
 
         groups::GroupReaders readers(browser, groups::GroupSearchState::of(*browser)->newRun());
         QCOMPARE(readers.MemberListForGroupsNoPrc(big).size(), 1600);

@@ -358,7 +358,8 @@ private Q_SLOTS:
         QCOMPARE(words, (QStringList{"basescope", "onelevelscope", "subtreescope"}));
     }
 
-    // Three entries: three reports, in selection order, each over its own DN and scope.
+    // Three entries: three reports, in selection order, each over its own DN and scope and
+    // titled with its own DN.
     void spreadsheetRunsOneReportPerEntry()
     {
         Recorder recorder;
@@ -373,7 +374,7 @@ private Q_SLOTS:
             QCOMPARE(r.base, dns.at(i));
             QCOMPARE(r.scope, 1);
             QVERIFY(r.reportLayout);
-            QCOMPARE(r.title, dns.last());
+            QCOMPARE(r.title, dns.at(i));
             QCOMPARE(r.attributes, QStringList{QStringLiteral("*")});
         }
     }

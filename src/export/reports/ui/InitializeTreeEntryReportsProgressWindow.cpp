@@ -4,9 +4,13 @@
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
 #include "messagebox/Messages.h"
+#include "shell/StaticVersion.h"
+#include "util/ui/SWTResourceManager.h"
 #include "util/UiThread.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -25,6 +29,8 @@ InitializeTreeEntryReportsProgressWindow::InitializeTreeEntryReportsProgressWind
 {
     setObjectName(QStringLiteral("reportProgressWindow"));
     setWindowTitle(Job::title);
+    setWindowIcon(QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
+                                                               shell::StaticVersion::windowIconPath)));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
 
@@ -100,8 +106,12 @@ void InitializeTreeEntryReportsProgressWindow::start()
     m_selection = 1;
     m_bar->setValue(m_selection);
     QTimer::singleShot(m_delayMs, this, [this] {
-        if (!m_ended)
-            show();
+        if (m_ended)
+            return;
+        // The window that started the report gets its normal cursor back as this one opens.
+        if (QWidget *active = QApplication::activeWindow())
+            active->unsetCursor();
+        show();
     });
     m_run = progressmonitor::JobRunner::start(m_job, m_monitor, this,
                                               [this](const progressmonitor::JobRun &) { done(); });
