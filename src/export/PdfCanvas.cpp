@@ -16,7 +16,7 @@
 #include <hpdf_objects.h>
 #include <hpdf_pages.h>
 #include <hpdf_streams.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -184,14 +184,19 @@ HPDF_STATUS pdfCanvasWriteFlateFilter(HPDF_Dict, HPDF_Stream stream)
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
-// Compressed with zlib's format, as a FlateDecode stream holds it.
-QByteArray pdfCanvasDeflate(const QByteArray &bytes)
+// Compressed in zlib's format, as a FlateDecode stream holds it, at the fastest level; the
+// compressor (its tables and window) is made on first use and serves every page of a
+// document. Empty when the bytes could not be compressed.
+QByteArray pdfCanvasDeflate(libdeflate_compressor *&compressor, const QByteArray &bytes)
 {
-    uLongf size = compressBound(uLong(bytes.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
-                  uLong(bytes.size()), Z_BEST_SPEED)
-        != Z_OK)
+    if (!compressor)
+        compressor = libdeflate_alloc_compressor(1);
+    if (!compressor)
+        return {};
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(bytes.size()));
+    QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    const size_t size = libdeflate_zlib_compress(compressor, bytes.constData(), size_t(bytes.size()), out.data(), bound);
+    if (size == 0)
         return {};
     out.resize(qsizetype(size));
     return out;
@@ -268,6 +273,7 @@ struct PdfCanvas::Private
     // page is done.
     QByteArray content;
     QByteArray scratch;
+    libdeflate_compressor *compressor = nullptr;
     // What the page holds already: resource names, graphics and text state.
     QByteArray fontNames[4];
     QHash<void *, QByteArray> xobjectNames;
@@ -289,6 +295,11 @@ struct PdfCanvas::Private
             self->error = error;
             self->detail = detail;
         }
+    }
+    ~Private()
+    {
+        if (compressor)
+            libdeflate_free_compressor(compressor);
     }
     bool ok() const { return error == HPDF_OK && missingFont.isEmpty() && doc; }
 
@@ -419,7 +430,7 @@ struct PdfCanvas::Private
             return;
         auto *attr = static_cast<HPDF_PageAttr>(page->attr);
         if (!content.isEmpty() && attr && attr->contents && attr->stream) {
-            const QByteArray packed = pdfCanvasDeflate(content);
+            const QByteArray packed = pdfCanvasDeflate(compressor, content);
             if (!packed.isEmpty()) {
                 pdfCanvasReplaceStream(attr->stream, packed);
                 attr->contents->filter = HPDF_STREAM_FILTER_NONE;
@@ -646,13 +657,39 @@ int PdfCanvas::perLine(const PdfTextStyle &style, double width)
     return std::max(1, int(std::floor(width / (pdfCanvasGlyphWidth * style.size) + 1e-9)));
 }
 
+// Whether every character is printable ASCII: one cell each, drawn as it is.
+static bool pdfCanvasPlainAscii(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
 template<typename Emit>
 static void pdfCanvasWrapParagraph(QStringView paragraph, int perLine, Emit &&take)
 {
-    // A short line of plain printable ASCII stays as it is.
-    if (paragraph.size() <= perLine && !paragraph.isEmpty()
-        && std::all_of(paragraph.cbegin(), paragraph.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; })) {
-        take(paragraph, nullptr, 0, 0);
+    if (!paragraph.isEmpty() && pdfCanvasPlainAscii(paragraph)) {
+        // Plain printable ASCII: the same breaks as below (pdfCanvasFitting with one cell per
+        // character), taken from the text itself.
+        const qsizetype size = paragraph.size();
+        qsizetype from = 0;
+        while (from < size) {
+            const qsizetype fits = std::min<qsizetype>(perLine, size - from);
+            if (from + fits >= size) {
+                take(paragraph.mid(from), nullptr, 0, 0);
+                break;
+            }
+            qsizetype cut = paragraph.at(from + fits) == QLatin1Char(' ') ? fits : -1;
+            for (qsizetype k = fits - 1; cut < 0 && k > 0; --k) {
+                if (paragraph.at(from + k) == QLatin1Char(' '))
+                    cut = k;
+            }
+            if (cut > 0) {
+                take(paragraph.mid(from, cut), nullptr, 0, 0);
+                from += cut + 1;
+            } else {
+                take(paragraph.mid(from, fits), nullptr, 0, 0);
+                from += fits;
+            }
+        }
         return;
     }
     const QList<char32_t> rest = pdfCanvasDrawable(paragraph);
@@ -702,6 +739,8 @@ QStringList PdfCanvas::wrap(const QString &text, const PdfTextStyle &style, doub
                   [&](QStringView plain, const QList<char32_t> *chars, qsizetype from, qsizetype n) {
                       if (chars)
                           lines.append(QString::fromUcs4(chars->constData() + from, n));
+                      else if (plain.size() == text.size())
+                          lines.append(text);  // the whole text is one line: shared, not copied
                       else
                           lines.append(plain.toString());
                   });
@@ -712,7 +751,7 @@ int PdfCanvas::lineCount(const QString &text, const PdfTextStyle &style, double 
 {
     const int per = perLine(style, width);
     // Most cells: one short line of ASCII.
-    if (text.size() <= per && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }))
+    if (text.size() <= per && pdfCanvasPlainAscii(text))
         return 1;
     int count = 0;
     pdfCanvasWrap(text, per, [&](QStringView, const QList<char32_t> *, qsizetype, qsizetype) { ++count; });

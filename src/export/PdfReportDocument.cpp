@@ -8,7 +8,7 @@
 
 #include <QIODevice>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -124,6 +124,13 @@ public:
     {
     public:
         explicit Reader(const RowStore &store) : m_store(store) {}
+        ~Reader()
+        {
+            if (m_decompressor)
+                libdeflate_free_decompressor(m_decompressor);
+        }
+        Reader(const Reader &) = delete;
+        Reader &operator=(const Reader &) = delete;
         bool next(QStringList *cells)
         {
             while (m_at == nullptr || m_at >= m_end) {
@@ -148,14 +155,16 @@ public:
             const auto &blocks = m_store.m_blocks;
             if (m_block < qsizetype(blocks.size())) {
                 const Block &block = blocks.at(size_t(m_block++));
+                if (!m_decompressor)
+                    m_decompressor = libdeflate_alloc_decompressor();
                 m_buffer.resize(block.rawSize);
-                uLongf size = uLongf(block.rawSize);
-                if (uncompress(reinterpret_cast<Bytef *>(m_buffer.data()), &size,
-                               reinterpret_cast<const Bytef *>(block.packed.constData()), uLong(block.packed.size()))
-                    != Z_OK)
+                if (!m_decompressor
+                    || libdeflate_deflate_decompress(m_decompressor, block.packed.constData(), size_t(block.packed.size()),
+                                                     m_buffer.data(), size_t(block.rawSize), nullptr)
+                           != LIBDEFLATE_SUCCESS)
                     return false;
                 m_at = m_buffer.constData();
-                m_end = m_at + size;
+                m_end = m_at + block.rawSize;
                 return true;
             }
             if (!m_openRead) {
@@ -168,6 +177,7 @@ public:
         }
 
         const RowStore &m_store;
+        libdeflate_decompressor *m_decompressor = nullptr;
         qsizetype m_block = 0;
         bool m_openRead = false;
         QByteArray m_buffer;
@@ -184,11 +194,15 @@ private:
 
     void seal()
     {
-        uLongf size = compressBound(uLong(m_open.size()));
-        QByteArray packed(qsizetype(size), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(m_open.constData()),
-                      uLong(m_open.size()), Z_BEST_SPEED)
-            != Z_OK)
+        if (!m_compressor)
+            m_compressor.reset(libdeflate_alloc_compressor(1));
+        if (!m_compressor)
+            return;  // kept open: uncompressed
+        const size_t bound = libdeflate_deflate_compress_bound(m_compressor.get(), size_t(m_open.size()));
+        QByteArray packed(qsizetype(bound), Qt::Uninitialized);
+        const size_t size = libdeflate_deflate_compress(m_compressor.get(), m_open.constData(), size_t(m_open.size()),
+                                                        packed.data(), bound);
+        if (size == 0)
             return;  // kept open: uncompressed
         packed.resize(qsizetype(size));
         packed.squeeze();
@@ -196,6 +210,12 @@ private:
         m_open.resize(0);
     }
 
+    struct CompressorFree
+    {
+        void operator()(libdeflate_compressor *compressor) const { libdeflate_free_compressor(compressor); }
+    };
+    // Made with the first full block and kept for the next ones.
+    std::unique_ptr<libdeflate_compressor, CompressorFree> m_compressor;
     std::vector<Block> m_blocks;
     QByteArray m_open;
 };
@@ -470,10 +490,16 @@ void PdfReportDocument::draw(PdfCanvas &canvas) const
             } else if (rowIndex < tableRows) {
                 if (!reader.next(&texts))
                     texts.clear();
+                // The row drawn last lets go of the cells, so that they are filled in place.
+                row = PdfCanvas::Row();
                 cells.resize(columnCount, plainCell);
                 for (qsizetype i = 0; i < columnCount; ++i) {
                     PdfCell &cell = cells[i];
-                    cell.text = i < texts.size() ? texts.at(i) : QString();
+                    // Swapped, so that the reader fills the old text's room with the next row.
+                    if (i < texts.size())
+                        cell.text.swap(texts[i]);
+                    else
+                        cell.text.clear();
                     cell.align = m_columns.at(i) == rowNumberColumn ? PdfCell::Align::Centre : PdfCell::Align::Left;
                 }
                 row = PdfCanvas::layoutRow(cells, widths);
