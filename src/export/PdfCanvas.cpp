@@ -184,22 +184,24 @@ HPDF_STATUS pdfCanvasWriteFlateFilter(HPDF_Dict, HPDF_Stream stream)
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
-// Compressed in zlib's format, as a FlateDecode stream holds it, at the fastest level; the
-// compressor (its tables and window) is made on first use and serves every page of a
-// document. Empty when the bytes could not be compressed.
-QByteArray pdfCanvasDeflate(libdeflate_compressor *&compressor, const QByteArray &bytes)
+// Compresses into `out` (kept from page to page, so that no page allocates its own room) in
+// zlib's format, as a FlateDecode stream holds it, at the fastest level; the compressor (its
+// tables and window) is made on first use and serves every page of a document. False when the
+// bytes could not be compressed.
+bool pdfCanvasDeflate(libdeflate_compressor *&compressor, const QByteArray &bytes, QByteArray *out)
 {
     if (!compressor)
         compressor = libdeflate_alloc_compressor(1);
     if (!compressor)
-        return {};
+        return false;
     const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(bytes.size()));
-    QByteArray out(qsizetype(bound), Qt::Uninitialized);
-    const size_t size = libdeflate_zlib_compress(compressor, bytes.constData(), size_t(bytes.size()), out.data(), bound);
+    if (size_t(out->size()) < bound)
+        out->resize(qsizetype(bound));
+    const size_t size = libdeflate_zlib_compress(compressor, bytes.constData(), size_t(bytes.size()), out->data(), bound);
     if (size == 0)
-        return {};
-    out.resize(qsizetype(size));
-    return out;
+        return false;
+    out->resize(qsizetype(size));
+    return true;
 }
 
 // A ToUnicode map of the embedded monospace font, whose codes are the characters' own 16-bit
@@ -274,6 +276,7 @@ struct PdfCanvas::Private
     QByteArray content;
     QByteArray scratch;
     libdeflate_compressor *compressor = nullptr;
+    QByteArray packed;  // a page's content compressed
     // What the page holds already: resource names, graphics and text state.
     QByteArray fontNames[4];
     QHash<void *, QByteArray> xobjectNames;
@@ -430,8 +433,7 @@ struct PdfCanvas::Private
             return;
         auto *attr = static_cast<HPDF_PageAttr>(page->attr);
         if (!content.isEmpty() && attr && attr->contents && attr->stream) {
-            const QByteArray packed = pdfCanvasDeflate(compressor, content);
-            if (!packed.isEmpty()) {
+            if (pdfCanvasDeflate(compressor, content, &packed)) {
                 pdfCanvasReplaceStream(attr->stream, packed);
                 attr->contents->filter = HPDF_STREAM_FILTER_NONE;
                 attr->contents->write_fn = pdfCanvasWriteFlateFilter;

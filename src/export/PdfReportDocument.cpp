@@ -101,8 +101,8 @@ quint32 pdfReportTakeCount(const char *&p)
 } // namespace
 
 // The rows' texts, packed one after the other (a count of cells, then each cell's length and
-// UTF-16 text) in blocks that are compressed when full: about a tenth of the memory of a list
-// of string lists, read back in order.
+// text: Latin-1 bytes or UTF-16) in blocks that are compressed when full: a small part of the
+// memory of a list of string lists, read back in order.
 class PdfReportDocument::RowStore
 {
 public:
@@ -112,8 +112,19 @@ public:
     {
         pdfReportPutCount(m_open, quint32(cells.size()));
         for (const QString &cell : cells) {
-            pdfReportPutCount(m_open, quint32(cell.size()));
-            m_open.append(reinterpret_cast<const char *>(cell.constData()), cell.size() * qsizetype(sizeof(QChar)));
+            // A cell of Latin-1 characters (most are ASCII) takes a byte a character, any
+            // other its UTF-16 units; the count's lowest bit tells which.
+            const bool latin1 = std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.unicode() < 0x100; });
+            pdfReportPutCount(m_open, quint32(cell.size()) << 1 | (latin1 ? 0u : 1u));
+            if (latin1) {
+                const qsizetype at = m_open.size();
+                m_open.resize(at + cell.size());
+                char *out = m_open.data() + at;
+                for (QChar c : cell)
+                    *out++ = char(c.unicode());
+            } else {
+                m_open.append(reinterpret_cast<const char *>(cell.constData()), cell.size() * qsizetype(sizeof(QChar)));
+            }
         }
         if (m_open.size() >= BlockSize)
             seal();
@@ -140,11 +151,19 @@ public:
             const quint32 count = pdfReportTakeCount(m_at);
             cells->resize(count);
             for (quint32 i = 0; i < count; ++i) {
-                const quint32 length = pdfReportTakeCount(m_at);
+                const quint32 code = pdfReportTakeCount(m_at);
+                const quint32 length = code >> 1;
                 QString &cell = (*cells)[i];
                 cell.resize(length);
-                std::memcpy(static_cast<void *>(cell.data()), m_at, length * sizeof(QChar));
-                m_at += length * sizeof(QChar);
+                if (code & 1) {
+                    std::memcpy(static_cast<void *>(cell.data()), m_at, length * sizeof(QChar));
+                    m_at += length * sizeof(QChar);
+                } else {
+                    QChar *out = cell.data();
+                    for (quint32 k = 0; k < length; ++k)
+                        out[k] = QChar(char16_t(quint8(m_at[k])));
+                    m_at += length;
+                }
             }
             return true;
         }
@@ -198,15 +217,16 @@ private:
             m_compressor.reset(libdeflate_alloc_compressor(1));
         if (!m_compressor)
             return;  // kept open: uncompressed
+        // Compressed into room kept from block to block, then copied at its size: blocks
+        // held until the end are never cut out of larger ones.
         const size_t bound = libdeflate_deflate_compress_bound(m_compressor.get(), size_t(m_open.size()));
-        QByteArray packed(qsizetype(bound), Qt::Uninitialized);
+        if (size_t(m_scratch.size()) < bound)
+            m_scratch.resize(qsizetype(bound));
         const size_t size = libdeflate_deflate_compress(m_compressor.get(), m_open.constData(), size_t(m_open.size()),
-                                                        packed.data(), bound);
+                                                        m_scratch.data(), bound);
         if (size == 0)
             return;  // kept open: uncompressed
-        packed.resize(qsizetype(size));
-        packed.squeeze();
-        m_blocks.push_back({std::move(packed), m_open.size()});
+        m_blocks.push_back({QByteArray(m_scratch.constData(), qsizetype(size)), m_open.size()});
         m_open.resize(0);
     }
 
@@ -218,6 +238,7 @@ private:
     std::unique_ptr<libdeflate_compressor, CompressorFree> m_compressor;
     std::vector<Block> m_blocks;
     QByteArray m_open;
+    QByteArray m_scratch;
 };
 
 int PdfReportDocument::columnWidth(const QString &column, int columnCount, Widths widths)
