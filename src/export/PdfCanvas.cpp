@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <hpdf.h>
 #include <hpdf_doc.h>
@@ -21,6 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace ombrel::export_ {
 
@@ -277,6 +281,19 @@ struct PdfCanvas::Private
     QByteArray scratch;
     libdeflate_compressor *compressor = nullptr;
     QByteArray packed;  // a page's content compressed
+    // The finished pages' compressed contents wait in a temporary file, not in memory, until
+    // the document is written: each page's stream then reads its part of the file. When the
+    // file cannot be made or written, the pages stay in memory.
+    struct Spilled
+    {
+        qint64 offset = 0;
+        qint64 size = 0;
+        qint64 read = 0;
+    };
+    std::unique_ptr<QTemporaryFile> spill;
+    bool spillFailed = false;
+    qint64 spillSize = 0;
+    QHash<HPDF_Stream, Spilled> spilled;
     // What the page holds already: resource names, graphics and text state.
     QByteArray fontNames[4];
     QHash<void *, QByteArray> xobjectNames;
@@ -426,6 +443,99 @@ struct PdfCanvas::Private
         return form;
     }
 
+    // Appends a page's compressed content to the temporary file and lets its stream read it
+    // from there when the document is written; false (nothing changed) when it cannot.
+    bool spillPage(HPDF_Stream stream, const QByteArray &bytes)
+    {
+        if (spillFailed)
+            return false;
+        if (!spill) {
+            spill = std::make_unique<QTemporaryFile>();
+            if (!spill->open()) {
+                spillFailed = true;
+                spill.reset();
+                return false;
+            }
+        }
+        if (spill->write(bytes) != bytes.size()) {
+            // The pages spilled so far keep their places; the next ones stay in memory.
+            spillFailed = true;
+            return false;
+        }
+        HPDF_MemStream_FreeData(stream);
+        stream->size = HPDF_UINT(bytes.size());
+        stream->read_fn = pdfCanvasSpillRead;
+        stream->seek_fn = pdfCanvasSpillSeek;
+        spilled.insert(stream, Spilled{.offset = spillSize, .size = bytes.size(), .read = 0});
+        spillSize += bytes.size();
+        return true;
+    }
+
+    // The canvas whose document is being written on this thread, for the streams' reads.
+    static Private *&saving()
+    {
+        thread_local Private *current = nullptr;
+        return current;
+    }
+    static HPDF_STATUS pdfCanvasSpillSeek(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode)
+    {
+        Private *self = saving();
+        auto it = self ? self->spilled.find(stream) : decltype(self->spilled)::iterator();
+        if (!self || it == self->spilled.end())
+            return HPDF_SetError(stream->error, HPDF_INVALID_OBJECT, 0);
+        qint64 at = pos;
+        if (mode == HPDF_SEEK_CUR)
+            at += it->read;
+        else if (mode == HPDF_SEEK_END)
+            at = it->size - pos;
+        if (at < 0 || at > it->size)
+            return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
+        it->read = at;
+        return HPDF_OK;
+    }
+    static HPDF_STATUS pdfCanvasSpillRead(HPDF_Stream stream, HPDF_BYTE *buffer, HPDF_UINT *size)
+    {
+        Private *self = saving();
+        auto it = self ? self->spilled.find(stream) : decltype(self->spilled)::iterator();
+        if (!self || it == self->spilled.end() || !self->spill) {
+            *size = 0;
+            return HPDF_SetError(stream->error, HPDF_INVALID_OBJECT, 0);
+        }
+        const qint64 wanted = std::min<qint64>(*size, it->size - it->read);
+        qint64 done = 0;
+        while (done < wanted) {
+            const ssize_t n = ::pread(self->spill->handle(), buffer + done, size_t(wanted - done),
+                                      off_t(it->offset + it->read + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                *size = HPDF_UINT(done);
+                return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, n < 0 ? errno : 0);
+            }
+            done += n;
+        }
+        it->read += done;
+        *size = HPDF_UINT(done);
+        return it->read >= it->size ? HPDF_STREAM_EOF : HPDF_OK;
+    }
+    // Sets the canvas being written on this thread, and flushes its spilled pages.
+    class Saving
+    {
+    public:
+        explicit Saving(Private *self) : m_previous(saving())
+        {
+            if (self->spill && !self->spill->flush())
+                self->spillFailed = true;
+            saving() = self;
+        }
+        ~Saving() { saving() = m_previous; }
+        Saving(const Saving &) = delete;
+        Saving &operator=(const Saving &) = delete;
+
+    private:
+        Private *m_previous;
+    };
+
     // Hands the page's content to the document, compressed.
     void finishPage()
     {
@@ -434,7 +544,8 @@ struct PdfCanvas::Private
         auto *attr = static_cast<HPDF_PageAttr>(page->attr);
         if (!content.isEmpty() && attr && attr->contents && attr->stream) {
             if (pdfCanvasDeflate(compressor, content, &packed)) {
-                pdfCanvasReplaceStream(attr->stream, packed);
+                if (!spillPage(attr->stream, packed))
+                    pdfCanvasReplaceStream(attr->stream, packed);
                 attr->contents->filter = HPDF_STREAM_FILTER_NONE;
                 attr->contents->write_fn = pdfCanvasWriteFlateFilter;
             } else {
@@ -934,6 +1045,7 @@ void PdfCanvas::finish()
 QByteArray PdfCanvas::toPdf()
 {
     finish();
+    const Private::Saving saving(d.get());
     if (HPDF_SaveToStream(d->doc) != HPDF_OK)
         throw util::OmbrelException(pdfCanvasErrorText(d->error, d->detail));
     QByteArray bytes;
@@ -955,6 +1067,7 @@ QByteArray PdfCanvas::toPdf()
 bool PdfCanvas::writeTo(QIODevice *device)
 {
     finish();
+    const Private::Saving saving(d.get());
     // A file is written by the library itself through the open file's own name in /proc, so
     // that the document is never held twice in memory.
     auto *file = qobject_cast<QFileDevice *>(device);

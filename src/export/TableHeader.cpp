@@ -51,13 +51,20 @@ QString tableHeaderDateText(const QDateTime &now)
     return text;
 }
 
+// The logo, read once per process (a copy shares its pixels).
+QImage tableHeaderLogo()
+{
+    static const QImage logo(TableHeader::logoResource);
+    return logo;
+}
+
 } // namespace
 
 TableHeader::TableHeader(const QString &connectionName, const QString &mainWindowTitle)
     : TableHeader(Options{
           .connectionName = [connectionName] { return connectionName; },
           .footerTitle = mainWindowTitle,
-          .logo = QImage(logoResource),
+          .logo = tableHeaderLogo(),
       })
 {
 }
