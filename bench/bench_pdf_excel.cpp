@@ -287,7 +287,15 @@ int main(int argc, char **argv)
     kinds.append({QStringLiteral("PDF export"), 1, pdfFile, {.wall = 2, .cpu = 0}, 0.1, QStringLiteral("pdf")});
 
     for (const Kind &kind : kinds) {
-        Series series({.job = kind.name + QStringLiteral(" job"), .scale = scale, .peer = peer, .targets = kind.jobTargets});
+        // One untimed run first, so that the row can name the size of the file made (the peak
+        // memory is compared with it).
+        if (const Done first = runJob(kind.once == 1 ? make.pdf(kind.file) : make.excel(kind.file)); !first.ok) {
+            out << kind.name << " failed: " << first.failure << Qt::endl;
+            failed = true;
+            continue;
+        }
+        Series series({.job = kind.name + QStringLiteral(" job"), .scale = scale, .peer = peer, .targets = kind.jobTargets,
+                       .streamed = false, .note = fileNote(kind.file)});
         alternate(
             args.plan(), series,
             [&] { return measureHere([&] { return runJob(kind.once == 1 ? make.pdf(kind.file) : make.excel(kind.file)); }); },
