@@ -118,6 +118,8 @@ QString ExcelExportProgress::cellText(const ldap::LDAPAttribute &attribute, cons
     }
     // Only values of the time editors can get a date text.
     const bool time = convertsToDate(editor);
+    if (!time && values.size() == 1)
+        return QString::fromUtf8(values.first());  // most attributes hold one value
     for (const QByteArray &value : values) {
         const QString text = QString::fromUtf8(value);
         texts << (time ? util::DateConverter::convertDates(name, text, true, source.unattended, source.session,

@@ -164,13 +164,18 @@ void pdfCanvasHex16(QByteArray &out, char16_t code)
 // A literal string of WinAnsi bytes: parentheses and backslashes escaped.
 void pdfCanvasLiteral(QByteArray &out, const QByteArray &bytes)
 {
-    out += '(';
+    // Written in place: room for every byte escaped, cut to what was written.
+    const qsizetype at = out.size();
+    out.resize(at + 2 * bytes.size() + 2);
+    char *p = out.data() + at;
+    *p++ = '(';
     for (char b : bytes) {
         if (b == '(' || b == ')' || b == '\\')
-            out += '\\';
-        out += b;
+            *p++ = '\\';
+        *p++ = b;
     }
-    out += ')';
+    *p++ = ')';
+    out.resize(p - out.constData());
 }
 
 // The whole of a libharu memory stream, or its new content.
