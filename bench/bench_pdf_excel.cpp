@@ -7,7 +7,10 @@
 //  - the whole process: this program started again (--once 1 for the PDF export, 2 for the
 //    .xls export) to run one export and end, alternated with ldapsearch > file as a process;
 //  - the first export of a process against the next one in the same process (--once with
-//    --repeat 2), so that what is loaded once (fonts, tables) shows;
+//    --repeat 2), so that what is loaded once (fonts, tables) shows. The program starts
+//    loading that on a worker when an export wizard opens (PdfExportProgress::startPreparing);
+//    the process here starts it as it starts, before it connects, and the first export waits
+//    for whatever of it is not done yet;
 //  - when `soffice` is on the PATH, the same whole process alternated with it converting the
 //    CSV export of the same entries (written by our CSV job, untimed) with --convert-to
 //    "xls:MS Excel 97" and --convert-to pdf. It is a benchmark-only peer and not installed by
@@ -39,6 +42,9 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <ctime>
+
+#include <sys/resource.h>
 
 using namespace ombrel;
 using namespace ombrel::bench;
@@ -62,6 +68,22 @@ Done runJob(const std::shared_ptr<export_::ExportJob> &job)
     if (run->outcome() != progressmonitor::JobRun::Outcome::Succeeded)
         return Done::failed(QStringLiteral("the export did not succeed"));
     return Done::handled(job->exported());
+}
+
+// CPU time of the calling thread (the export runs on it), in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Page faults of the calling thread since `before` (memory it touched for the first time).
+long minorFaultsSince(const rusage &before)
+{
+    rusage now{};
+    getrusage(RUSAGE_THREAD, &now);
+    return now.ru_minflt - before.ru_minflt;
 }
 
 // The rows a search of the benchmark data hands over, made before timing.
@@ -135,6 +157,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qputenv("LDAPNOINIT", "1");
     const BenchArgs args(argc, argv, 10000);
+    if (args.number(QStringLiteral("once"), 0) != 0)
+        export_::PdfExportProgress::startPreparing();
     const bool memory = args.number(QStringLiteral("memory"), 1) != 0;
     const bool jobs = args.number(QStringLiteral("jobs"), 1) != 0;
     const bool withXls = args.number(QStringLiteral("xls"), 1) != 0;
@@ -223,13 +247,16 @@ int main(int argc, char **argv)
         for (qint64 i = 0; i < repeat; ++i) {
             QElapsedTimer t;
             t.start();
+            const double cpuBefore = threadCpuMs();
+            rusage usageBefore{};
+            getrusage(RUSAGE_THREAD, &usageBefore);
             const Done done = runJob(once == 1 ? make.pdf(pdfFile) : make.excel(xlsFile));
             if (!done.ok) {
                 out << "the export failed: " << done.failure << Qt::endl;
                 return 1;
             }
             out << "RUN\t" << double(t.nsecsElapsed()) / 1e6 << "\t" << QFileInfo(once == 1 ? pdfFile : xlsFile).size()
-                << Qt::endl;
+                << "\t" << threadCpuMs() - cpuBefore << "\t" << minorFaultsSince(usageBefore) << Qt::endl;
         }
         return 0;
     }
@@ -260,7 +287,15 @@ int main(int argc, char **argv)
     kinds.append({QStringLiteral("PDF export"), 1, pdfFile, {.wall = 2, .cpu = 0}, 0.1, QStringLiteral("pdf")});
 
     for (const Kind &kind : kinds) {
-        Series series({.job = kind.name + QStringLiteral(" job"), .scale = scale, .peer = peer, .targets = kind.jobTargets});
+        // One untimed run first, so that the row can name the size of the file made (the peak
+        // memory is compared with it).
+        if (const Done first = runJob(kind.once == 1 ? make.pdf(kind.file) : make.excel(kind.file)); !first.ok) {
+            out << kind.name << " failed: " << first.failure << Qt::endl;
+            failed = true;
+            continue;
+        }
+        Series series({.job = kind.name + QStringLiteral(" job"), .scale = scale, .peer = peer, .targets = kind.jobTargets,
+                       .streamed = false, .note = fileNote(kind.file)});
         alternate(
             args.plan(), series,
             [&] { return measureHere([&] { return runJob(kind.once == 1 ? make.pdf(kind.file) : make.excel(kind.file)); }); },

@@ -9,6 +9,8 @@
 #include "util/CommonUtil.h"
 #include "util/DateConverter.h"
 
+#include <mutex>
+
 #include <QLocale>
 
 namespace ombrel::export_ {
@@ -116,6 +118,8 @@ QString ExcelExportProgress::cellText(const ldap::LDAPAttribute &attribute, cons
     }
     // Only values of the time editors can get a date text.
     const bool time = convertsToDate(editor);
+    if (!time && values.size() == 1)
+        return QString::fromUtf8(values.first());  // most attributes hold one value
     for (const QByteArray &value : values) {
         const QString text = QString::fromUtf8(value);
         texts << (time ? util::DateConverter::convertDates(name, text, true, source.unattended, source.session,
@@ -126,8 +130,24 @@ QString ExcelExportProgress::cellText(const ldap::LDAPAttribute &attribute, cons
     return texts.join(separator);
 }
 
+void ExcelExportProgress::prepare()
+{
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        ExcelWorkbook book(QString{});
+        try {
+            book.writeRow(1, {QStringLiteral("cn=prepare")});
+            book.writeHeader({QStringLiteral("dn")});
+            (void)book.toBytes();
+        } catch (const std::exception &) {
+            // Nothing is lost: the export itself reports what fails.
+        }
+    });
+}
+
 void ExcelExportProgress::open()
 {
+    prepare();
     m_separator = !m_settings.separator.isEmpty()
                       ? m_settings.separator
                       : ExcelWorkbook::separatorText(

@@ -36,6 +36,11 @@ namespace ombrel::export_ {
 class ExcelExportProgress : public ExportJob
 {
 public:
+    // Loads, once per process, what the first .xls export would otherwise load on its way (the
+    // compound-file library's types and tables), by making a one-row workbook in memory.
+    // Thread-safe: a caller while it runs waits for it. Every export calls it;
+    // PdfExportProgress::startPreparing() runs it early.
+    static void prepare();
     // What to export and where: the search, the columns to start with and the file.
     struct Settings
     {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <hpdf.h>
 #include <hpdf_doc.h>
@@ -16,11 +17,14 @@
 #include <hpdf_objects.h>
 #include <hpdf_pages.h>
 #include <hpdf_streams.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace ombrel::export_ {
 
@@ -160,13 +164,18 @@ void pdfCanvasHex16(QByteArray &out, char16_t code)
 // A literal string of WinAnsi bytes: parentheses and backslashes escaped.
 void pdfCanvasLiteral(QByteArray &out, const QByteArray &bytes)
 {
-    out += '(';
+    // Written in place: room for every byte escaped, cut to what was written.
+    const qsizetype at = out.size();
+    out.resize(at + 2 * bytes.size() + 2);
+    char *p = out.data() + at;
+    *p++ = '(';
     for (char b : bytes) {
         if (b == '(' || b == ')' || b == '\\')
-            out += '\\';
-        out += b;
+            *p++ = '\\';
+        *p++ = b;
     }
-    out += ')';
+    *p++ = ')';
+    out.resize(p - out.constData());
 }
 
 // The whole of a libharu memory stream, or its new content.
@@ -184,17 +193,24 @@ HPDF_STATUS pdfCanvasWriteFlateFilter(HPDF_Dict, HPDF_Stream stream)
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
-// Compressed with zlib's format, as a FlateDecode stream holds it.
-QByteArray pdfCanvasDeflate(const QByteArray &bytes)
+// Compresses into `out` (kept from page to page, so that no page allocates its own room) in
+// zlib's format, as a FlateDecode stream holds it, at the fastest level; the compressor (its
+// tables and window) is made on first use and serves every page of a document. False when the
+// bytes could not be compressed.
+bool pdfCanvasDeflate(libdeflate_compressor *&compressor, const QByteArray &bytes, QByteArray *out)
 {
-    uLongf size = compressBound(uLong(bytes.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
-                  uLong(bytes.size()), Z_BEST_SPEED)
-        != Z_OK)
-        return {};
-    out.resize(qsizetype(size));
-    return out;
+    if (!compressor)
+        compressor = libdeflate_alloc_compressor(1);
+    if (!compressor)
+        return false;
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(bytes.size()));
+    if (size_t(out->size()) < bound)
+        out->resize(qsizetype(bound));
+    const size_t size = libdeflate_zlib_compress(compressor, bytes.constData(), size_t(bytes.size()), out->data(), bound);
+    if (size == 0)
+        return false;
+    out->resize(qsizetype(size));
+    return true;
 }
 
 // A ToUnicode map of the embedded monospace font, whose codes are the characters' own 16-bit
@@ -268,6 +284,21 @@ struct PdfCanvas::Private
     // page is done.
     QByteArray content;
     QByteArray scratch;
+    libdeflate_compressor *compressor = nullptr;
+    QByteArray packed;  // a page's content compressed
+    // The finished pages' compressed contents wait in a temporary file, not in memory, until
+    // the document is written: each page's stream then reads its part of the file. When the
+    // file cannot be made or written, the pages stay in memory.
+    struct Spilled
+    {
+        qint64 offset = 0;
+        qint64 size = 0;
+        qint64 read = 0;
+    };
+    std::unique_ptr<QTemporaryFile> spill;
+    bool spillFailed = false;
+    qint64 spillSize = 0;
+    QHash<HPDF_Stream, Spilled> spilled;
     // What the page holds already: resource names, graphics and text state.
     QByteArray fontNames[4];
     QHash<void *, QByteArray> xobjectNames;
@@ -289,6 +320,11 @@ struct PdfCanvas::Private
             self->error = error;
             self->detail = detail;
         }
+    }
+    ~Private()
+    {
+        if (compressor)
+            libdeflate_free_compressor(compressor);
     }
     bool ok() const { return error == HPDF_OK && missingFont.isEmpty() && doc; }
 
@@ -412,6 +448,99 @@ struct PdfCanvas::Private
         return form;
     }
 
+    // Appends a page's compressed content to the temporary file and lets its stream read it
+    // from there when the document is written; false (nothing changed) when it cannot.
+    bool spillPage(HPDF_Stream stream, const QByteArray &bytes)
+    {
+        if (spillFailed)
+            return false;
+        if (!spill) {
+            spill = std::make_unique<QTemporaryFile>();
+            if (!spill->open()) {
+                spillFailed = true;
+                spill.reset();
+                return false;
+            }
+        }
+        if (spill->write(bytes) != bytes.size()) {
+            // The pages spilled so far keep their places; the next ones stay in memory.
+            spillFailed = true;
+            return false;
+        }
+        HPDF_MemStream_FreeData(stream);
+        stream->size = HPDF_UINT(bytes.size());
+        stream->read_fn = pdfCanvasSpillRead;
+        stream->seek_fn = pdfCanvasSpillSeek;
+        spilled.insert(stream, Spilled{.offset = spillSize, .size = bytes.size(), .read = 0});
+        spillSize += bytes.size();
+        return true;
+    }
+
+    // The canvas whose document is being written on this thread, for the streams' reads.
+    static Private *&saving()
+    {
+        thread_local Private *current = nullptr;
+        return current;
+    }
+    static HPDF_STATUS pdfCanvasSpillSeek(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode)
+    {
+        Private *self = saving();
+        auto it = self ? self->spilled.find(stream) : decltype(self->spilled)::iterator();
+        if (!self || it == self->spilled.end())
+            return HPDF_SetError(stream->error, HPDF_INVALID_OBJECT, 0);
+        qint64 at = pos;
+        if (mode == HPDF_SEEK_CUR)
+            at += it->read;
+        else if (mode == HPDF_SEEK_END)
+            at = it->size - pos;
+        if (at < 0 || at > it->size)
+            return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
+        it->read = at;
+        return HPDF_OK;
+    }
+    static HPDF_STATUS pdfCanvasSpillRead(HPDF_Stream stream, HPDF_BYTE *buffer, HPDF_UINT *size)
+    {
+        Private *self = saving();
+        auto it = self ? self->spilled.find(stream) : decltype(self->spilled)::iterator();
+        if (!self || it == self->spilled.end() || !self->spill) {
+            *size = 0;
+            return HPDF_SetError(stream->error, HPDF_INVALID_OBJECT, 0);
+        }
+        const qint64 wanted = std::min<qint64>(*size, it->size - it->read);
+        qint64 done = 0;
+        while (done < wanted) {
+            const ssize_t n = ::pread(self->spill->handle(), buffer + done, size_t(wanted - done),
+                                      off_t(it->offset + it->read + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                *size = HPDF_UINT(done);
+                return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, n < 0 ? errno : 0);
+            }
+            done += n;
+        }
+        it->read += done;
+        *size = HPDF_UINT(done);
+        return it->read >= it->size ? HPDF_STREAM_EOF : HPDF_OK;
+    }
+    // Sets the canvas being written on this thread, and flushes its spilled pages.
+    class Saving
+    {
+    public:
+        explicit Saving(Private *self) : m_previous(saving())
+        {
+            if (self->spill && !self->spill->flush())
+                self->spillFailed = true;
+            saving() = self;
+        }
+        ~Saving() { saving() = m_previous; }
+        Saving(const Saving &) = delete;
+        Saving &operator=(const Saving &) = delete;
+
+    private:
+        Private *m_previous;
+    };
+
     // Hands the page's content to the document, compressed.
     void finishPage()
     {
@@ -419,9 +548,9 @@ struct PdfCanvas::Private
             return;
         auto *attr = static_cast<HPDF_PageAttr>(page->attr);
         if (!content.isEmpty() && attr && attr->contents && attr->stream) {
-            const QByteArray packed = pdfCanvasDeflate(content);
-            if (!packed.isEmpty()) {
-                pdfCanvasReplaceStream(attr->stream, packed);
+            if (pdfCanvasDeflate(compressor, content, &packed)) {
+                if (!spillPage(attr->stream, packed))
+                    pdfCanvasReplaceStream(attr->stream, packed);
                 attr->contents->filter = HPDF_STREAM_FILTER_NONE;
                 attr->contents->write_fn = pdfCanvasWriteFlateFilter;
             } else {
@@ -646,13 +775,39 @@ int PdfCanvas::perLine(const PdfTextStyle &style, double width)
     return std::max(1, int(std::floor(width / (pdfCanvasGlyphWidth * style.size) + 1e-9)));
 }
 
+// Whether every character is printable ASCII: one cell each, drawn as it is.
+static bool pdfCanvasPlainAscii(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
 template<typename Emit>
 static void pdfCanvasWrapParagraph(QStringView paragraph, int perLine, Emit &&take)
 {
-    // A short line of plain printable ASCII stays as it is.
-    if (paragraph.size() <= perLine && !paragraph.isEmpty()
-        && std::all_of(paragraph.cbegin(), paragraph.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; })) {
-        take(paragraph, nullptr, 0, 0);
+    if (!paragraph.isEmpty() && pdfCanvasPlainAscii(paragraph)) {
+        // Plain printable ASCII: the same breaks as below (pdfCanvasFitting with one cell per
+        // character), taken from the text itself.
+        const qsizetype size = paragraph.size();
+        qsizetype from = 0;
+        while (from < size) {
+            const qsizetype fits = std::min<qsizetype>(perLine, size - from);
+            if (from + fits >= size) {
+                take(paragraph.mid(from), nullptr, 0, 0);
+                break;
+            }
+            qsizetype cut = paragraph.at(from + fits) == QLatin1Char(' ') ? fits : -1;
+            for (qsizetype k = fits - 1; cut < 0 && k > 0; --k) {
+                if (paragraph.at(from + k) == QLatin1Char(' '))
+                    cut = k;
+            }
+            if (cut > 0) {
+                take(paragraph.mid(from, cut), nullptr, 0, 0);
+                from += cut + 1;
+            } else {
+                take(paragraph.mid(from, fits), nullptr, 0, 0);
+                from += fits;
+            }
+        }
         return;
     }
     const QList<char32_t> rest = pdfCanvasDrawable(paragraph);
@@ -702,6 +857,8 @@ QStringList PdfCanvas::wrap(const QString &text, const PdfTextStyle &style, doub
                   [&](QStringView plain, const QList<char32_t> *chars, qsizetype from, qsizetype n) {
                       if (chars)
                           lines.append(QString::fromUcs4(chars->constData() + from, n));
+                      else if (plain.size() == text.size())
+                          lines.append(text);  // the whole text is one line: shared, not copied
                       else
                           lines.append(plain.toString());
                   });
@@ -712,7 +869,7 @@ int PdfCanvas::lineCount(const QString &text, const PdfTextStyle &style, double 
 {
     const int per = perLine(style, width);
     // Most cells: one short line of ASCII.
-    if (text.size() <= per && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }))
+    if (text.size() <= per && pdfCanvasPlainAscii(text))
         return 1;
     int count = 0;
     pdfCanvasWrap(text, per, [&](QStringView, const QList<char32_t> *, qsizetype, qsizetype) { ++count; });
@@ -893,6 +1050,7 @@ void PdfCanvas::finish()
 QByteArray PdfCanvas::toPdf()
 {
     finish();
+    const Private::Saving saving(d.get());
     if (HPDF_SaveToStream(d->doc) != HPDF_OK)
         throw util::OmbrelException(pdfCanvasErrorText(d->error, d->detail));
     QByteArray bytes;
@@ -914,6 +1072,7 @@ QByteArray PdfCanvas::toPdf()
 bool PdfCanvas::writeTo(QIODevice *device)
 {
     finish();
+    const Private::Saving saving(d.get());
     // A file is written by the library itself through the open file's own name in /proc, so
     // that the document is never held twice in memory.
     auto *file = qobject_cast<QFileDevice *>(device);

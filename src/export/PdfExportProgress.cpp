@@ -9,7 +9,11 @@
 #include "shell/StaticVersion.h"
 #include "sql/PageObject.h"
 #include "util/AtomicFileWriter.h"
+#include "preferences/PdfExportPreferences.h"
 #include "util/CommonUtil.h"
+#include "util/WorkerPool.h"
+
+#include <mutex>
 
 namespace ombrel::export_ {
 
@@ -42,6 +46,33 @@ PdfExportProgress::Settings PdfExportProgress::Settings::forStatement(const sql:
     s.statement = statement;
     s.fromStatement = true;
     return s;
+}
+
+void PdfExportProgress::prepare()
+{
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        PdfReportDocument document(preferences::PdfExportPreferences(),
+                                   std::make_shared<TableHeader>(QString(), QString()));
+        document.setColumns({PdfReportDocument::rowNumberColumn, PdfReportDocument::dnColumn});
+        document.addRow({QStringLiteral("1"), QStringLiteral("cn=prepare")});
+        try {
+            (void)document.toPdf();
+        } catch (const std::exception &) {
+            // Nothing is lost: the export itself reports what fails.
+        }
+    });
+}
+
+void PdfExportProgress::startPreparing()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        util::startOnWorker([] {
+            prepare();
+            ExcelExportProgress::prepare();
+        });
+    });
 }
 
 PdfExportProgress::PdfExportProgress(const Settings &settings, const ExportSource &source)
@@ -85,6 +116,7 @@ qsizetype PdfExportProgress::columnOf(const QString &attributeName)
 
 void PdfExportProgress::open()
 {
+    prepare();
     m_columns = m_settings.columns;
     if (!m_columns.contains(PdfReportDocument::rowNumberColumn))
         m_columns.prepend(PdfReportDocument::rowNumberColumn);

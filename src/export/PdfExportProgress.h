@@ -39,6 +39,15 @@ class PdfExportProgress : public ExportJob
 public:
     static constexpr int MaxColumns = 256;
 
+    // Loads, once per process, what the first PDF export would otherwise load on its way (the
+    // footer's logo and its image reader, the zone of the header's date, the PDF library's
+    // fonts and tables, the compressor), by making a one-row report in memory. Thread-safe: a
+    // caller while it runs waits for it. Every export calls it; startPreparing() runs it early.
+    static void prepare();
+    // Runs prepare() and ExcelExportProgress::prepare() on a worker thread (once), so that an
+    // export chosen later starts without that work: called when an export is being set up.
+    static void startPreparing();
+
     struct Settings
     {
         QString fileName;

@@ -8,7 +8,7 @@
 
 #include <QIODevice>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -101,8 +101,8 @@ quint32 pdfReportTakeCount(const char *&p)
 } // namespace
 
 // The rows' texts, packed one after the other (a count of cells, then each cell's length and
-// UTF-16 text) in blocks that are compressed when full: about a tenth of the memory of a list
-// of string lists, read back in order.
+// text: Latin-1 bytes or UTF-16) in blocks that are compressed when full: a small part of the
+// memory of a list of string lists, read back in order.
 class PdfReportDocument::RowStore
 {
 public:
@@ -112,8 +112,19 @@ public:
     {
         pdfReportPutCount(m_open, quint32(cells.size()));
         for (const QString &cell : cells) {
-            pdfReportPutCount(m_open, quint32(cell.size()));
-            m_open.append(reinterpret_cast<const char *>(cell.constData()), cell.size() * qsizetype(sizeof(QChar)));
+            // A cell of Latin-1 characters (most are ASCII) takes a byte a character, any
+            // other its UTF-16 units; the count's lowest bit tells which.
+            const bool latin1 = std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.unicode() < 0x100; });
+            pdfReportPutCount(m_open, quint32(cell.size()) << 1 | (latin1 ? 0u : 1u));
+            if (latin1) {
+                const qsizetype at = m_open.size();
+                m_open.resize(at + cell.size());
+                char *out = m_open.data() + at;
+                for (QChar c : cell)
+                    *out++ = char(c.unicode());
+            } else {
+                m_open.append(reinterpret_cast<const char *>(cell.constData()), cell.size() * qsizetype(sizeof(QChar)));
+            }
         }
         if (m_open.size() >= BlockSize)
             seal();
@@ -124,6 +135,13 @@ public:
     {
     public:
         explicit Reader(const RowStore &store) : m_store(store) {}
+        ~Reader()
+        {
+            if (m_decompressor)
+                libdeflate_free_decompressor(m_decompressor);
+        }
+        Reader(const Reader &) = delete;
+        Reader &operator=(const Reader &) = delete;
         bool next(QStringList *cells)
         {
             while (m_at == nullptr || m_at >= m_end) {
@@ -133,11 +151,19 @@ public:
             const quint32 count = pdfReportTakeCount(m_at);
             cells->resize(count);
             for (quint32 i = 0; i < count; ++i) {
-                const quint32 length = pdfReportTakeCount(m_at);
+                const quint32 code = pdfReportTakeCount(m_at);
+                const quint32 length = code >> 1;
                 QString &cell = (*cells)[i];
                 cell.resize(length);
-                std::memcpy(static_cast<void *>(cell.data()), m_at, length * sizeof(QChar));
-                m_at += length * sizeof(QChar);
+                if (code & 1) {
+                    std::memcpy(static_cast<void *>(cell.data()), m_at, length * sizeof(QChar));
+                    m_at += length * sizeof(QChar);
+                } else {
+                    QChar *out = cell.data();
+                    for (quint32 k = 0; k < length; ++k)
+                        out[k] = QChar(char16_t(quint8(m_at[k])));
+                    m_at += length;
+                }
             }
             return true;
         }
@@ -148,14 +174,16 @@ public:
             const auto &blocks = m_store.m_blocks;
             if (m_block < qsizetype(blocks.size())) {
                 const Block &block = blocks.at(size_t(m_block++));
+                if (!m_decompressor)
+                    m_decompressor = libdeflate_alloc_decompressor();
                 m_buffer.resize(block.rawSize);
-                uLongf size = uLongf(block.rawSize);
-                if (uncompress(reinterpret_cast<Bytef *>(m_buffer.data()), &size,
-                               reinterpret_cast<const Bytef *>(block.packed.constData()), uLong(block.packed.size()))
-                    != Z_OK)
+                if (!m_decompressor
+                    || libdeflate_deflate_decompress(m_decompressor, block.packed.constData(), size_t(block.packed.size()),
+                                                     m_buffer.data(), size_t(block.rawSize), nullptr)
+                           != LIBDEFLATE_SUCCESS)
                     return false;
                 m_at = m_buffer.constData();
-                m_end = m_at + size;
+                m_end = m_at + block.rawSize;
                 return true;
             }
             if (!m_openRead) {
@@ -168,6 +196,7 @@ public:
         }
 
         const RowStore &m_store;
+        libdeflate_decompressor *m_decompressor = nullptr;
         qsizetype m_block = 0;
         bool m_openRead = false;
         QByteArray m_buffer;
@@ -184,20 +213,32 @@ private:
 
     void seal()
     {
-        uLongf size = compressBound(uLong(m_open.size()));
-        QByteArray packed(qsizetype(size), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(m_open.constData()),
-                      uLong(m_open.size()), Z_BEST_SPEED)
-            != Z_OK)
+        if (!m_compressor)
+            m_compressor.reset(libdeflate_alloc_compressor(1));
+        if (!m_compressor)
             return;  // kept open: uncompressed
-        packed.resize(qsizetype(size));
-        packed.squeeze();
-        m_blocks.push_back({std::move(packed), m_open.size()});
+        // Compressed into room kept from block to block, then copied at its size: blocks
+        // held until the end are never cut out of larger ones.
+        const size_t bound = libdeflate_deflate_compress_bound(m_compressor.get(), size_t(m_open.size()));
+        if (size_t(m_scratch.size()) < bound)
+            m_scratch.resize(qsizetype(bound));
+        const size_t size = libdeflate_deflate_compress(m_compressor.get(), m_open.constData(), size_t(m_open.size()),
+                                                        m_scratch.data(), bound);
+        if (size == 0)
+            return;  // kept open: uncompressed
+        m_blocks.push_back({QByteArray(m_scratch.constData(), qsizetype(size)), m_open.size()});
         m_open.resize(0);
     }
 
+    struct CompressorFree
+    {
+        void operator()(libdeflate_compressor *compressor) const { libdeflate_free_compressor(compressor); }
+    };
+    // Made with the first full block and kept for the next ones.
+    std::unique_ptr<libdeflate_compressor, CompressorFree> m_compressor;
     std::vector<Block> m_blocks;
     QByteArray m_open;
+    QByteArray m_scratch;
 };
 
 int PdfReportDocument::columnWidth(const QString &column, int columnCount, Widths widths)
@@ -470,10 +511,16 @@ void PdfReportDocument::draw(PdfCanvas &canvas) const
             } else if (rowIndex < tableRows) {
                 if (!reader.next(&texts))
                     texts.clear();
+                // The row drawn last lets go of the cells, so that they are filled in place.
+                row = PdfCanvas::Row();
                 cells.resize(columnCount, plainCell);
                 for (qsizetype i = 0; i < columnCount; ++i) {
                     PdfCell &cell = cells[i];
-                    cell.text = i < texts.size() ? texts.at(i) : QString();
+                    // Swapped, so that the reader fills the old text's room with the next row.
+                    if (i < texts.size())
+                        cell.text.swap(texts[i]);
+                    else
+                        cell.text.clear();
                     cell.align = m_columns.at(i) == rowNumberColumn ? PdfCell::Align::Centre : PdfCell::Align::Left;
                 }
                 row = PdfCanvas::layoutRow(cells, widths);

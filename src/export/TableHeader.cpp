@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ombrel::export_ {
 
@@ -33,13 +34,37 @@ QList<double> tableHeaderWidths(const QList<double> &relative, double total)
     return widths;
 }
 
+// The header's date. Formatting it looks up the time zone, which costs more than the rest of
+// a page's header and footer: the text is made once per second (and zone offset) per thread.
+QString tableHeaderDateText(const QDateTime &now)
+{
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local int offset = 0;
+    thread_local QString text;
+    const qint64 nowSecond = now.toSecsSinceEpoch();
+    const int nowOffset = now.offsetFromUtc();
+    if (nowSecond != second || nowOffset != offset || text.isEmpty()) {
+        text = util::JavaDateFormat(QStringLiteral("EEE, d MMM yyyy HH:mm:ss z")).format(now);
+        second = nowSecond;
+        offset = nowOffset;
+    }
+    return text;
+}
+
+// The logo, read once per process (a copy shares its pixels).
+QImage tableHeaderLogo()
+{
+    static const QImage logo(TableHeader::logoResource);
+    return logo;
+}
+
 } // namespace
 
 TableHeader::TableHeader(const QString &connectionName, const QString &mainWindowTitle)
     : TableHeader(Options{
           .connectionName = [connectionName] { return connectionName; },
           .footerTitle = mainWindowTitle,
-          .logo = QImage(logoResource),
+          .logo = tableHeaderLogo(),
       })
 {
 }
@@ -65,8 +90,7 @@ TableHeader::Texts TableHeader::textsOf(const preferences::PdfExportPreferences 
         texts.left = setup.print_header_left;
     texts.middle = m_middleHeading;
     if (setup.print_header_right == QLatin1String("[Date]"))
-        texts.right = util::JavaDateFormat(QStringLiteral("EEE, d MMM yyyy HH:mm:ss z"))
-                          .format(util::Clock::currentDateTime());
+        texts.right = tableHeaderDateText(util::Clock::currentDateTime());
     else
         texts.right = setup.print_header_right;
     texts.footerTitle = m_options.footerTitle;

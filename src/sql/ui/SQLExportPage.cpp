@@ -127,6 +127,7 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     : QWizardPage(parent), m_browser(std::move(browser)), m_exportFormat(format), m_searchScope(searchScope),
       m_sizeLimit(sizeLimit)
 {
+    export_::PdfExportProgress::startPreparing();
     setObjectName(QStringLiteral("page1"));
     setTitle(QStringLiteral("SQL Export"));
     setSubTitle(QStringLiteral("Click Finish to Export Entries"));

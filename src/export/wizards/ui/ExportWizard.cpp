@@ -70,6 +70,8 @@ void startExportWizardJob(const ExportWizardJobStart &s)
 ExportWizard::ExportWizard(const ExportWizardPage1::Setup &setup, QWidget *parent)
     : QWizard(parent), m_browser(setup.browser), m_parentShell(setup.parentShell ? setup.parentShell : parent)
 {
+    // The PDF and .xls writers load what they need while the user fills the wizard in.
+    PdfExportProgress::startPreparing();
     ExportWizardPage1::Setup pageSetup = setup;
     pageSetup.parentShell = m_parentShell;
     m_page1 = new ExportWizardPage1(pageSetup);
