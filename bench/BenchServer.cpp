@@ -75,6 +75,22 @@ QString copyTarget(bool ours)
     return (ours ? QStringLiteral("ou=T1,") : QStringLiteral("ou=T2,")) + baseDn();
 }
 
+QString memberGroup(qint64 count)
+{
+    return QStringLiteral("cn=Members%1,ou=Groups,").arg(count) + baseDn();
+}
+
+QByteArray memberGroupEntry(qint64 count)
+{
+    const QByteArray suffix = ",ou=Bench100000," + baseDn().toUtf8() + "\n";
+    QByteArray ldif = "dn: " + memberGroup(count).toUtf8() + "\nobjectClass: groupOfNames\ncn: Members"
+                      + QByteArray::number(count) + "\n";
+    ldif.reserve(ldif.size() + count * 48);
+    for (qint64 i = 0; i < count; ++i)
+        ldif += "member: uid=b" + QByteArray::number(i).rightJustified(6, '0') + suffix;
+    return ldif + "\n";
+}
+
 QByteArray userTree(const QString &ou, qint64 count)
 {
     static const char *const givenNames[] = {"Ada", "Brian", "Carla", "Dieter", "Emma", "Farid",
@@ -110,7 +126,8 @@ QByteArray userTree(const QString &ou, qint64 count)
     return ldif;
 }
 
-QByteArray benchData(const QList<qint64> &searchCounts, const QList<qint64> &copyCounts)
+QByteArray benchData(const QList<qint64> &searchCounts, const QList<qint64> &copyCounts,
+                     const QList<qint64> &memberCounts)
 {
     QByteArray ldif = test::SlapdFixture::smallTree();
     for (const bool ours : {true, false}) {
@@ -121,6 +138,8 @@ QByteArray benchData(const QList<qint64> &searchCounts, const QList<qint64> &cop
         ldif += userTree(QStringLiteral("Bench%1").arg(n), n);
     for (const qint64 n : copyCounts)
         ldif += userTree(QStringLiteral("Copy%1").arg(n), n);
+    for (const qint64 n : memberCounts)
+        ldif += memberGroupEntry(n);
     return ldif;
 }
 

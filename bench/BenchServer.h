@@ -8,7 +8,8 @@
 // of its own with just the data it needs. Either way the data are the same: the fixture's small
 // tree, then per scale N an ou=BenchN of N users (the searches, exports, SQL select and tree
 // level read it) and, for the copy, an ou=CopyN of N users, with two empty targets ou=T1 (ours)
-// and ou=T2 (the peer's).
+// and ou=T2 (the peer's); per member count M a group cn=MembersM,ou=Groups of M members (the
+// members window reads it).
 
 #include "BenchHarness.h"
 
@@ -57,15 +58,21 @@ QString baseDn();
 QString searchBase(qint64 count);  // ou=Bench<count>,dc=example,dc=com
 QString copySource(qint64 count);  // ou=Copy<count>,dc=example,dc=com
 QString copyTarget(bool ours);     // ou=T1 (ours) or ou=T2 (the peer's),dc=example,dc=com
+QString memberGroup(qint64 count); // cn=Members<count>,ou=Groups,dc=example,dc=com
 
 // count users uid=bNNNNNN under ou=<ou>,dc=example,dc=com, the ou entry first. Each user is an
 // inetOrgPerson of sixteen attributes, the shape of the directories the program's speed is
 // judged on (the fixture's largeTree has five).
 QByteArray userTree(const QString &ou, qint64 count);
 
-// The whole LDIF for slapadd: the small tree, the targets, ou=Bench<n> for each search count
-// and ou=Copy<n> for each copy count.
-QByteArray benchData(const QList<qint64> &searchCounts, const QList<qint64> &copyCounts);
+// A groupOfNames cn=Members<count>,ou=Groups of count member DNs (users of ou=Bench100000,
+// whether or not that ou is loaded: the group's values are what is read).
+QByteArray memberGroupEntry(qint64 count);
+
+// The whole LDIF for slapadd: the small tree, the targets, ou=Bench<n> for each search count,
+// ou=Copy<n> for each copy count and cn=Members<m> for each member count.
+QByteArray benchData(const QList<qint64> &searchCounts, const QList<qint64> &copyCounts,
+                     const QList<qint64> &memberCounts = {});
 
 class BenchServer
 {

@@ -72,6 +72,27 @@ void ReportCells::append(const ReportCellKind *kind, const std::optional<QString
     m_cells.append(cell);
 }
 
+void ReportCells::append(const ReportCellKind *kind, bool hasValue, QStringView value, qint32 size, bool multiple,
+                         const std::optional<QByteArray> &bytes)
+{
+    Cell cell;
+    cell.kind = kind;
+    cell.size = size;
+    cell.offset = quint32(m_text.size());
+    if (hasValue) {
+        cell.flags |= HasValue;
+        cell.length = quint32(value.size());
+        m_text.append(value);
+    }
+    if (multiple)
+        cell.flags |= Multiple;
+    if (bytes) {
+        cell.flags |= HasBytes;
+        m_bytes.append(*bytes);
+    }
+    m_cells.append(cell);
+}
+
 namespace {
 
 OmbrelAttribute attributeOf(const ReportCells::Cell &c, QStringView value, const QList<QByteArray> &bytes,
@@ -157,6 +178,22 @@ qsizetype ReportCells::indexOfKey(const QString &key) const
 enum class ReportCellRendering { Sid, Guid, Binary, Boolean, Password, Text };
 using Rendering = ReportCellRendering;
 
+// A cell before it takes its place in the row: its value is the text at offset, length in the
+// builder's text of the row.
+struct ReportPendingCell
+{
+    const ReportCellKind *kind = nullptr;
+    bool hasValue = false;
+    qsizetype offset = 0;
+    qsizetype length = 0;
+    qint32 size = 0;
+    bool multiple = false;
+    std::optional<QByteArray> bytes;
+    bool filled() const { return hasValue && length > 0; }
+};
+
+using PendingCell = ReportPendingCell;
+
 namespace {
 
 Rendering renderingOf(const QString &editor)
@@ -180,16 +217,20 @@ bool isObjectClassType(const QString &type)
     return type.compare(QLatin1String("ObjectClass"), Qt::CaseInsensitive) == 0;
 }
 
-// A cell before it takes its place in the row.
-struct PendingCell
+// Appends the UTF-8 bytes to the text as QString::fromUtf8 reads them; plain ASCII (most
+// directory values) without a text of its own.
+void appendUtf8(QString &text, const QByteArray &bytes)
 {
-    const ReportCellKind *kind = nullptr;
-    std::optional<QString> value;
-    qint32 size = 0;
-    bool multiple = false;
-    std::optional<QByteArray> bytes;
-    bool filled() const { return value && !value->isEmpty(); }
-};
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    if (i == size)
+        text.append(QLatin1StringView(data, size));
+    else
+        text.append(QString::fromUtf8(bytes));
+}
 
 // The natural order of attribute rows (OmbrelAttribute::compareTo) on pending cells.
 int comparePending(const PendingCell &a, const PendingCell &b)
@@ -223,10 +264,17 @@ struct ReportCellBuilder::Attribute
     QList<const ReportCellKind *> kinds;  // by value position
 };
 
+struct ReportCellBuilder::Scratch
+{
+    QList<PendingCell> pending;
+    QString text;
+    QList<quintptr> shape;
+};
+
 ReportCellBuilder::ReportCellBuilder(bool includeObjectClass, QString connectionName,
                                      singletons::SchemaSingleton *schema)
     : m_includeObjectClass(includeObjectClass), m_connectionName(std::move(connectionName)), m_schema(schema),
-      m_kinds(std::make_shared<ReportCellKinds>())
+      m_kinds(std::make_shared<ReportCellKinds>()), m_scratch(std::make_unique<Scratch>())
 {
     m_dnKind = m_kinds->add({CommonUtil::dnAttribute, QString(), CommonUtil::dnReportKey, true, false});
     // The date switches as the conversion reads them; unreadable settings give no date text.
@@ -289,15 +337,29 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
     const QString dn = entry.getDN();
     const auto &attributes = entry.getAttributeSet();
 
-    QList<PendingCell> pending;
+    QList<PendingCell> &pending = m_scratch->pending;
+    QString &text = m_scratch->text;
+    pending.clear();   // keeps the room of the rows before
+    text.resize(0);
     qsizetype expected = 1;
     for (const ldap::LDAPAttribute &attribute : attributes)
         expected += attribute.getByteValueArray().size();
     pending.reserve(expected);
-    pending.append({m_dnKind, dn, 0, false, std::nullopt});
+    const auto textCell = [&text](PendingCell &cell, QStringView value) {
+        cell.hasValue = true;
+        cell.offset = text.size();
+        cell.length = value.size();
+        text.append(value);
+    };
+    {
+        PendingCell cell;
+        cell.kind = m_dnKind;
+        textCell(cell, dn);
+        pending.append(std::move(cell));
+    }
 
     for (const ldap::LDAPAttribute &attribute : attributes) {
-        const QString name = attribute.getName();
+        const QString &name = attribute.getName();
         if (!m_includeObjectClass && name.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0)
             continue;
         const QList<QByteArray> &values = attribute.getByteValueArray();
@@ -313,6 +375,7 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
             // Every rendering but plain text keeps the raw value for its editor.
             if (a.rendering != Rendering::Text)
                 cell.bytes = bytes;
+            const qsizetype textBefore = text.size();
             try {
                 switch (a.rendering) {
                 case Rendering::Sid:
@@ -320,40 +383,43 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
                     // GUID and as the exports of both.
                     if (!bytes.isEmpty()) {
                         try {
-                            cell.value = SidGuidConverter::getSIDasStringOfBytes(bytes);
+                            textCell(cell, SidGuidConverter::getSIDasStringOfBytes(bytes));
                         } catch (const std::out_of_range &e) {
                             qCWarning(util::lcUtil, "%s of %s: %s", qPrintable(name), qPrintable(dn), e.what());
-                            cell.value = SidGuidConverter::BINARY_PLACEHOLDER;
+                            textCell(cell, SidGuidConverter::BINARY_PLACEHOLDER);
                         }
                     }
                     break;
                 case Rendering::Guid:
                     if (!bytes.isEmpty())
-                        cell.value = SidGuidConverter::guidToString(bytes, true);
+                        textCell(cell, SidGuidConverter::guidToString(bytes, true));
                     break;
                 case Rendering::Binary:
-                    cell.value = CommonUtil::binaryData;
+                    textCell(cell, CommonUtil::binaryData);
                     break;
                 case Rendering::Boolean: {
-                    const QString text = QString::fromUtf8(bytes);
-                    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
-                        cell.value = QStringLiteral("TRUE");
-                    else if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
-                        cell.value = QStringLiteral("FALSE");
+                    const QString value = QString::fromUtf8(bytes);
+                    if (value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+                        textCell(cell, u"TRUE");
+                    else if (value.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+                        textCell(cell, u"FALSE");
                     else
-                        cell.value = text;
+                        textCell(cell, value);
                     break;
                 }
                 case Rendering::Password:
                     // A report cell never shows a stored password, only what kind it is.
-                    cell.value = util::PasswordDescription::describe(bytes);
+                    textCell(cell, util::PasswordDescription::describe(bytes));
                     break;
                 case Rendering::Text: {
-                    const QString text = QString::fromUtf8(bytes);
-                    cell.value = text;
+                    cell.hasValue = true;
+                    cell.offset = text.size();
+                    appendUtf8(text, bytes);
+                    cell.length = text.size() - cell.offset;
                     // The readable date of a time value rides in the cell's bytes.
                     if (a.dates) {
-                        const auto withDate = util::DateConverter::convertDates(name, text, false, false, nullptr,
+                        const QString value = text.mid(cell.offset, cell.length);
+                        const auto withDate = util::DateConverter::convertDates(name, value, false, false, nullptr,
                                                                                 m_connectionName, m_switches);
                         if (withDate)
                             cell.bytes = withDate->toUtf8();
@@ -364,7 +430,8 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
             } catch (const std::exception &e) {
                 // One value that cannot be rendered does not stop the report.
                 qCWarning(util::lcUtil, "%s of %s: %s", qPrintable(name), qPrintable(dn), e.what());
-                cell.value = CommonUtil::binaryData;
+                text.resize(textBefore);
+                textCell(cell, CommonUtil::binaryData);
             }
             pending.append(std::move(cell));
         }
@@ -372,7 +439,8 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
 
     // The natural order; rows of a run mostly come with the same attributes in the same
     // order, so the order found for one shape of row is kept for the next one.
-    QList<quintptr> shape;
+    QList<quintptr> &shape = m_scratch->shape;
+    shape.clear();
     shape.reserve(pending.size());
     for (const PendingCell &cell : std::as_const(pending))
         shape.append(quintptr(cell.kind) | (cell.filled() ? 1 : 0));
@@ -382,20 +450,19 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
         std::stable_sort(order.begin(), order.end(), [&pending](int x, int y) {
             return comparePending(pending.at(x), pending.at(y)) < 0;
         });
-        m_lastShape = std::move(shape);
+        m_lastShape = shape;
+        m_lastShape.detach();
         m_lastOrder = std::move(order);
     }
 
     ReportCells cells;
     cells.m_kinds = m_kinds;
     cells.m_cells.reserve(pending.size());
-    qsizetype text = 0;
-    for (const PendingCell &cell : std::as_const(pending))
-        text += cell.value ? cell.value->size() : 0;
-    cells.m_text.reserve(text);
+    cells.m_text.reserve(text.size());
+    const QStringView all(text);
     for (const int i : std::as_const(m_lastOrder)) {
         const PendingCell &cell = pending.at(i);
-        cells.append(cell.kind, cell.value, cell.size, cell.multiple, cell.bytes);
+        cells.append(cell.kind, cell.hasValue, all.mid(cell.offset, cell.length), cell.size, cell.multiple, cell.bytes);
     }
     return cells;
 }

@@ -139,6 +139,8 @@ private:
     qsizetype bytesIndexOf(qsizetype i) const;
     void append(const ReportCellKind *kind, const std::optional<QString> &value, qint32 size, bool multiple,
                 const std::optional<QByteArray> &bytes);
+    void append(const ReportCellKind *kind, bool hasValue, QStringView value, qint32 size, bool multiple,
+                const std::optional<QByteArray> &bytes);
 
     std::shared_ptr<const ReportCellKinds> m_kinds;
     QList<Cell> m_cells;
@@ -181,6 +183,13 @@ private:
     // The order of the last row's cells, reused for a row whose cells come in the same kinds.
     QList<quintptr> m_lastShape;
     QList<int> m_lastOrder;
+    // Kept from row to row so that a row costs no allocations of its own beyond its cells:
+    // the cells before they are ordered, their texts one after the other, and the shape.
+    struct Scratch;
+    std::unique_ptr<Scratch> m_scratch;
 };
 
 } // namespace ombrel::export_::reports
+
+Q_DECLARE_TYPEINFO(ombrel::export_::reports::ReportCells, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ombrel::export_::reports::ReportCells::Cell, Q_PRIMITIVE_TYPE);

@@ -53,3 +53,7 @@ public:
 };
 
 } // namespace ombrel::export_::reports
+
+// Its fields (texts, lists, the shared kinds) move as bytes: a growing list of rows is moved
+// without copying each row.
+Q_DECLARE_TYPEINFO(ombrel::export_::reports::ReportsDO, Q_RELOCATABLE_TYPE);

@@ -38,9 +38,11 @@ QList<MembershipTableModel::Column> membersColumns()
     return {name, dn, link};
 }
 
+// The rows are made on the worker: for a group of many members that took the UI thread as
+// long as the read itself.
 struct MembersRead
 {
-    QList<util::MembersDO> rows;
+    QList<RowPtr> rows;
     std::exception_ptr failure;
 };
 
@@ -121,7 +123,10 @@ void GroupMemberShipTabItem::startRead()
         [readers, dn] {
             MembersRead read;
             try {
-                read.rows = readers->MemberListForGroups(dn, GroupReaders::groupFilter);
+                const QList<util::MembersDO> members = readers->MemberListForGroups(dn, GroupReaders::groupFilter);
+                read.rows.reserve(members.size());
+                for (const util::MembersDO &m : members)
+                    read.rows.append(std::make_shared<util::MemberOfDONested>(m.name, m.dn));
             } catch (...) {
                 read.failure = std::current_exception();
             }
@@ -139,10 +144,7 @@ void GroupMemberShipTabItem::startRead()
                     m_browser->displayError(e, QStringLiteral("Error"), GroupUi::listError);
                 }
             } else {
-                QList<RowPtr> rows;
-                for (const util::MembersDO &m : std::as_const(read.rows))
-                    rows.append(std::make_shared<util::MemberOfDONested>(m.name, m.dn));
-                m_table->setRows(rows);
+                m_table->setRows(read.rows);
             }
             readDone();
         });

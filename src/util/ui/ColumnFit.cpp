@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace ombrel::util::ui {
 
@@ -27,6 +29,94 @@ QString headerTextOf(const QHeaderView *header, int column)
     const QAbstractItemModel *model = header->model();
     const QString text = model ? model->headerData(column, Qt::Horizontal).toString() : QString();
     return text.isEmpty() ? QStringLiteral("#%1").arg(column) : text;
+}
+
+// The width a table's cells of one column ask for, over the rows QTableView::sizeHintForColumn
+// looks at (those shown, then the ones below and above them, at most the row header's resize
+// precision in all). The view asks the delegate of every one of those rows, and each answer
+// lays the cell out with the style: for a report of many columns that took longer than reading
+// its rows. Here the texts are measured with the font first, and the delegate is asked only
+// for the widest text of each kind of cell (its font, icon and check box) and for the cells a
+// text width cannot stand for (several lines, a size of their own, a widget): the same width
+// at a fraction of the cost.
+int tableCellsWidth(const QTableView *table, int column)
+{
+    const QAbstractItemModel *model = table->model();
+    const QHeaderView *rowsHeader = table->verticalHeader();
+    const QModelIndex root = table->rootIndex();
+    const int rows = model ? model->rowCount(root) : 0;
+    int top = 0;
+    int bottom = rows - 1;
+    if (table->isVisible()) {
+        top = std::max(0, rowsHeader->visualIndexAt(0));
+        const int shownBottom = rowsHeader->visualIndexAt(table->viewport()->height());
+        if (shownBottom >= 0)
+            bottom = shownBottom;
+    }
+    // The header's precision: that many rows (0: those shown, -1: all).
+    const int precision = rowsHeader->resizeContentsPrecision();
+    const int limit = precision < 0 ? rows : precision == 0 ? bottom - top + 1 : precision;
+    struct Widest
+    {
+        QString fontKey;
+        bool icon = false;
+        bool check = false;
+        int advance = -1;
+        QModelIndex index;
+    };
+    std::vector<Widest> widest;
+    QList<QModelIndex> direct;
+    const QFontMetrics viewMetrics(table->font());
+    QHash<QString, QFontMetrics> metrics;
+    int processed = 0;
+    // Visual rows in the view's order of looking: the shown ones, then below, then above.
+    for (int step = 0; step < rows && processed < limit; ++step) {
+        const int visual = top + step < rows ? top + step : rows - 1 - step;
+        const int logical = rowsHeader->logicalIndex(visual);
+        if (rowsHeader->isSectionHidden(logical))
+            continue;
+        ++processed;
+        const QModelIndex index = model->index(logical, column, root);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (index.data(Qt::SizeHintRole).isValid() || table->indexWidget(index)
+            || text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator)) {
+            direct.append(index);
+            continue;
+        }
+        const QVariant fontData = index.data(Qt::FontRole);
+        QString fontKey;
+        int advance = 0;
+        if (fontData.isValid()) {
+            const QFont font = qvariant_cast<QFont>(fontData).resolve(table->font());
+            fontKey = font.key();
+            auto it = metrics.find(fontKey);
+            if (it == metrics.end())
+                it = metrics.insert(fontKey, QFontMetrics(font));
+            advance = it->horizontalAdvance(text);
+        } else {
+            advance = viewMetrics.horizontalAdvance(text);
+        }
+        const bool icon = index.data(Qt::DecorationRole).isValid();
+        const bool check = index.data(Qt::CheckStateRole).isValid();
+        auto kind = std::find_if(widest.begin(), widest.end(), [&](const Widest &w) {
+            return w.icon == icon && w.check == check && w.fontKey == fontKey;
+        });
+        if (kind == widest.end())
+            kind = widest.insert(widest.end(), Widest{fontKey, icon, check, -1, QModelIndex()});
+        if (advance > kind->advance) {
+            kind->advance = advance;
+            kind->index = index;
+        }
+    }
+    int hint = 0;
+    for (const Widest &w : widest)
+        direct.append(w.index);
+    for (const QModelIndex &index : std::as_const(direct)) {
+        if (const QWidget *editor = table->indexWidget(index))
+            hint = std::max(hint, editor->sizeHint().width());
+        hint = std::max(hint, table->sizeHintForIndex(index).width());
+    }
+    return table->showGrid() ? hint + 1 : hint;
 }
 
 } // namespace
@@ -113,6 +203,8 @@ int ColumnFit::contentWidth(int column) const
     const int headerWidth = h->isHidden() ? 0 : h->sectionSizeHint(column);
     // The cells' widths (public through the base class; the views narrow its access).
     const QAbstractItemView *view = m_view.data();
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        return std::max(headerWidth, tableCellsWidth(table, column));
     return std::max(headerWidth, view->sizeHintForColumn(column));
 }
 

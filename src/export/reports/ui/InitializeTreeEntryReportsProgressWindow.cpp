@@ -122,7 +122,24 @@ void InitializeTreeEntryReportsProgressWindow::showStep(const QString &text)
     if (m_ended)
         return;
     m_steps.append(text);
-    m_step->setText(text);
+    // Laying the window out and painting it again for every step took a good part of a large
+    // report's time: the line changes at most every stepInterval ms, to the latest step.
+    if (m_stepPending)
+        return;
+    const qint64 since = m_stepShown.isValid() ? m_stepShown.elapsed() : stepInterval;
+    if (since >= stepInterval) {
+        m_step->setText(text);
+        m_stepShown.start();
+        return;
+    }
+    m_stepPending = true;
+    QTimer::singleShot(int(stepInterval - since), this, [this] {
+        m_stepPending = false;
+        if (m_ended || m_steps.isEmpty())
+            return;
+        m_step->setText(m_steps.last());
+        m_stepShown.start();
+    });
 }
 
 void InitializeTreeEntryReportsProgressWindow::reject()

@@ -3,6 +3,7 @@
 #include "export/reports/InitializeTreeEntryReportsProgress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <functional>
@@ -65,8 +66,10 @@ public:
     QProgressBar *progressBar() const { return m_bar; }
     QLabel *stepLabel() const { return m_step; }
     QPushButton *cancelButton() const { return m_cancel; }
-    // Every text the step line has shown, in order.
+    // Every step text of the run, in order. The line itself shows the latest one, changed at
+    // most every stepInterval ms (a large report has a step every 50 entries).
     const QStringList &stepTexts() const { return m_steps; }
+    static constexpr int stepInterval = 50;
 
 Q_SIGNALS:
     // The run has ended and its outcome has been handed on.
@@ -91,6 +94,8 @@ private:
     QLabel *m_step;
     QPushButton *m_cancel;
     QStringList m_steps;
+    QElapsedTimer m_stepShown;
+    bool m_stepPending = false;
 };
 
 } // namespace ombrel::export_::reports::ui

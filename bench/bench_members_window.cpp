@@ -1,0 +1,128 @@
+// The members window ("View/Edit Members") of a group with many members, in the real main
+// window (offscreen) with a connection tab: from the window made until its members list holds
+// every member (the read on a worker, the rows added on the UI thread, the table shown); next
+// to ldapsearch -s base of the group's member attribute, alternated in pairs
+// (BenchHarness.h). Each run of ours opens a new window, closed again untimed after the run;
+// the peak memory is that of the run.
+//   build/bench/bench_members_window [--server URL] [--scale 50000] [--warmups 1] [--pairs 5]
+// --scale: the members of the group (cn=Members<scale>,ou=Groups; see BenchServer.h).
+#include "BenchServer.h"
+#include "ScriptedInteraction.h"
+#include "SettingsHome.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
+#include "groups/ui/GroupMemberShipDialog.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
+#include "groups/ui/MembershipTable.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/FrontView.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <malloc.h>
+
+using namespace ombrel;
+using namespace ombrel::bench;
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LDAPNOINIT", "1");
+    QApplication app(argc, argv);
+    const BenchArgs args(argc, argv, 50000);
+    QTextStream out(stdout);
+
+    test::SettingsHome home;
+    singletons::ReadWriteFileSingleton::resetForTesting();
+    singletons::ReadWriteFileSingleton::preferences().variable_5 = true;
+    singletons::ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("1000");
+    const auto interaction = test::ScriptedInteraction::install();
+
+    BenchServer server;
+    QString error;
+    if (!server.open(args.server(), benchData({}, {}, {args.scale()}), &error)) {
+        out << "slapd fixture failed: " << error << Qt::endl;
+        return 1;
+    }
+    const QString group = memberGroup(args.scale());
+
+    auto window = std::make_unique<shell::ui::OmbrelMainAppWindow>(shell::ui::OmbrelMainAppWindow::shellHeading);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        out << "the main window was not shown" << Qt::endl;
+        return 1;
+    }
+    auto definition = std::make_shared<connection::ConnectionDO>();
+    definition->setConnectionName(QStringLiteral("bench"));
+    definition->setHostName(server.host());
+    definition->setPort(QString::number(server.port()));
+    definition->setBaseDn(baseDn());
+    definition->setEntryCountLimit(QStringLiteral("0"));
+    definition->setTimeout(QStringLiteral("300"));
+    definition->setFilter(QStringLiteral("(objectClass=*)"));
+    const auto browser = browser::OmbrelBrowser::create(definition, server.connect(), false, false);
+    browser->loadSchema();
+    window->openBrowserTab(browser);
+    // What the connection tab reads on its own ends before a run.
+    QTest::qWait(1000);
+
+    std::unique_ptr<groups::ui::GroupMemberShipDialog> dialog;
+    const auto membersRun = [&]() -> Done {
+        QEventLoop loop;
+        QString failure;
+        dialog = std::make_unique<groups::ui::GroupMemberShipDialog>(window.get(), browser, group);
+        groups::ui::GroupMemberShipTabItem *tab = dialog->tabItem();
+        QObject::connect(tab, &groups::ui::GroupMemberShipTabItem::readFinished, &loop, &QEventLoop::quit);
+        dialog->show();
+        QTimer::singleShot(600000, &loop, [&] {
+            failure = QStringLiteral("the members were not read within 10 minutes");
+            loop.quit();
+        });
+        if (tab->isReading())
+            loop.exec();
+        if (!failure.isEmpty())
+            return Done::failed(failure);
+        // The list painted once with its first rows.
+        QCoreApplication::processEvents();
+        const int rows = tab->table()->rowsModel()->rowCount();
+        if (rows != args.scale())
+            return Done::failed(QStringLiteral("%1 members shown, %2 expected: %3")
+                                    .arg(rows)
+                                    .arg(args.scale())
+                                    .arg(interaction->told().join(QLatin1String("; "))));
+        return Done::handled(rows);
+    };
+
+    const Command peer(QStringList{QStringLiteral("ldapsearch"), QStringLiteral("-LLL")} + server.toolArgs()
+                       + QStringList{QStringLiteral("-s"), QStringLiteral("base"), QStringLiteral("-b"), group,
+                                     QStringLiteral("(objectClass=*)"), QStringLiteral("member")});
+
+    Series series({.job = QStringLiteral("members window"),
+                   .scale = args.scale(),
+                   .peer = QStringLiteral("ldapsearch -s base member"),
+                   .targets = {.wall = 1.2, .cpu = 0},
+                   .streamed = false});
+    alternate(
+        args.plan(), series, [&] { return measureHere(membersRun); }, [&] { return measureChild(peer); },
+        [&] {
+            dialog.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            malloc_trim(0);
+        });
+    series.report(out);
+
+    dialog.reset();
+    window->closeAllConnections();
+    window.reset();
+    shell::ui::setFrontViewProvider({});
+    shell::OmbrelMainApp::reset();
+    test::ScriptedInteraction::uninstall();
+    return series.failed() ? 1 : 0;
+}
