@@ -6,6 +6,7 @@
 #include "sql/JndiLdapConnection.h"
 #include "sql/PageObject.h"
 #include "sql/SQLException.h"
+#include "sql/SqlText.h"
 
 #include <QRegularExpression>
 
@@ -19,13 +20,10 @@ StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::L
     QString text = controls.statement.trimmed();
     prepared.request.controlOids = controls.oids;
 
-    // The scope word that report statements carry at their end.
-    static const QRegularExpression scopeWord(QStringLiteral("\\s*\\b(subtreescope|onelevelscope|objectscope|basescope)\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    if (const auto m = scopeWord.match(text); m.hasMatch()) {
-        const QString word = m.captured(1).toLower();
-        scope = word == QLatin1String("onelevelscope") ? 1 : word == QLatin1String("subtreescope") ? 2 : 0;
-        text = text.left(m.capturedStart());
+    // The scope word that report statements carry at their end (only the last word counts).
+    if (const sql::SqlText::ScopeWord word = sql::SqlText::lastScopeWord(text); word.scope >= 0) {
+        scope = word.scope;
+        text = text.left(word.at).trimmed();
     }
     static const QRegularExpression countColumn(QStringLiteral("count.*\\(\\s*\\*\\s*\\)"),
                                                 QRegularExpression::CaseInsensitiveOption);

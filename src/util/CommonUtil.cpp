@@ -13,15 +13,13 @@
 #include "util/ADTimestamp.h"
 #include "util/Clock.h"
 #include "util/DateConverter.h"
+#include "util/ImageInfo.h"
 #include "util/PasswordDescription.h"
 #include "util/SidGuidConverter.h"
 #include "util/SortedStringsAndNumbers.h"
 #include "util/LogCategories.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QImage>
-#include <QImageReader>
 #include <QLocale>
 
 #include <algorithm>
@@ -37,24 +35,6 @@ const QString CommonUtil::reportKeySeparator = QStringLiteral("_$%$_");
 namespace {
 
 const QString kLastLogon = QStringLiteral("lastLogon");
-
-// The image type numbers of getImageType for the formats Qt's readers name.
-int imageTypeOf(const QByteArray &format)
-{
-    if (format == "bmp")
-        return 0;
-    if (format == "gif")
-        return 2;
-    if (format == "ico" || format == "cur")
-        return 3;
-    if (format == "jpeg" || format == "jpg")
-        return 4;
-    if (format == "png")
-        return 5;
-    if (format == "tiff" || format == "tif")
-        return 6;
-    return -1;
-}
 
 // A report row renumbered into a filter's result.
 void keep(CommonUtil::ReportRows &kept, const std::shared_ptr<export_::reports::ReportsDO> &row)
@@ -96,35 +76,12 @@ certhelpers::X509Certificate CommonUtil::generateCertificate(const QByteArray &d
 
 QString CommonUtil::getImageType(int type)
 {
-    switch (type) {
-    case 0:
-    case 1: return QStringLiteral("BMP");
-    case 2: return QStringLiteral("GIF");
-    case 4: return QStringLiteral("JPEG");
-    case 5: return QStringLiteral("PNG");
-    default: return QStringLiteral("");
-    }
+    return ImageInfo::typeName(type);
 }
 
 QString CommonUtil::getImageInfo(const std::optional<QByteArray> &bytes)
 {
-    if (!bytes)
-        return QStringLiteral("NULL");
-    QByteArray data = *bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    // Only the formats of the image loader this summary describes (BMP, GIF, icon, JPEG,
-    // PNG, TIFF) are images here; bytes another reader of Qt would take (PBM, XBM, SVG ...)
-    // are not.
-    const int type = imageTypeOf(format);
-    const QImage image = type < 0 ? QImage() : reader.read();
-    if (image.isNull())
-        return QStringLiteral("Invalid Image (%1 Bytes)").arg(bytes->size());
-    const QString name = getImageType(type);
-    return (name.isEmpty() ? QString() : name + QLatin1Char('-'))
-           + QStringLiteral("Image (%1x%2 Pixel, %3 Bytes)").arg(image.width()).arg(image.height()).arg(bytes->size());
+    return ImageInfo::describe(bytes);
 }
 
 bool CommonUtil::isPrintable(const std::optional<QByteArray> &bytes)

@@ -59,9 +59,9 @@ public:
     static QString getCertificateInfo(const QByteArray &der);
     // The certificate; throws certhelpers::CertificateException when the bytes are none.
     static certhelpers::X509Certificate generateCertificate(const QByteArray &der);
-    // "JPEG-Image (96x96 Pixel, 2416 Bytes)", "Image (20x10 Pixel, 1150 Bytes)" for a format
-    // without a name here, "Invalid Image (10 Bytes)" for bytes that are no image, "NULL"
-    // for an absent value. Never throws.
+    // ImageInfo::describe: "JPEG-Image (96x96 Pixel, 2416 Bytes)", "Image (20x10 Pixel, 1150
+    // Bytes)" for a format without a name here, "Invalid Image (10 Bytes)" for bytes that are no
+    // image, "NULL" for an absent value. Never throws.
     static QString getImageInfo(const std::optional<QByteArray> &bytes);
     // The name of an image type number: 0 and 1 "BMP", 2 "GIF", 4 "JPEG", 5 "PNG", else "".
     static QString getImageType(int type);

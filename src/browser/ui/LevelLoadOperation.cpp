@@ -2,13 +2,13 @@
 
 #include "EntryTreeModel.h"
 #include "browser/OmbrelBrowser.h"
+#include "progressmonitor/ui/ProgressButtonRow.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -44,15 +44,7 @@ LevelLoadOperation::LevelLoadOperation(QWidget *parent, std::shared_ptr<OmbrelBr
     m_entryLine = new QLabel;
     m_entryLine->setObjectName(QStringLiteral("entryLine"));
     layout->addWidget(m_entryLine);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("   Cancel   "));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    m_cancel = progressmonitor::ui::ProgressButtonRow::add(layout, this);
     connect(m_cancel, &QPushButton::clicked, this, &LevelLoadOperation::reject);
 }
 

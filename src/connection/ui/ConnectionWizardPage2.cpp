@@ -1,12 +1,11 @@
 #include "ConnectionWizardPage2.h"
 
-#include "ButtonOperation.h"
+#include "CredentialsCheck.h"
 
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "jacob/WinFunctions.h"
 #include "messagebox/Messages.h"
-#include "progressmonitor/TestCredentials.h"
 #include "progressmonitor/ui/WidgetResultButton.h"
 #include "search/ui/ConnectionSearchBase.h"
 #include "util/LogCategories.h"
@@ -239,34 +238,23 @@ void ConnectionWizardPage2::checkCredentials()
 {
     if (m_running)
         return;
-    if (bindDN->text().isEmpty()) {
-        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Please enter BindDN"),
-                                    QStringLiteral("BindDN (userDN) must be specified"));
-        return;
-    }
-    if (password->text().isEmpty()) {
-        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Please enter Password"),
-                                    QStringLiteral("Password must be specified"));
-        return;
-    }
-    auto definition = m_hostParameters();
-    definition->setPassword(password->text());
-    definition->setBindDN(bindDN->text());
-    definition->setTimeout(QStringLiteral("20"));
-    definition->setEntryCountLimit(QStringLiteral("10"));
-    checkCredentialsButton->setIcon(QIcon());
-    checkCredentialsButton->setText(QStringLiteral("Testing, Please wait.."));
-    if (definition->getHostName().isEmpty())
-        return;
-    auto result = std::make_shared<progressmonitor::WidgetResultButton>(checkCredentialsButton);
-    auto operation = std::make_shared<progressmonitor::TestCredentials>(definition, result.get());
-    const auto job = progressmonitor::Job::fromFunction(
-        operation->name(), [operation, result](progressmonitor::JobMonitor &monitor) { operation->run(monitor); });
-    m_running = true;
-    m_monitor = ButtonOperation::start(this, {checkCredentialsButton, nullptr, nullptr}, job, [this, operation] {
-        m_running = false;
-        errorText = operation->errorText;
+    auto monitor = CredentialsCheck::start({
+        .window = this,
+        .button = checkCredentialsButton,
+        .bindDN = bindDN->text(),
+        .password = password->text(),
+        .definition = [this] { return m_hostParameters(); },
+        .failureText = std::nullopt,
+        .finished =
+            [this](const QString &failureText) {
+                m_running = false;
+                errorText = failureText;
+            },
     });
+    if (!monitor)
+        return;
+    m_running = true;
+    m_monitor = std::move(monitor);
 }
 
 void ConnectionWizardPage2::cancelOperation()

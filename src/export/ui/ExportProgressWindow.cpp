@@ -3,13 +3,12 @@
 #include "export/ExportJob.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
+#include "progressmonitor/ui/ProgressButtonRow.h"
 #include "util/OmbrelException.h"
 #include "util/UiThread.h"
 #include "util/ui/DesktopOpenerUi.h"
 
 #include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,24 +39,15 @@ ExportProgressWindow::ExportProgressWindow(QWidget *parent, std::shared_ptr<Expo
     m_path->setObjectName(QStringLiteral("filePathLabel"));
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_path->hide();
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    auto *buttons = new QHBoxLayout;
     m_openFolder = new QPushButton(QStringLiteral("Open Folder"), this);
     m_openFile = new QPushButton(QStringLiteral("   Open File   "), this);
-    m_cancel = new QPushButton(QStringLiteral("   Cancel   "), this);
     m_openFolder->setEnabled(false);
     m_openFile->setEnabled(false);
-    buttons->addWidget(m_openFolder);
-    buttons->addWidget(m_openFile);
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     layout->addWidget(m_label2);
     layout->addWidget(m_path);
-    layout->addWidget(line);
-    layout->addLayout(buttons);
+    m_cancel = progressmonitor::ui::ProgressButtonRow::add(layout, this, {m_openFolder, m_openFile});
 
     connect(m_cancel, &QPushButton::clicked, this, &ExportProgressWindow::cancelPressed);
     connect(m_openFile, &QPushButton::clicked, this, [this] {

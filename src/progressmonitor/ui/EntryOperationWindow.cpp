@@ -1,10 +1,10 @@
 #include "EntryOperationWindow.h"
 
+#include "ProgressButtonRow.h"
+
 #include "util/UiThread.h"
 
-#include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,8 +20,7 @@ EntryOperationWindow::EntryOperationWindow(QWidget *parent, std::shared_ptr<Entr
       m_monitor(std::make_shared<JobMonitor>()),
       m_message(new QLabel(this)),
       m_bar(new QProgressBar(this)),
-      m_status(new QLabel(this)),
-      m_cancel(new QPushButton(QStringLiteral("   Cancel   "), this))
+      m_status(new QLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(applicationModal ? Qt::ApplicationModal : Qt::NonModal);
@@ -38,17 +37,11 @@ EntryOperationWindow::EntryOperationWindow(QWidget *parent, std::shared_ptr<Entr
     area->addWidget(m_message);
     area->addWidget(m_bar);
     area->addWidget(m_status);
-    auto *separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(area);
-    layout->addWidget(separator);
-    layout->addLayout(buttons);
+    m_cancel = ui::ProgressButtonRow::add(layout, this);
     connect(m_cancel, &QPushButton::clicked, this, &EntryOperationWindow::reject);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

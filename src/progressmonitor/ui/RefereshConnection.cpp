@@ -1,5 +1,7 @@
 #include "RefereshConnection.h"
 
+#include "ProgressButtonRow.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
@@ -11,7 +13,6 @@
 #include "util/UiThread.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,7 +31,6 @@ RefereshConnection::RefereshConnection(QWidget *parent, std::shared_ptr<browser:
       label21(new QLabel(QStringLiteral("Operation in progress, please wait....."))),
       label_2(new QLabel),
       progressBar_1(new QProgressBar),
-      m_cancel(new QPushButton(QStringLiteral("   Cancel   "))),
       processCancel(std::make_shared<std::atomic<bool>>(false))
 {
     setObjectName(QStringLiteral("RefereshConnection"));
@@ -47,14 +47,8 @@ RefereshConnection::RefereshConnection(QWidget *parent, std::shared_ptr<browser:
     layout->addWidget(label21);
     layout->addWidget(progressBar_1);
     layout->addWidget(label_2);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
+    m_cancel = ProgressButtonRow::add(layout, this);
     m_cancel->setAutoDefault(false);
-    row->addWidget(m_cancel);
-    layout->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, &RefereshConnection::reject);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect m = screen->geometry();

@@ -3,16 +3,11 @@
 #include "SavedJobsDialog.h"
 
 #include "connection/ConnectionDO.h"
-#include "connection/ui/ButtonOperation.h"
-#include "messagebox/Messages.h"
-#include "progressmonitor/Job.h"
-#include "progressmonitor/TestCredentials.h"
-#include "progressmonitor/ui/WidgetResultButton.h"
+#include "connection/ui/CredentialsCheck.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace ombrel::schedulerjobs::ui {
-
-using messagebox::Messages;
 
 ScheduleJobsPage0::ScheduleJobsPage0(std::shared_ptr<connection::ConnectionDO> definition)
     : ScheduleWizardPage(QStringLiteral("page0"), QStringLiteral("Credentials to Use"),
@@ -169,35 +162,25 @@ void ScheduleJobsPage0::checkCredentials()
 {
     if (m_running)
         return;
-    if (bindDN->text().isEmpty()) {
-        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Please enter BindDN"),
-                                    QStringLiteral("BindDN (userDN) must be specified"));
+    auto monitor = connection::ui::CredentialsCheck::start({
+        .window = this,
+        .button = checkCredentialsButton,
+        .bindDN = bindDN->text(),
+        .password = password->text(),
+        // A fresh check-only connection of its own, never a tab's session.
+        .definition =
+            [this] {
+                auto definition = connectionDO->clone();
+                definition->setSavePassword(false);
+                return definition;
+            },
+        .failureText = QStringLiteral("Invalid Credentials - Retry?"),
+        .finished = [this](const QString &) { m_running = false; },
+    });
+    if (!monitor)
         return;
-    }
-    if (password->text().isEmpty()) {
-        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Please enter Password"),
-                                    QStringLiteral("Password must be specified"));
-        return;
-    }
-    // A fresh check-only connection of its own, never a tab's session.
-    auto definition = connectionDO->clone();
-    definition->setSavePassword(false);
-    definition->setPassword(password->text());
-    definition->setBindDN(bindDN->text());
-    definition->setTimeout(QStringLiteral("20"));
-    definition->setEntryCountLimit(QStringLiteral("10"));
-    checkCredentialsButton->setIcon(QIcon());
-    checkCredentialsButton->setText(QStringLiteral("Testing, Please wait.."));
-    if (definition->getHostName().isEmpty())
-        return;
-    auto result = std::make_shared<progressmonitor::WidgetResultButton>(checkCredentialsButton);
-    auto operation = std::make_shared<progressmonitor::TestCredentials>(definition, result.get());
-    operation->errorText = QStringLiteral("Invalid Credentials - Retry?");
-    const auto job = progressmonitor::Job::fromFunction(
-        operation->name(), [operation, result](progressmonitor::JobMonitor &monitor) { operation->run(monitor); });
     m_running = true;
-    m_monitor = connection::ui::ButtonOperation::start(this, {checkCredentialsButton, nullptr, nullptr}, job,
-                                                       [this] { m_running = false; });
+    m_monitor = std::move(monitor);
 }
 
 } // namespace ombrel::schedulerjobs::ui

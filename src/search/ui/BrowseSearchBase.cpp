@@ -4,7 +4,6 @@
 #include "connection/ConnectionDO.h"
 #include "ldap/FilterValue.h"
 #include "search/SearchRun.h"
-#include "PickerLevels.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/QuickSearch.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -13,13 +12,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -29,10 +26,6 @@ namespace ombrel::search::ui {
 using singletons::ReadWriteFileSingleton;
 
 namespace {
-
-constexpr int dnRole = Qt::UserRole;
-constexpr int readRole = Qt::UserRole + 1;
-
 
 int treeLimit()
 {
@@ -45,12 +38,11 @@ int treeLimit()
 
 BrowseSearchBase::BrowseSearchBase(QComboBox *searchBase, QWidget *parent,
                                    const std::shared_ptr<browser::OmbrelBrowser> &browser, bool multiSelection)
-    : QDialog(parent)
+    : DirectoryPicker(parent)
     , m_browser(browser)
     , m_searchBase(searchBase)
 {
     setWindowTitle(QStringLiteral("Browse Directory Tree"));
-    setSizeGripEnabled(true);
     resize(459, 473);
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
@@ -63,12 +55,11 @@ BrowseSearchBase::BrowseSearchBase(QComboBox *searchBase, QWidget *parent,
     row->addWidget(m_lookFor, 1);
     m_operationButton = new QToolButton;
     m_operationButton->setPopupMode(QToolButton::MenuButtonPopup);
-    m_operationButton->setIcon(QIcon(QStringLiteral(":/images/Equal_9x9.gif")));
-    m_operationButton->setText(QStringLiteral("="));
     auto *menu = new QMenu(m_operationButton);
-    for (const char *op : {"=", "!=", ">=", "<=", "~="})
-        menu->addAction(QString::fromLatin1(op), this, [this, op] { setOperation(QString::fromLatin1(op)); });
+    for (const QString &op : shell::QuickSearch::operators)
+        menu->addAction(op, this, [this, op] { setOperation(op); });
     m_operationButton->setMenu(menu);
+    setOperation(QStringLiteral("="));
     row->addWidget(m_operationButton);
     m_searchIn = new QLineEdit(QStringLiteral("*"));
     row->addWidget(m_searchIn, 1);
@@ -77,47 +68,10 @@ BrowseSearchBase::BrowseSearchBase(QComboBox *searchBase, QWidget *parent,
     row->addWidget(find);
     layout->addLayout(row);
 
-    auto *second = new QHBoxLayout;
-    second->addWidget(new QLabel(QStringLiteral("Please select entry:")));
-    second->addStretch();
-    auto *bar = new QToolBar;
-    QAction *refresh = bar->addAction(QIcon(QStringLiteral(":/images/Referesh_16x16.gif")), QStringLiteral("Refresh"));
-    QAction *collapse = bar->addAction(QIcon(QStringLiteral(":/images/ColpseAll_16x16.gif")), QStringLiteral("Collapse All"));
-    collapse->setToolTip(QStringLiteral("Collapse All"));
-    QAction *up = bar->addAction(QIcon(QStringLiteral(":/images/Upl_16x16.gif")), QStringLiteral("Up"));
-    up->setToolTip(QStringLiteral("Up"));
-    second->addWidget(bar);
-    layout->addLayout(second);
-
-    m_tree = new QTreeWidget;
-    m_tree->setHeaderHidden(true);
+    QDialogButtonBox *buttons = addTreeArea(layout, QStringLiteral("Please select entry:"));
     m_tree->setSelectionMode(multiSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    layout->addWidget(m_tree, 1);
-    m_status = new QLabel;
-    layout->addWidget(m_status);
-
-    auto *buttons = new QDialogButtonBox;
-    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    m_ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &BrowseSearchBase::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     connect(find, &QPushButton::clicked, this, &BrowseSearchBase::findNow);
-    connect(refresh, &QAction::triggered, this, &BrowseSearchBase::firstFill);
-    connect(collapse, &QAction::triggered, this, &BrowseSearchBase::firstFill);
-    connect(up, &QAction::triggered, this, [this] {
-        const auto selected = m_tree->selectedItems();
-        if (!selected.isEmpty() && selected.first()->parent()) {
-            const QSignalBlocker blocker(m_tree);
-            m_tree->clearSelection();
-            selected.first()->parent()->setSelected(true);
-            m_tree->scrollToItem(selected.first()->parent());
-        }
-    });
-    connect(m_tree, &QTreeWidget::itemExpanded, this, &BrowseSearchBase::expand);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] {
         const auto selected = m_tree->selectedItems();
         if (selected.isEmpty())
@@ -127,20 +81,10 @@ BrowseSearchBase::BrowseSearchBase(QComboBox *searchBase, QWidget *parent,
             m_dnList << item->data(0, dnRole).toString();
         m_textData = m_dnList.last();
     });
-    firstFill();
+    refill();
 }
 
-QTreeWidgetItem *BrowseSearchBase::makeItem(QTreeWidgetItem *parent, const QString &dn, const QString &text)
-{
-    auto *item = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(m_tree, {text});
-    item->setData(0, dnRole, dn);
-    item->setData(0, readRole, false);
-    // An expandable item not yet read carries one empty child.
-    new QTreeWidgetItem(item);
-    return item;
-}
-
-void BrowseSearchBase::firstFill()
+void BrowseSearchBase::refill()
 {
     m_tree->clear();
     const auto definition = m_browser ? m_browser->getConnectionDO() : nullptr;
@@ -154,46 +98,15 @@ void BrowseSearchBase::expand(QTreeWidgetItem *item)
     if (item->data(0, readRole).toBool())
         return;
     item->setData(0, readRole, true);
-    fillChildren(item, item->data(0, dnRole).toString());
-}
-
-void BrowseSearchBase::fillChildren(QTreeWidgetItem *item, const QString &dn)
-{
-    if (!m_browser)
-        return;
-    ++m_loading;
-    QPointer<QTreeWidget> tree(m_tree);
-    PickerLevels::read(this, m_browser, dn, treeLimit(), [this, tree, item, dn](const browser::LevelReader::Result &result) {
-        --m_loading;
-        // The item may be gone (Refresh) by now: find it by walking the tree.
-        bool alive = false;
-        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-            alive = alive || *it == item;
-        if (!tree || !alive)
-            return;
-        qDeleteAll(item->takeChildren());
-        for (const util::misc::LdapItem &child : result.items) {
-            QTreeWidgetItem *made = makeItem(item, child.getDn(), PickerLevels::itemText(dn, child.getDn()));
-            // A leaf (the server says it has no children) shows no expander.
-            if (child.getHasChild() && child.getHasChild()->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
-                qDeleteAll(made->takeChildren());
-                made->setData(0, readRole, true);
-            }
-        }
-        PickerLevels::showOutcome(result, item, dn, m_status);
-    });
+    if (m_browser)
+        readLevel(item, m_browser, treeLimit());
 }
 
 void BrowseSearchBase::setOperation(const QString &operation)
 {
-    static const QHash<QString, QString> images = {{"=", "Equal_9x9.gif"},
-                                                   {"!=", "Not_Equal_9x9.gif"},
-                                                   {">=", "Greater_Equal_9x9.gif"},
-                                                   {"<=", "Less_Equal_9x9.gif"},
-                                                   {"~=", "Sum_Equal_9x9.gif"}};
-    m_operation = images.contains(operation) ? operation : QStringLiteral("=");
+    m_operation = shell::QuickSearch::operators.contains(operation) ? operation : QStringLiteral("=");
     m_operationButton->setText(m_operation);
-    m_operationButton->setIcon(QIcon(QStringLiteral(":/images/") + images.value(m_operation)));
+    m_operationButton->setIcon(QIcon(QStringLiteral(":/") + shell::QuickSearch::operatorImage(m_operation)));
 }
 
 QString BrowseSearchBase::searchRowFilter() const
@@ -220,15 +133,11 @@ void BrowseSearchBase::findNow()
     root->setData(0, dnRole, QString());
     root->setData(0, readRole, true);
     ++m_loading;
-    QPointer<QTreeWidget> tree(m_tree);
     util::runThenCallback(
         this, [session, request] { return SearchRun::run(session, request); },
-        [this, tree, root](SearchRun::Outcome outcome) {
+        [this, root](SearchRun::Outcome outcome) {
             --m_loading;
-            bool alive = false;
-            for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-                alive = alive || *it == root;
-            if (!tree || !alive)
+            if (!holds(root))
                 return;
             for (const ldap::LDAPEntry &entry : outcome.entries)
                 makeItem(root, entry.getDN(), entry.getDN());

@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "DirectoryPicker.h"
 
 #include <memory>
 #include <optional>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace ombrel::browser {
 class OmbrelBrowser;
@@ -23,7 +19,7 @@ namespace ombrel::search::ui {
 // (read one level at a time, on a worker, over the browser's own session) or by a one-line
 // search. OK writes the chosen DN into the caller's drop-down and to the front of the
 // connection's recent search bases; OK without a choice keeps the window open.
-class BrowseSearchBase : public QDialog
+class BrowseSearchBase : public DirectoryPicker
 {
     Q_OBJECT
 public:
@@ -38,24 +34,17 @@ public:
 
     std::optional<QString> textData() const { return m_textData; }
     QStringList dnList() const { return m_dnList; }
-    // Whether a read of the tree is still running.
-    bool isLoading() const { return m_loading > 0; }
     QString lastSearchFilter() const { return m_searchFilter; }
 
-    QTreeWidget *tree() const { return m_tree; }
     QComboBox *lookForCombo() const { return m_lookFor; }
     QLineEdit *searchInText() const { return m_searchIn; }
-    QPushButton *okButton() const { return m_ok; }
-    QLabel *statusLabel() const { return m_status; }
 
     // Registers the picker as what the DN editor's "Browse.." opens.
     static void registerAsDnBrowser();
 
 private:
-    void firstFill();
-    void expand(QTreeWidgetItem *item);
-    void fillChildren(QTreeWidgetItem *item, const QString &dn);
-    QTreeWidgetItem *makeItem(QTreeWidgetItem *parent, const QString &dn, const QString &text);
+    void refill() override;
+    void expand(QTreeWidgetItem *item) override;
     void accept() override;
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;
@@ -64,13 +53,9 @@ private:
     QStringList m_dnList;
     QString m_operation = QStringLiteral("=");
     QString m_searchFilter;
-    int m_loading = 0;
-    QTreeWidget *m_tree = nullptr;
     QComboBox *m_lookFor = nullptr;
     QToolButton *m_operationButton = nullptr;
     QLineEdit *m_searchIn = nullptr;
-    QPushButton *m_ok = nullptr;
-    QLabel *m_status = nullptr;
 };
 
 } // namespace ombrel::search::ui

@@ -1,30 +1,20 @@
 #include "QuickSearchDialog.h"
 
-#include "BrowseSearchBase.h"
 #include "FilterBuilder.h"
-#include "SearchResultTab.h"
 
 #include "browser/OmbrelBrowser.h"
-#include "messagebox/Messages.h"
-#include "preferences/Preferences.h"
-#include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
-#include "singletons/connectionpreferences/ConnectionPreferences.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QSplitter>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,12 +35,8 @@ QHash<QString, bool> &textSearchFlags()
 
 QuickSearchDialog::QuickSearchDialog(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &currentDn,
                                      const std::optional<QString> &textSearch, QWidget *parent)
-    : QWidget(parent, Qt::Window)
-    , m_browser(std::move(browser))
-    , m_connectionName(m_browser ? m_browser->connectionName() : QString())
+    : SearchWindowBase(std::move(browser), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Search"));
     setWindowIcon(QIcon(QStringLiteral(":/images/Search_16x16.gif")));
     resize(805, 676);
     auto *layout = new QVBoxLayout(this);
@@ -82,7 +68,6 @@ QuickSearchDialog::QuickSearchDialog(std::shared_ptr<browser::OmbrelBrowser> bro
     scopeRow->addStretch();
     layout->addLayout(scopeRow);
 
-    m_tabFolder = new QTabWidget;
     FilterBuilder::Options options;
     options.addJoinToolTip = QStringLiteral("Add Join Filter");
     options.openCaption = QStringLiteral("Open Filter");
@@ -95,40 +80,20 @@ QuickSearchDialog::QuickSearchDialog(std::shared_ptr<browser::OmbrelBrowser> bro
         return base.isEmpty() ? QStringLiteral("searchFilter.txt") : base;
     };
     const auto schema = m_browser ? m_browser->getSchemaSingleton() : nullptr;
-    m_builder = new FilterBuilder(schema ? schema->getAttributeList() : QStringList(), options);
-    m_tabFolder->addTab(m_builder, QStringLiteral("Build Filter"));
-    m_text = new QPlainTextEdit(QStringLiteral("(objectclass=*)"));
-    m_tabFolder->addTab(m_text, QStringLiteral("Text Filter"));
-    layout->addWidget(m_tabFolder, 1);
+    addFilterTabs(layout, new FilterBuilder(schema ? schema->getAttributeList() : QStringList(), options),
+                  new QPlainTextEdit(QStringLiteral("(objectclass=*)")));
 
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
     auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"));
     help->setToolTip(QStringLiteral("Online Help"));
-    m_restoreButton = new QPushButton(QStringLiteral("Restore Defaults"));
+    addButtonRow(layout, help, QStringLiteral("   Search   "), QStringLiteral("  Cancel  "))->setSpacing(8);
     m_restoreButton->setToolTip(QStringLiteral("Restore Defaults"));
-    m_searchButton = new QPushButton(QStringLiteral("   Search   "));
     m_searchButton->setToolTip(QStringLiteral("Search"));
-    m_cancelButton = new QPushButton(QStringLiteral("  Cancel  "));
-    buttons->addWidget(help);
-    buttons->addWidget(m_restoreButton);
-    buttons->addStretch();
-    buttons->addWidget(m_searchButton);
-    buttons->addWidget(m_cancelButton);
-    layout->addLayout(buttons);
 
-    connect(help, &QLabel::linkActivated, this,
-            [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("complexsearch.html"), this); });
-    connect(m_restoreButton, &QPushButton::clicked, this, &QuickSearchDialog::restoreDefaults);
-    connect(m_searchButton, &QPushButton::clicked, this, &QuickSearchDialog::search);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(browse, &QToolButton::clicked, this, [this] {
-        BrowseSearchBase picker(m_searchBase, this, m_browser);
-        picker.exec();
-    });
+    connect(help, &QLabel::linkActivated, this, [this] { showHelp(); });
+    connect(browse, &QToolButton::clicked, this, [this] { pickSearchBase(m_searchBase); });
 
     // The history as it stood, then the current DN goes to its front.
     m_searchBase->addItems(ReadWriteFileSingleton::getSearchBase(m_connectionName));
@@ -156,11 +121,7 @@ QuickSearchDialog *QuickSearchDialog::openQuickSearchDialog(const std::shared_pt
                                                             const QString &currentDn)
 {
     auto *dialog = new QuickSearchDialog(browser, currentDn, textSearch);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
-    }
-    dialog->show();
+    showCentred(dialog);
     return dialog;
 }
 
@@ -180,11 +141,8 @@ void QuickSearchDialog::search()
         ReadWriteFileSingleton::saveTextConnectionFilter(m_connectionName, filter);
     } else {
         // A condition that makes no filter keeps the window open with the reason.
-        if (const QString why = m_builder->refusal(); !why.isEmpty()) {
-            messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning, QStringLiteral("Search"),
-                                                    why);
+        if (builderRefuses())
             return;
-        }
         textSearchFlags()[m_connectionName] = false;
         filter = m_builder->filter();
         ReadWriteFileSingleton::saveConnectionFilter(m_connectionName, filter, m_builder->saveAsString());
@@ -195,8 +153,7 @@ void QuickSearchDialog::search()
         request.base = base;
         request.scope = ldapScope();
         request.filter = filter;
-        request.attributes = ReadWriteFileSingleton::allUserAttr;
-        SearchResults::open(m_browser, QStringLiteral("Search Results"), request);
+        openResults(request);
     }
     close();
 }
@@ -206,17 +163,7 @@ void QuickSearchDialog::restoreDefaults()
     m_builder->restoreDefaults();
     m_searchBase->clear();
     m_subtreeButton->setChecked(true);
-    auto &map = ReadWriteFileSingleton::preferences().connectionSpecificMap;
-    auto it = map.find(m_connectionName);
-    if (it != map.end() && it.value()) {
-        auto &record = *it.value();
-        record.clearCsvFormData();
-        for (const char *choice : {"All User Attributes with DN", "All User Attributes without DN",
-                                   "All User Attributes with DN and Operational Attributes",
-                                   "All User Attributes without DN, with Operational Attributes",
-                                   "Select from the List ........"})
-            record.addToReturningAttributes(QString::fromLatin1(choice));
-    }
+    resetReturningAttributes();
 }
 
 } // namespace ombrel::search::ui

@@ -1,30 +1,21 @@
 #include "SearchDialog.h"
 
-#include "BrowseSearchBase.h"
 #include "FilterBuilder.h"
-#include "SearchResultTab.h"
 
 #include "browser/OmbrelBrowser.h"
-#include "messagebox/Messages.h"
-#include "preferences/Preferences.h"
-#include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
-#include "singletons/connectionpreferences/ConnectionPreferences.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,12 +60,8 @@ QStringList schemaAttributes(const std::shared_ptr<browser::OmbrelBrowser> &brow
 } // namespace
 
 SearchDialog::SearchDialog(std::shared_ptr<browser::OmbrelBrowser> browser, QWidget *parent)
-    : QWidget(parent, Qt::Window)
-    , m_browser(std::move(browser))
-    , m_connectionName(m_browser ? m_browser->connectionName() : QString())
+    : SearchWindowBase(std::move(browser), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Search"));
     resize(677, 629);
     auto *layout = new QVBoxLayout(this);
 
@@ -111,12 +98,8 @@ SearchDialog::SearchDialog(std::shared_ptr<browser::OmbrelBrowser> browser, QWid
     layout->addWidget(separator());
 
     // Filter tabs.
-    m_tabFolder = new QTabWidget;
-    m_builder = new FilterBuilder(schemaAttributes(m_browser), QStringLiteral("ldapfilter.txt"));
-    m_tabFolder->addTab(m_builder, QStringLiteral("Build Filter"));
-    m_text = new QPlainTextEdit;
-    m_tabFolder->addTab(m_text, QStringLiteral("Text Filter"));
-    layout->addWidget(m_tabFolder, 1);
+    addFilterTabs(layout, new FilterBuilder(schemaAttributes(m_browser), QStringLiteral("ldapfilter.txt")),
+                  new QPlainTextEdit);
 
     // Settings.
     auto *settings = new QHBoxLayout;
@@ -150,28 +133,12 @@ SearchDialog::SearchDialog(std::shared_ptr<browser::OmbrelBrowser> browser, QWid
     layout->addWidget(m_enableReferrals);
 
     // Buttons.
-    auto *buttons = new QHBoxLayout;
     auto *help = new QPushButton(QIcon(QStringLiteral(":/images/Help_16x16.gif")), QString());
     help->setToolTip(QStringLiteral("Help"));
-    m_restoreButton = new QPushButton(QStringLiteral("Restore Defaults"));
-    m_searchButton = new QPushButton(QStringLiteral("Search"));
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
-    buttons->addWidget(help);
-    buttons->addWidget(m_restoreButton);
-    buttons->addStretch();
-    buttons->addWidget(m_searchButton);
-    buttons->addWidget(m_cancelButton);
-    layout->addLayout(buttons);
+    addButtonRow(layout, help, QStringLiteral("Search"), QStringLiteral("Cancel"));
 
-    connect(help, &QPushButton::clicked, this,
-            [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("complexsearch.html"), this); });
-    connect(m_restoreButton, &QPushButton::clicked, this, &SearchDialog::restoreDefaults);
-    connect(m_searchButton, &QPushButton::clicked, this, &SearchDialog::search);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_browseButton, &QPushButton::clicked, this, [this] {
-        BrowseSearchBase picker(m_baseCombo, this, m_browser);
-        picker.exec();
-    });
+    connect(help, &QPushButton::clicked, this, [this] { showHelp(); });
+    connect(m_browseButton, &QPushButton::clicked, this, [this] { pickSearchBase(m_baseCombo); });
 
     // The window opens with the filter of the last search made on this connection.
     const QStringList raw = ReadWriteFileSingleton::getRawFilter(m_connectionName);
@@ -183,11 +150,7 @@ SearchDialog *SearchDialog::openSearchDialog(const std::shared_ptr<browser::Ombr
 {
     auto *dialog = new SearchDialog(browser);
     dialog->m_tabFolder->setCurrentIndex(tab);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
-    }
-    dialog->show();
+    showCentred(dialog);
     return dialog;
 }
 
@@ -207,10 +170,8 @@ void SearchDialog::search()
     // A filter typed in "Text Filter" is taken as it stands (trimmed) when that tab is in front.
     const bool typed = m_tabFolder->currentIndex() == TextFilterTab;
     // A condition that makes no filter keeps the window open with the reason.
-    if (const QString why = m_builder->refusal(); !typed && !why.isEmpty()) {
-        messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning, QStringLiteral("Search"), why);
+    if (!typed && builderRefuses())
         return;
-    }
     const QString filter = typed ? m_text->toPlainText().trimmed() : m_builder->filter();
     ReadWriteFileSingleton::saveConnectionFilter(m_connectionName, filter, m_builder->saveAsString());
     if (!filter.isEmpty()) {
@@ -218,11 +179,10 @@ void SearchDialog::search()
         request.base = base;
         request.scope = scope;
         request.filter = filter;
-        request.attributes = ReadWriteFileSingleton::allUserAttr;
         bool ok = false;
         const int limit = m_countLimitText->text().trimmed().toInt(&ok);
         request.sizeLimit = ok && limit >= 0 ? limit : 1000;
-        SearchResults::open(m_browser, QStringLiteral("Search Results"), request);
+        openResults(request);
     }
     close();
 }
@@ -238,17 +198,7 @@ void SearchDialog::restoreDefaults()
     m_referralButtons[0]->setChecked(true);
     m_derefButtons[0]->setChecked(true);
     m_subtreeButton->setChecked(true);
-    auto &map = ReadWriteFileSingleton::preferences().connectionSpecificMap;
-    auto it = map.find(m_connectionName);
-    if (it != map.end() && it.value()) {
-        auto &record = *it.value();
-        record.clearCsvFormData();
-        for (const char *choice : {"All User Attributes with DN", "All User Attributes without DN",
-                                   "All User Attributes with DN and Operational Attributes",
-                                   "All User Attributes without DN, with Operational Attributes",
-                                   "Select from the List ........"})
-            record.addToReturningAttributes(QString::fromLatin1(choice));
-    }
+    resetReturningAttributes();
 }
 
 } // namespace ombrel::search::ui

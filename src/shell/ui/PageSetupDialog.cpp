@@ -1,25 +1,22 @@
 #include "PageSetupDialog.h"
 
+#include "PageSetupLayout.h"
+
 #include "preferences/Preferences.h"
-#include "shell/OmbrelMainApp.h"
 #include "shell/PrintLayout.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/SWTResourceManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace ombrel::shell::ui {
@@ -34,33 +31,6 @@ namespace {
 // included, stops there.
 constexpr int kMaxMarginHundredths = 1000;
 constexpr int kMarginStepHundredths = 25;
-
-} // namespace
-
-QLabel *PageSetupDialog::pictureLabel(const QPixmap &pixmap, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(pixmap);
-    label->setFixedSize(pixmap.size());
-    return label;
-}
-
-namespace {
-
-// A sheet outline in the given size with a few lines of "text" on it.
-QPixmap pageSketch(int width, int height, int margin)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(90, 90, 90));
-    p.setBrush(Qt::white);
-    p.drawRect(0, 0, width - 1, height - 1);
-    p.setPen(QColor(49, 106, 197));
-    for (int y = margin + 1; y < height - margin; y += 3)
-        p.drawLine(margin, y, width - 1 - margin, y);
-    return pixmap;
-}
 
 } // namespace
 
@@ -88,52 +58,6 @@ double PageSetupDialog::getPaperHeightInCm(const QString &paperName)
     return PrintLayout::paperSizeCm(paperName).height();
 }
 
-QSize PageSetupDialog::initialSize()
-{
-    return OmbrelMainApp::windowsPlatform() ? QSize(500, 467) : QSize(600, 567);
-}
-
-QColor PageSetupDialog::headingColour()
-{
-    return QColor(49, 106, 197);
-}
-
-QWidget *PageSetupDialog::sectionHeading(const QString &text, const QColor &colour, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(text, row);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    auto *line = new QFrame(row);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(label);
-    layout->addWidget(line, 1);
-    return row;
-}
-
-QPixmap PageSetupDialog::portraitPicture()
-{
-    return pageSketch(25, 31, 4);
-}
-
-QPixmap PageSetupDialog::landscapePicture()
-{
-    return pageSketch(31, 23, 4);
-}
-
-QPixmap PageSetupDialog::marginsPicture()
-{
-    QPixmap pixmap = pageSketch(92, 126, 14);
-    QPainter p(&pixmap);
-    p.setPen(QPen(QColor(200, 60, 60), 1, Qt::DashLine));
-    p.drawRect(12, 12, 92 - 25, 126 - 25);
-    return pixmap;
-}
-
 PageSetupDialog::PageSetupDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -159,23 +83,10 @@ PageSetupDialog::PageSetupDialog(QWidget *parent)
         .footer_on_all_pages = p.footerOnAllPages,
     };
 
-    setWindowTitle(QStringLiteral("Page Setup"));
-    setModal(false);
-    setFixedSize(initialSize());
-
-    auto *tabs = new QTabWidget(this);
-    tabs->addTab(createPageTab(), QStringLiteral("Page"));
-    tabs->addTab(createMarginsTab(), QStringLiteral("Margins"));
-    tabs->addTab(createHeaderFooterTab(), QStringLiteral("Header/Footer"));
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabs, 1);
-    layout->addWidget(buttons);
+    QWidget *pageTab = createPageTab();
+    QWidget *marginsTab = createMarginsTab();
+    QWidget *headerFooterTab = createHeaderFooterTab();
+    PageSetupLayout::frame(this, QStringLiteral("Page Setup"), pageTab, marginsTab, headerFooterTab);
 }
 
 PageSetupDialog::~PageSetupDialog() = default;
@@ -214,28 +125,17 @@ QWidget *PageSetupDialog::createPageTab()
     auto *content = new QVBoxLayout;
     outer->addLayout(content, 1);
 
-    content->addWidget(sectionHeading(QStringLiteral("Orientation"), palette().color(QPalette::Highlight), tab));
-    auto *orientation = new QGridLayout;
-    portraitButton = new QRadioButton(QStringLiteral("Portrait"), tab);
-    portraitButton->setObjectName(QStringLiteral("portraitButton"));
-    landscapeButton = new QRadioButton(QStringLiteral("Landscape"), tab);
-    landscapeButton->setObjectName(QStringLiteral("landscapeButton"));
-    orientation->addWidget(pictureLabel(portraitPicture(), tab), 0, 0, Qt::AlignBottom | Qt::AlignHCenter);
-    orientation->addWidget(pictureLabel(landscapePicture(), tab), 0, 1, Qt::AlignBottom | Qt::AlignHCenter);
-    orientation->addWidget(portraitButton, 1, 0);
-    orientation->addWidget(landscapeButton, 1, 1);
-    orientation->setColumnStretch(2, 1);
-    content->addLayout(orientation);
-    // Both buttons share one parent, so one clears the other; a record with neither set
-    // shows neither.
-    portraitButton->setChecked(p.print_portrait);
-    landscapeButton->setChecked(p.print_landscape && !p.print_portrait);
+    const PageSetupLayout::Orientation orientation = PageSetupLayout::addOrientation(
+        content, tab, palette().color(QPalette::Highlight), p.print_portrait, p.print_landscape);
+    portraitButton = orientation.portrait;
+    landscapeButton = orientation.landscape;
     connect(portraitButton, &QRadioButton::toggled, this,
             [] (bool on) { ReadWriteFileSingleton::preferences().print_portrait = on; });
     connect(landscapeButton, &QRadioButton::toggled, this,
             [] (bool on) { ReadWriteFileSingleton::preferences().print_landscape = on; });
 
-    content->addWidget(sectionHeading(QStringLiteral("Scaling"), headingColour(), tab));
+    content->addWidget(
+        PageSetupLayout::sectionHeading(QStringLiteral("Scaling"), PageSetupLayout::headingColour(), tab));
     auto *scaling = new QHBoxLayout;
     scalingSpinner = new QSpinBox(tab);
     scalingSpinner->setObjectName(QStringLiteral("scalingSpinner"));
@@ -250,20 +150,12 @@ QWidget *PageSetupDialog::createPageTab()
     scaling->addStretch(1);
     content->addLayout(scaling);
 
-    content->addWidget(sectionHeading(QStringLiteral("Paper size"), headingColour(), tab));
-    auto *paper = new QHBoxLayout;
-    paperSizeCombo = new QComboBox(tab);
-    paperSizeCombo->setObjectName(QStringLiteral("paperSizeCombo"));
-    paperSizeCombo->addItems(paperNames());
-    paperSizeCombo->setCurrentIndex(paperNames().indexOf(p.pageSize));
+    paperSizeCombo =
+        PageSetupLayout::addPaperSize(content, tab, QStringLiteral("Paper size"), paperNames(), p.pageSize);
     connect(paperSizeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             ReadWriteFileSingleton::preferences().pageSize = paperSizeCombo->itemText(index);
     });
-    paper->addWidget(new QLabel(QStringLiteral("Paper size:"), tab));
-    paper->addWidget(paperSizeCombo);
-    paper->addStretch(1);
-    content->addLayout(paper);
     content->addStretch(1);
 
     outer->addWidget(printButtonColumn(QString()));
@@ -298,18 +190,7 @@ QWidget *PageSetupDialog::createMarginsTab()
     leftMargin = marginSpinner(QStringLiteral("leftMargin"), p.print_margin_left, kMaxMarginHundredths,
                                &p.print_margin_left);
 
-    const auto labelled = [tab](const QString &text, QWidget *field) {
-        auto *box = new QVBoxLayout;
-        box->addWidget(new QLabel(text, tab));
-        box->addWidget(field);
-        return box;
-    };
-    grid->addLayout(labelled(QStringLiteral("Top:"), topMargin), 0, 1, Qt::AlignHCenter);
-    grid->addLayout(labelled(QStringLiteral("Left:"), leftMargin), 1, 0, Qt::AlignVCenter);
-    grid->addWidget(pictureLabel(marginsPicture(), tab), 1, 1, Qt::AlignCenter);
-    grid->addLayout(labelled(QStringLiteral("Right:"), rightMargin), 1, 2, Qt::AlignVCenter);
-    grid->addLayout(labelled(QStringLiteral("Bottom:"), bottomMargin), 2, 1, Qt::AlignHCenter);
-    grid->setRowStretch(3, 1);
+    PageSetupLayout::addMargins(grid, tab, topMargin, rightMargin, bottomMargin, leftMargin);
 
     outer->addWidget(printButtonColumn(QStringLiteral("_1")));
     return tab;
@@ -350,21 +231,10 @@ QWidget *PageSetupDialog::createHeaderFooterTab()
     connect(footerOnAllPages, &QCheckBox::toggled, this,
             [] (bool on) { ReadWriteFileSingleton::preferences().footerOnAllPages = on; });
 
-    const auto section = [&](const QString &heading, QLineEdit *left, QLineEdit *middle, QLineEdit *right,
-                             QCheckBox *allPages) {
-        content->addWidget(sectionHeading(heading, headingColour(), tab));
-        auto *grid = new QGridLayout;
-        grid->addWidget(new QLabel(QStringLiteral("Left:"), tab), 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Middle:"), tab), 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Right:"), tab), 0, 2);
-        grid->addWidget(left, 1, 0);
-        grid->addWidget(middle, 1, 1);
-        grid->addWidget(right, 1, 2);
-        grid->addWidget(allPages, 2, 0, 1, 3);
-        content->addLayout(grid);
-    };
-    section(QStringLiteral("Header"), leftHeader, middleHeader, rightHeader, headerOnAllPages);
-    section(QStringLiteral("Footer"), leftFooter, middleFooter, rightFooter, footerOnAllPages);
+    PageSetupLayout::addHeaderFooter(content, tab, QStringLiteral("Header"), leftHeader, middleHeader, rightHeader,
+                                     headerOnAllPages);
+    PageSetupLayout::addHeaderFooter(content, tab, QStringLiteral("Footer"), leftFooter, middleFooter, rightFooter,
+                                     footerOnAllPages);
     content->addStretch(1);
 
     auto *restore = new QPushButton(QStringLiteral("Restore Defaults"));

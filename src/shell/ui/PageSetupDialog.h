@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QColor>
 #include <QDialog>
-#include <QPixmap>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,16 +41,6 @@ public:
     void saveSettings();
     // Puts back the print settings captured when the dialog was made.
     void restoreInitialSettings();
-
-    // Shared with the PDF page setup: the window's fixed size, a section heading with its
-    // separator line, and the pictures of the orientations and of a page with margins.
-    static QSize initialSize();
-    static QWidget *sectionHeading(const QString &text, const QColor &colour, QWidget *parent);
-    static QColor headingColour();
-    static QPixmap portraitPicture();
-    static QPixmap landscapePicture();
-    static QPixmap marginsPicture();
-    static QLabel *pictureLabel(const QPixmap &pixmap, QWidget *parent);
 
     void done(int result) override;
 

@@ -1,6 +1,6 @@
 #include "PdfPageSetupDialog.h"
 
-#include "PageSetupDialog.h"
+#include "PageSetupLayout.h"
 
 #include "messagebox/Messages.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace ombrel::shell::ui {
@@ -73,23 +71,10 @@ PdfPageSetupDialog::PdfPageSetupDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_edit(std::make_shared<PdfExportPreferences>(*ReadWriteFileSingleton::getPdfPreferences()))
 {
-    setWindowTitle(QStringLiteral("PDF Page Setup"));
-    setModal(false);
-    setFixedSize(PageSetupDialog::initialSize());
-
-    auto *tabs = new QTabWidget(this);
-    tabs->addTab(createPageTab(), QStringLiteral("Page"));
-    tabs->addTab(createMarginsTab(), QStringLiteral("Margins"));
-    tabs->addTab(createHeaderFooterTab(), QStringLiteral("Header/Footer"));
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabs, 1);
-    layout->addWidget(buttons);
+    QWidget *pageTab = createPageTab();
+    QWidget *marginsTab = createMarginsTab();
+    QWidget *headerFooterTab = createHeaderFooterTab();
+    PageSetupLayout::frame(this, QStringLiteral("PDF Page Setup"), pageTab, marginsTab, headerFooterTab);
 }
 
 PdfPageSetupDialog::~PdfPageSetupDialog() = default;
@@ -100,28 +85,15 @@ QWidget *PdfPageSetupDialog::createPageTab()
     auto *tab = new QWidget;
     auto *content = new QVBoxLayout(tab);
 
-    content->addWidget(
-        PageSetupDialog::sectionHeading(QStringLiteral("Orientation"), palette().color(QPalette::Highlight), tab));
-    auto *orientation = new QGridLayout;
-    portraitButton = new QRadioButton(QStringLiteral("Portrait"), tab);
-    portraitButton->setObjectName(QStringLiteral("portraitButton"));
-    landscapeButton = new QRadioButton(QStringLiteral("Landscape"), tab);
-    landscapeButton->setObjectName(QStringLiteral("landscapeButton"));
-    orientation->addWidget(PageSetupDialog::pictureLabel(PageSetupDialog::portraitPicture(), tab), 0, 0,
-                           Qt::AlignBottom | Qt::AlignHCenter);
-    orientation->addWidget(PageSetupDialog::pictureLabel(PageSetupDialog::landscapePicture(), tab), 0, 1,
-                           Qt::AlignBottom | Qt::AlignHCenter);
-    orientation->addWidget(portraitButton, 1, 0);
-    orientation->addWidget(landscapeButton, 1, 1);
-    orientation->setColumnStretch(2, 1);
-    content->addLayout(orientation);
-    portraitButton->setChecked(r.print_portrait);
-    landscapeButton->setChecked(r.print_landscape && !r.print_portrait);
+    const PageSetupLayout::Orientation orientation = PageSetupLayout::addOrientation(
+        content, tab, palette().color(QPalette::Highlight), r.print_portrait, r.print_landscape);
+    portraitButton = orientation.portrait;
+    landscapeButton = orientation.landscape;
     connect(portraitButton, &QRadioButton::toggled, this, [this](bool on) { m_edit->print_portrait = on; });
     connect(landscapeButton, &QRadioButton::toggled, this, [this](bool on) { m_edit->print_landscape = on; });
 
     content->addWidget(
-        PageSetupDialog::sectionHeading(QStringLiteral("Font Size"), PageSetupDialog::headingColour(), tab));
+        PageSetupLayout::sectionHeading(QStringLiteral("Font Size"), PageSetupLayout::headingColour(), tab));
     const auto sizeCombo = [tab](const QString &name, int value) {
         auto *combo = new QComboBox(tab);
         combo->setObjectName(name);
@@ -143,21 +115,12 @@ QWidget *PdfPageSetupDialog::createPageTab()
     sizes->setColumnStretch(2, 1);
     content->addLayout(sizes);
 
-    content->addWidget(
-        PageSetupDialog::sectionHeading(QStringLiteral("Paper Size"), PageSetupDialog::headingColour(), tab));
-    auto *paper = new QHBoxLayout;
-    paperSizeCombo = new QComboBox(tab);
-    paperSizeCombo->setObjectName(QStringLiteral("paperSizeCombo"));
-    paperSizeCombo->addItems(util::CommonUtil::pdfPageSizeNames());
-    paperSizeCombo->setCurrentIndex(util::CommonUtil::pdfPageSizeNames().indexOf(r.pageSize));
+    paperSizeCombo = PageSetupLayout::addPaperSize(content, tab, QStringLiteral("Paper Size"),
+                                                   util::CommonUtil::pdfPageSizeNames(), r.pageSize);
     connect(paperSizeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             m_edit->pageSize = paperSizeCombo->itemText(index);
     });
-    paper->addWidget(new QLabel(QStringLiteral("Paper size:"), tab));
-    paper->addWidget(paperSizeCombo);
-    paper->addStretch(1);
-    content->addLayout(paper);
     content->addStretch(1);
     return tab;
 }
@@ -182,18 +145,7 @@ QWidget *PdfPageSetupDialog::createMarginsTab()
     rightMargin = marginSpinner(QStringLiteral("rightMargin"), &r.print_margin_right);
     bottomMargin = marginSpinner(QStringLiteral("bottomMargin"), &r.print_margin_bottom);
     leftMargin = marginSpinner(QStringLiteral("leftMargin"), &r.print_margin_left);
-    const auto labelled = [tab](const QString &text, QWidget *field) {
-        auto *box = new QVBoxLayout;
-        box->addWidget(new QLabel(text, tab));
-        box->addWidget(field);
-        return box;
-    };
-    grid->addLayout(labelled(QStringLiteral("Top:"), topMargin), 0, 1, Qt::AlignHCenter);
-    grid->addLayout(labelled(QStringLiteral("Left:"), leftMargin), 1, 0, Qt::AlignVCenter);
-    grid->addWidget(PageSetupDialog::pictureLabel(PageSetupDialog::marginsPicture(), tab), 1, 1, Qt::AlignCenter);
-    grid->addLayout(labelled(QStringLiteral("Right:"), rightMargin), 1, 2, Qt::AlignVCenter);
-    grid->addLayout(labelled(QStringLiteral("Bottom:"), bottomMargin), 2, 1, Qt::AlignHCenter);
-    grid->setRowStretch(3, 1);
+    PageSetupLayout::addMargins(grid, tab, topMargin, rightMargin, bottomMargin, leftMargin);
     grid->setColumnStretch(3, 1);
     return tab;
 }
@@ -233,21 +185,10 @@ QWidget *PdfPageSetupDialog::createHeaderFooterTab()
     showFooterButton->setObjectName(QStringLiteral("showFooterButton"));
     showFooterButton->setChecked(r.showFooter);
 
-    const auto section = [&](const QString &heading, QLineEdit *left, QLineEdit *middle, QLineEdit *right,
-                             QCheckBox *show) {
-        content->addWidget(PageSetupDialog::sectionHeading(heading, PageSetupDialog::headingColour(), tab));
-        auto *grid = new QGridLayout;
-        grid->addWidget(new QLabel(QStringLiteral("Left:"), tab), 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Middle:"), tab), 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Right:"), tab), 0, 2);
-        grid->addWidget(left, 1, 0);
-        grid->addWidget(middle, 1, 1);
-        grid->addWidget(right, 1, 2);
-        grid->addWidget(show, 2, 0, 1, 3);
-        content->addLayout(grid);
-    };
-    section(QStringLiteral("Header"), leftHeader, middleHeader, rightHeader, showHeaderButton);
-    section(QStringLiteral("Footer"), leftFooter, middleFooter, rightFooter, showFooterButton);
+    PageSetupLayout::addHeaderFooter(content, tab, QStringLiteral("Header"), leftHeader, middleHeader, rightHeader,
+                                     showHeaderButton);
+    PageSetupLayout::addHeaderFooter(content, tab, QStringLiteral("Footer"), leftFooter, middleFooter, rightFooter,
+                                     showFooterButton);
     auto *note = new QLabel(QStringLiteral("Please Enter any Text in the above boxes, you want to display in the "
                                            "header and footer of the pdf files\n"),
                             tab);

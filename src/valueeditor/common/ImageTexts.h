@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/ImageInfo.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -10,34 +12,28 @@
 namespace ombrel::valueeditor::common {
 
 // Facts and texts of image values: the type code of image bytes (0 and 1 BMP, 2 GIF,
-// 4 JPEG, 5 PNG; other readable formats have codes without a name), size texts, the
-// one-line description, the preview size, and the conversion to the stored format (JPEG).
+// 3 icon, 4 JPEG, 5 PNG, 6 TIFF), size texts, the one-line description, the preview size,
+// and the conversion to the stored format (JPEG).
 class ImageTexts
 {
 public:
     ImageTexts() = delete;
 
-    static constexpr int IMAGE_BMP = 0;
-    static constexpr int IMAGE_GIF = 2;
-    static constexpr int IMAGE_ICO = 3;
-    static constexpr int IMAGE_JPEG = 4;
-    static constexpr int IMAGE_PNG = 5;
-    static constexpr int IMAGE_TIFF = 6;
-    static constexpr int IMAGE_UNKNOWN = -1;
+    static constexpr int IMAGE_BMP = util::ImageInfo::IMAGE_BMP;
+    static constexpr int IMAGE_GIF = util::ImageInfo::IMAGE_GIF;
+    static constexpr int IMAGE_ICO = util::ImageInfo::IMAGE_ICO;
+    static constexpr int IMAGE_JPEG = util::ImageInfo::IMAGE_JPEG;
+    static constexpr int IMAGE_PNG = util::ImageInfo::IMAGE_PNG;
+    static constexpr int IMAGE_TIFF = util::ImageInfo::IMAGE_TIFF;
+    static constexpr int IMAGE_UNKNOWN = util::ImageInfo::IMAGE_UNKNOWN;
     static constexpr int MAX_WIDTH = 400;
     static constexpr int MAX_HEIGHT = 400;
 
-    // What image bytes hold: the first image, its type code and size in pixels. An image whose
-    // decoding would pass the image reader's allocation limit is not decoded: tooLarge, no
-    // image, its type and size read from its header.
-    struct ImageFacts
-    {
-        QImage image;
-        int type = IMAGE_UNKNOWN;
-        QSize size;
-        bool tooLarge = false;
-    };
-    // None when no decoder accepts the bytes.
+    // What image bytes hold (util::ImageInfo, the one reading the entry table and the exports
+    // use too): the first image, its type code and size in pixels; an image too large to
+    // decode is tooLarge, with no image, its type and size read from its header.
+    using ImageFacts = util::ImageInfo::Facts;
+    // None when the bytes are no image of the loader's formats, or cannot be decoded.
     static std::optional<ImageFacts> readImage(const QByteArray &bytes);
     // The preview's text for an image too large to show: " Image too large to show (WxH Pixel) ".
     static QString tooLargeText(const QSize &size);

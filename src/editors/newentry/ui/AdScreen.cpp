@@ -2,9 +2,13 @@
 
 #include "NewEntry.h"
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ombrel::editors::newentry::ui {
 
@@ -64,6 +68,75 @@ void AdScreen::setRowValue(const QString &name, const QString &value)
         if (row.attribute.compare(name, Qt::CaseInsensitive) == 0)
             row.value = value;
     }
+}
+
+std::optional<QString> AdScreen::lastRowText(const QString &name) const
+{
+    std::optional<QString> text;
+    for (const browser::OmbrelAttribute &row : rows()) {
+        if (row.attribute.compare(name, Qt::CaseInsensitive) == 0)
+            text = row.value.value_or(QString());
+    }
+    return text;
+}
+
+QWidget *AdScreen::contentArea(QWidget *parent, const QString &objectName)
+{
+    auto *area = new QWidget(parent);
+    area->setObjectName(objectName);
+    if (parent->layout())
+        parent->layout()->addWidget(area);
+    return area;
+}
+
+QVBoxLayout *AdScreen::fieldColumn(QWidget *area)
+{
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(10, 5, 10, 5);
+    column->setSpacing(7);
+    return column;
+}
+
+QLineEdit *AdScreen::addColumnField(QVBoxLayout *column, const QString &label, const QString &objectName)
+{
+    QWidget *area = column->parentWidget();
+    column->addWidget(new QLabel(label, area));
+    auto *field = new QLineEdit(area);
+    field->setObjectName(objectName);
+    column->addWidget(field);
+    return field;
+}
+
+void AdScreen::closeColumn(QVBoxLayout *column)
+{
+    column->addWidget(new QLabel(column->parentWidget()));
+    column->addStretch(1);
+}
+
+QGridLayout *AdScreen::fieldGrid(QWidget *area)
+{
+    auto *outer = new QVBoxLayout(area);
+    outer->setContentsMargins(10, 5, 10, 5);
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(8, 10, 8, 10);
+    grid->setHorizontalSpacing(5);
+    grid->setVerticalSpacing(9);
+    outer->addLayout(grid);
+    outer->addStretch(1);
+    return grid;
+}
+
+void AdScreen::askForAttributes()
+{
+    if (m_topLabel_1)
+        m_topLabel_1->setText(
+            QStringLiteral("Please provide value for the attributes. Enter at least the required fields marked with *"));
+}
+
+void AdScreen::restoreText(QLineEdit *field, const std::optional<QString> &text)
+{
+    if (field && text)
+        field->setText(*text);
 }
 
 } // namespace ombrel::editors::newentry::ui

@@ -6,8 +6,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace ombrel::editors::newentry::ui {
@@ -51,6 +56,23 @@ protected:
     void appendRow(const QString &name);
     // Sets the value of every row of that name.
     void setRowValue(const QString &name, const QString &value);
+    // The value of the last row of that name (letter case ignored; "" for a row without a
+    // value), none when there is no such row.
+    std::optional<QString> lastRowText(const QString &name) const;
+
+    // The layout every screen shares: a content area named `objectName` in the wizard's area
+    // (added to its layout when it has one), holding either a column of labelled fields or a
+    // grid of fields with room below it; the message line asks for the attributes.
+    static QWidget *contentArea(QWidget *parent, const QString &objectName);
+    static QVBoxLayout *fieldColumn(QWidget *area);
+    // A label over a new line edit named `objectName`, at the foot of the column.
+    static QLineEdit *addColumnField(QVBoxLayout *column, const QString &label, const QString &objectName);
+    // An empty line and the stretch that close a column.
+    static void closeColumn(QVBoxLayout *column);
+    static QGridLayout *fieldGrid(QWidget *area);
+    void askForAttributes();
+    // Shows a kept text again in a rebuilt field (nothing when none was kept).
+    static void restoreText(QLineEdit *field, const std::optional<QString> &text);
 
     NewEntry *m_newEntry;
     QPointer<QLabel> m_topLabel_1;

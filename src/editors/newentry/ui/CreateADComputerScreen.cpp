@@ -3,9 +3,7 @@
 #include "NewEntry.h"
 #include "editors/newentry/AdScreenRules.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace ombrel::editors::newentry::ui {
 
@@ -13,11 +11,9 @@ CreateADComputerScreen::CreateADComputerScreen(NewEntry *newEntry, QLabel *topLa
                                                QLabel *topLabel, QWidget *parent, bool backFlag)
     : AdScreen(newEntry, topLabel_1, finishButton, topLabel, backFlag)
 {
-    for (const browser::OmbrelAttribute &row : rows()) {
-        if (row.attribute.compare(QLatin1String("cn"), Qt::CaseInsensitive) == 0) {
-            m_nameString = row.value.value_or(QString());
-            m_preWindowsString = row.value.value_or(QString());
-        }
+    if (const std::optional<QString> cn = lastRowText(QStringLiteral("cn"))) {
+        m_nameString = cn;
+        m_preWindowsString = cn;
     }
     if (!hasRow(QStringLiteral("sAMAccountName")))
         appendRow(QStringLiteral("sAMAccountName"));
@@ -26,32 +22,17 @@ CreateADComputerScreen::CreateADComputerScreen(NewEntry *newEntry, QLabel *topLa
 
 void CreateADComputerScreen::build(QWidget *parent)
 {
-    auto *composite = new QWidget(parent);
-    composite->setObjectName(QStringLiteral("computerComposite"));
-    if (parent->layout())
-        parent->layout()->addWidget(composite);
-    auto *column = new QVBoxLayout(composite);
-    column->setContentsMargins(10, 5, 10, 5);
-    column->setSpacing(7);
-    column->addWidget(new QLabel(QStringLiteral("Computer Name:"), composite));
-    m_name = new QLineEdit(composite);
-    m_name->setObjectName(QStringLiteral("computerNameText"));
+    QWidget *composite = contentArea(parent, QStringLiteral("computerComposite"));
+    QVBoxLayout *column = fieldColumn(composite);
+    m_name = addColumnField(column, QStringLiteral("Computer Name:"), QStringLiteral("computerNameText"));
     m_name->setEnabled(false);
-    column->addWidget(m_name);
-    column->addWidget(new QLabel(QStringLiteral("Computer name (pre-Windows 2000) (max 19 chars): "), composite));
-    m_preWindows = new QLineEdit(composite);
-    m_preWindows->setObjectName(QStringLiteral("computerNamePreWindowsText"));
+    m_preWindows = addColumnField(column, QStringLiteral("Computer name (pre-Windows 2000) (max 19 chars): "),
+                                  QStringLiteral("computerNamePreWindowsText"));
     m_preWindows->setMaxLength(19);
-    column->addWidget(m_preWindows);
-    column->addWidget(new QLabel(composite));
-    column->addStretch(1);
-    if (m_topLabel_1)
-        m_topLabel_1->setText(
-            QStringLiteral("Please provide value for the attributes. Enter at least the required fields marked with *"));
-    if (m_nameString)
-        m_name->setText(*m_nameString);
-    if (m_preWindowsString)
-        m_preWindows->setText(*m_preWindowsString);
+    closeColumn(column);
+    askForAttributes();
+    restoreText(m_name, m_nameString);
+    restoreText(m_preWindows, m_preWindowsString);
 }
 
 void CreateADComputerScreen::userDialogChanged()

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace ombrel::editors::newentry::ui {
 
@@ -22,27 +21,15 @@ CreateADContactScreen::CreateADContactScreen(NewEntry *newEntry, QLabel *topLabe
                                              QLabel *topLabel, QWidget *parent, bool backFlag)
     : AdScreen(newEntry, topLabel_1, finishButton, topLabel, backFlag)
 {
-    for (const browser::OmbrelAttribute &row : rows()) {
-        if (contactRowIs(row, "cn"))
-            m_firstNameString = row.value.value_or(QString());
-    }
+    if (const std::optional<QString> cn = lastRowText(QStringLiteral("cn")))
+        m_firstNameString = cn;
     build(parent);
 }
 
 void CreateADContactScreen::build(QWidget *parent)
 {
-    auto *composite = new QWidget(parent);
-    composite->setObjectName(QStringLiteral("contactComposite"));
-    if (parent->layout())
-        parent->layout()->addWidget(composite);
-    auto *outer = new QVBoxLayout(composite);
-    outer->setContentsMargins(10, 5, 10, 5);
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(8, 10, 8, 10);
-    grid->setHorizontalSpacing(5);
-    grid->setVerticalSpacing(9);
-    outer->addLayout(grid);
-    outer->addStretch(1);
+    QWidget *composite = contentArea(parent, QStringLiteral("contactComposite"));
+    QGridLayout *grid = fieldGrid(composite);
     const auto line = [composite](const char *name) {
         auto *t = new QLineEdit(composite);
         t->setObjectName(QLatin1String(name));
@@ -61,22 +48,16 @@ void CreateADContactScreen::build(QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Display Name:"), composite), 2, 0);
     grid->addWidget(m_displayName, 2, 1, 1, 3);
     grid->setColumnStretch(1, 1);
-    if (m_topLabel_1)
-        m_topLabel_1->setText(
-            QStringLiteral("Please provide value for the attributes. Enter at least the required fields marked with *"));
+    askForAttributes();
     initializeUserFields();
 }
 
 void CreateADContactScreen::initializeUserFields()
 {
-    const auto restore = [](QLineEdit *field, const std::optional<QString> &text) {
-        if (field && text)
-            field->setText(*text);
-    };
-    restore(m_firstName, m_firstNameString);
-    restore(m_initials, m_initialsString);
-    restore(m_lastName, m_lastNameString);
-    restore(m_displayName, m_displayNameString);
+    restoreText(m_firstName, m_firstNameString);
+    restoreText(m_initials, m_initialsString);
+    restoreText(m_lastName, m_lastNameString);
+    restoreText(m_displayName, m_displayNameString);
 }
 
 void CreateADContactScreen::setFieldsForSameEntry()

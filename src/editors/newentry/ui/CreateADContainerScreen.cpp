@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace ombrel::editors::newentry::ui {
 
@@ -26,28 +25,15 @@ CreateADContainerScreen::CreateADContainerScreen(NewEntry *newEntry, QLabel *top
 
 void CreateADContainerScreen::build(QWidget *parent)
 {
-    auto *composite = new QWidget(parent);
-    composite->setObjectName(QStringLiteral("containerComposite"));
-    if (parent->layout())
-        parent->layout()->addWidget(composite);
-    auto *outer = new QVBoxLayout(composite);
-    outer->setContentsMargins(10, 5, 10, 5);
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(8, 10, 8, 10);
-    grid->setHorizontalSpacing(5);
-    grid->setVerticalSpacing(9);
-    outer->addLayout(grid);
-    outer->addStretch(1);
+    QWidget *composite = contentArea(parent, QStringLiteral("containerComposite"));
+    QGridLayout *grid = fieldGrid(composite);
     grid->addWidget(new QLabel(QStringLiteral("Name:   "), composite), 0, 0);
     m_name = new QLineEdit(composite);
     m_name->setObjectName(QStringLiteral("firstNameText"));
     m_name->setReadOnly(true);
     grid->addWidget(m_name, 0, 1);
-    if (m_topLabel_1)
-        m_topLabel_1->setText(
-            QStringLiteral("Please provide value for the attributes. Enter at least the required fields marked with *"));
-    if (m_nameString)
-        m_name->setText(*m_nameString);
+    askForAttributes();
+    restoreText(m_name, m_nameString);
 }
 
 void CreateADContainerScreen::userDialogChanged()

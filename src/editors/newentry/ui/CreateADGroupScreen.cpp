@@ -16,11 +16,9 @@ CreateADGroupScreen::CreateADGroupScreen(NewEntry *newEntry, QLabel *topLabel_1,
                                          QLabel *topLabel, QWidget *parent, bool backFlag)
     : AdScreen(newEntry, topLabel_1, finishButton, topLabel, backFlag)
 {
-    for (const browser::OmbrelAttribute &row : rows()) {
-        if (row.attribute.compare(QLatin1String("cn"), Qt::CaseInsensitive) == 0) {
-            m_groupNameString = row.value.value_or(QString());
-            m_preWindowsString = row.value.value_or(QString());
-        }
+    if (const std::optional<QString> cn = lastRowText(QStringLiteral("cn"))) {
+        m_groupNameString = cn;
+        m_preWindowsString = cn;
     }
     if (!hasRow(QStringLiteral("sAMAccountName")))
         appendRow(QStringLiteral("sAMAccountName"));
@@ -35,10 +33,7 @@ AdScreenRules::GroupScope &CreateADGroupScreen::scope()
 
 void CreateADGroupScreen::build(QWidget *parent)
 {
-    auto *composite = new QWidget(parent);
-    composite->setObjectName(QStringLiteral("groupComposite"));
-    if (parent->layout())
-        parent->layout()->addWidget(composite);
+    QWidget *composite = contentArea(parent, QStringLiteral("groupComposite"));
     auto *grid = new QGridLayout(composite);
     grid->setContentsMargins(10, 5, 10, 5);
     grid->setSpacing(7);
@@ -92,13 +87,9 @@ void CreateADGroupScreen::build(QWidget *parent)
         QObject::connect(m_security, &QRadioButton::toggled, composite, [](bool on) { scope().security = on; });
     }
     grid->setRowStretch(r, 1);
-    if (m_topLabel_1)
-        m_topLabel_1->setText(
-            QStringLiteral("Please provide value for the attributes. Enter at least the required fields marked with *"));
-    if (m_groupNameString)
-        m_groupName->setText(*m_groupNameString);
-    if (m_preWindows && m_preWindowsString)
-        m_preWindows->setText(*m_preWindowsString);
+    askForAttributes();
+    restoreText(m_groupName, m_groupNameString);
+    restoreText(m_preWindows, m_preWindowsString);
 }
 
 void CreateADGroupScreen::userDialogChanged()

@@ -44,11 +44,9 @@ CreateADUserScreen::~CreateADUserScreen() = default;
 
 void CreateADUserScreen::checkForSamAccountNameAttribute()
 {
-    for (const browser::OmbrelAttribute &row : rows()) {
-        if (userRowIs(row, "cn")) {
-            m_logonNameString = row.value.value_or(QString());
-            m_preWindowsString = row.value.value_or(QString());
-        }
+    if (const std::optional<QString> cn = lastRowText(QStringLiteral("cn"))) {
+        m_logonNameString = cn;
+        m_preWindowsString = cn;
     }
     if (!hasRow(QStringLiteral("sAMAccountName"))) {
         appendRow(QStringLiteral("sAMAccountName"));
@@ -59,10 +57,7 @@ void CreateADUserScreen::checkForSamAccountNameAttribute()
 
 void CreateADUserScreen::build(QWidget *parent)
 {
-    auto *composite = new QWidget(parent);
-    composite->setObjectName(QStringLiteral("userComposite"));
-    if (parent->layout())
-        parent->layout()->addWidget(composite);
+    QWidget *composite = contentArea(parent, QStringLiteral("userComposite"));
     auto *grid = new QGridLayout(composite);
     grid->setContentsMargins(10, 5, 10, 5);
     grid->setHorizontalSpacing(7);
@@ -126,9 +121,7 @@ void CreateADUserScreen::build(QWidget *parent)
                          m_preWindows.data()})
         QObject::connect(t, &QLineEdit::textChanged, composite, [this] { userDialogChanged(); });
     QObject::connect(m_suffix, &QComboBox::currentTextChanged, composite, [this] { userDialogChanged(); });
-    if (m_topLabel_1)
-        m_topLabel_1->setText(
-            QStringLiteral("Please provide value for the attributes. Enter at least the required fields marked with *"));
+    askForAttributes();
     if (!adam() && m_newEntry->activeDirectory() && m_newEntry->browser()) {
         m_rules.requiredLength = m_newEntry->browser()->getADPasswordLength();
         m_rules.complex = m_newEntry->browser()->getADPasswordComplex();

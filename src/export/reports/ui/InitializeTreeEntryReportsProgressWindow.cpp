@@ -4,12 +4,12 @@
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/ui/ProgressButtonRow.h"
 #include "shell/StaticVersion.h"
 #include "util/ui/SWTResourceManager.h"
 #include "util/UiThread.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,15 +56,7 @@ InitializeTreeEntryReportsProgressWindow::InitializeTreeEntryReportsProgressWind
     m_step->setMinimumSize(456, 21);
     layout->addWidget(m_step);
 
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("   Cancel   "));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    m_cancel = progressmonitor::ui::ProgressButtonRow::add(layout, this);
     connect(m_cancel, &QPushButton::clicked, this, &InitializeTreeEntryReportsProgressWindow::reject);
     resize(480, 290);
 
