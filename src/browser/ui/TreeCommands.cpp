@@ -317,7 +317,8 @@ OmbrelBrowserView *treeViewInFront(shell::ui::OmbrelMainAppWindow &window)
 // The tree commands of the Edit menu act on the entry tree of the inner tab in front (the
 // Table View's or a search result's); with its attribute table focused they are the table's
 // (its own keys), and with any other tab in front nothing happens here.
-void onTree(shell::ui::OmbrelMainAppWindow &window, const std::function<void(OmbrelBrowserView &, QTreeView *)> &command)
+void onTree(shell::ui::OmbrelMainAppWindow &window,
+            const std::function<void(OmbrelBrowserView &, QTreeView *)> &command)
 {
     OmbrelBrowserView *view = treeViewInFront(window);
     QTreeView *tree = view ? view->entryTreeInFront() : nullptr;
@@ -333,20 +334,24 @@ void onTree(shell::ui::OmbrelMainAppWindow &window, const std::function<void(Omb
 void registerTreeCommands()
 {
     using shell::ui::OmbrelMainAppWindow;
-    shell::ui::registerCommand(QStringLiteral("copyAction"),
-                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copy(v, t); }); });
-    shell::ui::registerCommand(QStringLiteral("cutAction"),
-                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::cut(v, t); }); });
-    shell::ui::registerCommand(QStringLiteral("pasteAction"),
-                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::paste(v, t); }); });
+    shell::ui::registerCommand(QStringLiteral("copyAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copy(v, t); });
+    });
+    shell::ui::registerCommand(QStringLiteral("cutAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::cut(v, t); });
+    });
+    shell::ui::registerCommand(QStringLiteral("pasteAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::paste(v, t); });
+    });
     shell::ui::registerCommand(QStringLiteral("deleteTreeOperationAction"), [](OmbrelMainAppWindow &w) {
         onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::deleteEntries(v, t); });
     });
     shell::ui::registerCommand(QStringLiteral("renameTreeOperationAction"), [](OmbrelMainAppWindow &w) {
         onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::startRename(v, t); });
     });
-    shell::ui::registerCommand(QStringLiteral("copyDnAction"),
-                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copyDn(v, t); }); });
+    shell::ui::registerCommand(QStringLiteral("copyDnAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copyDn(v, t); });
+    });
     shell::ui::registerCommand(QStringLiteral("passwordTreeOperationAction"), [](OmbrelMainAppWindow &w) {
         onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::password(v, t); });
     });
