@@ -37,6 +37,9 @@ namespace {
 
 using Command = std::function<void(OmbrelBrowserView &view, QTreeView *tree)>;
 
+// The property under which a result tree keeps its menu's additional controls.
+constexpr const char *resultControlsProperty = "resultTreeControls";
+
 QIcon image(const char *path)
 {
     return path ? QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
@@ -318,6 +321,8 @@ void EntryTreeMenu::installKeys(OmbrelBrowserView &view, QTreeView *tree, std::f
 
 void EntryTreeMenu::setResultTreeMenu(OmbrelBrowserView &view, QTreeView *tree, const QStringList &additionalControls)
 {
+    // The main window's Edit menu builds the same items for this tree.
+    tree->setProperty(resultControlsProperty, additionalControls);
     // Built when first wanted: the server kind is known by then.
     auto built = std::make_shared<QPointer<QMenu>>();
     QPointer<OmbrelBrowserView> guard(&view);
@@ -347,6 +352,11 @@ void EntryTreeMenu::setResultTreeMenu(OmbrelBrowserView &view, QTreeView *tree, 
                              if (guard && treeGuard)
                                  TreeCommands::rename(*guard, item, text, treeGuard);
                          });
+}
+
+QStringList EntryTreeMenu::resultTreeControls(const QTreeView *tree)
+{
+    return tree ? tree->property(resultControlsProperty).toStringList() : QStringList();
 }
 
 QPoint EntryTreeMenu::keyboardMenuPosition(QTreeView *tree)

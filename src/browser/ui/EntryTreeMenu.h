@@ -58,6 +58,8 @@ public:
     // Gives a search result's tree the entry tree's menu (built when first opened), its keys,
     // and the in-place rename; its site must be attached.
     static void setResultTreeMenu(OmbrelBrowserView &view, QTreeView *tree, const QStringList &additionalControls);
+    // The additional controls a result tree's menu was given (empty for any other tree).
+    static QStringList resultTreeControls(const QTreeView *tree);
     // Where the keyboard opens the menu: below the left end of the current row when it is
     // selected, else of the first selected row, else the tree's top left corner (global).
     static QPoint keyboardMenuPosition(QTreeView *tree);

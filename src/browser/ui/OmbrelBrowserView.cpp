@@ -9,6 +9,7 @@
 #include "EntryTreeSite.h"
 #include "LevelLoadOperation.h"
 #include "ReportTab.h"
+#include "TextPanes.h"
 #include "TreeCommands.h"
 #include "browser/EntryReader.h"
 #include "browser/OmbrelAttribute.h"
@@ -110,62 +111,6 @@ public:
     }
 };
 
-// The Messages pane's Ctrl+A and the editor's drops. The filter watches one widget (the pane
-// itself, or the editor's viewport), held from the moment it is installed: the viewport still
-// receives events while the editor is being destroyed, when the editor can no longer be asked
-// for its viewport. So what arrives is matched against that pointer alone, and the editor is
-// used only for a key press or a drop, which never reach a widget on its way out.
-class TextPaneFilter final : public QObject
-{
-public:
-    enum class Kind { SelectAll, Drop };
-
-    static void install(QPlainTextEdit *editor, Kind kind)
-    {
-        QWidget *watched = kind == Kind::Drop ? editor->viewport() : editor;
-        watched->installEventFilter(new TextPaneFilter(editor, watched, kind));
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        const bool ours = watched == m_watched.data();
-        if (ours && m_kind == Kind::SelectAll && type == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
-                m_editor->selectAll();
-                return true;
-            }
-        }
-        if (ours && m_kind == Kind::Drop) {
-            if (type == QEvent::DragEnter || type == QEvent::DragMove) {
-                auto *drag = static_cast<QDropEvent *>(event);
-                if (drag->mimeData()->hasText()) {
-                    drag->setDropAction(Qt::CopyAction);
-                    drag->accept();
-                    return true;
-                }
-            } else if (type == QEvent::Drop) {
-                if (OmbrelBrowserView::dropOnStyledText(m_editor, static_cast<QDropEvent *>(event)))
-                    return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // A child of the editor: it never outlives it.
-    TextPaneFilter(QPlainTextEdit *editor, QObject *watched, Kind kind)
-        : QObject(editor), m_editor(editor), m_watched(watched), m_kind(kind)
-    {
-    }
-
-    QPlainTextEdit *m_editor;
-    QPointer<QObject> m_watched;
-    Kind m_kind;
-};
-
 } // namespace
 
 OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWidget *parent)
@@ -206,28 +151,33 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
     if (index < 0)
         return front;
     front.tabText = m_tabFolder->tabText(index);
+    QPointer<OmbrelBrowserView> self(const_cast<OmbrelBrowserView *>(this));
+    QTreeView *tree = entryTreeInFront();
     if (front.tabText == schemaViewCaption) {
         front.kind = Kind::SchemaView;
-    } else if (front.tabText == tableViewCaption) {
-        front.kind = m_attributeTable->hasFocus() ? Kind::EntryTable : Kind::EntryTree;
+    } else if (tree) {
+        // The Table View's tree or a search result's: the Edit menu holds the commands of the
+        // control with the focus, the tree's or its attribute table's, acting on that tree.
+        QPointer<AttributeTableView> table(attributeTableInFront());
+        front.kind = table && table->hasFocus() ? Kind::EntryTable : Kind::EntryTree;
         if (front.kind == Kind::EntryTable) {
-            QPointer<OmbrelBrowserView> self(const_cast<OmbrelBrowserView *>(this));
-            front.fillEditMenu = [self](QMenu *menu) {
-                if (self)
-                    AttributeTableMenu::setTableMenu(*self, self->m_attributeTable, menu);
+            front.fillEditMenu = [self, table](QMenu *menu) {
+                if (self && table)
+                    AttributeTableMenu::setTableMenu(*self, table, menu);
+            };
+        } else {
+            QPointer<QTreeView> treeGuard(tree);
+            const QStringList controls = EntryTreeMenu::resultTreeControls(tree);
+            front.fillEditMenu = [self, treeGuard, controls](QMenu *menu) {
+                if (self && treeGuard)
+                    EntryTreeMenu::setMenuItems(*self, treeGuard, controls, menu);
             };
         }
-        front.table = m_attributeTable->model();
-        const QModelIndex current = m_entryTree->currentIndex();
-        if (current.isValid())
-            front.selectedItemType = m_entryModel->itemData(current, QStringLiteral("ItemType")).toString();
-        if (front.kind == Kind::EntryTree) {
-            // The Edit menu holds the tree menu's commands for this tab's tree.
-            QPointer<OmbrelBrowserView> self(const_cast<OmbrelBrowserView *>(this));
-            front.fillEditMenu = [self](QMenu *menu) {
-                if (self)
-                    EntryTreeMenu::setMenuItems(*self, self->m_entryTree, {}, menu);
-            };
+        if (tree == m_entryTree) {
+            front.table = m_attributeTable->model();
+            const QModelIndex current = m_entryTree->currentIndex();
+            if (current.isValid())
+                front.selectedItemType = m_entryModel->itemData(current, QStringLiteral("ItemType")).toString();
         }
     } else {
         front.kind = Kind::Other;
@@ -235,6 +185,35 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
             front.sqlText = m_sqlPane->editor()->toPlainText();
     }
     return front;
+}
+
+QTreeView *OmbrelBrowserView::entryTreeInFront() const
+{
+    const int index = m_tabFolder->currentIndex();
+    if (index < 0)
+        return nullptr;
+    if (m_tabFolder->tabText(index) == tableViewCaption)
+        return m_entryTree;
+    QWidget *tab = m_tabFolder->widget(index);
+    if (!tab)
+        return nullptr;
+    // A result tab's tree carries the entry tree site of a search.
+    for (QTreeView *tree : tab->findChildren<QTreeView *>()) {
+        if (const EntryTreeSite *site = EntryTreeSite::of(tree); site && site->searchFlag())
+            return tree;
+    }
+    return nullptr;
+}
+
+AttributeTableView *OmbrelBrowserView::attributeTableInFront() const
+{
+    QTreeView *tree = entryTreeInFront();
+    if (!tree)
+        return nullptr;
+    if (tree == m_entryTree)
+        return m_attributeTable;
+    const EntryTreeSite *site = EntryTreeSite::of(tree);
+    return site ? site->table() : nullptr;
 }
 
 OmbrelBrowserView *OmbrelBrowserView::findView(const QString &connectionName)
@@ -1148,55 +1127,22 @@ QTreeWidgetItem *OmbrelBrowserView::FindSchemaItemInTree(QTreeWidgetItem *kindNo
 
 void OmbrelBrowserView::setTextViewer(QPlainTextEdit *viewer, std::function<QString()> logFileName)
 {
-    auto *menu = new QMenu(viewer);
-    menu->setObjectName(QStringLiteral("messagesMenu"));
-    QAction *cut = menu->addAction(QStringLiteral("Cut"), viewer, &QPlainTextEdit::cut);
-    QAction *copy = menu->addAction(QStringLiteral("Copy"), viewer, &QPlainTextEdit::copy);
-    QAction *paste = menu->addAction(QStringLiteral("Paste"), viewer, &QPlainTextEdit::paste);
-    menu->addSeparator();
-    QAction *selectAll = menu->addAction(QStringLiteral("Select All"), viewer, &QPlainTextEdit::selectAll);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("Copy Log Filename"), viewer, [logFileName] {
-        if (logFileName)
-            QGuiApplication::clipboard()->setText(logFileName());
-    });
-    // Enabled as the pane and the clipboard stand when the menu opens.
-    QObject::connect(menu, &QMenu::aboutToShow, viewer, [=] {
-        const bool selected = viewer->textCursor().hasSelection();
-        cut->setEnabled(selected);
-        copy->setEnabled(selected);
-        selectAll->setEnabled(!viewer->document()->isEmpty());
-        paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    });
-    viewer->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(viewer, &QWidget::customContextMenuRequested, menu,
-                     [viewer, menu](const QPoint &at) { menu->popup(viewer->mapToGlobal(at)); });
-    TextPaneFilter::install(viewer, TextPaneFilter::Kind::SelectAll);
+    TextPanes::setTextViewer(viewer, std::move(logFileName));
 }
 
 void OmbrelBrowserView::setTextOnStyleText(const QString &text, QPlainTextEdit *editor)
 {
-    QTextCursor cursor = editor->textCursor();
-    cursor.insertText(editor->document()->isEmpty() ? text : QLatin1Char(' ') + text);
-    editor->setTextCursor(cursor);
+    TextPanes::setTextOnStyleText(text, editor);
 }
 
 void OmbrelBrowserView::setDropTargetOnStyledText(QPlainTextEdit *editor)
 {
-    editor->setAcceptDrops(true);
-    editor->viewport()->setAcceptDrops(true);
-    TextPaneFilter::install(editor, TextPaneFilter::Kind::Drop);
+    TextPanes::setDropTargetOnStyledText(editor);
 }
 
 bool OmbrelBrowserView::dropOnStyledText(QPlainTextEdit *editor, QDropEvent *drop)
 {
-    if (!drop->mimeData()->hasText())
-        return false;
-    // A copy whatever the gesture: the source is never changed.
-    drop->setDropAction(Qt::CopyAction);
-    setTextOnStyleText(drop->mimeData()->text(), editor);
-    drop->accept();
-    return true;
+    return TextPanes::dropOnStyledText(editor, drop);
 }
 
 void OmbrelBrowserView::setListenerToText(QLineEdit *field,

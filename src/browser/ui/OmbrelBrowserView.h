@@ -87,6 +87,13 @@ public:
     QTreeView *entryTree() const { return m_entryTree; }
     EntryTreeModel *entryModel() const { return m_entryModel; }
     AttributeTableView *attributeTable() const { return m_attributeTable; }
+    // The entry tree of the inner tab in front: the Table View's tree, or the tree of the
+    // search-result tab in front (quick search, search window, main-window search, a
+    // statement's result as a tree); nullptr for any other tab. The main window's Edit menu
+    // and entry commands act on it.
+    QTreeView *entryTreeInFront() const;
+    // The attribute table beside that tree (nullptr without one).
+    AttributeTableView *attributeTableInFront() const;
     // Fills the tree anew from the base (the connection's base DN; "RootDSE" for none) and
     // reads its first level.
     void initializeTree(const QString &base);

@@ -314,14 +314,19 @@ OmbrelBrowserView *treeViewInFront(shell::ui::OmbrelMainAppWindow &window)
     return frame ? frame->browserView() : nullptr;
 }
 
-// The tree commands of the Edit menu act on the tree; with the attribute table focused they
-// are the table's (its own keys), and nothing happens here.
-void onTree(shell::ui::OmbrelMainAppWindow &window, const std::function<void(OmbrelBrowserView &)> &command)
+// The tree commands of the Edit menu act on the entry tree of the inner tab in front (the
+// Table View's or a search result's); with its attribute table focused they are the table's
+// (its own keys), and with any other tab in front nothing happens here.
+void onTree(shell::ui::OmbrelMainAppWindow &window,
+            const std::function<void(OmbrelBrowserView &, QTreeView *)> &command)
 {
     OmbrelBrowserView *view = treeViewInFront(window);
-    if (!view || view->attributeTable()->hasFocus())
+    QTreeView *tree = view ? view->entryTreeInFront() : nullptr;
+    if (!tree)
         return;
-    command(*view);
+    if (const AttributeTableView *table = view->attributeTableInFront(); table && table->hasFocus())
+        return;
+    command(*view, tree);
 }
 
 } // namespace
@@ -329,22 +334,26 @@ void onTree(shell::ui::OmbrelMainAppWindow &window, const std::function<void(Omb
 void registerTreeCommands()
 {
     using shell::ui::OmbrelMainAppWindow;
-    shell::ui::registerCommand(QStringLiteral("copyAction"),
-                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v) { TreeCommands::copy(v); }); });
-    shell::ui::registerCommand(QStringLiteral("cutAction"),
-                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v) { TreeCommands::cut(v); }); });
-    shell::ui::registerCommand(QStringLiteral("pasteAction"),
-                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v) { TreeCommands::paste(v); }); });
+    shell::ui::registerCommand(QStringLiteral("copyAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copy(v, t); });
+    });
+    shell::ui::registerCommand(QStringLiteral("cutAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::cut(v, t); });
+    });
+    shell::ui::registerCommand(QStringLiteral("pasteAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::paste(v, t); });
+    });
     shell::ui::registerCommand(QStringLiteral("deleteTreeOperationAction"), [](OmbrelMainAppWindow &w) {
-        onTree(w, [](OmbrelBrowserView &v) { TreeCommands::deleteEntries(v); });
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::deleteEntries(v, t); });
     });
     shell::ui::registerCommand(QStringLiteral("renameTreeOperationAction"), [](OmbrelMainAppWindow &w) {
-        onTree(w, [](OmbrelBrowserView &v) { TreeCommands::startRename(v); });
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::startRename(v, t); });
     });
-    shell::ui::registerCommand(QStringLiteral("copyDnAction"),
-                               [](OmbrelMainAppWindow &w) { onTree(w, [](OmbrelBrowserView &v) { TreeCommands::copyDn(v); }); });
+    shell::ui::registerCommand(QStringLiteral("copyDnAction"), [](OmbrelMainAppWindow &w) {
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copyDn(v, t); });
+    });
     shell::ui::registerCommand(QStringLiteral("passwordTreeOperationAction"), [](OmbrelMainAppWindow &w) {
-        onTree(w, [](OmbrelBrowserView &v) { TreeCommands::password(v); });
+        onTree(w, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::password(v, t); });
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
-#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/TextPanes.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
 #include "parser/PersistentDocument.h"
@@ -158,7 +158,7 @@ SqlPane::SqlPane(std::shared_ptr<browser::OmbrelBrowser> browser, std::function<
     connect(&fonts, &preferences::FontPreferenceStore::fontChanged, m_editor,
             [editor = m_editor, defaultFont](const std::optional<QFont> &font) { editor->setFont(font.value_or(defaultFont)); });
     new colouring::CTextTools(m_document, colouring::CTextTools::Variant::Sql);
-    browser::ui::OmbrelBrowserView::setDropTargetOnStyledText(m_editor);
+    browser::ui::TextPanes::setDropTargetOnStyledText(m_editor);
 
     m_undo = new QAction(sqlPaneImage(QStringLiteral("images/Undo_9x9.gif")), QStringLiteral("Undo Typing"), this);
     m_undo->setToolTip(QStringLiteral("Undo Typing"));
@@ -586,7 +586,7 @@ QString SqlPane::askSavePath(QWidget *parent)
 
 void SqlPane::insertText(const QString &text)
 {
-    browser::ui::OmbrelBrowserView::setTextOnStyleText(text, m_editor);
+    browser::ui::TextPanes::setTextOnStyleText(text, m_editor);
 }
 
 QString SqlPane::quotedValue(const QString &value)

@@ -1,0 +1,2 @@
+#include "one/A.h"
+#include "Leaf.h"

@@ -1,0 +1,3 @@
+#pragma once
+// reaches one/A.h through a file of its own folder
+#include "C.h"
