@@ -5,7 +5,7 @@
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
@@ -45,12 +45,11 @@ const QString kUser = QStringLiteral("uid=user05,ou=People,dc=example,dc=com");
 class tst_AttributeTableMenuOnSlapd : public QObject
 {
     Q_OBJECT
-    SlapdFixture slapd;
-    std::unique_ptr<test::SettingsHome> home;
+    test::DirectoryTestBed bed;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> conn;
     std::shared_ptr<OmbrelBrowser> browser;
-    std::unique_ptr<OmbrelBrowserView> view;
+    OmbrelBrowserView *view = nullptr;
 
     QStringList values(const QString &dn, const QString &attribute)
     {
@@ -111,32 +110,15 @@ class tst_AttributeTableMenuOnSlapd : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        home = std::make_unique<test::SettingsHome>();
-        QVERIFY(home->isValid());
-        ReadWriteFileSingleton::resetForTesting();
-        interaction = test::ScriptedInteraction::install();
         SlapdFixture::Options options;  // the small tree with its groups
         QString error;
-        if (!slapd.start(options, &error))
+        if (!bed.startInOwnHome(&error, options))
             QSKIP(qPrintable(error));
-        conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(SlapdFixture::host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(QStringLiteral("deleting"));
-        definition->setHostName(SlapdFixture::host());
-        definition->setPort(QString::number(slapd.port()));
-        definition->setBaseDn(SlapdFixture::baseDn());
-        definition->setEntryCountLimit(QStringLiteral("100"));
-        definition->setTimeout(QStringLiteral("30"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
-        definition->setBindDN(SlapdFixture::rootDn());
-        browser = OmbrelBrowser::create(definition, conn, false, false);
-        view = std::make_unique<OmbrelBrowserView>(browser);
-        view->resize(1000, 700);
-        view->show();
-        // The tab reads its first tree level and shows its base entry first.
-        QTRY_VERIFY_WITH_TIMEOUT(view->entryModel()->rowCount() > 0 && !view->runningLevelLoad(), 20000);
+        interaction = bed.sharedInteraction();
+        conn = bed.administratorSession();
+        view = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("deleting")), conn, QSize(1000, 700));
+        QVERIFY(view);
+        browser = bed.browser();
     }
     void cleanup()
     {
@@ -145,11 +127,8 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        view.reset();
         browser.reset();
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
-        ReadWriteFileSingleton::resetForTesting();
+        bed.finish();
     }
 
     // One of two members: "No" keeps it, "Yes" deletes that value alone and the table is

@@ -5,7 +5,7 @@
 // error display from workers.
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
@@ -95,7 +95,8 @@ class tst_BrowserTab : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
@@ -128,9 +129,8 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
         SlapdFixture::Options options;
         options.extraSchema = kTestSchema;
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        interaction = bed.sharedInteraction();
     }
     void cleanup()
     {
@@ -138,7 +138,7 @@ private Q_SLOTS:
         OmbrelBrowserView::resetToolBarMemory();
         interaction->clear();
     }
-    void cleanupTestCase() { test::ScriptedInteraction::uninstall(); }
+    void cleanupTestCase() { bed.finish(); }
 
     // Opening: the tab is named after the connection, its browser current and last; the first
     // open stores the connection's own attribute lists once and writes the settings.
@@ -514,9 +514,7 @@ private Q_SLOTS:
                              "right-click context menu and selecting rebind\n\nSome functions may not work "
                              "correctly due to this."});
         QVERIFY(browser->ChildListSchema(QStringLiteral("objectClasses")).isEmpty());
-        auto rebound = std::make_shared<ldap::LDAPConnection>();
-        rebound->connect(server.host(), server.port());
-        rebound->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto rebound = ombrel::test::administratorSession(server);
         browser->setConn(rebound);
         browser->reloadSchema();
         QVERIFY(browser->ChildListSchema(QStringLiteral("objectClasses")).contains(QStringLiteral("person")));

@@ -5,7 +5,7 @@
 // Cancel, and an entry read into the attribute table.
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/EntryReader.h"
 #include "browser/LevelReader.h"
@@ -106,25 +106,14 @@ class tst_EntryTree : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    SlapdFixture &slapd = bed.slapd();
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name, const QString &baseDn)
     {
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(name);
-        definition->setHostName(slapd.host());
-        definition->setPort(QString::number(slapd.port()));
-        definition->setBaseDn(baseDn);
-        definition->setEntryCountLimit(QStringLiteral("1000"));
-        definition->setTimeout(QStringLiteral("30"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
-        definition->setBindDN(SlapdFixture::rootDn());
-        return OmbrelBrowser::create(definition, conn, false, false);
+        return bed.administratorBrowser(bed.administratorDefinition(name, QStringLiteral("1000"), baseDn));
     }
 
     // Expands the item and waits for its level; returns the operation's entry lines.
@@ -154,9 +143,8 @@ private Q_SLOTS:
         options.data = data();
         options.extraSchema = kFlagsSchema;
         options.extraSuffixes = QStringList{"o=Alpha", "dc=Zeta"};
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        interaction = bed.sharedInteraction();
     }
     void cleanup()
     {
@@ -165,7 +153,7 @@ private Q_SLOTS:
         ReadWriteFileSingleton::preferences().variable_5 = false;
         OmbrelMainApp::updateMaximumText(QStringLiteral("1000"));
     }
-    void cleanupTestCase() { test::ScriptedInteraction::uninstall(); }
+    void cleanupTestCase() { bed.finish(); }
 
     // The empty base: "RootDSE" whose children are the naming contexts, full DNs, sorted
     // ignoring case; a second load shows the list kept on the tab.

@@ -5,7 +5,7 @@
 #include "DialogDriver.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/EntryReader.h"
 #include "browser/OmbrelAttribute.h"
@@ -68,15 +68,14 @@ class tst_PropertyDialogs : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name, bool ssl = false)
     {
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto conn = bed.administratorSession();
         auto definition = std::make_shared<connection::ConnectionDO>();
         definition->setConnectionName(name);
         definition->setHostName(slapd.host());
@@ -109,9 +108,8 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
         browser::properties::ui::registerPropertyDialogs();
     }
     void cleanup()
@@ -123,7 +121,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         browser::ui::browserCommandHooks() = {};
-        test::ScriptedInteraction::uninstall();
+        bed.finish();
     }
 
     // ---- the General tab's record ----

@@ -4,7 +4,7 @@
 // number; an entry that no longer matches the report's filter keeps its old line.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
@@ -43,12 +43,11 @@ const QString kUser2 = QStringLiteral("uid=user02,ou=People,dc=example,dc=com");
 class tst_ReportRowEdit : public QObject
 {
     Q_OBJECT
-    SlapdFixture slapd;
-    std::unique_ptr<test::SettingsHome> home;
+    test::DirectoryTestBed bed;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> conn;
     std::shared_ptr<OmbrelBrowser> browser;
-    std::unique_ptr<OmbrelBrowserView> view;
+    OmbrelBrowserView *view = nullptr;
 
     void setMail(const QString &dn, const QString &mail)
     {
@@ -75,7 +74,7 @@ class tst_ReportRowEdit : public QObject
                 input.rows << *row;
         }
         input.columnCount = 4;
-        auto table = std::make_unique<ReportTable>(view.get(), input);
+        auto table = std::make_unique<ReportTable>(view, input);
         table->show();
         return table;
     }
@@ -89,36 +88,20 @@ class tst_ReportRowEdit : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        home = std::make_unique<test::SettingsHome>();
-        QVERIFY(home->isValid());
-        ReadWriteFileSingleton::resetForTesting();
-        interaction = test::ScriptedInteraction::install();
         QString error;
-        if (!slapd.start(&error))
+        if (!bed.startInOwnHome(&error))
             QSKIP(qPrintable(error));
-        conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(SlapdFixture::host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(QStringLiteral("rowedit"));
-        definition->setHostName(SlapdFixture::host());
-        definition->setPort(QString::number(slapd.port()));
-        definition->setBaseDn(SlapdFixture::baseDn());
-        definition->setEntryCountLimit(QStringLiteral("100"));
-        definition->setTimeout(QStringLiteral("30"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
-        definition->setBindDN(SlapdFixture::rootDn());
-        browser = OmbrelBrowser::create(definition, conn, false, false);
-        view = std::make_unique<OmbrelBrowserView>(browser);
-        view->resize(1000, 700);
+        interaction = bed.sharedInteraction();
+        conn = bed.administratorSession();
+        view = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("rowedit")), conn, QSize(1000, 700),
+                                   test::DirectoryTestBed::Show::No);
+        QVERIFY(view);
+        browser = bed.browser();
     }
     void cleanupTestCase()
     {
-        view.reset();
         browser.reset();
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
-        ReadWriteFileSingleton::resetForTesting();
+        bed.finish();
     }
 
     void readsRows()

@@ -4,7 +4,8 @@
 // menu's "Show in Spreadsheet Layout  " over several selected entries.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
+#include "WindowSweeper.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/EntryTreeMenu.h"
@@ -64,38 +65,7 @@ QStringList headersOf(const QTableView *view)
     return headers;
 }
 
-// Closes every window that opens while it lives (modal ones too, which ends their loop) and
-// keeps the title of each, and the text of each message box.
-class WindowSweeper : public QObject
-{
-public:
-    QStringList titles;
-    QStringList messages;
-    explicit WindowSweeper(QWidget *keep) : m_keep(keep)
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                m_before.insert(w);
-        connect(&m_timer, &QTimer::timeout, this, [this] { sweep(); });
-        m_timer.start(10);
-    }
-    void sweep()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible() || w == m_keep || m_before.contains(w) || qobject_cast<QMenu *>(w))
-                continue;
-            titles << w->windowTitle();
-            if (auto *box = qobject_cast<QMessageBox *>(w))
-                messages << box->text();
-            w->close();
-        }
-    }
-
-private:
-    QWidget *m_keep;
-    QSet<QWidget *> m_before;
-    QTimer m_timer;
-};
+using test::WindowSweeper;
 
 QAction *actionNamed(const QMenu *menu, const QString &text)
 {
@@ -111,10 +81,9 @@ QAction *actionNamed(const QMenu *menu, const QString &text)
 class tst_ReportTab : public QObject
 {
     Q_OBJECT
-    SlapdFixture slapd;
-    std::unique_ptr<test::SettingsHome> home;
+    test::DirectoryTestBed bed;
     std::shared_ptr<test::ScriptedInteraction> interaction;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     OmbrelBrowserView *view = nullptr;
 
     // The report tabs of the view, in folder order.
@@ -146,45 +115,17 @@ class tst_ReportTab : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        home = std::make_unique<test::SettingsHome>();
-        QVERIFY(home->isValid());
-        ReadWriteFileSingleton::resetForTesting();
-        interaction = test::ScriptedInteraction::install();
         QString error;
-        if (!slapd.start(&error))
+        if (!bed.startInOwnHome(&error))
             QSKIP(qPrintable(error));
+        interaction = bed.sharedInteraction();
         search::ui::registerSearchCommands();
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Reports"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
-        QVERIFY(conn);
-        auto browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
-        window->openBrowserTab(browser);
-        view = OmbrelBrowserView::findView(QStringLiteral("Reports"));
+        window = &bed.mainWindow();
+        view = bed.openTab(bed.definition(QStringLiteral("Reports")));
         QVERIFY(view);
     }
 
-    void cleanupTestCase()
-    {
-        if (window)
-            window->closeAllConnections();
-        window.reset();
-        shell::ui::setFrontViewProvider({});
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     void cleanup() { closeReportTabs(); }
 
@@ -303,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(window->rightLabel()->text(), QStringLiteral("%1 Items").arg(rows));
         // No group below ou=Policies.
         ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"),
-                                                        QStringLiteral("ou=Policies,") + slapd.baseDn());
+                                                        QStringLiteral("ou=Policies,") + SlapdFixture::baseDn());
         tab->refreshButton()->click();
         QVERIFY(waitForRun(tab));
         ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"), QString());
@@ -346,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(menu->currentRow());
         QCOMPARE(menu->currentRow()->getEntryType(), QStringLiteral("group"));
         {
-            WindowSweeper sweeper(window.get());
+            WindowSweeper sweeper(window);
             menu->action(QStringLiteral("View/Edit Members"))->trigger();
             QTRY_VERIFY_WITH_TIMEOUT(sweeper.titles.contains(QStringLiteral("View/Edit Members")), 10000);
         }
@@ -359,7 +300,7 @@ private Q_SLOTS:
                 else if (!a->isSeparator())
                     items << a;
             }
-        WindowSweeper sweeper(window.get());
+        WindowSweeper sweeper(window);
         for (QAction *a : std::as_const(items)) {
             // The delete is the only command that changes the directory: other tests cover it.
             if (a->text() == QLatin1String("Delete This Entry"))
@@ -386,7 +327,7 @@ private Q_SLOTS:
     void showInSpreadsheetOpensOneTabPerEntry()
     {
         EntryTreeModel *model = view->entryModel();
-        const QString base = slapd.baseDn();
+        const QString base = SlapdFixture::baseDn();
         const QStringList dns{"ou=Policies," + base, "ou=People," + base, "ou=Groups," + base};
         QTRY_VERIFY_WITH_TIMEOUT(model->findDn(dns.last()).isValid(), 20000);
 

@@ -3,7 +3,7 @@
 // what its Apply writes into sambaAcctFlags.
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
@@ -105,9 +105,7 @@ private Q_SLOTS:
         options.extraSchema = sambaSchema;
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
         ReadWriteFileSingleton::resetForTesting();
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto conn = ombrel::test::administratorSession(slapd);
         auto definition = std::make_shared<connection::ConnectionDO>();
         definition->setConnectionName(QStringLiteral("samba"));
         definition->setHostName(slapd.host());

@@ -5,7 +5,7 @@
 // coloured Messages pane.
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/EntryTreeModel.h"
@@ -50,25 +50,14 @@ class tst_TabServices : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    SlapdFixture &slapd = bed.slapd();
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name)
     {
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(name);
-        definition->setHostName(slapd.host());
-        definition->setPort(QString::number(slapd.port()));
-        definition->setBaseDn(SlapdFixture::baseDn());
-        definition->setEntryCountLimit(QStringLiteral("1000"));
-        definition->setTimeout(QStringLiteral("30"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
-        definition->setBindDN(SlapdFixture::rootDn());
-        return OmbrelBrowser::create(definition, conn, false, false);
+        return bed.administratorBrowser(bed.administratorDefinition(name, QStringLiteral("1000")));
     }
 
     // A tab in the window whose tree root has been read.
@@ -87,9 +76,8 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(slapd.start({}, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        singletons::ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
     }
     void cleanup()
     {
@@ -97,7 +85,7 @@ private Q_SLOTS:
         OmbrelBrowserView::resetToolBarMemory();
         interaction->clear();
     }
-    void cleanupTestCase() { test::ScriptedInteraction::uninstall(); }
+    void cleanupTestCase() { bed.finish(); }
 
     // "Up": without a selection the user is told to select an entry; on a top-level item
     // nothing changes; on a child its parent is selected.

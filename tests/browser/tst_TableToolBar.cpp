@@ -4,7 +4,7 @@
 // the view menu's chooser item and Refresh reading a level anew.
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
@@ -59,25 +59,13 @@ class tst_TableToolBar : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name)
     {
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(name);
-        definition->setHostName(slapd.host());
-        definition->setPort(QString::number(slapd.port()));
-        definition->setBaseDn(SlapdFixture::baseDn());
-        definition->setEntryCountLimit(QStringLiteral("1000"));
-        definition->setTimeout(QStringLiteral("30"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
-        definition->setBindDN(SlapdFixture::rootDn());
-        return OmbrelBrowser::create(definition, conn, false, false);
+        return bed.administratorBrowser(bed.administratorDefinition(name, QStringLiteral("1000")));
     }
 
     // The tab with its tree read: the base item current and expanded.
@@ -112,9 +100,8 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
     }
     void cleanup()
     {
@@ -123,7 +110,7 @@ private Q_SLOTS:
         browser::ui::browserCommandHooks() = {};
         interaction->clear();
     }
-    void cleanupTestCase() { test::ScriptedInteraction::uninstall(); }
+    void cleanupTestCase() { bed.finish(); }
 
     // Each row mode, from each starting mode, leaves exactly its item checked and only its
     // setting set, also when its item was checked already.
@@ -245,9 +232,7 @@ private Q_SLOTS:
         const int before = view.entryModel()->rowCount(base);
         QVERIFY(!childNamed(view, base, QStringLiteral("ou=Fresh")).isValid());
 
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto conn = bed.administratorSession();
         conn->add(ldap::LDAPEntry(QStringLiteral("ou=Fresh,dc=example,dc=com"),
                                   {ldap::LDAPAttribute(QStringLiteral("objectClass"), QStringLiteral("organizationalUnit")),
                                    ldap::LDAPAttribute(QStringLiteral("ou"), QStringLiteral("Fresh"))}));

@@ -5,7 +5,7 @@
 // tree shows the outcome. Also the texts of the entry operations' error reports.
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/OmbrelAttribute.h"
@@ -123,7 +123,7 @@ class tst_TreeCommands : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> check;
@@ -132,32 +132,10 @@ class tst_TreeCommands : public QObject
 
     std::shared_ptr<OmbrelBrowser> open()
     {
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(QStringLiteral("Tree"));
-        definition->setHostName(slapd.host());
-        definition->setPort(QString::number(slapd.port()));
-        definition->setBaseDn(base);
-        definition->setEntryCountLimit(QStringLiteral("1000"));
-        definition->setTimeout(QStringLiteral("30"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
-        definition->setBindDN(SlapdFixture::rootDn());
-        return OmbrelBrowser::create(definition, conn, false, false);
+        return bed.administratorBrowser(bed.administratorDefinition(QStringLiteral("Tree"), QStringLiteral("1000"), base));
     }
 
-    bool exists(const QString &dn)
-    {
-        try {
-            check->read(dn, {QStringLiteral("1.1")});
-            return true;
-        } catch (const LDAPException &e) {
-            if (e.getResultCode() == LDAPException::NO_SUCH_OBJECT)
-                return false;
-            throw;
-        }
-    }
+    bool exists(const QString &dn) { return test::entryExists(*check, dn); }
 
     EntryTreeModel *model() const { return view->entryModel(); }
 
@@ -227,13 +205,10 @@ private Q_SLOTS:
         SlapdFixture::Options options;
         options.data = data();
         options.onlineData.clear();
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        interaction = bed.sharedInteraction();
         browser::ui::registerBrowserCommands();
-        check = std::make_shared<ldap::LDAPConnection>();
-        check->connect(slapd.host(), slapd.port());
-        check->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        check = bed.administratorSession();
 
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
         window->openBrowserTab(open());
@@ -263,8 +238,7 @@ private Q_SLOTS:
     {
         window.reset();
         TreeOperations::clear();
-        OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        bed.finish();
     }
 
     // Copy, then Paste twice: two copies on the server and in the open target items.

@@ -2,7 +2,7 @@
 // Connecting to a real Active Directory domain controller (Samba, in its own network
 // namespace) through the program's own code: LDAPS with the trust decision, the root DSE,
 // and SID, GUID and time values of real entries.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
 #include "TestPki.h"
@@ -44,18 +44,7 @@ class tst_AdConnection : public QObject
 
     std::shared_ptr<ConnectionDO> adminDefinition(bool ssl) const
     {
-        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
-            .connectionName = QStringLiteral("AD"),
-            .hostName = ad.host(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ssl ? ad.ldapsPort() : ad.ldapPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = ad.adminDn(),
-            .password = ad.adminPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .ssl = ssl});
+        return ombrel::test::adDefinition(ad, QStringLiteral("AD"), ssl, ad.adminDn(), ad.adminPassword());
     }
 
 private Q_SLOTS:

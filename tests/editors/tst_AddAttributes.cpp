@@ -3,6 +3,7 @@
 // the name lists, which page follows the choice, the class table, and what Submit sends (read
 // back from the server).
 #include "AttributeDialogsSchema.h"
+#include "RecordingPane.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
@@ -75,13 +76,7 @@ void typeValue(AddNewAttributeDialog &dialog, const QString &attribute, const QS
     QFAIL(qPrintable(QStringLiteral("no value row ") + attribute));
 }
 
-// A Messages pane that keeps what the log shows.
-class RecordingPane : public log::LogPane
-{
-public:
-    QString text;
-    void appendText(const QString &t) override { text += t; }
-};
+using test::RecordingPane;
 
 } // namespace
 

@@ -4,7 +4,7 @@
 // templates and report filter fragments by server kind, modification lists and new-entry
 // lists sent to the server, group membership changes with their clean-up, entry types,
 // DN pieces, the country table and the value-editor tests by attribute.
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -168,9 +168,7 @@ private Q_SLOTS:
         const auto modified = slapd.ldapmodify(members);
         QVERIFY2(modified.exitCode == 0, modified.err.constData());
 
-        conn = std::make_shared<LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        conn = ombrel::test::administratorSession(slapd);
         auto definition = std::make_shared<ombrel::connection::ConnectionDO>();
         definition->setConnectionName(QStringLiteral("Directory"));
         browser = OmbrelBrowser::create(definition, conn, false, false);

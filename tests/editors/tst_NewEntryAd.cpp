@@ -4,7 +4,8 @@
 // flags, a user that can bind with the typed password), the group screen (the remembered
 // scope and type), the computer, contact, container and shared-folder screens, and the
 // Set/Reset Password dialog with the domain's rules. Every result is read back from the DC.
-#include "AdFixture.h"
+#include "AdTestBed.h"
+#include "NewEntryWizards.h"
 #include "SettingsHome.h"
 #include "../connection/AnsweringInteraction.h"
 
@@ -52,10 +53,7 @@ namespace {
 
 std::shared_ptr<LDAPConnection> openLdaps(const test::AdFixture &ad, const QString &dn, const QString &password)
 {
-    auto conn = std::make_shared<LDAPConnection>();
-    conn->connectTls(ad.host(), ad.ldapsPort(), LDAPConnection::TlsMode::Ldaps);
-    conn->bind(3, dn, password.toUtf8());
-    return conn;
+    return ombrel::test::adSession(ad, dn, password);
 }
 
 QString valueOf(LDAPConnection &conn, const QString &dn, const QString &attribute)
@@ -118,14 +116,7 @@ private Q_SLOTS:
         QVERIFY(browser->checkIfActiveDirectory());
     }
     void init() { interaction->clearAll(); }
-    void cleanup()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *wizard = qobject_cast<NewEntry *>(w))
-                wizard->closeWizard();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { test::closeNewEntryWizards(); }
     void cleanupTestCase()
     {
         browser.reset();

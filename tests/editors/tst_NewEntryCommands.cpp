@@ -3,7 +3,7 @@
 // opens it on its own start screen for the tab in front (before any entry was shown: no
 // current DN, no rows), and so does the tab's add menu.
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "ScriptedInteraction.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -45,10 +45,10 @@ class tst_NewEntryCommands : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
 
 private Q_SLOTS:
@@ -57,23 +57,11 @@ private Q_SLOTS:
         QVERIFY(home.isValid());
         home.enter();
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        singletons::ReadWriteFileSingleton::resetForTesting();
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Commands"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
-        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
+        window = &bed.mainWindow();
+        // Opened without waiting for its tree: the commands are tried before any entry is shown.
+        browser = bed.connectedBrowser(bed.definition(QStringLiteral("Commands")));
         window->openBrowserTab(browser);
         QVERIFY(window->currentFrame());
     }
@@ -85,11 +73,8 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        window.reset();
         browser.reset();
-        shell::ui::setFrontViewProvider({});
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        bed.finish();
     }
 
     void mainWindowCommands_data()

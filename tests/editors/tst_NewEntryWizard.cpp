@@ -5,6 +5,7 @@
 // server), the main window's command table and the Set/Reset Password dialog's checks.
 #include "../connection/AnsweringInteraction.h"
 #include "AttributeDialogsSchema.h"
+#include "NewEntryWizards.h"
 #include "SettingsHome.h"
 
 #include "editors/add/ui/AttributeValueTable.h"
@@ -125,14 +126,7 @@ private Q_SLOTS:
         admin = adminSession(slapd);
     }
     void init() { interaction->clearAll(); }
-    void cleanup()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *wizard = qobject_cast<NewEntry *>(w))
-                wizard->closeWizard();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { test::closeNewEntryWizards(); }
     void cleanupTestCase()
     {
         browser.reset();

@@ -5,6 +5,7 @@
 // without a window.
 #include "../connection/AnsweringInteraction.h"
 #include "AttributeDialogsSchema.h"
+#include "RecordingPane.h"
 #include "SettingsHome.h"
 
 #include "editors/add/ObjectClassModifications.h"
@@ -67,13 +68,7 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-// A Messages pane that keeps what the log shows.
-class RecordingPane : public log::LogPane
-{
-public:
-    QString text;
-    void appendText(const QString &t) override { text += t; }
-};
+using test::RecordingPane;
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // test-labels: ad gui
 // The audit-export dialog on a Samba AD domain controller: a run of plain, deleted-objects and
 // last-logon rows, the files read back with pdftotext and pdfinfo.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "browser/OmbrelBrowser.h"
@@ -45,9 +45,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(ad.skipReason()));
         home = std::make_unique<test::SettingsHome>();
         interaction = test::ScriptedInteraction::install();
-        auto session = std::make_shared<ldap::LDAPConnection>();
-        session->connectTls(ad.host(), ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-        session->bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
+        auto session = ombrel::test::adAdminSession(ad);
         browser = std::make_shared<browser::OmbrelBrowser>(ad.adminOverLdaps(QStringLiteral("AD")), session, false, true);
     }
 

@@ -4,7 +4,7 @@
 // that bring it back to Ready.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/AuditExportRun.h"
@@ -79,9 +79,7 @@ private Q_SLOTS:
         home = std::make_unique<test::SettingsHome>();
         QString error;
         QVERIFY2(slapd.start(SlapdFixture::Options(), &error), qPrintable(error));
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         interaction = test::ScriptedInteraction::install();
         const auto r = slapd.ldapadd("dn: ou=Audit,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Audit\n\n"
                                      "dn: cn=ann,ou=Audit,dc=example,dc=com\nobjectClass: person\ncn: ann\nsn: A\n\n");

@@ -3,7 +3,7 @@
 // The audit-export dialog on a domain of two controllers: the two-statement rows take their
 // multi-controller statement, and a last-logon row still writes its file when DC2 is stopped,
 // the strip naming DC2 in dark red.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
 #include "browser/OmbrelBrowser.h"
@@ -79,16 +79,7 @@ private Q_SLOTS:
         const qint64 pid = qEnvironmentVariable("OMBREL_AD2_DC2_PID").toLongLong();
         QVERIFY(pid > 0);
         QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
-        const auto answers = [this] {
-            try {
-                ldap::LDAPConnection probe;
-                probe.connectTls(dc2, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-                return true;
-            } catch (const ldap::LDAPException &) {
-                return false;
-            }
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!answers(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ombrel::test::answersOverLdaps(ad, dc2), 20000);
 
         QTemporaryDir out;
         AuditExportDialogPdf dialog(nullptr, false, browser);

@@ -3,7 +3,7 @@
 // back with xlrd, pdftotext and pdfinfo, the connect error and the closed dialog.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/AuditExportRun.h"
@@ -170,9 +170,7 @@ private Q_SLOTS:
         home = std::make_unique<test::SettingsHome>();
         QString error;
         QVERIFY2(slapd.start(SlapdFixture::Options(), &error), qPrintable(error));
-        auto session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto session = ombrel::test::administratorSession(slapd);
         auto d = std::make_shared<connection::ConnectionDO>();
         d->setConnectionName(QStringLiteral("slapd"));
         d->setBaseDn(SlapdFixture::baseDn());
@@ -306,9 +304,7 @@ private Q_SLOTS:
     // and the unfinished file is removed.
     void sessionLostWhileSearching()
     {
-        auto session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto session = ombrel::test::administratorSession(slapd);
         auto d = std::make_shared<connection::ConnectionDO>();
         d->setConnectionName(QStringLiteral("lost"));
         auto tab = std::make_shared<browser::OmbrelBrowser>(d, session, false, true);

@@ -3,7 +3,7 @@
 // PDF with pdftotext and pdfinfo, and their windows' texts.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/ExcelExportProgress.h"
@@ -140,9 +140,7 @@ private Q_SLOTS:
         options.data += "\n" + full + wide;
         QString error;
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         auto d = std::make_shared<connection::ConnectionDO>();
         d->setConnectionName(QStringLiteral("slapd"));
         d->setBaseDn(SlapdFixture::baseDn());

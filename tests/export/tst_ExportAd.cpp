@@ -2,7 +2,7 @@
 // Against the Samba AD DC: a saved statement task whose filter holds "isDeleted=" sends the
 // show-deleted control and finds the deleted user; an LDIF import on Active Directory leaves
 // out the attributes the directory maintains itself.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "SettingsHome.h"
 #include "export/ExportProgressDirect.h"
 #include "export/LdifExportProgress.h"
@@ -31,9 +31,7 @@ private Q_SLOTS:
         if (!ad.available())
             QSKIP(qPrintable(ad.skipReason()));
         home = std::make_unique<test::SettingsHome>();
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connectTls(ad.host(), 636, ldap::LDAPConnection::TlsMode::Ldaps);
-        session->bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
+        session = ombrel::test::adAdminSession(ad);
         singletons::LoadSchemaForUnattended::resetForTesting();
     }
 

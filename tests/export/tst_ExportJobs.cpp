@@ -4,7 +4,7 @@
 // outcome lines, the statement import executor, and the export window's texts.
 #include "DialogDriver.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/CsvExportProgress.h"
@@ -142,9 +142,7 @@ private Q_SLOTS:
         options.extraSuffixes = {QStringLiteral("o=empty")};
         QString error;
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         auto definition = std::make_shared<connection::ConnectionDO>();
         definition->setConnectionName(QStringLiteral("slapd"));
         definition->setBaseDn(SlapdFixture::baseDn());

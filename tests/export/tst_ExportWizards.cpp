@@ -6,9 +6,10 @@
 // built for a saved task, the main window's and the entry tree's launchers, and one real
 // export per format written through its job.
 #include "DialogDriver.h"
+#include "UrlRecorder.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
@@ -74,14 +75,7 @@ const QString allWithDn = QStringLiteral("All User Attributes with DN");
 const QString allWithDnOperational = QStringLiteral("All User Attributes with DN and Operational Attributes");
 
 // Keeps the addresses handed to the desktop.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void openUrl(const QUrl &url) { urls << url; }
-};
+using test::UrlRecorder;
 
 QString actionOf(ExportKind kind)
 {
@@ -141,7 +135,8 @@ class tst_ExportWizards : public QObject
 {
     Q_OBJECT
     test::SettingsHome home;
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    SlapdFixture &slapd = bed.slapd();
     QTemporaryDir files;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::unique_ptr<OmbrelMainAppWindow> window;
@@ -150,9 +145,7 @@ class tst_ExportWizards : public QObject
     // A new tab on the server under a connection name of its own (nothing remembered).
     std::shared_ptr<browser::OmbrelBrowser> newTab(const QString &name, bool activeDirectory = false)
     {
-        auto session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto session = bed.administratorSession();
         auto definition = std::make_shared<connection::ConnectionDO>();
         definition->setConnectionName(name);
         definition->setHostName(slapd.host());
@@ -262,9 +255,8 @@ private Q_SLOTS:
         SlapdFixture::Options options;
         options.extraSchema = "attributetype ( 1.2.840.113556.1.4.221 NAME 'sAMAccountName' "
                               "SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n";
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        Store::resetForTesting();
+        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        interaction = bed.sharedInteraction();
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
     }
     void cleanupTestCase()
@@ -272,7 +264,7 @@ private Q_SLOTS:
         closeAll();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         window.reset();
-        shell::OmbrelMainApp::reset();
+        bed.finish();
     }
     void cleanup() { closeAll(); }
 

@@ -6,7 +6,7 @@
 #include "FullDisk.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "export/CsvExportProgress.h"
 #include "export/ExportProgressDirect.h"
 #include "export/LdifExportProgress.h"
@@ -141,9 +141,7 @@ private Q_SLOTS:
         }
         const auto added = slapd.ldapadd(ldif);
         QVERIFY2(added.exitCode == 0, added.err.constData());
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         singletons::ReadWriteFileSingleton::preferences().variable_5 = true;  // paged results
         singletons::ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("5");
     }

@@ -4,9 +4,10 @@
 // refused record with Skip and Skip All Errors, batches of rows, log-only mode, the lines in
 // the tab's log; and Copy Entry as LDIF.
 #include "DialogDriver.h"
+#include "RecordingPane.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
@@ -54,19 +55,15 @@ using Store = singletons::ReadWriteFileSingleton;
 namespace {
 
 // A Messages pane of the tab's log that keeps what it is shown.
-class RecordingPane : public log::LogPane
-{
-public:
-    QString text;
-    void appendText(const QString &t) override { text += t; }
-};
+using test::RecordingPane;
 
 } // namespace
 
 class tst_ImportDialogs : public QObject
 {
     Q_OBJECT
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    SlapdFixture &slapd = bed.slapd();
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     QTemporaryDir files;
@@ -135,16 +132,13 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        Store::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
         Store::preferences().showLdifTip = false;
         Store::preferences().logToFile = true;
         export_::ui::registerImportCommands();
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        auto session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto session = bed.administratorSession();
         auto definition = std::make_shared<connection::ConnectionDO>();
         definition->setConnectionName(QStringLiteral("slapd-import"));
         definition->setBaseDn(SlapdFixture::baseDn());
@@ -156,7 +150,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         window.reset();
-        shell::OmbrelMainApp::reset();
+        bed.finish();
     }
 
     void ldifImportOfThreeEntries()

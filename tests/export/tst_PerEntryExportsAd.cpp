@@ -1,7 +1,7 @@
 // test-labels: ad
 // On one Samba AD domain controller: the saved-task form finds the controller by its host
 // name, and a nested member-of export names the primary group and the inherited groups.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "SettingsHome.h"
 #include "export/ControllerDiscovery.h"
 #include "export/ExportSource.h"
@@ -29,9 +29,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(ad.skipReason()));
         QVERIFY(out.isValid());
         home = std::make_unique<test::SettingsHome>();
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connectTls(ad.host(), ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-        session->bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
+        session = ombrel::test::adAdminSession(ad);
     }
 
     void controllerByItsHostName()

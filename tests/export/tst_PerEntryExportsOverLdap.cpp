@@ -5,7 +5,7 @@
 // the saved-task form, and the progress window's finish.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/AuditExportRun.h"
@@ -220,9 +220,7 @@ private Q_SLOTS:
         }
         const auto added = slapd.ldapadd(ldif + group + "\n");
         QVERIFY2(added.exitCode == 0, added.err.constData());
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
             .connectionName = QStringLiteral("slapd"),
             .hostName = SlapdFixture::host(),

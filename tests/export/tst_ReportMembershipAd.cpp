@@ -1,7 +1,7 @@
 // test-labels: ad
 // On the Samba AD DC: a nested member-of row names the user's primary group (513, "CN=Domain
 // Users"), and a group of more than 1,500 members whose values arrive in ranges lists them all.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "SettingsHome.h"
 #include "export/reports/NestedMembership.h"
 #include "export/reports/ReportsDO.h"
@@ -59,9 +59,7 @@ private Q_SLOTS:
         if (!ad.available())
             QSKIP(qPrintable(ad.skipReason()));
         home = std::make_unique<test::SettingsHome>();
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connectTls(ad.host(), ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-        session->bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
+        session = ombrel::test::adAdminSession(ad);
     }
 
     void memberOfNamesThePrimaryGroup()

@@ -3,7 +3,7 @@
 // that contain each other, through the session it is given; the last-logon merge reads each
 // controller on a session of its own and leaves out one that cannot be reached.
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "connection/ConnectionDO.h"
 #include "export/reports/LastLogonMerge.h"
 #include "export/reports/NestedMembership.h"
@@ -77,9 +77,7 @@ private Q_SLOTS:
         const auto closed = slapd.ldapmodify("dn: cn=cycA," + groupsOu.toUtf8() + "\nchangetype: modify\nadd: member\n"
                                              "member: cn=cycB," + groupsOu.toUtf8() + "\n\n");
         QVERIFY2(closed.exitCode == 0, closed.err.constData());
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
     }
 
     void membersNestedThreeDeep()

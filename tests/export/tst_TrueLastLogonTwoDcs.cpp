@@ -4,7 +4,7 @@
 // DC1 and later at DC2, user B at DC1 only, user C never. The true-last-logon export reads
 // both controllers on sessions of its own and keeps the newest (or oldest) value; the saved
 // task finds the controllers itself; a stopped DC2 is named and DC1's rows are written.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "KeyStoreHome.h"
 #include "connection/ConnectionDO.h"
 #include "browser/OmbrelBrowser.h"
@@ -298,16 +298,7 @@ private Q_SLOTS:
         QVERIFY(pid > 0);
         QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
         // Stopped once its port refuses connections.
-        const auto answers = [this] {
-            try {
-                ldap::LDAPConnection probe;
-                probe.connectTls(dc2, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-                return true;
-            } catch (const ldap::LDAPException &) {
-                return false;
-            }
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!answers(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ombrel::test::answersOverLdaps(ad, dc2), 20000);
         auto job = exportJob(QStringLiteral("stopped.csv"), QStringLiteral("1.2.940.113558"), sessionTo(dc1));
         progressmonitor::JobMonitor monitor;
         job->run(monitor);

@@ -3,7 +3,7 @@
 // .xls read back with python's xlrd, the PDF with pdftotext and pdfinfo, the outcome lines from
 // the scheduler log.
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "connection/ConnectionDO.h"
 #include "export/ExcelExportProgress.h"
 #include "export/ExcelExportProgressDirect.h"
@@ -105,9 +105,7 @@ private Q_SLOTS:
         home = std::make_unique<test::SettingsHome>();
         QString error;
         QVERIFY2(slapd.start({}, &error), qPrintable(error));
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         Store::preferences().variable_5 = true;  // paged results, 4 entries a page
         Store::preferences().string_variable_4 = QStringLiteral("4");
         QVERIFY(QDir().mkpath(path(QStringLiteral("install"))));

@@ -2,7 +2,7 @@
 // The membership windows on a Samba Active Directory controller: the Member Of tab with the
 // primary group, additions and removals, the domain's available groups, the nested member-of
 // view with the primary group it reads itself, and a group of 1,600 members read whole.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
@@ -80,9 +80,7 @@ private Q_SLOTS:
         home = std::make_unique<test::SettingsHome>();
         singletons::ReadWriteFileSingleton::resetForTesting();
         interaction = test::ScriptedInteraction::install();
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connectTls(ad.host(), ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-        session->bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
+        session = ombrel::test::adAdminSession(ad);
         browser = browser::OmbrelBrowser::create(ad.adminOverLdaps(QStringLiteral("AD")), session, false, false);
         QVERIFY(browser->checkIfActiveDirectory());
         // An Active Directory group has none of the classes that name a member attribute.

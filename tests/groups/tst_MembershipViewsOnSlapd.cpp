@@ -5,7 +5,7 @@
 // members tab's add and delete, the group containers dialog and the prototype windows.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -98,7 +98,8 @@ class tst_MembershipViewsOnSlapd : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     std::unique_ptr<test::SettingsHome> home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
@@ -139,18 +140,12 @@ private Q_SLOTS:
             "objectclass ( 2.16.840.1.113730.3.2.33 NAME 'groupOfURLs' SUP top STRUCTURAL MUST cn MAY ( memberURL $ description ) )\n";
         options.extraDatabaseConfig = "limits anonymous size.soft=1 size.hard=1\n";
         QString error;
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
-        admin = std::make_shared<ldap::LDAPConnection>();
-        admin->connect(slapd.host(), slapd.port());
-        admin->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        interaction = bed.sharedInteraction();
+        admin = bed.administratorSession();
         browser = open(QStringLiteral("Groups"), false);
     }
-    void cleanupTestCase()
-    {
-        test::ScriptedInteraction::uninstall();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     // The entry's own values: one row per value in the server's order (a DN in member and
     // uniqueMember gives two), escaped commas shown plain, a memberURL cut at its first comma.

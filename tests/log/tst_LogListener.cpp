@@ -4,6 +4,7 @@
 // reported once, masked password values, and lines of concurrent writers kept whole.
 #include "log/LogListener.h"
 #include "ScriptedInteraction.h"
+#include "RecordingPane.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "SettingsHome.h"
 
@@ -23,12 +24,7 @@ using Store = singletons::ReadWriteFileSingleton;
 
 namespace {
 
-class RecordingPane : public log::LogPane
-{
-public:
-    QString text;
-    void appendText(const QString &t) override { text += t; }
-};
+using test::RecordingPane;
 
 QString readFile(const QString &path)
 {

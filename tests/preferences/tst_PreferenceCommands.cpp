@@ -4,6 +4,7 @@
 // "Product Home" and "Get Support" with and without a configured address, and "Welcome"
 // without a connection.
 #include "DialogDriver.h"
+#include "UrlRecorder.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
@@ -29,14 +30,7 @@ using shell::ui::OmbrelMainAppWindow;
 using shell::ui::WelcomeTab;
 using singletons::ReadWriteFileSingleton;
 
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void openUrl(const QUrl &url) { urls << url; }
-};
+using test::UrlRecorder;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Against a Samba domain controller: the controls form lists the deleted user with the
 // show-deleted control (sent critical, before the paging control) and paging on; the
 // connection test, credentials check and base-DN fetch leave their verdicts on the button.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "KeyStoreHome.h"
 #include "RecordingMonitor.h"
 
@@ -50,18 +50,7 @@ class tst_AdConnectionChecks : public QObject
 
     std::shared_ptr<ConnectionDO> definition(bool ssl, const QString &bindDn, const QString &password) const
     {
-        return std::make_shared<ConnectionDO>(ConnectionDO::Fields{
-            .connectionName = QStringLiteral("AD"),
-            .hostName = ad.host(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ssl ? ad.ldapsPort() : ad.ldapPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = bindDn,
-            .password = password,
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .ssl = ssl});
+        return ombrel::test::adDefinition(ad, QStringLiteral("AD"), ssl, bindDn, password);
     }
 
 private Q_SLOTS:

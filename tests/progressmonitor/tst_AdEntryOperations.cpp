@@ -2,7 +2,7 @@
 // The entry operations on a Samba Active Directory domain controller over LDAPS: a user made
 // with its password, account flags and groups; a rejected password that leaves nothing
 // behind; moves that are renames (the objectGUID stays, no add or delete); the password reset.
-#include "AdFixture.h"
+#include "AdTestBed.h"
 #include "ScriptedInteraction.h"
 
 #include "ldap/LDAPConnection.h"
@@ -23,10 +23,7 @@ namespace {
 
 std::shared_ptr<LDAPConnection> openLdaps(const ombrel::test::AdFixture &ad, const QString &dn, const QString &password)
 {
-    auto conn = std::make_shared<LDAPConnection>();
-    conn->connectTls(ad.host(), ad.ldapsPort(), LDAPConnection::TlsMode::Ldaps);
-    conn->bind(3, dn, password.toUtf8());
-    return conn;
+    return ombrel::test::adSession(ad, dn, password);
 }
 
 bool exists(LDAPConnection &conn, const QString &dn)

@@ -5,7 +5,7 @@
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "ldap/LDAPConnection.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
@@ -102,9 +102,7 @@ private Q_SLOTS:
         options.data = SlapdFixture::largeTree(1500, QStringLiteral("Bulk"));
         if (!slapd.start(options, &error))
             QSKIP(qPrintable(error));
-        conn = std::make_shared<LDAPConnection>();
-        conn->connect(SlapdFixture::host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        conn = ombrel::test::administratorSession(slapd);
         interaction = ombrel::test::ScriptedInteraction::install();
     }
     void cleanupTestCase() { ombrel::test::ScriptedInteraction::uninstall(); }

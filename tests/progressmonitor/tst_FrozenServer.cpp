@@ -5,7 +5,7 @@
 // and Cancel ends every one of them while the server still says nothing.
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "StoppedProcess.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -88,15 +88,14 @@ class tst_FrozenServer : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<ldap::LDAPConnection> boundSession()
     {
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto conn = bed.administratorSession();
         return conn;
     }
 
@@ -119,14 +118,12 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        singletons::ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
     }
     void cleanupTestCase()
     {
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        bed.finish();
         slapd.stop();
     }
 

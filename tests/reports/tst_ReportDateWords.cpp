@@ -5,7 +5,7 @@
 // added a moment before; no catalogue row of either directory kind builds a filter that still
 // holds a time word (nor does an audit export's statement); a time word against an attribute that holds no time is an error.
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -95,9 +95,7 @@ private Q_SLOTS:
         QString error;
         if (!slapd.start(&error))
             QSKIP(qPrintable(error));
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(SlapdFixture::host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
             .connectionName = QStringLiteral("Dates"),
             .hostName = slapd.host(),

@@ -4,7 +4,7 @@
 // membership lists and the merge over domain controllers, and its window with the failures it
 // shows (reconnect prompt, error dialog, controllers left out on the status line).
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/reports/InitializeTreeEntryReportsProgress.h"
@@ -162,9 +162,7 @@ private Q_SLOTS:
         options.data = SlapdFixture::largeTree(120);
         QString error;
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         browser = browserWithBase(SlapdFixture::baseDn(), session);
         // Beside the groups nested three deep (everyone > staff > admins, users), two groups
         // that contain each other.

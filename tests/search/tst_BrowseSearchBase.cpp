@@ -3,7 +3,7 @@
 // row's filter, and what OK stores.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -28,7 +28,8 @@ class tst_BrowseSearchBase : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
@@ -45,24 +46,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Tree"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
-        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
+        browser = bed.connectedBrowser(bed.definition(QStringLiteral("Tree")));
     }
 
-    void cleanupTestCase() { shell::OmbrelMainApp::reset(); }
+    void cleanupTestCase() { bed.finish(); }
 
     // The first level below the base, children on expansion, sorted; a size limit marks the
     // item; escaped commas show unescaped.

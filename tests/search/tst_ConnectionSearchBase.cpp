@@ -2,7 +2,7 @@
 // "Please Select a Bind DN" over an anonymous session to a real slapd.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
@@ -24,7 +24,8 @@ class tst_ConnectionSearchBase : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
@@ -52,12 +53,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        singletons::ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
     }
 
-    void cleanupTestCase() { shell::OmbrelMainApp::reset(); }
+    void cleanupTestCase() { bed.finish(); }
 
     // Without a base DN: "RootDSE" and the naming contexts; choosing the root writes
     // "RootDSE"; OK disconnects the session.

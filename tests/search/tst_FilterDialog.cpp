@@ -2,7 +2,7 @@
 // The export wizards' filter window over the schema of a real slapd.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -27,7 +27,7 @@ class tst_FilterDialog : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
@@ -36,24 +36,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Export"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
-        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
+        browser = bed.connectedBrowser(bed.definition(QStringLiteral("Export")));
     }
 
-    void cleanupTestCase() { shell::OmbrelMainApp::reset(); }
+    void cleanupTestCase() { bed.finish(); }
 
     // OK on a connection without history: the field gets one empty item and the filter, and
     // the connection remembers one filter and one table; Cancel changes nothing.

@@ -4,7 +4,7 @@
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -73,10 +73,11 @@ class tst_SearchDialog : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
     QTemporaryDir files;
 
@@ -104,25 +105,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
         search::ui::registerSearchCommands();
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("People"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
-        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
-        window->openBrowserTab(browser);
+        window = &bed.mainWindow();
+        QVERIFY(bed.openTab(bed.definition(QStringLiteral("People"))));
+        browser = bed.browser();
         // The tab's entry tree reads its first level in the background and reports its count
         // in the same status label the searches use: let it finish first.
         QTRY_VERIFY_WITH_TIMEOUT(window->rightLabel()->text().endsWith(QStringLiteral("Items")), 10000);
@@ -131,8 +119,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         SearchResults::closeAll();
-        window.reset();
-        OmbrelMainApp::reset();
+        bed.finish();
     }
 
     void cleanup()

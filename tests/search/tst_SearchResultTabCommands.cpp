@@ -6,7 +6,7 @@
 // DNs.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
@@ -66,25 +66,15 @@ class tst_SearchResultTabCommands : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> check;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
     OmbrelBrowserView *view = nullptr;
 
-    bool exists(const QString &dn)
-    {
-        try {
-            check->read(dn, {QStringLiteral("1.1")});
-            return true;
-        } catch (const ldap::LDAPException &e) {
-            if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT)
-                return false;
-            throw;
-        }
-    }
+    bool exists(const QString &dn) { return test::entryExists(*check, dn); }
 
     QString snOf(const QString &dn)
     {
@@ -145,36 +135,20 @@ private Q_SLOTS:
         test::SlapdFixture::Options options;
         options.data = data();
         options.onlineData.clear();
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        interaction = bed.sharedInteraction();
         ReadWriteFileSingleton::preferences().confirmDelete = false;
         search::ui::registerSearchCommands();
         browser::ui::registerBrowserCommands();
-        check = std::make_shared<ldap::LDAPConnection>();
-        check->connect(slapd.host(), slapd.port());
-        check->bind(3, test::SlapdFixture::rootDn(), test::SlapdFixture::rootPassword().toUtf8());
+        check = bed.administratorSession();
 
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window = &bed.mainWindow();
         window->resize(1024, 768);
-        window->show();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Results"),
-            .hostName = slapd.host(),
-            .baseDn = base,
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
+        auto definition = bed.definition(QStringLiteral("Results"));
         definition->setBindDN(test::SlapdFixture::rootDn());
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, test::SlapdFixture::rootDn(), test::SlapdFixture::rootPassword().toUtf8());
-        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
-        window->openBrowserTab(browser);
-        view = window->currentFrame()->browserView();
+        view = bed.openTab(definition, bed.administratorSession());
+        QVERIFY(view);
+        browser = bed.browser();
         QTRY_VERIFY_WITH_TIMEOUT(window->rightLabel()->text().endsWith(QStringLiteral("Items")), 20000);
     }
 
@@ -194,9 +168,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         SearchResults::closeAll();
-        window.reset();
-        OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        bed.finish();
     }
 
     // The tree carries the entry tree's own menu; on the search's root the entry commands are

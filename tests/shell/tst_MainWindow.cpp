@@ -3,6 +3,7 @@
 // ports written into the test connections, test-server tabs (plain and TLS), the browser in
 // front, closing tabs, the bottom panes, help links, and pictures of the window.
 #include "DialogDriver.h"
+#include "UrlRecorder.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
@@ -46,14 +47,7 @@ using singletons::ReadWriteFileSingleton;
 using test::SlapdFixture;
 
 // Records the pages the program asks the desktop to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void openUrl(const QUrl &url) { urls << url; }
-};
+using test::UrlRecorder;
 
 class tst_MainWindow : public QObject
 {

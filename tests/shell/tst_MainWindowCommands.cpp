@@ -4,9 +4,10 @@
 // Edit menu, the catalogue menus, the history drop-downs, printing of the tab in front, the
 // About window and the update check.
 #include "DialogDriver.h"
+#include "UrlRecorder.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -48,14 +49,7 @@ using shell::ui::FrontView;
 using shell::ui::OmbrelMainAppWindow;
 using singletons::ReadWriteFileSingleton;
 
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void openUrl(const QUrl &url) { urls << url; }
-};
+using test::UrlRecorder;
 
 namespace {
 
@@ -91,11 +85,12 @@ class tst_MainWindowCommands : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     UrlRecorder recorder;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
 
     std::shared_ptr<browser::OmbrelBrowser> openTab(const QString &name)
     {
@@ -121,21 +116,16 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "openUrl");
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = &bed.mainWindow();
     }
 
     void cleanupTestCase()
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        window.reset();
-        shell::ui::setFrontViewProvider({});
-        OmbrelMainApp::reset();
+        bed.finish();
     }
 
     // No tab: the connection commands are off, the program's own on; the first tab turns

@@ -7,7 +7,8 @@
 // the program (help pages, update check) or change the directory are left out.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
+#include "WindowSweeper.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/properties/ui/PropertyDialogCommands.h"
@@ -49,32 +50,11 @@ using singletons::ReadWriteFileSingleton;
 
 namespace {
 
-// Closes every window that opens while it runs (modal ones too, which ends their loops) and
-// keeps what each said.
-class WindowSweeper : public QObject
+// The shared sweeper, which also tells what would show that a command has no work behind it.
+class WindowSweeper : public test::WindowSweeper
 {
 public:
-    QStringList titles;
-    QStringList messages;
-    explicit WindowSweeper(QWidget *keep) : m_keep(keep)
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                m_before.insert(w);
-        connect(&m_timer, &QTimer::timeout, this, [this] { sweep(); });
-        m_timer.start(10);
-    }
-    void sweep()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible() || w == m_keep || m_before.contains(w) || qobject_cast<QMenu *>(w))
-                continue;
-            titles << w->windowTitle();
-            if (auto *box = qobject_cast<QMessageBox *>(w))
-                messages << box->windowTitle() + QStringLiteral(": ") + box->text();
-            w->close();
-        }
-    }
+    using test::WindowSweeper::WindowSweeper;
     // What would show that a command has no work behind it.
     QStringList refusals() const
     {
@@ -82,17 +62,12 @@ public:
         for (const QString &title : titles)
             if (title == QLatin1String("Not in this build yet"))
                 found << title;
-        for (const QString &text : messages)
+        for (const QString &text : titledMessages)
             if (text.contains(QLatin1String("not in this build"), Qt::CaseInsensitive)
                 || text.contains(QLatin1String("could not be started: its window was not set up")))
                 found << text;
         return found;
     }
-
-private:
-    QWidget *m_keep;
-    QSet<QWidget *> m_before;
-    QTimer m_timer;
 };
 
 // The items of a menu and its sub-menus (each sub-menu told that it is about to show, as the
@@ -134,17 +109,18 @@ class tst_NoUnbuiltCommands : public QObject
 {
     Q_OBJECT
 
-    test::SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
     OmbrelBrowserView *view = nullptr;
 
     // Chooses each item once; returns what the windows said that shows a missing command.
     QStringList walk(const QList<QAction *> &items, const std::function<void()> &before = {})
     {
-        WindowSweeper sweeper(window.get());
+        WindowSweeper sweeper(window);
         QStringList chosen;
         for (QAction *a : items) {
             if (isLeftOut(a))
@@ -175,9 +151,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        interaction = test::ScriptedInteraction::install();
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY2(bed.start(&error), qPrintable(error));
+        interaction = bed.sharedInteraction();
         // The registrations of the program (src/app/main.cpp) that a window without a
         // display server can take.
         search::ui::registerSearchCommands();
@@ -189,35 +164,20 @@ private Q_SLOTS:
         browser::properties::ui::registerPropertyDialogs();
         editors::add::ui::registerAttributeDialogs();
 
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
+        window = &bed.mainWindow();
         window->resize(1024, 768);
-        window->show();
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Walk"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
+        auto definition = bed.definition(QStringLiteral("Walk"));
         definition->setBindDN(test::SlapdFixture::rootDn());
-        auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        conn->bind(3, test::SlapdFixture::rootDn(), test::SlapdFixture::rootPassword().toUtf8());
-        browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
-        window->openBrowserTab(browser);
-        view = window->currentFrame()->browserView();
+        view = bed.openTab(definition, bed.administratorSession());
+        QVERIFY(view);
+        browser = bed.browser();
         QTRY_VERIFY_WITH_TIMEOUT(view->entryModel()->rowCount(view->entryModel()->index(0, 0)) > 0, 20000);
     }
 
     void cleanupTestCase()
     {
         SearchResults::closeAll();
-        window.reset();
-        OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        bed.finish();
     }
 
     void mainWindowMenus()

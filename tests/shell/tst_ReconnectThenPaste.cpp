@@ -82,17 +82,7 @@ class tst_ReconnectThenPaste : public QObject
     OmbrelBrowserView *view() const { return window->currentFrame()->browserView(); }
     EntryTreeModel *model() const { return view()->entryModel(); }
 
-    bool exists(const QString &dn)
-    {
-        try {
-            check->read(dn, {QStringLiteral("1.1")});
-            return true;
-        } catch (const ldap::LDAPException &e) {
-            if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT)
-                return false;
-            throw;
-        }
-    }
+    bool exists(const QString &dn) { return test::entryExists(*check, dn); }
 
     void expand(const QString &dn)
     {

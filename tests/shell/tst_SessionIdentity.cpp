@@ -5,7 +5,7 @@
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -42,9 +42,10 @@ class tst_SessionIdentity : public QObject
 {
     Q_OBJECT
 
-    SlapdFixture slapd;
+    test::DirectoryTestBed bed;
+    test::SlapdFixture &slapd = bed.slapd();
     test::SettingsHome home;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
 
     // Rebinds the tab's session as the main window's command does, typing the DN and the
     // password and pressing Enter in the password field.
@@ -89,39 +90,23 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(slapd.start(&error), qPrintable(error));
-        singletons::ReadWriteFileSingleton::resetForTesting();
+        // Refusals of the modify operation are told through the bed's interaction: recorded here.
+        QVERIFY2(bed.start(&error), qPrintable(error));
         singletons::ReadWriteFileSingleton::preferences().logToFile = true;
-        // Refusals of the modify operation are told through the interaction: recorded here.
-        test::ScriptedInteraction::install();
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = &bed.mainWindow();
     }
 
     void cleanupTestCase()
     {
-        window.reset();
-        OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        bed.finish();
     }
 
     void rebindChangesTheIdentityEverywhere()
     {
         // An anonymous connection.
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Audit"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto browser = browser::OmbrelBrowser::create(definition,
-                                                      connection::OmbrelConnection().CreateLdapConnection(definition, {}),
-                                                      false, false);
-        window->openBrowserTab(browser);
+        auto definition = bed.definition(QStringLiteral("Audit"));
+        QVERIFY(bed.openTab(definition));
+        auto browser = bed.browser();
         auto *frame = qobject_cast<BrowserTabFrame *>(window->tabFolder()->currentWidget());
         QVERIFY(frame);
         frame->createErrorLogTab();
@@ -131,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(window->middleLeft()->text(), QStringLiteral("Anonymous"));
         QVERIFY(!addDescription(browser, log, QStringLiteral("anonymous")));  // refused: not bound
 
-        rebind(browser, window.get(), SlapdFixture::rootDn(), SlapdFixture::rootPassword());
+        rebind(browser, window, SlapdFixture::rootDn(), SlapdFixture::rootPassword());
         QCOMPARE(browser->getConn()->getAuthenticationDN(), SlapdFixture::rootDn());
         QCOMPARE(window->middleLeft()->text(), SlapdFixture::rootDn());
         QCOMPARE(browser->boundDN(), SlapdFixture::rootDn());
@@ -156,7 +141,7 @@ private Q_SLOTS:
             told = e->getMessage().value_or(QString());
             test::click(e, "OK");
         });
-        rebind(browser, window.get(), SlapdFixture::rootDn(), QStringLiteral("wrong"));
+        rebind(browser, window, SlapdFixture::rootDn(), QStringLiteral("wrong"));
         QVERIFY2(told.startsWith(QStringLiteral("Invalid Credentials\nThe connection is still bound as ")
                                  + SlapdFixture::rootDn() + QStringLiteral(".\n")),
                  qPrintable(told));

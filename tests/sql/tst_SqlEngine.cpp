@@ -1,6 +1,6 @@
 // test-labels: ldap
 // Every statement kind run against a real slapd, its effect read back with ldapsearch.
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -98,9 +98,7 @@ private Q_SLOTS:
         qputenv("HOME", home->path().toLocal8Bit());
         QString error;
         QVERIFY2(slapd.start(&error), qPrintable(error));
-        session = std::make_shared<LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session = ombrel::test::administratorSession(slapd);
         con = std::make_unique<JndiLdapConnection>(session);
         con->setScope(JdbcLdapSqlAbs::SUBTREE_SCOPE);
         con->setBaseDN(SlapdFixture::baseDn());

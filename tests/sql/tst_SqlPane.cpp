@@ -6,7 +6,7 @@
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
@@ -66,10 +66,9 @@ using test::SlapdFixture;
 class tst_SqlPane : public QObject
 {
     Q_OBJECT
-    SlapdFixture slapd;
-    std::unique_ptr<test::SettingsHome> home;
+    test::DirectoryTestBed bed;
     std::shared_ptr<test::ScriptedInteraction> interaction;
-    std::unique_ptr<OmbrelMainAppWindow> window;
+    OmbrelMainAppWindow *window = nullptr;
     OmbrelBrowserView *view = nullptr;
 
     SqlPane *showPane()
@@ -89,44 +88,17 @@ class tst_SqlPane : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        home = std::make_unique<test::SettingsHome>();
-        QVERIFY(home->isValid());
-        ReadWriteFileSingleton::resetForTesting();
-        interaction = test::ScriptedInteraction::install();
         QString error;
-        if (!slapd.start(&error))
+        if (!bed.startInOwnHome(&error))
             QSKIP(qPrintable(error));
+        interaction = bed.sharedInteraction();
         search::ui::registerSearchCommands();
-        window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Sql"),
-            .hostName = slapd.host(),
-            .baseDn = slapd.baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("500"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
-        QVERIFY(conn);
-        auto browser = browser::OmbrelBrowser::create(definition, conn, false, false);
-        browser->loadSchema();
-        window->openBrowserTab(browser);
-        view = OmbrelBrowserView::findView(QStringLiteral("Sql"));
+        window = &bed.mainWindow();
+        view = bed.openTab(bed.definition(QStringLiteral("Sql")));
         QVERIFY(view);
     }
 
-    void cleanupTestCase()
-    {
-        if (window)
-            window->closeAllConnections();
-        window.reset();
-        shell::ui::setFrontViewProvider({});
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     void init()
     {
@@ -237,7 +209,7 @@ private Q_SLOTS:
         const QModelIndex rootIndex = pane->entryTree()->model()->index(0, 0);
         std::unique_ptr<QMimeData> entry(pane->entryTree()->model()->mimeData({rootIndex}));
         QVERIFY(entry);
-        QCOMPARE(entry->text(), slapd.baseDn());
+        QCOMPARE(entry->text(), SlapdFixture::baseDn());
         pane->editor()->clear();
     }
 
@@ -281,7 +253,7 @@ private Q_SLOTS:
             d->selectFile(path);
             static_cast<QDialog *>(d)->accept();
         });
-        QCOMPARE(SqlPane::askSavePath(window.get()), QString());
+        QCOMPARE(SqlPane::askSavePath(window), QString());
         QCOMPARE(dialogs, 2);
         QCOMPARE(asked, path + QStringLiteral(" already exists. Do you want to replace it?"));
 
@@ -393,7 +365,7 @@ private Q_SLOTS:
     // No records: the count 0, and "Copy SQL" with an empty preview keeps the clipboard.
     void emptyHistory()
     {
-        sql::ui::SqlHistoryDialog dialog(window.get(), {}, nullptr);
+        sql::ui::SqlHistoryDialog dialog(window, {}, nullptr);
         QCOMPARE(dialog.messageLabel()->text(), QStringLiteral("Displaying 0 statements"));
         QCOMPARE(dialog.table()->model()->rowCount(), 0);
         QApplication::clipboard()->setText(QStringLiteral("kept"));

@@ -2,7 +2,7 @@
 // INSERT statements run through a connection tab's statement runner against a real slapd,
 // their effect read back with ldapsearch.
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -29,9 +29,7 @@ class tst_SqlRunnerOverLdap : public QObject
 
     std::shared_ptr<ombrel::ldap::LDAPConnection> newSession()
     {
-        auto session = std::make_shared<ombrel::ldap::LDAPConnection>();
-        session->connect(slapd.host(), slapd.port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto session = ombrel::test::administratorSession(slapd);
         return session;
     }
     SqlStatementRunner::Ports ports()

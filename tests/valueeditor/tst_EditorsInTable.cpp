@@ -7,7 +7,7 @@
 #include "EditorDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
@@ -137,12 +137,11 @@ QByteArray data()
 class tst_EditorsInTable : public QObject
 {
     Q_OBJECT
-    SlapdFixture slapd;
-    std::unique_ptr<test::SettingsHome> home;
+    test::DirectoryTestBed bed;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> conn;
     std::shared_ptr<OmbrelBrowser> browser;
-    std::unique_ptr<OmbrelBrowserView> view;
+    OmbrelBrowserView *view = nullptr;
     QTemporaryDir files;
     QString chosenFile;
 
@@ -227,45 +226,25 @@ class tst_EditorsInTable : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        home = std::make_unique<test::SettingsHome>();
-        QVERIFY(home->isValid());
-        ReadWriteFileSingleton::resetForTesting();
-        interaction = test::ScriptedInteraction::install();
         SlapdFixture::Options options;
         options.data = data();
         options.extraSchema = kSchema;
         QString error;
-        if (!slapd.start(options, &error))
+        if (!bed.startInOwnHome(&error, options))
             QSKIP(qPrintable(error));
+        interaction = bed.sharedInteraction();
         QVERIFY(files.isValid());
         valueeditor::ui::HexDialog::setFileChooser([this](QWidget *, const QString &, bool) { return chosenFile; });
-        conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(SlapdFixture::host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(QStringLiteral("editing"));
-        definition->setHostName(SlapdFixture::host());
-        definition->setPort(QString::number(slapd.port()));
-        definition->setBaseDn(SlapdFixture::baseDn());
-        definition->setEntryCountLimit(QStringLiteral("100"));
-        definition->setTimeout(QStringLiteral("30"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
-        definition->setBindDN(SlapdFixture::rootDn());
-        browser = OmbrelBrowser::create(definition, conn, false, false);
+        conn = bed.administratorSession();
+        view = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("editing")), conn, QSize(1000, 700));
+        QVERIFY(view);
+        browser = bed.browser();
         QVERIFY(browser->getSchemaSingleton());
-        view = std::make_unique<OmbrelBrowserView>(browser);
-        view->resize(1000, 700);
-        view->show();
-        // The tab reads its first tree level and shows its base entry first.
-        QTRY_VERIFY_WITH_TIMEOUT(view->entryModel()->rowCount() > 0 && !view->runningLevelLoad(), 20000);
     }
     void cleanupTestCase()
     {
-        view.reset();
         browser.reset();
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
-        ReadWriteFileSingleton::resetForTesting();
+        bed.finish();
     }
 
     void dialogEditorsWriteBack_data()
@@ -441,7 +420,7 @@ private Q_SLOTS:
         cell->button()->click();
         QTRY_VERIFY_WITH_TIMEOUT(valueOf(QStringLiteral("userPassword")).startsWith(head), 20000);
         ldap::LDAPConnection user;
-        user.connect(SlapdFixture::host(), slapd.port());
+        user.connect(SlapdFixture::host(), bed.slapd().port());
         try {
             user.bind(3, kEntry, password.toUtf8());
         } catch (const ldap::LDAPException &e) {

@@ -2,7 +2,7 @@
 // Edited attribute-table rows become modification lists; applied to a real slapd, the entry
 // reads back as the edit says, and a password written under a hash scheme binds.
 #include "ScriptedInteraction.h"
-#include "SlapdFixture.h"
+#include "DirectoryTestBed.h"
 
 #include "browser/OmbrelAttribute.h"
 #include "ldap/LDAPAttribute.h"
@@ -122,9 +122,7 @@ private Q_SLOTS:
         QString error;
         if (!slapd.start(options, &error))
             QSKIP(qPrintable(error));
-        conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(SlapdFixture::host(), slapd.port());
-        conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        conn = ombrel::test::administratorSession(slapd);
     }
 
     void editsBecomeModifications_data()
