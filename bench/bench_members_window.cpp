@@ -7,6 +7,7 @@
 //   build/bench/bench_members_window [--server URL] [--scale 50000] [--warmups 1] [--pairs 5]
 // --scale: the members of the group (cn=Members<scale>,ou=Groups; see BenchServer.h).
 #include "BenchServer.h"
+#include "WindowBench.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
@@ -39,13 +40,8 @@ int main(int argc, char **argv)
     const BenchArgs args(argc, argv, 50000);
     QTextStream out(stdout);
 
-    test::SettingsHome home;
-    singletons::ReadWriteFileSingleton::resetForTesting();
-    singletons::ReadWriteFileSingleton::preferences().variable_5 = true;
-    singletons::ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("1000");
-    const auto interaction = test::ScriptedInteraction::install();
-
     BenchServer server;
+    WindowBench bench;
     QString error;
     if (!server.open(args.server(), benchData({}, {}, {args.scale()}), &error)) {
         out << "slapd fixture failed: " << error << Qt::endl;
@@ -53,20 +49,11 @@ int main(int argc, char **argv)
     }
     const QString group = memberGroup(args.scale());
 
-    auto window = std::make_unique<shell::ui::OmbrelMainAppWindow>(shell::ui::OmbrelMainAppWindow::shellHeading);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-        out << "the main window was not shown" << Qt::endl;
+    if (!bench.showWindow(out))
         return 1;
-    }
-    auto definition = std::make_shared<connection::ConnectionDO>();
-    definition->setConnectionName(QStringLiteral("bench"));
-    definition->setHostName(server.host());
-    definition->setPort(QString::number(server.port()));
-    definition->setBaseDn(baseDn());
-    definition->setEntryCountLimit(QStringLiteral("0"));
-    definition->setTimeout(QStringLiteral("300"));
-    definition->setFilter(QStringLiteral("(objectClass=*)"));
+    auto &window = bench.window;
+    const auto &interaction = bench.interaction;
+    const auto definition = WindowBench::definition(server, QStringLiteral("bench"), baseDn());
     const auto browser = browser::OmbrelBrowser::create(definition, server.connect(), false, false);
     browser->loadSchema();
     window->openBrowserTab(browser);

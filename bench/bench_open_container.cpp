@@ -7,6 +7,7 @@
 // that of the run (the tree holds every child).
 //   build/bench/bench_open_container [--server URL] [--scale 100000] [--warmups 1] [--pairs 5]
 #include "BenchServer.h"
+#include "WindowBench.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
@@ -42,13 +43,8 @@ int main(int argc, char **argv)
     const BenchArgs args(argc, argv, 100000);
     QTextStream out(stdout);
 
-    test::SettingsHome home;
-    singletons::ReadWriteFileSingleton::resetForTesting();
-    singletons::ReadWriteFileSingleton::preferences().variable_5 = true;
-    singletons::ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("1000");
-    const auto interaction = test::ScriptedInteraction::install();
-
     BenchServer server;
+    WindowBench bench;
     QString error;
     if (!server.open(args.server(), benchData({args.scale()}, {}), &error)) {
         out << "slapd fixture failed: " << error << Qt::endl;
@@ -56,28 +52,19 @@ int main(int argc, char **argv)
     }
     const QString base = searchBase(args.scale());
 
-    auto window = std::make_unique<shell::ui::OmbrelMainAppWindow>(shell::ui::OmbrelMainAppWindow::shellHeading);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-        out << "the main window was not shown" << Qt::endl;
+    if (!bench.showWindow(out))
         return 1;
-    }
+    auto &window = bench.window;
+    const auto &interaction = bench.interaction;
     // No result limit: the whole level is read.
     shell::OmbrelMainApp::updateMaximumText(QStringLiteral("0"));
     const QString name = QStringLiteral("bench");
 
     const auto openRun = [&]() -> Done {
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(name);
-        definition->setHostName(server.host());
-        definition->setPort(QString::number(server.port()));
-        definition->setBaseDn(base);
+        const auto definition = WindowBench::definition(server, name, base);
         definition->setSimpleAuthentication(true);
         definition->setBindDN(test::SlapdFixture::rootDn());
         definition->setPassword(test::SlapdFixture::rootPassword());
-        definition->setEntryCountLimit(QStringLiteral("0"));
-        definition->setTimeout(QStringLiteral("300"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
 
         QEventLoop loop;
         QString failure;

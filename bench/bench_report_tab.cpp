@@ -7,6 +7,7 @@
 // entries: the target is at most 1.5 KB a row).
 //   build/bench/bench_report_tab [--server URL] [--scale 10000] [--warmups 1] [--pairs 5]
 #include "BenchServer.h"
+#include "WindowBench.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
@@ -85,13 +86,8 @@ int main(int argc, char **argv)
     const BenchArgs args(argc, argv, 10000);
     QTextStream out(stdout);
 
-    test::SettingsHome home;
-    singletons::ReadWriteFileSingleton::resetForTesting();
-    singletons::ReadWriteFileSingleton::preferences().variable_5 = true;
-    singletons::ReadWriteFileSingleton::preferences().string_variable_4 = QStringLiteral("1000");
-    const auto interaction = test::ScriptedInteraction::install();
-
     BenchServer server;
+    WindowBench bench;
     QString error;
     if (!server.open(args.server(), benchData({args.scale()}, {}), &error)) {
         out << "slapd fixture failed: " << error << Qt::endl;
@@ -99,20 +95,11 @@ int main(int argc, char **argv)
     }
     const QString base = searchBase(args.scale());
 
-    auto window = std::make_unique<shell::ui::OmbrelMainAppWindow>(shell::ui::OmbrelMainAppWindow::shellHeading);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-        out << "the main window was not shown" << Qt::endl;
+    if (!bench.showWindow(out))
         return 1;
-    }
-    auto definition = std::make_shared<connection::ConnectionDO>();
-    definition->setConnectionName(QStringLiteral("bench"));
-    definition->setHostName(server.host());
-    definition->setPort(QString::number(server.port()));
-    definition->setBaseDn(baseDn());
-    definition->setEntryCountLimit(QStringLiteral("0"));
-    definition->setTimeout(QStringLiteral("300"));
-    definition->setFilter(QStringLiteral("(objectClass=*)"));
+    auto &window = bench.window;
+    const auto &interaction = bench.interaction;
+    const auto definition = WindowBench::definition(server, QStringLiteral("bench"), baseDn());
     const auto browser = browser::OmbrelBrowser::create(definition, server.connect(), false, false);
     browser->loadSchema();
     window->openBrowserTab(browser);
