@@ -93,9 +93,11 @@ protected:
     void discard() override;
     // An export that stops at the user's own entry count limit ends with "File Created".
     bool quietAtEntryCountLimit() const override { return true; }
+    // The column of a lower-case attribute name ("dn" for the DN), added after the known ones
+    // when first met; every row written after it has a cell there.
+    qsizetype columnOf(const QString &lowerName);
 
 private:
-    qsizetype columnOf(const QString &lowerName);
     const QString &editorOf(const QString &attributeName);
 
     Settings m_settings;

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 namespace ombrel::export_ {
 
@@ -89,10 +90,28 @@ util::OmbrelException ExportJob::lostEntries(const util::AtomicFileWriter::Failu
     return util::OmbrelException(text, text);
 }
 
+void ExportJob::reportMaximum(int maximum)
+{
+    if (m_listener.maximum && !(m_monitor && m_monitor->isCanceled()))
+        m_listener.maximum(maximum);
+}
+
+void ExportJob::endPage()
+{
+    try {
+        pageEnd();
+    } catch (const util::AtomicFileWriter::Failure &failure) {
+        // As for write(): nothing read so far reaches the file.
+        throw lostEntries(failure, m_count);
+    }
+}
+
 void ExportJob::run(progressmonitor::JobMonitor &monitor)
 {
     if (!m_source.session)
         throw ldap::LDAPException(91, QStringLiteral("The connection is closed"));
+    m_monitor = &monitor;
+    const auto forgetMonitor = qScopeGuard([this] { m_monitor = nullptr; });
     open();
     try {
         QStringList bases;
@@ -111,6 +130,16 @@ void ExportJob::run(progressmonitor::JobMonitor &monitor)
         if (monitor.isCanceled()) {
             discard();
             return;
+        }
+        // A page that a directory error broke off still reaches the file.
+        try {
+            endPage();
+        } catch (const ldap::LDAPException &e) {
+            QMutexLocker lock(&m_mutex);
+            if (m_directoryErrorCode == 0) {
+                m_directoryError = e.message();
+                m_directoryErrorCode = e.getResultCode();
+            }
         }
         finalizing();
         try {
@@ -176,6 +205,7 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
                 if (n % 300 == 1 && m_listener.progress)
                     m_listener.progress(QStringLiteral("Processing Entry #%1 : %2").arg(n).arg(entry.getDN()));
             }
+            endPage();
         } catch (const ldap::LDAPException &e) {
             if (monitor.isCanceled())
                 return false;

@@ -76,6 +76,9 @@ public:
         std::function<void(const QString &text)> progress;
         // The search is over and the file is being finished.
         std::function<void()> finalizing;
+        // The bar's maximum changes while the search runs (a format that writes a page at
+        // its end sets it to the entries of the page); not called once a cancel was asked.
+        std::function<void(int maximum)> maximum;
     };
 
     ExportJob(const QString &title, const QString &fileName, const ExportSearch &search, const ExportSource &source);
@@ -88,6 +91,8 @@ public:
     void reportFailure(std::exception_ptr) override {}
 
     void setListener(const Listener &listener) { m_listener = listener; }
+    // Set before the job starts; a window adds to what another set.
+    const Listener &listener() const { return m_listener; }
 
     QString fileName() const { return m_fileName; }
     int count() const { return m_count.load(); }
@@ -116,6 +121,14 @@ protected:
     // write() and commit().
     virtual void open() = 0;
     virtual void write(const ldap::LDAPEntry &entry) = 0;
+    // A page of results has been handed to write() (every page, also the only one of a search
+    // without paging); called once more after the last base, before the file is finished,
+    // also when a directory error ended the search early. Not called once a cancel was asked.
+    // A format that collects a page before it writes it writes it here. An LDAPException
+    // thrown here ends the search like a directory error (the rows written stay).
+    virtual void pageEnd() {}
+    // Tells the listener the bar's new maximum, unless a cancel was asked.
+    void reportMaximum(int maximum);
     // Finishes the file at its place.
     virtual void commit() = 0;
     // Removes what was written.
@@ -135,6 +148,8 @@ protected:
 private:
     // False when the export is to stop (cancelled or a directory error).
     bool searchBase(const QString &base, progressmonitor::JobMonitor &monitor);
+    // pageEnd(), a file that cannot take more failing the export as for write().
+    void endPage();
     // The failure of a file that lost `notWritten` entries.
     util::OmbrelException lostEntries(const util::AtomicFileWriter::Failure &failure, int notWritten) const;
 
@@ -143,6 +158,8 @@ private:
     ExportSearch m_search;
     ExportSource m_source;
     Listener m_listener;
+    // The monitor of the run in progress (worker thread only); null outside run().
+    progressmonitor::JobMonitor *m_monitor = nullptr;
     std::atomic<int> m_count{0};
     std::atomic<bool> m_created{false};
     mutable QMutex m_mutex;

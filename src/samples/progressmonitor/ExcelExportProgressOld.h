@@ -33,17 +33,17 @@ public:
                                                       const sql::PageObject *statement = nullptr);
 };
 
-// Its twin, which read each page completely before writing it. It writes the same workbook.
+// Its twin, which reads each page of results completely before it writes it
+// (PageCollectingExcelExport): every row of a page has the columns known after the whole page,
+// and the bar's maximum is set to the entries of each page. Otherwise the same job: the same
+// controls, the same report-column layout when values are joined with "|".
 class PdfExportProgressOld
 {
 public:
     static std::shared_ptr<export_::ExportJob> create(const ombrel::connection::ConnectionDO &definition,
                                                       const std::shared_ptr<browser::OmbrelBrowser> &browser,
                                                       const QStringList &additionalControls,
-                                                      const sql::PageObject *statement = nullptr)
-    {
-        return ExcelExportProgressOld::create(definition, browser, additionalControls, statement);
-    }
+                                                      const sql::PageObject *statement = nullptr);
 };
 
 } // namespace ombrel::samples::progressmonitor

@@ -69,6 +69,9 @@ void registerSamples()
     SampleCatalogue::add({QStringLiteral("ExcelExportProgressOld"),
                           QStringLiteral("the earlier Excel export of a connection's base (--connection, file)"),
                           &progressmonitor::ui::runExcelExportProgressOldSample});
+    SampleCatalogue::add({QStringLiteral("PdfExportProgressOld"),
+                          QStringLiteral("its twin, reading each page before writing it (--connection, file)"),
+                          &progressmonitor::ui::runPdfExportProgressOldSample});
     SampleCatalogue::add(windowSample(QStringLiteral("TestLdap"), QStringLiteral("the prototype browser window"),
                                       &TestLdap::main));
     // The prototypes of the program's own windows (--connection for those on a connection).

@@ -25,8 +25,15 @@ export_::ui::ExportProgressWindow *startExcelExportProgressOld(const ombrel::con
                                                                const QStringList &additionalControls,
                                                                QWidget *parent = nullptr);
 
-// The sample: "--connection <saved name> <file.xls>" exports the connection's base into the
+// The same window over its twin's job, which reads each page completely before writing it.
+export_::ui::ExportProgressWindow *startPdfExportProgressOld(const ombrel::connection::ConnectionDO &definition,
+                                                             const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                                             const QStringList &additionalControls,
+                                                             QWidget *parent = nullptr);
+
+// The samples: "--connection <saved name> <file.xls>" exports the connection's base into the
 // file and waits for the window to close.
 int runExcelExportProgressOldSample(const QStringList &arguments);
+int runPdfExportProgressOldSample(const QStringList &arguments);
 
 } // namespace ombrel::samples::progressmonitor::ui
