@@ -12,12 +12,16 @@
 #include "ldap/LDAPConnection.h"
 #include "progressmonitor/JobRunner.h"
 #include "samples/progressmonitor/ExcelExportProgressOld.h"
+#include "samples/SampleCatalogue.h"
 #include "samples/progressmonitor/ui/ExcelExportProgressOldWindow.h"
+#include "samples/ui/WindowSamples.h"
+#include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -26,6 +30,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+#include <QTimer>
 
 using namespace ombrel;
 using ombrel::test::SlapdFixture;
@@ -217,6 +223,44 @@ private Q_SLOTS:
         window->cancelButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull() || !window->isVisible(), 10000);
         delete window.data();
+    }
+
+    // Both twins are samples of `ombrel --sample` on the current tab's connection; over the same
+    // base they write the same columns and rows.
+    void samplesRunOnTheCurrentConnection()
+    {
+        samples::ui::registerSamples();
+        QString listing;
+        QString errors;
+        QTextStream listed(&listing);
+        QTextStream refused(&errors);
+        QCOMPARE(samples::SampleCatalogue::run({}, listed, refused), 0);
+        QVERIFY(listing.contains(QStringLiteral("  ExcelExportProgressOld ")));
+        QVERIFY(listing.contains(QStringLiteral("  PdfExportProgressOld ")));
+
+        setPageSize(3);
+        shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser);
+        // Closes each export window once it says the file was created.
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<export_::ui::ExportProgressWindow *>(w))
+                    if (window->isVisible() && window->cancelButton()->text() == QLatin1String("Close"))
+                        window->cancelButton()->click();
+        });
+        closer.start();
+        QList<QJsonArray> sheets;
+        for (const QString &name : {QStringLiteral("ExcelExportProgressOld"), QStringLiteral("PdfExportProgressOld")}) {
+            const QString file = out.filePath(name + QStringLiteral(".xls"));
+            QCOMPARE(samples::SampleCatalogue::run({name, file}, listed, refused), 0);
+            sheets << xlsRows(file);
+        }
+        closer.stop();
+        shell::OmbrelMainApp::setCurrentOmbrelBrowser({});
+        QVERIFY(sheets.at(0).size() > 6);
+        QCOMPARE(sheets.at(1).size(), sheets.at(0).size());
+        QCOMPARE(sheets.at(1).at(0), sheets.at(0).at(0));
     }
 };
 
