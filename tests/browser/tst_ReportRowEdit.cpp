@@ -44,7 +44,6 @@ class tst_ReportRowEdit : public QObject
 {
     Q_OBJECT
     test::DirectoryTestBed bed;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> conn;
     std::shared_ptr<OmbrelBrowser> browser;
     OmbrelBrowserView *view = nullptr;
@@ -91,7 +90,6 @@ private Q_SLOTS:
         QString error;
         if (!bed.startInOwnHome(&error))
             QSKIP(qPrintable(error));
-        interaction = bed.sharedInteraction();
         conn = bed.administratorSession();
         view = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("rowedit")), conn, QSize(1000, 700),
                                    test::DirectoryTestBed::Show::No);
