@@ -28,10 +28,8 @@ using namespace ombrel;
 using browser::OmbrelBrowser;
 using browser::ui::OmbrelBrowserView;
 using browser::ui::ReportTable;
-using export_::reports::ReportsDO;
 using export_::reports::ui::EditEntryInTableViewDialog;
 using singletons::ReadWriteFileSingleton;
-using test::SlapdFixture;
 
 namespace {
 
