@@ -1,4 +1,5 @@
 // test-labels: unit
+#include "Asn1Output.h"
 #include "asn1/ASN1Diagnostics.h"
 #include "asn1/ASN1Exception.h"
 #include "asn1/ASN1OID.h"
@@ -81,15 +82,8 @@ class tst_ASN1Names : public QObject
     QStringList m_out;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_out.clear();
-        ASN1Diagnostics::setSink([this](ASN1Diagnostics::Stream stream, const QString &line) {
-            if (stream == ASN1Diagnostics::Stream::Out)
-                m_out << line;
-        });
-    }
-    void cleanup() { ASN1Diagnostics::setSink({}); }
+    void init() { ombrel::test::captureAsn1Output(m_out); }
+    void cleanup() { ombrel::test::releaseAsn1Output(); }
 
     void nameFromASN1()
     {

@@ -27,7 +27,6 @@
 #include <QtTest>
 
 using namespace ombrel;
-using browser::OmbrelBrowser;
 using browser::ui::AttributeTableMenu;
 using browser::ui::AttributeTableView;
 using browser::ui::OmbrelBrowserView;
@@ -46,19 +45,10 @@ class tst_AttributeTableMenuOnSlapd : public QObject
 {
     Q_OBJECT
     test::DirectoryTestBed bed;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> conn;
-    std::shared_ptr<OmbrelBrowser> browser;
     OmbrelBrowserView *view = nullptr;
 
-    QStringList values(const QString &dn, const QString &attribute)
-    {
-        const ldap::LDAPEntry entry = conn->read(dn, {attribute});
-        const ldap::LDAPAttribute *a = entry.getAttribute(attribute);
-        QStringList v = a ? a->getStringValueArray() : QStringList();
-        v.sort();
-        return v;
-    }
+    QStringList values(const QString &dn, const QString &attribute) { return test::sortedValues(*conn, dn, attribute); }
 
     AttributeTableView *table() const { return view->attributeTable(); }
     AttributeTableMenu *menu() const { return table()->findChild<AttributeTableMenu *>(); }
@@ -114,22 +104,16 @@ private Q_SLOTS:
         QString error;
         if (!bed.startInOwnHome(&error, options))
             QSKIP(qPrintable(error));
-        interaction = bed.sharedInteraction();
         conn = bed.administratorSession();
         view = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("deleting")), conn, QSize(1000, 700));
         QVERIFY(view);
-        browser = bed.browser();
     }
     void cleanup()
     {
         ReadWriteFileSingleton::preferences().confirmDeleteAttribute = true;
         browser::ui::browserCommandHooks().removeObjectClasses = {};
     }
-    void cleanupTestCase()
-    {
-        browser.reset();
-        bed.finish();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     // One of two members: "No" keeps it, "Yes" deletes that value alone and the table is
     // read again.

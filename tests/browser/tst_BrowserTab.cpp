@@ -3,6 +3,7 @@
 // open's attribute lists, the inner tabs and table tool bars, the pane folder and text panes,
 // the schema view, the server kind from small schemas of our own, a hidden subschema, and the
 // error display from workers.
+#include "WidgetTexts.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
 #include "DirectoryTestBed.h"
@@ -46,6 +47,8 @@ using shell::ui::OmbrelMainAppWindow;
 using singletons::ReadWriteFileSingleton;
 using test::SlapdFixture;
 
+using test::childNamed;
+
 namespace {
 
 // A two-name attribute with a length-limited syntax and a class that uses it.
@@ -80,15 +83,6 @@ QStringList rowsOf(QTableWidget *table)
     return rows;
 }
 
-QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &text)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class tst_BrowserTab : public QObject
@@ -97,7 +91,6 @@ class tst_BrowserTab : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
     static std::shared_ptr<OmbrelBrowser> open(const SlapdFixture &server, const QString &name, bool anonymous = false)
@@ -120,16 +113,15 @@ class tst_BrowserTab : public QObject
                                      name.endsWith(QLatin1String("-IGNOREAUTODETECTION")));
     }
 
-    QString settingsFile() const { return QFileInfo(home.listFile()).dir().filePath(QStringLiteral("connections.dat")); }
+    QString settingsFile() const { return QFileInfo(bed.keyStoreHome()->listFile()).dir().filePath(QStringLiteral("connections.dat")); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(home.create(&error), qPrintable(error));
         SlapdFixture::Options options;
         options.extraSchema = kTestSchema;
-        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        QVERIFY2(bed.startInKeyStoreHome(&error, options), qPrintable(error));
         interaction = bed.sharedInteraction();
     }
     void cleanup()

@@ -108,7 +108,6 @@ class tst_EntryTree : public QObject
 
     test::DirectoryTestBed bed;
     SlapdFixture &slapd = bed.slapd();
-    test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name, const QString &baseDn)
@@ -138,12 +137,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(home.create(&error), qPrintable(error));
         SlapdFixture::Options options;
         options.data = data();
         options.extraSchema = kFlagsSchema;
         options.extraSuffixes = QStringList{"o=Alpha", "dc=Zeta"};
-        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        QVERIFY2(bed.startInKeyStoreHome(&error, options), qPrintable(error));
         interaction = bed.sharedInteraction();
     }
     void cleanup()

@@ -70,23 +70,16 @@ class tst_PropertyDialogs : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name, bool ssl = false)
     {
-        auto conn = bed.administratorSession();
-        auto definition = std::make_shared<connection::ConnectionDO>();
-        definition->setConnectionName(name);
-        definition->setHostName(slapd.host());
-        definition->setPort(QString::number(ssl ? slapd.ldapsPort() : slapd.port()));
-        definition->setSsl(ssl);
-        definition->setBaseDn(SlapdFixture::baseDn());
-        definition->setEntryCountLimit(QStringLiteral("1000"));
-        definition->setTimeout(QStringLiteral("30"));
-        definition->setFilter(QStringLiteral("(objectClass=*)"));
-        definition->setBindDN(SlapdFixture::rootDn());
-        return OmbrelBrowser::create(definition, conn, false, false);
+        auto definition = bed.administratorDefinition(name, QStringLiteral("1000"));
+        if (ssl) {
+            definition->setPort(QString::number(slapd.ldapsPort()));
+            definition->setSsl(true);
+        }
+        return OmbrelBrowser::create(definition, bed.administratorSession(), false, false);
     }
 
     // Opens the entry's properties through the tab's hook and hands the window to check.
@@ -107,8 +100,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(bed.start(&error), qPrintable(error));
+        QVERIFY2(bed.startInKeyStoreHome(&error), qPrintable(error));
         interaction = bed.sharedInteraction();
         browser::properties::ui::registerPropertyDialogs();
     }

@@ -28,10 +28,8 @@ using namespace ombrel;
 using browser::OmbrelBrowser;
 using browser::ui::OmbrelBrowserView;
 using browser::ui::ReportTable;
-using export_::reports::ReportsDO;
 using export_::reports::ui::EditEntryInTableViewDialog;
 using singletons::ReadWriteFileSingleton;
-using test::SlapdFixture;
 
 namespace {
 
@@ -44,7 +42,6 @@ class tst_ReportRowEdit : public QObject
 {
     Q_OBJECT
     test::DirectoryTestBed bed;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> conn;
     std::shared_ptr<OmbrelBrowser> browser;
     OmbrelBrowserView *view = nullptr;
@@ -91,7 +88,6 @@ private Q_SLOTS:
         QString error;
         if (!bed.startInOwnHome(&error))
             QSKIP(qPrintable(error));
-        interaction = bed.sharedInteraction();
         conn = bed.administratorSession();
         view = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("rowedit")), conn, QSize(1000, 700),
                                    test::DirectoryTestBed::Show::No);

@@ -82,7 +82,6 @@ class tst_ReportTab : public QObject
 {
     Q_OBJECT
     test::DirectoryTestBed bed;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     OmbrelMainAppWindow *window = nullptr;
     OmbrelBrowserView *view = nullptr;
 
@@ -118,11 +117,9 @@ private Q_SLOTS:
         QString error;
         if (!bed.startInOwnHome(&error))
             QSKIP(qPrintable(error));
-        interaction = bed.sharedInteraction();
-        search::ui::registerSearchCommands();
-        window = &bed.mainWindow();
-        view = bed.openTab(bed.definition(QStringLiteral("Reports")));
+        view = bed.openSearchTab(QStringLiteral("Reports"));
         QVERIFY(view);
+        window = &bed.mainWindow();
     }
 
     void cleanupTestCase() { bed.finish(); }

@@ -52,8 +52,6 @@ class tst_TabServices : public QObject
 
     test::DirectoryTestBed bed;
     SlapdFixture &slapd = bed.slapd();
-    test::KeyStoreHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name)
     {
@@ -75,15 +73,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInKeyStoreHome(&error), qPrintable(error));
     }
     void cleanup()
     {
         OmbrelMainApp::reset();
         OmbrelBrowserView::resetToolBarMemory();
-        interaction->clear();
+        bed.interaction().clear();
     }
     void cleanupTestCase() { bed.finish(); }
 
@@ -97,7 +93,7 @@ private Q_SLOTS:
         EntryTreeModel *model = view->entryModel();
         view->entryTree()->setCurrentIndex(QModelIndex());
         view->goUp();
-        QCOMPARE(interaction->told(), QStringList{"Select an Entry: Please select an Entry"});
+        QCOMPARE(bed.interaction().told(), QStringList{"Select an Entry: Please select an Entry"});
         const QModelIndex root = model->index(0, 0);
         view->entryTree()->setCurrentIndex(root);
         view->goUp();
@@ -105,7 +101,7 @@ private Q_SLOTS:
         view->entryTree()->setCurrentIndex(model->index(0, 0, root));
         view->goUp();
         QCOMPARE(view->entryTree()->currentIndex(), root);
-        QCOMPARE(interaction->told().size(), 1);
+        QCOMPARE(bed.interaction().told().size(), 1);
     }
 
     // After a reconnect the root's children are read again; a root never opened stays so.

@@ -60,8 +60,6 @@ class tst_TableToolBar : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::KeyStoreHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<OmbrelBrowser> open(const QString &name)
     {
@@ -99,16 +97,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInKeyStoreHome(&error), qPrintable(error));
     }
     void cleanup()
     {
         shell::OmbrelMainApp::reset();
         OmbrelBrowserView::resetToolBarMemory();
         browser::ui::browserCommandHooks() = {};
-        interaction->clear();
+        bed.interaction().clear();
     }
     void cleanupTestCase() { bed.finish(); }
 

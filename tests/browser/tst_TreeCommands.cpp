@@ -54,13 +54,11 @@ using test::SlapdFixture;
 
 namespace {
 
-const QString base = QStringLiteral("dc=example,dc=com");
+const QString base = test::SlapdFixture::baseDn();
 
 QByteArray data()
 {
-    QByteArray ldif = "dn: dc=example,dc=com\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: Example\n\n";
-    for (const char *ou : {"A", "B", "C", "D"})
-        ldif += QByteArray("dn: ou=") + ou + ",dc=example,dc=com\nobjectClass: organizationalUnit\nou: " + ou + "\n\n";
+    QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"A", "B", "C", "D"});
     for (const char *dn : {"cn=x,ou=A", "cn=y,ou=A", "cn=z,ou=A", "cn=b1,ou=B", "cn=del1,ou=C", "cn=ren,ou=D",
                            "cn=keydel,ou=B", "cn=keyren,ou=B"}) {
         const QByteArray d(dn);
@@ -124,7 +122,6 @@ class tst_TreeCommands : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> check;
     std::unique_ptr<OmbrelMainAppWindow> window;
@@ -201,11 +198,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(home.create(&error), qPrintable(error));
         SlapdFixture::Options options;
         options.data = data();
         options.onlineData.clear();
-        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        QVERIFY2(bed.startInKeyStoreHome(&error, options), qPrintable(error));
         interaction = bed.sharedInteraction();
         browser::ui::registerBrowserCommands();
         check = bed.administratorSession();

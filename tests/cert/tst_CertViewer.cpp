@@ -16,9 +16,6 @@
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
 
-#include <gnutls/gnutls.h>
-#include <gnutls/x509.h>
-
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -39,31 +36,6 @@ using ombrel::certhelpers::X509Certificate;
 using ombrel::test::whenShown;
 
 namespace {
-
-// A self-signed certificate with the given subject and validity.
-QByteArray makeCertificate(const char *subject, const QDateTime &notBefore, const QDateTime &notAfter)
-{
-    gnutls_x509_privkey_t key = nullptr;
-    gnutls_x509_crt_t crt = nullptr;
-    gnutls_x509_privkey_init(&key);
-    gnutls_x509_privkey_generate(key, GNUTLS_PK_ECDSA, GNUTLS_CURVE_TO_BITS(GNUTLS_ECC_CURVE_SECP256R1), 0);
-    gnutls_x509_crt_init(&crt);
-    gnutls_x509_crt_set_version(crt, 3);
-    const unsigned char serial[] = {0x01, 0x02};
-    gnutls_x509_crt_set_serial(crt, serial, sizeof serial);
-    gnutls_x509_crt_set_activation_time(crt, time_t(notBefore.toSecsSinceEpoch()));
-    gnutls_x509_crt_set_expiration_time(crt, time_t(notAfter.toSecsSinceEpoch()));
-    gnutls_x509_crt_set_dn(crt, subject, nullptr);
-    gnutls_x509_crt_set_key(crt, key);
-    gnutls_x509_crt_sign2(crt, crt, key, GNUTLS_DIG_SHA256, 0);
-    gnutls_datum_t out = {nullptr, 0};
-    gnutls_x509_crt_export2(crt, GNUTLS_X509_FMT_DER, &out);
-    QByteArray der(reinterpret_cast<const char *>(out.data), qsizetype(out.size));
-    gnutls_free(out.data);
-    gnutls_x509_crt_deinit(crt);
-    gnutls_x509_privkey_deinit(key);
-    return der;
-}
 
 QString labelText(QWidget *dialog, const char *name)
 {
@@ -192,7 +164,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const auto cert = X509Certificate::fromData(
-            makeCertificate(subject.constData(), now.addDays(startDays), now.addDays(endDays)));
+            ombrel::test::TestPki::selfSignedCertificate(subject.constData(), now.addDays(startDays),
+                                                         now.addDays(endDays)));
         CertViewer viewer(nullptr, cert, QString());
         QCOMPARE(labelText(&viewer, "issuedTo"), issuedTo);
         // Self-signed: the issuer is the subject, and the path still has two levels.
@@ -328,7 +301,7 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const QDateTime start(QDate(2031, 3, 4), QTime(12, 0), QTimeZone::utc());
         const auto cert = X509Certificate::fromData(
-            makeCertificate("CN=Dates", start, start.addDays(400)));
+            ombrel::test::TestPki::selfSignedCertificate("CN=Dates", start, start.addDays(400)));
         CertViewer viewer(nullptr, cert, QString());
         QLocale::setDefault(before);
         auto *table = viewer.findChild<QTableView *>();

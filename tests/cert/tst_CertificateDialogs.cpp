@@ -10,10 +10,9 @@
 #include "cert/ui/PasswordChangeDialog.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
+#include "DialogDriver.h"
+#include "TestPki.h"
 #include "SettingsHome.h"
-
-#include <gnutls/gnutls.h>
-#include <gnutls/x509.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,40 +31,6 @@ using namespace ombrel::cert::ui;
 using ombrel::singletons::ReadWriteFileSingleton;
 
 namespace {
-
-// A self-signed certificate with the given subject, validity and serial number.
-QByteArray makeCertificate(const char *subject, const QDateTime &notBefore, const QDateTime &notAfter,
-                           const QByteArray &serial)
-{
-    gnutls_x509_privkey_t key = nullptr;
-    gnutls_x509_crt_t crt = nullptr;
-    gnutls_x509_privkey_init(&key);
-    gnutls_x509_privkey_generate(key, GNUTLS_PK_ECDSA, GNUTLS_CURVE_TO_BITS(GNUTLS_ECC_CURVE_SECP256R1), 0);
-    gnutls_x509_crt_init(&crt);
-    gnutls_x509_crt_set_version(crt, 3);
-    gnutls_x509_crt_set_serial(crt, serial.constData(), size_t(serial.size()));
-    gnutls_x509_crt_set_activation_time(crt, time_t(notBefore.toSecsSinceEpoch()));
-    gnutls_x509_crt_set_expiration_time(crt, time_t(notAfter.toSecsSinceEpoch()));
-    gnutls_x509_crt_set_dn(crt, subject, nullptr);
-    gnutls_x509_crt_set_key(crt, key);
-    gnutls_x509_crt_sign2(crt, crt, key, GNUTLS_DIG_SHA256, 0);
-    gnutls_datum_t out = {nullptr, 0};
-    gnutls_x509_crt_export2(crt, GNUTLS_X509_FMT_DER, &out);
-    QByteArray der(reinterpret_cast<const char *>(out.data), qsizetype(out.size));
-    gnutls_free(out.data);
-    gnutls_x509_crt_deinit(crt);
-    gnutls_x509_privkey_deinit(key);
-    return der;
-}
-
-QPushButton *button(QWidget *dialog, const QString &text)
-{
-    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
 
 QString labelText(QWidget *dialog, const char *name)
 {
@@ -110,8 +75,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        certificate = makeCertificate("CN=ldap.example.test,O=Example", QDateTime(QDate(2026, 12, 1), QTime(12, 0)),
-                                      QDateTime(QDate(2027, 3, 7), QTime(12, 0)), QByteArray::fromHex("0100"));
+        certificate = ombrel::test::TestPki::selfSignedCertificate(
+            "CN=ldap.example.test,O=Example", QDateTime(QDate(2026, 12, 1), QTime(12, 0)),
+            QDateTime(QDate(2027, 3, 7), QTime(12, 0)), QByteArray::fromHex("0100"));
         QVERIFY(!certificate.isEmpty());
     }
 
@@ -145,9 +111,9 @@ private Q_SLOTS:
             answers << b->text();
         QCOMPARE(answers, (QStringList{QStringLiteral("Always"), QStringLiteral("This Session Only"),
                                        QStringLiteral("End Connection")}));
-        QVERIFY(button(&prompt, QStringLiteral("View Certificate")));
+        QVERIFY(ombrel::test::pushButtonWithText(&prompt, QStringLiteral("View Certificate")));
         QCOMPARE(prompt.findChildren<QPushButton *>().size(), 4);
-        QVERIFY(button(&prompt, QStringLiteral("This Session Only"))->isDefault());
+        QVERIFY(ombrel::test::pushButtonWithText(&prompt, QStringLiteral("This Session Only"))->isDefault());
         QCOMPARE(prompt.minimumSize(), prompt.maximumSize());  // not resizable
         QVERIFY(prompt.isModal());
     }
@@ -178,7 +144,7 @@ private Q_SLOTS:
         else if (key == QLatin1String("<close>"))
             prompt.close();
         else
-            QTest::mouseClick(button(&prompt, key), Qt::LeftButton);
+            QTest::mouseClick(ombrel::test::pushButtonWithText(&prompt, key), Qt::LeftButton);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(prompt.result(), code);
         QVERIFY(!prompt.isVisible());
@@ -190,21 +156,21 @@ private Q_SLOTS:
         prompt.show();
         QSignalSpy finished(&prompt, &QDialog::finished);
         // Without a viewer the button does nothing.
-        QTest::mouseClick(button(&prompt, QStringLiteral("View Certificate")), Qt::LeftButton);
+        QTest::mouseClick(ombrel::test::pushButtonWithText(&prompt, QStringLiteral("View Certificate")), Qt::LeftButton);
         QVERIFY(prompt.isVisible());
 
         QList<std::tuple<QWidget *, QByteArray, QString>> opened;
         EvaluateCertGUI::setCertificateViewer([&](QWidget *parent, const QByteArray &cert, const QString &name) {
             opened.append({parent, cert, name});
         });
-        QTest::mouseClick(button(&prompt, QStringLiteral("View Certificate")), Qt::LeftButton);
+        QTest::mouseClick(ombrel::test::pushButtonWithText(&prompt, QStringLiteral("View Certificate")), Qt::LeftButton);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(std::get<0>(opened[0]), &prompt);
         QCOMPARE(std::get<1>(opened[0]), certificate);
         QCOMPARE(std::get<2>(opened[0]), QStringLiteral("CN=ldap.example.test,O=Example (256)"));
         QVERIFY(prompt.isVisible());
         QCOMPARE(finished.size(), 0);
-        QTest::mouseClick(button(&prompt, QStringLiteral("End Connection")), Qt::LeftButton);
+        QTest::mouseClick(ombrel::test::pushButtonWithText(&prompt, QStringLiteral("End Connection")), Qt::LeftButton);
         QCOMPARE(prompt.result(), 1039);
     }
 
@@ -214,7 +180,7 @@ private Q_SLOTS:
         prompt.show();
         QCOMPARE(labelText(&prompt, "title"), QString());
         QCOMPARE(labelText(&prompt, "subject"), QStringLiteral("<none>"));
-        QTest::mouseClick(button(&prompt, QStringLiteral("Always")), Qt::LeftButton);
+        QTest::mouseClick(ombrel::test::pushButtonWithText(&prompt, QStringLiteral("Always")), Qt::LeftButton);
         QCOMPARE(prompt.result(), 1038);
     }
 
@@ -234,7 +200,7 @@ private Q_SLOTS:
                 if (prompt && prompt->isVisible()) {
                     promptThread = prompt->thread();
                     shownSubject = labelText(prompt, "subject");
-                    QTest::mouseClick(button(prompt, QStringLiteral("Always")), Qt::LeftButton);
+                    QTest::mouseClick(ombrel::test::pushButtonWithText(prompt, QStringLiteral("Always")), Qt::LeftButton);
                 }
             }
         });

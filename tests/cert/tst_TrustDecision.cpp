@@ -3,6 +3,7 @@
 // through the interaction with scripted answers, what each answer keeps (nothing, or the
 // certificate in the trusted store), that no bind is sent before the decision, the connects
 // that never ask, mutual TLS with the client store's key, and the set-up failures.
+#include "ReadBack.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
@@ -52,12 +53,6 @@ struct Step
     bool visible;
     QString message;
 };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -154,7 +149,7 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         interaction->answerCertificate(ScriptedInteraction::TrustAnswer(answer));
-        const QByteArray trustedBefore = fileBytes(home.trustedStore());
+        const QByteArray trustedBefore = ombrel::test::fileBytes(home.trustedStore());
         const int failuresBefore = failedBinds(countedUser);
         QList<Step> steps;
         OmbrelConnection oc([&](int step, bool, bool visible, const QString &m) { steps.append({step, visible, m}); });
@@ -168,7 +163,7 @@ private Q_SLOTS:
         }
         QCOMPARE(failedBinds(countedUser), failuresBefore);
         QVERIFY(!oc.currentConnectionForException());
-        QCOMPARE(fileBytes(home.trustedStore()), trustedBefore);
+        QCOMPARE(ombrel::test::fileBytes(home.trustedStore()), trustedBefore);
 
         const auto questions = interaction->certificateQuestions();
         QCOMPARE(questions.size(), 1);
@@ -197,15 +192,15 @@ private Q_SLOTS:
     {
         interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
-        const QByteArray trusted = fileBytes(home.trustedStore());
-        const QByteArray client = fileBytes(home.clientStore());
+        const QByteArray trusted = ombrel::test::fileBytes(home.trustedStore());
+        const QByteArray client = ombrel::test::fileBytes(home.clientStore());
         OmbrelConnection oc;
         auto conn = oc.CreateLdapConnection(definition(), {});
         QVERIFY(conn->isBound());
         QCOMPARE(conn->getAuthenticationDN(), SlapdFixture::userDn());
         QCOMPARE(oc.serverCertificate(), TestPki::derOf(slapd.pki().serverCert()));
-        QCOMPARE(fileBytes(home.trustedStore()), trusted);
-        QCOMPARE(fileBytes(home.clientStore()), client);
+        QCOMPARE(ombrel::test::fileBytes(home.trustedStore()), trusted);
+        QCOMPARE(ombrel::test::fileBytes(home.clientStore()), client);
         QVERIFY(!QFile::exists(home.listFile()));
 
         // Nothing is remembered: the next connect asks again.
@@ -276,7 +271,7 @@ private Q_SLOTS:
         store.load(home.trustedStore(), ombrel::preferences::Preferences::defaultServerKeyStorePassword());
         store.store(home.trustedStore(), password);
         ReadWriteFileSingleton::setServerKeyStorePassword(password);
-        const QByteArray before = fileBytes(home.trustedStore());
+        const QByteArray before = ombrel::test::fileBytes(home.trustedStore());
 
         interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
         for (const QString &t : typed)
@@ -308,7 +303,7 @@ private Q_SLOTS:
             back.load(home.trustedStore(), password);
             QVERIFY(back.isCertificateEntry(expectedAlias));
         } else {
-            QCOMPARE(fileBytes(home.trustedStore()), before);
+            QCOMPARE(ombrel::test::fileBytes(home.trustedStore()), before);
         }
     }
 

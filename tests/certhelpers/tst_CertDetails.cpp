@@ -1,4 +1,5 @@
 // test-labels: unit
+#include "Asn1Output.h"
 #include "TestProcess.h"
 
 #include "asn1/ASN1Diagnostics.h"
@@ -213,15 +214,8 @@ private Q_SLOTS:
         m_caKeyId = keyId(QStringLiteral("ca"));
     }
 
-    void init()
-    {
-        m_out.clear();
-        ASN1Diagnostics::setSink([this](ASN1Diagnostics::Stream stream, const QString &line) {
-            if (stream == ASN1Diagnostics::Stream::Out)
-                m_out << line;
-        });
-    }
-    void cleanup() { ASN1Diagnostics::setSink({}); }
+    void init() { ombrel::test::captureAsn1Output(m_out); }
+    void cleanup() { ombrel::test::releaseAsn1Output(); }
 
     void leafRows()
     {

@@ -23,10 +23,6 @@ using ombrel::shell::OmbrelMainApp;
 using ombrel::test::SlapdFixture;
 using ombrel::test::TestPki;
 
-namespace {
-
-} // namespace
-
 class tst_SessionRefresh : public QObject
 {
     Q_OBJECT
@@ -56,12 +52,6 @@ class tst_SessionRefresh : public QObject
         OmbrelConnection connection;
         return OmbrelBrowser::create(d, connection.CreateLdapConnection(d, {}), d->isSsl(), false);
     }
-    // Only this CA is trusted from now on.
-    void trust(const QString &caFile) const
-    {
-        home.reset();
-        home.trustPemFile(caFile);
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -70,18 +60,8 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
         QVERIFY2(slapd.start(&error), qPrintable(error));
     }
-    void init()
-    {
-        OmbrelMainApp::reset();
-        trust(slapd.pki().rootCaCert());
-        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
-    }
-    void cleanup()
-    {
-        OmbrelMainApp::reset();
-        home.reset();
-        ombrel::test::ScriptedInteraction::uninstall();
-    }
+    void init() { interaction = home.startTest(slapd.pki().rootCaCert()); }
+    void cleanup() { home.finishTest(); }
 
     void refreshKeepsTheDefinitionsTransport_data()
     {
@@ -145,7 +125,7 @@ private Q_SLOTS:
         const auto browser = openBrowser(definition(ssl));
         browser->getConnectionDO()->setPassword(password);
         if (untrusted)
-            trust(slapd.pki().otherCaCert());
+            home.trustOnly(slapd.pki().otherCaCert());
         try {
             OmbrelConnection::RefreshConnection();
             QFAIL("the refresh succeeded");
@@ -177,7 +157,7 @@ private Q_SLOTS:
         const auto tls = connection.connectOnly();
         QVERIFY(tls->isConnected() && tls->isTLS() && !tls->isBound());
         QCOMPARE(connection.currentConnectionForException(), tls);
-        trust(slapd.pki().otherCaCert());
+        home.trustOnly(slapd.pki().otherCaCert());
         QVERIFY_THROWS_EXCEPTION(LDAPException, connection.connectOnly());
 
         const auto plain = connection.CreateLdapConnection(SlapdFixture::host(), QString::number(slapd.port()));

@@ -1,6 +1,7 @@
 #pragma once
 // The schema and helpers the attribute and object-class dialog tests share: a few auxiliary
 // classes of our own over slapd's standard schemas.
+#include "SettingsHome.h"
 #include "SlapdFixture.h"
 
 #include "browser/EntryReader.h"
@@ -29,6 +30,21 @@ inline const QByteArray kSchema =
     "objectclass ( 2.25.2101.14 NAME 'ombrelSecured' AUXILIARY MUST ( ombrelCode $ nTSecurityDescriptor ) )\n"
     "objectclass ( 2.25.2101.15 NAME 'ombrelMailbox' AUXILIARY MAY ( MAIL $ ombrelNick $ ombrelBox ) )\n"
     "objectclass ( 2.25.2101.16 NAME 'ombrelNamed' AUXILIARY MUST cn )\n";
+
+// What the attribute and object-class dialog tests start from: their settings home entered and
+// the small tree served with the schema above. False (with the reason) when the server does not
+// start.
+inline bool startWithSchema(const SettingsHome &home, SlapdFixture &slapd, QString *error)
+{
+    if (!home.isValid()) {
+        *error = QStringLiteral("no settings home could be made");
+        return false;
+    }
+    home.enter();
+    SlapdFixture::Options options;
+    options.extraSchema = kSchema;
+    return slapd.start(options, error);
+}
 
 inline std::shared_ptr<ldap::LDAPConnection> adminSession(const SlapdFixture &slapd)
 {

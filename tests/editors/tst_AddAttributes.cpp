@@ -2,6 +2,7 @@
 // "Add New Attributes" against a real slapd with auxiliary classes of our own: the filter of
 // the name lists, which page follows the choice, the class table, and what Submit sends (read
 // back from the server).
+#include "WidgetTexts.h"
 #include "AttributeDialogsSchema.h"
 #include "RecordingPane.h"
 #include "ScriptedInteraction.h"
@@ -32,18 +33,11 @@ using editors::add::ui::AddNewAttributeDialog;
 using editors::add::ui::AttributeValueTable;
 using test::SlapdFixture;
 using namespace test::attrdlg;
+using test::itemsOf;
 
 namespace {
 
 const QString kEntry = QStringLiteral("uid=adder,ou=People,dc=example,dc=com");
-
-QStringList itemsOf(const QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
 
 QStringList rowNames(const AddNewAttributeDialog &dialog)
 {
@@ -101,12 +95,8 @@ class tst_AddAttributes : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        home.enter();
         QString error;
-        SlapdFixture::Options options;
-        options.extraSchema = kSchema;
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+        QVERIFY2(startWithSchema(home, slapd, &error), qPrintable(error));
         interaction = test::ScriptedInteraction::install();
         browser = openBrowser(slapd, QStringLiteral("Adding"));
         QVERIFY(browser->getSchemaSingleton());

@@ -4,6 +4,7 @@
 // Editor" (only the editor changes; where each kind is stored). Also the editor variants that
 // nothing opens yet: the text editor's OK, the address editor's stored form and the
 // delegating editor before it has a value.
+#include "DialogDriver.h"
 #include "SettingsHome.h"
 
 #include "browser/OmbrelAttribute.h"
@@ -32,15 +33,6 @@ using singletons::ReadWriteFileSingleton;
 using util::tableeditor::EditorDescription;
 
 namespace {
-
-QPushButton *button(QWidget *dialog, const QString &text)
-{
-    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
 
 std::optional<EditorDescription> attributeBinding(const QString &key)
 {
@@ -99,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->editorField()->currentText(), QStringLiteral("Boolean Editor"));
         QCOMPARE(dialog->editorField()->count(), int(ReadWriteFileSingleton::valueEditors.size()));
 
-        button(dialog, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(dialog, QStringLiteral("OK"))->click();
         QVERIFY(dialog);
         QVERIFY(dialog->errorLine()->isVisible());
         QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Please enter the Syntax OID"));
@@ -109,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->errorLine()->isVisible());
         dialog->setNameText(QStringLiteral("Mail.Attr"));
         dialog->editorField()->setCurrentText(QStringLiteral("Text Editor"));
-        button(dialog, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(dialog, QStringLiteral("OK"))->click();
         QTRY_VERIFY(!dialog);
 
         const auto stored = kind == QLatin1String("attribute") ? attributeBinding(QStringLiteral("mail.attr"))
@@ -128,13 +120,13 @@ private Q_SLOTS:
     {
         QPointer<NewAttributeEditor> dialog = new NewAttributeEditor(nullptr, nullptr, QStringLiteral("syntax"), nullptr);
         dialog->setNameText(QStringLiteral(" "));
-        button(dialog, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(dialog, QStringLiteral("OK"))->click();
         QTRY_VERIFY(!dialog);
         QVERIFY(syntaxBinding(QStringLiteral(" ")));
 
         dialog = new NewAttributeEditor(nullptr, nullptr, QStringLiteral("attribute"), nullptr);
         dialog->setNameText(QStringLiteral("cancelled"));
-        button(dialog, QStringLiteral("Cancel"))->click();
+        ombrel::test::pushButtonWithText(dialog, QStringLiteral("Cancel"))->click();
         QTRY_VERIFY(!dialog);
         QVERIFY(!attributeBinding(QStringLiteral("cancelled")));
     }
@@ -156,13 +148,13 @@ private Q_SLOTS:
         QCOMPARE(dialog->nameText(), QStringLiteral("jpegPhoto"));
         QCOMPARE(dialog->editorField()->currentText(), QStringLiteral("Image Editor"));
         ReadWriteFileSingleton::removeAttributeEditor(QStringLiteral("jpegphoto"));
-        button(dialog, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(dialog, QStringLiteral("OK"))->click();
         QTRY_VERIFY(!dialog);
         QVERIFY(!attributeBinding(QStringLiteral("jpegphoto")));  // nothing was put back
 
         dialog = new AttributeEditor(nullptr, &table, builtIn, QStringLiteral("attribute"), nullptr);
         dialog->editorField()->setCurrentText(QStringLiteral("Text Editor"));
-        button(dialog, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(dialog, QStringLiteral("OK"))->click();
         QTRY_VERIFY(!dialog);
         const auto changed = attributeBinding(QStringLiteral("jpegphoto"));
         QVERIFY(changed);
@@ -174,7 +166,7 @@ private Q_SLOTS:
         dialog = new AttributeEditor(nullptr, &table, oid, QStringLiteral("syntax"), nullptr);
         QCOMPARE(dialog->nameText(), QStringLiteral("1.2.AB"));
         dialog->editorField()->setCurrentText(QStringLiteral("Boolean Editor"));
-        button(dialog, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(dialog, QStringLiteral("OK"))->click();
         QTRY_VERIFY(!dialog);
         QCOMPARE(syntaxBinding(QStringLiteral("1.2.AB"))->getValueEditors(), QStringLiteral("Boolean Editor"));
         QVERIFY(!syntaxBinding(QStringLiteral("1.2.ab")));
@@ -191,16 +183,16 @@ private Q_SLOTS:
             new editors::text::ui::TextEditor(nullptr, nullptr, &row, nullptr, QStringLiteral("cn=x"), &mods);
         QCOMPARE(editor->windowTitle(), QStringLiteral("Text Editor : description"));
         QCOMPARE(editor->textField()->text(), QStringLiteral("old"));
-        button(editor, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(editor, QStringLiteral("OK"))->click();
         QTRY_VERIFY(!editor);
         QVERIFY(mods.isEmpty());
 
         editor = new editors::text::ui::TextEditor(nullptr, nullptr, &row, nullptr, QStringLiteral("cn=x"), &mods);
         editor->textField()->setText(QStringLiteral("new"));
-        button(editor, QStringLiteral("Reset"))->click();
+        ombrel::test::pushButtonWithText(editor, QStringLiteral("Reset"))->click();
         QCOMPARE(editor->textField()->text(), QStringLiteral("old"));
         editor->textField()->setText(QStringLiteral("new"));
-        button(editor, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(editor, QStringLiteral("OK"))->click();
         QTRY_VERIFY(!editor);
         QCOMPARE(mods.size(), 1);
         QCOMPARE(mods.first().op, ldap::LDAPModification::ADD);
@@ -208,7 +200,7 @@ private Q_SLOTS:
 
         editor = new editors::text::ui::TextEditor(nullptr, nullptr, &row, nullptr, QStringLiteral("cn=x"), &mods);
         editor->textField()->clear();
-        button(editor, QStringLiteral("OK"))->click();
+        ombrel::test::pushButtonWithText(editor, QStringLiteral("OK"))->click();
         QTRY_VERIFY(!editor);
         QVERIFY(!row.getValue());
         QCOMPARE(mods.size(), 1);

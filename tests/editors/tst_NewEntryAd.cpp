@@ -120,8 +120,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         browser.reset();
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        test::endNewEntryTests();
     }
 
     // Messages in order under the DC's policy (7 characters, complex), the suffix and prefix

@@ -2,6 +2,7 @@
 // Where the new-entry wizard opens from: each of the main window's twelve New Entry commands
 // opens it on its own start screen for the tab in front (before any entry was shown: no
 // current DN, no rows), and so does the tab's add menu.
+#include "DialogDriver.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
 #include "ScriptedInteraction.h"
@@ -31,12 +32,7 @@ namespace {
 
 QList<NewEntry *> openWizards()
 {
-    QList<NewEntry *> found;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *wizard = qobject_cast<NewEntry *>(w); wizard && wizard->isVisible())
-            found.append(wizard);
-    }
-    return found;
+    return ombrel::test::shownWindows<NewEntry>();
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // Where the user cannot be created so (no integration, another domain), the creation is
 // refused before anything is sent, whatever the definition says about SSL, and the wizard
 // stays open with its values.
-#include "AdFixture.h"
+#include "AdTestBed.h"
+#include "NewEntryWizards.h"
 #include "SettingsHome.h"
 #include "../connection/AnsweringInteraction.h"
 
@@ -63,32 +64,18 @@ private Q_SLOTS:
             services.loggedOnDomain = [] { return jacob::WinFunctions::getDomainName(); };
             return services;
         });
-        auto session = std::make_shared<LDAPConnection>();
-        session->connect(ad.dcHostName(), ad.ldapPort());
-        session->bindSaslGssapi(true);
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Kerberos"),
-            .hostName = ad.dcHostName(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ad.ldapPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)")});
-        browser = browser::OmbrelBrowser::create(definition, session, false, false);
+        const auto session = test::adKerberosSession(ad);
+        browser = browser::OmbrelBrowser::create(test::adKerberosDefinition(ad, QStringLiteral("Kerberos")), session,
+                                                 false, false);
         QVERIFY(browser->checkIfActiveDirectory());
         QVERIFY(!session->isTLS());
     }
     void cleanupTestCase()
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *wizard = qobject_cast<NewEntry *>(w))
-                wizard->closeWizard();
-        }
+        test::closeNewEntryWizards();
         browser.reset();
         progressmonitor::DirectoryServices::setProvider({});
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        test::endNewEntryTests();
         test::AdFixture::forgetTicket(caches.filePath("empty"));
     }
 
@@ -140,20 +127,9 @@ private Q_SLOTS:
             return services;
         });
         // The definition claims SSL; the tab's session has no TLS: the session decides.
-        auto session = std::make_shared<LDAPConnection>();
-        session->connect(ad.dcHostName(), ad.ldapPort());
-        session->bindSaslGssapi(true);
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("Claims SSL"),
-            .hostName = ad.dcHostName(),
-            .baseDn = ad.baseDn(),
-            .port = QString::number(ad.ldapPort()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("30"),
-            .filter = QStringLiteral("(objectClass=*)"),
-            .ssl = true});
-        auto claiming = browser::OmbrelBrowser::create(definition, session, false, false);
+        const auto session = test::adKerberosSession(ad);
+        auto claiming = browser::OmbrelBrowser::create(
+            test::adKerberosDefinition(ad, QStringLiteral("Claims SSL"), test::ClaimsSsl::Yes), session, false, false);
         const auto closeTab = qScopeGuard([&claiming] {
             shell::OmbrelMainApp::removeBrowser(claiming);
             claiming.reset();

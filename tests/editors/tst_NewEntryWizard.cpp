@@ -4,6 +4,7 @@
 // check, several numbered entries, the attribute page and Finish (entries read back from the
 // server), the main window's command table and the Set/Reset Password dialog's checks.
 #include "../connection/AnsweringInteraction.h"
+#include "WidgetTexts.h"
 #include "AttributeDialogsSchema.h"
 #include "NewEntryWizards.h"
 #include "SettingsHome.h"
@@ -35,19 +36,12 @@ using editors::newentry::ui::NewEntryCommands;
 using editors::newentry::ui::NewEntrySampleWindow;
 using test::SlapdFixture;
 using namespace test::attrdlg;
+using test::itemsOf;
 
 namespace {
 
 const QString kPeople = QStringLiteral("ou=People,dc=example,dc=com");
 const QString kTemplate = QStringLiteral("cn=Smith\\, John,ou=People,dc=example,dc=com");
-
-QStringList itemsOf(const QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
 
 bool exists(ldap::LDAPConnection &conn, const QString &dn)
 {
@@ -130,8 +124,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         browser.reset();
-        shell::OmbrelMainApp::reset();
-        test::ScriptedInteraction::uninstall();
+        test::endNewEntryTests();
     }
 
     // The window, its buttons and the kind page opened without a selected entry.

@@ -4,6 +4,7 @@
 // the attributes deleted with a removed class and the question naming them, and the removal
 // without a window.
 #include "../connection/AnsweringInteraction.h"
+#include "WidgetTexts.h"
 #include "AttributeDialogsSchema.h"
 #include "RecordingPane.h"
 #include "SettingsHome.h"
@@ -37,18 +38,11 @@ using editors::add::ui::AddRemoveObjectClassesDialog;
 using editors::add::ui::AttributeValueTable;
 using test::SlapdFixture;
 using namespace test::attrdlg;
+using test::itemsOf;
 
 namespace {
 
 const QString kEntry = QStringLiteral("uid=classy,ou=People,dc=example,dc=com");
-
-QStringList itemsOf(const QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
 
 void move(AddRemoveObjectClassesDialog &dialog, const QStringList &classes, bool toSelected)
 {
@@ -112,12 +106,8 @@ class tst_ObjectClass : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        home.enter();
         QString error;
-        SlapdFixture::Options options;
-        options.extraSchema = kSchema;
-        QVERIFY2(slapd.start(options, &error), qPrintable(error));
+        QVERIFY2(startWithSchema(home, slapd, &error), qPrintable(error));
         interaction = test::AnsweringInteraction::install();
         browser = openBrowser(slapd, QStringLiteral("Classes"));
         QVERIFY(browser->getSchemaSingleton());

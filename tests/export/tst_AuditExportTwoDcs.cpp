@@ -5,6 +5,7 @@
 // the strip naming DC2 in dark red.
 #include "AdTestBed.h"
 #include "KeyStoreHome.h"
+#include "TwoDcs.h"
 #include "ScriptedInteraction.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -34,28 +35,20 @@ class tst_AuditExportTwoDcs : public QObject
     test::KeyStoreHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
-    QString dc1, dc2;
+    test::TwoDcs dcs{ad};
+    const QString dc1 = dcs.dc1();
+    const QString dc2 = dcs.dc2();
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!ad.available())
-            QSKIP(qPrintable(ad.skipReason()));
-        if (qEnvironmentVariable("OMBREL_AD2_DC2_HOSTNAME").isEmpty())
-            QSKIP("needs the two-controller fixture (tests/fixtures/samba/run-in-two-dcs)");
+        if (const QString why = dcs.skipReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        dc1 = qEnvironmentVariable("OMBREL_AD2_DC1_HOSTNAME");
-        dc2 = qEnvironmentVariable("OMBREL_AD2_DC2_HOSTNAME");
-        home.pinPemFile(ad.certFile(), dc1, ad.ldapsPort());
-        home.pinPemFile(qEnvironmentVariable("OMBREL_AD2_DC2_CERT_FILE"), dc2, ad.ldapsPort());
-        singletons::ReadWriteFileSingleton::resetForTesting();
+        dcs.pinIn(home);
         interaction = test::ScriptedInteraction::install();
-        auto definition = ad.adminOverLdaps(QStringLiteral("AD"));
-        definition->setHostName(dc1);
-        connection::OmbrelConnection connection;
-        browser = std::make_shared<browser::OmbrelBrowser>(definition, connection.CreateLdapConnection(definition, {}),
-                                                           false, true);
+        browser = std::make_shared<browser::OmbrelBrowser>(dcs.definitionAt(dc1), dcs.sessionAt(dc1), false, true);
     }
 
     void cleanupTestCase()

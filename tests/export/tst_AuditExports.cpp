@@ -1,6 +1,7 @@
 // test-labels: ldap
 // The exports of an audit run against a real slapd: the run's bars and labels, the files read
 // back with xlrd, pdftotext and pdfinfo, the connect error and the closed dialog.
+#include "ReadBack.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -32,33 +33,6 @@ using ombrel::test::SlapdFixture;
 using Store = singletons::ReadWriteFileSingleton;
 
 namespace {
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The rows of the first sheet as xlrd reads them, each a list of cell texts.
-QList<QStringList> xlrdRows(const QString &path)
-{
-    const QString json = runTool(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import json,sys,xlrd\ns=xlrd.open_workbook(sys.argv[1],ragged_rows=True).sheet_by_index(0)\n"
-                        "print(json.dumps([[str(c.value) for c in s.row(r)] for r in range(s.nrows)]))"),
-         path});
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(json.toUtf8()).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
 
 // What a dialog attached to the run would have shown: every label and list label in order,
 // the final status and how often the status area was removed.
@@ -242,10 +216,10 @@ private Q_SLOTS:
             QVERIFY(seen.labels.contains(QStringLiteral("File Created ") + path(QStringLiteral("b.pdf"))
                                          + QStringLiteral(" ... No of records exported : 0")));
             QCOMPARE(run->view().barSelection, run->view().barMaximum);
-            const QString text = runTool(QStringLiteral("pdftotext"), {path(QStringLiteral("a.pdf")), QStringLiteral("-")});
+            const QString text = test::programOutput(QStringLiteral("pdftotext"), {path(QStringLiteral("a.pdf")), QStringLiteral("-")});
             QVERIFY2(text.simplified().contains(longTitle), qPrintable(text));
             QVERIFY(text.contains(QStringLiteral("cn=p9,ou=Ten,dc=example,dc=com")));
-            const QString info = runTool(QStringLiteral("pdfinfo"), {path(QStringLiteral("a.pdf"))});
+            const QString info = test::programOutput(QStringLiteral("pdfinfo"), {path(QStringLiteral("a.pdf"))});
             const auto field = [&info](const QString &name) {
                 return QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(name), QRegularExpression::MultilineOption)
                     .match(info)
@@ -258,11 +232,11 @@ private Q_SLOTS:
             // No result line: the label stays at the finalizing line, the bar where it put it.
             QCOMPARE(run->view().label, QString::fromLatin1(AuditExportJob::FINALIZING_TEXT));
             QCOMPARE(run->view().barSelection, 6);
-            const auto rows = xlrdRows(path(QStringLiteral("a.xls")));
+            const auto rows = test::xlrdRows(path(QStringLiteral("a.xls")));
             QCOMPARE(rows.size(), 11);
             QCOMPARE(rows.at(0), QStringList({"dn", "cn", "sn"}));
-            QCOMPARE(xlrdRows(path(QStringLiteral("b.xls"))), QList<QStringList>({{"dn", "cn", "sn"}}));
-            QCOMPARE(xlrdRows(path(QStringLiteral("c.xls"))).size(), 3);
+            QCOMPARE(test::xlrdRows(path(QStringLiteral("b.xls"))), QList<QStringList>({{"dn", "cn", "sn"}}));
+            QCOMPARE(test::xlrdRows(path(QStringLiteral("c.xls"))).size(), 3);
         }
     }
 

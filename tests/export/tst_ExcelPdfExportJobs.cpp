@@ -1,6 +1,7 @@
 // test-labels: ldap gui
 // The Excel and PDF exports against a real slapd: the .xls read back with python's xlrd, the
 // PDF with pdftotext and pdfinfo, and their windows' texts.
+#include "ReadBack.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -36,29 +37,6 @@ using Store = singletons::ReadWriteFileSingleton;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// The workbook as xlrd reads it: {"sheets": [names], "rows": [[[cell type, text], ...], ...]}
-// of the first sheet.
-QJsonObject xlrdRead(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import json,sys,xlrd\nb=xlrd.open_workbook(sys.argv[1],ragged_rows=True)\ns=b.sheet_by_index(0)\n"
-                            "print(json.dumps({'sheets':b.sheet_names(),'rows':[[[c.ctype,c.value] for c in s.row(r)]"
-                            " for r in range(s.nrows)]}))"),
-             path});
-    p.waitForFinished(30000);
-    if (p.exitCode() != 0)
-        qWarning("%s", p.readAllStandardError().constData());
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
 // The texts of a row: null for a missing cell is impossible in xlrd's rows, so a row simply
 // ends where its cells end.
 QStringList texts(const QJsonValue &row)
@@ -67,14 +45,6 @@ QStringList texts(const QJsonValue &row)
     for (const QJsonValue &cell : row.toArray())
         out << cell.toArray().at(1).toString();
     return out;
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -179,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(job->exported(), 10);
         QVERIFY(job->leftOutNote().isEmpty());
 
-        const QJsonObject book = xlrdRead(path(QStringLiteral("people.xls")));
+        const QJsonObject book = test::xlrdBook(path(QStringLiteral("people.xls")));
         QCOMPARE(book.value(QStringLiteral("sheets")).toArray(), QJsonArray({QStringLiteral("Export")}));
         const QJsonArray rows = book.value(QStringLiteral("rows")).toArray();
         QCOMPARE(rows.size(), 11);
@@ -214,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(job->exported(), 2);
         QVERIFY2(job->leftOutNote().contains(QStringLiteral("cn=t1,ou=Long,dc=example,dc=com")),
                  qPrintable(job->leftOutNote()));
-        const QJsonArray rows = xlrdRead(path(QStringLiteral("long.xls"))).value(QStringLiteral("rows")).toArray();
+        const QJsonArray rows = test::xlrdBook(path(QStringLiteral("long.xls"))).value(QStringLiteral("rows")).toArray();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(texts(rows.at(1)).at(1), QStringLiteral("t0"));
         QCOMPARE(texts(rows.at(2)).at(1), QStringLiteral("t2"));
@@ -249,7 +219,7 @@ private Q_SLOTS:
         auto monitor = std::make_shared<progressmonitor::JobMonitor>();
         monitor->cancel();
         QCOMPARE(progressmonitor::JobRunner::runHere(jobFor(target), monitor)->outcome(), Outcome::Cancelled);
-        QCOMPARE(readAll(target), QByteArray("old content\n"));
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
         const auto missing = jobFor(dir.filePath(QStringLiteral("missing/x")));
         QCOMPARE(progressmonitor::JobRunner::runHere(missing)->outcome(), Outcome::Failed);
         QCOMPARE(missing->count(), 0);  // no search ran
@@ -302,7 +272,7 @@ private Q_SLOTS:
                                                              ExportSource::forBrowser(browser));
             QCOMPARE(progressmonitor::JobRunner::runHere(job)->outcome(), Outcome::Succeeded);
             note = job->leftOutNote();
-            const QJsonArray rows = xlrdRead(path(QStringLiteral("wide.xls"))).value(QStringLiteral("rows")).toArray();
+            const QJsonArray rows = test::xlrdBook(path(QStringLiteral("wide.xls"))).value(QStringLiteral("rows")).toArray();
             QCOMPARE(rows.size(), 2);
             QCOMPARE(rows.at(0).toArray().size(), 256);
             QCOMPARE(rows.at(1).toArray().size(), 256);
@@ -362,14 +332,14 @@ private Q_SLOTS:
         window->cancelButton()->click();
         QTRY_VERIFY(!window);
 
-        const QString text = run(QStringLiteral("pdftotext"),
+        const QString text = test::programOutput(QStringLiteral("pdftotext"),
                                  {QStringLiteral("-layout"), path(QStringLiteral("people.pdf")), QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("select cn, description from people")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("slapd")));  // the tab's connection name in the header
         QVERIFY(text.contains(QStringLiteral("cn=t9,ou=Xls,dc=example,dc=com")));
         QVERIFY(text.contains(QStringLiteral("first")) && text.contains(QStringLiteral("second")));
         QVERIFY(text.contains(QStringLiteral("description")));
-        const QString info = run(QStringLiteral("pdfinfo"), {path(QStringLiteral("people.pdf"))});
+        const QString info = test::programOutput(QStringLiteral("pdfinfo"), {path(QStringLiteral("people.pdf"))});
         QVERIFY2(info.contains(QStringLiteral("select cn, description from people")), qPrintable(info));
     }
 
@@ -420,7 +390,7 @@ private Q_SLOTS:
         const QColor colour = window->messageLabel()->palette().color(QPalette::WindowText);
         window->close();
         QTRY_VERIFY(!window);
-        const QString text = pdf ? run(QStringLiteral("pdftotext"), {path(file), QStringLiteral("-")}) : QString();
+        const QString text = pdf ? test::programOutput(QStringLiteral("pdftotext"), {path(file), QStringLiteral("-")}) : QString();
         if (ownLimit) {
             QCOMPARE(message, QStringLiteral("File Created"));
             QVERIFY(colour != QColor(Qt::red));

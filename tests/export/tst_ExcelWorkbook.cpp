@@ -2,6 +2,7 @@
 // The Excel workbook read back by an independent reader (python3-xlrd): the sheet, the styles
 // of the header and the data, the cell texts (long, multi-line, in any script), the sheet's
 // limits, the column widths, and a failed or abandoned write that leaves the old file.
+#include "ReadBack.h"
 #include "FullDisk.h"
 #include "TestProcess.h"
 #include "export/ExcelWorkbook.h"
@@ -50,12 +51,6 @@ print(json.dumps({"sheets": book.sheet_names(), "rows": rows, "widths": widths, 
 )PY";
 
 constexpr int xlrdText = 1;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -408,7 +403,7 @@ private Q_SLOTS:
             book.writeRow(1, {QStringLiteral("new")});
             book.discard();
         }
-        QCOMPARE(readAll(target), QByteArray("old content"));
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xls")});
 
         // A folder that refuses the write: read-only for an ordinary user, full for root.
@@ -438,7 +433,7 @@ private Q_SLOTS:
             QVERIFY2(e.message().startsWith(QStringLiteral("Cannot write %1: ").arg(QDir::toNativeSeparators(locked))),
                      qPrintable(e.message()));
         }
-        QCOMPARE(readAll(locked), QByteArray("old content"));
+        QCOMPARE(ombrel::test::fileBytes(locked), QByteArray("old content"));
         QStringList left = QDir(lockedFolder).entryList(QDir::Files | QDir::Hidden);
         left.removeAll(disk.fillerName());
         QCOMPARE(left, QStringList{QStringLiteral("old.xls")});

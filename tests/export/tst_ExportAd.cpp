@@ -21,17 +21,14 @@ class tst_ExportAd : public QObject
 {
     Q_OBJECT
     test::AdFixture ad;
-    std::unique_ptr<test::SettingsHome> home;
-    std::shared_ptr<ldap::LDAPConnection> session;
+    test::AdSessionBed bed{ad};
     QTemporaryDir out;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!ad.available())
-            QSKIP(qPrintable(ad.skipReason()));
-        home = std::make_unique<test::SettingsHome>();
-        session = ombrel::test::adAdminSession(ad);
+        if (const QString why = bed.start(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         singletons::LoadSchemaForUnattended::resetForTesting();
     }
 
@@ -41,7 +38,7 @@ private Q_SLOTS:
                                    {QStringLiteral("cn")}, std::nullopt);
         auto task = std::make_shared<export_::LdifExportProgress>(
             out.filePath(QStringLiteral("deleted.ldif")), export_::ExportSearch::fromPageObject(page, QStringLiteral("0"), {}, true),
-            export_::ExportSource::forSession(session, QStringLiteral("AD")));
+            export_::ExportSource::forSession(bed.session(), QStringLiteral("AD")));
         QVERIFY(task->search().showDeleted);
         const auto result = export_::ExportProgressDirect::run(*task);
         QVERIFY2(result.succeeded, qPrintable(result.error));
@@ -50,7 +47,7 @@ private Q_SLOTS:
         // The same search from a window sends no show-deleted control: nothing is found.
         auto interactive = std::make_shared<export_::LdifExportProgress>(
             out.filePath(QStringLiteral("none.ldif")), export_::ExportSearch::fromPageObject(page, QStringLiteral("0"), {}, false),
-            export_::ExportSource::forSession(session, QStringLiteral("AD")));
+            export_::ExportSource::forSession(bed.session(), QStringLiteral("AD")));
         QVERIFY(export_::ExportProgressDirect::run(*interactive).succeeded);
         QCOMPARE(interactive->count(), 0);
     }
@@ -60,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(export_::LdifImport::isDirectoryManaged(QStringLiteral("whenCreated"), nullptr));
         QVERIFY(!export_::LdifImport::isDirectoryManaged(QStringLiteral("objectClass"), nullptr));
         QVERIFY(!export_::LdifImport::isDirectoryManaged(QStringLiteral("name"), nullptr));
-        singletons::LoadSchemaForUnattended::instance().loadSchema(*session);
+        singletons::LoadSchemaForUnattended::instance().loadSchema(*bed.session());
         const auto schema = singletons::LoadSchemaForUnattended::instance().loaded();
         const QString dn = QStringLiteral("CN=Ina Import,") + ad.ouDn();
         QFile file(out.filePath(QStringLiteral("ad.ldif")));
@@ -69,7 +66,7 @@ private Q_SLOTS:
                    "objectClass: user\ncn: Ina Import\nsAMAccountName: ina\nwhenCreated: 20200101000000.0Z\n"
                    "uSNCreated: 1\nuserAccountControl: 514\npwdLastSet: 0\nobjectSid:: AQUAAAAAAAUVAAAA\n\n");
         file.close();
-        export_::LdifImport import(session, true, schema);
+        export_::LdifImport import(bed.session(), true, schema);
         QList<export_::LdifImport::Status> seen;
         QCOMPARE(import.run(file.fileName(), false, {}, [&](const export_::LdifImport::Status &s) { seen << s; }),
                  export_::LdifImport::Stop::EndOfFile);

@@ -2,6 +2,7 @@
 // The statement files (headers byte for byte, value forms, excluded names, required rows
 // first, DNs a statement cannot carry) and the CSV file's second pass (padding, quoting on
 // and off, empty columns), without a server.
+#include "ReadBack.h"
 #include "connection/ConnectionDO.h"
 #include "export/CsvExportProgress.h"
 #include "export/CsvFileWriter.h"
@@ -18,12 +19,6 @@ using ldap::LDAPAttribute;
 using ldap::LDAPEntry;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const QString hyphens = QStringLiteral("//") + QString(128, QLatin1Char('-'));
 
@@ -165,7 +160,7 @@ private Q_SLOTS:
                        {QStringLiteral("cn"), QStringLiteral("say \"hi\"")},
                        {QStringLiteral("title"), QStringLiteral("two\nlines")}});
         file.finish();
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("x.csv"))), expected);
+        QCOMPARE(ombrel::test::fileBytes(dir.filePath(QStringLiteral("x.csv"))), expected);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.csv")});
     }
 
@@ -201,7 +196,7 @@ private Q_SLOTS:
         expected += quote ? ";\"b;1\"\r\n" : ";b;1\r\n";
         file.finish();
         QCOMPARE(file.columns(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
-        QVERIFY(readAll(target) == expected);
+        QVERIFY(ombrel::test::fileBytes(target) == expected);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("late.csv")});
     }
 
@@ -242,7 +237,7 @@ private Q_SLOTS:
         file.open();
         file.writeRow({{QStringLiteral("cn"), QStringLiteral("a")}});
         file.discard();
-        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csv")});
     }
 };

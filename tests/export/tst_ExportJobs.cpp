@@ -2,6 +2,7 @@
 // The CSV, LDIF and statement exports against a real slapd, their files read back by
 // independent readers (python's csv module, ldapadd, ldapmodify, ldapsearch), the unattended
 // outcome lines, the statement import executor, and the export window's texts.
+#include "ReadBack.h"
 #include "DialogDriver.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -40,36 +41,6 @@ using export_::ExportSearch;
 using export_::ExportSource;
 using ombrel::test::SlapdFixture;
 using Store = singletons::ReadWriteFileSingleton;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// The rows python's csv module reads from the file.
-QList<QStringList> pythonCsv(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv,json,sys\nwith open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                            "    print(json.dumps(list(csv.reader(f))))"),
-             path});
-    p.waitForFinished(30000);
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
-
-} // namespace
 
 class tst_ExportJobs : public QObject
 {
@@ -169,9 +140,9 @@ private Q_SLOTS:
         QCOMPARE(run->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
         QCOMPARE(job->count(), 5);  // page size 2: three pages
         QVERIFY(job->directoryError().isEmpty());
-        const QByteArray bytes = readAll(path(QStringLiteral("people.csv")));
+        const QByteArray bytes = ombrel::test::fileBytes(path(QStringLiteral("people.csv")));
         QVERIFY(bytes.startsWith("dn,cn,description,title\r\n"));
-        const QList<QStringList> rows = pythonCsv(path(QStringLiteral("people.csv")));
+        const QList<QStringList> rows = test::pythonCsvRows(path(QStringLiteral("people.csv")));
         QCOMPARE(rows.size(), 6);
         QCOMPARE(rows.first(), QStringList({"dn", "cn", "description", "title"}));
         QStringList dns;
@@ -194,7 +165,7 @@ private Q_SLOTS:
             searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=nobody)")), ExportSource::forBrowser(browser),
             export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {QStringLiteral("cn")}});
         QCOMPARE(runHere(none)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
-        QCOMPARE(readAll(path(QStringLiteral("none.csv"))), QByteArray("dn,cn\r\n"));
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("none.csv"))), QByteArray("dn,cn\r\n"));
 
         // Attributes the entries bring follow the requested ones, lower-cased, in order of
         // first appearance; short rows are padded.
@@ -205,7 +176,7 @@ private Q_SLOTS:
             ExportSource::forBrowser(browser),
             export_::CsvExportProgress::Options{QStringLiteral(";"), false, false, false, {QStringLiteral("SN")}});
         QCOMPARE(runHere(all)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
-        QCOMPARE(readAll(path(QStringLiteral("all.csv"))), QByteArray("sn;objectclass\r\ns0;inetOrgPerson\r\n"));
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("all.csv"))), QByteArray("sn;objectclass\r\ns0;inetOrgPerson\r\n"));
     }
 
     // A cell is the value's text: bytes that are no UTF-8 become replacement characters and a
@@ -224,7 +195,7 @@ private Q_SLOTS:
             export_::CsvExportProgress::Options{QStringLiteral(","), true, false, false,
                                                 {QStringLiteral("title"), QStringLiteral("carLicense"), QStringLiteral("audio")}});
         QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
-        QCOMPARE(readAll(path(QStringLiteral("bytes.csv"))),
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("bytes.csv"))),
                  QByteArray("title,carlicense,audio\r\nbom,a|b\xef\xbb\xbf,x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdy\r\n"));
     }
 
@@ -245,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(texts.at(0).startsWith(QStringLiteral("Processing Entry #1 : cn=t")));
         QVERIFY(texts.at(1).startsWith(QStringLiteral("Processing Entry #301 : cn=t")));
         QCOMPARE(finalizing, 1);
-        QCOMPARE(readAll(path(QStringLiteral("many.sql"))).count("Delete from cn=t"), 301);
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("many.sql"))).count("Delete from cn=t"), 301);
     }
 
     void rootDseExportsEveryNamingContext()
@@ -268,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
         QCOMPARE(job->count(), 3);
         QCOMPARE(job->directoryError(), QStringLiteral("Sizelimit Exceeded"));
-        QCOMPARE(readAll(path(QStringLiteral("limited.ldif"))).count("dn: "), 3);
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("limited.ldif"))).count("dn: "), 3);
     }
 
     void ldifRoundTripThroughLdapadd()
@@ -282,7 +253,7 @@ private Q_SLOTS:
                                                                  searchOf(base, QStringLiteral("(objectClass=*)")),
                                                                  ExportSource::forBrowser(browser));
         QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
-        const QByteArray file = readAll(path(QStringLiteral("trip.ldif")));
+        const QByteArray file = ombrel::test::fileBytes(path(QStringLiteral("trip.ldif")));
         QVERIFY(file.startsWith("dn: ou=Trip,dc=example,dc=com\n"));
         QVERIFY(!file.contains('\r'));
 
@@ -428,7 +399,7 @@ private Q_SLOTS:
             QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
             QCOMPARE(job->count(), 3);
         }
-        const QByteArray insert = readAll(path(QStringLiteral("insert.sql")));
+        const QByteArray insert = ombrel::test::fileBytes(path(QStringLiteral("insert.sql")));
         QVERIFY(insert.contains("Base64Encoded('" + QByteArray("O'Neil").toBase64() + "')"));
         QVERIFY(insert.contains("'512'"));
         QVERIFY(!insert.contains("modifytimestamp"));
@@ -505,7 +476,7 @@ private Q_SLOTS:
         const auto failed = export_::ExportProgressDirect::run(*failing);
         QVERIFY(!failed.succeeded);
         log::SchedulerLogListener::instance().closeLogFile();
-        const QString log = QString::fromUtf8(readAll(log::SchedulerLogListener::schedulerFile()));
+        const QString log = QString::fromUtf8(ombrel::test::fileBytes(log::SchedulerLogListener::schedulerFile()));
         QVERIFY2(log.contains(QStringLiteral("|  File Created : ") + path(QStringLiteral("task.csv"))), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 5")));
         QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 1")));
@@ -556,7 +527,7 @@ private Q_SLOTS:
         auto job = std::make_shared<export_::LdifExportProgress>(target, searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(objectClass=*)")),
                                                                  ExportSource::forBrowser(browser));
         QCOMPARE(runHere(job, monitor)->outcome(), progressmonitor::JobRun::Outcome::Cancelled);
-        QCOMPARE(readAll(target), QByteArray("old content\n"));
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
 
         auto nowhere = std::make_shared<export_::CsvExportProgress>(path(QStringLiteral("missing/x.csv")),
                                                                     searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(objectClass=*)")),
@@ -578,7 +549,7 @@ private Q_SLOTS:
         QCOMPARE(window->messageLabel()->text(), QStringLiteral("Sizelimit Exceeded"));
         QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
         QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 2"));
-        QCOMPARE(readAll(path(QStringLiteral("red.ldif"))).count("dn: "), 2);
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("red.ldif"))).count("dn: "), 2);
         window->close();
         QTRY_VERIFY(!window);
     }

@@ -3,6 +3,7 @@
 // and says which file, why and how many entries were lost; the old file stays as it was and
 // nothing half-written is left beside it. The window shows the failure, the unattended run
 // reports it, and the same exports succeed once there is room again.
+#include "ReadBack.h"
 #include "FullDisk.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
@@ -30,12 +31,6 @@ using ombrel::test::SlapdFixture;
 using Outcome = progressmonitor::JobRun::Outcome;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QString failureOf(const progressmonitor::JobRun &run)
 {
@@ -177,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(run->outcome(), Outcome::Failed);
         QCOMPARE(failureOf(*run), lostText(target));
         QVERIFY(!job->fileCreated());
-        QCOMPARE(readAll(target), QByteArray("old content\n"));
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
         nothingLeftBeside(target);
 
         // With room again the same export replaces the file.
@@ -185,7 +180,7 @@ private Q_SLOTS:
         auto again = jobOf(format, target);
         QCOMPARE(progressmonitor::JobRunner::runHere(again)->outcome(), Outcome::Succeeded);
         QCOMPARE(again->count(), PEOPLE);
-        QVERIFY(readAll(target) != QByteArray("old content\n"));
+        QVERIFY(ombrel::test::fileBytes(target) != QByteArray("old content\n"));
     }
 
     // A disk that fills while the export runs: the job stops at the entry that did not fit
@@ -227,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(interaction->notes().first().title, QStringLiteral("Error Occured"));
         QVERIFY2(interaction->notes().first().text.startsWith(lostText(target)), qPrintable(interaction->notes().first().text));
         QTRY_VERIFY(!window);
-        QCOMPARE(readAll(target), QByteArray("old content\n"));
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
     }
 
     void unattendedExportReportsTheFailure()
@@ -238,7 +233,7 @@ private Q_SLOTS:
         const auto result = export_::ExportProgressDirect::run(*job);
         QVERIFY(!result.succeeded);
         QCOMPARE(result.error, lostText(target));
-        QCOMPARE(readAll(target), QByteArray("old content\n"));
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
         nothingLeftBeside(target);
     }
 };

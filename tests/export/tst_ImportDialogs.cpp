@@ -3,6 +3,7 @@
 // window for a real slapd tab, driven through their widgets: rows, counts, the stop at a
 // refused record with Skip and Skip All Errors, batches of rows, log-only mode, the lines in
 // the tab's log; and Copy Entry as LDIF.
+#include "WidgetTexts.h"
 #include "DialogDriver.h"
 #include "RecordingPane.h"
 #include "KeyStoreHome.h"
@@ -64,8 +65,6 @@ class tst_ImportDialogs : public QObject
     Q_OBJECT
     test::DirectoryTestBed bed;
     SlapdFixture &slapd = bed.slapd();
-    test::KeyStoreHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     QTemporaryDir files;
     std::unique_ptr<OmbrelMainAppWindow> window;
     std::shared_ptr<browser::OmbrelBrowser> browser;
@@ -119,21 +118,11 @@ class tst_ImportDialogs : public QObject
         QCOMPARE(dialog->messageLabel()->text().section(QLatin1Char(' '), -2), QStringLiteral("0 error(s)"));
         dialog->close();
     }
-    static QStringList column(QTableWidget *table, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out << table->item(r, c)->text();
-        return out;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInKeyStoreHome(&error), qPrintable(error));
         Store::preferences().showLdifTip = false;
         Store::preferences().logToFile = true;
         export_::ui::registerImportCommands();
@@ -169,8 +158,8 @@ private Q_SLOTS:
         QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
         QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
         QVERIFY(ended.wait(20000));
-        QCOMPARE(column(dialog->table(), 2), QStringList({"ADD Entry", "ADD Entry", "ADD Entry"}));
-        QCOMPARE(column(dialog->table(), 1).first(), QStringLiteral("cn=l1,ou=People,dc=example,dc=com"));
+        QCOMPARE(test::columnTexts(dialog->table(), 2), QStringList({"ADD Entry", "ADD Entry", "ADD Entry"}));
+        QCOMPARE(test::columnTexts(dialog->table(), 1).first(), QStringLiteral("cn=l1,ou=People,dc=example,dc=com"));
         QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("3 successfull - 0 error(s)"));
         QCOMPARE(dialog->startButton()->text(), QStringLiteral("LDIF Import Finished"));
         QVERIFY(!dialog->startButton()->isEnabled());
@@ -406,7 +395,7 @@ private Q_SLOTS:
                                          .arg(dialog->table()->item(r, 1)->text());
             QVERIFY2(dialog->table()->item(r, 5)->text().contains(expected), qPrintable(dialog->table()->item(r, 5)->text()));
         }
-        QCOMPARE(column(dialog->table(), 1), QStringList({"1", "2", "3", "4"}));
+        QCOMPARE(test::columnTexts(dialog->table(), 1), QStringList({"1", "2", "3", "4"}));
         QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("1 successfull - 3 error(s)"));
         QVERIFY(!slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), SlapdFixture::baseDn(), QStringLiteral("-s"),
                                    QStringLiteral("base"), QStringLiteral("description")})

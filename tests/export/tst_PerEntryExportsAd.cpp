@@ -18,23 +18,20 @@ class tst_PerEntryExportsAd : public QObject
 {
     Q_OBJECT
     test::AdFixture ad;
-    std::unique_ptr<test::SettingsHome> home;
-    std::shared_ptr<ldap::LDAPConnection> session;
+    test::AdSessionBed bed{ad};
     QTemporaryDir out;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!ad.available())
-            QSKIP(qPrintable(ad.skipReason()));
+        if (const QString why = bed.start(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QVERIFY(out.isValid());
-        home = std::make_unique<test::SettingsHome>();
-        session = ombrel::test::adAdminSession(ad);
     }
 
     void controllerByItsHostName()
     {
-        QCOMPARE(export_::ControllerDiscovery::controllersOf(*session),
+        QCOMPARE(export_::ControllerDiscovery::controllersOf(*bed.session()),
                  (QStringList{QStringLiteral("--Domain Controllers--"), ad.dcHostName()}));
     }
 
@@ -52,7 +49,7 @@ private Q_SLOTS:
         search.filter = QStringLiteral("(sAMAccountName=%1)").arg(ad.userSam());
         search.attributes = policy.requestedAttributes;
         export_::ExportSource source;
-        source.session = session;
+        source.session = bed.session();
         source.connectionName = QStringLiteral("AD");
         PerEntryExport job(out.filePath(QStringLiteral("memberof.csv")), search, source, policy);
         progressmonitor::JobMonitor monitor;

@@ -3,6 +3,7 @@
 // files read back with xlrd and poppler), the Excel row of a membership too long for a cell,
 // the merged export on its own session and with a controller that cannot be reached, cancel,
 // the saved-task form, and the progress window's finish.
+#include "ReadBack.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -44,33 +45,6 @@ const QString caption = QStringLiteral("--Domain Controllers--");
 // Nothing listens there: the connect is refused (91).
 const QString downHost = QStringLiteral("127.0.0.3");
 
-QString runProgram(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The rows of the workbook's first sheet, each a list of cell texts.
-QList<QStringList> xlsRows(const QString &path)
-{
-    const QString json = runProgram(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import json,sys,xlrd\ns=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                        "print(json.dumps([[str(c.value) for c in s.row(r)] for r in range(s.nrows)]))"),
-         path});
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(json.toUtf8()).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
-
 QString readText(const QString &path)
 {
     QFile f(path);
@@ -79,7 +53,7 @@ QString readText(const QString &path)
 
 QString pdfInfo(const QString &path, const QString &field)
 {
-    for (const QString &line : runProgram(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n')))
+    for (const QString &line : test::programOutput(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n')))
         if (line.startsWith(field + QLatin1Char(':')))
             return line.mid(field.size() + 1).trimmed();
     return QString();
@@ -221,17 +195,7 @@ private Q_SLOTS:
         const auto added = slapd.ldapadd(ldif + group + "\n");
         QVERIFY2(added.exitCode == 0, added.err.constData());
         session = ombrel::test::administratorSession(slapd);
-        definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("slapd"),
-            .hostName = SlapdFixture::host(),
-            .baseDn = SlapdFixture::baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = SlapdFixture::rootDn(),
-            .password = SlapdFixture::rootPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("10"),
-            .filter = QStringLiteral("(objectClass=*)")});
+        definition = test::administratorDefinitionOf(slapd);
         browser = std::make_shared<browser::OmbrelBrowser>(definition, session, false, true);
         interaction = test::ScriptedInteraction::install();
     }
@@ -274,16 +238,16 @@ private Q_SLOTS:
             QCOMPARE(pdfInfo(path(file), QStringLiteral("Title")),
                      QStringLiteral("All Groups & Their Direct And Indirect Members (Nested)"));
             QCOMPARE(pdfInfo(path(file), QStringLiteral("Subject")), QStringLiteral("Nested Members"));
-            QVERIFY(runProgram(QStringLiteral("pdftotext"), {path(file), QStringLiteral("-")})
+            QVERIFY(test::programOutput(QStringLiteral("pdftotext"), {path(file), QStringLiteral("-")})
                         .contains(QStringLiteral("(Inherited From: cn=staff")));
             break;
         case PerEntryExport::Format::Excel: {
-            const auto rows = xlsRows(path(file));
+            const auto rows = test::xlrdRows(path(file), test::XlrdRows::Padded);
             QCOMPARE(rows.size(), 2);
             QCOMPARE(rows.at(0), (QStringList{QStringLiteral("dn"), QStringLiteral("member")}));
             QCOMPARE(rows.at(1).at(1), everyoneMembers().join(QLatin1Char('\n')));
             // Nine members: nine default rows (255 twips each) high.
-            QCOMPARE(runProgram(QStringLiteral("/usr/bin/python3"),
+            QCOMPARE(test::programOutput(QStringLiteral("/usr/bin/python3"),
                                 {QStringLiteral("-c"),
                                  QStringLiteral("import sys,xlrd\ns=xlrd.open_workbook(sys.argv[1],formatting_info=True)"
                                                 ".sheet_by_index(0)\nprint(s.rowinfo_map[1].height)"),
@@ -308,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(job.fileCreated());
         QCOMPARE(job.exported(), 2);
         QVERIFY2(job.leftOutNote().contains(QStringLiteral("Error DN: cn=wide,") + groupsOu), qPrintable(job.leftOutNote()));
-        const auto rows = xlsRows(path(QStringLiteral("wide.xls")));
+        const auto rows = test::xlrdRows(path(QStringLiteral("wide.xls")), test::XlrdRows::Padded);
         QCOMPARE(rows.size(), 3);
         const QString cap = QString::fromLatin1(PerEntryExport::NAMES_ONLY_TEXT) + QLatin1Char('\n');
         for (const QStringList &row : rows.mid(1)) {
@@ -549,7 +513,7 @@ private Q_SLOTS:
         task.flags.showHighest = true;
         const auto result = export_::PerEntryExportDirect::run(task);
         QVERIFY2(result.succeeded, qPrintable(result.error));
-        const auto rows = xlsRows(path(QStringLiteral("task.xls")));
+        const auto rows = test::xlrdRows(path(QStringLiteral("task.xls")), test::XlrdRows::Padded);
         QCOMPARE(rows.size(), 10);
         QCOMPARE(rows.first().mid(0, 2), (QStringList{QStringLiteral("dn"), QStringLiteral("uid")}));
     }

@@ -2,6 +2,7 @@
 // "Add/Remove Attributes to Display" on the offscreen platform: the mode and lists it opens
 // with, the available-side filter, moves, Reset, and what OK stores (and whether the report
 // must run again) in the connection's report settings.
+#include "WidgetTexts.h"
 #include "SettingsHome.h"
 
 #include "export/reports/ui/AddRemoveColumnsDialog.h"
@@ -20,19 +21,12 @@ using namespace ombrel;
 using export_::reports::ui::AddRemoveColumnsDialog;
 using singletons::ReadWriteFileSingleton;
 using singletons::connectionpreferences::QueryDO;
+using test::itemsOf;
 
 namespace {
 
 const QString kConnection = QStringLiteral("chooser");
 const QString kReport = QStringLiteral("All Users");
-
-QStringList itemsOf(const QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
 
 void selectItems(QListWidget *list, const QStringList &names)
 {

@@ -2,6 +2,7 @@
 // On the Samba AD DC: a nested member-of row names the user's primary group (513, "CN=Domain
 // Users"), and a group of more than 1,500 members whose values arrive in ranges lists them all.
 #include "AdTestBed.h"
+#include "ReportRows.h"
 #include "SettingsHome.h"
 #include "export/reports/NestedMembership.h"
 #include "export/reports/ReportsDO.h"
@@ -14,61 +15,29 @@ using namespace ombrel;
 using export_::reports::NestedMembership;
 using export_::reports::ReportsDO;
 using export_::reports::SessionGroupReader;
-
-namespace {
-
-NestedMembership::Rows search(ldap::LDAPConnection &session, const QString &base, const QString &filter,
-                              const QStringList &attributes)
-{
-    NestedMembership::Rows rows;
-    auto results = session.search(base, 2, filter, attributes, false);
-    while (results->hasMore()) {
-        const ldap::LDAPEntry entry = results->next();
-        QList<browser::OmbrelAttribute> cells;
-        for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
-            for (const QString &v : a.getStringValueArray())
-                cells.append(browser::OmbrelAttribute(a.getName(), v));
-        }
-        rows.append(std::make_shared<ReportsDO>(entry.getDN(), cells, QStringLiteral("user"), int(rows.size()) + 1));
-    }
-    return rows;
-}
-
-QStringList valuesOf(const ReportsDO &row, const QString &name)
-{
-    QStringList out;
-    for (const browser::OmbrelAttribute &a : row.ombrelAttributeArray) {
-        if (a.attribute == name)
-            out << a.value.value_or(QString());
-    }
-    return out;
-}
-
-} // namespace
+using test::valuesOf;
 
 class tst_ReportMembershipAd : public QObject
 {
     Q_OBJECT
     test::AdFixture ad;
-    std::unique_ptr<test::SettingsHome> home;
-    std::shared_ptr<ldap::LDAPConnection> session;
+    test::AdSessionBed bed{ad};
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!ad.available())
-            QSKIP(qPrintable(ad.skipReason()));
-        home = std::make_unique<test::SettingsHome>();
-        session = ombrel::test::adAdminSession(ad);
+        if (const QString why = bed.start(); !why.isEmpty())
+            QSKIP(qPrintable(why));
     }
 
     void memberOfNamesThePrimaryGroup()
     {
-        auto rows = search(*session, ad.ouDn(), QStringLiteral("(sAMAccountName=%1)").arg(ad.userSam()),
-                           {QStringLiteral("memberOf"), QStringLiteral("primaryGroupID")});
+        auto rows = test::reportRowsOf(*bed.session(), ad.ouDn(), QStringLiteral("(sAMAccountName=%1)").arg(ad.userSam()),
+                                       {QStringLiteral("memberOf"), QStringLiteral("primaryGroupID")},
+                                       QStringLiteral("user"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(valuesOf(*rows.first(), QStringLiteral("primaryGroupID")), QStringList{QStringLiteral("513")});
-        SessionGroupReader reader(session);
+        SessionGroupReader reader(bed.session());
         QStringList keys;
         NestedMembership(reader, NestedMembership::Variant::MemberOf).ChildListForNestedGroupMembers(rows, keys);
         QCOMPARE(valuesOf(*rows.first(), QStringLiteral("memberOf")),
@@ -94,10 +63,11 @@ private Q_SLOTS:
         QVERIFY2(added.exitCode == 0, added.err.constData());
 
         // Asked in ranges, as an Active Directory server sends a large member list.
-        auto rows = search(*session, ad.ouDn(), QStringLiteral("(cn=Big Group)"), {QStringLiteral("member;range=0-1499")});
+        auto rows = test::reportRowsOf(*bed.session(), ad.ouDn(), QStringLiteral("(cn=Big Group)"),
+                                       {QStringLiteral("member;range=0-1499")}, QStringLiteral("user"));
         QCOMPARE(rows.size(), 1);
         QVERIFY(rows.first()->ombrelAttributeArray.first().attribute.startsWith(QLatin1String("member;range=0-")));
-        SessionGroupReader reader(session);
+        SessionGroupReader reader(bed.session());
         QStringList keys;
         NestedMembership(reader, NestedMembership::Variant::Members).ChildListForNestedGroupMembers(rows, keys);
         const QStringList members0 = valuesOf(*rows.first(), QStringLiteral("member"));
@@ -109,7 +79,8 @@ private Q_SLOTS:
                                           "dn: CN=Bigger Group," + ou + "\nchangetype: add\nobjectClass: group\n"
                                           "sAMAccountName: bigger-group\nmember: " + big + "\n\n");
         QVERIFY2(outer.exitCode == 0, outer.err.constData());
-        rows = search(*session, ad.ouDn(), QStringLiteral("(cn=Bigger Group)"), {QStringLiteral("member")});
+        rows = test::reportRowsOf(*bed.session(), ad.ouDn(), QStringLiteral("(cn=Bigger Group)"), {QStringLiteral("member")},
+                                  QStringLiteral("user"));
         NestedMembership(reader, NestedMembership::Variant::Members).ChildListForNestedGroupMembers(rows, keys);
         QCOMPARE(valuesOf(*rows.first(), QStringLiteral("member")).size(), count + 1);
     }

@@ -2,6 +2,7 @@
 // On a real slapd: the nested-membership walk reads groups nested three deep and two groups
 // that contain each other, through the session it is given; the last-logon merge reads each
 // controller on a session of its own and leaves out one that cannot be reached.
+#include "ReportRows.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
 #include "connection/ConnectionDO.h"
@@ -19,39 +20,11 @@ using export_::reports::NestedMembership;
 using export_::reports::ReportsDO;
 using export_::reports::SessionGroupReader;
 using test::SlapdFixture;
+using test::valuesOf;
 
 namespace {
 
 const QString groupsOu = QStringLiteral("ou=Groups,dc=example,dc=com");
-
-// One report row per entry found, one attribute row per value, keyed as a report keys them.
-NestedMembership::Rows search(ldap::LDAPConnection &session, const QString &base, const QString &filter,
-                              const QStringList &attributes)
-{
-    NestedMembership::Rows rows;
-    auto results = session.search(base, 2, filter, attributes, false);
-    while (results->hasMore()) {
-        const ldap::LDAPEntry entry = results->next();
-        QList<browser::OmbrelAttribute> cells{browser::OmbrelAttribute(QStringLiteral("dn"), entry.getDN(), true,
-                                                                       QStringLiteral("AAACdn"))};
-        for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
-            for (const QString &v : a.getStringValueArray())
-                cells.append(browser::OmbrelAttribute(a.getName(), v));
-        }
-        rows.append(std::make_shared<ReportsDO>(entry.getDN(), cells, QStringLiteral("group"), int(rows.size()) + 1));
-    }
-    return rows;
-}
-
-QStringList valuesOf(const ReportsDO &row, const QString &name)
-{
-    QStringList out;
-    for (const browser::OmbrelAttribute &a : row.ombrelAttributeArray) {
-        if (a.attribute == name)
-            out << a.value.value_or(QString());
-    }
-    return out;
-}
 
 } // namespace
 
@@ -82,7 +55,8 @@ private Q_SLOTS:
 
     void membersNestedThreeDeep()
     {
-        auto rows = search(*session, groupsOu, QStringLiteral("(cn=everyone)"), {QStringLiteral("member")});
+        auto rows = test::reportRowsOf(*session, groupsOu, QStringLiteral("(cn=everyone)"), {QStringLiteral("member")},
+                                       QStringLiteral("group"), test::DnCell::Leading);
         QCOMPARE(rows.size(), 1);
         SessionGroupReader reader(session);
         QStringList keys;
@@ -105,8 +79,9 @@ private Q_SLOTS:
 
     void memberOfNestedThreeDeep()
     {
-        auto rows = search(*session, QStringLiteral("ou=People,dc=example,dc=com"), QStringLiteral("(uid=user01)"),
-                           {QStringLiteral("memberOf")});
+        auto rows = test::reportRowsOf(*session, QStringLiteral("ou=People,dc=example,dc=com"),
+                                       QStringLiteral("(uid=user01)"), {QStringLiteral("memberOf")},
+                                       QStringLiteral("group"), test::DnCell::Leading);
         QCOMPARE(rows.size(), 1);
         SessionGroupReader reader(session);
         QStringList keys;
@@ -119,7 +94,8 @@ private Q_SLOTS:
 
     void twoGroupsThatContainEachOther()
     {
-        auto rows = search(*session, groupsOu, QStringLiteral("(|(cn=cycA)(cn=cycB))"), {QStringLiteral("member")});
+        auto rows = test::reportRowsOf(*session, groupsOu, QStringLiteral("(|(cn=cycA)(cn=cycB))"),
+                                       {QStringLiteral("member")}, QStringLiteral("group"), test::DnCell::Leading);
         QCOMPARE(rows.size(), 2);
         SessionGroupReader reader(session);
         QStringList keys;
@@ -137,17 +113,7 @@ private Q_SLOTS:
 
     void mergeLeavesOutAControllerThatCannotBeReached()
     {
-        const auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("slapd"),
-            .hostName = SlapdFixture::host(),
-            .baseDn = SlapdFixture::baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = SlapdFixture::rootDn(),
-            .password = SlapdFixture::rootPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("10"),
-            .filter = QStringLiteral("(objectClass=*)")});
+        const auto definition = test::administratorDefinitionOf(slapd);
         // Nothing listens on 127.0.0.3: the connect is refused (91).
         const QString down = QStringLiteral("127.0.0.3");
         LastLogonMerge::Request request;
@@ -158,7 +124,8 @@ private Q_SLOTS:
         request.search = [&](const LastLogonMerge::SessionPtr &s) {
             searchedOn << s.get();
             return LastLogonMerge::SearchResult{
-                search(*s, QStringLiteral("ou=People,dc=example,dc=com"), QStringLiteral("(uid=user0*)"), {QStringLiteral("uid")}),
+                test::reportRowsOf(*s, QStringLiteral("ou=People,dc=example,dc=com"), QStringLiteral("(uid=user0*)"),
+                                   {QStringLiteral("uid")}, QStringLiteral("group"), test::DnCell::Leading),
                 false};
         };
         QStringList status;

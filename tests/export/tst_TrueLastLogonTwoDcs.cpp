@@ -6,6 +6,7 @@
 // task finds the controllers itself; a stopped DC2 is named and DC1's rows are written.
 #include "AdTestBed.h"
 #include "KeyStoreHome.h"
+#include "TwoDcs.h"
 #include "connection/ConnectionDO.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/OmbrelConnection.h"
@@ -47,41 +48,12 @@ class tst_TrueLastLogonTwoDcs : public QObject
     test::AdFixture ad;
     test::KeyStoreHome home;
     QTemporaryDir out;
-    QString dc1, dc2, aliceDn, bobDn, carolDn;
+    test::TwoDcs dcs{ad};
+    const QString dc1 = dcs.dc1();
+    const QString dc2 = dcs.dc2();
+    QString aliceDn, bobDn, carolDn;
     // Each controller's own lastLogon of A and B.
     QHash<QString, QString> atDc1, atDc2;
-
-    std::shared_ptr<connection::ConnectionDO> definitionFor(const QString &host) const
-    {
-        auto d = ad.adminOverLdaps(QStringLiteral("AD"));
-        d->setHostName(host);
-        return d;
-    }
-
-    // One failed bind and then a good one: the controller records the logon in lastLogon.
-    void logOn(const QString &host, const QString &dn, const QString &password)
-    {
-        ldap::LDAPConnection wrong;
-        wrong.connectTls(host, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-        QVERIFY_THROWS_EXCEPTION(ldap::LDAPException, wrong.bind(3, dn, QByteArrayLiteral("not-the-password")));
-        ldap::LDAPConnection good;
-        good.connectTls(host, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-        good.bind(3, dn, password.toUtf8());
-    }
-
-    QString lastLogonAt(const QString &host, const QString &dn)
-    {
-        ldap::LDAPConnection admin;
-        admin.connectTls(host, ad.ldapsPort(), ldap::LDAPConnection::TlsMode::Ldaps);
-        admin.bind(3, ad.adminDn(), ad.adminPassword().toUtf8());
-        auto results = admin.search(dn, 0, QStringLiteral("(objectClass=*)"), {QStringLiteral("lastLogon")}, false);
-        while (results->hasMore()) {
-            const ldap::LDAPEntry entry = results->next();
-            if (const auto *a = entry.getAttribute(QStringLiteral("lastLogon")))
-                return a->getStringValueArray().value(0);
-        }
-        return QString();
-    }
 
     // The lastLogon cell of each account in an export of the OU to CSV, by sAMAccountName.
     QHash<QString, QString> cellsOf(const QString &file)
@@ -128,44 +100,30 @@ class tst_TrueLastLogonTwoDcs : public QObject
         source.connectionName = QStringLiteral("AD");
         PerEntryExport::Controllers controllers;
         controllers.list = QStringList{caption, dc1, dc2};
-        controllers.definition = definitionFor(dc1);
+        controllers.definition = dcs.definitionAt(dc1);
         return std::make_unique<PerEntryExport>(out.filePath(file), search, source, policy, controllers);
-    }
-
-    std::shared_ptr<ldap::LDAPConnection> sessionTo(const QString &host)
-    {
-        connection::OmbrelConnection connection;
-        return connection.CreateLdapConnection(definitionFor(host), {});
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!ad.available())
-            QSKIP(qPrintable(ad.skipReason()));
-        if (envOf("OMBREL_AD2_DC2_HOSTNAME").isEmpty())
-            QSKIP("needs the two-controller fixture (tests/fixtures/samba/run-in-two-dcs)");
+        if (const QString why = dcs.skipReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QVERIFY(out.isValid());
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        dc1 = envOf("OMBREL_AD2_DC1_HOSTNAME");
-        dc2 = envOf("OMBREL_AD2_DC2_HOSTNAME");
-        home.pinPemFile(ad.certFile(), dc1, ad.ldapsPort());
-        home.pinPemFile(envOf("OMBREL_AD2_DC2_CERT_FILE"), dc2, ad.ldapsPort());
         // A tab names the controllers after their server objects ("DC2" + the domain).
-        home.pinPemFile(ad.certFile(), QStringLiteral("DC1.") + ad.dnsDomain(), ad.ldapsPort());
-        home.pinPemFile(envOf("OMBREL_AD2_DC2_CERT_FILE"), QStringLiteral("DC2.") + ad.dnsDomain(), ad.ldapsPort());
-        singletons::ReadWriteFileSingleton::resetForTesting();
+        dcs.pinIn(home, test::TwoDcs::ServerNames::AlsoPinned);
         aliceDn = ad.userDns().value(0);
         bobDn = ad.userDns().value(1);
         carolDn = ad.userDns().value(2);
 
-        logOn(dc1, aliceDn, ad.userPassword());
-        logOn(dc2, aliceDn, ad.userPassword());
-        logOn(dc1, bobDn, envOf("OMBREL_AD2_USER_B_PASSWORD"));
+        QVERIFY(dcs.logOn(dc1, aliceDn, ad.userPassword()));
+        QVERIFY(dcs.logOn(dc2, aliceDn, ad.userPassword()));
+        QVERIFY(dcs.logOn(dc1, bobDn, envOf("OMBREL_AD2_USER_B_PASSWORD")));
         for (const QString &dn : {aliceDn, bobDn, carolDn}) {
-            atDc1.insert(dn, lastLogonAt(dc1, dn));
-            atDc2.insert(dn, lastLogonAt(dc2, dn));
+            atDc1.insert(dn, dcs.lastLogonAt(dc1, dn));
+            atDc2.insert(dn, dcs.lastLogonAt(dc2, dn));
         }
         // lastLogon is not replicated: each controller has its own.
         QVERIFY2(atDc1.value(aliceDn).toLongLong() > 0, qPrintable(atDc1.value(aliceDn)));
@@ -177,7 +135,7 @@ private Q_SLOTS:
 
     void controllersFoundByTheirHostNames()
     {
-        const auto session = sessionTo(dc1);
+        const auto session = dcs.sessionAt(dc1);
         QCOMPARE(export_::ControllerDiscovery::controllersOf(*session), (QStringList{caption, dc1, dc2}));
     }
 
@@ -193,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, marker);
         QFETCH(bool, newest);
         const QString file = QStringLiteral("true-%1.csv").arg(newest ? QStringLiteral("newest") : QStringLiteral("oldest"));
-        auto job = exportJob(file, marker, sessionTo(dc1));
+        auto job = exportJob(file, marker, dcs.sessionAt(dc1));
         QStringList steps;
         PerEntryExport::Steps s;
         s.step = [&steps](const QString &text) { steps << text; };
@@ -219,8 +177,8 @@ private Q_SLOTS:
     // same newest lastLogon, DC2's.
     void reportAndExportAgreeOnATab()
     {
-        const auto d = definitionFor(dc1);
-        const auto browser = browser::OmbrelBrowser::create(d, sessionTo(dc1), true, false);
+        const auto d = dcs.definitionAt(dc1);
+        const auto browser = browser::OmbrelBrowser::create(d, dcs.sessionAt(dc1), true, false);
         const QStringList controllers = browser->ChildListForADDC();
         QCOMPARE(controllers.size(), 3);
 
@@ -274,8 +232,8 @@ private Q_SLOTS:
         export_::PerEntryExportDirect::Task task;
         task.page = &page;
         task.exportDO = &exportDO;
-        task.session = sessionTo(dc1);
-        task.connectionDO = definitionFor(dc1);
+        task.session = dcs.sessionAt(dc1);
+        task.connectionDO = dcs.definitionAt(dc1);
         task.format = PerEntryExport::Format::Csv;
         task.flags.showHighest = true;
         const auto job = export_::PerEntryExportDirect::create(task);
@@ -299,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
         // Stopped once its port refuses connections.
         QTRY_VERIFY_WITH_TIMEOUT(!ombrel::test::answersOverLdaps(ad, dc2), 20000);
-        auto job = exportJob(QStringLiteral("stopped.csv"), QStringLiteral("1.2.940.113558"), sessionTo(dc1));
+        auto job = exportJob(QStringLiteral("stopped.csv"), QStringLiteral("1.2.940.113558"), dcs.sessionAt(dc1));
         progressmonitor::JobMonitor monitor;
         job->run(monitor);
         QVERIFY(job->fileCreated());

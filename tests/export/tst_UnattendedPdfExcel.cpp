@@ -2,6 +2,7 @@
 // The PDF and Excel exports of saved tasks, run without a window against a real slapd: the
 // .xls read back with python's xlrd, the PDF with pdftotext and pdfinfo, the outcome lines from
 // the scheduler log.
+#include "ReadBack.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
 #include "connection/ConnectionDO.h"
@@ -29,40 +30,6 @@ using export_::ExcelExportProgressDirect;
 using export_::PdfExportProgressDirect;
 using ombrel::test::SlapdFixture;
 using Store = singletons::ReadWriteFileSingleton;
-
-namespace {
-
-// The rows of the first sheet as xlrd reads them, each row its cells' texts.
-QList<QStringList> xlrdRows(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import json,sys,xlrd\nb=xlrd.open_workbook(sys.argv[1],ragged_rows=True)\n"
-                            "s=b.sheet_by_index(0)\nprint(json.dumps([[c.value for c in s.row(r)] for r in range(s.nrows)]))"),
-             path});
-    p.waitForFinished(30000);
-    if (p.exitCode() != 0)
-        qWarning("%s", p.readAllStandardError().constData());
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 class tst_UnattendedPdfExcel : public QObject
 {
@@ -157,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 10")));
         QVERIFY(!log.contains(QStringLiteral("Error:")));
 
-        const QList<QStringList> rows = xlrdRows(path(QStringLiteral("task.xls")));
+        const QList<QStringList> rows = test::xlrdRows(path(QStringLiteral("task.xls")));
         QCOMPARE(rows.size(), 11);
         QCOMPARE(rows.at(0), QStringList({"dn", "sn", "description"}));
         QCOMPARE(rows.at(10), QStringList({"cn=t9,ou=Task,dc=example,dc=com", "s9", joined}));
@@ -174,14 +141,14 @@ private Q_SLOTS:
         QVERIFY2(log.contains(QStringLiteral("|  File Created : ") + path(QStringLiteral("task.pdf"))), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 10")));
 
-        const QString text = run(QStringLiteral("pdftotext"),
+        const QString text = test::programOutput(QStringLiteral("pdftotext"),
                                  {QStringLiteral("-layout"), path(QStringLiteral("task.pdf")), QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("nightly")), qPrintable(text));  // the task's connection
         QVERIFY(text.contains(QStringLiteral("Velmiron ")));
         QVERIFY(text.contains(QStringLiteral("cn=t9,ou=Task,dc=example,dc=com")));
         QVERIFY(text.contains(QStringLiteral("first + second")));
         // No statement: no title.
-        const QString info = run(QStringLiteral("pdfinfo"), {path(QStringLiteral("task.pdf"))});
+        const QString info = test::programOutput(QStringLiteral("pdfinfo"), {path(QStringLiteral("task.pdf"))});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Title: *$"), QRegularExpression::MultilineOption)),
                  qPrintable(info));
     }
@@ -202,11 +169,11 @@ private Q_SLOTS:
         takeLog();
         QString flat = statement;
         flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const QString text = run(QStringLiteral("pdftotext"),
+        const QString text = test::programOutput(QStringLiteral("pdftotext"),
                                  {QStringLiteral("-layout"), path(QStringLiteral("statement.pdf")), QStringLiteral("-")});
         QVERIFY2(text.contains(flat.left(50) + QStringLiteral("...")), qPrintable(text));
         QVERIFY(!text.contains(flat));
-        const QString info = run(QStringLiteral("pdfinfo"), {path(QStringLiteral("statement.pdf"))});
+        const QString info = test::programOutput(QStringLiteral("pdfinfo"), {path(QStringLiteral("statement.pdf"))});
         QVERIFY2(info.contains(flat), qPrintable(info));
     }
 
@@ -231,7 +198,7 @@ private Q_SLOTS:
         ExcelExportProgressDirect excel(page, d, session, QString(), true, false);
         QVERIFY(excel.result().succeeded);
         QCOMPARE(excel.count(), 0);
-        QCOMPARE(xlrdRows(path(QStringLiteral("deleted.xls"))).size(), 1);  // the header row only
+        QCOMPARE(test::xlrdRows(path(QStringLiteral("deleted.xls"))).size(), 1);  // the header row only
         d.setExportFileName(path(QStringLiteral("deleted.pdf")));
         PdfExportProgressDirect pdf(page, d, session, QString(), true, QStringLiteral("select"), false);
         QVERIFY(pdf.result().succeeded);

@@ -1,4 +1,5 @@
 // test-labels: unit
+#include "Asn1Output.h"
 #include "asn1/ASN1Diagnostics.h"
 #include "asn1/DERCoder.h"
 #include "extensions/AuthorityInfoAccess.h"
@@ -141,15 +142,8 @@ class tst_ExtensionDecoders : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void init()
-    {
-        m_out.clear();
-        ASN1Diagnostics::setSink([this](ASN1Diagnostics::Stream stream, const QString &line) {
-            if (stream == ASN1Diagnostics::Stream::Out)
-                m_out << line;
-        });
-    }
-    void cleanup() { ASN1Diagnostics::setSink({}); }
+    void init() { ombrel::test::captureAsn1Output(m_out); }
+    void cleanup() { ombrel::test::releaseAsn1Output(); }
 
     void decodes_data()
     {

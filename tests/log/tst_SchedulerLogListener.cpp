@@ -6,6 +6,7 @@
 #include "log/SchedulerLogListener.h"
 #include "messagebox/Interaction.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "ReadBack.h"
 #include "SettingsHome.h"
 
 #include <QRegularExpression>
@@ -18,12 +19,6 @@ using log::SchedulerLogListener;
 using Store = singletons::ReadWriteFileSingleton;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void makeFile(const QString &path, qint64 size)
 {
@@ -74,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(!log.isFileOpen());
         log.publishMessage(QStringLiteral("after the end"));
 
-        const QByteArray bytes = readBytes(file());
+        const QByteArray bytes = ombrel::test::fileBytes(file());
         QVERIFY(bytes.contains("Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93"));  // UTF-8
         const QString time = QStringLiteral("\\d\\d-\\d\\d-\\d\\d-\\d\\d:\\d\\d:\\d\\d");
         const QString pid = QString::number(QCoreApplication::applicationPid());

@@ -1,6 +1,7 @@
 // test-labels: unit
 // Text documents: load and save byte for byte, the changed flag, safe save (an existing file
 // is replaced only by a complete new one), and find/replace by position.
+#include "ReadBack.h"
 #include "parser/FindReplaceDocumentAdapter.h"
 #include "parser/PersistentDocument.h"
 
@@ -16,12 +17,6 @@ using ombrel::parser::FindReplaceDocumentAdapter;
 using ombrel::parser::PersistentDocument;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -66,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(!doc.isDirty());
         doc.setFileName(path(QStringLiteral("out.sql")));
         doc.save();
-        QCOMPARE(readBytes(path(QStringLiteral("out.sql"))), bytes);
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("out.sql"))), bytes);
     }
 
     void editingKeepsEachLinesEnd()
@@ -86,7 +81,7 @@ private Q_SLOTS:
         cursor.insertText(QStringLiteral("four"));
         QVERIFY(doc.isDirty());
         doc.save();
-        QCOMPARE(readBytes(path(QStringLiteral("mixed.sql"))), QByteArray("one\r\nt\nwo\nthree\r\nfour"));
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("mixed.sql"))), QByteArray("one\r\nt\nwo\nthree\r\nfour"));
     }
 
     void textThatIsNotUtf8IsRefused_data()
@@ -112,7 +107,7 @@ private Q_SLOTS:
                                                         "saving cannot change its bytes"));
         }
         QCOMPARE(doc.text(), QStringLiteral("before"));
-        QCOMPARE(readBytes(file), bytes);
+        QCOMPARE(ombrel::test::fileBytes(file), bytes);
     }
 
     void changedFlag()
@@ -127,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(doc.isDirty());
         doc.save();
         QVERIFY(!doc.isDirty());
-        QCOMPARE(readBytes(path(QStringLiteral("flag.sql"))), QByteArray("xabc"));
+        QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("flag.sql"))), QByteArray("xabc"));
         QTextCursor(&doc).insertText(QStringLiteral("y"));
         doc.clear();
         QVERIFY(!doc.isDirty());
@@ -185,7 +180,7 @@ private Q_SLOTS:
             setrlimit(RLIMIT_FSIZE, &old);
             QVERIFY(failed);
         }
-        QCOMPARE(readBytes(target), QByteArray("old content\n"));
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
         QVERIFY(doc.isDirty());
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("keep.sql*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("keep.sql")});

@@ -1,6 +1,7 @@
 // test-labels: unit gui
 // The SQL panes' font: the font store (its file "ombrelfont.properties", the stored font
 // forms, its change signal) and the font dialog's OK, Apply, Cancel and "Restore &Defaults".
+#include "ReadBack.h"
 #include "DialogDriver.h"
 #include "SettingsHome.h"
 
@@ -20,12 +21,6 @@ using preferences::ui::PreferenceDialogExtend;
 Q_DECLARE_METATYPE(std::optional<QFont>)
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -127,7 +122,7 @@ private Q_SLOTS:
         QSignalSpy changes(&store, &FontPreferenceStore::fontChanged);
 
         runDialog(store, [](PreferenceDialogExtend &) {});
-        QCOMPARE(readAll(file()), QByteArray("#old\nwrap=true\n"));
+        QCOMPARE(ombrel::test::fileBytes(file()), QByteArray("#old\nwrap=true\n"));
         QCOMPARE(changes.count(), 0);
 
         QFont chosen = courier();
@@ -137,11 +132,11 @@ private Q_SLOTS:
         const auto signalled = changes.at(0).at(0).value<std::optional<QFont>>();
         QVERIFY(signalled);
         QCOMPARE(signalled->family(), chosen.family());
-        QCOMPARE(readAll(file()), QByteArray("font=") + FontPreferenceStore::toStoredForm(chosen).toUtf8());
+        QCOMPARE(ombrel::test::fileBytes(file()), QByteArray("font=") + FontPreferenceStore::toStoredForm(chosen).toUtf8());
 
         QFile::remove(file());
         runDialog(store, [](PreferenceDialogExtend &) {});
-        QCOMPARE(readAll(file()), QByteArray("font=") + FontPreferenceStore::toStoredForm(chosen).toUtf8());
+        QCOMPARE(ombrel::test::fileBytes(file()), QByteArray("font=") + FontPreferenceStore::toStoredForm(chosen).toUtf8());
         QCOMPARE(changes.count(), 1);
 
         // A store that loads the file finds the font again.
@@ -167,7 +162,7 @@ private Q_SLOTS:
         runDialog(store, [](PreferenceDialogExtend &d) { d.page()->performDefaults(); });
         QCOMPARE(changes.count(), 1);
         QVERIFY(!changes.at(0).at(0).value<std::optional<QFont>>());
-        QCOMPARE(readAll(file()), QByteArray("font="));
+        QCOMPARE(ombrel::test::fileBytes(file()), QByteArray("font="));
         QVERIFY(!store.contains(FontPreferenceStore::FONT));
     }
 

@@ -36,10 +36,7 @@ namespace {
 
 MainPreferences *openPreferencesWindow()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<MainPreferences *>(w); p && p->isVisible())
-            return p;
-    return nullptr;
+    return ombrel::test::shownWindow<MainPreferences>();
 }
 
 void closePreferencesWindows()

@@ -47,8 +47,6 @@ class tst_PreferencesOnSlapd : public QObject
 {
     Q_OBJECT
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> admin;
     OmbrelMainAppWindow *window = nullptr;
     browser::ui::OmbrelBrowserView *view = nullptr;
@@ -77,9 +75,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        if (!bed.start(&error))
+        if (!bed.startInOwnHome(&error))
             QSKIP(qPrintable(error));
-        interaction = bed.sharedInteraction();
         ReadWriteFileSingleton::setValuesCreatedAfter2Release();
         admin = bed.administratorSession();
         window = &bed.mainWindow();

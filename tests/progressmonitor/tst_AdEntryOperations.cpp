@@ -2,6 +2,7 @@
 // The entry operations on a Samba Active Directory domain controller over LDAPS: a user made
 // with its password, account flags and groups; a rejected password that leaves nothing
 // behind; moves that are renames (the objectGUID stays, no add or delete); the password reset.
+#include "DirectoryTestBed.h"
 #include "AdTestBed.h"
 #include "ScriptedInteraction.h"
 
@@ -26,17 +27,8 @@ std::shared_ptr<LDAPConnection> openLdaps(const ombrel::test::AdFixture &ad, con
     return ombrel::test::adSession(ad, dn, password);
 }
 
-bool exists(LDAPConnection &conn, const QString &dn)
-{
-    try {
-        conn.read(dn, {QStringLiteral("1.1")});
-        return true;
-    } catch (const LDAPException &e) {
-        if (e.getResultCode() == LDAPException::NO_SUCH_OBJECT)
-            return false;
-        throw;
-    }
-}
+// Whether the entry exists, read through the session.
+constexpr auto exists = &ombrel::test::entryExists;
 
 QByteArray guidOf(LDAPConnection &conn, const QString &dn)
 {

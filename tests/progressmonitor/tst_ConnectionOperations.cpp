@@ -67,13 +67,6 @@ class tst_ConnectionOperations : public QObject
             .ssl = ssl});
     }
 
-    // Only this CA is trusted by the stores that TLS connects read.
-    void trust(const QString &caFile)
-    {
-        home.reset();
-        home.trustPemFile(caFile);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -83,18 +76,8 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
     }
-    void init()
-    {
-        OmbrelMainApp::reset();
-        trust(slapd.pki().rootCaCert());
-        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
-    }
-    void cleanup()
-    {
-        OmbrelMainApp::reset();
-        home.reset();
-        ombrel::test::ScriptedInteraction::uninstall();
-    }
+    void init() { interaction = home.startTest(slapd.pki().rootCaCert()); }
+    void cleanup() { home.finishTest(); }
 
     void connectionTest_data()
     {
@@ -144,7 +127,7 @@ private Q_SLOTS:
 
     void untrustedCertificateFailsWithoutAsking()
     {
-        trust(slapd.pki().otherCaCert());
+        home.trustOnly(slapd.pki().otherCaCert());
         Monitor monitor;
         Button button;
         TestConnectionOperation(definition({}, {}, true), &button).run(monitor);

@@ -43,17 +43,8 @@ public:
     QStringList removed;
 };
 
-bool exists(LDAPConnection &conn, const QString &dn)
-{
-    try {
-        conn.read(dn, {QStringLiteral("1.1")});
-        return true;
-    } catch (const LDAPException &e) {
-        if (e.getResultCode() == LDAPException::NO_SUCH_OBJECT)
-            return false;
-        throw;
-    }
-}
+// Whether the entry exists, read through the session.
+constexpr auto exists = &ombrel::test::entryExists;
 
 QByteArray ou(const QString &dn)
 {

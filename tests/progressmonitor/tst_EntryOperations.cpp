@@ -2,6 +2,7 @@
 // The entry operations against real slapd servers (a second one for copies and moves between
 // servers): what each sends, what the directories hold afterwards, the questions asked, the
 // log lines written and what the entry tree is told.
+#include "DirectoryTestBed.h"
 #include "ScriptedInteraction.h"
 #include "SlapdFixture.h"
 
@@ -152,26 +153,11 @@ EntryOperationTarget targetOf(std::shared_ptr<LDAPConnection> session, Log &log,
     return t;
 }
 
-bool exists(LDAPConnection &conn, const QString &dn)
-{
-    try {
-        conn.read(dn, {QStringLiteral("1.1")});
-        return true;
-    } catch (const LDAPException &e) {
-        if (e.getResultCode() == LDAPException::NO_SUCH_OBJECT)
-            return false;
-        throw;
-    }
-}
+// Whether the entry exists, read through the session.
+constexpr auto exists = &ombrel::test::entryExists;
 
-QStringList values(LDAPConnection &conn, const QString &dn, const QString &attribute)
-{
-    const LDAPEntry e = conn.read(dn, {attribute});
-    const LDAPAttribute *a = e.getAttribute(attribute);
-    QStringList v = a ? a->getStringValueArray() : QStringList();
-    v.sort();
-    return v;
-}
+// The values of the entry's attribute, sorted.
+constexpr auto values = &ombrel::test::sortedValues;
 
 QByteArray ou(const QString &dn)
 {

@@ -90,8 +90,6 @@ class tst_FrozenServer : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::KeyStoreHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<ldap::LDAPConnection> boundSession()
     {
@@ -117,9 +115,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInKeyStoreHome(&error), qPrintable(error));
     }
     void cleanupTestCase()
     {

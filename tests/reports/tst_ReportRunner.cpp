@@ -109,17 +109,7 @@ class tst_ReportRunner : public QObject
     // A tab whose definition can open sessions of its own (the merge's controllers).
     std::shared_ptr<browser::OmbrelBrowser> connectableBrowser() const
     {
-        auto definition = std::make_shared<connection::ConnectionDO>(connection::ConnectionDO::Fields{
-            .connectionName = QStringLiteral("slapd"),
-            .hostName = SlapdFixture::host(),
-            .baseDn = SlapdFixture::baseDn(),
-            .port = QString::number(slapd.port()),
-            .protocol = QStringLiteral("LDAP v3"),
-            .bindDN = SlapdFixture::rootDn(),
-            .password = SlapdFixture::rootPassword(),
-            .entryCountLimit = QStringLiteral("1000"),
-            .timeout = QStringLiteral("10"),
-            .filter = QStringLiteral("(objectClass=*)")});
+        auto definition = test::administratorDefinitionOf(slapd);
         return std::make_shared<browser::OmbrelBrowser>(definition, session, false, true);
     }
 

@@ -105,8 +105,7 @@ class tst_ScheduleWizard : public QObject
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<test::SettingsHome>();
-        singletons::UnattendedExportSingleton::resetForTesting();
+        home = std::make_unique<test::SettingsHome>();  // the stores dropped too
         interaction = test::ScriptedInteraction::install();
         ScheduleJobs::setExportPageFactory({});
     }

@@ -34,8 +34,6 @@ class tst_AttributeSelection : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
     QTemporaryDir files;
 
@@ -59,8 +57,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         browser = bed.connectedBrowser(bed.definition(QStringLiteral("Attrs")));
     }
 

@@ -1,6 +1,7 @@
 // test-labels: gui ldap
 // "Browse Directory Tree" over a real slapd: the tree read one level at a time, the search
 // row's filter, and what OK stores.
+#include "WidgetTexts.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -30,24 +31,13 @@ class tst_BrowseSearchBase : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
-
-    static QTreeWidgetItem *child(QTreeWidgetItem *item, const QString &text)
-    {
-        for (int i = 0; i < item->childCount(); ++i)
-            if (item->child(i)->text(0) == text)
-                return item->child(i);
-        return nullptr;
-    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         browser = bed.connectedBrowser(bed.definition(QStringLiteral("Tree")));
     }
 
@@ -68,12 +58,12 @@ private Q_SLOTS:
         QCOMPARE(root->text(0), slapd.baseDn());
         QCOMPARE(root->childCount(), 3);
         QCOMPARE(root->child(0)->text(0), QStringLiteral("ou=Groups"));
-        QTreeWidgetItem *people = child(root, "ou=People");
+        QTreeWidgetItem *people = test::childNamed(root, "ou=People");
         QVERIFY(people);
         people->setExpanded(true);
         QTRY_VERIFY(!picker.isLoading());
         QCOMPARE(people->childCount(), 13);
-        QVERIFY(child(people, "cn=Smith, John"));
+        QVERIFY(test::childNamed(people, "cn=Smith, John"));
 
         // OK without a choice stays open; a choice goes into the box and the history.
         picker.okButton()->click();
@@ -94,7 +84,7 @@ private Q_SLOTS:
         auto restore = qScopeGuard([] { shell::OmbrelMainApp::updateMaximumText(QStringLiteral("1000")); });
         BrowseSearchBase picker(nullptr, nullptr, browser);
         QTRY_VERIFY(!picker.isLoading());
-        QTreeWidgetItem *people = child(picker.tree()->topLevelItem(0), "ou=People");
+        QTreeWidgetItem *people = test::childNamed(picker.tree()->topLevelItem(0), "ou=People");
         QVERIFY(people);
         people->setExpanded(true);
         QTRY_VERIFY(!picker.isLoading());

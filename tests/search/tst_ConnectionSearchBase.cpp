@@ -1,5 +1,6 @@
 // test-labels: gui ldap
 // "Please Select a Bind DN" over an anonymous session to a real slapd.
+#include "WidgetTexts.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -26,8 +27,6 @@ class tst_ConnectionSearchBase : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
 
     std::shared_ptr<connection::ConnectionDO> definition(const QString &baseDn)
     {
@@ -41,20 +40,11 @@ class tst_ConnectionSearchBase : public QObject
             .timeout = QStringLiteral("20")});
     }
 
-    static QTreeWidgetItem *child(QTreeWidgetItem *item, const QString &text)
-    {
-        for (int i = 0; i < item->childCount(); ++i)
-            if (item->child(i)->text(0) == text)
-                return item->child(i);
-        return nullptr;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
     }
 
     void cleanupTestCase() { bed.finish(); }
@@ -72,7 +62,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!d.isLoading());
         QTreeWidgetItem *root = d.tree()->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("RootDSE"));
-        QVERIFY(child(root, slapd.baseDn()));
+        QVERIFY(test::childNamed(root, slapd.baseDn()));
         d.okButton()->click();  // nothing chosen: stays open
         QCOMPARE(d.result(), 0);
         d.tree()->setCurrentItem(root);
@@ -91,11 +81,11 @@ private Q_SLOTS:
         {
             ConnectionSearchBase d(&field, nullptr, def, conn);
             QTRY_VERIFY(!d.isLoading());
-            QTreeWidgetItem *people = child(d.tree()->topLevelItem(0), "ou=People");
+            QTreeWidgetItem *people = test::childNamed(d.tree()->topLevelItem(0), "ou=People");
             QVERIFY(people);
             people->setExpanded(true);
             QTRY_VERIFY(!d.isLoading());
-            QVERIFY(child(people, "cn=Smith, John"));
+            QVERIFY(test::childNamed(people, "cn=Smith, John"));
             QCOMPARE(d.statusLabel()->text(), QStringLiteral("%1 Items").arg(people->childCount()));
             d.tree()->setCurrentItem(people->child(0));
             const auto chosen = d.textData();

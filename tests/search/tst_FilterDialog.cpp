@@ -28,16 +28,13 @@ class tst_FilterDialog : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         browser = bed.connectedBrowser(bed.definition(QStringLiteral("Export")));
     }
 

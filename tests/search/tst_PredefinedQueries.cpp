@@ -49,15 +49,9 @@ class tst_PredefinedQueries : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
 
-    SearchResultTab *currentResult()
-    {
-        QTabWidget *folder = SearchResults::tabFolder(browser->connectionName());
-        return folder ? qobject_cast<SearchResultTab *>(folder->currentWidget()) : nullptr;
-    }
+    SearchResultTab *currentResult() { return test::DirectoryTestBed::currentResultTab(browser->connectionName()); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -65,16 +59,11 @@ private Q_SLOTS:
         qputenv("TZ", "UTC");
         tzset();
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         browser = bed.connectedBrowser(bed.definition(QStringLiteral("Catalogue")));
     }
 
-    void cleanupTestCase()
-    {
-        SearchResults::closeAll();
-        bed.finish();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     // Both dates go in when the window opens; a new From date replaces only the From value;
     // an empty To field disables OK; Active Directory counts.

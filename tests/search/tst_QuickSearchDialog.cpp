@@ -1,6 +1,7 @@
 // test-labels: gui ldap
 // The quick search window of a browser tab, opened by the main window's "Search" and "Text
 // Search" commands, against a real slapd.
+#include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -44,43 +45,28 @@ class tst_QuickSearchDialog : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
 
     QuickSearchDialog *trigger(const char *action)
     {
         window->action(QString::fromLatin1(action))->trigger();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QuickSearchDialog *>(w); d && d->isVisible())
-                return d;
-        return nullptr;
+        return test::shownWindow<QuickSearchDialog>();
     }
 
-    SearchResultTab *currentResult()
-    {
-        QTabWidget *folder = SearchResults::tabFolder(browser->connectionName());
-        return folder ? qobject_cast<SearchResultTab *>(folder->currentWidget()) : nullptr;
-    }
+    SearchResultTab *currentResult() { return test::DirectoryTestBed::currentResultTab(browser->connectionName()); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
-        search::ui::registerSearchCommands();
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
+        QVERIFY(bed.openSearchTab(QStringLiteral("Quick")));
         window = &bed.mainWindow();
-        QVERIFY(bed.openTab(bed.definition(QStringLiteral("Quick"))));
         browser = bed.browser();
     }
 
-    void cleanupTestCase()
-    {
-        SearchResults::closeAll();
-        bed.finish();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     void cleanup() { SearchResults::closeAll(); }
 

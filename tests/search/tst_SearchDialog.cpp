@@ -56,10 +56,7 @@ namespace {
 
 SearchDialog *openDialog()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<SearchDialog *>(w); d && d->isVisible())
-            return d;
-    return nullptr;
+    return test::shownWindow<SearchDialog>();
 }
 
 QComboBox *comboAt(QTableWidget *table, int row, int column)
@@ -75,7 +72,6 @@ class tst_SearchDialog : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
@@ -95,32 +91,23 @@ class tst_SearchDialog : public QObject
         return d;
     }
 
-    SearchResultTab *currentResult()
-    {
-        QTabWidget *folder = SearchResults::tabFolder(browser->connectionName());
-        return folder ? qobject_cast<SearchResultTab *>(folder->currentWidget()) : nullptr;
-    }
+    SearchResultTab *currentResult() { return test::DirectoryTestBed::currentResultTab(browser->connectionName()); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         interaction = bed.sharedInteraction();
-        search::ui::registerSearchCommands();
+        QVERIFY(bed.openSearchTab(QStringLiteral("People")));
         window = &bed.mainWindow();
-        QVERIFY(bed.openTab(bed.definition(QStringLiteral("People"))));
         browser = bed.browser();
         // The tab's entry tree reads its first level in the background and reports its count
         // in the same status label the searches use: let it finish first.
         QTRY_VERIFY_WITH_TIMEOUT(window->rightLabel()->text().endsWith(QStringLiteral("Items")), 10000);
     }
 
-    void cleanupTestCase()
-    {
-        SearchResults::closeAll();
-        bed.finish();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     void cleanup()
     {

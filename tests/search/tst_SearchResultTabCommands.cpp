@@ -48,16 +48,13 @@ using singletons::ReadWriteFileSingleton;
 
 namespace {
 
-const QString base = QStringLiteral("dc=example,dc=com");
+const QString base = test::SlapdFixture::baseDn();
 
 QByteArray data()
 {
-    QByteArray ldif = "dn: dc=example,dc=com\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: Example\n\n"
-                      "dn: ou=People,dc=example,dc=com\nobjectClass: organizationalUnit\nou: People\n\n";
-    for (const char *cn : {"ren", "edit", "del", "keep"})
-        ldif += QByteArray("dn: cn=") + cn + ",ou=People,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: " + cn
-                + "\nsn: old\n\n";
-    return ldif;
+    using test::SlapdFixture;
+    return SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"People"})
+           + SlapdFixture::people({"ren", "edit", "del", "keep"}, "old");
 }
 
 } // namespace
@@ -67,8 +64,6 @@ class tst_SearchResultTabCommands : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> check;
     OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
@@ -135,8 +130,7 @@ private Q_SLOTS:
         test::SlapdFixture::Options options;
         options.data = data();
         options.onlineData.clear();
-        QVERIFY2(bed.start(&error, options), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error, options), qPrintable(error));
         ReadWriteFileSingleton::preferences().confirmDelete = false;
         search::ui::registerSearchCommands();
         browser::ui::registerBrowserCommands();
@@ -165,11 +159,7 @@ private Q_SLOTS:
         SearchResults::closeAll();
     }
 
-    void cleanupTestCase()
-    {
-        SearchResults::closeAll();
-        bed.finish();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     // The tree carries the entry tree's own menu; on the search's root the entry commands are
     // off, Refresh too, while Export stays usable; on an entry they are on.

@@ -1,6 +1,7 @@
 // test-labels: gui ldap
 // The "Server Monitor" window against a slapd with its monitor back end, readable
 // anonymously.
+#include "WidgetTexts.h"
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
@@ -37,18 +38,8 @@ class tst_ServerMonitor : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
-
-    QStringList column(QTableWidget *t, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < t->rowCount(); ++r)
-            out << t->item(r, c)->text();
-        return out;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -56,11 +47,9 @@ private Q_SLOTS:
         test::SlapdFixture::Options options;
         options.extraGlobalConfig = "database monitor\naccess to * by * read\n";
         QString error;
-        QVERIFY2(bed.start(&error, options), qPrintable(error));
-        interaction = bed.sharedInteraction();
-        search::ui::registerSearchCommands();
+        QVERIFY2(bed.startInOwnHome(&error, options), qPrintable(error));
+        QVERIFY(bed.openSearchTab(QStringLiteral("Monitored")));
         window = &bed.mainWindow();
-        QVERIFY(bed.openTab(bed.definition(QStringLiteral("Monitored"))));
         browser = bed.browser();
     }
 
@@ -76,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.monitorText()->text(), QStringLiteral("cn=monitor"));
         QTRY_VERIFY(!dialog.isReading());
         QTableWidget *t = dialog.table();
-        const QStringList names = column(t, 0);
+        const QStringList names = test::columnTexts(t, 0);
         QVERIFY(names.contains("monitoredInfo"));
         QStringList labels;
         for (const auto &fixed : MonitorRead::openLdapEntries())

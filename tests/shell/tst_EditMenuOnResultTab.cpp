@@ -36,17 +36,13 @@ using search::ui::SearchResultTab;
 
 namespace {
 
-const QString base = QStringLiteral("dc=example,dc=com");
+const QString base = test::SlapdFixture::baseDn();
 const QString people = QStringLiteral("ou=People,dc=example,dc=com");
 
 QByteArray data()
 {
-    QByteArray ldif = "dn: dc=example,dc=com\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: Example\n\n"
-                      "dn: ou=People,dc=example,dc=com\nobjectClass: organizationalUnit\nou: People\n\n";
-    for (const char *cn : {"del", "del2", "ren", "keep"})
-        ldif += QByteArray("dn: cn=") + cn + ",ou=People,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: " + cn
-                + "\nsn: s\n\n";
-    return ldif;
+    return test::SlapdFixture::baseEntry() + test::SlapdFixture::organizationalUnits({"People"})
+           + test::SlapdFixture::people({"del", "del2", "ren", "keep"}, "s");
 }
 
 } // namespace
@@ -56,7 +52,6 @@ class tst_EditMenuOnResultTab : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
     shell::ui::OmbrelMainAppWindow *window = nullptr;
     browser::ui::OmbrelBrowserView *view = nullptr;
     std::shared_ptr<ldap::LDAPConnection> check;
@@ -128,7 +123,7 @@ private Q_SLOTS:
         test::SlapdFixture::Options options;
         options.data = data();
         options.onlineData.clear();
-        QVERIFY2(bed.start(&error, options), qPrintable(error));
+        QVERIFY2(bed.startInOwnHome(&error, options), qPrintable(error));
         singletons::ReadWriteFileSingleton::preferences().confirmDelete = false;
         search::ui::registerSearchCommands();
         browser::ui::registerBrowserCommands();

@@ -34,7 +34,6 @@ class tst_EntryTreeMainCommands : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
     OmbrelMainAppWindow *window = nullptr;
     browser::ui::OmbrelBrowserView *view = nullptr;
@@ -52,7 +51,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         interaction = bed.sharedInteraction();
         window = &bed.mainWindow();
         view = bed.openTab(bed.definition(QStringLiteral("Tree")));

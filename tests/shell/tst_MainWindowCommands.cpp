@@ -87,8 +87,6 @@ class tst_MainWindowCommands : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     UrlRecorder recorder;
     OmbrelMainAppWindow *window = nullptr;
 
@@ -116,8 +114,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "openUrl");
         window = &bed.mainWindow();
     }

@@ -111,8 +111,6 @@ class tst_NoUnbuiltCommands : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     OmbrelMainAppWindow *window = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
     OmbrelBrowserView *view = nullptr;
@@ -151,8 +149,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.start(&error), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         // The registrations of the program (src/app/main.cpp) that a window without a
         // display server can take.
         search::ui::registerSearchCommands();
@@ -174,11 +171,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(view->entryModel()->rowCount(view->entryModel()->index(0, 0)) > 0, 20000);
     }
 
-    void cleanupTestCase()
-    {
-        SearchResults::closeAll();
-        bed.finish();
-    }
+    void cleanupTestCase() { bed.finish(); }
 
     void mainWindowMenus()
     {

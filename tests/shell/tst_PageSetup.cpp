@@ -133,8 +133,7 @@ private Q_SLOTS:
     void init()
     {
         home = std::make_unique<test::SettingsHome>();
-        QVERIFY(home->isValid());
-        ReadWriteFileSingleton::resetForTesting();
+        QVERIFY(home->isValid());  // the stores dropped too
         interaction = test::ScriptedInteraction::install();
     }
 

@@ -3,6 +3,7 @@
 // the windows Paste opens closed at once by the user (before, and while, their operation
 // runs): the program must go on with the new session, the entries must be copied or moved as
 // asked, and nothing may be freed twice (the sanitized run checks the memory).
+#include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -40,15 +41,12 @@ using test::SlapdFixture;
 
 namespace {
 
-const QString base = QStringLiteral("dc=example,dc=com");
+const QString base = test::SlapdFixture::baseDn();
 
 QByteArray data()
 {
-    QByteArray ldif = "dn: dc=example,dc=com\nobjectClass: dcObject\nobjectClass: organization\ndc: example\no: Example\n\n";
-    for (const char *ou : {"Src", "Dst", "Dst2"})
-        ldif += QByteArray("dn: ou=") + ou + ",dc=example,dc=com\nobjectClass: organizationalUnit\nou: " + ou + "\n\n";
-    for (const char *cn : {"one", "two", "three"})
-        ldif += QByteArray("dn: cn=") + cn + ",ou=Src,dc=example,dc=com\nobjectClass: device\ncn: " + cn + "\n\n";
+    QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"Src", "Dst", "Dst2"})
+                      + SlapdFixture::devices({"one", "two", "three"}, "ou=Src,dc=example,dc=com");
     // A subtree big enough that a copy is still running when its window is closed.
     ldif += "dn: ou=Big,ou=Src,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Big\n\n";
     for (int i = 0; i < 300; ++i) {
@@ -60,11 +58,7 @@ QByteArray data()
 
 QList<EntryOperationWindow *> entryWindows()
 {
-    QList<EntryOperationWindow *> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<EntryOperationWindow *>(w); window && window->isVisible())
-            windows << window;
-    return windows;
+    return test::shownWindows<EntryOperationWindow>();
 }
 
 } // namespace
@@ -74,8 +68,6 @@ class tst_ReconnectThenPaste : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    test::SettingsHome home;
-    std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<ldap::LDAPConnection> check;
     OmbrelMainAppWindow *window = nullptr;
 
@@ -128,8 +120,7 @@ private Q_SLOTS:
         SlapdFixture::Options options;
         options.data = data();
         options.onlineData.clear();
-        QVERIFY2(bed.start(&error, options), qPrintable(error));
-        interaction = bed.sharedInteraction();
+        QVERIFY2(bed.startInOwnHome(&error, options), qPrintable(error));
         connection::ui::registerConnectionCommands();
         browser::ui::registerBrowserCommands();
         check = bed.administratorSession();

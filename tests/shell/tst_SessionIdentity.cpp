@@ -44,7 +44,6 @@ class tst_SessionIdentity : public QObject
 
     test::DirectoryTestBed bed;
     test::SlapdFixture &slapd = bed.slapd();
-    test::SettingsHome home;
     OmbrelMainAppWindow *window = nullptr;
 
     // Rebinds the tab's session as the main window's command does, typing the DN and the
@@ -91,7 +90,7 @@ private Q_SLOTS:
     {
         QString error;
         // Refusals of the modify operation are told through the bed's interaction: recorded here.
-        QVERIFY2(bed.start(&error), qPrintable(error));
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         singletons::ReadWriteFileSingleton::preferences().logToFile = true;
         window = &bed.mainWindow();
     }

@@ -134,15 +134,11 @@ QString listing(const QList<SQLQueryDO> &rows)
 class tst_ReportCatalogue : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<ombrel::test::SettingsHome> home;
+    ombrel::test::SettingsHomePerTest settings;
 
 private Q_SLOTS:
-    void init()
-    {
-        Store::resetForTesting();
-        home = std::make_unique<ombrel::test::SettingsHome>();
-    }
-    void cleanup() { Store::resetForTesting(); }
+    void init() { settings.renew(); }
+    void cleanup() { settings.release(); }
 
     void rowsPerCategory_data()
     {

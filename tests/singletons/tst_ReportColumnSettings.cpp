@@ -40,15 +40,11 @@ std::optional<QueryDO> entry(const QString &name, const QString &tab)
 class tst_ReportColumnSettings : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<ombrel::test::SettingsHome> home;
+    ombrel::test::SettingsHomePerTest settings;
 
 private Q_SLOTS:
-    void init()
-    {
-        Store::resetForTesting();
-        home = std::make_unique<ombrel::test::SettingsHome>();
-    }
-    void cleanup() { Store::resetForTesting(); }
+    void init() { settings.renew(); }
+    void cleanup() { settings.release(); }
 
     void splittingAndJoining_data()
     {

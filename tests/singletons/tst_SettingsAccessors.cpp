@@ -43,15 +43,11 @@ const QString defaultFilter = QStringLiteral("(objectclass=*)");
 class tst_SettingsAccessors : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<ombrel::test::SettingsHome> home;
+    ombrel::test::SettingsHomePerTest settings;
 
 private Q_SLOTS:
-    void init()
-    {
-        Store::resetForTesting();
-        home = std::make_unique<ombrel::test::SettingsHome>();
-    }
-    void cleanup() { Store::resetForTesting(); }
+    void init() { settings.renew(); }
+    void cleanup() { settings.release(); }
 
     // ---- connection list ----
 

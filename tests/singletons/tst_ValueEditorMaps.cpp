@@ -64,18 +64,14 @@ std::shared_ptr<SchemaSingleton> schemaOf(const QStringList &attributeTypes)
 class tst_ValueEditorMaps : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<ombrel::test::SettingsHome> home;
+    ombrel::test::SettingsHomePerTest settings;
 
 private Q_SLOTS:
-    void init()
-    {
-        Store::resetForTesting();
-        home = std::make_unique<ombrel::test::SettingsHome>();
-    }
+    void init() { settings.renew(); }
     void cleanup()
     {
         ombrel::util::ValueEditorNames::setResolver({});
-        Store::resetForTesting();
+        settings.release();
     }
 
     // The built-in maps pinned whole (every row: key, description, key as shown, editor,

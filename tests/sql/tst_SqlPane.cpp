@@ -92,10 +92,9 @@ private Q_SLOTS:
         if (!bed.startInOwnHome(&error))
             QSKIP(qPrintable(error));
         interaction = bed.sharedInteraction();
-        search::ui::registerSearchCommands();
-        window = &bed.mainWindow();
-        view = bed.openTab(bed.definition(QStringLiteral("Sql")));
+        view = bed.openSearchTab(QStringLiteral("Sql"));
         QVERIFY(view);
+        window = &bed.mainWindow();
     }
 
     void cleanupTestCase() { bed.finish(); }
