@@ -1,6 +1,7 @@
 #include "valueeditor/common/Messages.h"
 
 #include "valueeditor/common/MessageCatalogue.h"
+#include "valueeditor/common/MessageTranslations.h"
 
 namespace ombrel::valueeditor::common {
 
@@ -54,11 +55,19 @@ const MessageCatalogue &Messages::catalogue()
         {QStringLiteral("ImageDialog.UnsupportedFormat"), QStringLiteral("Unsupported format")},
         {QStringLiteral("ImageDialog.UnsupportedFormatSpaces"), QStringLiteral(" Unsupported format ")},
         {QStringLiteral("ImageDialog.WillBeConverted"), QStringLiteral(" (will be converted to {0})")},
+    }, QHash<QString, MessageCatalogue::Texts>{
+        {QStringLiteral("de"), germanMessageTexts()},
+        {QStringLiteral("fr"), frenchMessageTexts()},
     });
     return texts;
 }
 
-QString Messages::getString(const QString &key) { return getString(key, QLocale()); }
+QString Messages::getString(const QString &key)
+{
+    // The default locale of the first look-up chooses the language for good.
+    static const QLocale locale;
+    return getString(key, locale);
+}
 
 QString Messages::getString(const QString &key, const QLocale &locale) { return catalogue().getString(key, locale); }
 
