@@ -3,6 +3,7 @@
 #include "util/Clock.h"
 
 #include <QCalendar>
+#include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -353,6 +354,16 @@ JavaDateFormat::JavaDateFormat(const QString &pattern, const QLocale &locale)
 
 std::shared_ptr<const JavaDateFormat::Names> JavaDateFormat::namesOf(const QLocale &locale)
 {
+    // Formats are often made for one text (a header, a certificate's dates): the names of a
+    // locale are looked up once per process.
+    static QMutex cacheLock;
+    static QHash<QLocale, std::shared_ptr<const Names>> cache;
+    {
+        QMutexLocker lock(&cacheLock);
+        const auto found = cache.constFind(locale);
+        if (found != cache.constEnd())
+            return *found;
+    }
     auto names = std::make_shared<Names>();
     for (int m = 1; m <= 12; ++m) {
         names->months.append(locale.monthName(m, QLocale::LongFormat));
@@ -382,6 +393,8 @@ std::shared_ptr<const JavaDateFormat::Names> JavaDateFormat::namesOf(const QLoca
     fill(names->days, englishDays());
     fill(names->shortDays, englishShortDays());
     fill(names->ampm, QStringList{QStringLiteral("AM"), QStringLiteral("PM")});
+    QMutexLocker lock(&cacheLock);
+    cache.insert(locale, names);
     return names;
 }
 

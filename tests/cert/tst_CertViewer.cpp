@@ -98,6 +98,8 @@ class tst_CertViewer : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Dates below are written with English names whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(dir.isValid());
         QString error;
         QVERIFY2(pki.create(dir.path() + QStringLiteral("/pki"), &error), qPrintable(error));

@@ -109,6 +109,8 @@ class tst_CertificateDialogs : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Dates below are written with English names whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(home.isValid());
         certificate = makeCertificate("CN=ldap.example.test,O=Example", QDateTime(QDate(2026, 12, 1), QTime(12, 0)),
                                       QDateTime(QDate(2027, 3, 7), QTime(12, 0)), QByteArray::fromHex("0100"));
