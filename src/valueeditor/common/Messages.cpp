@@ -71,4 +71,29 @@ QString Messages::getString(const QString &key)
 
 QString Messages::getString(const QString &key, const QLocale &locale) { return catalogue().getString(key, locale); }
 
+QString Messages::format(const QString &key, const QStringList &arguments)
+{
+    // Each placeholder is replaced once, left to right, so an argument that itself holds
+    // "{1}" is never substituted again.
+    const QString pattern = getString(key);
+    QString out;
+    out.reserve(pattern.size());
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        if (pattern.at(i) == QLatin1Char('{')) {
+            const qsizetype close = pattern.indexOf(QLatin1Char('}'), i + 1);
+            bool ok = false;
+            const int index = close > i + 1 ? QStringView(pattern).mid(i + 1, close - i - 1).toInt(&ok) : -1;
+            if (ok && index >= 0 && index < arguments.size()) {
+                out += arguments.at(index);
+                i = close + 1;
+                continue;
+            }
+        }
+        out += pattern.at(i);
+        ++i;
+    }
+    return out;
+}
+
 } // namespace ombrel::valueeditor::common

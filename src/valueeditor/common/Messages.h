@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace ombrel::valueeditor::common {
 
@@ -21,6 +22,9 @@ public:
     static QString getString(const QString &key);
     // The text for the given locale.
     static QString getString(const QString &key, const QLocale &locale);
+    // getString(key) with the positional arguments {0}, {1}, ... replaced by the given texts.
+    // A missing key gives "!key!", in which there is nothing to replace.
+    static QString format(const QString &key, const QStringList &arguments);
     static const MessageCatalogue &catalogue();
 };
 
