@@ -21,12 +21,13 @@ QString initialOutDatePattern()
 }
 
 // The shared formats. FastDateFormat keeps a cache per second, so each of them is used
-// only under the class lock.
+// only under the class lock. The generalized-time formats read directory values and use the
+// C locale; the display format uses the default locale.
 struct SharedFormats
 {
-    JavaDateFormat ldapFormat{QStringLiteral("yyyyMMddHHmmssZ")};
-    JavaDateFormat activeDirectoryFormat{QStringLiteral("yyyyMMddHHmmss.0Z")};
-    JavaDateFormat tivolidirectoryFormat{QStringLiteral("yyyyMMddHHmmss.000000Z")};
+    JavaDateFormat ldapFormat{QStringLiteral("yyyyMMddHHmmssZ"), QLocale::c()};
+    JavaDateFormat activeDirectoryFormat{QStringLiteral("yyyyMMddHHmmss.0Z"), QLocale::c()};
+    JavaDateFormat tivolidirectoryFormat{QStringLiteral("yyyyMMddHHmmss.000000Z"), QLocale::c()};
     JavaDateFormat outDateFormat{initialOutDatePattern()};
     FastDateFormat fastLdapFormat{ldapFormat};
     FastDateFormat fastActiveDirectoryFormat{activeDirectoryFormat};

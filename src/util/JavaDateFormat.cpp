@@ -2,6 +2,8 @@
 
 #include "util/Clock.h"
 
+#include <QCalendar>
+#include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 
@@ -18,6 +21,10 @@ namespace {
 
 constexpr qint64 kMsPerDay = 86400000;
 constexpr qint64 kJulianDayOfEpoch = 2440588; // 1970-01-01
+// The first day of the Gregorian calendar, 15 October 1582, as a Julian day number and as
+// days since 1970-01-01. The day before it is 4 October 1582 of the Julian calendar.
+constexpr qint64 kGregorianCutoverJulianDay = 2299161;
+constexpr qint64 kGregorianCutoverDay = kGregorianCutoverJulianDay - kJulianDayOfEpoch;
 
 const std::array<const char *, 12> kMonths = {"January", "February", "March",     "April",
                                               "May",     "June",     "July",      "August",
@@ -55,8 +62,64 @@ qint64 daysFromCivil(qint64 y, qint64 m, qint64 d)
     return era * 146097 + doe - 719468;
 }
 
-// Day of week of a QDate counted from Sunday = 0.
-int sundayBased(const QDate &d) { return d.dayOfWeek() % 7; }
+// Days since 1970-01-01 of a proleptic Julian date; y is the astronomical year.
+qint64 julianDaysFromCivil(qint64 y, qint64 m, qint64 d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const qint64 era = floorDiv(y, 4);
+    const qint64 yoe = y - era * 4;
+    const qint64 doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    return era * 1461 + yoe * 365 + doy - 719470;
+}
+
+// Days since 1970-01-01 of a date of the classic calendar (astronomical year): read in the
+// Gregorian calendar, unless that places it before the switch, then in the Julian one. The
+// day may lie outside the month; the count goes on linearly.
+qint64 classicDaysFromCivil(qint64 y, qint64 m, qint64 d)
+{
+    const qint64 gregorian = daysFromCivil(y, m, 1) + (d - 1);
+    return gregorian >= kGregorianCutoverDay ? gregorian : julianDaysFromCivil(y, m, 1) + (d - 1);
+}
+
+// A day of the classic calendar; year counts without a year zero (-1 is 1 BC), as QDate's.
+struct ClassicDate
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+ClassicDate classicDate(qint64 julianDay)
+{
+    const QDate date = QDate::fromJulianDay(julianDay);
+    if (julianDay >= kGregorianCutoverJulianDay)
+        return {date.year(), date.month(), date.day()};
+    const QCalendar::YearMonthDay parts = QCalendar(QCalendar::System::Julian).partsFromDate(date);
+    return {parts.year, parts.month, parts.day};
+}
+
+// The Julian day number of a day of the classic calendar (year without a year zero).
+qint64 classicJulianDay(int year, int month, int day)
+{
+    const qint64 astronomical = year < 0 ? qint64(year) + 1 : qint64(year);
+    return classicDaysFromCivil(astronomical, month, day) + kJulianDayOfEpoch;
+}
+
+// Day of week of a Julian day number counted from Sunday = 0 (day 0 was a Monday).
+int sundayBased(qint64 julianDay) { return int(floorMod(julianDay + 1, 7)); }
+
+// Era names of the languages that have them here; others use the English ones.
+QStringList eraNames(const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::German:
+        return {QStringLiteral("v. Chr."), QStringLiteral("n. Chr.")};
+    case QLocale::French:
+        return {QStringLiteral("av. J.-C."), QStringLiteral("ap. J.-C.")};
+    default:
+        return {QStringLiteral("BC"), QStringLiteral("AD")};
+    }
+}
 
 void appendPadded(QString &out, qint64 value, int minDigits)
 {
@@ -114,23 +177,57 @@ bool readNumber(const QString &text, int &pos, int limit, int &value)
     return true;
 }
 
-// Longest case-insensitive match of one of names at pos; returns its index or -1.
-template <std::size_t N>
-int matchName(const QString &text, int &pos, const std::array<const char *, N> &names)
+// Longest case-insensitive match at pos of a name of any of the lists (each list holds the
+// names in field order); returns the field's index or -1. On a tie the earlier list wins.
+int matchName(const QString &text, int &pos, std::initializer_list<QStringList> lists)
 {
     int best = -1;
-    int bestLength = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        const QString name = QString::fromLatin1(names[i]);
-        if (name.size() > bestLength
-            && QStringView(text).mid(pos).startsWith(name, Qt::CaseInsensitive)) {
-            best = static_cast<int>(i);
-            bestLength = name.size();
+    qsizetype bestLength = 0;
+    const QStringView rest = QStringView(text).mid(pos);
+    for (const QStringList &names : lists) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString &name = names.at(i);
+            if (name.size() > bestLength && rest.startsWith(name, Qt::CaseInsensitive)) {
+                best = int(i);
+                bestLength = name.size();
+            }
         }
     }
     if (best >= 0)
-        pos += bestLength;
+        pos += int(bestLength);
     return best;
+}
+
+template <std::size_t N>
+QStringList latinList(const std::array<const char *, N> &names)
+{
+    QStringList list;
+    list.reserve(qsizetype(N));
+    for (const char *name : names)
+        list.append(QString::fromLatin1(name));
+    return list;
+}
+
+// The English names that parsing accepts in every locale.
+const QStringList &englishMonths()
+{
+    static const QStringList names = latinList(kMonths);
+    return names;
+}
+const QStringList &englishShortMonths()
+{
+    static const QStringList names = latinList(kShortMonths);
+    return names;
+}
+const QStringList &englishDays()
+{
+    static const QStringList names = latinList(kDays);
+    return names;
+}
+const QStringList &englishShortDays()
+{
+    static const QStringList names = latinList(kShortDays);
+    return names;
 }
 
 // "hh[mm]" or "hh:mm" after a sign. hoursOnly reads only the hours; colon requires the
@@ -238,10 +335,67 @@ QString JavaDateFormat::checkPattern(const QString &pattern)
     return error;
 }
 
-JavaDateFormat::JavaDateFormat(const QString &pattern, const QTimeZone &zone)
-    : m_pattern(pattern), m_zone(zone.isValid() ? zone : QTimeZone::systemTimeZone())
+JavaDateFormat::JavaDateFormat(const QString &pattern, const QTimeZone &zone, const QLocale &locale)
+    : m_pattern(pattern), m_zone(zone.isValid() ? zone : QTimeZone::systemTimeZone()), m_locale(locale)
 {
     m_tokens = compile(pattern, &m_error);
+    const bool hasText = std::any_of(m_tokens.cbegin(), m_tokens.cend(), [](const Token &t) {
+        return t.letter == u'G' || t.letter == u'E' || t.letter == u'a'
+               || ((t.letter == u'M' || t.letter == u'L') && t.count >= 3);
+    });
+    if (hasText)
+        m_names = namesOf(m_locale);
+}
+
+JavaDateFormat::JavaDateFormat(const QString &pattern, const QLocale &locale)
+    : JavaDateFormat(pattern, defaultTimeZone(), locale)
+{
+}
+
+std::shared_ptr<const JavaDateFormat::Names> JavaDateFormat::namesOf(const QLocale &locale)
+{
+    // Formats are often made for one text (a header, a certificate's dates): the names of a
+    // locale are looked up once per process.
+    static QMutex cacheLock;
+    static QHash<QLocale, std::shared_ptr<const Names>> cache;
+    {
+        QMutexLocker lock(&cacheLock);
+        const auto found = cache.constFind(locale);
+        if (found != cache.constEnd())
+            return *found;
+    }
+    auto names = std::make_shared<Names>();
+    for (int m = 1; m <= 12; ++m) {
+        names->months.append(locale.monthName(m, QLocale::LongFormat));
+        names->shortMonths.append(locale.monthName(m, QLocale::ShortFormat));
+        names->standaloneMonths.append(locale.standaloneMonthName(m, QLocale::LongFormat));
+        names->shortStandaloneMonths.append(locale.standaloneMonthName(m, QLocale::ShortFormat));
+    }
+    // QLocale counts Monday = 1 ... Sunday = 7; the lists start on Sunday.
+    for (int d = 0; d < 7; ++d) {
+        const int qtDay = d == 0 ? 7 : d;
+        names->days.append(locale.dayName(qtDay, QLocale::LongFormat));
+        names->shortDays.append(locale.dayName(qtDay, QLocale::ShortFormat));
+    }
+    names->eras = eraNames(locale);
+    names->ampm = QStringList{locale.amText(), locale.pmText()};
+    // A locale without a name of its own falls back to the English name.
+    auto fill = [](QStringList &list, const QStringList &english) {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list.at(i).isEmpty())
+                list[i] = english.at(i);
+        }
+    };
+    fill(names->months, englishMonths());
+    fill(names->shortMonths, englishShortMonths());
+    fill(names->standaloneMonths, englishMonths());
+    fill(names->shortStandaloneMonths, englishShortMonths());
+    fill(names->days, englishDays());
+    fill(names->shortDays, englishShortDays());
+    fill(names->ampm, QStringList{QStringLiteral("AM"), QStringLiteral("PM")});
+    QMutexLocker lock(&cacheLock);
+    cache.insert(locale, names);
+    return names;
 }
 
 QList<JavaDateFormat::Token> JavaDateFormat::compile(const QString &pattern, QString *error)
@@ -372,23 +526,27 @@ QString &JavaDateFormat::format(const QDateTime &date, QString &out,
     bool millisecondSeen = false;
 
     const QDateTime local = date.toTimeZone(m_zone);
-    const QDate d = local.date();
+    const qint64 jd = local.date().toJulianDay();
+    const ClassicDate d = classicDate(jd);
     const QTime t = local.time();
     const int offsetMinutes = local.offsetFromUtc() / 60;
-    const bool bc = d.year() < 0;
-    const int yearOfEra = bc ? -d.year() : d.year();
+    const bool bc = d.year < 0;
+    const int yearOfEra = bc ? -d.year : d.year;
+    const int dayOfWeek = sundayBased(jd);
+    const qint64 dayOfYear = jd - classicJulianDay(d.year, 1, 1) + 1;
+    const Names *names = m_names.get();
 
     // Week numbering of the classic English calendar: weeks start on Sunday, and week 1 is
     // the week that holds January 1.
-    auto weekOfYear = [&d](int *weekYear) {
-        const QDate saturday = d.addDays(6 - sundayBased(d));
-        if (saturday.year() != d.year()) {
-            *weekYear = saturday.year();
-            return 1;
+    auto weekOfYear = [&](int *weekYear) {
+        const int saturdayYear = classicDate(jd + 6 - dayOfWeek).year;
+        if (saturdayYear != d.year) {
+            *weekYear = saturdayYear;
+            return qint64(1);
         }
-        *weekYear = d.year();
-        const int jan1 = sundayBased(QDate(d.year(), 1, 1));
-        return (d.dayOfYear() - 1 + jan1) / 7 + 1;
+        *weekYear = d.year;
+        const int jan1 = sundayBased(classicJulianDay(d.year, 1, 1));
+        return (dayOfYear - 1 + jan1) / 7 + 1;
     };
 
     for (const Token &tok : m_tokens) {
@@ -399,7 +557,7 @@ QString &JavaDateFormat::format(const QDateTime &date, QString &out,
             out += tok.text;
             break;
         case u'G':
-            out += bc ? QLatin1String("BC") : QLatin1String("AD");
+            out += names->eras.at(bc ? 0 : 1);
             break;
         case u'y':
             if (n == 2)
@@ -417,37 +575,41 @@ QString &JavaDateFormat::format(const QDateTime &date, QString &out,
         case u'M':
         case u'L':
             if (n >= 4)
-                out += QLatin1String(kMonths[d.month() - 1]);
+                out += (tok.letter == u'M' ? names->months : names->standaloneMonths).at(d.month - 1);
             else if (n == 3)
-                out += QLatin1String(kShortMonths[d.month() - 1]);
+                out += (tok.letter == u'M' ? names->shortMonths : names->shortStandaloneMonths).at(d.month - 1);
             else
-                appendPadded(out, d.month(), n);
+                appendPadded(out, d.month, n);
             break;
         case u'w': {
             int weekYear = 0;
             appendPadded(out, weekOfYear(&weekYear), n);
             break;
         }
-        case u'W':
-            appendPadded(out, (d.day() - 1 + sundayBased(QDate(d.year(), d.month(), 1))) / 7 + 1, n);
+        case u'W': {
+            // Counted in days since the first of the month, so that the month of the switch
+            // (4 October is followed by 15 October) has its weeks as they were.
+            const qint64 firstOfMonth = classicJulianDay(d.year, d.month, 1);
+            appendPadded(out, (jd - firstOfMonth + sundayBased(firstOfMonth)) / 7 + 1, n);
             break;
+        }
         case u'D':
-            appendPadded(out, d.dayOfYear(), n);
+            appendPadded(out, dayOfYear, n);
             break;
         case u'd':
-            appendPadded(out, d.day(), n);
+            appendPadded(out, d.day, n);
             break;
         case u'F':
-            appendPadded(out, (d.day() - 1) / 7 + 1, n);
+            appendPadded(out, (d.day - 1) / 7 + 1, n);
             break;
         case u'E':
-            out += QLatin1String(n >= 4 ? kDays[sundayBased(d)] : kShortDays[sundayBased(d)]);
+            out += (n >= 4 ? names->days : names->shortDays).at(dayOfWeek);
             break;
         case u'u':
-            appendPadded(out, d.dayOfWeek(), n);
+            appendPadded(out, dayOfWeek == 0 ? 7 : dayOfWeek, n);
             break;
         case u'a':
-            out += t.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM");
+            out += names->ampm.at(t.hour() < 12 ? 0 : 1);
             break;
         case u'H':
             appendPadded(out, t.hour(), n);
@@ -476,7 +638,7 @@ QString &JavaDateFormat::format(const QDateTime &date, QString &out,
             break;
         case u'z': {
             const QString name = n >= 4
-                ? m_zone.displayName(local, QTimeZone::LongName, QLocale(QLocale::English))
+                ? m_zone.displayName(local, QTimeZone::LongName, m_locale)
                 : m_zone.abbreviation(local);
             // Zones without a name of their own (tzdata writes some as "+03", fixed offsets
             // read "UTC+01:00") show the offset as "GMT+01:00".
@@ -604,9 +766,9 @@ std::optional<QDateTime> JavaDateFormat::parse(const QString &text, ParsePositio
         switch (tok.letter) {
         case u'M':
         case u'L': {
-            int m = matchName(text, pos, kMonths);
-            if (m < 0)
-                m = matchName(text, pos, kShortMonths);
+            const int m = matchName(text, pos,
+                                    {m_names->months, m_names->shortMonths, m_names->standaloneMonths,
+                                     m_names->shortStandaloneMonths, englishMonths(), englishShortMonths()});
             if (m < 0)
                 return fail(pos);
             f.month = m;
@@ -614,17 +776,16 @@ std::optional<QDateTime> JavaDateFormat::parse(const QString &text, ParsePositio
             break;
         }
         case u'E': {
-            int e = matchName(text, pos, kDays);
-            if (e < 0)
-                e = matchName(text, pos, kShortDays);
+            const int e = matchName(text, pos,
+                                    {m_names->days, m_names->shortDays, englishDays(), englishShortDays()});
             if (e < 0)
                 return fail(pos);
             ++f.stamp;
             break;
         }
         case u'G': {
-            const std::array<const char *, 2> eras = {"BC", "AD"};
-            const int e = matchName(text, pos, eras);
+            const int e = matchName(text, pos,
+                                    {m_names->eras, QStringList{QStringLiteral("BC"), QStringLiteral("AD")}});
             if (e < 0)
                 return fail(pos);
             f.era = e;
@@ -632,8 +793,8 @@ std::optional<QDateTime> JavaDateFormat::parse(const QString &text, ParsePositio
             break;
         }
         case u'a': {
-            const std::array<const char *, 2> marks = {"AM", "PM"};
-            const int a = matchName(text, pos, marks);
+            const int a = matchName(text, pos,
+                                    {m_names->ampm, QStringList{QStringLiteral("AM"), QStringLiteral("PM")}});
             if (a < 0)
                 return fail(pos);
             f.ampm = a;
@@ -677,7 +838,7 @@ std::optional<QDateTime> JavaDateFormat::parse(const QString &text, ParsePositio
     qint64 year = f.era == 0 ? 1 - qint64(f.year) : qint64(f.year);
     year += floorDiv(f.month, 12);
     const qint64 month = floorMod(f.month, 12) + 1;
-    const qint64 days = daysFromCivil(year, month, 1) + (qint64(f.day) - 1);
+    const qint64 days = classicDaysFromCivil(year, month, f.day);
 
     int hourStamp = (f.hourStamp && f.ampmStamp) ? std::max(f.hourStamp, f.ampmStamp) : 0;
     int best = std::max(hourStamp, f.hourOfDayStamp);

@@ -74,6 +74,8 @@ class tst_CertificateDialogs : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Dates below are written with English names whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(home.isValid());
         certificate = ombrel::test::TestPki::selfSignedCertificate(
             "CN=ldap.example.test,O=Example", QDateTime(QDate(2026, 12, 1), QTime(12, 0)),

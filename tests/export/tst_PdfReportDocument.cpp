@@ -116,6 +116,8 @@ class tst_PdfReportDocument : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Dates below are written with English names whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         QVERIFY(dir.isValid());

@@ -475,6 +475,42 @@ private Q_SLOTS:
         QVERIFY(attachment.value("content").toString().contains(QStringLiteral("user01")));
     }
 
+    // Under a German locale the date in a file name keeps the English names (programs read
+    // file names too), while the mail's subject, read by a person, takes the German ones.
+    void fileNameDateKeepsEnglishNamesUnderAGermanLocale()
+    {
+        auto t = task(QStringLiteral("stamped"), QStringLiteral("CSVEXPORT"), QStringLiteral("stamped.csv"));
+        t->stage1_appendDate = true;
+        t->stage1_dateFormat = QStringLiteral("EEE-MMM-dd-yyyy-HH-mm-ss-'GMT'Z");
+        t->stage2_sendEmail = true;
+        t->stage2_emailAppendDate = true;
+        t->stage2_emailDateFormat = QStringLiteral("EEEE");
+        save(t);
+        QProcessEnvironment german;
+        german.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        german.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        const TaskRun r = runExport(QStringLiteral("stamped"), german);
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        const QStringList files = QDir(output.path()).entryList({QStringLiteral("*stamped.csv")}, QDir::Files);
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &file : files)
+                QFile::remove(output.filePath(file));
+        });
+        QCOMPARE(files.size(), 1);
+        static const QRegularExpression english(QStringLiteral(
+            "\\A(Sun|Mon|Tue|Wed|Thu|Fri|Sat)-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-\\d\\d-\\d{4}"
+            "-\\d\\d-\\d\\d-\\d\\d-GMT[+-]\\d{4}stamped\\.csv\\z"));
+        QVERIFY2(english.match(files.first()).hasMatch(), qPrintable(files.first()));
+        const QList<QJsonObject> mails = sink.messages();
+        QCOMPARE(mails.size(), 1);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        const QString day = mails.first().value("subject").toString().section(QLatin1Char('('), 1).chopped(1);
+        bool germanDay = false;
+        for (int d = 1; d <= 7; ++d)
+            germanDay = germanDay || day == de.dayName(d);
+        QVERIFY2(germanDay, qPrintable(day));
+    }
+
     // A count statement exports nothing: the log shows the count, the mail carries it.
     void countStatementReportsItsCount()
     {

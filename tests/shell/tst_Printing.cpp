@@ -87,6 +87,8 @@ class tst_Printing : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Dates below are written with English names whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("poppler-utils is not installed");
     }

@@ -48,6 +48,8 @@ private Q_SLOTS:
         ReadWriteFileSingleton::resetForTesting();
         ReadWriteFileSingleton::setValuesCreatedAfter2Release();
         JavaDateFormat::setDefaultTimeZone(QTimeZone::utc());
+        // The texts below are English whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void cleanupTestCase() { ReadWriteFileSingleton::resetForTesting(); }
     void cleanup()
@@ -189,8 +191,9 @@ private Q_SLOTS:
         QTest::newRow("PM") << "yyyy-MM-dd hh:mm a" << "2023-01-01 03:30 PM" << utc(2023, 1, 1, 15, 30);
         QTest::newRow("last field reads all digits") << "yyyy-MM-dd HH:mm:ss.S"
                                                      << "2023-01-01 00:00:00.5" << utc(2023, 1, 1, 0, 0, 0, 5);
+        // 1 January 1 BC of the Julian calendar.
         QTest::newRow("BC") << "G yyyy-MM-dd Z" << "BC 0001-01-01 +0000"
-                            << QDateTime(QDate(-1, 1, 1), QTime(0, 0), QTimeZone::utc());
+                            << QDateTime(QDate(-2, 12, 30), QTime(0, 0), QTimeZone::utc());
     }
     void parse()
     {
@@ -201,6 +204,152 @@ private Q_SLOTS:
         QCOMPARE(parsed.has_value(), date.isValid());
         if (parsed)
             QCOMPARE(parsed->toMSecsSinceEpoch(), date.toMSecsSinceEpoch());
+    }
+
+    // ---- names of the format's locale --------------------------------------------------------
+    void localeNames_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QString>("text");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale french(QLocale::French, QLocale::France);
+        const QDateTime march = utc(2024, 3, 3, 15, 4);
+        const QDateTime december = utc(2023, 12, 19, 9, 30);
+        QTest::newRow("German long names") << "EEEE, d. MMMM yyyy" << german << march
+                                           << "Sonntag, 3. März 2024";
+        QTest::newRow("German short names") << "EEE dd MMM yyyy HH:mm" << german << december
+                                            << "Di. 19 Dez. 2023 09:30";
+        QTest::newRow("German stand-alone month") << "LLLL yyyy" << german << march << "März 2024";
+        QTest::newRow("German era") << "G yyyy" << german << march << "n. Chr. 2024";
+        QTest::newRow("French long names") << "EEEE d MMMM yyyy" << french << december
+                                           << "mardi 19 décembre 2023";
+        QTest::newRow("French short names") << "EEE d MMM yyyy" << french << utc(2024, 2, 5)
+                                            << "lun. 5 févr. 2024";
+        QTest::newRow("French era, 12-hour clock") << "G yyyy hh:mm a" << french << march
+                                                   << "ap. J.-C. 2024 03:04 PM";
+        QTest::newRow("C locale") << "EEE MMM dd yyyy" << QLocale::c() << december << "Tue Dec 19 2023";
+    }
+    // Formats in the locale's names, and reads its own text back (to the fields the pattern
+    // holds, so the text formats again unchanged).
+    void localeNames()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QLocale, locale);
+        QFETCH(QDateTime, date);
+        QFETCH(QString, text);
+        const JavaDateFormat df(pattern, QTimeZone::utc(), locale);
+        QCOMPARE(df.format(date), text);
+        const std::optional<QDateTime> parsed = df.parse(text);
+        QVERIFY(parsed);
+        QCOMPARE(df.format(*parsed), text);
+    }
+
+    void parseLocaleNames_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("date"); // invalid: no parse
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale french(QLocale::French, QLocale::France);
+        QTest::newRow("German, any case") << "d MMM yyyy" << german << "3 MÄRZ 2024" << utc(2024, 3, 3);
+        QTest::newRow("German long name for MMM") << "d MMM yyyy" << german << "3 Oktober 2024"
+                                                  << utc(2024, 10, 3);
+        QTest::newRow("German stand-alone short name") << "d MMM yyyy" << german << "3 Okt 2024"
+                                                       << utc(2024, 10, 3);
+        QTest::newRow("English still read") << "EEE, d MMM yyyy" << german << "Thu, 3 Oct 2024"
+                                            << utc(2024, 10, 3);
+        QTest::newRow("German BC") << "G yyyy-MM-dd" << german << "v. Chr. 0001-01-01"
+                                   << QDateTime(QDate(-2, 12, 30), QTime(0, 0), QTimeZone::utc());
+        QTest::newRow("French long name") << "d MMMM yyyy" << french << "4 juillet 2024"
+                                                   << utc(2024, 7, 4);
+        QTest::newRow("French short name") << "d MMM yyyy" << french << "4 juil. 2024" << utc(2024, 7, 4);
+        QTest::newRow("French day name") << "EEEE d MMMM yyyy" << french << "jeudi 4 juillet 2024"
+                                         << utc(2024, 7, 4);
+        QTest::newRow("other language's name") << "d MMMM yyyy" << french << "4 Juli 2024" << QDateTime();
+    }
+    void parseLocaleNames()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QFETCH(QDateTime, date);
+        const std::optional<QDateTime> parsed = JavaDateFormat(pattern, QTimeZone::utc(), locale).parse(text);
+        QCOMPARE(parsed.has_value(), date.isValid());
+        if (parsed)
+            QCOMPARE(parsed->toMSecsSinceEpoch(), date.toMSecsSinceEpoch());
+    }
+
+    // A format made without a locale takes the default locale of the moment it is made.
+    void defaultLocaleAtConstruction()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const JavaDateFormat german(QStringLiteral("EEEE d MMMM"), QTimeZone::utc());
+        QLocale::setDefault(before);
+        QCOMPARE(german.locale().language(), QLocale::German);
+        QCOMPARE(german.format(utc(2024, 3, 3)), QStringLiteral("Sonntag 3 März"));
+        QCOMPARE(JavaDateFormat(QStringLiteral("EEEE d MMMM"), QTimeZone::utc()).format(utc(2024, 3, 3)),
+                 QStringLiteral("Sunday 3 March"));
+    }
+
+    // Generalized time, the form directory values are written in, reads the same under a
+    // German default locale; the display format follows that locale.
+    void generalizedTimeUnderAGermanLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        GTTimestamp::setFastOutDateFormat(JavaDateFormat(kDisplayPattern));
+        QLocale::setDefault(before);
+        QCOMPARE(GTTimestamp::getDisplayDate(QStringLiteral("20230101120000Z")),
+                 std::optional(QStringLiteral("So. Jan. 01 2023 12:00:00 GMT+0000")));
+        QCOMPARE(GTTimestamp::getDisplayDate(QStringLiteral("20230101120000.0Z")),
+                 std::optional(QStringLiteral("So. Jan. 01 2023 12:00:00 GMT+0000")));
+    }
+
+    // ---- the switch from the Julian to the Gregorian calendar --------------------------------
+    void julianCalendar_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QDate>("day"); // the day as QDate counts it (proleptic Gregorian)
+        QTest::addColumn<QString>("text");
+        const QString iso = QStringLiteral("yyyy-MM-dd");
+        QTest::newRow("first Gregorian day") << iso << QDate(1582, 10, 15) << "1582-10-15";
+        QTest::newRow("last Julian day") << iso << QDate(1582, 10, 14) << "1582-10-04";
+        QTest::newRow("Hastings") << "EEEE d MMMM yyyy" << QDate(1066, 10, 20) << "Saturday 14 October 1066";
+        QTest::newRow("Julian leap day of 1500") << iso << QDate(1500, 3, 10) << "1500-02-29";
+        QTest::newRow("1 January AD 1") << "G yyyy-MM-dd" << QDate(-1, 12, 30) << "AD 0001-01-01";
+        QTest::newRow("31 December 1 BC") << "G yyyy-MM-dd" << QDate(-1, 12, 29) << "BC 0001-12-31";
+        QTest::newRow("day of year across the switch") << "D" << QDate(1582, 10, 15) << "278";
+        QTest::newRow("day of year before the switch") << "D" << QDate(1582, 10, 14) << "277";
+        QTest::newRow("week of the switch") << "w W u" << QDate(1582, 10, 15) << "40 1 5";
+    }
+    // Formats in the classic calendar and reads the text back to the same day.
+    void julianCalendar()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QDate, day);
+        QFETCH(QString, text);
+        const JavaDateFormat df(pattern, QTimeZone::utc(), QLocale::c());
+        const QDateTime date(day, QTime(12, 0), QTimeZone::utc());
+        QCOMPARE(df.format(date), text);
+        if (pattern.contains(QLatin1Char('y'))) {
+            const std::optional<QDateTime> parsed = df.parse(text);
+            QVERIFY(parsed);
+            QCOMPARE(parsed->date(), day);
+        }
+    }
+
+    // A day of the ten that the switch left out is read leniently as a Julian date.
+    void julianParseOfTheLeftOutDays()
+    {
+        const JavaDateFormat df(QStringLiteral("yyyy-MM-dd"), QTimeZone::utc(), QLocale::c());
+        QCOMPARE(df.parse(QStringLiteral("1582-10-10"))->date(), QDate(1582, 10, 20));
+        QCOMPARE(df.parse(QStringLiteral("1582-10-20"))->date(), QDate(1582, 10, 20));
+        QCOMPARE(df.parse(QStringLiteral("1582-10-04"))->date(), QDate(1582, 10, 14));
+        QCOMPARE(df.parse(QStringLiteral("1582-09-35"))->date(), QDate(1582, 10, 15));
     }
 
     void parseWithoutZoneUsesTheFormatsZone()

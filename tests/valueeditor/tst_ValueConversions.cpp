@@ -6,10 +6,14 @@
 #include "valueeditor/DateTimeValues.h"
 #include "valueeditor/Nano100Interval.h"
 #include "valueeditor/NumberText.h"
+#include "valueeditor/common/MessageCatalogue.h"
+#include "valueeditor/common/MessageTranslations.h"
 #include "valueeditor/common/Messages.h"
 #include "valueeditor/common/Utils.h"
 #include "valueeditor/dialog/certificate/Messages.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -321,8 +325,29 @@ private Q_SLOTS:
                                         << "{0}Image ({1}x{2} Pixel, {3} Bytes)";
         QTest::newRow("typo kept") << false << "PasswordDialog.PasswordVerifiedSuccessfully" << english
                                    << "Password verified sucessfully";
-        QTest::newRow("German falls back") << false << "ImageDialog.Browse" << german << "Browse...";
-        QTest::newRow("French falls back") << false << "PasswordDialog.model__no_hash" << french << "Plaintext";
+        const QLocale swiss(QLocale::German, QLocale::Switzerland);
+        const QLocale canadian(QLocale::French, QLocale::Canada);
+        const QLocale italian(QLocale::Italian, QLocale::Italy);
+        QTest::newRow("German text") << false << "PasswordDialog.Verify" << german << "Prüfen";
+        QTest::newRow("German, blanks kept") << false << "ImageDialog.NoImageSelected" << german
+                                             << " Kein Bild ausgewählt ";
+        QTest::newRow("German lacks Browse") << false << "ImageDialog.Browse" << german << "Browse...";
+        QTest::newRow("German lacks Bytes") << false << "ImageDialog.Bytes" << german << " bytes";
+        QTest::newRow("German lacks KB") << false << "ImageDialog.KB" << german << " KB ({0} bytes)";
+        QTest::newRow("German lacks MB") << false << "ImageDialog.MB" << german << " MB ({0} bytes)";
+        QTest::newRow("German lacks HashMethod") << false << "PasswordDialog.HashMethod" << german
+                                                 << "Hash Method:";
+        QTest::newRow("Swiss German takes German") << false << "ImageDialog.SaveImage" << swiss << "Bild speichern";
+        QTest::newRow("French text") << false << "PasswordDialog.model__no_hash" << french << "Texte en clair";
+        QTest::newRow("French Browse") << false << "ImageDialog.Browse" << french << "Parcourir...";
+        QTest::newRow("French KB") << false << "ImageDialog.KB" << french << " Ko ({0} octets)";
+        QTest::newRow("French HashMethod") << false << "PasswordDialog.HashMethod" << french
+                                           << QString::fromUtf8("Méthode de hachage\u00a0:");
+        QTest::newRow("Canadian French takes French") << false << "PasswordDialog.Verify" << canadian
+                                                      << "Vérifier";
+        QTest::newRow("other language takes English") << false << "PasswordDialog.Verify" << italian << "Verify";
+        QTest::newRow("missing key in German") << false << "ImageDialog.Nothing" << german
+                                               << "!ImageDialog.Nothing!";
         QTest::newRow("missing key") << false << "ImageDialog.Nothing" << english << "!ImageDialog.Nothing!";
         QTest::newRow("certificate text")
             << true << "CertificateInfoComposite.CriticalColon" << english << "Critical       : ";
@@ -340,6 +365,62 @@ private Q_SLOTS:
         QCOMPARE(certificate ? dialog::certificate::Messages::getString(key, locale)
                              : common::Messages::getString(key, locale),
                  text);
+    }
+
+    // The German variant holds every English key but the five that fall back, the French one
+    // every key; a translation keeps the blanks at either end (callers join the texts) and the
+    // positional arguments of its English text.
+    void translationsMatchTheEnglishTexts()
+    {
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QStringList baseKeys = common::Messages::catalogue().keys();
+        const QSet<QString> base(baseKeys.cbegin(), baseKeys.cend());
+        const QSet<QString> germanLacks{QStringLiteral("ImageDialog.Browse"), QStringLiteral("ImageDialog.Bytes"),
+                                        QStringLiteral("ImageDialog.KB"), QStringLiteral("ImageDialog.MB"),
+                                        QStringLiteral("PasswordDialog.HashMethod")};
+        const common::MessageCatalogue::Texts german = common::germanMessageTexts();
+        const common::MessageCatalogue::Texts french = common::frenchMessageTexts();
+        const QStringList germanKeys = german.keys();
+        const QStringList frenchKeys = french.keys();
+        QCOMPARE(QSet<QString>(germanKeys.cbegin(), germanKeys.cend()), base - germanLacks);
+        QCOMPARE(QSet<QString>(frenchKeys.cbegin(), frenchKeys.cend()), base);
+
+        static const QRegularExpression argument(QStringLiteral("\\{\\d\\}"));
+        auto arguments = [](const QString &text) {
+            QStringList found;
+            for (auto it = argument.globalMatch(text); it.hasNext();)
+                found.append(it.next().captured());
+            found.sort();
+            return found;
+        };
+        for (const auto *variant : {&german, &french}) {
+            for (auto it = variant->cbegin(); it != variant->cend(); ++it) {
+                const QString englishText = common::Messages::getString(it.key(), english);
+                const QString &text = it.value();
+                // German writes these two as English does.
+                const bool sameAsEnglish = text == QStringLiteral("Salt (Hex):") || text == QStringLiteral("{0} Pixel");
+                QVERIFY2(!text.isEmpty() && (text != englishText || sameAsEnglish), qPrintable(it.key()));
+                QVERIFY2(text.startsWith(QLatin1Char(' ')) == englishText.startsWith(QLatin1Char(' ')),
+                         qPrintable(it.key()));
+                QVERIFY2(text.endsWith(QLatin1Char(' ')) == englishText.endsWith(QLatin1Char(' ')),
+                         qPrintable(it.key()));
+                QCOMPARE(arguments(text), arguments(englishText));
+            }
+        }
+    }
+
+    // The one-argument look-up takes the default locale of its first call and keeps it.
+    void defaultLocaleChosenAtFirstUse()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(common::Messages::getString(QStringLiteral("ImageDialog.Browse")), QStringLiteral("Browse..."));
+        QCOMPARE(common::Messages::getString(QStringLiteral("PasswordDialog.Verify")), QStringLiteral("Prüfen"));
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QCOMPARE(common::Messages::getString(QStringLiteral("PasswordDialog.Verify")), QStringLiteral("Prüfen"));
+        QCOMPARE(common::Messages::getString(QStringLiteral("ImageDialog.Nothing")),
+                 QStringLiteral("!ImageDialog.Nothing!"));
+        QLocale::setDefault(before);
     }
 };
 

@@ -285,7 +285,8 @@ QString RunScheduler::createFileName()
             writeOutput(text);
             throw RunSchedulerStepFailure(QStringLiteral("Date Format Not Supported: ") + pattern);
         }
-        return util::JavaDateFormat(pattern).format(now);
+        // A file name is read by programs too: the names in it do not follow the user's locale.
+        return util::JavaDateFormat(pattern, QLocale::c()).format(now);
     };
     QString folder;
     if (task.stage1_writeToFile) {
@@ -326,7 +327,7 @@ QString RunScheduler::reserveTemporaryFile(const QString &folder, const QDateTim
     // The name is taken by creating the file exclusively; a name another run holds gives way
     // to the next second's stamp, so every run mails and deletes only its own file.
     for (int step = 0; step < 3600; ++step) {
-        const QString name = util::JavaDateFormat(QStringLiteral("MMddyyhhmmss")).format(now.addSecs(step))
+        const QString name = util::JavaDateFormat(QStringLiteral("MMddyyhhmmss"), QLocale::c()).format(now.addSecs(step))
                              + m_task->stage2_fileName;
         const QString path = QDir(folder).absoluteFilePath(name);
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

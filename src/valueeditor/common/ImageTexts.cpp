@@ -1,5 +1,7 @@
 #include "ImageTexts.h"
 
+#include "valueeditor/common/Messages.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -32,11 +34,13 @@ QString ImageTexts::getImageType(int code)
 
 QString ImageTexts::getSizeString(qint64 size)
 {
+    // The catalogue's texts follow the number: " MB ({0} bytes)", " KB ({0} bytes)", " bytes".
+    const QStringList bytes = {QString::number(size)};
     if (size > 1000000)
-        return QStringLiteral("%1 MB (%2 bytes)").arg(size / 1000000).arg(size);
+        return QString::number(size / 1000000) + Messages::format(QStringLiteral("ImageDialog.MB"), bytes);
     if (size > 1000)
-        return QStringLiteral("%1 KB (%2 bytes)").arg(size / 1000).arg(size);
-    return QStringLiteral("%1 bytes").arg(size);
+        return QString::number(size / 1000) + Messages::format(QStringLiteral("ImageDialog.KB"), bytes);
+    return QString::number(size) + Messages::getString(QStringLiteral("ImageDialog.Bytes"));
 }
 
 QString ImageTexts::getImageInfo(const std::optional<QByteArray> &bytes)

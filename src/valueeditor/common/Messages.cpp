@@ -1,6 +1,7 @@
 #include "valueeditor/common/Messages.h"
 
 #include "valueeditor/common/MessageCatalogue.h"
+#include "valueeditor/common/MessageTranslations.h"
 
 namespace ombrel::valueeditor::common {
 
@@ -54,12 +55,45 @@ const MessageCatalogue &Messages::catalogue()
         {QStringLiteral("ImageDialog.UnsupportedFormat"), QStringLiteral("Unsupported format")},
         {QStringLiteral("ImageDialog.UnsupportedFormatSpaces"), QStringLiteral(" Unsupported format ")},
         {QStringLiteral("ImageDialog.WillBeConverted"), QStringLiteral(" (will be converted to {0})")},
+    }, QHash<QString, MessageCatalogue::Texts>{
+        {QStringLiteral("de"), germanMessageTexts()},
+        {QStringLiteral("fr"), frenchMessageTexts()},
     });
     return texts;
 }
 
-QString Messages::getString(const QString &key) { return getString(key, QLocale()); }
+QString Messages::getString(const QString &key)
+{
+    // The default locale of the first look-up chooses the language for good.
+    static const QLocale locale;
+    return getString(key, locale);
+}
 
 QString Messages::getString(const QString &key, const QLocale &locale) { return catalogue().getString(key, locale); }
+
+QString Messages::format(const QString &key, const QStringList &arguments)
+{
+    // Each placeholder is replaced once, left to right, so an argument that itself holds
+    // "{1}" is never substituted again.
+    const QString pattern = getString(key);
+    QString out;
+    out.reserve(pattern.size());
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        if (pattern.at(i) == QLatin1Char('{')) {
+            const qsizetype close = pattern.indexOf(QLatin1Char('}'), i + 1);
+            bool ok = false;
+            const int index = close > i + 1 ? QStringView(pattern).mid(i + 1, close - i - 1).toInt(&ok) : -1;
+            if (ok && index >= 0 && index < arguments.size()) {
+                out += arguments.at(index);
+                i = close + 1;
+                continue;
+            }
+        }
+        out += pattern.at(i);
+        ++i;
+    }
+    return out;
+}
 
 } // namespace ombrel::valueeditor::common

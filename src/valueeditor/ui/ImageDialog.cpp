@@ -3,6 +3,7 @@
 #include "messagebox/Messages.h"
 #include "util/AtomicFileWriter.h"
 #include "valueeditor/common/ImageTexts.h"
+#include "valueeditor/common/Messages.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -20,8 +21,15 @@
 namespace ombrel::valueeditor::ui {
 
 using common::ImageTexts;
+using common::Messages;
 
 namespace {
+
+// The dialog's text under "ImageDialog." + name in the value-editor catalogue.
+QString imageDialogText(const char *name)
+{
+    return Messages::getString(QStringLiteral("ImageDialog.") + QLatin1String(name));
+}
 
 ImageDialog::FileChooser &imageFileChooser()
 {
@@ -59,7 +67,7 @@ ImageDialog::ImageDialog(QWidget *parent, const std::optional<QByteArray> &curre
     , m_requiredImageType(requiredImageType)
     , m_tabFolder(new QTabWidget(dialogArea()))
 {
-    setWindowTitle(QStringLiteral("Image Editor"));
+    setWindowTitle(imageDialogText("ImageEditor"));
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(dialogArea());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,22 +75,22 @@ ImageDialog::ImageDialog(QWidget *parent, const std::optional<QByteArray> &curre
     layout->addWidget(m_tabFolder);
 
     if (m_currentImageRawData && !m_currentImageRawData->isEmpty()) {
-        QWidget *page = createTab(QStringLiteral("Current Image"), QStringLiteral("currentImage"), &m_current);
+        QWidget *page = createTab(imageDialogText("CurrentImage"), QStringLiteral("currentImage"), &m_current);
         auto *row = new QHBoxLayout;
         row->addStretch(1);
-        m_currentImageSaveButton = new QPushButton(QStringLiteral("Save..."), page);
+        m_currentImageSaveButton = new QPushButton(imageDialogText("Save"), page);
         m_currentImageSaveButton->setObjectName(QStringLiteral("currentImageSaveButton"));
         m_currentImageSaveButton->setAutoDefault(false);
         connect(m_currentImageSaveButton, &QPushButton::clicked, this, &ImageDialog::saveCurrent);
         row->addWidget(m_currentImageSaveButton);
         static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
     }
-    QWidget *page = createTab(QStringLiteral("New Image"), QStringLiteral("newImage"), &m_new);
+    QWidget *page = createTab(imageDialogText("NewImage"), QStringLiteral("newImage"), &m_new);
     auto *row = new QHBoxLayout;
     m_newImageFilenameText = new QLineEdit(page);
     m_newImageFilenameText->setObjectName(QStringLiteral("newImageFilenameText"));
     row->addWidget(m_newImageFilenameText, 1);
-    m_newImageBrowseButton = new QPushButton(QStringLiteral("Browse..."), page);
+    m_newImageBrowseButton = new QPushButton(imageDialogText("Browse"), page);
     m_newImageBrowseButton->setObjectName(QStringLiteral("newImageBrowseButton"));
     m_newImageBrowseButton->setAutoDefault(false);
     row->addWidget(m_newImageBrowseButton);
@@ -113,8 +121,8 @@ QWidget *ImageDialog::createTab(const QString &title, const QString &prefix, Gro
     group->image->setMinimumSize(ImageTexts::MAX_WIDTH + 12, ImageTexts::MAX_HEIGHT + 12);
     layout->addWidget(group->image, 1);
     auto *grid = new QGridLayout;
-    const QStringList labels = {QStringLiteral("Image Type:"), QStringLiteral("Image Size:"),
-                                QStringLiteral("Image Width:"), QStringLiteral("Image Height:")};
+    const QStringList labels = {imageDialogText("ImageType"), imageDialogText("ImageSize"),
+                                imageDialogText("ImageWidth"), imageDialogText("ImageHeight")};
     QLineEdit **fields[] = {&group->type, &group->size, &group->width, &group->height};
     const QStringList names = {QStringLiteral("TypeText"), QStringLiteral("SizeText"), QStringLiteral("WidthText"),
                                QStringLiteral("HeightText")};
@@ -134,8 +142,8 @@ void ImageDialog::showImage(Group &group, const QByteArray &bytes, const QString
 {
     const std::optional<ImageTexts::ImageFacts> facts = ImageTexts::readImage(bytes);
     if (!facts) {
-        clearGroup(group.image, QStringLiteral(" Unsupported format "), group.type, QStringLiteral("Unsupported format"),
-                   group.size, ImageTexts::getSizeString(bytes.size()), group.width, group.height);
+        clearGroup(group.image, imageDialogText("UnsupportedFormatSpaces"), group.type,
+                   imageDialogText("UnsupportedFormat"), group.size, ImageTexts::getSizeString(bytes.size()), group.width, group.height);
         return;
     }
     if (facts->tooLarge) {
@@ -149,11 +157,11 @@ void ImageDialog::showImage(Group &group, const QByteArray &bytes, const QString
     }
     QString typeText = ImageTexts::getImageType(facts->type);
     if (!typeSuffixFor.isEmpty())
-        typeText += QStringLiteral(" (will be converted to %1)").arg(typeSuffixFor);
+        typeText += Messages::format(QStringLiteral("ImageDialog.WillBeConverted"), {typeSuffixFor});
     group.type->setText(typeText);
     group.size->setText(ImageTexts::getSizeString(bytes.size()));
-    group.width->setText(QStringLiteral("%1 Pixel").arg(facts->size.width()));
-    group.height->setText(QStringLiteral("%1 Pixel").arg(facts->size.height()));
+    group.width->setText(Messages::format(QStringLiteral("ImageDialog.Pixel"), {QString::number(facts->size.width())}));
+    group.height->setText(Messages::format(QStringLiteral("ImageDialog.Pixel"), {QString::number(facts->size.height())}));
 }
 
 void ImageDialog::updateCurrentImageGroup()
@@ -170,18 +178,18 @@ void ImageDialog::updateNewImageGroup()
     const QString path = m_newImageFilenameText->text();
     if (path.isEmpty()) {
         m_newImageRawData.reset();
-        clearGroup(m_new.image, QStringLiteral(" No image selected "), m_new.type, QStringLiteral("-"), m_new.size,
+        clearGroup(m_new.image, imageDialogText("NoImageSelected"), m_new.type, QStringLiteral("-"), m_new.size,
                    QStringLiteral("-"), m_new.width, m_new.height);
     } else {
         QFile file(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
             m_newImageRawData.reset();
-            clearGroup(m_new.image, QStringLiteral(" Error: File not found "), m_new.type, QStringLiteral("-"),
+            clearGroup(m_new.image, imageDialogText("ErrorFileNotFound"), m_new.type, QStringLiteral("-"),
                        m_new.size, QStringLiteral("-"), m_new.width, m_new.height);
         } else {
             m_newImageRawData = file.readAll();
             if (file.error() != QFileDevice::NoError) {
-                clearGroup(m_new.image, QStringLiteral(" Error: Can't read file (%1").arg(file.errorString()),
+                clearGroup(m_new.image, Messages::format(QStringLiteral("ImageDialog.CantReadFile"), {file.errorString()}),
                            m_new.type, QStringLiteral("-"), m_new.size, QStringLiteral("-"), m_new.width, m_new.height);
                 m_newImageRawData.reset();
             } else if (!m_newImageRawData->isEmpty()) {
@@ -192,8 +200,8 @@ void ImageDialog::updateNewImageGroup()
                 // An image too large to decode can be stored only as it is, in the required format.
                 m_newImageShown = facts && (!facts->tooLarge || !converted);
             } else {
-                clearGroup(m_new.image, QStringLiteral(" Unsupported format "), m_new.type,
-                           QStringLiteral("Unsupported format"), m_new.size, ImageTexts::getSizeString(0), m_new.width,
+                clearGroup(m_new.image, imageDialogText("UnsupportedFormatSpaces"), m_new.type,
+                           imageDialogText("UnsupportedFormat"), m_new.size, ImageTexts::getSizeString(0), m_new.width,
                            m_new.height);
             }
         }
@@ -203,23 +211,23 @@ void ImageDialog::updateNewImageGroup()
 
 void ImageDialog::saveCurrent()
 {
-    const QString path = imageFileChooser() ? imageFileChooser()(this, QStringLiteral("Save Image"), true)
-                                       : QFileDialog::getSaveFileName(this, QStringLiteral("Save Image"), QString(),
+    const QString path = imageFileChooser() ? imageFileChooser()(this, imageDialogText("SaveImage"), true)
+                                       : QFileDialog::getSaveFileName(this, imageDialogText("SaveImage"), QString(),
                                                                       QStringLiteral("*.jpg"));
     if (path.isEmpty() || !m_currentImageRawData)
         return;
     QString cause;
     if (!util::AtomicFileWriter::write(path, *m_currentImageRawData, &cause)) {
         messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error,
-                                                QStringLiteral("Can't write to file"),
+                                                imageDialogText("CantWriteFile"),
                                                 QStringLiteral("%1: %2").arg(path, cause));
     }
 }
 
 void ImageDialog::browse()
 {
-    const QString path = imageFileChooser() ? imageFileChooser()(this, QStringLiteral("Select Image"), false)
-                                       : QFileDialog::getOpenFileName(this, QStringLiteral("Select Image"),
+    const QString path = imageFileChooser() ? imageFileChooser()(this, imageDialogText("SelectImage"), false)
+                                       : QFileDialog::getOpenFileName(this, imageDialogText("SelectImage"),
                                                                       m_newImageFilenameText->text());
     if (!path.isEmpty())
         m_newImageFilenameText->setText(path);
@@ -234,7 +242,7 @@ void ImageDialog::buttonPressed(int id)
         if (!converted) {
             // Nothing is stored: the user is told and may choose another file or cancel.
             messagebox::Messages::current()->notify(
-                messagebox::Messages::Severity::Error, QStringLiteral("Image Editor"),
+                messagebox::Messages::Severity::Error, imageDialogText("ImageEditor"),
                 QStringLiteral("The image %1 cannot be converted to %2.")
                     .arg(m_newImageFilenameText->text(), ImageTexts::getImageType(m_requiredImageType)));
             return;

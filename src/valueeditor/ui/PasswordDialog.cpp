@@ -1,6 +1,7 @@
 #include "valueeditor/ui/PasswordDialog.h"
 
 #include "messagebox/Messages.h"
+#include "valueeditor/common/Messages.h"
 #include "valueeditor/common/PasswordSettingsConstants.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 namespace ombrel::valueeditor::ui {
 
 using common::LdapSecurityConstants;
+using common::Messages;
 using common::Password;
 using common::PasswordSettingsConstants;
 
@@ -37,6 +39,12 @@ QLineEdit *readOnlyField(QWidget *parent, const QString &name)
     field->setObjectName(name);
     field->setReadOnly(true);
     return field;
+}
+
+// The dialog's text under "PasswordDialog." + name in the value-editor catalogue.
+QString passwordDialogText(const char *name)
+{
+    return Messages::getString(QStringLiteral("PasswordDialog.") + QLatin1String(name));
 }
 
 // Masked fields show bullets; a "-" placeholder stays readable when allowed.
@@ -82,37 +90,37 @@ void PasswordDialog::createCurrentPasswordTab()
 {
     auto *tab = new QWidget(m_tabFolder);
     auto *grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel(QStringLiteral("Current Password:"), tab), 0, 0);
+    grid->addWidget(new QLabel(passwordDialogText("CurrentPassword") + QLatin1Char(':'), tab), 0, 0);
     m_currentPasswordText = readOnlyField(tab, QStringLiteral("currentPasswordText"));
     grid->addWidget(m_currentPasswordText, 0, 1);
     auto *details = new QWidget(tab);
     auto *detailsGrid = new QGridLayout(details);
-    detailsGrid->addWidget(new QLabel(QStringLiteral("Hash Method:"), details), 0, 0);
+    detailsGrid->addWidget(new QLabel(passwordDialogText("HashMethod"), details), 0, 0);
     m_currentPasswordHashMethodText = readOnlyField(details, QStringLiteral("currentPasswordHashMethodText"));
     detailsGrid->addWidget(m_currentPasswordHashMethodText, 0, 1);
-    detailsGrid->addWidget(new QLabel(QStringLiteral("Password (Hex):"), details), 1, 0);
+    detailsGrid->addWidget(new QLabel(passwordDialogText("PasswordHex"), details), 1, 0);
     m_currentPasswordValueHexText = readOnlyField(details, QStringLiteral("currentPasswordValueHexText"));
     detailsGrid->addWidget(m_currentPasswordValueHexText, 1, 1);
-    detailsGrid->addWidget(new QLabel(QStringLiteral("Salt (Hex):"), details), 2, 0);
+    detailsGrid->addWidget(new QLabel(passwordDialogText("SaltHex"), details), 2, 0);
     m_currentPasswordSaltHexText = readOnlyField(details, QStringLiteral("currentPasswordSaltHexText"));
     detailsGrid->addWidget(m_currentPasswordSaltHexText, 2, 1);
-    m_showCurrentPasswordDetailsButton = new QCheckBox(QStringLiteral("Show current password details"), details);
+    m_showCurrentPasswordDetailsButton = new QCheckBox(passwordDialogText("ShowCurrentPasswordDetails"), details);
     m_showCurrentPasswordDetailsButton->setObjectName(QStringLiteral("showCurrentPasswordDetailsButton"));
     detailsGrid->addWidget(m_showCurrentPasswordDetailsButton, 3, 0, 1, 2);
     grid->addWidget(details, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Verify Password:"), tab), 2, 0);
+    grid->addWidget(new QLabel(passwordDialogText("VerifyPassword"), tab), 2, 0);
     m_testPasswordText = new QLineEdit(tab);
     m_testPasswordText->setObjectName(QStringLiteral("testPasswordText"));
     grid->addWidget(m_testPasswordText, 2, 1);
-    m_showTestPasswordDetailsButton = new QCheckBox(QStringLiteral("Show test password details"), tab);
+    m_showTestPasswordDetailsButton = new QCheckBox(passwordDialogText("ShowTestPasswordDetails"), tab);
     m_showTestPasswordDetailsButton->setObjectName(QStringLiteral("showTestPasswordDetailsButton"));
     grid->addWidget(m_showTestPasswordDetailsButton, 3, 1);
-    m_verifyPasswordButton = new QPushButton(QStringLiteral("Verify"), tab);
+    m_verifyPasswordButton = new QPushButton(passwordDialogText("Verify"), tab);
     m_verifyPasswordButton->setObjectName(QStringLiteral("verifyPasswordButton"));
     m_verifyPasswordButton->setEnabled(false);
     grid->addWidget(m_verifyPasswordButton, 4, 1, Qt::AlignLeft);
     grid->setRowStretch(5, 1);
-    m_tabFolder->addTab(tab, QStringLiteral("Current Password"));
+    m_tabFolder->addTab(tab, passwordDialogText("CurrentPassword"));
 
     connect(m_showCurrentPasswordDetailsButton, &QCheckBox::toggled, this, &PasswordDialog::updateCurrentPasswordGroup);
     connect(m_testPasswordText, &QLineEdit::textChanged, this, &PasswordDialog::updateCurrentPasswordGroup);
@@ -129,39 +137,39 @@ void PasswordDialog::createNewPasswordTab()
 {
     auto *tab = new QWidget(m_tabFolder);
     auto *grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel(QStringLiteral("Enter New Password:"), tab), 0, 0);
+    grid->addWidget(new QLabel(passwordDialogText("EnterNewPassword"), tab), 0, 0);
     m_newPasswordText = new QLineEdit(tab);
     m_newPasswordText->setObjectName(QStringLiteral("newPasswordText"));
     grid->addWidget(m_newPasswordText, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Select Hash Method:"), tab), 1, 0);
+    grid->addWidget(new QLabel(passwordDialogText("SelectHashMethod"), tab), 1, 0);
     m_newPasswordHashMethodCombo = new QComboBox(tab);
     m_newPasswordHashMethodCombo->setObjectName(QStringLiteral("newPasswordHashMethodComboViewer"));
     for (const auto &item : hashMethods())
         m_newPasswordHashMethodCombo->addItem(getHashMethodName(item));
     grid->addWidget(m_newPasswordHashMethodCombo, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Password Preview:"), tab), 2, 0);
+    grid->addWidget(new QLabel(passwordDialogText("PasswordPreview"), tab), 2, 0);
     m_newPasswordPreviewText = readOnlyField(tab, QStringLiteral("newPasswordPreviewText"));
     grid->addWidget(m_newPasswordPreviewText, 2, 1);
-    m_newSaltButton = new QPushButton(QStringLiteral("New Salt"), tab);
+    m_newSaltButton = new QPushButton(passwordDialogText("NewSalt"), tab);
     m_newSaltButton->setObjectName(QStringLiteral("newSaltButton"));
     m_newSaltButton->setEnabled(false);
     m_newSaltButton->setAutoDefault(false);
     grid->addWidget(m_newSaltButton, 3, 0, Qt::AlignTop);
     auto *details = new QWidget(tab);
     auto *detailsGrid = new QGridLayout(details);
-    detailsGrid->addWidget(new QLabel(QStringLiteral("Password (Hex):"), details), 0, 0);
+    detailsGrid->addWidget(new QLabel(passwordDialogText("PasswordHex"), details), 0, 0);
     m_newPasswordPreviewValueHexText = readOnlyField(details, QStringLiteral("newPasswordPreviewValueHexText"));
     detailsGrid->addWidget(m_newPasswordPreviewValueHexText, 0, 1);
-    detailsGrid->addWidget(new QLabel(QStringLiteral("Salt (Hex):"), details), 1, 0);
+    detailsGrid->addWidget(new QLabel(passwordDialogText("SaltHex"), details), 1, 0);
     m_newPasswordPreviewSaltHexText = readOnlyField(details, QStringLiteral("newPasswordPreviewSaltHexText"));
     m_newPasswordPreviewSaltHexText->setFrame(false);
     detailsGrid->addWidget(m_newPasswordPreviewSaltHexText, 1, 1);
-    m_showNewPasswordDetailsButton = new QCheckBox(QStringLiteral("Show new password details"), details);
+    m_showNewPasswordDetailsButton = new QCheckBox(passwordDialogText("ShowNewPasswordDetails"), details);
     m_showNewPasswordDetailsButton->setObjectName(QStringLiteral("showNewPasswordDetailsButton"));
     detailsGrid->addWidget(m_showNewPasswordDetailsButton, 2, 0, 1, 2);
     grid->addWidget(details, 3, 1);
     grid->setRowStretch(4, 1);
-    m_tabFolder->addTab(tab, QStringLiteral("New Password"));
+    m_tabFolder->addTab(tab, passwordDialogText("NewPassword"));
 
     connect(m_newPasswordText, &QLineEdit::textChanged, this, &PasswordDialog::updateNewPasswordGroup);
     connect(m_newPasswordHashMethodCombo, &QComboBox::currentIndexChanged, this, &PasswordDialog::updateNewPasswordGroup);
@@ -171,7 +179,7 @@ void PasswordDialog::createNewPasswordTab()
 
 QString PasswordDialog::getHashMethodName(const std::optional<LdapSecurityConstants> &item)
 {
-    return item ? item->getName() : QStringLiteral("Plaintext");
+    return item ? item->getName() : passwordDialogText("model__no_hash");
 }
 
 std::optional<LdapSecurityConstants> PasswordDialog::getSelectedNewPasswordHashMethod() const
@@ -187,7 +195,7 @@ QString PasswordDialog::getCurrentPasswordHashMethodName() const
 {
     if (m_currentPassword && m_currentPassword->getHashMethod())
         return m_currentPassword->getHashMethod()->getName();
-    return QStringLiteral("Plaintext");
+    return passwordDialogText("model__no_hash");
 }
 
 void PasswordDialog::tabChanged()
@@ -264,9 +272,9 @@ void PasswordDialog::verifyCurrentPassword()
     const bool ok = m_currentPassword->verify(m_testPasswordText->text());
     messagebox::Messages::current()->notify(ok ? messagebox::Messages::Severity::Information
                                                : messagebox::Messages::Severity::Error,
-                                            QStringLiteral("Password Verification"),
-                                            ok ? QStringLiteral("Password verified sucessfully")
-                                               : QStringLiteral("Password verification failed"));
+                                            passwordDialogText("PasswordVerification"),
+                                            ok ? passwordDialogText("PasswordVerifiedSuccessfully")
+                                               : passwordDialogText("PasswordVerificationFailed"));
 }
 
 void PasswordDialog::buttonPressed(int id)

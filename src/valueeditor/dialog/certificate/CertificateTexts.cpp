@@ -1,6 +1,7 @@
 #include "CertificateTexts.h"
 
 #include "util/CommonUtil.h"
+#include "valueeditor/dialog/certificate/Messages.h"
 
 #include <optional>
 
@@ -125,9 +126,11 @@ QMap<QString, QString> CertificateTexts::getAttributeMap(const QString &rfc2253)
 
 QString CertificateTexts::extensionSummary(const QString &oid, bool critical, const QString &hexValue)
 {
-    return QStringLiteral("Extension OID  : ") + oid + QLatin1Char('\n') + QStringLiteral("Critical       : ")
+    return Messages::getString(QStringLiteral("CertificateInfoComposite.ExtensionOIDColon")) + oid + QLatin1Char('\n')
+           + Messages::getString(QStringLiteral("CertificateInfoComposite.CriticalColon"))
            + (critical ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('\n')
-           + QStringLiteral("Extension Value: ") + hexValue + QLatin1Char('\n');
+           + Messages::getString(QStringLiteral("CertificateInfoComposite.ExtensionValueColon")) + hexValue
+           + QLatin1Char('\n');
 }
 
 QByteArray CertificateTexts::subjectPublicKeyInfo(const QByteArray &der)

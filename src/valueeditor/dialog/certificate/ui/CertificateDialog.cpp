@@ -3,6 +3,7 @@
 #include "messagebox/Messages.h"
 #include "util/AtomicFileWriter.h"
 #include "util/ui/SWTResourceManager.h"
+#include "valueeditor/dialog/certificate/Messages.h"
 #include "valueeditor/dialog/certificate/ui/CertificateInfoComposite.h"
 
 #include <QCheckBox>
@@ -46,7 +47,7 @@ CertificateDialog::CertificateDialog(QWidget *parent, const std::optional<QByteA
           QStringLiteral("Force binary when saving to directory (This option will append ;binary to the attribute name)"),
           dialogArea()))
 {
-    setWindowTitle(DIALOG_TITLE);
+    setWindowTitle(Messages::getString(QStringLiteral("CertificateDialog.CertificateDialog")));
     setWindowIcon(util::ui::SWTResourceManager::getImage(QString(), QStringLiteral("images/Certificate_16x16.gif")));
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(dialogArea());
@@ -61,8 +62,8 @@ CertificateDialog::CertificateDialog(QWidget *parent, const std::optional<QByteA
     if (m_currentData && !m_currentData->isEmpty())
         updateInput();
 
-    createButton(LOAD_BUTTON_ID, QStringLiteral("Load Certificate..."), false);
-    createButton(SAVE_BUTTON_ID, QStringLiteral("Save Certificate..."), false);
+    createButton(LOAD_BUTTON_ID, Messages::getString(QStringLiteral("CertificateDialog.LoadCertificateButton")), false);
+    createButton(SAVE_BUTTON_ID, Messages::getString(QStringLiteral("CertificateDialog.SaveCertificateButton")), false);
     createButton(OK, QStringLiteral("OK"), false);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 }
@@ -92,7 +93,7 @@ void CertificateDialog::buttonPressed(int id)
         m_returnData = m_currentData;
         done(OK);
     } else if (id == LOAD_BUTTON_ID) {
-        const QString path = chooseFile(this, QStringLiteral("Load Certificate"), false);
+        const QString path = chooseFile(this, Messages::getString(QStringLiteral("CertificateDialog.LoadCertificate")), false);
         if (path.isEmpty())
             return;
         QFile file(path);
@@ -104,7 +105,7 @@ void CertificateDialog::buttonPressed(int id)
         m_currentData = file.readAll();
         updateInput();
     } else if (id == SAVE_BUTTON_ID) {
-        const QString path = chooseFile(this, QStringLiteral("Save Certificate"), true);
+        const QString path = chooseFile(this, Messages::getString(QStringLiteral("CertificateDialog.SaveCertificate")), true);
         if (path.isEmpty())
             return;
         QFileInfo(path).dir().mkpath(QStringLiteral("."));

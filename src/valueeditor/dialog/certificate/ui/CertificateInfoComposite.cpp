@@ -2,6 +2,7 @@
 
 #include "certhelpers/CertDetails.h"
 #include "valueeditor/dialog/certificate/CertificateTexts.h"
+#include "valueeditor/dialog/certificate/Messages.h"
 
 #include <QCryptographicHash>
 #include <QFontDatabase>
@@ -19,6 +20,12 @@ namespace ombrel::valueeditor::dialog::certificate::ui {
 using certhelpers::X509Certificate;
 
 namespace {
+
+// The text under "CertificateInfoComposite." + name in the certificate dialogs' catalogue.
+QString certificateText(const char *name)
+{
+    return Messages::getString(QStringLiteral("CertificateInfoComposite.") + QLatin1String(name));
+}
 
 constexpr int kValueRole = Qt::UserRole + 1;
 
@@ -55,23 +62,23 @@ CertificateInfoComposite::CertificateInfoComposite(QWidget *parent)
 
     auto *general = new QWidget(m_tabFolder);
     auto *g = new QVBoxLayout(general);
-    g->addWidget(group(general, QStringLiteral("Issued To"),
-                       {{QStringLiteral("Common name (CN):"), QStringLiteral("issuedToCN")},
-                        {QStringLiteral("Organization (O):"), QStringLiteral("issuedToO")},
+    g->addWidget(group(general, certificateText("IssuedToLabel"),
+                       {{certificateText("CommonNameLabel"), QStringLiteral("issuedToCN")},
+                        {certificateText("OrganizationLabel"), QStringLiteral("issuedToO")},
                         {QStringLiteral("Organizational unit (OU):"), QStringLiteral("issuedToOU")},
-                        {QStringLiteral("Serial number:"), QStringLiteral("serialNumber")}}));
-    g->addWidget(group(general, QStringLiteral("Issued By"),
-                       {{QStringLiteral("Common name (CN):"), QStringLiteral("issuedByCN")},
-                        {QStringLiteral("Organization (O):"), QStringLiteral("issuedByO")},
+                        {certificateText("SerialNumberLabel"), QStringLiteral("serialNumber")}}));
+    g->addWidget(group(general, certificateText("IssuedByLabel"),
+                       {{certificateText("CommonNameLabel"), QStringLiteral("issuedByCN")},
+                        {certificateText("OrganizationLabel"), QStringLiteral("issuedByO")},
                         {QStringLiteral("Organizational unit (OU):"), QStringLiteral("issuedByOU")}}));
-    g->addWidget(group(general, QStringLiteral("Validity"),
-                       {{QStringLiteral("Issued on:"), QStringLiteral("issuesOn")},
-                        {QStringLiteral("Expires on:"), QStringLiteral("expiresOn")}}));
-    g->addWidget(group(general, QStringLiteral("Fingerprints"),
-                       {{QStringLiteral("SHA1 fingerprint:"), QStringLiteral("fingerprintSHA1")},
-                        {QStringLiteral("MD5 fingerprint:"), QStringLiteral("fingerprintMD5")}}));
+    g->addWidget(group(general, certificateText("ValidityLabel"),
+                       {{certificateText("IssuedOnLabel"), QStringLiteral("issuesOn")},
+                        {certificateText("ExpiresOnLabel"), QStringLiteral("expiresOn")}}));
+    g->addWidget(group(general, certificateText("FingerprintsLabel"),
+                       {{certificateText("SHA1FingerprintLabel"), QStringLiteral("fingerprintSHA1")},
+                        {certificateText("MD5FingerprintLabel"), QStringLiteral("fingerprintMD5")}}));
     g->addStretch(1);
-    m_tabFolder->addTab(general, QStringLiteral("General"));
+    m_tabFolder->addTab(general, certificateText("General"));
 
     auto *details = new QSplitter(Qt::Vertical, m_tabFolder);
     auto pane = [details](const QString &label, QWidget *control) {
@@ -88,13 +95,13 @@ CertificateInfoComposite::CertificateInfoComposite(QWidget *parent)
     m_value->setReadOnly(true);
     m_value->setObjectName(QStringLiteral("valueText"));
     m_value->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    pane(QStringLiteral("Certificate Hierarchy"), m_hierarchy);
-    pane(QStringLiteral("Certificate Fields"), m_fields);
-    pane(QStringLiteral("Field Value"), m_value);
+    pane(certificateText("CertificateHierarchyLabel"), m_hierarchy);
+    pane(certificateText("CertificateFieldsLabel"), m_fields);
+    pane(certificateText("FieldValuesLabel"), m_value);
     details->setStretchFactor(0, 1);
     details->setStretchFactor(1, 2);
     details->setStretchFactor(2, 1);
-    m_tabFolder->addTab(details, QStringLiteral("Details"));
+    m_tabFolder->addTab(details, certificateText("Details"));
 
     connect(m_hierarchy, &QTreeWidget::itemSelectionChanged, this, &CertificateInfoComposite::populateCertificateTree);
     connect(m_fields, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -168,24 +175,24 @@ void CertificateInfoComposite::populateCertificateTree()
     const QByteArray der = cert.getEncoded();
     auto *root = new QTreeWidgetItem(m_fields, {CertificateTexts::getAttributeMap(cert.getSubjectX500Principal())
                                                     .value(QStringLiteral("CN"))});
-    auto *certificate = createTreeItem(root, QStringLiteral("Certificate"), QString());
-    createTreeItem(certificate, QStringLiteral("Version"), QString::number(cert.getVersion()));
-    createTreeItem(certificate, QStringLiteral("Serial Number"), CertificateTexts::serialHex(cert.getSerialNumber()));
-    createTreeItem(certificate, QStringLiteral("Signature"), cert.getSigAlgName());
-    createTreeItem(certificate, QStringLiteral("Issuer"), cert.getIssuerX500Principal());
-    auto *validity = createTreeItem(certificate, QStringLiteral("Validity"), QString());
-    createTreeItem(validity, QStringLiteral("Not Before"), dateText(cert.getNotBefore()));
-    createTreeItem(validity, QStringLiteral("Not After"), dateText(cert.getNotAfter()));
-    createTreeItem(certificate, QStringLiteral("Subject"), cert.getSubjectX500Principal());
-    auto *keyInfo = createTreeItem(certificate, QStringLiteral("Subject Public Key Info"), QString());
+    auto *certificate = createTreeItem(root, certificateText("Certificate"), QString());
+    createTreeItem(certificate, certificateText("Version"), QString::number(cert.getVersion()));
+    createTreeItem(certificate, certificateText("SerialNumber"), CertificateTexts::serialHex(cert.getSerialNumber()));
+    createTreeItem(certificate, certificateText("Signature"), cert.getSigAlgName());
+    createTreeItem(certificate, certificateText("Issuer"), cert.getIssuerX500Principal());
+    auto *validity = createTreeItem(certificate, certificateText("Validity"), QString());
+    createTreeItem(validity, certificateText("NotBefore"), dateText(cert.getNotBefore()));
+    createTreeItem(validity, certificateText("NotAfter"), dateText(cert.getNotAfter()));
+    createTreeItem(certificate, certificateText("Subject"), cert.getSubjectX500Principal());
+    auto *keyInfo = createTreeItem(certificate, certificateText("SubjectPublicKeyInfo"), QString());
     createTreeItem(keyInfo, QStringLiteral("Subject Public Key Algorithm"), cert.getPublicKeyAlgorithm());
-    createTreeItem(keyInfo, QStringLiteral("Subject Public Key"),
+    createTreeItem(keyInfo, certificateText("SubjectPublicKey"),
                    QString::fromLatin1(CertificateTexts::subjectPublicKeyInfo(der).toHex()));
-    auto *extensions = createTreeItem(certificate, QStringLiteral("Extensions"), QString());
+    auto *extensions = createTreeItem(certificate, certificateText("Extensions"), QString());
     populateExtensions(cert, extensions, true);
     populateExtensions(cert, extensions, false);
-    createTreeItem(root, QStringLiteral("Signature Algorithm"), cert.getSigAlgName());
-    createTreeItem(root, QStringLiteral("Signature"), QString::fromLatin1(CertificateTexts::signatureBits(der).toHex()));
+    createTreeItem(root, certificateText("SignatureAlgorithm"), cert.getSigAlgName());
+    createTreeItem(root, certificateText("Signature"), QString::fromLatin1(CertificateTexts::signatureBits(der).toHex()));
     for (QTreeWidgetItem *item : {root, certificate, validity, keyInfo, extensions})
         item->setExpanded(true);
 }
@@ -197,9 +204,9 @@ void CertificateInfoComposite::populateExtensions(const X509Certificate &cert, Q
         const QString hex = QString::fromLatin1(cert.getExtensionValue(oid).toHex());
         const QString flag = critical ? QStringLiteral("true") : QStringLiteral("false");
         auto *item = createTreeItem(parent, oid, CertificateTexts::extensionSummary(oid, critical, hex));
-        createTreeItem(item, QStringLiteral("Extension OID"), oid);
-        createTreeItem(item, QStringLiteral("Critical"), flag);
-        createTreeItem(item, QStringLiteral("Extension Value"), hex);
+        createTreeItem(item, certificateText("ExtensionOID"), oid);
+        createTreeItem(item, certificateText("Critical"), flag);
+        createTreeItem(item, certificateText("ExtensionValue"), hex);
     }
 }
 
