@@ -1,18 +1,35 @@
 #!/usr/bin/python3
-"""Checks that no file under src/ includes itself through other files: the graph whose nodes are
-the .h and .cpp files under src/ and whose edges are their #include "..." lines has no circle.
+"""Checks two rules on the includes under src/.
 
-Usage: check_include_circles.py SRC_DIR
+Files: no file under src/ includes itself through other files. The graph whose nodes are the
+.h and .cpp files under src/ and whose edges are their #include "..." lines has no circle.
+
+Components: no circle between components spans two folders. A component is a header with
+its .cpp (X.h and X.cpp are one node X; a file without its pair is a node alone), and the
+component graph has an edge X -> Y when a file of X includes a file of Y. A circle of
+components inside one folder is allowed: a window and its own pages, or the classes of one
+package that use one another, are one piece of code in one place. A circle that leaves its
+folder ties packages together that the layers keep apart (neither side can be built, tested
+or understood without the other), so it fails the check.
+
+Usage: check_include_circles.py SRC_DIR [ALLOW_LIST]
 
 An include is resolved as the compiler finds it: relative to src/, else relative to the
 including file's folder; includes of files outside src/ (Qt, system, generated) are not
-edges. A .cpp file is never included, so every circle runs through headers only: header A
-includes header B, which (directly or through others) includes A again. Such a pair compiles
-only as long as include guards and forward declarations happen to hide it, and whichever header
-is read first sees the other incomplete. There is no allow-list: every circle fails the check,
-printed as the chain of files that closes it. A circle is mended by a forward declaration, by
-moving what both sides need into a header of its own, or by a port that the higher side
-registers (see docs/ARCHITECTURE.md).
+edges. A .cpp file is never included, so every file circle runs through headers only: header
+A includes header B, which (directly or through others) includes A again. Such a pair
+compiles only as long as include guards and forward declarations happen to hide it, and
+whichever header is read first sees the other incomplete. A component circle mostly runs
+through .cpp files: X.cpp includes Y.h while Y.cpp includes X.h.
+
+Every file circle fails the check, printed as the chain of files that closes it; the file
+rule has no allow-list. Every component circle across folders fails it too, printed as a
+chain of components that leaves a folder, except the includes that ALLOW_LIST still holds,
+one "component -> component" a line: the includes between folders that are left to be
+replaced, which the component graph leaves out. The list may only shrink: a line that no
+longer names an include from one folder to another fails the check (remove the line). A
+circle is mended by a forward declaration, by moving what both sides need into a header of
+its own, or by a port that the higher side registers (see docs/ARCHITECTURE.md).
 """
 import os
 import re
@@ -116,17 +133,95 @@ def circles(graph):
     return result
 
 
+def component_graph(graph):
+    """The include graph with X.h and X.cpp merged into the node X (the path without its
+    extension); includes between the two files of one component are not edges."""
+    components = {}
+    for path, targets in graph.items():
+        node = os.path.splitext(path)[0]
+        edges = components.setdefault(node, [])
+        for target in targets:
+            other = os.path.splitext(target)[0]
+            if other != node:
+                edges.append(other)
+    return components
+
+
+def shortest_path(graph, members, start, goal):
+    """The shortest chain start -> ... -> goal over the members of one group."""
+    paths = {start: [start]}
+    queue = [start]
+    while queue:
+        nxt_queue = []
+        for node in queue:
+            for nxt in sorted(set(graph.get(node, ()))):
+                if nxt in members and nxt not in paths:
+                    paths[nxt] = paths[node] + [nxt]
+                    if nxt == goal:
+                        return paths[nxt]
+                    nxt_queue.append(nxt)
+        queue = nxt_queue
+    return paths.get(goal)
+
+
+def circles_across_folders(components):
+    """The circles of components whose components lie in more than one folder, each given
+    as its group and a chain that leaves a folder: the first include (in path order) from a
+    component of the group to one of another folder, then the shortest way back."""
+    result = []
+    for group, _ in circles(components):
+        if len({os.path.dirname(node) for node in group}) < 2:
+            continue
+        members = set(group)
+        chain = None
+        for node in group:
+            for nxt in sorted(set(components.get(node, ()))):
+                if nxt in members and os.path.dirname(nxt) != os.path.dirname(node):
+                    chain = [node] + shortest_path(components, members, nxt, node)
+                    break
+            if chain:
+                break
+        result.append((group, chain))
+    return result
+
+
+def read_allow_list(path):
+    allowed = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                source, _, target = (part.strip() for part in line.partition("->"))
+                allowed.append((source, target))
+    return allowed
+
+
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3):
         print(__doc__)
         return 2
     graph = include_graph(argv[1])
+    allowed = read_allow_list(argv[2]) if len(argv) == 3 else []
     found = circles(graph)
     print(f"{len(graph)} files, {sum(len(t) for t in graph.values())} includes, {len(found)} include circles")
     for group, chain in found:
         print("include circle: " + " -> ".join(chain)
               + (f" (files in it: {', '.join(group)})" if len(group) > len(chain) - 1 else ""))
-    return 1 if found else 0
+    components = component_graph(graph)
+    stale = []
+    for source, target in allowed:
+        if target not in components.get(source, ()) or os.path.dirname(source) == os.path.dirname(target):
+            stale.append((source, target))
+            continue
+        components[source] = [node for node in components[source] if node != target]
+    crossing = circles_across_folders(components)
+    print(f"{len(components)} components, {len(crossing)} component circles across folders")
+    for group, chain in crossing:
+        print("component circle: " + " -> ".join(chain)
+              + (f" (components in it: {', '.join(group)})" if len(group) > len(chain) - 1 else ""))
+    for source, target in stale:
+        print(f"allow-list line names no include between folders (remove it): {source} -> {target}")
+    return 1 if found or crossing or stale else 0
 
 
 if __name__ == "__main__":
