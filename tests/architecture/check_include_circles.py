@@ -12,7 +12,7 @@ package that use one another, are one piece of code in one place. A circle that 
 folder ties packages together that the layers keep apart (neither side can be built, tested
 or understood without the other), so it fails the check.
 
-Usage: check_include_circles.py SRC_DIR [ALLOW_LIST]
+Usage: check_include_circles.py SRC_DIR
 
 An include is resolved as the compiler finds it: relative to src/, else relative to the
 including file's folder; includes of files outside src/ (Qt, system, generated) are not
@@ -22,14 +22,11 @@ compiles only as long as include guards and forward declarations happen to hide 
 whichever header is read first sees the other incomplete. A component circle mostly runs
 through .cpp files: X.cpp includes Y.h while Y.cpp includes X.h.
 
-Every file circle fails the check, printed as the chain of files that closes it; the file
-rule has no allow-list. Every component circle across folders fails it too, printed as a
-chain of components that leaves a folder, except the includes that ALLOW_LIST still holds,
-one "component -> component" a line: the includes between folders that are left to be
-replaced, which the component graph leaves out. The list may only shrink: a line that no
-longer names an include from one folder to another fails the check (remove the line). A
-circle is mended by a forward declaration, by moving what both sides need into a header of
-its own, or by a port that the higher side registers (see docs/ARCHITECTURE.md).
+There is no allow-list: every file circle fails the check, printed as the chain of files
+that closes it, and so does every component circle across folders, printed as a chain of
+components that leaves a folder. A circle is mended by a forward declaration, by moving what
+both sides need into a header of its own, or by a port that the lower side declares and the
+higher side installs (see docs/ARCHITECTURE.md).
 """
 import os
 import re
@@ -185,43 +182,23 @@ def circles_across_folders(components):
     return result
 
 
-def read_allow_list(path):
-    allowed = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                source, _, target = (part.strip() for part in line.partition("->"))
-                allowed.append((source, target))
-    return allowed
-
-
 def main(argv):
-    if len(argv) not in (2, 3):
+    if len(argv) != 2:
         print(__doc__)
         return 2
     graph = include_graph(argv[1])
-    allowed = read_allow_list(argv[2]) if len(argv) == 3 else []
     found = circles(graph)
     print(f"{len(graph)} files, {sum(len(t) for t in graph.values())} includes, {len(found)} include circles")
     for group, chain in found:
         print("include circle: " + " -> ".join(chain)
               + (f" (files in it: {', '.join(group)})" if len(group) > len(chain) - 1 else ""))
     components = component_graph(graph)
-    stale = []
-    for source, target in allowed:
-        if target not in components.get(source, ()) or os.path.dirname(source) == os.path.dirname(target):
-            stale.append((source, target))
-            continue
-        components[source] = [node for node in components[source] if node != target]
     crossing = circles_across_folders(components)
     print(f"{len(components)} components, {len(crossing)} component circles across folders")
     for group, chain in crossing:
         print("component circle: " + " -> ".join(chain)
               + (f" (components in it: {', '.join(group)})" if len(group) > len(chain) - 1 else ""))
-    for source, target in stale:
-        print(f"allow-list line names no include between folders (remove it): {source} -> {target}")
-    return 1 if found or crossing or stale else 0
+    return 1 if found or crossing else 0
 
 
 if __name__ == "__main__":
