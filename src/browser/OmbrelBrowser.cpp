@@ -3,7 +3,7 @@
 #include "OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
-#include "editors/add/util/CreateAttributeList.h"
+#include "editors/add/util/SessionSettings.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
 #include "ldap/LDAPEntry.h"
@@ -13,8 +13,7 @@
 #include "log/LogListener.h"
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/Messages.h"
-#include "progressmonitor/EntryOperationJob.h"
-#include "shell/OmbrelMainApp.h"
+#include "progressmonitor/EntryErrorMessage.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
@@ -172,6 +171,22 @@ const QStringList OmbrelBrowser::selectedOperationalListArray{
     QStringLiteral("subordinateCount"), QStringLiteral("subschemaSubentry"), QStringLiteral("entryUUID"),
     QStringLiteral("entryDN"), QStringLiteral("entryCSN"), QStringLiteral("GUID"), QStringLiteral("localEntryID")};
 
+namespace {
+
+// Registered once, when the program state is loaded.
+OmbrelBrowser::ProgramState &programState()
+{
+    static OmbrelBrowser::ProgramState state;
+    return state;
+}
+
+} // namespace
+
+void OmbrelBrowser::setProgramState(ProgramState state)
+{
+    programState() = std::move(state);
+}
+
 void OmbrelBrowser::setLoggedOnUserSource(LoggedOnUserSource source)
 {
     QMutexLocker lock(&loggedOnUserLock);
@@ -229,8 +244,8 @@ std::shared_ptr<OmbrelBrowser> OmbrelBrowser::create(ConnectionDOPtr connectionD
         if (!browser->checkIfActiveDirectory())
             browser->checkIfADAMDirectory();
     }
-    shell::OmbrelMainApp::addBrowser(browser);
-    shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser);
+    if (programState().opened)
+        programState().opened(browser);
     return browser;
 }
 
@@ -431,7 +446,8 @@ OmbrelBrowser::SessionPtr OmbrelBrowser::sessionOrReconnect()
 {
     SessionPtr conn = getConn();
     if (!conn && !isDisposed()) {
-        shell::OmbrelMainApp::reconnect(shared_from_this());
+        if (programState().reconnect)
+            programState().reconnect(shared_from_this());
         conn = getConn();
     }
     return conn;
@@ -576,7 +592,7 @@ LDAPSearchConstraints OmbrelBrowser::setConnectionConstraint(int maxResults,
                                                              const std::optional<QStringList> &controlOids,
                                                              const std::optional<ldap::LDAPControl> &extra)
 {
-    return editors::add::util::CreateAttributeList::setConnectionConstraint(maxResults, controlOids, extra);
+    return editors::add::util::SessionSettings::connectionConstraint(maxResults, controlOids, extra);
 }
 
 LDAPSearchConstraints OmbrelBrowser::buildConnectionConstraint() const
@@ -586,8 +602,9 @@ LDAPSearchConstraints OmbrelBrowser::buildConnectionConstraint() const
         return {};
     LDAPSearchConstraints constraints = connection::OmbrelConnection::getSearchConstraints(*definition);
     // The main window's maximum results override the connection's own limit.
-    constraints.maxResults = connection::OmbrelConnection::parseDecimalInteger(shell::OmbrelMainApp::maxResultsText(),
-                                                                               "maximum results");
+    const QString maxResultsText =
+        programState().maxResultsText ? programState().maxResultsText() : QStringLiteral("1000");
+    constraints.maxResults = connection::OmbrelConnection::parseDecimalInteger(maxResultsText, "maximum results");
     constraints.controls.clear();
     return constraints;
 }
@@ -651,7 +668,8 @@ bool OmbrelBrowser::checkIfActiveDirectory()
     }
     if (answer) {
         // Active Directory answers every search in full: no limit by default.
-        shell::OmbrelMainApp::updateMaximumText(QStringLiteral("0"));
+        if (programState().updateMaximumText)
+            programState().updateMaximumText(QStringLiteral("0"));
         readLoggedOnUser();
     }
     return answer;
@@ -973,7 +991,7 @@ QStringList OmbrelBrowser::ADDeletedObjects()
         return found;
     QList<util::misc::LdapItem> contexts;
     try {
-        contexts = editors::add::util::CreateAttributeList::ChildListForRootDSE(*conn);
+        contexts = editors::add::util::SessionSettings::namingContexts(*conn);
     } catch (const std::exception &e) {
         qCWarning(util::lcLdap, "naming contexts: %s", e.what());
     }
@@ -1221,7 +1239,7 @@ void OmbrelBrowser::displayError(const std::exception &failure, const QString &h
             }
             messagebox::ErrorStatus::report(heading, copy, to, messagebox::ErrorStatus::LostConnection::OfferReconnect,
                                             message ? message
-                                                    : std::optional<QString>(progressmonitor::EntryOperationJob::errorReportMessage(copy)));
+                                                    : std::optional<QString>(progressmonitor::entryErrorMessage(copy)));
         };
         if (util::isUiThread())
             show(log);
@@ -1266,7 +1284,7 @@ bool OmbrelBrowser::displayErrorNoClose(const LDAPException &failure, const QStr
             return;
         }
         aborted = messagebox::ErrorStatus::reportAndAskAbort(title, failure, m_log.data(),
-                                                             progressmonitor::EntryOperationJob::errorReportMessage(failure));
+                                                             progressmonitor::entryErrorMessage(failure));
     });
     if (aborted && setWorkerCancelled)
         setWorkerCancelled();

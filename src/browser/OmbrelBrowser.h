@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/SessionHolder.h"
 #include "ldap/LDAPControl.h"
 #include "ldap/LDAPSearchConstraints.h"
 #include "util/misc/LdapItem.h"
@@ -46,7 +47,9 @@ class OmbrelAttribute;
 //
 // Every reader here works on this browser's own session, never on the tab in front: a
 // worker that holds a browser keeps talking to that browser's server.
-class OmbrelBrowser : public QObject, public std::enable_shared_from_this<OmbrelBrowser>
+class OmbrelBrowser : public QObject,
+                      public std::enable_shared_from_this<OmbrelBrowser>,
+                      public connection::SessionHolder
 {
     Q_OBJECT
 public:
@@ -83,6 +86,19 @@ public:
     // controller's domain suffix, the text after the first "=". Empty without a source.
     static QStringList getDomainControllersName();
 
+    // The program state that a browser reports to and reads (shell::OmbrelMainApp, which sits
+    // above this package and registers it when it is loaded): a new browser joins the open
+    // browsers and comes to front; a browser without a session is reconnected; the main
+    // window's maximum-results text is read, and set to "0" for Active Directory.
+    struct ProgramState
+    {
+        std::function<void(const std::shared_ptr<OmbrelBrowser> &browser)> opened;
+        std::function<void(const std::shared_ptr<OmbrelBrowser> &browser)> reconnect;
+        std::function<QString()> maxResultsText;
+        std::function<void(const QString &text)> updateMaximumText;
+    };
+    static void setProgramState(ProgramState state);
+
     // Makes the browser of a new connection: loads the schema and tests for Active Directory
     // (and, when that is false, for AD LDS) on the given session, then adds the browser to
     // the open browsers and makes it the current one (OmbrelMainApp). Without a session the
@@ -97,8 +113,8 @@ public:
 
     // The live session; empty while disconnected. A new session brings its own identity
     // (boundDN).
-    SessionPtr getConn() const;
-    void setConn(SessionPtr conn);
+    SessionPtr getConn() const override;
+    void setConn(SessionPtr conn) override;
 
     // The identity the session is bound as: the DN the server accepted for it (the
     // definition's bind DN after the connect, the typed DN after a rebind), "" for an
@@ -111,7 +127,7 @@ public:
     void sessionBindChanged();
     // The connection definition; replaced when the browser is switched to another
     // domain controller.
-    ConnectionDOPtr getConnectionDO() const;
+    ConnectionDOPtr getConnectionDO() const override;
     void setConnectionDO(ConnectionDOPtr connectionDO);
     // The schema; empty until loaded, replaced by a new one on every load.
     SchemaPtr getSchemaSingleton() const;
@@ -139,7 +155,7 @@ public:
     // The server certificate of a TLS connection (DER; empty for none) and whether the
     // browser holds it. setCert announces the change (certChanged) so the window can light
     // its TLS indicator.
-    QByteArray cert() const;
+    QByteArray cert() const override;
     bool certGuiShowed() const;
     void setCert(const QByteArray &certificate);
 

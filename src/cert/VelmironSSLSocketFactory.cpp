@@ -57,7 +57,7 @@ std::shared_ptr<VelmironSSLSocketFactory> VelmironSSLSocketFactory::init(
     const std::optional<QString> &trustedStorePath, const std::optional<QString> &clientStorePath,
     const std::optional<QString> &trustedStorePassword, const std::optional<QString> &clientStorePassword,
     const std::optional<QString> &trustedStoreType, const std::optional<QString> &clientStoreType,
-    bool testConnection, bool fromConnectionDialog, connection::OmbrelConnection *ombrelConnection, bool refresh)
+    bool testConnection, bool fromConnectionDialog, ConnectAttempt *ombrelConnection, bool refresh)
 {
     // A missing client store means "no client key": a deleted client store must not break
     // every TLS connect (the server decides whether it needs a client certificate).

@@ -9,10 +9,6 @@
 #include <memory>
 #include <optional>
 
-namespace ombrel::connection {
-class OmbrelConnection;
-}
-
 namespace ombrel::cert {
 
 // The TLS set-up of one connect. init() reads the two key stores and the protocol setting
@@ -49,7 +45,7 @@ public:
     init(const std::optional<QString> &trustedStorePath, const std::optional<QString> &clientStorePath,
          const std::optional<QString> &trustedStorePassword, const std::optional<QString> &clientStorePassword,
          const std::optional<QString> &trustedStoreType, const std::optional<QString> &clientStoreType,
-         bool testConnection, bool fromConnectionDialog, connection::OmbrelConnection *ombrelConnection,
+         bool testConnection, bool fromConnectionDialog, ConnectAttempt *ombrelConnection,
          bool refresh);
 
     // Both paths absent: "SSL Initialisation error: No valid keystore files available.";

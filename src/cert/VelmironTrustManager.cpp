@@ -4,7 +4,6 @@
 #include "cert/CertificateSummary.h"
 #include "cert/KeyStoreException.h"
 #include "connection/ConnectionDO.h"
-#include "connection/OmbrelConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/CertificateTrust.h"
 #include "messagebox/Credentials.h"
@@ -44,7 +43,7 @@ void VelmironTrustManager::setSessionCertificateLookup(SessionCertificateLookup 
 VelmironTrustManager::VelmironTrustManager(KeyStore caKeyStore, const QString &caKeyStorePath,
                                            const QString &caPassphrase, const QString &caKeyStoreType,
                                            bool testConnection, bool fromConnectionDialog,
-                                           connection::OmbrelConnection *ombrelConnection, bool refresh)
+                                           ConnectAttempt *ombrelConnection, bool refresh)
     : m_caKeyStore(std::move(caKeyStore)), m_caKeyStorePath(caKeyStorePath), m_caKeyStoreType(caKeyStoreType),
       m_caPassphrase(caPassphrase), m_ombrelConnection(ombrelConnection), m_testConnection(testConnection),
       m_fromConnectionDialog(fromConnectionDialog), m_refresh(refresh)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cert/AcceptedCertificate.h"
+#include "cert/ConnectAttempt.h"
 #include "cert/KeyStore.h"
 #include "ldap/TlsChainVerifier.h"
 #include "messagebox/CertificateTrust.h"
@@ -11,10 +12,6 @@
 
 #include <functional>
 #include <optional>
-
-namespace ombrel::connection {
-class OmbrelConnection;
-}
 
 namespace ombrel::cert {
 
@@ -53,7 +50,7 @@ public:
 
     VelmironTrustManager(KeyStore caKeyStore, const QString &caKeyStorePath, const QString &caPassphrase,
                          const QString &caKeyStoreType, bool testConnection, bool fromConnectionDialog,
-                         connection::OmbrelConnection *ombrelConnection, bool refresh);
+                         ConnectAttempt *ombrelConnection, bool refresh);
 
     // Decides on the chain (DER, leaf first) that host:port presented. Returns the accepted
     // certificate (the server's own, the first of the chain); throws ldap::LDAPException
@@ -95,7 +92,7 @@ private:
     QString m_caKeyStorePath;
     QString m_caKeyStoreType;
     QString m_caPassphrase;
-    connection::OmbrelConnection *m_ombrelConnection;
+    ConnectAttempt *m_ombrelConnection;
     int m_verfierInt = 21;
     QString m_alias;
     bool m_testConnection;

@@ -11,9 +11,7 @@
 #include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-#include "browser/OmbrelBrowser.h"
 #include "preferences/Preferences.h"
-#include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncrypterException.h"
@@ -397,16 +395,32 @@ int OmbrelConnection::parseDecimalInteger(const QString &text, const char *what)
     return readNumber(text, what);
 }
 
+namespace {
+
+// Registered once, when the program state is loaded.
+OmbrelConnection::FrontSessionHolder &frontSessionHolder()
+{
+    static OmbrelConnection::FrontSessionHolder front;
+    return front;
+}
+
+} // namespace
+
+void OmbrelConnection::setFrontSessionHolder(FrontSessionHolder front)
+{
+    frontSessionHolder() = std::move(front);
+}
+
 void OmbrelConnection::RefreshConnection()
 {
-    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    const auto browser = frontSessionHolder() ? frontSessionHolder()() : nullptr;
     if (!browser)
         return;
     OmbrelConnection connection;
     connection.refreshBrowser(browser);
 }
 
-void OmbrelConnection::refreshBrowser(const std::shared_ptr<browser::OmbrelBrowser> &browser)
+void OmbrelConnection::refreshBrowser(const std::shared_ptr<SessionHolder> &browser)
 {
     if (const auto old = browser->getConn()) {
         try {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cert/AcceptedCertificate.h"
+#include "cert/ConnectAttempt.h"
 #include "connection/ConnectionDO.h"
+#include "connection/SessionHolder.h"
 #include "ldap/LDAPReferralHandler.h"
 #include "ldap/LDAPSearchConstraints.h"
 #include "util/misc/LdapItem.h"
@@ -20,9 +22,6 @@
 namespace ombrel::ldap {
 class LDAPConnection;
 }
-namespace ombrel::browser {
-class OmbrelBrowser;
-}
 
 namespace ombrel::connection {
 
@@ -34,7 +33,7 @@ namespace ombrel::connection {
 // The state of a connect attempt (the definition, the session being made, the outcome of a
 // credentials check) belongs to the OmbrelConnection object that makes it, so two connects
 // at the same time never see each other's state. One object makes one attempt at a time.
-class OmbrelConnection
+class OmbrelConnection : public cert::ConnectAttempt
 {
 public:
     using ProgressReporter =
@@ -70,7 +69,7 @@ public:
                                                                          const QString &bindDN,
                                                                          const QString &password);
     void updateProgressBar(int step, bool first, bool visible, const QString &message,
-                           bool testConnection);
+                           bool testConnection) override;
     static void closeConnection(const std::shared_ptr<ldap::LDAPConnection> &connection);
 
     // The order of the naming contexts read from the root DSE.
@@ -94,8 +93,12 @@ public:
     // window) and bound with its credentials. A failure propagates and leaves the browser
     // without a session. Does nothing when no browser is open.
     static void RefreshConnection();
+    // The holder of the session of the browser in front, as the program state (above this
+    // package) registers it; none when no browser is open.
+    using FrontSessionHolder = std::function<std::shared_ptr<SessionHolder>()>;
+    static void setFrontSessionHolder(FrontSessionHolder front);
     // The same for a given browser, as an attempt of this object.
-    void refreshBrowser(const std::shared_ptr<browser::OmbrelBrowser> &browser);
+    void refreshBrowser(const std::shared_ptr<SessionHolder> &browser);
     // Connects a new session to the host and port of the last attempt's definition (over
     // TLS with the trust decision when the definition asks for it), without binding. The
     // session becomes currentConnectionForException(). Throws without a definition.
@@ -127,17 +130,17 @@ public:
         return m_connectionForException;
     }
     // The definition of the last attempt.
-    std::shared_ptr<ConnectionDO> currentDO() const { return m_currentDO; }
+    std::shared_ptr<ConnectionDO> currentDO() const override { return m_currentDO; }
     // The server certificate accepted by the last TLS attempt (the server's own, the first of
     // the chain it presented), for the tab that holds the session; empty otherwise.
     QByteArray serverCertificate() const { return m_serverCertificate; }
     // During a renewal of a tab's session: the certificate that tab accepted, with its host
     // and port; a renewal accepts exactly that certificate there without asking.
-    std::optional<cert::AcceptedCertificate> heldCertificate() const { return m_heldCertificate; }
+    std::optional<cert::AcceptedCertificate> heldCertificate() const override { return m_heldCertificate; }
 
     // Ends a TLS attempt whose certificate the user refused: the half-open session is
     // closed and forgotten, and outside a check the shared progress display is reset.
-    void certificateRejected(bool testConnection, bool fromConnectionDialog);
+    void certificateRejected(bool testConnection, bool fromConnectionDialog) override;
 
     // Number of rows of the OID table.
     const int len = 141;

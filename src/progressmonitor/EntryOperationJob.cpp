@@ -1,5 +1,6 @@
 #include "EntryOperationJob.h"
 
+#include "EntryErrorMessage.h"
 #include "JobMonitor.h"
 
 #include "ldap/LDAPException.h"
@@ -117,9 +118,7 @@ void EntryOperationJob::reportError(const ldap::LDAPException &failure, const QS
 
 QString EntryOperationJob::errorReportMessage(const ldap::LDAPException &failure)
 {
-    if (failure.getResultCode() == ldap::LDAPException::ENTRY_ALREADY_EXISTS)
-        return QStringLiteral("Entry Already exists, please Click '< Back' Button, change the DN and try again");
-    return failure.getMessage();
+    return entryErrorMessage(failure);
 }
 
 bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure)

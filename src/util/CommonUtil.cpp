@@ -1,4 +1,5 @@
 #include "CommonUtil.h"
+#include "ReportKeys.h"
 
 #include "certhelpers/CertificateException.h"
 #include "connection/ConnectionDO.h"
@@ -27,10 +28,10 @@
 
 namespace ombrel::util {
 
-const QString CommonUtil::dnAttribute = QStringLiteral("dn");
-const QString CommonUtil::dnReportKey = QStringLiteral("AAACdn");
-const QString CommonUtil::binaryData = QStringLiteral("{Binary Data}");
-const QString CommonUtil::reportKeySeparator = QStringLiteral("_$%$_");
+const QString CommonUtil::dnAttribute = reportkeys::dnAttribute;
+const QString CommonUtil::dnReportKey = reportkeys::dnReportKey;
+const QString CommonUtil::binaryData = reportkeys::binaryData;
+const QString CommonUtil::reportKeySeparator = reportkeys::separator;
 
 namespace {
 

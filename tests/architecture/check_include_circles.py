@@ -1,18 +1,32 @@
 #!/usr/bin/python3
-"""Checks that no file under src/ includes itself through other files: the graph whose nodes are
-the .h and .cpp files under src/ and whose edges are their #include "..." lines has no circle.
+"""Checks two rules on the includes under src/.
+
+Files: no file under src/ includes itself through other files. The graph whose nodes are the
+.h and .cpp files under src/ and whose edges are their #include "..." lines has no circle.
+
+Components: no circle between components spans two folders. A component is a header with
+its .cpp (X.h and X.cpp are one node X; a file without its pair is a node alone), and the
+component graph has an edge X -> Y when a file of X includes a file of Y. A circle of
+components inside one folder is allowed: a window and its own pages, or the classes of one
+package that use one another, are one piece of code in one place. A circle that leaves its
+folder ties packages together that the layers keep apart (neither side can be built, tested
+or understood without the other), so it fails the check.
 
 Usage: check_include_circles.py SRC_DIR
 
 An include is resolved as the compiler finds it: relative to src/, else relative to the
 including file's folder; includes of files outside src/ (Qt, system, generated) are not
-edges. A .cpp file is never included, so every circle runs through headers only: header A
-includes header B, which (directly or through others) includes A again. Such a pair compiles
-only as long as include guards and forward declarations happen to hide it, and whichever header
-is read first sees the other incomplete. There is no allow-list: every circle fails the check,
-printed as the chain of files that closes it. A circle is mended by a forward declaration, by
-moving what both sides need into a header of its own, or by a port that the higher side
-registers (see docs/ARCHITECTURE.md).
+edges. A .cpp file is never included, so every file circle runs through headers only: header
+A includes header B, which (directly or through others) includes A again. Such a pair
+compiles only as long as include guards and forward declarations happen to hide it, and
+whichever header is read first sees the other incomplete. A component circle mostly runs
+through .cpp files: X.cpp includes Y.h while Y.cpp includes X.h.
+
+There is no allow-list: every file circle fails the check, printed as the chain of files
+that closes it, and so does every component circle across folders, printed as a chain of
+components that leaves a folder. A circle is mended by a forward declaration, by moving what
+both sides need into a header of its own, or by a port that the lower side declares and the
+higher side installs (see docs/ARCHITECTURE.md).
 """
 import os
 import re
@@ -116,6 +130,58 @@ def circles(graph):
     return result
 
 
+def component_graph(graph):
+    """The include graph with X.h and X.cpp merged into the node X (the path without its
+    extension); includes between the two files of one component are not edges."""
+    components = {}
+    for path, targets in graph.items():
+        node = os.path.splitext(path)[0]
+        edges = components.setdefault(node, [])
+        for target in targets:
+            other = os.path.splitext(target)[0]
+            if other != node:
+                edges.append(other)
+    return components
+
+
+def shortest_path(graph, members, start, goal):
+    """The shortest chain start -> ... -> goal over the members of one group."""
+    paths = {start: [start]}
+    queue = [start]
+    while queue:
+        nxt_queue = []
+        for node in queue:
+            for nxt in sorted(set(graph.get(node, ()))):
+                if nxt in members and nxt not in paths:
+                    paths[nxt] = paths[node] + [nxt]
+                    if nxt == goal:
+                        return paths[nxt]
+                    nxt_queue.append(nxt)
+        queue = nxt_queue
+    return paths.get(goal)
+
+
+def circles_across_folders(components):
+    """The circles of components whose components lie in more than one folder, each given
+    as its group and a chain that leaves a folder: the first include (in path order) from a
+    component of the group to one of another folder, then the shortest way back."""
+    result = []
+    for group, _ in circles(components):
+        if len({os.path.dirname(node) for node in group}) < 2:
+            continue
+        members = set(group)
+        chain = None
+        for node in group:
+            for nxt in sorted(set(components.get(node, ()))):
+                if nxt in members and os.path.dirname(nxt) != os.path.dirname(node):
+                    chain = [node] + shortest_path(components, members, nxt, node)
+                    break
+            if chain:
+                break
+        result.append((group, chain))
+    return result
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__)
@@ -126,7 +192,13 @@ def main(argv):
     for group, chain in found:
         print("include circle: " + " -> ".join(chain)
               + (f" (files in it: {', '.join(group)})" if len(group) > len(chain) - 1 else ""))
-    return 1 if found else 0
+    components = component_graph(graph)
+    crossing = circles_across_folders(components)
+    print(f"{len(components)} components, {len(crossing)} component circles across folders")
+    for group, chain in crossing:
+        print("component circle: " + " -> ".join(chain)
+              + (f" (components in it: {', '.join(group)})" if len(group) > len(chain) - 1 else ""))
+    return 1 if found or crossing else 0
 
 
 if __name__ == "__main__":

@@ -4,8 +4,8 @@
 #include "AttributeTableEdits.h"
 #include "BrowserCommandHooks.h"
 #include "OmbrelBrowserView.h"
+#include "TabFeatures.h"
 #include "browser/OmbrelBrowser.h"
-#include "groups/ui/GroupCommands.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/ValueEditorDefaults.h"
 #include "util/tableeditor/EditorDescription.h"
@@ -304,8 +304,8 @@ void AttributeTableMenu::locateInSchemaTree()
 
 void AttributeTableMenu::showValuesFromAllDcs()
 {
-    if (const auto row = firstSelected(); row && m_view)
-        groups::ui::GroupCommands::ShowOtherDCValues(*m_view, row->getAttribute());
+    if (const auto row = firstSelected(); row && m_view && tabFeatures().showOtherDCValues)
+        tabFeatures().showOtherDCValues(*m_view, row->getAttribute());
 }
 
 void AttributeTableMenu::copyAttributeName()

@@ -1,12 +1,10 @@
 #include "EntryMembership.h"
 
 #include "OmbrelBrowserView.h"
+#include "TabFeatures.h"
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
 #include "groups/GroupReaders.h"
-#include "groups/ui/GroupCommands.h"
-#include "groups/ui/GroupUi.h"
-#include "groups/ui/NestedMembershipWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
 
@@ -15,8 +13,6 @@
 
 namespace ombrel::browser::ui {
 
-using groups::ui::GroupCommands;
-using groups::ui::GroupUi;
 
 namespace {
 
@@ -54,15 +50,15 @@ void EntryMembership::memberOf(OmbrelBrowserView &view, const QString &dn, const
     if (!view.browser() || dn.isEmpty())
         return;
     withRows(view, dn, rows, [dn](OmbrelBrowserView &v, const QList<OmbrelAttribute> &entryRows) {
-        if (v.browser())
-            GroupCommands::openMemberOfDialog(v.browser(), dn, primaryGroupOf(v, entryRows), entryRows, v.window());
+        if (v.browser() && tabFeatures().openMemberOf)
+            tabFeatures().openMemberOf(v.browser(), dn, primaryGroupOf(v, entryRows), entryRows, v.window());
     });
 }
 
 void EntryMembership::members(OmbrelBrowserView &view, const QString &dn)
 {
-    if (view.browser() && !dn.isEmpty())
-        GroupCommands::openMembersDialog(view.browser(), dn, view.window());
+    if (view.browser() && !dn.isEmpty() && tabFeatures().openMembers)
+        tabFeatures().openMembers(view.browser(), dn, view.window());
 }
 
 void EntryMembership::nestedMemberOf(OmbrelBrowserView &view, const QString &dn, const Rows &rows)
@@ -70,14 +66,8 @@ void EntryMembership::nestedMemberOf(OmbrelBrowserView &view, const QString &dn,
     if (!view.browser() || dn.isEmpty())
         return;
     withRows(view, dn, rows, [dn](OmbrelBrowserView &v, const QList<OmbrelAttribute> &entryRows) {
-        if (!v.browser())
-            return;
-        GroupUi::OpenWindows &open = GroupUi::openWindowsOf(*v.browser());
-        if (GroupUi::focusIfOpen(open.showNestedMemberOfListDialog)) {
-            static_cast<groups::ui::NestedMembershipWindow *>(open.showNestedMemberOfListDialog.data())->refresh(dn);
-            return;
-        }
-        GroupCommands::openNestedMemberOf(v.browser(), dn, primaryGroupOf(v, entryRows), v.window());
+        if (v.browser() && tabFeatures().showNestedMemberOf)
+            tabFeatures().showNestedMemberOf(v.browser(), dn, primaryGroupOf(v, entryRows), v.window());
     });
 }
 
@@ -85,12 +75,8 @@ void EntryMembership::nestedMembers(OmbrelBrowserView &view, const QString &dn)
 {
     if (!view.browser() || dn.isEmpty())
         return;
-    GroupUi::OpenWindows &open = GroupUi::openWindowsOf(*view.browser());
-    if (GroupUi::focusIfOpen(open.showNestedMembersListDialog)) {
-        static_cast<groups::ui::NestedMembershipWindow *>(open.showNestedMembersListDialog.data())->refresh(dn);
-        return;
-    }
-    GroupCommands::openNestedMembers(view.browser(), dn, view.window());
+    if (tabFeatures().showNestedMembers)
+        tabFeatures().showNestedMembers(view.browser(), dn, view.window());
 }
 
 } // namespace ombrel::browser::ui

@@ -8,6 +8,7 @@
 #include "export/ui/ImportCommands.h"
 #include "messagebox/Messages.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 
 #include <QTabWidget>
@@ -89,5 +90,25 @@ void EntryTreeMainCommands::viewProperties(shell::ui::OmbrelMainAppWindow &windo
     if (!dn.isEmpty())
         runEntryProperties(*view, dn);
 }
+
+namespace {
+
+// The main window's entry commands on the tab in front (shell/ui/CommandRegistry's built-in
+// list), added when the widget library loads.
+[[maybe_unused]] const bool entryTreeMainCommandsAdded = [] {
+    shell::ui::addBuiltInCommands([] {
+        using Window = shell::ui::OmbrelMainAppWindow;
+        return shell::ui::BuiltInCommands{
+            {QStringLiteral("refreshAction"), [](Window &window) { EntryTreeMainCommands::refresh(window); }},
+            {QStringLiteral("upTreeOperationAction"), [](Window &window) { EntryTreeMainCommands::up(window); }},
+            {QStringLiteral("copyEntryAsLdifAction"), [](Window &window) { EntryTreeMainCommands::copyEntryAsLdif(window); }},
+            {QStringLiteral("viewPropertiesTreeOperationAction"),
+             [](Window &window) { EntryTreeMainCommands::viewProperties(window); }},
+        };
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::browser::ui

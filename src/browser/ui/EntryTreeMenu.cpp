@@ -6,21 +6,14 @@
 #include "EntryTreeSite.h"
 #include "EntryTreeModel.h"
 #include "OmbrelBrowserView.h"
+#include "TabFeatures.h"
 #include "TreeCommands.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
-#include "editors/newentry/ui/NewEntry.h"
-#include "editors/newentry/ui/NewEntryCommands.h"
-#include "export/ui/ImportCommands.h"
-#include "export/wizards/ui/ExportCommands.h"
 #include "messagebox/ui/RebindDialog.h"
-#include "preferences/ui/ConnectionPreferences.h"
-#include "search/ui/QuickSearchDialog.h"
 #include "shell/OmbrelMainApp.h"
-#include "groups/ui/GroupCommands.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "sql/ui/SqlRunnerWindows.h"
 #include "sql/ui/StatementCopyMenu.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -113,10 +106,12 @@ void addNewEntryMenu(QMenu *menu, OmbrelBrowserView &view, QTreeView *tree, cons
     QMenu *sub = addCascade(menu, QStringLiteral("New Entry"), "images/New_Entry_16x16.gif");
     const auto entry = [&](const char *caption, const char *path) {
         const QString text = QLatin1String(caption);
-        const QString screen = editors::newentry::ui::NewEntryCommands::screenOfCaption(text);
+        const auto &screenOfCaption = tabFeatures().newEntryScreenOfCaption;
+        const QString screen = screenOfCaption ? screenOfCaption(text) : QString();
         add(sub, view, tree, text, path, [screen](OmbrelBrowserView &v, QTreeView *t) {
             if (t == v.entryTree()) {
-                editors::newentry::ui::NewEntryCommands::openFromTree(v, screen);
+                if (const auto &openNewEntryFromTree = tabFeatures().openNewEntryFromTree)
+                    openNewEntryFromTree(v, screen);
                 return;
             }
             // A result tree: its selected entry, with the rows its table shows for it.
@@ -126,8 +121,8 @@ void addNewEntryMenu(QMenu *menu, OmbrelBrowserView &view, QTreeView *tree, cons
             const QList<OmbrelAttribute> rows = table && !dn.isEmpty() && table->entryDn() == dn
                                                     ? table->rowsModel()->rows()
                                                     : QList<OmbrelAttribute>();
-            if (v.browser())
-                new editors::newentry::ui::NewEntry(v.window(), v.browser(), rows, dn, QString(), screen);
+            if (v.browser() && tabFeatures().openNewEntry)
+                tabFeatures().openNewEntry(v.window(), v.browser(), rows, dn, screen);
         });
     };
     if (!adOrAdam) {
@@ -218,9 +213,8 @@ void connectionSettings(OmbrelBrowserView &view, QTreeView *)
     const auto browser = view.browser();
     if (!browser || !browser->getConnectionDO())
         return;
-    preferences::ui::ConnectionPreferences dialog(activeShell(&view), browser->getConnectionDO());
-    dialog.setSizeGripEnabled(true);
-    if (dialog.exec() == QDialog::Accepted)
+    const auto &editConnectionSettings = tabFeatures().editConnectionSettings;
+    if (editConnectionSettings && editConnectionSettings(activeShell(&view), browser))
         singletons::ReadWriteFileSingleton::serializePreferences();
 }
 
@@ -405,8 +399,8 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
         addNewEntryMenu(menu, view, tree, kind);
         menu->addSeparator();
         add(menu, view, tree, QStringLiteral("Searc&h"), "images/Search_16x16.gif", [](OmbrelBrowserView &v, QTreeView *t) {
-            search::ui::QuickSearchDialog::openQuickSearchDialog(v.browser(), true, QStringLiteral("False"),
-                                                                 dnOf(t, firstSelected(t)));
+            if (const auto &openQuickSearch = tabFeatures().openQuickSearch)
+                openQuickSearch(v.browser(), true, QStringLiteral("False"), dnOf(t, firstSelected(t)));
         });
         menu->addSeparator();
     }
@@ -416,8 +410,8 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
     menu->addSeparator();
     add(menu, view, tree, QStringLiteral("Copy DN"), nullptr, [](OmbrelBrowserView &v, QTreeView *t) { TreeCommands::copyDn(v, t); });
     add(menu, view, tree, QStringLiteral("Copy Entry as Ldif"), nullptr, [](OmbrelBrowserView &v, QTreeView *t) {
-        if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
-            export_::ui::copyEntryAsLdif(*window, v.browser(), dnOf(t, firstSelected(t)));
+        if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v); window && tabFeatures().copyEntryAsLdif)
+            tabFeatures().copyEntryAsLdif(*window, v.browser(), dnOf(t, firstSelected(t)));
     });
     menu->addSeparator();
     add(menu, view, tree, QStringLiteral("Up"), "images/Upl_16x16.gif", [](OmbrelBrowserView &v, QTreeView *t) {
@@ -441,15 +435,19 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
     const QString memberOf = kind.activeDirectory ? QStringLiteral("View/Edit Member Of") : QStringLiteral("View/Edit Group Membership");
     add(menu, view, tree, memberOf, "images/allgroupsentrymemberof.gif",
         [](OmbrelBrowserView &v, QTreeView *t) {
-            if (t == v.entryTree())
-                groups::ui::GroupCommands::changeGroupMemberShipOperation(v);
+            if (t == v.entryTree()) {
+                if (const auto &changeGroupMembership = tabFeatures().changeGroupMembership)
+                    changeGroupMembership(v);
+            }
             else
                 EntryMembership::memberOf(v, dnOf(t, firstSelected(t)), shownRows(t));
         });
     add(menu, view, tree, QStringLiteral("View/Edit Members"), "images/Groupmanagement_24x32.gif",
         [](OmbrelBrowserView &v, QTreeView *t) {
-            if (t == v.entryTree())
-                groups::ui::GroupCommands::editGroupOperation(v);
+            if (t == v.entryTree()) {
+                if (const auto &editGroup = tabFeatures().editGroup)
+                    editGroup(v);
+            }
             else
                 EntryMembership::members(v, dnOf(t, firstSelected(t)));
         });
@@ -457,16 +455,20 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
     if (kind.activeDirectory)
         add(menu, view, tree, QStringLiteral("View Nested Member Of"), "images/groupnested.gif",
             [](OmbrelBrowserView &v, QTreeView *t) {
-                if (t == v.entryTree())
-                    groups::ui::GroupCommands::showNestedMemberOfOperation(v);
+                if (t == v.entryTree()) {
+                    if (const auto &showNestedMemberOf = tabFeatures().showNestedMemberOfOfTable)
+                        showNestedMemberOf(v);
+                }
                 else
                     EntryMembership::nestedMemberOf(v, dnOf(t, firstSelected(t)), shownRows(t));
             });
     if (!kind.eDirectory) {
         add(menu, view, tree, QStringLiteral("View Nested Members"), "images/AllMembers_Nested.gif",
             [](OmbrelBrowserView &v, QTreeView *t) {
-                if (t == v.entryTree())
-                    groups::ui::GroupCommands::showNestedMemberListOperation(v);
+                if (t == v.entryTree()) {
+                    if (const auto &showNestedMembers = tabFeatures().showNestedMembersOfTable)
+                        showNestedMembers(v);
+                }
                 else
                     EntryMembership::nestedMembers(v, dnOf(t, firstSelected(t)));
             });
@@ -486,7 +488,10 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
         using export_::wizards::ExportKind;
         const auto exportItem = [&](const char *caption, const char *path, ExportKind kind) {
             add(exportMenu, view, tree, QLatin1String(caption), path,
-                [kind](OmbrelBrowserView &v, QTreeView *t) { export_::wizards::ui::openTreeExport(v, t, kind); });
+                [kind](OmbrelBrowserView &v, QTreeView *t) {
+                    if (const auto &openTreeExport = tabFeatures().openTreeExport)
+                        openTreeExport(v, t, kind);
+                });
         };
         exportItem("LDIF Export", "images/Ldif_16x16.gif", ExportKind::Ldif);
         exportItem("CSV Export", "images/Csv_16x16.gif", ExportKind::Csv);
@@ -498,12 +503,12 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
         exportItem("Delete Statements", "images/SQLDelete_16x16.gif", ExportKind::SqlDelete);
         QMenu *importMenu = addCascade(menu, QStringLiteral("Import"), nullptr);
         add(importMenu, view, tree, QStringLiteral("LDIF Import"), "images/LdifImport_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) {
-            if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
-                export_::ui::openLdifImport(*window, v.browser());
+            if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v); window && tabFeatures().openLdifImport)
+                tabFeatures().openLdifImport(*window, v.browser());
         });
         add(importMenu, view, tree, QStringLiteral("SQL Import"), "images/SqlImport_16x16.gif", [](OmbrelBrowserView &v, QTreeView *) {
-            if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v))
-                export_::ui::openSqlImport(*window, v.browser());
+            if (shell::ui::OmbrelMainAppWindow *window = mainWindowOf(v); window && tabFeatures().openSqlImport)
+                tabFeatures().openSqlImport(*window, v.browser());
         });
         menu->addSeparator();
     }
@@ -512,9 +517,8 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
     {
         const QPointer<OmbrelBrowserView> owner(&view);
         const QPointer<QTreeView> ownTree(tree);
-        sql::ui::ShowInReportsSource source;
-        source.runner = [owner]() -> sql::SqlStatementRunner * { return owner ? &owner->sqlRunner() : nullptr; };
-        source.selectedDns = [ownTree] {
+        const auto runner = [owner]() -> sql::SqlStatementRunner * { return owner ? &owner->sqlRunner() : nullptr; };
+        const auto selectedDns = [ownTree] {
             QStringList dns;
             if (!ownTree || !ownTree->selectionModel())
                 return dns;
@@ -526,12 +530,13 @@ QMenu *EntryTreeMenu::setMenuItems(OmbrelBrowserView &view, QTreeView *tree, con
             }
             return dns;
         };
-        source.entryShown = [owner] { return owner && owner->entryShown(); };
-        source.reportAttributes = [owner] {
+        const auto entryShown = [owner] { return owner && owner->entryShown(); };
+        const auto reportAttributes = [owner] {
             return owner && owner->browser() ? singletons::ReadWriteFileSingleton::getAllUserAttr(owner->browser()->connectionName())
                                              : QStringList();
         };
-        sql::ui::addShowInReportsMenu(menu, std::move(source));
+        if (const auto &addShowInReportsMenu = tabFeatures().addShowInReportsMenu)
+            addShowInReportsMenu(menu, runner, selectedDns, entryShown, reportAttributes);
     }
     menu->addSeparator();
     QMenu *advanced = addCascade(menu, QStringLiteral("Advanced"), nullptr);

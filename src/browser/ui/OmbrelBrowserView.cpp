@@ -15,18 +15,16 @@
 #include "browser/OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
-#include "preferences/ui/PreferenceCommands.h"
 #include "util/history/HistoryListener.h"
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "browser/OmbrelBrowser.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
-#include "editors/newentry/ui/NewEntryCommands.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlStatementRunner.h"
-#include "sql/ui/SqlPane.h"
-#include "sql/ui/SqlRunnerWindows.h"
+#include "TabFeatures.h"
+#include "shell/ui/TabViewPort.h"
 #include "util/dos/SQLQueryDO.h"
 #include "util/UiThread.h"
 #include "util/misc/LdapItem.h"
@@ -182,7 +180,7 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
     } else {
         front.kind = Kind::Other;
         if (front.tabText == sqlCaption && m_sqlPane)
-            front.sqlText = m_sqlPane->editor()->toPlainText();
+            front.sqlText = m_sqlPaneText ? m_sqlPaneText() : QString();
     }
     return front;
 }
@@ -718,12 +716,21 @@ void OmbrelBrowserView::createTabFolderToolBar()
         });
         m_addMenu->addSeparator();
         m_addMenu->addAction(viewImage("images/User_16x16.gif"), QStringLiteral("New User"), this,
-                             [this] { editors::newentry::ui::NewEntryCommands::openFromTree(*this, QStringLiteral("USERSCREEN")); });
+                             [this] {
+                                 if (const auto &openNewEntry = tabFeatures().openNewEntryFromTree)
+                                     openNewEntry(*this, QStringLiteral("USERSCREEN"));
+                             });
         m_addMenu->addAction(viewImage("images/Group_16x16.gif"), QStringLiteral("New Group"), this,
-                             [this] { editors::newentry::ui::NewEntryCommands::openFromTree(*this, QStringLiteral("GROUPSCREEN")); });
+                             [this] {
+                                 if (const auto &openNewEntry = tabFeatures().openNewEntryFromTree)
+                                     openNewEntry(*this, QStringLiteral("GROUPSCREEN"));
+                             });
         m_addMenu->addSeparator();
         m_addMenu->addAction(QStringLiteral("New Entry from scratch"), this,
-                             [this] { editors::newentry::ui::NewEntryCommands::openFromTree(*this, QStringLiteral("SCRATCHSCREEN")); });
+                             [this] {
+                                 if (const auto &openNewEntry = tabFeatures().openNewEntryFromTree)
+                                     openNewEntry(*this, QStringLiteral("SCRATCHSCREEN"));
+                             });
         buildViewMenu();
     }
     // Refilled each time: the tool bars lose their items and get them again.
@@ -818,13 +825,17 @@ void OmbrelBrowserView::buildViewMenu()
     connect(m_showRequiredColumn, &QAction::toggled, this, columns);
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(QStringLiteral("Show Value Editors"), this, [this] {
-        preferences::ui::openPreferencesFromTab(this, m_browser, QStringLiteral("createValueEditors"));
+        if (const auto &openPreferences = tabFeatures().openPreferences)
+            openPreferences(this, m_browser, QStringLiteral("createValueEditors"));
     });
     m_viewMenu->addAction(QStringLiteral("Select Operational Attributes to Display"), this,
                           [this] { runSelectOperationalAttributes(*this); });
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(QStringLiteral("Preferences..."), this,
-                          [this] { preferences::ui::openLastPreferencesFromTab(this, m_browser); });
+                          [this] {
+                              if (const auto &openLastPreferences = tabFeatures().openLastPreferences)
+                                  openLastPreferences(this, m_browser);
+                          });
 }
 
 void OmbrelBrowserView::chooseFilter(int which)
@@ -893,7 +904,8 @@ bool OmbrelBrowserView::keepsRow(RowFilter filter, const OmbrelAttribute &row)
 sql::SqlStatementRunner &OmbrelBrowserView::sqlRunner()
 {
     if (!m_sqlRunner) {
-        sql::SqlStatementRunner::Ports ports = sql::ui::windowPorts(this, m_browser);
+        const auto &windowPorts = tabFeatures().sqlWindowPorts;
+        sql::SqlStatementRunner::Ports ports = windowPorts ? windowPorts(this, m_browser) : sql::SqlStatementRunner::Ports{};
         QPointer<OmbrelBrowserView> self(this);
         ports.openReport = [self](const sql::SqlStatementRunner::SelectRequest &request) {
             if (!self)
@@ -918,17 +930,25 @@ void OmbrelBrowserView::runReport(const util::dos::SQLQueryDO &report, const QSt
 sql::ui::SqlPane *OmbrelBrowserView::showSQLTab()
 {
     if (!m_sqlPane) {
-        m_sqlPane = new sql::ui::SqlPane(m_browser, [this] { return &sqlRunner(); });
+        const auto &makeSqlPane = tabFeatures().makeSqlPane;
+        if (!makeSqlPane)
+            return nullptr;
+        TabFeatures::SqlPaneParts parts = makeSqlPane(m_browser, [this] { return &sqlRunner(); });
+        m_sqlPane = parts.widget;
+        m_sqlPaneObject = parts.pane;
+        m_sqlPaneText = std::move(parts.statementText);
+        m_sqlPaneToolBar = std::move(parts.createToolBar);
         m_tabFolder->addTab(m_sqlPane, sqlCaption);
-        m_sqlPane->followFolder(m_tabFolder);
+        if (parts.followFolder)
+            parts.followFolder(m_tabFolder);
     }
     m_tabFolder->setCurrentWidget(m_sqlPane);
-    return m_sqlPane;
+    return sqlPane();
 }
 
 sql::ui::SqlPane *OmbrelBrowserView::sqlPane() const
 {
-    return m_sqlPane;
+    return m_sqlPane ? m_sqlPaneObject : nullptr;
 }
 
 int OmbrelBrowserView::addResultTab(QWidget *content, const QString &caption)
@@ -962,8 +982,8 @@ void OmbrelBrowserView::setTopToolBar(int index)
     if (caption == sqlCaption || caption.contains(QLatin1String("Welcome"))) {
         m_toolBar8->setVisible(caption == sqlCaption);
         m_toolBar_1->setVisible(caption == sqlCaption);
-        if (caption == sqlCaption && m_sqlPane)
-            m_sqlPane->createSqlTabFolderToolBar(m_toolBar8, m_toolBar_1);
+        if (caption == sqlCaption && m_sqlPane && m_sqlPaneToolBar)
+            m_sqlPaneToolBar(m_toolBar8, m_toolBar_1);
     } else {
         createTabFolderToolBar();
     }
@@ -1231,5 +1251,30 @@ void OmbrelBrowserView::setItemImage(QTreeWidgetItem *item, const util::misc::Ld
     item->setChildIndicatorPolicy(item->childCount() > 0 ? QTreeWidgetItem::ShowIndicator
                                                          : QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
+
+namespace {
+
+// The view as the tab frame and the main window reach it (shell/ui/TabViewPort), installed
+// when the widget library loads.
+[[maybe_unused]] const bool tabViewPortInstalled = [] {
+    shell::ui::TabViewPort &port = shell::ui::tabViewPort();
+    port.make = [](const std::shared_ptr<OmbrelBrowser> &browser, QObject *context,
+                   std::function<void()> showHideConnections, std::function<void()> showHideConsole) {
+        auto *view = new OmbrelBrowserView(browser);
+        QObject::connect(view, &OmbrelBrowserView::showHideConnectionsRequested, context, std::move(showHideConnections));
+        QObject::connect(view, &OmbrelBrowserView::showHideConsoleRequested, context, std::move(showHideConsole));
+        return shell::ui::TabViewPort::Made{view, view};
+    };
+    port.showItemsStatus = [](OmbrelBrowserView &view) { view.showItemsStatus(); };
+    port.tabFolder = [](OmbrelBrowserView &view) { return view.tabFolder(); };
+    port.schemaTree = [](OmbrelBrowserView &view) { return view.schemaTree(); };
+    port.onDomainControllersRead = [](OmbrelBrowserView &view, QObject *context,
+                                      std::function<void(const QStringList &)> read) {
+        QObject::connect(&view, &OmbrelBrowserView::domainControllersRead, context, std::move(read));
+    };
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::browser::ui

@@ -156,6 +156,8 @@ public:
     sql::ui::SqlPane *showSQLTab();
     // The pane once built (nullptr before, or after its tab was closed).
     sql::ui::SqlPane *sqlPane() const;
+    // The same pane as a widget.
+    QWidget *sqlPaneWidget() const { return m_sqlPane; }
     // Whether an entry has been read into the attribute table since the tab opened.
     bool entryShown() const { return m_entryShown; }
 
@@ -271,7 +273,11 @@ private:
     std::optional<QStringList> m_dcListForAD;
     QPointer<AttributeTableMenu> m_tableMenu;
     std::unique_ptr<sql::SqlStatementRunner> m_sqlRunner;
-    QPointer<sql::ui::SqlPane> m_sqlPane;
+    // The SQL pane, made by the SQL package (TabFeatures), and what the tab asks of it.
+    QPointer<QWidget> m_sqlPane;
+    sql::ui::SqlPane *m_sqlPaneObject = nullptr;
+    std::function<QString()> m_sqlPaneText;
+    std::function<void(QToolBar *, QToolBar *)> m_sqlPaneToolBar;
     // The catalogue entry of the report whose statement is being run (runReport).
     std::unique_ptr<util::dos::SQLQueryDO> m_runningReport;
     bool m_entryShown = false;

@@ -1,18 +1,14 @@
 #include "ReportTab.h"
 
 #include "OmbrelBrowserView.h"
-#include "sql/ui/SqlPane.h"
 #include "ReportTable.h"
+#include "TabFeatures.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/reports/InitializeTreeEntryReportsProgress.h"
-#include "export/reports/ui/AddRemoveColumnsDialog.h"
 #include "export/reports/ui/InitializeTreeEntryReportsProgressWindow.h"
-#include "search/ui/PrequeryBaseDNDialog.h"
 #include "shell/PredefinedQueryText.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "singletons/SchemaSingleton.h"
-#include "sql/ui/SQLExportWizard.h"
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -156,7 +152,7 @@ void ReportTab::selectAfterClosing(OmbrelBrowserView &view, const QString &close
     if (folder->count() == 0)
         return;
     if (closedCaption.contains(QLatin1String("SQL Search"))) {
-        QWidget *sql = view.sqlPane();
+        QWidget *sql = view.sqlPaneWidget();
         const int at = sql ? folder->indexOf(sql) : -1;
         folder->setCurrentIndex(at >= 0 ? at : 0);
     }
@@ -309,8 +305,8 @@ void ReportTab::setSearchBase()
 {
     if (!m_view || !m_view->browser())
         return;
-    search::ui::PrequeryBaseDNDialog dialog(this, m_view->browser()->connectionName(), true);
-    if (dialog.exec() != QDialog::Accepted)
+    const auto &chooseReportSearchBase = tabFeatures().chooseReportSearchBase;
+    if (!chooseReportSearchBase || !chooseReportSearchBase(this, m_view->browser()->connectionName()))
         return;
     const QString base = reportSearchBase();
     m_baseDNText->setText(searchBasePrefix + base);
@@ -326,13 +322,8 @@ void ReportTab::addRemoveColumns()
     if (!m_view || !m_view->browser())
         return;
     const auto browser = m_view->browser();
-    export_::reports::ui::AddRemoveColumnsDialog::Source source;
-    source.connectionName = browser->connectionName();
-    if (const auto schema = browser->getSchemaSingleton())
-        source.schemaAttributes = schema->getAttributeList();
-    export_::reports::ui::AddRemoveColumnsDialog dialog(this, m_report, source);
-    dialog.exec();
-    if (!dialog.isdirty())
+    const auto &chooseReportColumns = tabFeatures().chooseReportColumns;
+    if (!chooseReportColumns || !chooseReportColumns(this, m_report, browser))
         return;
     const auto definition = browser->getConnectionDO();
     m_request.attributes = splitNames(shell::PredefinedQueryText::attributeList(
@@ -346,8 +337,8 @@ void ReportTab::exportOrSchedule()
     // (the report markers among them) go with it, the size limit is the tab's.
     if (!m_view || !m_view->browser())
         return;
-    sql::ui::openSqlExportWizard(m_view->browser(), QString(), sqlForExport(), QString(), m_request.sizeLimit,
-                                 window());
+    if (const auto &openSqlExportWizard = tabFeatures().openSqlExportWizard)
+        openSqlExportWizard(m_view->browser(), QString(), sqlForExport(), QString(), m_request.sizeLimit, window());
 }
 
 } // namespace ombrel::browser::ui

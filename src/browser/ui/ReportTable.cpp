@@ -4,12 +4,11 @@
 #include "ReportDnFilter.h"
 #include "ReportTableModel.h"
 #include "SpreadsheetRowMenu.h"
+#include "TabFeatures.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
-#include "export/reports/ui/EditEntryInTableViewDialog.h"
 #include "ldap/LDAPConnection.h"
 #include "search/SearchRun.h"
-#include "search/ui/SearchResultTab.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/ColumnFit.h"
 #include "util/CommonUtil.h"
@@ -208,7 +207,8 @@ QWidget *ReportTable::showEntryInLdapLayout(int viewRow)
     request.attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
     request.sizeLimit = 0;
     request.controlOids = m_input.additionalControls;
-    return search::ui::SearchResults::open(browser, tabNameOfDn(row->getDn()), request);
+    const auto &openSearchResults = tabFeatures().openSearchResults;
+    return openSearchResults ? openSearchResults(browser, tabNameOfDn(row->getDn()), request) : nullptr;
 }
 
 void ReportTable::cycleSort(int column)
@@ -254,10 +254,10 @@ QWidget *ReportTable::editRow(int viewRow)
     m_current = rowAtViewRow(viewRow);
     if (!m_current)
         return nullptr;
-    auto *dialog = new export_::reports::ui::EditEntryInTableViewDialog(
-        window(), m_input.searchFilter, m_input.attributes, *m_current, m_input.additionalControls, this);
-    dialog->show();
-    return dialog;
+    const auto &openReportRowEditor = tabFeatures().openReportRowEditor;
+    return openReportRowEditor ? openReportRowEditor(window(), m_input.searchFilter, m_input.attributes, *m_current,
+                                                     m_input.additionalControls, this)
+                               : nullptr;
 }
 
 void ReportTable::reReadRow(const QString &dn, std::function<void(bool)> finished)

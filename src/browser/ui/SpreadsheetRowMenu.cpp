@@ -3,16 +3,13 @@
 #include "BrowserCommandHooks.h"
 #include "EntryMembership.h"
 #include "OmbrelBrowserView.h"
+#include "TabFeatures.h"
 #include "browser/OmbrelBrowser.h"
-#include "editors/newentry/ui/NewEntryCommands.h"
-#include "export/ui/ImportCommands.h"
-#include "export/wizards/ui/ExportCommands.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/LdapDeleteEntryProgress.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "progressmonitor/ui/TreeOperations.h"
-#include "search/ui/QuickSearchDialog.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -261,15 +258,15 @@ void SpreadsheetRowMenu::resetPassword()
     tab.shell = m_view;
     tab.target = rowMenuTarget(*m_view);
     tab.currentDn = m_current->getDn();
-    tab.askPassword = editors::newentry::ui::NewEntryCommands::passwordAsker(m_view.data(), m_view->browser());
+    if (const auto &passwordAsker = tabFeatures().passwordAsker)
+        tab.askPassword = passwordAsker(m_view.data(), m_view->browser());
     progressmonitor::TreeOperations::activeDirectoryResetPassword(tab);
 }
 
 void SpreadsheetRowMenu::search()
 {
-    if (m_view && m_view->browser())
-        search::ui::QuickSearchDialog::openQuickSearchDialog(m_view->browser(), false, std::nullopt,
-                                                             m_current ? m_current->getDn() : QString());
+    if (m_view && m_view->browser() && tabFeatures().openQuickSearch)
+        tabFeatures().openQuickSearch(m_view->browser(), false, std::nullopt, m_current ? m_current->getDn() : QString());
 }
 
 void SpreadsheetRowMenu::showInLdapLayout()
@@ -303,29 +300,26 @@ void SpreadsheetRowMenu::exportSelected(const QString &title)
     if (!m_current || !m_view || !m_view->browser())
         return;
     using export_::wizards::ExportKind;
-    export_::wizards::ui::ExportWizardPage1::Setup setup;
-    setup.kind = title == ldifExportTitle ? ExportKind::Ldif : title == csvExportTitle ? ExportKind::Csv : ExportKind::Excel;
-    setup.parentShell = m_view->window();
-    setup.browser = m_view->browser();
-    setup.showCurrentDN = true;
-    setup.currentDn = m_current->getDn();
-    export_::wizards::ui::openExportWizard(setup, title, m_view->window());
+    const ExportKind kind =
+        title == ldifExportTitle ? ExportKind::Ldif : title == csvExportTitle ? ExportKind::Csv : ExportKind::Excel;
+    if (const auto &openEntryExport = tabFeatures().openEntryExport)
+        openEntryExport(kind, m_view->browser(), m_current->getDn(), title, m_view->window());
 }
 
 void SpreadsheetRowMenu::copyEntryAsLdif()
 {
     if (!m_current || !m_view)
         return;
-    if (shell::ui::OmbrelMainAppWindow *window = rowMenuWindow(*m_view))
-        export_::ui::copyEntryAsLdif(*window, m_view->browser(), m_current->getDn());
+    if (shell::ui::OmbrelMainAppWindow *window = rowMenuWindow(*m_view); window && tabFeatures().copyEntryAsLdif)
+        tabFeatures().copyEntryAsLdif(*window, m_view->browser(), m_current->getDn());
 }
 
 void SpreadsheetRowMenu::ldifImport()
 {
     if (!m_view)
         return;
-    if (shell::ui::OmbrelMainAppWindow *window = rowMenuWindow(*m_view))
-        export_::ui::openLdifImport(*window, m_view->browser());
+    if (shell::ui::OmbrelMainAppWindow *window = rowMenuWindow(*m_view); window && tabFeatures().openLdifImport)
+        tabFeatures().openLdifImport(*window, m_view->browser());
 }
 
 void SpreadsheetRowMenu::memberOf()

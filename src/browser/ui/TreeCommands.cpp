@@ -4,11 +4,11 @@
 #include "EntryTreeModel.h"
 #include "EntryTreeSite.h"
 #include "OmbrelBrowserView.h"
+#include "TabFeatures.h"
 #include "browser/EntryReader.h"
 #include "browser/LevelReader.h"
 #include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
-#include "editors/newentry/ui/NewEntryCommands.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
 #include "ldap/LDAPEntry.h"
@@ -159,7 +159,8 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tr
                                    : QStringLiteral(" (") + failure->getLDAPErrorMessage() + QLatin1Char(')')));
                     return;
                 }
-                editors::newentry::ui::NewEntryCommands::openForPaste(*guard, read.rows, dn, pasteDn);
+                if (const auto &openNewEntryForPaste = tabFeatures().openNewEntryForPaste)
+                    openNewEntryForPaste(*guard, read.rows, dn, pasteDn);
             });
         return nullptr;
     }
@@ -299,7 +300,8 @@ void TreeCommands::password(OmbrelBrowserView &view, QTreeView *tree)
     const auto browser = view.browser();
     if (browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory())) {
         TreeOperations::TreeTab tab = treeTab(view, tree);
-        tab.askPassword = editors::newentry::ui::NewEntryCommands::passwordAsker(&view, browser);
+        if (const auto &passwordAsker = tabFeatures().passwordAsker)
+            tab.askPassword = passwordAsker(&view, browser);
         TreeOperations::activeDirectoryResetPassword(tab);
         return;
     }

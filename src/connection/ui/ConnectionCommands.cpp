@@ -19,6 +19,7 @@
 #include "progressmonitor/ui/RefereshConnection.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/CommandRegistry.h"
+#include "shell/ui/ConnectionsTable.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/LogCategories.h"
@@ -213,5 +214,26 @@ void registerConnectionCommands()
         }
     });
 }
+
+namespace {
+
+// The commands of the Connections pane's list (shell/ui/ConnectionsTable), installed when the
+// widget library loads.
+[[maybe_unused]] const bool connectionsTableCommandsInstalled = [] {
+    shell::ui::ConnectionsTable::Commands &commands = shell::ui::ConnectionsTable::commands();
+    commands.newConnection = [](QWidget *parent) { openNewConnectionWizard(parent); };
+    commands.open = [](QWidget *parent, const std::shared_ptr<ConnectionDO> &definition) {
+        openSavedConnection(parent, definition);
+    };
+    commands.copy = [](const std::shared_ptr<ConnectionDO> &definition) { copyConnection(definition); };
+    commands.paste = [] { return pasteConnection(); };
+    commands.remove = [](const std::shared_ptr<ConnectionDO> &definition) { return deleteConnection(definition); };
+    commands.edit = [](QWidget *parent, const std::shared_ptr<ConnectionDO> &definition) {
+        return editConnection(parent, definition);
+    };
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::connection::ui

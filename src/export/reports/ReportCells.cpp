@@ -5,7 +5,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/ValueEditorLookup.h"
-#include "util/CommonUtil.h"
+#include "util/ReportKeys.h"
 #include "util/DateConverter.h"
 #include "util/IgnoreCaseComparator.h"
 #include "util/LogCategories.h"
@@ -21,7 +21,7 @@
 namespace ombrel::export_::reports {
 
 using browser::OmbrelAttribute;
-using util::CommonUtil;
+namespace reportkeys = util::reportkeys;
 
 // ---- the cells ----
 
@@ -276,7 +276,7 @@ ReportCellBuilder::ReportCellBuilder(bool includeObjectClass, QString connection
     : m_includeObjectClass(includeObjectClass), m_connectionName(std::move(connectionName)), m_schema(schema),
       m_kinds(std::make_shared<ReportCellKinds>()), m_scratch(std::make_unique<Scratch>())
 {
-    m_dnKind = m_kinds->add({CommonUtil::dnAttribute, QString(), CommonUtil::dnReportKey, true, false});
+    m_dnKind = m_kinds->add({reportkeys::dnAttribute, QString(), reportkeys::dnReportKey, true, false});
     // The date switches as the conversion reads them; unreadable settings give no date text.
     try {
         m_switches.variable_2 = singletons::ReadWriteFileSingleton::preferences().variable_2;
@@ -324,7 +324,7 @@ const ReportCellKind *ReportCellBuilder::kindAt(Attribute &attribute, qsizetype 
     while (attribute.kinds.size() <= position) {
         const qsizetype i = attribute.kinds.size();
         const QString key = i == 0 ? attribute.name
-                                   : attribute.name + CommonUtil::reportKeySeparator
+                                   : attribute.name + reportkeys::separator
                                          + util::SortedStringsAndNumbers::getString(int(i));
         attribute.kinds.append(m_kinds->add({attribute.name, attribute.type, key, false, false}));
     }
@@ -395,7 +395,7 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
                         textCell(cell, SidGuidConverter::guidToString(bytes, true));
                     break;
                 case Rendering::Binary:
-                    textCell(cell, CommonUtil::binaryData);
+                    textCell(cell, reportkeys::binaryData);
                     break;
                 case Rendering::Boolean: {
                     const QString value = QString::fromUtf8(bytes);
@@ -431,7 +431,7 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
                 // One value that cannot be rendered does not stop the report.
                 qCWarning(util::lcUtil, "%s of %s: %s", qPrintable(name), qPrintable(dn), e.what());
                 text.resize(textBefore);
-                textCell(cell, CommonUtil::binaryData);
+                textCell(cell, reportkeys::binaryData);
             }
             pending.append(std::move(cell));
         }

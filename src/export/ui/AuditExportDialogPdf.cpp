@@ -12,7 +12,9 @@
 #include "progressmonitor/JobRunner.h"
 #include "search/ui/BrowseSearchBase.h"
 #include "shell/OmbrelMainApp.h"
+#include "shell/ui/CommandRegistry.h"
 #include "shell/ui/HelpLinks.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/JndiLdapConnection.h"
 #include "util/ui/DesktopOpenerUi.h"
@@ -636,5 +638,22 @@ void AuditExportDialogPdf::reject()
     detachRun();
     QDialog::reject();
 }
+
+namespace {
+
+// "Audit Report in PDF" and "in Excel" of the main window (shell/ui/CommandRegistry's
+// built-in list), added when the widget library loads.
+[[maybe_unused]] const bool auditExportCommandsAdded = [] {
+    shell::ui::addBuiltInCommands([] {
+        using Window = shell::ui::OmbrelMainAppWindow;
+        return shell::ui::BuiltInCommands{
+            {QStringLiteral("exportAuditInPdf"), [](Window &window) { AuditExportDialogPdf::openFromMainWindow(&window, true); }},
+            {QStringLiteral("exportAuditInExcel"), [](Window &window) { AuditExportDialogPdf::openFromMainWindow(&window, false); }},
+        };
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::export_::ui

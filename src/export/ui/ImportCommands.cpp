@@ -4,6 +4,7 @@
 #include "browser/ui/EntryTreeViewPort.h"
 #include "browser/ui/LevelLoadOperation.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/TabFeatures.h"
 #include "export/LdifCopyProgress.h"
 #include "export/ui/LdifToLdapDialog.h"
 #include "export/ui/SQLToLdapDialog.h"
@@ -120,5 +121,26 @@ void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window, const std::shared_p
         messagebox::ErrorStatus::report(QStringLiteral("Error Occured"), e);
     }
 }
+
+namespace {
+
+// "Copy Entry as Ldif" and the import windows as the connection tab's menus open them
+// (browser/ui/TabFeatures), installed when the widget library loads.
+[[maybe_unused]] const bool importTabFeaturesInstalled = [] {
+    using Browser = std::shared_ptr<browser::OmbrelBrowser>;
+    browser::ui::TabFeatures &features = browser::ui::tabFeatures();
+    features.copyEntryAsLdif = [](shell::ui::OmbrelMainAppWindow &window, const Browser &browser, const QString &dn) {
+        copyEntryAsLdif(window, browser, dn);
+    };
+    features.openLdifImport = [](shell::ui::OmbrelMainAppWindow &window, const Browser &browser) {
+        openLdifImport(window, browser);
+    };
+    features.openSqlImport = [](shell::ui::OmbrelMainAppWindow &window, const Browser &browser) {
+        openSqlImport(window, browser);
+    };
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::export_::ui

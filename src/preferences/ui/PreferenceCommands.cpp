@@ -1,9 +1,14 @@
 #include "PreferenceCommands.h"
 
+#include "ConnectionPreferences.h"
 #include "MainPreferences.h"
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/TabFeatures.h"
 #include "preferences/Preferences.h"
 #include "preferences/ProductLinks.h"
 #include "shell/OmbrelMainApp.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/LogCategories.h"
 #include "util/ui/DesktopOpenerUi.h"
@@ -82,5 +87,38 @@ bool openSupportPage(QWidget *parent)
 {
     return openMakerPage(parent, QStringLiteral("Get Support"), ProductLinks::supportPage());
 }
+
+namespace {
+
+// The preference windows as the connection tab's menus open them (browser/ui/TabFeatures) and
+// as the main window and its Welcome tab open them (shell/ui/CommandRegistry's built-in list:
+// "preferencesAction", and "productHome", "supportPage" and "configureTestServer" of the
+// Welcome tab), installed when the widget library loads.
+[[maybe_unused]] const bool preferenceTabFeaturesInstalled = [] {
+    using Browser = std::shared_ptr<browser::OmbrelBrowser>;
+    browser::ui::TabFeatures &features = browser::ui::tabFeatures();
+    features.editConnectionSettings = [](QWidget *parent, const Browser &browser) {
+        ConnectionPreferences dialog(parent, browser->getConnectionDO());
+        dialog.setSizeGripEnabled(true);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    features.openPreferences = [](QWidget *tab, const Browser &browser, const QString &screen) {
+        openPreferencesFromTab(tab, browser, screen);
+    };
+    features.openLastPreferences = [](QWidget *tab, const Browser &browser) { openLastPreferencesFromTab(tab, browser); };
+    shell::ui::addBuiltInCommands([] {
+        using Window = shell::ui::OmbrelMainAppWindow;
+        return shell::ui::BuiltInCommands{
+            {QStringLiteral("preferencesAction"), [](Window &window) { openLastPreferences(&window); }},
+            {QStringLiteral("productHome"), [](Window &window) { openProductHome(&window); }},
+            {QStringLiteral("supportPage"), [](Window &window) { openSupportPage(&window); }},
+            {QStringLiteral("configureTestServer"),
+             [](Window &window) { openPreferences(&window, QStringLiteral("createTestConnectionElement")); }},
+        };
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::preferences::ui

@@ -1,4 +1,6 @@
 #include "SearchResultTab.h"
+#include "PrequeryBaseDNDialog.h"
+#include "QuickSearchDialog.h"
 
 #include "browser/EntryReader.h"
 #include "browser/LevelReader.h"
@@ -11,6 +13,7 @@
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/LevelLoadOperation.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/TabFeatures.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/Messages.h"
@@ -585,5 +588,28 @@ void SearchResults::closeAll()
         delete w.data();
     windows().clear();
 }
+
+namespace {
+
+// The search package's part of the connection tab (a report row shown in the LDAP layout, the
+// quick search, a report's search base), installed when the widget library loads.
+[[maybe_unused]] const bool searchTabFeaturesInstalled = [] {
+    browser::ui::tabFeatures().openSearchResults = [](const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                                      const QString &title, const SearchRun::Request &request) -> QWidget * {
+        return SearchResults::open(browser, title, request);
+    };
+    browser::ui::tabFeatures().openQuickSearch = [](const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                                    bool fromCurrentDN, const std::optional<QString> &textSearch,
+                                                    const QString &currentDn) {
+        QuickSearchDialog::openQuickSearchDialog(browser, fromCurrentDN, textSearch, currentDn);
+    };
+    browser::ui::tabFeatures().chooseReportSearchBase = [](QWidget *parent, const QString &connectionName) {
+        PrequeryBaseDNDialog dialog(parent, connectionName, true);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::search::ui

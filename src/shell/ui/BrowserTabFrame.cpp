@@ -1,8 +1,9 @@
 #include "BrowserTabFrame.h"
 
 #include "ConnectionsTable.h"
+#include "TabViewPort.h"
 #include "browser/OmbrelBrowser.h"
-#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/TextPanes.h"
 #include "log/LogListener.h"
 #include "log/ui/LogTextPane.h"
 #include "sql/colouring/CTextTools.h"
@@ -35,12 +36,12 @@ BrowserTabFrame::BrowserTabFrame(std::shared_ptr<browser::OmbrelBrowser> browser
     m_upper->setObjectName(QStringLiteral("browserArea"));
     auto *upper = new QVBoxLayout(m_upper);
     upper->setContentsMargins(0, 0, 0, 0);
-    m_view = new browser::ui::OmbrelBrowserView(m_browser);
-    upper->addWidget(m_view);
-    connect(m_view, &browser::ui::OmbrelBrowserView::showHideConnectionsRequested, this,
-            &BrowserTabFrame::showHideConnectionsWindow);
-    connect(m_view, &browser::ui::OmbrelBrowserView::showHideConsoleRequested, this,
-            &BrowserTabFrame::showHideConsoleWindow);
+    if (const auto &makeView = tabViewPort().make) {
+        const TabViewPort::Made made = makeView(
+            m_browser, this, [this] { showHideConnectionsWindow(); }, [this] { showHideConsoleWindow(); });
+        m_view = made.view;
+        upper->addWidget(made.widget);
+    }
     m_bottom = new QTabWidget;
     m_bottom->setObjectName(QStringLiteral("bottomFolder"));
     // The folder's minimize button hides it until a pane is shown again.
@@ -148,7 +149,7 @@ QWidget *BrowserTabFrame::makeMessagesPane()
     text->setReadOnly(true);
     m_errorLogsTabItem = text;
     QPointer<log::LogListener> log = m_log;
-    browser::ui::OmbrelBrowserView::setTextViewer(text, [log] { return log ? log->getFileName() : QString(); });
+    browser::ui::TextPanes::setTextViewer(text, [log] { return log ? log->getFileName() : QString(); });
     // Success, warning and error words and the operation words stand out in colour.
     new sql::colouring::CTextTools(text->document());
     // From now on every line of the connection's log shows here, after the day's file.

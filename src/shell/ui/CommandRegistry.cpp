@@ -13,7 +13,26 @@ QHash<QString, Command> &commands()
     return table;
 }
 
+QList<std::function<BuiltInCommands()>> &builtInSources()
+{
+    static QList<std::function<BuiltInCommands()>> sources;
+    return sources;
+}
+
 } // namespace
+
+void addBuiltInCommands(std::function<BuiltInCommands()> source)
+{
+    builtInSources().append(std::move(source));
+}
+
+BuiltInCommands builtInCommands()
+{
+    BuiltInCommands all;
+    for (const auto &source : std::as_const(builtInSources()))
+        all.append(source());
+    return all;
+}
 
 void registerCommand(const QString &actionName, Command command)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace ombrel::shell::ui {
 
@@ -22,5 +24,16 @@ void unregisterCommand(const QString &actionName);
 bool hasRegisteredCommand(const QString &actionName);
 // Runs the command registered under the name; false (and nothing done) when there is none.
 bool runRegisteredCommand(const QString &actionName, OmbrelMainAppWindow &window);
+
+// The window's own behaviour for the actions whose commands other packages build (New Entry,
+// the exports, the group and SQL commands, Refresh, Preferences, the audit exports): those
+// packages build on the window, so it reaches them only through this list. Each adds its
+// commands when the widget library loads; a window takes them as built-in when it is made,
+// so a registered command of the same name still comes first. A source is read when a window
+// is made, not when it is added (it may name texts of other files).
+using BuiltInCommands = QList<std::pair<QString, Command>>;
+void addBuiltInCommands(std::function<BuiltInCommands()> source);
+// Every source's commands, in the order the sources were added.
+BuiltInCommands builtInCommands();
 
 } // namespace ombrel::shell::ui

@@ -1,7 +1,6 @@
 #include "ConnectionsTable.h"
 
 #include "CommandUnavailable.h"
-#include "connection/ui/ConnectionCommands.h"
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "connection/ConnectionDO.h"
 #include "shell/OmbrelMainApp.h"
@@ -36,6 +35,12 @@ protected:
 
 } // namespace
 
+ConnectionsTable::Commands &ConnectionsTable::commands()
+{
+    static Commands installed;
+    return installed;
+}
+
 ConnectionsTable::ConnectionsTable(QWidget *parent) : QTableView(parent), m_model(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("connectionsTable"));
@@ -54,8 +59,10 @@ ConnectionsTable::ConnectionsTable(QWidget *parent) : QTableView(parent), m_mode
     const QString current = ReadWriteFileSingleton::getConnectionName();
     if (!current.isEmpty())
         selectName(current);
-    connect(this, &QTableView::doubleClicked, this,
-            [this] { connection::ui::openSavedConnection(this, selectedConnection()); });
+    connect(this, &QTableView::doubleClicked, this, [this] {
+        if (commands().open)
+            commands().open(this, selectedConnection());
+    });
 }
 
 void ConnectionsTable::fill()
@@ -124,30 +131,40 @@ QMenu *ConnectionsTable::createTableMenu()
     };
     const bool haveRow = selectedConnection() != nullptr;
     menu->addAction(image(QStringLiteral("images/NewWindow_16x16.gif")), QStringLiteral("New Connection"), this,
-                    [this] { connection::ui::openNewConnectionWizard(this); reload(); });
+                    [this] {
+                        if (commands().newConnection)
+                            commands().newConnection(this);
+                        reload();
+                    });
     menu->addAction(image(QStringLiteral("images/Icon_OpenFolder_16x16.gif")), QStringLiteral("Open Connection"), this,
-                    [this] { connection::ui::openSavedConnection(this, selectedConnection()); })
+                    [this] {
+                        if (commands().open)
+                            commands().open(this, selectedConnection());
+                    })
         ->setEnabled(haveRow);
     menu->addSeparator();
     menu->addAction(image(QStringLiteral("images/Copy_16x16.gif")), QStringLiteral("Copy Connection"), this,
-                    [this] { connection::ui::copyConnection(selectedConnection()); })
+                    [this] {
+                        if (commands().copy)
+                            commands().copy(selectedConnection());
+                    })
         ->setEnabled(haveRow);
     menu->addAction(image(QStringLiteral("images/Paste_16x16.gif")), QStringLiteral("PasteConnection"), this, [this] {
-            if (const auto pasted = connection::ui::pasteConnection()) {
+            if (const auto pasted = commands().paste ? commands().paste() : nullptr) {
                 reload();
                 selectName(pasted->getConnectionName());
             }
         })->setEnabled(OmbrelMainApp::getCopyConnectionDO() != nullptr);
     menu->addAction(image(QStringLiteral("images/Delete_16x16.gif")), QStringLiteral("Delete Connection"), this,
                     [this] {
-                        if (connection::ui::deleteConnection(selectedConnection()))
+                        if (commands().remove && commands().remove(selectedConnection()))
                             reload();
                     })
         ->setEnabled(haveRow);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Properties"), this, [this] {
             const auto d = selectedConnection();
-            if (d && connection::ui::editConnection(this, d)) {
+            if (d && commands().edit && commands().edit(this, d)) {
                 reload();
                 selectName(d->getConnectionName());
             }

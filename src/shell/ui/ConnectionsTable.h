@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
 class QStandardItemModel;
@@ -21,6 +22,24 @@ class ConnectionsTable : public QTableView
     Q_OBJECT
 public:
     explicit ConnectionsTable(QWidget *parent = nullptr);
+
+    // The commands of the list's menu and double click: new, open, copy, paste, delete and
+    // edit a saved connection. The connection windows (connection/ui) build on the main
+    // window, so the list reaches them only through this port, which they install when the
+    // widget library loads. Without one an item does nothing.
+    using Definition = std::shared_ptr<connection::ConnectionDO>;
+    struct Commands
+    {
+        std::function<void(QWidget *parent)> newConnection;
+        std::function<void(QWidget *parent, const Definition &definition)> open;
+        std::function<void(const Definition &definition)> copy;
+        // The pasted definition (none when nothing was pasted).
+        std::function<Definition()> paste;
+        // true when the definition was deleted, or edited and saved.
+        std::function<bool(const Definition &definition)> remove;
+        std::function<bool(QWidget *parent, const Definition &definition)> edit;
+    };
+    static Commands &commands();
 
     // The names in the order shown.
     QStringList shownNames() const;

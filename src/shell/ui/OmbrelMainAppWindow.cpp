@@ -11,20 +11,14 @@
 #include "CommandUnavailable.h"
 #include "PageSetupDialog.h"
 #include "PdfPageSetupDialog.h"
+#include "TabViewPort.h"
 #include "OmbrelAdminReportsSplashWindow.h"
 #include "WelcomeTab.h"
 #include "browser/OmbrelBrowser.h"
-#include "browser/ui/EntryTreeMainCommands.h"
-#include "browser/ui/OmbrelBrowserView.h"
 #include "cert/ui/KeystoreCommands.h"
 #include "connection/ConnectionDO.h"
-#include "editors/newentry/ui/NewEntryCommands.h"
-#include "export/ui/AuditExportDialogPdf.h"
-#include "export/wizards/ui/ExportCommands.h"
-#include "groups/ui/GroupCommands.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
 #include "preferences/Preferences.h"
-#include "preferences/ui/PreferenceCommands.h"
 #include "progressmonitor/ui/CreateTestConnectionWindow.h"
 #include "shell/ActionCatalogue.h"
 #include "shell/HistoryNavigator.h"
@@ -33,7 +27,6 @@
 #include "shell/PrintLayout.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "sql/ui/SqlPaneCommands.h"
 #include "util/LogCategories.h"
 #include "util/ui/BorderLayout.h"
 #include "util/ui/IconCache.h"
@@ -218,7 +211,6 @@ void OmbrelMainAppWindow::createActions()
         {"helpAction_2", [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); }},
         {"helpAction", [this] { HelpLinks::openHelpUrl(QStringLiteral("about.html"), this); }},
         {"helpAction_1", [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); }},
-        {"preferencesAction", [this] { preferences::ui::openLastPreferences(this); }},
         {"printAction", [this] { showPrintPreview(true); }},
         {"printPreviewAction", [this] { showPrintPreview(false); }},
         {"pagesetAction", [this] { openPageSetup(); }},
@@ -231,34 +223,19 @@ void OmbrelMainAppWindow::createActions()
         {"forwardAction", [this] { stepForward(); }},
         {"findNowAction", [this] { searchAndFind(); }},
         {"clearAction", [this] { m_searchInText->setText(QString()); }},
-        {"exportLdifAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::Ldif); }},
-        {"exportCsvAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::Csv); }},
-        {"exportExcellAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::Excel); }},
-        {"exportPdfAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::Pdf); }},
-        {"updateStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlUpdate); }},
-        {"insertStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlInsert); }},
-        {"deleteStatementAction", [this] { export_::wizards::ui::runMainWindowExport(*this, export_::wizards::ExportKind::SqlDelete); }},
         {"manageServerCertificatesAction", [this] { cert::ui::KeystoreCommands::manageServerCertificates(this); }},
         {"manageClientCertificatesAction", [this] { cert::ui::KeystoreCommands::manageClientCertificates(this); }},
         {"managekeystoresAction", [] { cert::ui::KeystoreCommands::manageKeystores(); }},
-        {"refreshAction", [this] { browser::ui::EntryTreeMainCommands::refresh(*this); }},
-        {"upTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::up(*this); }},
-        {"copyEntryAsLdifAction", [this] { browser::ui::EntryTreeMainCommands::copyEntryAsLdif(*this); }},
-        {"viewPropertiesTreeOperationAction", [this] { browser::ui::EntryTreeMainCommands::viewProperties(*this); }},
-        {"exportAuditInPdf", [this] { export_::ui::AuditExportDialogPdf::openFromMainWindow(this, true); }},
-        {"exportAuditInExcel", [this] { export_::ui::AuditExportDialogPdf::openFromMainWindow(this, false); }},
     };
-    for (const char *name : {"changeGroupMemberShipOperationAction", "editGroupOperationAction",
-                             "showNestedMemberOfOperationAction", "showNestedMemberListOperationAction"})
-        m_builtIn.insert(name, [this, name] { groups::ui::GroupCommands::runOnFrontTab(*this, QLatin1String(name)); });
     for (const ToolBarSwitch &s : ActionCatalogue::toolBarSwitches()) {
         const QString name = s.name;
         m_builtIn.insert(name, [this, name] { toggleToolBar(name, action(name)->isChecked()); });
     }
-    for (const auto &[name, screen] : editors::newentry::ui::NewEntryCommands::mainWindowCommands())
-        m_builtIn.insert(name, [this, screen = screen] { editors::newentry::ui::NewEntryCommands::openFromMainWindow(*this, screen); });
-    for (const QString &name : sql::ui::SqlPaneCommands::names())
-        m_builtIn.insert(name, [this, name] { sql::ui::SqlPaneCommands::run(*this, name); });
+    // The commands of the packages that build on the window (exports, Refresh, the entry, group,
+    // new-entry and SQL commands, Preferences, the audit exports): added to CommandRegistry's
+    // built-in list when the widget library loads.
+    for (const auto &[name, command] : builtInCommands())
+        m_builtIn.insert(name, [this, command = command] { command(*this); });
 }
 
 void OmbrelMainAppWindow::runBuiltIn(const QString &name)
@@ -410,8 +387,8 @@ void OmbrelMainAppWindow::createContents()
             resetLabels();
             cTabItemSelection(index);
             // "n Items" follows the tab in front.
-            if (BrowserTabFrame *frame = currentFrame(); frame && frame->browserView())
-                frame->browserView()->showItemsStatus();
+            if (BrowserTabFrame *frame = currentFrame(); frame && frame->browserView() && tabViewPort().showItemsStatus)
+                tabViewPort().showItemsStatus(*frame->browserView());
         });
     });
     createTabFolderMenu();
@@ -503,21 +480,22 @@ void OmbrelMainAppWindow::showWelcomeTab()
                     showCommandUnavailable(this, QStringLiteral("Create a new Connection"));
             });
         });
-        connect(welcome, &WelcomeTab::productHomeRequested, this, [this] { preferences::ui::openProductHome(this); });
-        connect(welcome, &WelcomeTab::supportRequested, this, [this] { preferences::ui::openSupportPage(this); });
+        connect(welcome, &WelcomeTab::productHomeRequested, this, [this] { runBuiltIn(QStringLiteral("productHome")); });
+        connect(welcome, &WelcomeTab::supportRequested, this, [this] { runBuiltIn(QStringLiteral("supportPage")); });
         connect(welcome, &WelcomeTab::onlineHelpRequested, this,
                 [this] { HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), this); });
-        connect(welcome, &WelcomeTab::optionsRequested, this, [this] { preferences::ui::openLastPreferences(this); });
+        connect(welcome, &WelcomeTab::optionsRequested, this, [this] { runBuiltIn(QStringLiteral("preferencesAction")); });
         connect(welcome, &WelcomeTab::connectToDomainRequested, this, [this] {
             showCommandUnavailable(this, QStringLiteral("Connect to Active Directory® or Domain Directory"));
         });
         connect(welcome, &WelcomeTab::configureTestServerRequested, this, [this] {
-            preferences::ui::openPreferences(this, QStringLiteral("createTestConnectionElement"));
+            runBuiltIn(QStringLiteral("configureTestServer"));
         });
     };
     // With a connection open, the connection's tab shows its own Welcome tab.
     if (BrowserTabFrame *frame = frameOf(OmbrelMainApp::currentOmbrelBrowser())) {
-        if (QTabWidget *inner = frame->browserView() ? frame->browserView()->tabFolder() : nullptr) {
+        if (QTabWidget *inner = frame->browserView() && tabViewPort().tabFolder ? tabViewPort().tabFolder(*frame->browserView())
+                                                                                : nullptr) {
             for (int i = 0; i < inner->count(); ++i) {
                 if (qobject_cast<WelcomeTab *>(inner->widget(i))) {
                     inner->setCurrentIndex(i);
@@ -632,22 +610,21 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
     auto *frame = new BrowserTabFrame(browser);
     // An Active Directory tab reads its domain controllers in the background: the tab keeps
     // them, and the domain-controller bar shows them while that tab is in front.
-    if (browser::ui::OmbrelBrowserView *view = frame->browserView()) {
-        connect(view, &browser::ui::OmbrelBrowserView::domainControllersRead, this,
-                [this, frame](const QStringList &controllers) {
-                    frame->setProperty("domainControllers", controllers);
-                    if (currentFrame() == frame)
-                        showDomainControllers(controllers);
-                });
+    if (browser::ui::OmbrelBrowserView *view = frame->browserView(); view && tabViewPort().onDomainControllersRead) {
+        tabViewPort().onDomainControllersRead(*view, this, [this, frame](const QStringList &controllers) {
+            frame->setProperty("domainControllers", controllers);
+            if (currentFrame() == frame)
+                showDomainControllers(controllers);
+        });
     }
     // The tab's views record the places the user reaches (an inner tab brought forward, a
     // schema entry selected): Back and Forward follow the lists as soon as they changed.
     // These connections are made after the view's own, so they run after its recording.
     if (browser::ui::OmbrelBrowserView *view = frame->browserView()) {
-        if (view->tabFolder())
-            connect(view->tabFolder(), &QTabWidget::currentChanged, this, [this] { updateHistoryActions(); });
-        if (view->schemaTree())
-            connect(view->schemaTree(), &QTreeWidget::currentItemChanged, this, [this] { updateHistoryActions(); });
+        if (QTabWidget *folder = tabViewPort().tabFolder ? tabViewPort().tabFolder(*view) : nullptr)
+            connect(folder, &QTabWidget::currentChanged, this, [this] { updateHistoryActions(); });
+        if (QTreeWidget *schema = tabViewPort().schemaTree ? tabViewPort().schemaTree(*view) : nullptr)
+            connect(schema, &QTreeWidget::currentItemChanged, this, [this] { updateHistoryActions(); });
     }
     // A certificate that arrives while the tab is open (a reconnect over TLS) lights or
     // clears the TLS item at once when that tab is in front.

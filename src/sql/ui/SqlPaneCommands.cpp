@@ -1,16 +1,21 @@
 #include "sql/ui/SqlPaneCommands.h"
 
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/TabFeatures.h"
 #include "parser/PersistentDocument.h"
 #include "parser/ui/FindReplaceDialog.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SqlHistoryDialog.h"
+#include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlPane.h"
+#include "sql/ui/SqlRunnerWindows.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -110,5 +115,54 @@ bool SqlPaneCommands::run(shell::ui::OmbrelMainAppWindow &window, const QString 
     }
     return true;
 }
+
+namespace {
+
+// The SQL package's part of the connection tab (its SQL pane, the statement runner's windows,
+// "Show in Spreadsheet Layout  " and the SQL export wizard) and the main window's SQL commands
+// (shell/ui/CommandRegistry's built-in list), installed when the widget library loads.
+[[maybe_unused]] const bool sqlTabFeaturesInstalled = [] {
+    browser::ui::TabFeatures &features = browser::ui::tabFeatures();
+    features.makeSqlPane = [](const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                              std::function<SqlStatementRunner *()> runner) {
+        auto *pane = new SqlPane(browser, std::move(runner));
+        const QPointer<SqlPane> guard(pane);
+        browser::ui::TabFeatures::SqlPaneParts parts;
+        parts.widget = pane;
+        parts.pane = pane;
+        parts.followFolder = [guard](QTabWidget *folder) {
+            if (guard)
+                guard->followFolder(folder);
+        };
+        parts.statementText = [guard] { return guard ? guard->editor()->toPlainText() : QString(); };
+        parts.createToolBar = [guard](QToolBar *toolBar8, QToolBar *toolBar1) {
+            if (guard)
+                guard->createSqlTabFolderToolBar(toolBar8, toolBar1);
+        };
+        return parts;
+    };
+    features.sqlWindowPorts = [](QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser) {
+        return windowPorts(parent, browser);
+    };
+    features.addShowInReportsMenu = [](QMenu *treeMenu, std::function<SqlStatementRunner *()> runner,
+                                       std::function<QStringList()> selectedDns, std::function<bool()> entryShown,
+                                       std::function<QStringList()> reportAttributes) {
+        addShowInReportsMenu(treeMenu, {std::move(runner), std::move(selectedDns), std::move(entryShown),
+                                        std::move(reportAttributes)});
+    };
+    features.openSqlExportWizard = [](const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &format,
+                                      const QString &sql, const QString &searchScope, int sizeLimit, QWidget *parent) {
+        openSqlExportWizard(browser, format, sql, searchScope, sizeLimit, parent);
+    };
+    shell::ui::addBuiltInCommands([] {
+        shell::ui::BuiltInCommands commands;
+        for (const QString &name : SqlPaneCommands::names())
+            commands.append({name, [name](shell::ui::OmbrelMainAppWindow &window) { SqlPaneCommands::run(window, name); }});
+        return commands;
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::sql::ui

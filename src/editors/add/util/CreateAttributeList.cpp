@@ -1,4 +1,5 @@
 #include "CreateAttributeList.h"
+#include "SessionSettings.h"
 
 #include "browser/properties/AccountDisabledFlags.h"
 
@@ -70,16 +71,6 @@ std::shared_ptr<LDAPConnection> currentSession()
         throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
                                          QStringLiteral("The connection could not be re-established"));
     return session;
-}
-
-LDAPControl criticalControl(const QString &oid)
-{
-    if (oid.isNull())
-        throw std::invalid_argument("An OID must be specified");
-    LDAPControl control;
-    control.oid = oid;
-    control.critical = true;
-    return control;
 }
 
 // The cookie of the last paged-results response among the controls (empty: none).
@@ -217,45 +208,14 @@ QList<CreateAttributeList::LdapItem> CreateAttributeList::LdapItemChildListUnatt
 
 QList<CreateAttributeList::LdapItem> CreateAttributeList::ChildListForRootDSE(LDAPConnection &connection)
 {
-    QList<LdapItem> items;
-    auto results = connection.search(QString(), LDAPConnection::SCOPE_BASE, QStringLiteral("(objectclass=*)"),
-                                     {QStringLiteral("*"), QStringLiteral("+")}, false);
-    while (results->hasMore()) {
-        try {
-            const ldap::LDAPEntry entry = results->next();
-            for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-                if (attribute.getName().compare(QLatin1String("namingcontexts"), Qt::CaseInsensitive) != 0)
-                    continue;
-                for (const QString &value : attribute.getStringValueArray())
-                    items.append(LdapItem(QString(), value));
-            }
-        } catch (const LDAPException &e) {
-            qCWarning(ombrel::util::lcLdap).noquote().nospace() << e.toString();
-        }
-    }
-    std::stable_sort(items.begin(), items.end());
-    return items;
+    return SessionSettings::namingContexts(connection);
 }
 
 LDAPSearchConstraints CreateAttributeList::setConnectionConstraint(int maxResults,
                                                                    const std::optional<QStringList> &controlOids,
                                                                    const std::optional<LDAPControl> &extra)
 {
-    LDAPSearchConstraints c;
-    c.timeLimitMs = 0;
-    c.serverTimeLimit = 0;
-    c.dereference = LDAPSearchConstraints::DEREF_NEVER;
-    c.referralFollowing = false;
-    c.hopLimit = 10;
-    c.batchSize = 1;
-    c.maxResults = maxResults;
-    if (controlOids) {
-        for (const QString &oid : *controlOids)
-            c.controls.append(criticalControl(oid));
-    }
-    if (extra)
-        c.controls.append(*extra);  // a copy: later changes to the caller's control do not reach it
-    return c;
+    return SessionSettings::connectionConstraint(maxResults, controlOids, extra);
 }
 
 void CreateAttributeList::setConnectionConstraintUnattended(LDAPSearchConstraints constraints,

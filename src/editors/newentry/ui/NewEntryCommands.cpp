@@ -5,9 +5,11 @@
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/TabFeatures.h"
 #include "browser/ui/TreeCommands.h"
 #include "editors/newentry/NewEntryRules.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 
 #include <QHeaderView>
@@ -104,5 +106,41 @@ NewEntryCommands::passwordAsker(QWidget *parent, std::shared_ptr<browser::Ombrel
     QPointer<QWidget> guard(parent);
     return [guard, browser](const QString &dn) { return ADPasswordDialog::ask(guard.data(), dn, browser); };
 }
+
+namespace {
+
+// The new-entry wizard as the connection tab's menus open it (browser/ui/TabFeatures) and as
+// the main window's New Entry commands open it (shell/ui/CommandRegistry's built-in list),
+// installed when the widget library loads.
+[[maybe_unused]] const bool newEntryTabFeaturesInstalled = [] {
+    using browser::ui::OmbrelBrowserView;
+    browser::ui::TabFeatures &features = browser::ui::tabFeatures();
+    features.newEntryScreenOfCaption = [](const QString &caption) { return NewEntryCommands::screenOfCaption(caption); };
+    features.openNewEntryFromTree = [](OmbrelBrowserView &view, const QString &screen) {
+        NewEntryCommands::openFromTree(view, screen);
+    };
+    features.openNewEntry = [](QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                               const QList<browser::OmbrelAttribute> &rows, const QString &dn, const QString &screen) {
+        new NewEntry(parent, browser, rows, dn, QString(), screen);
+    };
+    features.openNewEntryForPaste = [](OmbrelBrowserView &view, const QList<browser::OmbrelAttribute> &rows,
+                                       const QString &copiedDn, const QString &pasteDn) {
+        NewEntryCommands::openForPaste(view, rows, copiedDn, pasteDn);
+    };
+    features.passwordAsker = [](QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser) {
+        return NewEntryCommands::passwordAsker(parent, browser);
+    };
+    shell::ui::addBuiltInCommands([] {
+        shell::ui::BuiltInCommands commands;
+        for (const auto &[name, screen] : NewEntryCommands::mainWindowCommands())
+            commands.append({name, [screen = screen](shell::ui::OmbrelMainAppWindow &window) {
+                                 NewEntryCommands::openFromMainWindow(window, screen);
+                             }});
+        return commands;
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::editors::newentry::ui

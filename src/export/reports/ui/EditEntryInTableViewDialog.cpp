@@ -1,12 +1,15 @@
 #include "EditEntryInTableViewDialog.h"
+#include "AddRemoveColumnsDialog.h"
 
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
+#include "singletons/SchemaSingleton.h"
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/AttributeTableEdits.h"
 #include "browser/ui/AttributeTableMenu.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "browser/ui/ReportTable.h"
+#include "browser/ui/TabFeatures.h"
 #include "search/SearchRun.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
@@ -176,5 +179,32 @@ void EditEntryInTableViewDialog::done(int result)
     }
     QDialog::done(result);
 }
+
+namespace {
+
+// The report package's part of the connection tab (the editor of a report row and the column
+// chooser of a catalogue report), installed when the widget library loads.
+[[maybe_unused]] const bool reportRowEditorInstalled = [] {
+    browser::ui::tabFeatures().openReportRowEditor =
+        [](QWidget *parent, const QString &searchFilter, const QStringList &attributes, const ReportsDO &row,
+           const QStringList &additionalControls, browser::ui::ReportTable *report) -> QWidget * {
+        auto *dialog = new EditEntryInTableViewDialog(parent, searchFilter, attributes, row, additionalControls, report);
+        dialog->show();
+        return dialog;
+    };
+    browser::ui::tabFeatures().chooseReportColumns = [](QWidget *parent, const util::dos::SQLQueryDO &report,
+                                                        const std::shared_ptr<browser::OmbrelBrowser> &browser) {
+        AddRemoveColumnsDialog::Source source;
+        source.connectionName = browser->connectionName();
+        if (const auto schema = browser->getSchemaSingleton())
+            source.schemaAttributes = schema->getAttributeList();
+        AddRemoveColumnsDialog dialog(parent, report, source);
+        dialog.exec();
+        return dialog.isdirty();
+    };
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::export_::reports::ui

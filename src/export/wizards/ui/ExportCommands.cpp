@@ -5,8 +5,10 @@
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/TabFeatures.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
 #include "shell/ui/CommandUnavailable.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "sql/ui/SQLExportWizard.h"
@@ -102,5 +104,42 @@ ExportWizard *openTreeExport(browser::ui::OmbrelBrowserView &view, QTreeView *tr
     setup.currentDn = data("childDn").toString();
     return openExportWizard(setup, member.treeWindowTitle, owner);
 }
+
+namespace {
+
+// The export wizards as the connection tab's menus open them (browser/ui/TabFeatures) and as
+// the main window's Export menu opens them (shell/ui/CommandRegistry's built-in list),
+// installed when the widget library loads.
+[[maybe_unused]] const bool exportTabFeaturesInstalled = [] {
+    browser::ui::TabFeatures &features = browser::ui::tabFeatures();
+    features.openTreeExport = [](browser::ui::OmbrelBrowserView &view, QTreeView *tree, ExportKind kind) {
+        openTreeExport(view, tree, kind);
+    };
+    // The wizard exports the entry itself (the filter starts at the entry), not a whole report.
+    features.openEntryExport = [](ExportKind kind, const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                                  const QString &dn, const QString &title, QWidget *parent) {
+        ExportWizardPage1::Setup setup;
+        setup.kind = kind;
+        setup.parentShell = parent;
+        setup.browser = browser;
+        setup.showCurrentDN = true;
+        setup.currentDn = dn;
+        openExportWizard(setup, title, parent);
+    };
+    shell::ui::addBuiltInCommands([] {
+        using Window = shell::ui::OmbrelMainAppWindow;
+        shell::ui::BuiltInCommands commands;
+        for (const auto &[name, kind] : {std::pair{"exportLdifAction", ExportKind::Ldif}, std::pair{"exportCsvAction", ExportKind::Csv},
+                                         std::pair{"exportExcellAction", ExportKind::Excel}, std::pair{"exportPdfAction", ExportKind::Pdf},
+                                         std::pair{"updateStatementAction", ExportKind::SqlUpdate},
+                                         std::pair{"insertStatementAction", ExportKind::SqlInsert},
+                                         std::pair{"deleteStatementAction", ExportKind::SqlDelete}})
+            commands.append({QLatin1String(name), [kind = kind](Window &window) { runMainWindowExport(window, kind); }});
+        return commands;
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace ombrel::export_::wizards::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QTabWidget;
+class QTreeWidget;
+class QWidget;
+
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
+namespace ombrel::browser::ui {
+class OmbrelBrowserView;
+}
+
+namespace ombrel::shell::ui {
+
+// The browser view of a connection tab (browser/ui/OmbrelBrowserView) as the tab frame and the
+// main window know it. The view builds on the window (it reads the window's bars and switches
+// its commands), so the window reaches it only through this port, which the view's package
+// installs when the widget library loads. Until then a tab has no browser view.
+struct TabViewPort
+{
+    struct Made
+    {
+        QWidget *widget = nullptr;                   // the view, for the frame's layout
+        browser::ui::OmbrelBrowserView *view = nullptr;  // the same object
+    };
+    // Makes the view of a tab. The callbacks answer the view's requests to show or hide the
+    // Connections pane and the Messages pane, for as long as context lives.
+    std::function<Made(const std::shared_ptr<browser::OmbrelBrowser> &browser, QObject *context,
+                       std::function<void()> showHideConnections, std::function<void()> showHideConsole)>
+        make;
+    // Shows "n Items" of the view in the status bar.
+    std::function<void(browser::ui::OmbrelBrowserView &view)> showItemsStatus;
+    // The view's inner tab folder and its schema tree (nullptr when it has none).
+    std::function<QTabWidget *(browser::ui::OmbrelBrowserView &view)> tabFolder;
+    std::function<QTreeWidget *(browser::ui::OmbrelBrowserView &view)> schemaTree;
+    // Calls read with the domain controllers the view read in the background, for as long as
+    // context lives.
+    std::function<void(browser::ui::OmbrelBrowserView &view, QObject *context,
+                       std::function<void(const QStringList &controllers)> read)>
+        onDomainControllersRead;
+};
+
+// The port in force (process-wide; installed while the widget library loads).
+TabViewPort &tabViewPort();
+
+} // namespace ombrel::shell::ui

@@ -1,0 +1,2 @@
+#include "four/Q.h"
+#include "three/P.h"

@@ -1,0 +1,2 @@
+#include "P.h"
+#include "four/Q.h"

@@ -1,0 +1,2 @@
+#include "S.h"
+#include "T.h"

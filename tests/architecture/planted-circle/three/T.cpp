@@ -1,0 +1,2 @@
+#include "three/T.h"
+#include "three/S.h"
