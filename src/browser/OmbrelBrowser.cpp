@@ -23,6 +23,7 @@
 #include "util/UiThread.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -459,6 +460,24 @@ QString OmbrelBrowser::subStringDn(const QString &dn)
 {
     if (dn.isNull())
         return dn;
+    // The first RDN ends at the first comma that is not escaped. Without an escape before it,
+    // the RDN is shown as it is written (no list of separators, no copy made character by
+    // character: a members list makes one name per member).
+    qsizetype end = dn.size();
+    bool escaped = false;
+    for (qsizetype i = 0; i < dn.size(); ++i) {
+        const QChar c = dn.at(i);
+        if (c == QLatin1Char('\\')) {
+            escaped = true;
+            break;
+        }
+        if (c == QLatin1Char(',')) {
+            end = i;
+            break;
+        }
+    }
+    if (!escaped && end > 0)
+        return dn.left(end);
     const auto separators = rdnSeparators(dn);
     return displayRdn(separators.isEmpty() ? dn : dn.left(separators.first()));
 }
@@ -998,6 +1017,27 @@ QStringList OmbrelBrowser::ADDeletedObjects()
 // ---------------------------------------------------------------------------------------
 // Entry types
 
+namespace {
+
+// The kind of one objectClass value depends on its text and the two flags only. A level
+// repeats the same few values on every entry: the answers are remembered per thread (a small
+// table per combination of the flags, emptied when it grows past a few hundred texts).
+QString rememberedSingleEntryType(const QString &objectClass, bool disabled, bool locked)
+{
+    thread_local QHash<QString, QString> known[4];
+    QHash<QString, QString> &table = known[(disabled ? 2 : 0) + (locked ? 1 : 0)];
+    const auto found = table.constFind(objectClass);
+    if (found != table.constEnd())
+        return *found;
+    if (table.size() >= 256)
+        table.clear();
+    const QString type = OmbrelBrowser::getSingleEntryType(objectClass, disabled, locked);
+    table.insert(objectClass, type);
+    return type;
+}
+
+} // namespace
+
 QString OmbrelBrowser::getEntryType(const ldap::LDAPEntry &entry)
 {
     bool disabled = false;
@@ -1032,7 +1072,7 @@ QString OmbrelBrowser::getEntryType(const ldap::LDAPEntry &entry)
     if (!classes)
         return type;
     for (const QString &value : classes->getStringValueArray()) {
-        const QString single = getSingleEntryType(value, disabled, locked);
+        const QString single = rememberedSingleEntryType(value, disabled, locked);
         // A user value goes on to the next value, so a later kind (computer after user) wins.
         if (single == QLatin1String("user") || single == QLatin1String("userDisabled") ||
             single == QLatin1String("userLockedOut")) {

@@ -113,7 +113,9 @@ QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString
                     break;
                 const ldap::LDAPEntry entry = browser::EntryReader::completeRangedValues(*conn, results->next());
                 for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
-                    for (const QString &value : a.getStringValueArray())
+                    const QStringList values = a.getStringValueArray();
+                    rows.reserve(rows.size() + values.size());
+                    for (const QString &value : values)
                         rows.append(MembersDO(OmbrelBrowser::subStringDn(value), value));
                 }
             } catch (const LDAPException &e) {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <exception>
+#include <vector>
 
 namespace ombrel::groups::ui {
 
@@ -124,9 +125,15 @@ void GroupMemberShipTabItem::startRead()
             MembersRead read;
             try {
                 const QList<util::MembersDO> members = readers->MemberListForGroups(dn, GroupReaders::groupFilter);
-                read.rows.reserve(members.size());
+                // The records are made in one block; every row shares the block's ownership
+                // and points at its own record, so rows stay distinct objects.
+                auto records = std::make_shared<std::vector<util::MemberOfDONested>>();
+                records->reserve(size_t(members.size()));
                 for (const util::MembersDO &m : members)
-                    read.rows.append(std::make_shared<util::MemberOfDONested>(m.name, m.dn));
+                    records->emplace_back(m.name, m.dn);
+                read.rows.reserve(members.size());
+                for (util::MemberOfDONested &record : *records)
+                    read.rows.append(RowPtr(records, &record));
             } catch (...) {
                 read.failure = std::current_exception();
             }
