@@ -87,6 +87,19 @@ std::shared_ptr<ldap::LDAPConnection> GroupReaders::session() const
 QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString &filter, const QStringList &attributes,
                                                 bool paged, const std::optional<QStringList> &controlOids)
 {
+    QList<MembersDO> rows;
+    readValues(dn, filter, attributes, paged, controlOids, [&rows](const QStringList &values) {
+        rows.reserve(rows.size() + values.size());
+        for (const QString &value : values)
+            rows.append(MembersDO(OmbrelBrowser::subStringDn(value), value));
+    });
+    return rows;
+}
+
+void GroupReaders::readValues(const QString &dn, const QString &filter, const QStringList &attributes, bool paged,
+                              const std::optional<QStringList> &controlOids,
+                              const std::function<void(const QStringList &values)> &take)
+{
     const auto conn = session();
     int pageSize = 0;
     int maxResults = 0;
@@ -95,7 +108,6 @@ QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString
         const QString maxText = shell::OmbrelMainApp::maxResultsText();
         maxResults = maxText.trimmed().isEmpty() ? 1000 : browser::LevelReader::parseMaxResults(maxText);
     }
-    QList<MembersDO> rows;
     QByteArray cookie;
     do {
         std::optional<ldap::LDAPSearchConstraints> constraints;
@@ -112,12 +124,8 @@ QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString
                 if (!results->hasMore())
                     break;
                 const ldap::LDAPEntry entry = browser::EntryReader::completeRangedValues(*conn, results->next());
-                for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
-                    const QStringList values = a.getStringValueArray();
-                    rows.reserve(rows.size() + values.size());
-                    for (const QString &value : values)
-                        rows.append(MembersDO(OmbrelBrowser::subStringDn(value), value));
-                }
+                for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
+                    take(a.getStringValueArray());
             } catch (const LDAPException &e) {
                 // The server's answer about this entry (gone, elsewhere, no access): no records.
                 qCDebug(lcGroupReaders, "%s: %s", qPrintable(dn), qPrintable(e.getMessage()));
@@ -131,13 +139,18 @@ QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString
         if (pageSize > 0)
             cookie = cookieOf(*results);
     } while (!cookie.isEmpty());
-    return rows;
 }
 
 QList<util::MembersDO> GroupReaders::MemberListForGroups(const QString &dn, const QString &filter,
                                                          const std::optional<QStringList> &controlOids)
 {
     return readValues(dn, filter, OmbrelBrowser::groupMemberAttr, true, controlOids);
+}
+
+void GroupReaders::MemberValuesForGroups(const QString &dn, const QString &filter,
+                                         const std::function<void(const QStringList &values)> &take)
+{
+    readValues(dn, filter, OmbrelBrowser::groupMemberAttr, true, std::nullopt, take);
 }
 
 QList<util::MembersDO> GroupReaders::MemberOfListForGroups(const QString &dn, const QString &filter,

@@ -124,14 +124,16 @@ void GroupMemberShipTabItem::startRead()
         [readers, dn] {
             MembersRead read;
             try {
-                const QList<util::MembersDO> members = readers->MemberListForGroups(dn, GroupReaders::groupFilter);
-                // The records are made in one block; every row shares the block's ownership
-                // and points at its own record, so rows stay distinct objects.
+                // The records are made in one block, straight from the values read; every row
+                // shares the block's ownership and points at its own record, so rows stay
+                // distinct objects.
                 auto records = std::make_shared<std::vector<util::MemberOfDONested>>();
-                records->reserve(size_t(members.size()));
-                for (const util::MembersDO &m : members)
-                    records->emplace_back(m.name, m.dn);
-                read.rows.reserve(members.size());
+                readers->MemberValuesForGroups(dn, GroupReaders::groupFilter, [&records](const QStringList &values) {
+                    records->reserve(records->size() + size_t(values.size()));
+                    for (const QString &value : values)
+                        records->emplace_back(OmbrelBrowser::subStringDn(value), value);
+                });
+                read.rows.reserve(qsizetype(records->size()));
                 for (util::MemberOfDONested &record : *records)
                     read.rows.append(RowPtr(records, &record));
             } catch (...) {
