@@ -1019,19 +1019,20 @@ QStringList OmbrelBrowser::ADDeletedObjects()
 
 namespace {
 
-// The kind of one objectClass value depends on its text and the two flags only. A level
+// The kind of one objectClass value depends on its bytes and the two flags only. A level
 // repeats the same few values on every entry: the answers are remembered per thread (a small
-// table per combination of the flags, emptied when it grows past a few hundred texts).
-QString rememberedSingleEntryType(const QString &objectClass, bool disabled, bool locked)
+// table per combination of the flags, emptied when it grows past a few hundred values), so
+// the values are neither turned into text nor compared with every kind's names again.
+QString rememberedSingleEntryType(const QByteArray &objectClass, bool disabled, bool locked)
 {
-    thread_local QHash<QString, QString> known[4];
-    QHash<QString, QString> &table = known[(disabled ? 2 : 0) + (locked ? 1 : 0)];
+    thread_local QHash<QByteArray, QString> known[4];
+    QHash<QByteArray, QString> &table = known[(disabled ? 2 : 0) + (locked ? 1 : 0)];
     const auto found = table.constFind(objectClass);
     if (found != table.constEnd())
         return *found;
     if (table.size() >= 256)
         table.clear();
-    const QString type = OmbrelBrowser::getSingleEntryType(objectClass, disabled, locked);
+    const QString type = OmbrelBrowser::getSingleEntryType(QString::fromUtf8(objectClass), disabled, locked);
     table.insert(objectClass, type);
     return type;
 }
@@ -1071,7 +1072,7 @@ QString OmbrelBrowser::getEntryType(const ldap::LDAPEntry &entry)
     const ldap::LDAPAttribute *classes = entry.getAttribute(QStringLiteral("objectclass"));
     if (!classes)
         return type;
-    for (const QString &value : classes->getStringValueArray()) {
+    for (const QByteArray &value : classes->getByteValueArray()) {
         const QString single = rememberedSingleEntryType(value, disabled, locked);
         // A user value goes on to the next value, so a later kind (computer after user) wins.
         if (single == QLatin1String("user") || single == QLatin1String("userDisabled") ||
