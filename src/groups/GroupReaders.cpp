@@ -87,19 +87,6 @@ std::shared_ptr<ldap::LDAPConnection> GroupReaders::session() const
 QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString &filter, const QStringList &attributes,
                                                 bool paged, const std::optional<QStringList> &controlOids)
 {
-    QList<MembersDO> rows;
-    readValues(dn, filter, attributes, paged, controlOids, [&rows](const QStringList &values) {
-        rows.reserve(rows.size() + values.size());
-        for (const QString &value : values)
-            rows.append(MembersDO(OmbrelBrowser::subStringDn(value), value));
-    });
-    return rows;
-}
-
-void GroupReaders::readValues(const QString &dn, const QString &filter, const QStringList &attributes, bool paged,
-                              const std::optional<QStringList> &controlOids,
-                              const std::function<void(const QStringList &values)> &take)
-{
     const auto conn = session();
     int pageSize = 0;
     int maxResults = 0;
@@ -108,6 +95,7 @@ void GroupReaders::readValues(const QString &dn, const QString &filter, const QS
         const QString maxText = shell::OmbrelMainApp::maxResultsText();
         maxResults = maxText.trimmed().isEmpty() ? 1000 : browser::LevelReader::parseMaxResults(maxText);
     }
+    QList<MembersDO> rows;
     QByteArray cookie;
     do {
         std::optional<ldap::LDAPSearchConstraints> constraints;
@@ -124,8 +112,10 @@ void GroupReaders::readValues(const QString &dn, const QString &filter, const QS
                 if (!results->hasMore())
                     break;
                 const ldap::LDAPEntry entry = browser::EntryReader::completeRangedValues(*conn, results->next());
-                for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
-                    take(a.getStringValueArray());
+                for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
+                    for (const QString &value : a.getStringValueArray())
+                        rows.append(MembersDO(OmbrelBrowser::subStringDn(value), value));
+                }
             } catch (const LDAPException &e) {
                 // The server's answer about this entry (gone, elsewhere, no access): no records.
                 qCDebug(lcGroupReaders, "%s: %s", qPrintable(dn), qPrintable(e.getMessage()));
@@ -139,18 +129,13 @@ void GroupReaders::readValues(const QString &dn, const QString &filter, const QS
         if (pageSize > 0)
             cookie = cookieOf(*results);
     } while (!cookie.isEmpty());
+    return rows;
 }
 
 QList<util::MembersDO> GroupReaders::MemberListForGroups(const QString &dn, const QString &filter,
                                                          const std::optional<QStringList> &controlOids)
 {
     return readValues(dn, filter, OmbrelBrowser::groupMemberAttr, true, controlOids);
-}
-
-void GroupReaders::MemberValuesForGroups(const QString &dn, const QString &filter,
-                                         const std::function<void(const QStringList &values)> &take)
-{
-    readValues(dn, filter, OmbrelBrowser::groupMemberAttr, true, std::nullopt, take);
 }
 
 QList<util::MembersDO> GroupReaders::MemberOfListForGroups(const QString &dn, const QString &filter,

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,10 +54,6 @@ public:
     // Max Results; a group of more than 1,500 members sent in ranges is read whole.
     QList<MembersDO> MemberListForGroups(const QString &dn, const QString &filter,
                                          const std::optional<QStringList> &controlOids = std::nullopt);
-    // The values MemberListForGroups makes its records of, handed to `take` one attribute's
-    // values at a time in the same order (for callers that make rows of their own).
-    void MemberValuesForGroups(const QString &dn, const QString &filter,
-                               const std::function<void(const QStringList &values)> &take);
     // The same for memberOf.
     QList<MembersDO> MemberOfListForGroups(const QString &dn, const QString &filter,
                                            const std::optional<QStringList> &controlOids = std::nullopt);
@@ -99,9 +94,6 @@ private:
     std::shared_ptr<ldap::LDAPConnection> session() const;
     QList<MembersDO> readValues(const QString &dn, const QString &filter, const QStringList &attributes, bool paged,
                                 const std::optional<QStringList> &controlOids);
-    void readValues(const QString &dn, const QString &filter, const QStringList &attributes, bool paged,
-                    const std::optional<QStringList> &controlOids,
-                    const std::function<void(const QStringList &values)> &take);
     std::shared_ptr<GroupSearchState> state() const;
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;

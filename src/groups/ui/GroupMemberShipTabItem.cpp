@@ -16,7 +16,6 @@
 #include <QPushButton>
 
 #include <exception>
-#include <vector>
 
 namespace ombrel::groups::ui {
 
@@ -124,18 +123,10 @@ void GroupMemberShipTabItem::startRead()
         [readers, dn] {
             MembersRead read;
             try {
-                // The records are made in one block, straight from the values read; every row
-                // shares the block's ownership and points at its own record, so rows stay
-                // distinct objects.
-                auto records = std::make_shared<std::vector<util::MemberOfDONested>>();
-                readers->MemberValuesForGroups(dn, GroupReaders::groupFilter, [&records](const QStringList &values) {
-                    records->reserve(records->size() + size_t(values.size()));
-                    for (const QString &value : values)
-                        records->emplace_back(OmbrelBrowser::subStringDn(value), value);
-                });
-                read.rows.reserve(qsizetype(records->size()));
-                for (util::MemberOfDONested &record : *records)
-                    read.rows.append(RowPtr(records, &record));
+                const QList<util::MembersDO> members = readers->MemberListForGroups(dn, GroupReaders::groupFilter);
+                read.rows.reserve(members.size());
+                for (const util::MembersDO &m : members)
+                    read.rows.append(std::make_shared<util::MemberOfDONested>(m.name, m.dn));
             } catch (...) {
                 read.failure = std::current_exception();
             }
