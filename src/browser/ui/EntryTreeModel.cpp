@@ -55,12 +55,18 @@ struct EntryTreeModel::Node
     QString childDn;
     QString parentDn;
     QString itemType;
-    std::unique_ptr<QHash<QString, QVariant>> extra;
-    std::optional<QColor> foreground;
-    std::optional<QFont> font;
-    Node *parent = nullptr;
+    // What few items have, made on first use: the other keys, a colour or font of their own,
+    // the blocks of their children (kept small so that a level of many items stays small).
+    struct Rare
+    {
+        QHash<QString, QVariant> extra;
+        std::optional<QColor> foreground;
+        std::optional<QFont> font;
+        std::vector<std::unique_ptr<Block>> blocks;
+    };
     // Declared before the children: they are destroyed first.
-    std::vector<std::unique_ptr<Block>> blocks;
+    std::unique_ptr<Rare> rare;
+    Node *parent = nullptr;
     std::vector<Ptr> children;
     qint16 image = -1;
     bool placeholder = false;
@@ -119,11 +125,18 @@ public:
     }
     void addPlaceholder() { addChild()->placeholder = true; }
     void addPlaceholderIn(Block &block) { addChildIn(block)->placeholder = true; }
+    Rare &rareData()
+    {
+        if (!rare)
+            rare = std::make_unique<Rare>();
+        return *rare;
+    }
     // Removes every child; the blocks their items were made in go with them.
     void clearChildren()
     {
         children.clear();
-        blocks.clear();
+        if (rare)
+            rare->blocks.clear();
     }
 
     QVariant value(const QString &key) const
@@ -142,8 +155,8 @@ public:
             return placeholder ? QVariant() : QVariant(QStringLiteral("Attribute"));
         if (key == QLatin1String("SearchFlag"))
             return searchFlag < 0 ? QVariant() : QVariant(searchFlag ? QStringLiteral("true") : QStringLiteral("false"));
-        if (extra && extra->contains(key))
-            return extra->value(key);
+        if (rare && rare->extra.contains(key))
+            return rare->extra.value(key);
         if (key == QLatin1String("TreeItem.imageExpanded") && image >= 0)
             return image == IconCache::iconClosedFolder ? int(IconCache::iconOpenFolder) : int(image);
         if (key == QLatin1String("TreeItem.imageCollapsed") && image >= 0)
@@ -169,9 +182,7 @@ public:
         else if (key == QLatin1String("SearchFlag"))
             searchFlag = v.isValid() ? qint8(v.toString() == QLatin1String("true")) : qint8(-1);
         else {
-            if (!extra)
-                extra = std::make_unique<QHash<QString, QVariant>>();
-            extra->insert(key, v);
+            rareData().extra.insert(key, v);
         }
     }
 };
@@ -269,8 +280,9 @@ void EntryTreeModel::addChildren(const QModelIndex &item, const QList<LdapItem> 
     size_t placeholders = 0;
     for (const LdapItem &entry : entries)
         placeholders += placeholderOf(entry) ? 1 : 0;
-    parent->blocks.push_back(std::make_unique<Node::Block>(size_t(entries.size()) + placeholders));
-    Node::Block &block = *parent->blocks.back();
+    auto &blocks = parent->rareData().blocks;
+    blocks.push_back(std::make_unique<Node::Block>(size_t(entries.size()) + placeholders));
+    Node::Block &block = *blocks.back();
     for (const LdapItem &entry : entries) {
         Node *child = parent->addChildIn(block);
         // The keys every entry item carries, set on the fields that hold them.
@@ -361,7 +373,8 @@ void EntryTreeModel::setForeground(const QModelIndex &item, const std::optional<
 {
     if (!item.isValid())
         return;
-    node(item)->foreground = colour;
+    if (colour || node(item)->rare)
+        node(item)->rareData().foreground = colour;
     Q_EMIT dataChanged(item, item, {Qt::ForegroundRole});
 }
 
@@ -369,7 +382,8 @@ void EntryTreeModel::setFont(const QModelIndex &item, const std::optional<QFont>
 {
     if (!item.isValid())
         return;
-    node(item)->font = font;
+    if (font || node(item)->rare)
+        node(item)->rareData().font = font;
     Q_EMIT dataChanged(item, item, {Qt::FontRole});
 }
 
@@ -482,9 +496,9 @@ QVariant EntryTreeModel::data(const QModelIndex &index, int role) const
         return n->image < images.size() ? QVariant(QIcon(images.at(n->image))) : QVariant();
     }
     case Qt::ForegroundRole:
-        return n->foreground ? QVariant(*n->foreground) : QVariant();
+        return n->rare && n->rare->foreground ? QVariant(*n->rare->foreground) : QVariant();
     case Qt::FontRole:
-        return n->font ? QVariant(*n->font) : QVariant();
+        return n->rare && n->rare->font ? QVariant(*n->rare->font) : QVariant();
     default:
         return {};
     }
