@@ -208,8 +208,15 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
                     const ldap::LDAPEntry entry = results->next();
                     if (progress && reportProgressAt(index))
                         progress(index, entry.getDN());
-                    result.items.append(LdapItem(request.base, entry.getDN(), DCEUtil::childFlag(entry),
-                                                 m_browser->getEntryType(entry)));
+                    // The item's texts are moved in, not copied.
+                    QString dn = entry.getDN();
+                    std::optional<QString> hasChild = DCEUtil::childFlag(entry);
+                    QString type = m_browser->getEntryType(entry);
+                    LdapItem &item = result.items.emplaceBack();
+                    item.parentDn = request.base;
+                    item.dn = std::move(dn);
+                    item.hasChild = std::move(hasChild);
+                    item.entryType = std::move(type);
                     ++index;
                 }
             } catch (const LDAPException &e) {

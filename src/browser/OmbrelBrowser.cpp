@@ -22,6 +22,7 @@
 #include "util/UiThread.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -475,6 +476,24 @@ QString OmbrelBrowser::subStringDn(const QString &dn)
 {
     if (dn.isNull())
         return dn;
+    // The first RDN ends at the first comma that is not escaped. Without an escape before it,
+    // the RDN is shown as it is written (no list of separators, no copy made character by
+    // character: a members list makes one name per member).
+    qsizetype end = dn.size();
+    bool escaped = false;
+    for (qsizetype i = 0; i < dn.size(); ++i) {
+        const QChar c = dn.at(i);
+        if (c == QLatin1Char('\\')) {
+            escaped = true;
+            break;
+        }
+        if (c == QLatin1Char(',')) {
+            end = i;
+            break;
+        }
+    }
+    if (!escaped && end > 0)
+        return dn.left(end);
     const auto separators = rdnSeparators(dn);
     return displayRdn(separators.isEmpty() ? dn : dn.left(separators.first()));
 }
@@ -1016,6 +1035,28 @@ QStringList OmbrelBrowser::ADDeletedObjects()
 // ---------------------------------------------------------------------------------------
 // Entry types
 
+namespace {
+
+// The kind of one objectClass value depends on its bytes and the two flags only. A level
+// repeats the same few values on every entry: the answers are remembered per thread (a small
+// table per combination of the flags, emptied when it grows past a few hundred values), so
+// the values are neither turned into text nor compared with every kind's names again.
+QString rememberedSingleEntryType(const QByteArray &objectClass, bool disabled, bool locked)
+{
+    thread_local QHash<QByteArray, QString> known[4];
+    QHash<QByteArray, QString> &table = known[(disabled ? 2 : 0) + (locked ? 1 : 0)];
+    const auto found = table.constFind(objectClass);
+    if (found != table.constEnd())
+        return *found;
+    if (table.size() >= 256)
+        table.clear();
+    const QString type = OmbrelBrowser::getSingleEntryType(QString::fromUtf8(objectClass), disabled, locked);
+    table.insert(objectClass, type);
+    return type;
+}
+
+} // namespace
+
 QString OmbrelBrowser::getEntryType(const ldap::LDAPEntry &entry)
 {
     bool disabled = false;
@@ -1049,8 +1090,8 @@ QString OmbrelBrowser::getEntryType(const ldap::LDAPEntry &entry)
     const ldap::LDAPAttribute *classes = entry.getAttribute(QStringLiteral("objectclass"));
     if (!classes)
         return type;
-    for (const QString &value : classes->getStringValueArray()) {
-        const QString single = getSingleEntryType(value, disabled, locked);
+    for (const QByteArray &value : classes->getByteValueArray()) {
+        const QString single = rememberedSingleEntryType(value, disabled, locked);
         // A user value goes on to the next value, so a later kind (computer after user) wins.
         if (single == QLatin1String("user") || single == QLatin1String("userDisabled") ||
             single == QLatin1String("userLockedOut")) {

@@ -563,6 +563,51 @@ private Q_SLOTS:
         QVERIFY(front.table);
         QCOMPARE(front.selectedItemType, QStringLiteral("container"));
     }
+
+    // A level added in one batch: texts made from the DNs as the tree shows them, items taken
+    // out one at a time, the level reset and read again, the whole tree replaced.
+    void batchOfItems()
+    {
+        using util::misc::LdapItem;
+        EntryTreeModel model;
+        const QModelIndex root = model.setRootBase(QStringLiteral("o=Org"));
+        model.removeChildren(root);
+        const QList<LdapItem> items{
+            LdapItem(QStringLiteral("o=Org"), QStringLiteral("cn=Smith\\, John,o=Org"), QStringLiteral("FALSE"),
+                     QStringLiteral("user")),
+            LdapItem(QStringLiteral("o=Org"), QStringLiteral("ou=People,o=Org"), QStringLiteral("TRUE"),
+                     QStringLiteral("container")),
+            LdapItem(QStringLiteral("o=Org"), QStringLiteral("cn=b,o=Org"))};
+        model.addChildren(root, items, false, std::nullopt);
+        QCOMPARE(model.rowCount(root), 3);
+        QCOMPARE(model.text(model.index(0, 0, root)), QStringLiteral("cn=Smith, John"));
+        QCOMPARE(model.data(model.index(1, 0, root)).toString(), QStringLiteral("ou=People"));
+        QVERIFY(model.isPlaceholder(model.index(0, 0, model.index(1, 0, root))));
+        QCOMPARE(model.itemData(model.index(1, 0, root), QStringLiteral("parentDn")).toString(), QStringLiteral("o=Org"));
+        // A DN changed before the text was first asked for: the text is that of the DN the
+        // item came with.
+        model.setItemData(model.index(2, 0, root), QStringLiteral("childDn"), QStringLiteral("cn=c,o=Org"));
+        QCOMPARE(model.text(model.index(2, 0, root)), QStringLiteral("cn=b"));
+        model.removeItem(model.index(1, 0, root));
+        QCOMPARE(model.rowCount(root), 2);
+        QCOMPARE(model.findDn(QStringLiteral("CN=C,o=Org")), model.index(1, 0, root));
+        model.sortTreeItems(root);
+        QCOMPARE(model.text(model.index(0, 0, root)), QStringLiteral("cn=b"));
+        model.resetToPlaceholder(root);
+        QCOMPARE(model.rowCount(root), 1);
+        QVERIFY(model.isPlaceholder(model.index(0, 0, root)));
+        model.removeChildren(root);
+        model.addChildren(root, items.mid(1), true, true);
+        model.addChildren(root, items.mid(0, 1), false, std::nullopt);
+        QCOMPARE(model.rowCount(root), 3);
+        QCOMPARE(model.text(model.index(0, 0, root)), QStringLiteral("ou=People,o=Org"));
+        QVERIFY(!model.hasChildren(model.index(0, 0, root)));
+        QCOMPARE(model.itemData(model.index(0, 0, root), QStringLiteral("SearchFlag")).toString(), QStringLiteral("true"));
+        QCOMPARE(model.text(model.index(2, 0, root)), QStringLiteral("cn=Smith, John"));
+        model.removeItem(model.index(2, 0, root));
+        model.setRootBase(QString());
+        QCOMPARE(model.text(model.index(0, 0)), QStringLiteral("RootDSE"));
+    }
 };
 
 QTEST_MAIN(tst_EntryTree)

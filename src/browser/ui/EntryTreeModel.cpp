@@ -10,6 +10,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <new>
 
 namespace ombrel::browser::ui {
 
@@ -18,23 +19,82 @@ using util::ui::IconCache;
 
 // One item. The keys every entry item carries are plain fields (a level can hold a hundred
 // thousand items); any other key goes to a small table made on first use.
+//
+// The items of a level added in one batch are made in one block of storage that their parent
+// keeps (one allocation per batch instead of one per item); a Node::Ptr destroys such an item
+// in place and the block is released with the parent, or when the parent's children are all
+// removed. Every item of a block is owned by a descendant of the block's owner, so the block
+// outlives them. The text of an entry item that shows its first RDN is made the first time it
+// is asked for: only the rows painted ever need it.
 struct EntryTreeModel::Node
 {
-    QString text;
+    struct Delete
+    {
+        void operator()(Node *n) const
+        {
+            if (n->inBlock)
+                n->~Node();
+            else
+                delete n;
+        }
+    };
+    using Ptr = std::unique_ptr<Node, Delete>;
+    // Storage for `capacity` items, made uninitialised; its items are constructed in place
+    // and destroyed by their owners.
+    struct Block
+    {
+        explicit Block(size_t capacity) : storage(std::allocator<Node>().allocate(capacity)), capacity(capacity) {}
+        ~Block() { std::allocator<Node>().deallocate(storage, capacity); }
+        Block(const Block &) = delete;
+        Block &operator=(const Block &) = delete;
+        Node *storage;
+        size_t capacity;
+        size_t used = 0;
+    };
+
     QString childDn;
     QString parentDn;
     QString itemType;
-    std::unique_ptr<QHash<QString, QVariant>> extra;
-    std::optional<QColor> foreground;
-    std::optional<QFont> font;
+    // What few items have, made on first use: the other keys, a colour or font of their own,
+    // the blocks of their children (kept small so that a level of many items stays small).
+    struct Rare
+    {
+        QHash<QString, QVariant> extra;
+        std::optional<QColor> foreground;
+        std::optional<QFont> font;
+        std::vector<std::unique_ptr<Block>> blocks;
+    };
+    // Declared before the children: they are destroyed first.
+    std::unique_ptr<Rare> rare;
     Node *parent = nullptr;
-    std::vector<std::unique_ptr<Node>> children;
+    std::vector<Ptr> children;
     qint16 image = -1;
     bool placeholder = false;
     bool alreadyExpanded = false;
     bool hasEmptyChilds = false;
     bool hasParentDn = false;
+    bool inBlock = false;
+    // The text is the first RDN of childDn, made on first use.
+    mutable bool textFromDn = false;
     qint8 searchFlag = -1;  // -1: not set
+
+private:
+    mutable QString m_text;
+
+public:
+    const QString &text() const
+    {
+        if (textFromDn) {
+            m_text = LevelReader::displayName(childDn);
+            textFromDn = false;
+        }
+        return m_text;
+    }
+    void setText(const QString &t)
+    {
+        m_text = t;
+        textFromDn = false;
+    }
 
     int row() const
     {
@@ -48,11 +108,36 @@ struct EntryTreeModel::Node
     }
     Node *addChild()
     {
-        children.push_back(std::make_unique<Node>());
+        children.push_back(Ptr(new Node));
         children.back()->parent = this;
         return children.back().get();
     }
+    // A child made in the block `block` (which this item or an ancestor of it owns).
+    Node *addChildIn(Block &block)
+    {
+        Q_ASSERT(block.used < block.capacity);
+        Node *n = new (block.storage + block.used) Node;
+        ++block.used;
+        n->inBlock = true;
+        n->parent = this;
+        children.push_back(Ptr(n));
+        return n;
+    }
     void addPlaceholder() { addChild()->placeholder = true; }
+    void addPlaceholderIn(Block &block) { addChildIn(block)->placeholder = true; }
+    Rare &rareData()
+    {
+        if (!rare)
+            rare = std::make_unique<Rare>();
+        return *rare;
+    }
+    // Removes every child; the blocks their items were made in go with them.
+    void clearChildren()
+    {
+        children.clear();
+        if (rare)
+            rare->blocks.clear();
+    }
 
     QVariant value(const QString &key) const
     {
@@ -70,8 +155,8 @@ struct EntryTreeModel::Node
             return placeholder ? QVariant() : QVariant(QStringLiteral("Attribute"));
         if (key == QLatin1String("SearchFlag"))
             return searchFlag < 0 ? QVariant() : QVariant(searchFlag ? QStringLiteral("true") : QStringLiteral("false"));
-        if (extra && extra->contains(key))
-            return extra->value(key);
+        if (rare && rare->extra.contains(key))
+            return rare->extra.value(key);
         if (key == QLatin1String("TreeItem.imageExpanded") && image >= 0)
             return image == IconCache::iconClosedFolder ? int(IconCache::iconOpenFolder) : int(image);
         if (key == QLatin1String("TreeItem.imageCollapsed") && image >= 0)
@@ -80,9 +165,12 @@ struct EntryTreeModel::Node
     }
     void setValue(const QString &key, const QVariant &v)
     {
-        if (key == QLatin1String("childDn"))
+        if (key == QLatin1String("childDn")) {
+            // A text still to be made from the DN keeps the DN it was given with.
+            if (textFromDn)
+                text();
             childDn = v.toString();
-        else if (key == QLatin1String("parentDn")) {
+        } else if (key == QLatin1String("parentDn")) {
             parentDn = v.toString();
             hasParentDn = v.isValid();
         } else if (key == QLatin1String("AlreadyExpanded"))
@@ -94,9 +182,7 @@ struct EntryTreeModel::Node
         else if (key == QLatin1String("SearchFlag"))
             searchFlag = v.isValid() ? qint8(v.toString() == QLatin1String("true")) : qint8(-1);
         else {
-            if (!extra)
-                extra = std::make_unique<QHash<QString, QVariant>>();
-            extra->insert(key, v);
+            rareData().extra.insert(key, v);
         }
     }
 };
@@ -129,7 +215,7 @@ QModelIndex EntryTreeModel::setRootBase(const QString &base)
     beginResetModel();
     m_root = std::make_unique<Node>();
     Node *root = m_root->addChild();
-    root->text = base.isEmpty() ? QStringLiteral("RootDSE") : base;
+    root->setText(base.isEmpty() ? QStringLiteral("RootDSE") : base);
     root->setValue(QStringLiteral("childDn"), base.isEmpty() ? QStringLiteral("RootDSE") : base);
     root->setValue(QStringLiteral("RootElement"), true);
     root->setValue(QStringLiteral("AlreadyExpanded"), false);
@@ -146,7 +232,7 @@ QModelIndex EntryTreeModel::setSearchRoot(const QHash<QString, QVariant> &data)
     beginResetModel();
     m_root = std::make_unique<Node>();
     Node *root = m_root->addChild();
-    root->text = QStringLiteral("Search Results");
+    root->setText(QStringLiteral("Search Results"));
     for (auto it = data.begin(); it != data.end(); ++it)
         root->setValue(it.key(), it.value());
     root->setValue(QStringLiteral("searchresults"), QStringLiteral("searchresults"));
@@ -174,39 +260,53 @@ void EntryTreeModel::addChildren(const QModelIndex &item, const QList<LdapItem> 
     // The image of the last entry type met: a level mostly holds one or two types.
     QString lastType;
     int lastNumber = OmbrelBrowserView::imageOfEntryType(lastType);
-    for (const LdapItem &entry : entries) {
-        Node *child = parent->addChild();
-        child->text = fullDn ? entry.dn : LevelReader::displayName(entry.dn);
-        // The keys every entry item carries, set on the fields that hold them.
-        child->childDn = entry.dn;
-        child->parentDn = entry.parentDn;
-        child->hasParentDn = true;
-        child->alreadyExpanded = false;
-        if (searchFlag)
-            child->searchFlag = *searchFlag ? 1 : 0;
+    const auto placeholderOf = [&](const LdapItem &entry) {
         // The image, type and placeholder by entry type (the rule of the tab's tree items).
         const QString type = entry.entryType.value_or(QString());
         if (type != lastType) {
             lastType = type;
             lastNumber = OmbrelBrowserView::imageOfEntryType(type);
         }
-        const int number = lastNumber;
         const std::optional<QString> &hasChild = entry.hasChild;
         bool placeholder = false;
-        if (number >= 0) {
-            child->image = qint16(number);
-            child->itemType = type;
+        if (lastNumber >= 0)
             placeholder = !hasChild || hasChild->compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+        else
+            placeholder = !(hasChild && hasChild->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0);
+        // A search result shows no expander: its entries are browsed in the main tree.
+        return placeholder && !searchFlag.value_or(false);
+    };
+    // One block for the batch: its items and their placeholders.
+    size_t placeholders = 0;
+    for (const LdapItem &entry : entries)
+        placeholders += placeholderOf(entry) ? 1 : 0;
+    auto &blocks = parent->rareData().blocks;
+    blocks.push_back(std::make_unique<Node::Block>(size_t(entries.size()) + placeholders));
+    Node::Block &block = *blocks.back();
+    for (const LdapItem &entry : entries) {
+        Node *child = parent->addChildIn(block);
+        // The keys every entry item carries, set on the fields that hold them.
+        child->childDn = entry.dn;
+        if (fullDn)
+            child->setText(entry.dn);
+        else
+            child->textFromDn = true;
+        child->parentDn = entry.parentDn;
+        child->hasParentDn = true;
+        child->alreadyExpanded = false;
+        if (searchFlag)
+            child->searchFlag = *searchFlag ? 1 : 0;
+        const bool placeholder = placeholderOf(entry);
+        if (lastNumber >= 0) {
+            child->image = qint16(lastNumber);
+            child->itemType = lastType;
         } else {
             child->image = IconCache::iconClosedFolder;
             child->itemType = QStringLiteral("container");
-            placeholder = !(hasChild && hasChild->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0);
         }
-        // A search result shows no expander: its entries are browsed in the main tree.
-        placeholder = placeholder && !searchFlag.value_or(false);
         child->hasEmptyChilds = placeholder;
         if (placeholder)
-            child->addPlaceholder();
+            child->addPlaceholderIn(block);
     }
     endInsertRows();
 }
@@ -217,7 +317,7 @@ void EntryTreeModel::removeChildren(const QModelIndex &item)
     if (n->children.empty())
         return;
     beginRemoveRows(item, 0, int(n->children.size()) - 1);
-    n->children.clear();
+    n->clearChildren();
     endRemoveRows();
 }
 
@@ -258,14 +358,14 @@ void EntryTreeModel::setItemData(const QModelIndex &item, const QString &key, co
 
 QString EntryTreeModel::text(const QModelIndex &item) const
 {
-    return item.isValid() ? node(item)->text : QString();
+    return item.isValid() ? node(item)->text() : QString();
 }
 
 void EntryTreeModel::setText(const QModelIndex &item, const QString &text)
 {
     if (!item.isValid())
         return;
-    node(item)->text = text;
+    node(item)->setText(text);
     Q_EMIT dataChanged(item, item, {Qt::DisplayRole});
 }
 
@@ -273,7 +373,8 @@ void EntryTreeModel::setForeground(const QModelIndex &item, const std::optional<
 {
     if (!item.isValid())
         return;
-    node(item)->foreground = colour;
+    if (colour || node(item)->rare)
+        node(item)->rareData().foreground = colour;
     Q_EMIT dataChanged(item, item, {Qt::ForegroundRole});
 }
 
@@ -281,7 +382,8 @@ void EntryTreeModel::setFont(const QModelIndex &item, const std::optional<QFont>
 {
     if (!item.isValid())
         return;
-    node(item)->font = font;
+    if (font || node(item)->rare)
+        node(item)->rareData().font = font;
     Q_EMIT dataChanged(item, item, {Qt::FontRole});
 }
 
@@ -335,8 +437,8 @@ void EntryTreeModel::sortTreeItems(const QModelIndex &item)
     for (const QModelIndex &p : before)
         moved.push_back(node(p));
     std::stable_sort(n->children.begin(), n->children.end(),
-                     [](const std::unique_ptr<Node> &a, const std::unique_ptr<Node> &b) {
-                         return a->text.compare(b->text, Qt::CaseInsensitive) < 0;
+                     [](const Node::Ptr &a, const Node::Ptr &b) {
+                         return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
                      });
     QModelIndexList after;
     for (Node *m : moved)
@@ -386,7 +488,7 @@ QVariant EntryTreeModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::ToolTipRole:
-        return n->text;
+        return n->text();
     case Qt::DecorationRole: {
         if (n->placeholder || n->image < 0)
             return {};
@@ -394,9 +496,9 @@ QVariant EntryTreeModel::data(const QModelIndex &index, int role) const
         return n->image < images.size() ? QVariant(QIcon(images.at(n->image))) : QVariant();
     }
     case Qt::ForegroundRole:
-        return n->foreground ? QVariant(*n->foreground) : QVariant();
+        return n->rare && n->rare->foreground ? QVariant(*n->rare->foreground) : QVariant();
     case Qt::FontRole:
-        return n->font ? QVariant(*n->font) : QVariant();
+        return n->rare && n->rare->font ? QVariant(*n->rare->font) : QVariant();
     default:
         return {};
     }
