@@ -71,6 +71,11 @@ private Q_SLOTS:
         list << OmbrelAttribute(QStringLiteral("modifyTimeStamp"), QStringLiteral("20240101000000Z"), false,
                                 QStringLiteral("Operational"), QByteArray("20240101000000Z (Jan 1)"), 15);
         list.last().reportingAttribute = QStringLiteral("modifyTimeStamp");
+        // Text beyond ASCII, and a lone surrogate that no UTF-8 carries, read back exactly.
+        list << OmbrelAttribute(QStringLiteral("l"), QStringLiteral("Z\u00fcrich \u6771\u4eac \U0001F600"), false,
+                                QStringLiteral("l"));
+        list << OmbrelAttribute(QStringLiteral("note"), QString(QChar(0xD800)) + QStringLiteral("x"), false,
+                                QStringLiteral("note"));
 
         const ReportCells cells(list);
         QCOMPARE(cells.size(), list.size());
@@ -136,6 +141,30 @@ private Q_SLOTS:
         QCOMPARE(a.at(a.indexOfKey(QStringLiteral("sn"))).size, 5);
         // One kind per attribute name and value position for every row of the builder.
         QCOMPARE(&a.kind(a.indexOfKey(QStringLiteral("sn"))), &b.kind(b.indexOfKey(QStringLiteral("sn"))));
+    }
+
+    // A value's text is its bytes read as UTF-8, also where they are not valid UTF-8; its size
+    // is the count of its bytes.
+    void builderReadsValuesAsUtf8()
+    {
+        test::SettingsHome home;
+        QVERIFY(home.isValid());
+        singletons::ReadWriteFileSingleton::resetForTesting();
+        using ldap::LDAPAttribute;
+        const QByteArray accented("Z\xc3\xbcrich \xe6\x9d\xb1\xf0\x9f\x98\x80");
+        const QByteArray broken("a\xff\xc3(b\xe6\x9d");
+        const ldap::LDAPEntry entry(QString::fromUtf8("uid=j\xc3\xbc,dc=x"),
+                                    {LDAPAttribute(QStringLiteral("l"), QList<QByteArray>{accented}),
+                                     LDAPAttribute(QStringLiteral("description"), QList<QByteArray>{broken})});
+        ReportCellBuilder builder(false, QStringLiteral("conn"), nullptr);
+        const ReportCells cells = builder.cellsOf(entry);
+        QCOMPARE(cells.value(0), std::optional<QString>(QString::fromUtf8("uid=j\xc3\xbc,dc=x")));
+        const qsizetype l = cells.indexOfKey(QStringLiteral("l"));
+        QCOMPARE(cells.value(l), std::optional<QString>(QString::fromUtf8(accented)));
+        QCOMPARE(cells.at(l).size, int(accented.size()));
+        const qsizetype description = cells.indexOfKey(QStringLiteral("description"));
+        QCOMPARE(cells.valueText(description), QString::fromUtf8(broken));
+        QCOMPARE(cells.at(description).value, std::optional<QString>(QString::fromUtf8(broken)));
     }
 };
 

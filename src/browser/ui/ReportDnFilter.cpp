@@ -21,7 +21,7 @@ bool ReportDnFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePa
     const export_::reports::ReportCells &cells = rows->row(sourceRow).cells();
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (cells.kind(i).attribute == QLatin1String("dn"))
-            return cells.valueView(i).toString().toLower().contains(wanted);
+            return cells.valueText(i).toLower().contains(wanted);
     }
     return false;
 }

@@ -59,12 +59,20 @@ QStringList ReportTableModel::columnKeysFor(const QList<ReportsDO> &rows, const 
 {
     QStringList rowKeys;
     QSet<QString> seen;
-    // The rows of one run share their cell kinds: each kind's key is looked at once.
+    // The rows of one run share their cell kinds: each kind's key is looked at once, and a
+    // cell of the same kind as the previous row's cell at its place (most rows of a run come
+    // in the same shape) not even that.
     QSet<const export_::reports::ReportCellKind *> kindsSeen;
+    QList<const export_::reports::ReportCellKind *> previous;
     for (const ReportsDO &row : rows) {
         const export_::reports::ReportCells &cells = row.cells();
+        if (previous.size() < cells.size())
+            previous.resize(cells.size());
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const export_::reports::ReportCellKind &kind = cells.kind(i);
+            if (previous.at(i) == &kind)
+                continue;
+            previous[i] = &kind;
             if (kindsSeen.contains(&kind))
                 continue;
             kindsSeen.insert(&kind);
@@ -139,7 +147,7 @@ QString ReportTableModel::cellText(const ReportsDO &row, const QString &key) con
     const qsizetype cell = cells.indexOfKey(key);
     if (cell < 0)
         return QString();
-    const QString value = cells.valueView(cell).toString();
+    const QString value = cells.valueText(cell);
     const std::optional<QByteArray> bytes = cells.bytes(cell);
     if (!bytes || bytes->isEmpty())
         return value;

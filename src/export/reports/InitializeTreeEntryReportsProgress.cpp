@@ -18,6 +18,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace ombrel::export_::reports {
@@ -32,6 +33,49 @@ bool showsProgressAt(int count)
 {
     return count == 0 || count % 50 == 1;
 }
+
+// The entry types of a search's rows. Outside Active Directory and ADAM an entry's type
+// follows from its object classes alone, and the entries of a report mostly share a few lists
+// of them: the type of each list is worked out once. On those directories (the account flags
+// take part) every entry is asked.
+class ReportEntryTypes
+{
+public:
+    explicit ReportEntryTypes(browser::OmbrelBrowser &browser) : m_browser(browser) {}
+
+    QString of(const ldap::LDAPEntry &entry)
+    {
+        if (!m_byClasses) {
+            // Asked at the first entry, where the browser would ask it anyway.
+            m_byClasses = !m_browser.checkIfActiveDirectory() && !m_browser.checkIfADAMDirectory();
+        }
+        if (!*m_byClasses)
+            return m_browser.getEntryType(entry);
+        const ldap::LDAPAttribute *classes = entry.getAttribute(QLatin1String("objectclass"));
+        if (!classes)
+            return m_browser.getEntryType(entry);
+        const QList<QByteArray> &values = classes->getByteValueArray();
+        for (const Known &known : m_known) {
+            if (known.classes == values)
+                return known.type;
+        }
+        QString type = m_browser.getEntryType(entry);
+        if (m_known.size() < kMaxKnown)
+            m_known.append({values, type});
+        return type;
+    }
+
+private:
+    struct Known
+    {
+        QList<QByteArray> classes;
+        QString type;
+    };
+    static constexpr qsizetype kMaxKnown = 32;
+    browser::OmbrelBrowser &m_browser;
+    std::optional<bool> m_byClasses;
+    QList<Known> m_known;
+};
 
 // The rows of one search appended to the rows of the run so far.
 void append(ReportRows &into, const ReportRows &part)
@@ -205,6 +249,7 @@ ReportRows InitializeTreeEntryReportsProgress::ChildListForReports(const std::sh
     const int sizeLimit = m_request.sizeLimit;
     // The editor, type and date look-ups once per attribute name for the whole search.
     ReportCellBuilder cellBuilder(objectClassAsked, m_browser->connectionName(), schema.get());
+    ReportEntryTypes entryTypes(*m_browser);
 
     // Cancel breaks off the wait for the server; the rows read so far stay.
     progressmonitor::JobMonitor::CancelRegistration onCancel;
@@ -247,7 +292,7 @@ ReportRows InitializeTreeEntryReportsProgress::ChildListForReports(const std::sh
                 ++count;
                 ReportCells cells = cellBuilder.cellsOf(entry);
                 out.columnCount = std::max(out.columnCount, int(cells.size()));
-                out.rows.append(ReportsDO(entry.getDN(), std::move(cells), m_browser->getEntryType(entry), m_rowNumber++));
+                out.rows.append(ReportsDO(entry.getDN(), std::move(cells), entryTypes.of(entry), m_rowNumber++));
             } catch (const LDAPException &e) {
                 const int code = e.getResultCode();
                 if (code == LDAPException::USER_CANCELLED && cancelled()) {

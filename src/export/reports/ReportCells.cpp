@@ -15,6 +15,7 @@
 #include "util/ValueEditorNames.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
@@ -38,41 +39,24 @@ ReportCells &ReportCells::operator=(const QList<OmbrelAttribute> &attributes)
     m_cells.swap(cells);
     m_text.clear();
     m_bytes.clear();
-    qsizetype text = 0;
-    for (const OmbrelAttribute &a : attributes)
-        text += a.value ? a.value->size() : 0;
-    m_text.reserve(text);
     for (const OmbrelAttribute &a : attributes) {
         const ReportCellKind *kind =
             kinds->add({a.attribute, a.attributeType, a.reportingAttribute, a.required, a.newValue});
-        append(kind, a.value, a.size, a.multiple, a.binaryValue);
+        if (a.value && !a.value->isValidUtf16()) {
+            append(kind, true,
+                   QByteArrayView(reinterpret_cast<const char *>(a.value->utf16()), a.value->size() * 2),
+                   a.size, a.multiple, a.binaryValue);
+            m_cells.last().flags |= Wide;
+        } else {
+            append(kind, a.value.has_value(), a.value ? QByteArrayView(a.value->toUtf8()) : QByteArrayView(), a.size,
+                   a.multiple, a.binaryValue);
+        }
     }
     m_kinds = std::move(kinds);
     return *this;
 }
 
-void ReportCells::append(const ReportCellKind *kind, const std::optional<QString> &value, qint32 size, bool multiple,
-                         const std::optional<QByteArray> &bytes)
-{
-    Cell cell;
-    cell.kind = kind;
-    cell.size = size;
-    cell.offset = quint32(m_text.size());
-    if (value) {
-        cell.flags |= HasValue;
-        cell.length = quint32(value->size());
-        m_text += *value;
-    }
-    if (multiple)
-        cell.flags |= Multiple;
-    if (bytes) {
-        cell.flags |= HasBytes;
-        m_bytes.append(*bytes);
-    }
-    m_cells.append(cell);
-}
-
-void ReportCells::append(const ReportCellKind *kind, bool hasValue, QStringView value, qint32 size, bool multiple,
+void ReportCells::append(const ReportCellKind *kind, bool hasValue, QByteArrayView value, qint32 size, bool multiple,
                          const std::optional<QByteArray> &bytes)
 {
     Cell cell;
@@ -93,9 +77,20 @@ void ReportCells::append(const ReportCellKind *kind, bool hasValue, QStringView 
     m_cells.append(cell);
 }
 
+QString ReportCells::valueText(qsizetype i) const
+{
+    const Cell &c = m_cells.at(i);
+    if (c.flags & Wide) {
+        QString wide(qsizetype(c.length / 2), Qt::Uninitialized);
+        std::memcpy(wide.data(), m_text.constData() + c.offset, c.length);
+        return wide;
+    }
+    return QString::fromUtf8(m_text.constData() + c.offset, qsizetype(c.length));
+}
+
 namespace {
 
-OmbrelAttribute attributeOf(const ReportCells::Cell &c, QStringView value, const QList<QByteArray> &bytes,
+OmbrelAttribute attributeOf(const ReportCells::Cell &c, const QString &value, const QList<QByteArray> &bytes,
                             qsizetype bytesIndex)
 {
     OmbrelAttribute a;
@@ -105,7 +100,7 @@ OmbrelAttribute attributeOf(const ReportCells::Cell &c, QStringView value, const
     a.required = c.kind->required;
     a.newValue = c.kind->newValue;
     if (c.flags & ReportCells::HasValue)
-        a.value = value.toString();
+        a.value = value;
     a.size = c.size;
     a.multiple = c.flags & ReportCells::Multiple;
     if (c.flags & ReportCells::HasBytes)
@@ -122,7 +117,7 @@ QList<OmbrelAttribute> ReportCells::toList() const
     qsizetype bytesIndex = 0;
     for (qsizetype i = 0; i < m_cells.size(); ++i) {
         const Cell &c = m_cells.at(i);
-        out.append(attributeOf(c, valueView(i), m_bytes, bytesIndex));
+        out.append(attributeOf(c, valueText(i), m_bytes, bytesIndex));
         if (c.flags & HasBytes)
             ++bytesIndex;
     }
@@ -136,7 +131,7 @@ OmbrelAttribute ReportCells::at(qsizetype i) const
 
 OmbrelAttribute ReportCells::cellAt(qsizetype i, qsizetype bytesIndex) const
 {
-    return attributeOf(m_cells.at(i), valueView(i), m_bytes, bytesIndex);
+    return attributeOf(m_cells.at(i), valueText(i), m_bytes, bytesIndex);
 }
 
 qsizetype ReportCells::bytesIndexOf(qsizetype i) const
@@ -153,7 +148,7 @@ std::optional<QString> ReportCells::value(qsizetype i) const
 {
     if (!hasValue(i))
         return std::nullopt;
-    return valueView(i).toString();
+    return valueText(i);
 }
 
 std::optional<QByteArray> ReportCells::bytes(qsizetype i) const
@@ -217,19 +212,24 @@ bool isObjectClassType(const QString &type)
     return type.compare(QLatin1String("ObjectClass"), Qt::CaseInsensitive) == 0;
 }
 
-// Appends the UTF-8 bytes to the text as QString::fromUtf8 reads them; plain ASCII (most
-// directory values) without a text of its own.
-void appendUtf8(QString &text, const QByteArray &bytes)
+// Appends the text's UTF-8 bytes; plain ASCII (DNs, most rendered values) without a byte
+// array of its own.
+void appendAsUtf8(QByteArray &text, QStringView value)
 {
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
+    const qsizetype size = value.size();
+    const char16_t *chars = value.utf16();
     qsizetype i = 0;
-    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+    while (i < size && chars[i] < 0x80)
         ++i;
-    if (i == size)
-        text.append(QLatin1StringView(data, size));
-    else
-        text.append(QString::fromUtf8(bytes));
+    if (i < size) {
+        text.append(value.toUtf8());
+        return;
+    }
+    const qsizetype at = text.size();
+    text.resize(at + size);
+    char *out = text.data() + at;
+    for (qsizetype k = 0; k < size; ++k)
+        out[k] = char(chars[k]);
 }
 
 // The natural order of attribute rows (OmbrelAttribute::compareTo) on pending cells.
@@ -267,7 +267,7 @@ struct ReportCellBuilder::Attribute
 struct ReportCellBuilder::Scratch
 {
     QList<PendingCell> pending;
-    QString text;
+    QByteArray text;  // UTF-8
     QList<quintptr> shape;
 };
 
@@ -338,7 +338,7 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
     const auto &attributes = entry.getAttributeSet();
 
     QList<PendingCell> &pending = m_scratch->pending;
-    QString &text = m_scratch->text;
+    QByteArray &text = m_scratch->text;
     pending.clear();   // keeps the room of the rows before
     text.resize(0);
     qsizetype expected = 1;
@@ -348,8 +348,8 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
     const auto textCell = [&text](PendingCell &cell, QStringView value) {
         cell.hasValue = true;
         cell.offset = text.size();
-        cell.length = value.size();
-        text.append(value);
+        appendAsUtf8(text, value);
+        cell.length = text.size() - cell.offset;
     };
     {
         PendingCell cell;
@@ -412,13 +412,15 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
                     textCell(cell, util::PasswordDescription::describe(bytes));
                     break;
                 case Rendering::Text: {
+                    // Directory text is UTF-8 already: its bytes are the cell's text, read
+                    // as QString::fromUtf8 reads them when the cell is shown.
                     cell.hasValue = true;
                     cell.offset = text.size();
-                    appendUtf8(text, bytes);
-                    cell.length = text.size() - cell.offset;
+                    cell.length = bytes.size();
+                    text.append(bytes);
                     // The readable date of a time value rides in the cell's bytes.
                     if (a.dates) {
-                        const QString value = text.mid(cell.offset, cell.length);
+                        const QString value = QString::fromUtf8(bytes);
                         const auto withDate = util::DateConverter::convertDates(name, value, false, false, nullptr,
                                                                                 m_connectionName, m_switches);
                         if (withDate)
@@ -459,10 +461,10 @@ ReportCells ReportCellBuilder::cellsOf(const ldap::LDAPEntry &entry)
     cells.m_kinds = m_kinds;
     cells.m_cells.reserve(pending.size());
     cells.m_text.reserve(text.size());
-    const QStringView all(text);
+    const QByteArrayView all(text);
     for (const int i : std::as_const(m_lastOrder)) {
         const PendingCell &cell = pending.at(i);
-        cells.append(cell.kind, cell.hasValue, all.mid(cell.offset, cell.length), cell.size, cell.multiple, cell.bytes);
+        cells.append(cell.kind, cell.hasValue, all.sliced(cell.offset, cell.length), cell.size, cell.multiple, cell.bytes);
     }
     return cells;
 }

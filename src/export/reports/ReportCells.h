@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringView>
+#include <QByteArrayView>
 
 #include <deque>
 #include <iterator>
@@ -51,8 +51,8 @@ private:
 };
 
 // The cells of one report row in a compact form: per cell a pointer to its kind, the place of
-// its value in the row's one text, its size and flags; the bytes only of the cells that carry
-// any (binary editors, the readable date of a time value). Reads as a list of attribute
+// its value in the row's one text (UTF-8, as directory values come), its size and flags; the
+// bytes only of the cells that carry any (binary editors, the readable date of a time value). Reads as a list of attribute
 // objects (each made on the fly), so that code which walks a row's cells sees the fields the
 // row was made with, exactly.
 class ReportCells
@@ -66,7 +66,9 @@ public:
         qint32 size = 0;
         quint8 flags = 0;
     };
-    enum Flag : quint8 { HasValue = 1, Multiple = 2, HasBytes = 4 };
+    // Wide: a value that UTF-8 cannot carry unchanged (a lone surrogate in a text given as
+    // an attribute object); the text holds its UTF-16 code units as they are.
+    enum Flag : quint8 { HasValue = 1, Multiple = 2, HasBytes = 4, Wide = 8 };
 
     ReportCells() = default;
     // The cells of attribute objects, every field kept.
@@ -87,11 +89,8 @@ public:
     // Reading one field of a cell without making its attribute object.
     const ReportCellKind &kind(qsizetype i) const { return *m_cells.at(i).kind; }
     bool hasValue(qsizetype i) const { return m_cells.at(i).flags & HasValue; }
-    QStringView valueView(qsizetype i) const
-    {
-        const Cell &c = m_cells.at(i);
-        return QStringView(m_text).mid(c.offset, c.length);
-    }
+    // The value's text; "" for a cell without one.
+    QString valueText(qsizetype i) const;
     std::optional<QString> value(qsizetype i) const;
     std::optional<QByteArray> bytes(qsizetype i) const;
     // The first cell under the report column key, -1 for none.
@@ -139,12 +138,12 @@ private:
     qsizetype bytesIndexOf(qsizetype i) const;
     void append(const ReportCellKind *kind, const std::optional<QString> &value, qint32 size, bool multiple,
                 const std::optional<QByteArray> &bytes);
-    void append(const ReportCellKind *kind, bool hasValue, QStringView value, qint32 size, bool multiple,
+    void append(const ReportCellKind *kind, bool hasValue, QByteArrayView value, qint32 size, bool multiple,
                 const std::optional<QByteArray> &bytes);
 
     std::shared_ptr<const ReportCellKinds> m_kinds;
     QList<Cell> m_cells;
-    QString m_text;
+    QByteArray m_text;
     QList<QByteArray> m_bytes;  // in the order of the cells that carry bytes
 };
 
