@@ -24,6 +24,7 @@
 #include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
 #include "SettingsHome.h"
+#include "ImageBytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -44,18 +45,9 @@ using ombrel::export_::reports::ReportsDO;
 using ombrel::util::ADTimestamp;
 using ombrel::util::CommonUtil;
 
-namespace {
+using ombrel::test::imageBytes;
 
-QByteArray imageBytes(int width, int height, const char *format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+namespace {
 
 // A report row with the given lastLogon values (a null text: a row without a value).
 std::shared_ptr<ReportsDO> rowWith(const QString &dn, const QStringList &lastLogon)

@@ -10,6 +10,7 @@
 #include "valueeditor/common/Password.h"
 #include "valueeditor/ui/ImageDialog.h"
 #include "valueeditor/ui/PasswordDialog.h"
+#include "ImageBytes.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,18 +31,9 @@ using valueeditor::common::Password;
 using valueeditor::ui::ImageDialog;
 using valueeditor::ui::PasswordDialog;
 
-namespace {
+using ombrel::test::imageBytes;
 
-QByteArray germanImageBytes(int w, int h, const char *format)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return out;
-}
+namespace {
 
 template<typename T> T *germanChild(QWidget *w, const char *name)
 {
@@ -109,7 +101,7 @@ private Q_SLOTS:
     {
         QVERIFY(dir.isValid());
         // A BMP, so that its size is counted in KB.
-        const QByteArray bmp = germanImageBytes(96, 64, "BMP");
+        const QByteArray bmp = imageBytes(96, 64, "BMP");
         QVERIFY(bmp.size() > 1000);
         ImageDialog dialog(nullptr, bmp, ImageTexts::IMAGE_JPEG);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Bildeditor"));
@@ -134,7 +126,7 @@ private Q_SLOTS:
                  QStringLiteral(" Fehler: Datei nicht gefunden "));
         QFile png(dir.filePath(QStringLiteral("bild.png")));
         QVERIFY(png.open(QIODevice::WriteOnly));
-        png.write(germanImageBytes(30, 20, "PNG"));
+        png.write(imageBytes(30, 20, "PNG"));
         png.close();
         name->setText(png.fileName());
         QCOMPARE(germanChild<QLineEdit>(&dialog, "newImageTypeText")->text(),

@@ -7,6 +7,7 @@
 #include "browser/OmbrelAttribute.h"
 #include "valueeditor/common/ImageTexts.h"
 #include "valueeditor/ui/ImageDialog.h"
+#include "ImageBytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -24,18 +25,9 @@ using browser::OmbrelAttribute;
 using valueeditor::common::ImageTexts;
 using valueeditor::ui::ImageDialog;
 
-namespace {
+using ombrel::test::imageBytes;
 
-QByteArray imageBytes(int w, int h, const char *format)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return out;
-}
+namespace {
 
 // A PNG of w x h black RGB pixels that stays small on disk: its pixel rows (a filter byte and
 // the pixels) are all zero bytes, so the compressed stream is one literal zero followed by
