@@ -11,12 +11,14 @@
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/LDAPSearchResults.h"
+#include "ldap/ValueBlock.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ombrel::groups {
 
@@ -62,6 +64,42 @@ QByteArray cookieOf(const ldap::LDAPSearchResults &results)
 {
     const auto response = ldap::LDAPPagedResultsControl::findResponse(results.getResponseControls());
     return response ? response->cookie : QByteArray();
+}
+
+// One record per value: the value as text and its first RDN as name. A group's values are
+// mostly DNs in ASCII: the texts of one attribute, DNs and names, share one block (ValueBlock.h),
+// not two allocations a value.
+void appendMemberRecords(const QList<QByteArray> &values, QList<util::MembersDO> &rows)
+{
+    // Room for the values and their names: a UTF-8 value of n bytes is at most n UTF-16 units.
+    qsizetype units = 0;
+    for (const QByteArray &v : values) {
+        units += v.size() + 1;
+        const auto *comma = static_cast<const char *>(std::memchr(v.constData(), ',', size_t(v.size())));
+        if (comma)
+            units += (comma - v.constData()) + 1;
+    }
+    ldap::TextBlock block(values.size() > 1 ? units : 0);
+    rows.reserve(rows.size() + values.size());
+    for (const QByteArray &v : values) {
+        const QString value = block.fromUtf8(v);
+        // The first RDN as OmbrelBrowser::subStringDn finds it: up to the first comma when no
+        // escape comes before it, else its own reading.
+        qsizetype end = -1;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const QChar c = value.at(i);
+            if (c == QLatin1Char('\\'))
+                break;
+            if (c == QLatin1Char(',')) {
+                end = i;
+                break;
+            }
+        }
+        if (end > 0)
+            rows.append(util::MembersDO(block.copy(QStringView(value).left(end)), value));
+        else
+            rows.append(util::MembersDO(OmbrelBrowser::subStringDn(value), value));
+    }
 }
 
 } // namespace
@@ -112,10 +150,8 @@ QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString
                 if (!results->hasMore())
                     break;
                 const ldap::LDAPEntry entry = browser::EntryReader::completeRangedValues(*conn, results->next());
-                for (const ldap::LDAPAttribute &a : entry.getAttributeSet()) {
-                    for (const QString &value : a.getStringValueArray())
-                        rows.append(MembersDO(OmbrelBrowser::subStringDn(value), value));
-                }
+                for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
+                    appendMemberRecords(a.getByteValueArray(), rows);
             } catch (const LDAPException &e) {
                 // The server's answer about this entry (gone, elsewhere, no access): no records.
                 qCDebug(lcGroupReaders, "%s: %s", qPrintable(dn), qPrintable(e.getMessage()));

@@ -1,6 +1,7 @@
 #include "LDAPSearchResults.h"
 
 #include "LDAPHandle.h"
+#include "ValueBlock.h"
 
 #include <ldap.h>
 
@@ -11,7 +12,7 @@ namespace ombrel::ldap {
 
 // Decodes the entries of one search. A server sends the same attribute names in entry after
 // entry, mostly in the same order: each distinct name is made text once and the entries share
-// that text. Values are copied once out of the message, into the list the entry keeps.
+// that text. Values are copied once out of the message, those of one attribute into one block.
 class EntryDecoder
 {
 public:
@@ -31,12 +32,22 @@ public:
             if (!name.bv_val)
                 break;
             qsizetype count = 0;
-            for (const struct berval *v = values; v && v->bv_val; ++v)
+            qsizetype size = 0;
+            for (const struct berval *v = values; v && v->bv_val; ++v) {
                 ++count;
+                size += qsizetype(v->bv_len) + 1;
+            }
             QList<QByteArray> bytes;
             bytes.reserve(count);
-            for (const struct berval *v = values; v && v->bv_val; ++v)
-                bytes.append(QByteArray(v->bv_val, qsizetype(v->bv_len)));
+            if (count > 1) {
+                // The values point into the message: one block holds the copies of them all.
+                ByteBlock block(size);
+                for (const struct berval *v = values; v && v->bv_val; ++v)
+                    bytes.append(block.copy(v->bv_val, qsizetype(v->bv_len)));
+            } else {
+                for (const struct berval *v = values; v && v->bv_val; ++v)
+                    bytes.append(QByteArray(v->bv_val, qsizetype(v->bv_len)));
+            }
             ber_memfree(values);
             values = nullptr;
             entry.addAttribute(LDAPAttribute(attributeName(name), std::move(bytes)));
