@@ -39,6 +39,12 @@ void tellError(const QString &text)
 
 void CertificateDialog::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
+const QString &CertificateDialog::DIALOG_TITLE()
+{
+    static const QString title = Messages::getString(QStringLiteral("CertificateDialog.CertificateDialog"));
+    return title;
+}
+
 CertificateDialog::CertificateDialog(QWidget *parent, const std::optional<QByteArray> &data)
     : DialogBase(parent)
     , m_currentData(data)
@@ -47,7 +53,7 @@ CertificateDialog::CertificateDialog(QWidget *parent, const std::optional<QByteA
           QStringLiteral("Force binary when saving to directory (This option will append ;binary to the attribute name)"),
           dialogArea()))
 {
-    setWindowTitle(Messages::getString(QStringLiteral("CertificateDialog.CertificateDialog")));
+    setWindowTitle(DIALOG_TITLE());
     setWindowIcon(util::ui::SWTResourceManager::getImage(QString(), QStringLiteral("images/Certificate_16x16.gif")));
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(dialogArea());

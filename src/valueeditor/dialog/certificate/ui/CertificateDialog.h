@@ -26,7 +26,8 @@ class CertificateDialog : public messagebox::ui::DialogBase
 public:
     static constexpr int LOAD_BUTTON_ID = 9998;
     static constexpr int SAVE_BUTTON_ID = 9999;
-    static inline const QString DIALOG_TITLE = QStringLiteral("Certificate Editor");
+    // The window title: the catalogue's text for "CertificateDialog.CertificateDialog", read once.
+    static const QString &DIALOG_TITLE();
 
     using FileChooser = std::function<QString(QWidget *parent, const QString &title, bool save)>;
     static void setFileChooser(FileChooser chooser);
