@@ -66,23 +66,25 @@ QByteArray cookieOf(const ldap::LDAPSearchResults &results)
     return response ? response->cookie : QByteArray();
 }
 
-// One record per value: the value as text and its first RDN as name. A group's values are
-// mostly DNs in ASCII: the texts of one attribute, DNs and names, share one block (ValueBlock.h),
-// not two allocations a value.
-void appendMemberRecords(const QList<QByteArray> &values, QList<util::MembersDO> &rows)
+// One record per value, made by `make(name, value)`: the value as text and its first RDN as
+// name. A group's values are mostly DNs in ASCII: the texts of one attribute, DNs and names,
+// share one block (ValueBlock.h), not two allocations a value.
+template <typename Make>
+void forEachMemberText(const ldap::ValueList &values, Make &&make)
 {
     // Room for the values and their names: a UTF-8 value of n bytes is at most n UTF-16 units.
+    const qsizetype count = values.size();
     qsizetype units = 0;
-    for (const QByteArray &v : values) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView v = values.at(i);
         units += v.size() + 1;
-        const auto *comma = static_cast<const char *>(std::memchr(v.constData(), ',', size_t(v.size())));
+        const auto *comma = static_cast<const char *>(std::memchr(v.data(), ',', size_t(v.size())));
         if (comma)
-            units += (comma - v.constData()) + 1;
+            units += (comma - v.data()) + 1;
     }
-    ldap::TextBlock block(values.size() > 1 ? units : 0);
-    rows.reserve(rows.size() + values.size());
-    for (const QByteArray &v : values) {
-        const QString value = block.fromUtf8(v);
+    ldap::TextBlock block(count > 1 ? units : 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        QString value = block.fromUtf8(values.at(i));
         // The first RDN as OmbrelBrowser::subStringDn finds it: up to the first comma when no
         // escape comes before it, else its own reading.
         qsizetype end = -1;
@@ -95,10 +97,9 @@ void appendMemberRecords(const QList<QByteArray> &values, QList<util::MembersDO>
                 break;
             }
         }
-        if (end > 0)
-            rows.append(util::MembersDO(block.copy(QStringView(value).left(end)), value));
-        else
-            rows.append(util::MembersDO(OmbrelBrowser::subStringDn(value), value));
+        // The name is made before the value is handed on (moved).
+        QString name = end > 0 ? block.copy(QStringView(value).left(end)) : OmbrelBrowser::subStringDn(value);
+        make(std::move(name), std::move(value));
     }
 }
 
@@ -125,6 +126,35 @@ std::shared_ptr<ldap::LDAPConnection> GroupReaders::session() const
 QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString &filter, const QStringList &attributes,
                                                 bool paged, const std::optional<QStringList> &controlOids)
 {
+    QList<MembersDO> rows;
+    readValueLists(dn, filter, attributes, paged, controlOids, [&rows](const ldap::ValueList &values) {
+        rows.reserve(rows.size() + values.size());
+        forEachMemberText(values, [&rows](QString name, QString value) {
+            rows.append(util::MembersDO(std::move(name), std::move(value)));
+        });
+    });
+    return rows;
+}
+
+std::vector<util::MemberOfDONested> GroupReaders::MemberRowsForGroups(const QString &dn, const QString &filter)
+{
+    std::vector<util::MemberOfDONested> rows;
+    readValueLists(dn, filter, OmbrelBrowser::groupMemberAttr, true, std::nullopt,
+                   [&rows](const ldap::ValueList &values) {
+                       const size_t needed = rows.size() + size_t(values.size());
+                       if (needed > rows.capacity())
+                           rows.reserve(std::max(needed, rows.capacity() * 2));
+                       forEachMemberText(values, [&rows](QString name, QString value) {
+                           rows.emplace_back(std::move(name), std::move(value));
+                       });
+                   });
+    return rows;
+}
+
+void GroupReaders::readValueLists(const QString &dn, const QString &filter, const QStringList &attributes, bool paged,
+                                  const std::optional<QStringList> &controlOids,
+                                  const std::function<void(const ldap::ValueList &)> &take)
+{
     const auto conn = session();
     int pageSize = 0;
     int maxResults = 0;
@@ -133,7 +163,6 @@ QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString
         const QString maxText = shell::OmbrelMainApp::maxResultsText();
         maxResults = maxText.trimmed().isEmpty() ? 1000 : browser::LevelReader::parseMaxResults(maxText);
     }
-    QList<MembersDO> rows;
     QByteArray cookie;
     do {
         std::optional<ldap::LDAPSearchConstraints> constraints;
@@ -149,9 +178,27 @@ QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString
             try {
                 if (!results->hasMore())
                     break;
-                const ldap::LDAPEntry entry = browser::EntryReader::completeRangedValues(*conn, results->next());
-                for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
-                    appendMemberRecords(a.getByteValueArray(), rows);
+                // The values are read where they lie in the message; an attribute sent in
+                // ranges (Active Directory, more than 1,500 values) is copied out and read
+                // whole once the entry is done, since that asks the server again.
+                QList<ldap::LDAPAttribute> ranged;
+                const QString entryDn = results->nextInPlace([&](const QString &name, const ldap::ValueList &values) {
+                    if (!name.contains(QLatin1String(";range="), Qt::CaseInsensitive)) {
+                        take(values);
+                        return;
+                    }
+                    QList<QByteArray> bytes;
+                    bytes.reserve(values.size());
+                    for (qsizetype i = 0; i < values.size(); ++i)
+                        bytes.append(values.at(i).toByteArray());
+                    ranged.append(ldap::LDAPAttribute(name, std::move(bytes)));
+                });
+                if (!ranged.isEmpty()) {
+                    const ldap::LDAPEntry whole =
+                        browser::EntryReader::completeRangedValues(*conn, ldap::LDAPEntry(entryDn, std::move(ranged)));
+                    for (const ldap::LDAPAttribute &a : whole.getAttributeSet())
+                        take(ldap::ValueList(a.getByteValueArray()));
+                }
             } catch (const LDAPException &e) {
                 // The server's answer about this entry (gone, elsewhere, no access): no records.
                 qCDebug(lcGroupReaders, "%s: %s", qPrintable(dn), qPrintable(e.getMessage()));
@@ -165,7 +212,6 @@ QList<util::MembersDO> GroupReaders::readValues(const QString &dn, const QString
         if (pageSize > 0)
             cookie = cookieOf(*results);
     } while (!cookie.isEmpty());
-    return rows;
 }
 
 QList<util::MembersDO> GroupReaders::MemberListForGroups(const QString &dn, const QString &filter,

@@ -6,13 +6,16 @@
 #include "groups/util/MemberOfDO.h"
 #include "groups/util/MembersDO.h"
 #include "ldap/LDAPSearchConstraints.h"
+#include "ldap/LDAPSearchResults.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ombrel::browser {
 class OmbrelAttribute;
@@ -54,6 +57,9 @@ public:
     // Max Results; a group of more than 1,500 members sent in ranges is read whole.
     QList<MembersDO> MemberListForGroups(const QString &dn, const QString &filter,
                                          const std::optional<QStringList> &controlOids = std::nullopt);
+    // The same members as the rows of the members window, each row's name and DN made once
+    // (no record in between), the rows one after another in one block.
+    std::vector<util::MemberOfDONested> MemberRowsForGroups(const QString &dn, const QString &filter);
     // The same for memberOf.
     QList<MembersDO> MemberOfListForGroups(const QString &dn, const QString &filter,
                                            const std::optional<QStringList> &controlOids = std::nullopt);
@@ -94,6 +100,11 @@ private:
     std::shared_ptr<ldap::LDAPConnection> session() const;
     QList<MembersDO> readValues(const QString &dn, const QString &filter, const QStringList &attributes, bool paged,
                                 const std::optional<QStringList> &controlOids);
+    // The values of the attributes of the entries found, handed to `take` one attribute at a
+    // time, as readValues reads them.
+    void readValueLists(const QString &dn, const QString &filter, const QStringList &attributes, bool paged,
+                        const std::optional<QStringList> &controlOids,
+                        const std::function<void(const ldap::ValueList &)> &take);
     std::shared_ptr<GroupSearchState> state() const;
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;

@@ -10,55 +10,89 @@
 
 namespace ombrel::ldap {
 
+QByteArrayView ValueList::rawAt(qsizetype i) const
+{
+    const struct berval &v = static_cast<const struct berval *>(m_raw)[i];
+    return QByteArrayView(v.bv_val, qsizetype(v.bv_len));
+}
+
+void LDAPSearchResults::MessageFree::operator()(LDAPMessage *message) const
+{
+    ldap_msgfree(message);
+}
+
 // Decodes the entries of one search. A server sends the same attribute names in entry after
 // entry, mostly in the same order: each distinct name is made text once and the entries share
 // that text. Values are copied once out of the message, those of one attribute into one block.
 class EntryDecoder
 {
 public:
-    LDAPEntry decode(LDAP *ld, LDAPMessage *msg)
+    // Hands each attribute of the entry to `visit` with its values in the message; returns
+    // the DN.
+    QString visit(LDAP *ld, LDAPMessage *msg, const AttributeVisitor &visit)
     {
         BerElement *ber = nullptr;
         struct berval dn = {0, nullptr};
         if (ldap_get_dn_ber(ld, msg, &ber, &dn) != LDAP_SUCCESS)
             throw LDAPException(LDAPException::DECODING_ERROR);
-        LDAPEntry entry(QString::fromUtf8(dn.bv_val, qsizetype(dn.bv_len)));
-        entry.reserveAttributes(m_lastAttributeCount);
+        const std::unique_ptr<BerElement, BerFree> berOwner(ber);
+        QString text = QString::fromUtf8(dn.bv_val, qsizetype(dn.bv_len));
         qsizetype attributes = 0;
         struct berval name;
         struct berval *values = nullptr;
         for (int rc = ldap_get_attribute_ber(ld, msg, ber, &name, &values); rc == LDAP_SUCCESS;
              rc = ldap_get_attribute_ber(ld, msg, ber, &name, &values)) {
+            const std::unique_ptr<struct berval, ValuesFree> valuesOwner(values);
+            values = nullptr;
             if (!name.bv_val)
                 break;
             qsizetype count = 0;
-            qsizetype size = 0;
-            for (const struct berval *v = values; v && v->bv_val; ++v) {
+            for (const struct berval *v = valuesOwner.get(); v && v->bv_val; ++v)
                 ++count;
-                size += qsizetype(v->bv_len) + 1;
-            }
+            visit(attributeName(name), ValueList(valuesOwner.get(), count));
+            ++attributes;
+        }
+        m_lastAttributeCount = attributes;
+        return text;
+    }
+
+    // The entry with its values copied out of the message, those of one attribute into one
+    // block.
+    LDAPEntry decode(LDAP *ld, LDAPMessage *msg)
+    {
+        QList<LDAPAttribute> attributes;
+        attributes.reserve(m_lastAttributeCount);
+        QString dn = visit(ld, msg, [&attributes](const QString &name, const ValueList &values) {
+            const qsizetype count = values.size();
+            qsizetype size = 0;
+            for (qsizetype i = 0; i < count; ++i)
+                size += values.at(i).size() + 1;
             QList<QByteArray> bytes;
             bytes.reserve(count);
             if (count > 1) {
-                // The values point into the message: one block holds the copies of them all.
                 ByteBlock block(size);
-                for (const struct berval *v = values; v && v->bv_val; ++v)
-                    bytes.append(block.copy(v->bv_val, qsizetype(v->bv_len)));
-            } else {
-                for (const struct berval *v = values; v && v->bv_val; ++v)
-                    bytes.append(QByteArray(v->bv_val, qsizetype(v->bv_len)));
+                for (qsizetype i = 0; i < count; ++i) {
+                    const QByteArrayView v = values.at(i);
+                    bytes.append(block.copy(v.data(), v.size()));
+                }
+            } else if (count == 1) {
+                bytes.append(values.at(0).toByteArray());
             }
-            ber_memfree(values);
-            values = nullptr;
-            entry.addAttribute(LDAPAttribute(attributeName(name), std::move(bytes)));
-            ++attributes;
-        }
-        ber_free(ber, 0);
-        m_lastAttributeCount = attributes;
-        return entry;
+            attributes.append(LDAPAttribute(name, std::move(bytes)));
+        });
+        return LDAPEntry(std::move(dn), std::move(attributes));
     }
 
 private:
+    struct BerFree
+    {
+        void operator()(BerElement *ber) const { ber_free(ber, 0); }
+    };
+    struct ValuesFree
+    {
+        void operator()(struct berval *values) const { ber_memfree(values); }
+    };
+
     // The text of an attribute name, decoded on its first appearance in this search.
     QString attributeName(const struct berval &raw)
     {
@@ -120,7 +154,7 @@ void LDAPSearchResults::abandon()
 bool LDAPSearchResults::hasMore()
 {
     for (;;) {
-        if (m_pendingEntry || m_pendingError)
+        if (m_pendingMessage || m_pendingError)
             return true;
         if (m_referred) {
             if (m_referred->hasMore())
@@ -142,7 +176,7 @@ void LDAPSearchResults::follow(const QStringList &urls)
     }
 }
 
-LDAPEntry LDAPSearchResults::next()
+bool LDAPSearchResults::takePending(LDAPMessage **message)
 {
     if (!hasMore())
         throw LDAPException(LDAPException::NO_RESULTS_RETURNED);
@@ -151,15 +185,31 @@ LDAPEntry LDAPSearchResults::next()
         m_pendingError.reset();
         throw e;
     }
-    if (!m_pendingEntry) {
-        LDAPEntry entry = m_referred->next();  // hasMore() found the referred search with something to hand out
-        ++m_count;
-        return entry;
-    }
-    LDAPEntry entry = std::move(*m_pendingEntry);
-    m_pendingEntry.reset();
     ++m_count;
-    return entry;
+    *message = m_pendingMessage.release();
+    return *message != nullptr;  // else hasMore() found the referred search with something to hand out
+}
+
+LDAPEntry LDAPSearchResults::next()
+{
+    LDAPMessage *raw = nullptr;
+    if (!takePending(&raw))
+        return m_referred->next();
+    const std::unique_ptr<LDAPMessage, MessageFree> msg(raw);
+    QMutexLocker lock(&m_handle->mutex);
+    m_handle->throwIfClosedLocked();
+    return m_decoder->decode(m_handle->ld, msg.get());
+}
+
+QString LDAPSearchResults::nextInPlace(const AttributeVisitor &visit)
+{
+    LDAPMessage *raw = nullptr;
+    if (!takePending(&raw))
+        return m_referred->nextInPlace(visit);
+    const std::unique_ptr<LDAPMessage, MessageFree> msg(raw);
+    QMutexLocker lock(&m_handle->mutex);
+    m_handle->throwIfClosedLocked();
+    return m_decoder->visit(m_handle->ld, msg.get(), visit);
 }
 
 void LDAPSearchResults::fetch()
@@ -174,14 +224,7 @@ void LDAPSearchResults::fetch()
     }
     const int type = ldap_msgtype(msg);
     if (type == LDAP_RES_SEARCH_ENTRY) {
-        QMutexLocker lock(&m_handle->mutex);
-        try {
-            m_handle->throwIfClosedLocked();
-            m_pendingEntry = m_decoder->decode(m_handle->ld, msg);
-        } catch (const LDAPException &e) {
-            m_pendingError = e;
-        }
-        ldap_msgfree(msg);
+        m_pendingMessage.reset(msg);
         return;
     }
     if (type == LDAP_RES_SEARCH_REFERENCE) {

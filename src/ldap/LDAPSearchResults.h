@@ -4,6 +4,7 @@
 #include "LDAPEntry.h"
 #include "LDAPException.h"
 
+#include <QByteArrayView>
 #include <QStringList>
 
 #include <chrono>
@@ -11,10 +12,35 @@
 #include <memory>
 #include <optional>
 
+struct ldapmsg;  // libldap's message (LDAPMessage)
+
 namespace ombrel::ldap {
 
 class EntryDecoder;
 class LDAPHandle;
+
+// The values of one attribute where they lie: in the server's message as it arrived, or in
+// the attribute of an entry already decoded (an entry of a referred search, a value list
+// completed from ranges). Valid only during the call that hands them out.
+class ValueList
+{
+public:
+    explicit ValueList(const QList<QByteArray> &values) : m_bytes(values.constData()), m_count(values.size()) {}
+    qsizetype size() const { return m_count; }
+    QByteArrayView at(qsizetype i) const { return m_raw ? rawAt(i) : QByteArrayView(m_bytes[i]); }
+
+private:
+    friend class EntryDecoder;
+    ValueList(const void *raw, qsizetype count) : m_raw(raw), m_count(count) {}
+    QByteArrayView rawAt(qsizetype i) const;
+
+    const void *m_raw = nullptr;
+    const QByteArray *m_bytes = nullptr;
+    qsizetype m_count = 0;
+};
+
+// Handed each attribute of an entry in turn by LDAPSearchResults::nextInPlace.
+using AttributeVisitor = std::function<void(const QString &name, const ValueList &values)>;
 
 // The entries of one running search, read from the server one at a time as the caller asks
 // for them. A referral that the search comes across, and the search's own failure (size
@@ -39,6 +65,11 @@ public:
     // Whether next() has an entry, a referral or a failure to hand out.
     bool hasMore();
     LDAPEntry next();
+    // The same entry read in place: its attributes handed to `visit` one by one with their
+    // values as they lie in the message, nothing copied (a reader that turns many values
+    // into something else of its own at once). Returns the entry's DN; throws as next().
+    // The session is held meanwhile: `visit` must not use it.
+    QString nextInPlace(const AttributeVisitor &visit);
     // Entries handed out so far.
     int getCount() const { return m_count; }
     // Controls of the final result (e.g. the paged-results cookie); empty before the end.
@@ -54,6 +85,14 @@ public:
 private:
     void fetch();
     void follow(const QStringList &urls);
+    // The pending entry or failure as next() hands it out: true and the message to decode
+    // (taken from m_pendingMessage), or false when the referred search has the next entry.
+    bool takePending(::ldapmsg **message);
+
+    struct MessageFree
+    {
+        void operator()(::ldapmsg *message) const;
+    };
 
     std::shared_ptr<LDAPHandle> m_handle;
     int m_msgid;
@@ -61,7 +100,8 @@ private:
     quint64 m_cancelEpoch;
     bool m_done = false;
     int m_count = 0;
-    std::optional<LDAPEntry> m_pendingEntry;
+    // The entry that arrived last, decoded when it is handed out.
+    std::unique_ptr<::ldapmsg, MessageFree> m_pendingMessage;
     std::optional<LDAPException> m_pendingError;
     LDAPControls m_responseControls;
     ReferralFollower m_follower;

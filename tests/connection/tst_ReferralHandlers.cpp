@@ -122,13 +122,16 @@ class tst_ReferralHandlers : public QObject
             session->bind(3, d->getBindDN(), d->getSavedPassword().toUtf8());
         return session;
     }
-    static QStringList listPartners(LDAPConnection &session)
+    // The DNs under the partners' base; `inPlace`: read as the members reader does, the
+    // values left in the message.
+    static QStringList listPartners(LDAPConnection &session, bool inPlace = false)
     {
         QStringList dns;
         auto results = session.search(partnersBase, LDAPConnection::SCOPE_SUB, QStringLiteral("(objectClass=*)"),
                                       {QStringLiteral("1.1")}, false);
         while (results->hasMore())
-            dns << results->next().getDN();
+            dns << (inPlace ? results->nextInPlace([](const QString &, const ombrel::ldap::ValueList &) {})
+                            : results->next().getDN());
         return dns;
     }
 
@@ -195,6 +198,8 @@ private Q_SLOTS:
         QCOMPARE(dns.count(QStringLiteral("cn=Local,ou=Partners,dc=example,dc=com")), 1);
         QCOMPARE(dns.count(QStringLiteral("ou=Groups,dc=example,dc=com")), 2);
         QCOMPARE(dns.size(), 4 + (groupsVisible ? 2 * partnerGroups : 0));
+        // The same stream read in place, the referred searches' entries included.
+        QCOMPARE(listPartners(*session, true), dns);
 
         if (const auto bind = std::dynamic_pointer_cast<BindImpl>(session->getSearchConstraints().referralHandler)) {
             // One session per host and port: the referring one and one to the partner, reused.

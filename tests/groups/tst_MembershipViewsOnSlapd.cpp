@@ -266,6 +266,11 @@ private Q_SLOTS:
         QVERIFY(read.wait(20000));
         QCOMPARE(tab.button()->text(), QStringLiteral("Add"));
         QCOMPARE(tab.table()->rowsModel()->rows().size(), 2);
+        // Each row names its member by the first RDN and keeps the value whole.
+        for (const groups::ui::RowPtr &row : tab.table()->rowsModel()->rows()) {
+            QCOMPARE(row->groupName, QStringLiteral("uid=user05"));
+            QCOMPARE(row->dn.toLower(), user(5).toLower());
+        }
 
         GroupUi::picker() = [&](QWidget *, const std::shared_ptr<browser::OmbrelBrowser> &, bool multi) {
             return multi ? std::optional<QStringList>({user(8), QString(), user(9), user(10)}) : std::nullopt;

@@ -239,6 +239,22 @@ private Q_SLOTS:
                                    QStringLiteral("(objectClass=*)"), everything, false);
         const auto entries = all(*results);
         QVERIFY(entries.size() >= 15);
+        // The same stream read in place hands out the same names and values.
+        auto inPlace = conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB,
+                                   QStringLiteral("(objectClass=*)"), everything, false);
+        for (const LDAPEntry &streamed : entries) {
+            QVERIFY(inPlace->hasMore());
+            QStringList lines;
+            const QString dn = inPlace->nextInPlace([&lines](const QString &name, const ValueList &values) {
+                QStringList texts;
+                for (qsizetype i = 0; i < values.size(); ++i)
+                    texts << QString::fromLatin1(values.at(i).toByteArray().toBase64());
+                lines << name + QLatin1Char(':') + texts.join(QLatin1Char(' '));
+            });
+            lines.prepend(dn);
+            QCOMPARE(lines, describe(streamed));
+        }
+        QVERIFY(!inPlace->hasMore());
         QSet<QString> names;
         for (const LDAPEntry &streamed : entries) {
             for (const LDAPAttribute &a : streamed.getAttributeSet())

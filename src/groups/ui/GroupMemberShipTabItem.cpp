@@ -124,17 +124,14 @@ void GroupMemberShipTabItem::startRead()
         [readers, dn] {
             MembersRead read;
             try {
-                const QList<util::MembersDO> members = readers->MemberListForGroups(dn, GroupReaders::groupFilter);
                 // The rows of one read lie in one block (one allocation, not one a member);
                 // each is still an object of its own that the table adds and removes by
                 // pointer. The block goes with the last of its rows.
-                auto block = std::make_shared<std::vector<util::MemberOfDONested>>();
-                block->reserve(size_t(members.size()));
-                read.rows.reserve(members.size());
-                for (const util::MembersDO &m : members) {
-                    block->emplace_back(m.name, m.dn);
-                    read.rows.append(RowPtr(block, &block->back()));
-                }
+                auto block = std::make_shared<std::vector<util::MemberOfDONested>>(
+                    readers->MemberRowsForGroups(dn, GroupReaders::groupFilter));
+                read.rows.reserve(qsizetype(block->size()));
+                for (util::MemberOfDONested &row : *block)
+                    read.rows.append(RowPtr(block, &row));
             } catch (...) {
                 read.failure = std::current_exception();
             }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace ombrel::groups::util {
 
@@ -15,7 +16,7 @@ namespace ombrel::groups::util {
 class MemberOfDO
 {
 public:
-    MemberOfDO(const QString &groupName, const QString &dn) : groupName(groupName), dn(dn) {}
+    MemberOfDO(QString groupName, QString dn) : groupName(std::move(groupName)), dn(std::move(dn)) {}
     MemberOfDO(const QString &groupName, const QString &dn, const std::optional<QString> &inheritedFrom)
         : groupName(groupName), dn(dn), inheritedFrom(inheritedFrom) {}
     MemberOfDO(const QString &groupName, const QString &dn, const std::optional<QString> &inheritedFrom,
@@ -24,6 +25,8 @@ public:
     virtual ~MemberOfDO() = default;
     MemberOfDO(const MemberOfDO &) = default;
     MemberOfDO &operator=(const MemberOfDO &) = default;
+    MemberOfDO(MemberOfDO &&) = default;
+    MemberOfDO &operator=(MemberOfDO &&) = default;
 
     QString getGroupName() const { return groupName; }
     void setGroupName(const QString &v) { groupName = v; }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace ombrel::groups::util {
 
 // One member of a group, one direct group of an entry, or one group container: the value as
@@ -9,7 +11,7 @@ namespace ombrel::groups::util {
 class MembersDO
 {
 public:
-    MembersDO(const QString &name, const QString &dn) : name(name), dn(dn) {}
+    MembersDO(QString name, QString dn) : name(std::move(name)), dn(std::move(dn)) {}
 
     QString getName() const { return name; }
     void setName(const QString &v) { name = v; }
