@@ -14,6 +14,7 @@
 #include "ldap/ValueBlock.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/LargePages.h"
 
 #include <QLoggingCategory>
 
@@ -142,8 +143,10 @@ std::vector<util::MemberOfDONested> GroupReaders::MemberRowsForGroups(const QStr
     readValueLists(dn, filter, OmbrelBrowser::groupMemberAttr, true, std::nullopt,
                    [&rows](const ldap::ValueList &values) {
                        const size_t needed = rows.size() + size_t(values.size());
-                       if (needed > rows.capacity())
+                       if (needed > rows.capacity()) {
                            rows.reserve(std::max(needed, rows.capacity() * 2));
+                           ombrel::util::preferLargePages(rows.data(), rows.capacity() * sizeof(util::MemberOfDONested));
+                       }
                        forEachMemberText(values, [&rows](QString name, QString value) {
                            rows.emplace_back(std::move(name), std::move(value));
                        });

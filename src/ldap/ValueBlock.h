@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/LargePages.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -22,6 +24,7 @@ public:
     explicit ValueBlock(qsizetype units)
         : m_block(units, Qt::Uninitialized), m_base(m_block.data_ptr().data()), m_room(units)
     {
+        util::preferLargePages(m_base, size_t(units) * sizeof(Unit));
     }
 
     // Room left for a value of that many units (its '\0' included).

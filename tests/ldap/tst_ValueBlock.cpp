@@ -2,7 +2,10 @@
 // changing or dropping one leaves the others as they were.
 #include "ldap/ValueBlock.h"
 
+#include <QFile>
 #include <QtTest>
+
+#include <cstdint>
 
 using namespace ombrel::ldap;
 
@@ -73,6 +76,43 @@ private Q_SLOTS:
         QCOMPARE(texts.at(0), QStringLiteral("uid=one,ou=Groups,dc=example,dc=com"));
         QCOMPARE(names.at(0), QStringLiteral("cn=o"));
         QCOMPARE(texts.at(3), QString::fromUtf8(""));
+    }
+
+    // A block of several megabytes asks for large pages over the whole 2 MB pages inside it
+    // (the mapping holding them is marked "hg" in smaps) and reads back as written.
+    void largeBlocksAskForLargePages()
+    {
+        if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+            QSKIP("this system has no large pages");
+        const qsizetype values = 100000;
+        const QByteArray dn("uid=b000000,ou=Bench100000,dc=example,dc=com");
+        TextBlock block(values * (dn.size() + 1));
+        QStringList texts;
+        texts.reserve(values);
+        for (qsizetype i = 0; i < values; ++i)
+            texts.append(block.fromUtf8(dn));
+        const auto base = reinterpret_cast<std::uintptr_t>(texts.first().constData());
+        const std::uintptr_t large = std::uintptr_t(2) << 20;
+        const std::uintptr_t inside = (base + large - 1) & ~(large - 1);
+        QVERIFY(reinterpret_cast<std::uintptr_t>(texts.last().constData()) > inside + large);
+        QFile smaps(QStringLiteral("/proc/self/smaps"));
+        QVERIFY(smaps.open(QIODevice::ReadOnly));
+        bool inMapping = false;
+        QByteArray flags;
+        for (const QByteArray &line : smaps.readAll().split('\n')) {
+            const qsizetype dash = line.indexOf('-');
+            const qsizetype space = line.indexOf(' ');
+            if (dash > 0 && space > dash && !line.left(space).contains(':')) {
+                const std::uintptr_t from = line.left(dash).toULongLong(nullptr, 16);
+                const std::uintptr_t to = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
+                inMapping = from <= inside && inside < to;
+            } else if (inMapping && line.startsWith("VmFlags:")) {
+                flags = line;
+            }
+        }
+        QVERIFY2(flags.split(' ').contains("hg"), flags.constData());
+        QCOMPARE(texts.at(values / 2), QString::fromLatin1(dn));
+        QCOMPARE(texts.last(), QString::fromLatin1(dn));
     }
 };
 
