@@ -185,7 +185,6 @@ bool LDAPSearchResults::takePending(LDAPMessage **message)
         m_pendingError.reset();
         throw e;
     }
-    ++m_count;
     *message = m_pendingMessage.release();
     return *message != nullptr;  // else hasMore() found the referred search with something to hand out
 }
@@ -193,23 +192,33 @@ bool LDAPSearchResults::takePending(LDAPMessage **message)
 LDAPEntry LDAPSearchResults::next()
 {
     LDAPMessage *raw = nullptr;
-    if (!takePending(&raw))
-        return m_referred->next();
+    if (!takePending(&raw)) {
+        LDAPEntry entry = m_referred->next();
+        ++m_count;
+        return entry;
+    }
     const std::unique_ptr<LDAPMessage, MessageFree> msg(raw);
     QMutexLocker lock(&m_handle->mutex);
     m_handle->throwIfClosedLocked();
-    return m_decoder->decode(m_handle->ld, msg.get());
+    LDAPEntry entry = m_decoder->decode(m_handle->ld, msg.get());
+    ++m_count;
+    return entry;
 }
 
 QString LDAPSearchResults::nextInPlace(const AttributeVisitor &visit)
 {
     LDAPMessage *raw = nullptr;
-    if (!takePending(&raw))
-        return m_referred->nextInPlace(visit);
+    if (!takePending(&raw)) {
+        QString dn = m_referred->nextInPlace(visit);
+        ++m_count;
+        return dn;
+    }
     const std::unique_ptr<LDAPMessage, MessageFree> msg(raw);
     QMutexLocker lock(&m_handle->mutex);
     m_handle->throwIfClosedLocked();
-    return m_decoder->visit(m_handle->ld, msg.get(), visit);
+    QString dn = m_decoder->visit(m_handle->ld, msg.get(), visit);
+    ++m_count;
+    return dn;
 }
 
 void LDAPSearchResults::fetch()
