@@ -202,7 +202,11 @@ void Series::report(QTextStream &out) const
         items = o.items;
     }
     const Info &i = m_info;
-    const auto target = [](double value) { return value > 0 ? QStringLiteral("<= %1x").arg(number(value, 1)) : QStringLiteral("-"); };
+    // A target as written (0.08, 1.2, 2): as many digits as it has.
+    const auto targetNumber = [](double value) { return QString::number(value, 'g', 3); };
+    const auto target = [&](double value) {
+        return value > 0 ? QStringLiteral("<= %1x").arg(targetNumber(value)) : QStringLiteral("-");
+    };
 
     out << i.job << ", scale " << i.scale << ": " << m_ours.size() << " pairs, medians\n";
     if (failed()) {
@@ -234,8 +238,8 @@ void Series::report(QTextStream &out) const
         {"ours_peak_mb", megabytes(oursPeak)},
         {"ours_growth_mb", megabytes(oursGrowth)},
         {"peer_peak_mb", megabytes(peerPeak)},
-        {"target_wall", i.targets.wall > 0 ? number(i.targets.wall, 1) : QStringLiteral("-")},
-        {"target_cpu", i.targets.cpu > 0 ? number(i.targets.cpu, 1) : QStringLiteral("-")},
+        {"target_wall", i.targets.wall > 0 ? targetNumber(i.targets.wall) : QStringLiteral("-")},
+        {"target_cpu", i.targets.cpu > 0 ? targetNumber(i.targets.cpu) : QStringLiteral("-")},
         {"streamed", i.streamed ? QStringLiteral("1") : QStringLiteral("0")},
         {"note", i.note.isEmpty() ? QStringLiteral("-") : i.note},
     };

@@ -228,7 +228,9 @@ int main(int argc, char **argv)
 
     BenchServer server;
     QString error;
-    if (!server.open(args.server(), benchData({args.scale()}, {}), &error)) {
+    // The entries are made only for a server of our own: a process started again (--once)
+    // always names the running one, and its whole-process time is the export's alone.
+    if (!server.open(args.server(), args.server().isEmpty() ? benchData({args.scale()}, {}) : QByteArray(), &error)) {
         out << "slapd fixture failed: " << error << Qt::endl;
         return 1;
     }

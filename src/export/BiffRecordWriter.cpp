@@ -1,5 +1,7 @@
 #include "export/BiffRecordWriter.h"
 
+#include "util/LargePages.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -26,23 +28,21 @@ void BiffRecordWriter::begin(quint16 type)
     u16(0);
 }
 
-void BiffRecordWriter::u8(quint8 value) { m_bytes.append(char(value)); }
+void BiffRecordWriter::u8(quint8 value) { *grow(1) = char(value); }
 
-void BiffRecordWriter::u16(quint16 value)
-{
-    char le[2];
-    qToLittleEndian(value, le);
-    m_bytes.append(le, 2);
-}
+void BiffRecordWriter::u16(quint16 value) { qToLittleEndian(value, grow(2)); }
 
-void BiffRecordWriter::u32(quint32 value)
-{
-    char le[4];
-    qToLittleEndian(value, le);
-    m_bytes.append(le, 4);
-}
+void BiffRecordWriter::u32(quint32 value) { qToLittleEndian(value, grow(4)); }
 
 void BiffRecordWriter::raw(QByteArrayView bytes) { m_bytes.append(bytes.data(), bytes.size()); }
+
+void BiffRecordWriter::reserve(qsizetype bytes)
+{
+    if (bytes <= m_bytes.capacity())
+        return;
+    m_bytes.reserve(bytes);
+    util::preferLargePages(m_bytes.constData(), size_t(m_bytes.capacity()));
+}
 
 void BiffRecordWriter::shortString(const QString &text)
 {
@@ -105,11 +105,13 @@ QList<BiffRecordWriter::StringAnchor> BiffRecordWriter::sharedStrings(const QStr
             if (n > 0 && done + n < s.size() && s.at(done + n - 1).isHighSurrogate())
                 --n;
             if (n > 0) {
-                for (qsizetype k = done; k < done + n; ++k) {
+                const QChar *from = s.constData() + done;
+                char *to = grow(n * charSize);
+                for (qsizetype k = 0; k < n; ++k) {
                     if (wide)
-                        u16(s.at(k).unicode());
+                        qToLittleEndian(from[k].unicode(), to + 2 * k);
                     else
-                        u8(quint8(s.at(k).unicode()));
+                        to[k] = char(from[k].unicode());
                 }
                 done += n;
             }

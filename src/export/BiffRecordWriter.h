@@ -50,6 +50,9 @@ public:
     QList<StringAnchor> sharedStrings(const QStringList &strings, quint32 references, int anchorEvery);
 
     qsizetype position() const { return m_bytes.size(); }
+    // Room for a stream of that many bytes, made before it is written (a large stream asks
+    // for large pages, see util/LargePages.h).
+    void reserve(qsizetype bytes);
     void patchU32(qsizetype at, quint32 value);
     // Appends zero bytes up to `size` (streams below 4096 bytes are padded for old readers).
     void padTo(qsizetype size);
@@ -60,6 +63,13 @@ private:
     qsizetype recordLength() const { return m_bytes.size() - m_recordStart - 4; }
     qsizetype room() const { return MaxRecordData - recordLength(); }
     void continueRecord();
+    // The next `n` bytes of the stream, to be written by the caller.
+    char *grow(qsizetype n)
+    {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + n);
+        return m_bytes.data() + at;
+    }
 
     QByteArray m_bytes;
     qsizetype m_recordStart = -1;

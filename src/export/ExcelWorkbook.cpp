@@ -141,8 +141,10 @@ int xlsLineWidth(const QString &text)
 
 QString xlsCount(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
-// Puts the workbook stream into a compound document, built in memory.
-QByteArray xlsCompoundDocument(const QByteArray &stream)
+// Puts the workbook stream into a compound document, built in memory, and hands its bytes to
+// `use` while they are there (the file is written from them, not from a copy).
+template <typename Use>
+void xlsCompoundDocument(const QByteArray &stream, Use &&use)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { gsf_init(); });
@@ -158,17 +160,24 @@ QByteArray xlsCompoundDocument(const QByteArray &stream)
     }
     ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
     g_object_unref(ole);
-    QByteArray bytes;
-    if (ok) {
-        const guint8 *data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-        bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(gsf_output_size(sink)));
-    }
-    if (!gsf_output_is_closed(sink))
-        gsf_output_close(sink);
-    g_object_unref(sink);
-    if (bytes.isEmpty())
+    const guint8 *data = ok ? gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink)) : nullptr;
+    const auto size = qsizetype(data ? gsf_output_size(sink) : 0);
+    const auto release = [sink] {
+        if (!gsf_output_is_closed(sink))
+            gsf_output_close(sink);
+        g_object_unref(sink);
+    };
+    if (size == 0) {
+        release();
         throw util::OmbrelException(QStringLiteral("The workbook could not be assembled in memory."));
-    return bytes;
+    }
+    try {
+        use(QByteArray::fromRawData(reinterpret_cast<const char *>(data), size));
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
 }
 
 } // namespace
@@ -242,14 +251,38 @@ void ExcelWorkbook::setCells(int row, const QStringList &texts, Cell style)
 
 quint32 ExcelWorkbook::stringIndex(const QString &text)
 {
-    const auto found = m_stringIndex.constFind(text);
-    if (found != m_stringIndex.cend())
-        return *found;
-    const auto index = quint32(m_strings.size());
-    m_strings.append(text);
-    m_stringIndex.insert(text, index);
-    m_stringWidth.push_back(quint16(std::min(xlsLineWidth(text), int(MaxCellLength) * 2)));
-    return index;
+    // At most half the slots in use, so a run of occupied slots stays short.
+    if (std::size_t(m_strings.size()) * 2 >= m_stringSlots.size()) {
+        std::vector<quint64> slots(std::max<std::size_t>(1024, m_stringSlots.size() * 2), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (const quint64 used : m_stringSlots) {
+            if (used == 0)
+                continue;
+            std::size_t at = std::size_t(used >> 32) & mask;
+            while (slots[at] != 0)
+                at = (at + 1) & mask;
+            slots[at] = used;
+        }
+        m_stringSlots = std::move(slots);
+    }
+    const std::size_t hash = qHash(text, 0);
+    const auto tag = quint32(hash ^ (quint64(hash) >> 32));
+    const std::size_t mask = m_stringSlots.size() - 1;
+    for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+        const quint64 used = m_stringSlots[at];
+        if (used == 0) {
+            const auto index = quint32(m_strings.size());
+            m_stringSlots[at] = (quint64(tag) << 32) | (quint64(index) + 1);
+            m_strings.append(text);
+            m_stringWidth.push_back(quint16(std::min(xlsLineWidth(text), int(MaxCellLength) * 2)));
+            return index;
+        }
+        if (quint32(used >> 32) == tag) {
+            const auto index = quint32(used) - 1;
+            if (m_strings.at(index) == text)
+                return index;
+        }
+    }
 }
 
 int ExcelWorkbook::lastRow() const
@@ -341,6 +374,14 @@ QByteArray ExcelWorkbook::workbookStream() const
         references += quint32(cells.size());
         lastColumn = std::max(lastColumn, int(cells.size()) - 1);
     }
+    // Room for what follows, made once: the strings (as wide characters at the most, with
+    // their headers and the CONTINUE records they may need), a label record per cell, a row
+    // record per row, and the rest.
+    qsizetype stringBytes = 0;
+    for (const QString &text : m_strings)
+        stringBytes += 3 + 2 * text.size();
+    w.reserve(w.position() + stringBytes + stringBytes / (BiffRecordWriter::MaxRecordData - 8) * 5
+              + qsizetype(references) * 14 + qsizetype(m_rows.size()) * 20 + 65536);
     const int perAnchor = std::max<int>(8, int(m_strings.size() / 128 + 1));
     const auto anchors = w.sharedStrings(m_strings, references, perAnchor);
     w.begin(xlsExtSst);
@@ -431,14 +472,22 @@ QByteArray ExcelWorkbook::workbookStream() const
     return w.bytes();
 }
 
-QByteArray ExcelWorkbook::toBytes() const { return xlsCompoundDocument(workbookStream()); }
+QByteArray ExcelWorkbook::toBytes() const
+{
+    QByteArray bytes;
+    xlsCompoundDocument(workbookStream(), [&bytes](const QByteArray &document) {
+        bytes = QByteArray(document.constData(), document.size());
+    });
+    return bytes;
+}
 
 void ExcelWorkbook::finish()
 {
     open();
-    const QByteArray bytes = toBytes();
+    bool written = false;
+    xlsCompoundDocument(workbookStream(), [&](const QByteArray &document) { written = m_writer->append(document); });
     auto writer = std::move(m_writer);
-    if (!writer->append(bytes) || !writer->commit()) {
+    if (!written || !writer->commit()) {
         const util::AtomicFileWriter::Failure failure(m_fileName, writer->errorString());
         writer->cancel();
         throw failure;

@@ -121,7 +121,10 @@ private:
     // Rows taller than the default, in default rows.
     QHash<int, int> m_rowLines;
     QStringList m_strings;
-    QHash<QString, quint32> m_stringIndex;
+    // The strings' look-up table, open addressing: each slot holds a string's 32-bit hash
+    // (high half) and its index in m_strings + 1 (low half); 0 is an empty slot. Comparing
+    // the stored hash first spares a text comparison at almost every occupied slot passed.
+    std::vector<quint64> m_stringSlots;
     // The widest line of each string, in character widths.
     std::vector<quint16> m_stringWidth;
 };

@@ -269,8 +269,10 @@ private Q_SLOTS:
     {
         const QString file = path(QStringLiteral("rows.xls"));
         ExcelWorkbook book(file);
+        // A second column repeats 1,000 texts, so the string table meets texts it holds while
+        // it grows.
         for (int row = 1; row <= ExcelWorkbook::MaxDataRows; ++row)
-            book.writeRow(row, {QString::number(row)});
+            book.writeRow(row, {QString::number(row), QStringLiteral("v%1").arg(row % 1000)});
         try {
             book.writeRow(ExcelWorkbook::MaxDataRows + 1, {QStringLiteral("x")});
             QFAIL("row 65,536 was accepted");
@@ -283,7 +285,11 @@ private Q_SLOTS:
         const QJsonArray rows = rowsOf(file);
         QCOMPARE(rows.size(), ExcelWorkbook::MaxDataRows + 1);
         QCOMPARE(texts(rows[0].toArray()), QStringList{QStringLiteral("n")});
-        QCOMPARE(texts(rows[ExcelWorkbook::MaxDataRows].toArray()), QStringList{QStringLiteral("65535")});
+        for (int row = 1; row <= ExcelWorkbook::MaxDataRows; ++row) {
+            const QStringList expected{QString::number(row), QStringLiteral("v%1").arg(row % 1000)};
+            if (texts(rows[row].toArray()) != expected)
+                QFAIL(qPrintable(QStringLiteral("row %1: %2").arg(row).arg(texts(rows[row].toArray()).join(u','))));
+        }
     }
 
     // 300 columns: the first 256 are written in every row and the header names the rest.
