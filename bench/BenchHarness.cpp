@@ -202,6 +202,9 @@ void Series::report(QTextStream &out) const
         items = o.items;
     }
     const Info &i = m_info;
+    // A ratio with two decimals; below 0.1 with three, so that one next to a target such as
+    // 0.08 says on which side of it it lies.
+    const auto ratio = [](double value) { return number(value, value < 0.1 ? 3 : 2); };
     // A target as written (0.08, 1.2, 2): as many digits as it has.
     const auto targetNumber = [](double value) { return QString::number(value, 'g', 3); };
     const auto target = [&](double value) {
@@ -217,8 +220,8 @@ void Series::report(QTextStream &out) const
             << items << " items\n"
             << "  " << i.peer << ": " << number(median(peerWall), 1) << " ms wall, " << number(median(peerCpu), 1)
             << " ms CPU, peak " << megabytes(peerPeak) << " MB\n"
-            << "  ratio ours/peer (median of the pairs): " << number(median(wallRatios), 2) << "x wall (target "
-            << target(i.targets.wall) << "), " << number(median(cpuRatios), 2) << "x CPU (target " << target(i.targets.cpu)
+            << "  ratio ours/peer (median of the pairs): " << ratio(median(wallRatios)) << "x wall (target "
+            << target(i.targets.wall) << "), " << ratio(median(cpuRatios)) << "x CPU (target " << target(i.targets.cpu)
             << ")\n";
     }
     // One line for scripts/bench: tab-separated key=value fields.
@@ -233,8 +236,8 @@ void Series::report(QTextStream &out) const
         {"ours_cpu_ms", number(median(oursCpu), 1)},
         {"peer_wall_ms", number(median(peerWall), 1)},
         {"peer_cpu_ms", number(median(peerCpu), 1)},
-        {"wall_ratio", number(median(wallRatios), 2)},
-        {"cpu_ratio", number(median(cpuRatios), 2)},
+        {"wall_ratio", ratio(median(wallRatios))},
+        {"cpu_ratio", ratio(median(cpuRatios))},
         {"ours_peak_mb", megabytes(oursPeak)},
         {"ours_growth_mb", megabytes(oursGrowth)},
         {"peer_peak_mb", megabytes(peerPeak)},
