@@ -204,7 +204,7 @@ void Series::report(QTextStream &out) const
     const Info &i = m_info;
     // A ratio with two decimals; below 0.1 with three, so that one next to a target such as
     // 0.08 says on which side of it it lies.
-    const auto ratio = [](double value) { return number(value, value < 0.1 ? 3 : 2); };
+    const auto ratio = [](double value) { return number(value, value > 0 && value < 0.1 ? 3 : 2); };
     // A target as written (0.08, 1.2, 2): as many digits as it has.
     const auto targetNumber = [](double value) { return QString::number(value, 'g', 3); };
     const auto target = [&](double value) {
