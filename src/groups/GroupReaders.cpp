@@ -190,11 +190,7 @@ void GroupReaders::readValueLists(const QString &dn, const QString &filter, cons
                         take(values);
                         return;
                     }
-                    QList<QByteArray> bytes;
-                    bytes.reserve(values.size());
-                    for (qsizetype i = 0; i < values.size(); ++i)
-                        bytes.append(values.at(i).toByteArray());
-                    ranged.append(ldap::LDAPAttribute(name, std::move(bytes)));
+                    ranged.append(ldap::LDAPAttribute(name, values.toList()));
                 });
                 if (!ranged.isEmpty()) {
                     const ldap::LDAPEntry whole =

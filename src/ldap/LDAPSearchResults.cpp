@@ -16,6 +16,26 @@ QByteArrayView ValueList::rawAt(qsizetype i) const
     return QByteArrayView(v.bv_val, qsizetype(v.bv_len));
 }
 
+QList<QByteArray> ValueList::toList() const
+{
+    QList<QByteArray> bytes;
+    bytes.reserve(m_count);
+    if (m_count == 1) {
+        bytes.append(at(0).toByteArray());
+    } else if (m_count > 1) {
+        // Copies of them all in one block.
+        qsizetype size = 0;
+        for (qsizetype i = 0; i < m_count; ++i)
+            size += at(i).size() + 1;
+        ByteBlock block(size);
+        for (qsizetype i = 0; i < m_count; ++i) {
+            const QByteArrayView v = at(i);
+            bytes.append(block.copy(v.data(), v.size()));
+        }
+    }
+    return bytes;
+}
+
 void LDAPSearchResults::MessageFree::operator()(LDAPMessage *message) const
 {
     ldap_msgfree(message);
@@ -56,29 +76,13 @@ public:
         return text;
     }
 
-    // The entry with its values copied out of the message, those of one attribute into one
-    // block.
+    // The entry with its values copied out of the message.
     LDAPEntry decode(LDAP *ld, LDAPMessage *msg)
     {
         QList<LDAPAttribute> attributes;
         attributes.reserve(m_lastAttributeCount);
         QString dn = visit(ld, msg, [&attributes](const QString &name, const ValueList &values) {
-            const qsizetype count = values.size();
-            qsizetype size = 0;
-            for (qsizetype i = 0; i < count; ++i)
-                size += values.at(i).size() + 1;
-            QList<QByteArray> bytes;
-            bytes.reserve(count);
-            if (count > 1) {
-                ByteBlock block(size);
-                for (qsizetype i = 0; i < count; ++i) {
-                    const QByteArrayView v = values.at(i);
-                    bytes.append(block.copy(v.data(), v.size()));
-                }
-            } else if (count == 1) {
-                bytes.append(values.at(0).toByteArray());
-            }
-            attributes.append(LDAPAttribute(name, std::move(bytes)));
+            attributes.append(LDAPAttribute(name, values.toList()));
         });
         return LDAPEntry(std::move(dn), std::move(attributes));
     }

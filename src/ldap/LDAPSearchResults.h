@@ -4,7 +4,9 @@
 #include "LDAPEntry.h"
 #include "LDAPException.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QStringList>
 
 #include <chrono>
@@ -28,6 +30,8 @@ public:
     explicit ValueList(const QList<QByteArray> &values) : m_bytes(values.constData()), m_count(values.size()) {}
     qsizetype size() const { return m_count; }
     QByteArrayView at(qsizetype i) const { return m_raw ? rawAt(i) : QByteArrayView(m_bytes[i]); }
+    // Copies of the values that outlive the call (those of one attribute in one block).
+    QList<QByteArray> toList() const;
 
 private:
     friend class EntryDecoder;
