@@ -40,7 +40,11 @@
 #include <QTextStream>
 #include <QSemaphore>
 
+#include <cerrno>
 #include <cstdio>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,12 +80,81 @@ int runUnattended(int argc, char **argv, const QString &taskName)
     return schedulerjobs::scheduler::OmbrelAdminReportsScheduler::main(taskName);
 }
 
+// While it lives, what the process writes to its standard output (the run's step lines) also
+// goes to a device: the output is passed through a pipe that a thread of its own copies to
+// the original standard output and to the device. When it ends, standard output is the
+// original again and every byte written until then has been copied.
+class StandardOutputCopy
+{
+public:
+    explicit StandardOutputCopy(QIODevice &device)
+    {
+        std::fflush(stdout);
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        m_original = dup(STDOUT_FILENO);
+        if (m_original < 0 || dup2(ends[1], STDOUT_FILENO) < 0) {
+            close(ends[0]);
+            close(ends[1]);
+            if (m_original >= 0)
+                close(m_original);
+            m_original = -1;
+            return;
+        }
+        close(ends[1]);
+        m_read = ends[0];
+        m_copier = std::thread([this, &device] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = read(m_read, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return;
+                for (ssize_t done = 0; done < n;) {
+                    const ssize_t w = write(m_original, buffer + done, size_t(n - done));
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w <= 0)
+                        break;
+                    done += w;
+                }
+                device.write(buffer, n);
+            }
+        });
+    }
+    ~StandardOutputCopy()
+    {
+        if (!m_copier.joinable())
+            return;
+        std::fflush(stdout);
+        // The pipe's last writing end goes: the copier reads to its end and stops.
+        dup2(m_original, STDOUT_FILENO);
+        m_copier.join();
+        close(m_read);
+        close(m_original);
+    }
+    StandardOutputCopy(const StandardOutputCopy &) = delete;
+    StandardOutputCopy &operator=(const StandardOutputCopy &) = delete;
+
+private:
+    int m_original = -1;
+    int m_read = -1;
+    std::thread m_copier;
+};
+
 int runWithConsole(int argc, char **argv, const QString &taskName)
 {
     QApplication app(argc, argv);
     shell::ui::UnattendedConsoleWindow console;
     int status = 1;
     shell::ui::UnattendedTaskWorker worker(&console, [&taskName](QIODevice &output) {
+        // The task runs as it does without a window; the window shows its output.
+        shell::UnattendedStart::installTaskRunner([&output](const QString &name) {
+            const StandardOutputCopy copy(output);
+            return schedulerjobs::scheduler::OmbrelAdminReportsScheduler::main(name);
+        });
         return shell::UnattendedStart::run(taskName, [&output](const QString &reason) {
             output.write((reason + QLatin1Char('\n')).toLocal8Bit());
             shell::UnattendedStart::reportFailure(reason);

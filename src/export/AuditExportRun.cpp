@@ -116,6 +116,17 @@ void AuditExportRun::notify()
         changed(view);
 }
 
+void AuditExportRun::showMainStatus(const QString &text)
+{
+    std::function<void(const QString &)> mainStatus;
+    {
+        QMutexLocker lock(&m_mutex);
+        mainStatus = m_listener.mainStatus;
+    }
+    if (mainStatus)
+        mainStatus(text);
+}
+
 void AuditExportRun::setLabel(const QString &text, bool red)
 {
     {

@@ -47,6 +47,9 @@ public:
         std::function<void(const QString &status)> finished;
         // The run was cancelled: take the status area away.
         std::function<void()> statusRemoved;
+        // A text for the main window's left status field, in red ("Displaying first <n>
+        // Items - Size Limit Exceeded" of a controller that stopped at its size limit).
+        std::function<void(const QString &text)> mainStatus;
     };
 
     static constexpr const char *CONNECT_ERROR_MESSAGE = "Connect Error, Please Try Again!!";
@@ -100,6 +103,8 @@ public:
     void showProcessed(int n);
     // The final status: the number of files, or the error message of a cancelled run.
     void showStatus();
+    // Tells the listener a red text for the main window's left status field.
+    void showMainStatus(const QString &text);
 
     // ---- the end of the jobs ----
     // Each job calls it as its very last step.

@@ -144,6 +144,31 @@ void pdfCanvasNumber(QByteArray &out, double value)
     out.append(buffer, n);
 }
 
+// A scale factor of a content stream, followed by a blank. Glyphs of the fallback fonts are
+// drawn in font units (often 2048 to the em), so that a factor for a 9-point text is a few
+// thousandths: to a hundredth it would be 0 and the glyph would vanish. Six decimals keep
+// the factor within a millionth.
+void pdfCanvasScale(QByteArray &out, double value)
+{
+    long long scaled = std::llround(value * 1000000);
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    out += QByteArray::number(scaled / 1000000);
+    long long fraction = scaled % 1000000;
+    if (fraction != 0) {
+        int digits = 6;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        out += '.';
+        out += QByteArray::number(fraction).rightJustified(digits, '0');
+    }
+    out += ' ';
+}
+
 void pdfCanvasColour(QByteArray &out, const QColor &colour, const char *op)
 {
     pdfCanvasNumber(out, colour.redF());
@@ -633,9 +658,9 @@ struct PdfCanvas::Private
                 const double advance = std::max(glyph->advance, glyph->xMax) * scale;
                 const double squeeze = advance > slot && advance > 0 ? slot / advance : 1.0;
                 content += "q ";
-                pdfCanvasNumber(content, scale * squeeze);
+                pdfCanvasScale(content, scale * squeeze);
                 content += "0 0 ";
-                pdfCanvasNumber(content, scale);
+                pdfCanvasScale(content, scale);
                 pdfCanvasNumber(content, left + (slot - advance * squeeze) / 2);
                 pdfCanvasNumber(content, baseline);
                 content += "cm " + xobjectName(form) + "Do Q\n";

@@ -41,12 +41,16 @@ struct PerEntryCancelled
 };
 
 // Reads the rows of one session with the export shape's search stage (paging, naming
-// contexts, size limit, controls): one controller's turn in a merge.
+// contexts, size limit, controls): one controller's turn in a merge. The step line reads
+// "Reading Entry #: <n> DN:<dn>" (n: the entries read before this one) for the first entry
+// and for every entry whose n % 50 == 1.
 class PerEntryRowReader : public ExportJob
 {
 public:
-    PerEntryRowReader(const ExportSearch &search, const ExportSource &source, bool keepObjectClass)
-        : ExportJob(QStringLiteral("Rows"), QString(), search, source), m_keepObjectClass(keepObjectClass)
+    PerEntryRowReader(const ExportSearch &search, const ExportSource &source, bool keepObjectClass,
+                      std::function<void(const QString &text)> step)
+        : ExportJob(QStringLiteral("Rows"), QString(), search, source), m_keepObjectClass(keepObjectClass),
+          m_step(std::move(step))
     {
     }
     Rows rows;
@@ -55,6 +59,9 @@ protected:
     void open() override {}
     void write(const ldap::LDAPEntry &entry) override
     {
+        const int read = int(rows.size());
+        if (m_step && (read == 0 || read % 50 == 1))
+            m_step(reports::InitializeTreeEntryReportsProgress::stepText(read, entry.getDN()));
         rows.append(std::make_shared<ReportsDO>(
             entry.getDN(),
             util::CommonUtil::ChildAttributeListForReport(entry, m_keepObjectClass, source().connectionName,
@@ -67,6 +74,7 @@ protected:
 
 private:
     bool m_keepObjectClass;
+    std::function<void(const QString &text)> m_step;
 };
 
 void perEntryConsoleLine(const QString &line)
@@ -470,7 +478,7 @@ Rows PerEntryExport::mergedRows()
             return LastLogonMerge::SearchResult{};
         ExportSource on = source();
         on.session = session;
-        PerEntryRowReader reader(m_fullSearch, on, m_keepObjectClass);
+        PerEntryRowReader reader(m_fullSearch, on, m_keepObjectClass, [this](const QString &text) { step(text); });
         progressmonitor::JobMonitor monitor;
         if (cancelled())
             monitor.cancel();
@@ -480,19 +488,22 @@ Rows PerEntryExport::mergedRows()
         reader.run(monitor);
         if (m_steps.console)
             m_steps.console(QStringLiteral("Disconnecting From : ") + current);
-        if (const QString error = reader.directoryError(); !error.isEmpty()) {
-            // A search that ended early (refused, a dropped connection, the server's own
-            // size limit) gave part of the controller's rows: none of them is used, and the
-            // controller is named like one that could not be reached.
+        // A controller that stopped at a size limit (the export's entry count limit or the
+        // server's own) gave the rows read until then: they are used, and the main window's
+        // status field says that the list was cut.
+        const bool sizeLimited = reader.directoryErrorCode() == ldap::LDAPException::SIZE_LIMIT_EXCEEDED
+                                 || reader.stoppedAtEntryCountLimit();
+        if (const QString error = reader.directoryError(); !error.isEmpty() && !sizeLimited) {
+            // A search that ended early otherwise (refused, a dropped connection) gave part of
+            // the controller's rows: none of them is used, and the controller is named like
+            // one that could not be reached.
             {
                 QMutexLocker lock(&m_mutex);
                 m_notes.append(current + QStringLiteral(": ") + error);
             }
             throw ldap::LDAPException::withMessage(reader.directoryErrorCode(), error);
         }
-        // A controller that stopped at the size limit gave the rows read until then.
-        return LastLogonMerge::SearchResult{reader.rows, reader.directoryErrorCode() == ldap::LDAPException::SIZE_LIMIT_EXCEEDED
-                                                             || reader.stoppedAtEntryCountLimit()};
+        return LastLogonMerge::SearchResult{reader.rows, sizeLimited};
     };
     auto open = m_controllers.open;
     if (!open && m_controllers.definition)

@@ -31,7 +31,8 @@ namespace ombrel::export_ {
 // session of the job's own, made from a copy of the connection definition with that
 // controller as host; the tab's session and definition are never replaced. A controller that
 // cannot be reached, refuses the bind or fails the search is left out and named in
-// unreachable(); the others' rows are written.
+// unreachable(); the others' rows are written. One that stops at a size limit is no failure:
+// its rows read until then are merged and the status field says the list was cut.
 class PerEntryExport : public ExportJob
 {
 public:
@@ -90,7 +91,8 @@ public:
     };
 
     // The step texts of a running export, beside the shape's listener: "Connecting to: " +
-    // host + "....", "Searching for Nested Members of : " + DN ... (called on the worker).
+    // host + "....", "Reading Entry #: " + n + " DN:" + DN while a controller is read,
+    // "Searching for Nested Members of : " + DN ... (called on the worker).
     struct Steps
     {
         std::function<void(const QString &text)> step;

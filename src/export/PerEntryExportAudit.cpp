@@ -61,6 +61,7 @@ std::shared_ptr<ExportJob> PerEntryExportAudit::createExport(const ExportSource 
     steps.step = [&r](const QString &text) { r.setLabel(text); };
     steps.position = [&r](int position) { r.setBarSelection(position); };
     steps.maximum = [&r](int maximum) { r.setBarMaximum(maximum + 2); };
+    steps.status = [&r](const QString &text) { r.showMainStatus(text); };
     job->setSteps(steps);
     return job;
 }

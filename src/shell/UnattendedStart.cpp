@@ -85,6 +85,21 @@ void UnattendedStart::reportFailure(const QString &reason)
     }
 }
 
+namespace {
+
+UnattendedStart::TaskRunner &installedTaskRunner()
+{
+    static UnattendedStart::TaskRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void UnattendedStart::installTaskRunner(TaskRunner runner)
+{
+    installedTaskRunner() = std::move(runner);
+}
+
 int UnattendedStart::run(const QString &taskName)
 {
     return run(taskName, &UnattendedStart::reportFailure);
@@ -109,10 +124,14 @@ int UnattendedStart::run(const QString &taskName, const Reporter &report)
             report(QStringLiteral("No saved task is named \"%1\".").arg(taskName));
             return NoSuchTask;
         }
-        report(QStringLiteral("The saved task \"%1\" was not run: running saved tasks without a window is not in "
-                              "this build yet.")
-                   .arg(taskName));
-        return RunsNotBuilt;
+        const TaskRunner runner = installedTaskRunner();
+        if (!runner) {
+            report(QStringLiteral("The saved task \"%1\" could not be started: its runner was not set up when the "
+                                  "program started. Please report this fault.")
+                       .arg(taskName));
+            return CannotStart;
+        }
+        return runner(taskName);
     } catch (const std::exception &e) {
         report(QStringLiteral("The saved task \"%1\" could not be started: %2")
                    .arg(taskName, QString::fromUtf8(e.what())));

@@ -17,7 +17,6 @@ public:
         TaskCompleted = 0,
         CannotStart = 1,   // the settings or the task list could not be read
         NoSuchTask = 2,    // no saved task has that name (letter case included)
-        RunsNotBuilt = 3,  // the task exists, but running saved tasks is not in this build yet
         WrongCommandLine = 64, // a command line the program does not know (the usage text tells)
     };
 
@@ -40,7 +39,14 @@ public:
     // Writes a failure's reason to the error output and the scheduler log.
     using Reporter = std::function<void(const QString &reason)>;
 
-    // Loads the settings and the saved tasks and runs the named one. Waits for the run.
+    // Runs an existing saved task to its end and answers the exit status. The program
+    // installs it at start-up (the scheduler's run of a task, which lives above this layer).
+    using TaskRunner = std::function<int(const QString &taskName)>;
+    static void installTaskRunner(TaskRunner runner);
+
+    // Loads the settings and the saved tasks and runs the named one with the installed
+    // runner. Waits for the run. Without a runner (a set-up fault) the task is not run and
+    // the reason says so.
     static int run(const QString &taskName);
     static int run(const QString &taskName, const Reporter &report);
     // The default reporter.

@@ -6,6 +6,8 @@
 #include <QBuffer>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -106,6 +108,114 @@ double LdapResultSet::getDouble(int column)
     if (!ok)
         throw std::invalid_argument("not a number");
     return n;
+}
+
+namespace {
+
+// A decimal integer within [low, high]; the text's own failure when it is no number, a range
+// failure when it lies outside.
+int rsIntegerWithin(const QString &text, int low, int high, const char *what)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument("not a number: " + text.toStdString());
+    if (n < low || n > high)
+        throw std::invalid_argument(std::string("Value out of range for a ") + what + ": " + text.toStdString());
+    return n;
+}
+
+} // namespace
+
+qint8 LdapResultSet::parseByte(const QString &text)
+{
+    return qint8(rsIntegerWithin(text, -128, 127, "byte"));
+}
+
+qint16 LdapResultSet::parseShort(const QString &text)
+{
+    return qint16(rsIntegerWithin(text, -32768, 32767, "short"));
+}
+
+float LdapResultSet::parseFloat(const QString &text)
+{
+    bool ok = false;
+    const double n = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("not a number: " + text.toStdString());
+    // Past the single-precision range the number is an infinity, as a single-precision read
+    // of the text gives.
+    if (std::abs(n) > double(std::numeric_limits<float>::max()))
+        return n < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return float(n);
+}
+
+LdapResultSet::Decimal LdapResultSet::parseBigDecimal(const QString &text)
+{
+    const auto bad = [&text] { return std::invalid_argument("not a decimal number: " + text.toStdString()); };
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        negative = text.at(i++) == QLatin1Char('-');
+    QString digits;
+    int fraction = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits += c;
+            if (point)
+                ++fraction;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.isEmpty())
+        throw bad();
+    qint64 exponent = 0;
+    if (i < text.size()) {
+        if (text.at(i) != QLatin1Char('e') && text.at(i) != QLatin1Char('E'))
+            throw bad();
+        const QString rest = text.mid(i + 1);
+        const qsizetype start = !rest.isEmpty() && (rest.front() == QLatin1Char('+') || rest.front() == QLatin1Char('-')) ? 1 : 0;
+        if (rest.size() == start)
+            throw bad();
+        for (qsizetype k = start; k < rest.size(); ++k) {
+            if (rest.at(k) < QLatin1Char('0') || rest.at(k) > QLatin1Char('9'))
+                throw bad();
+        }
+        bool ok = false;
+        exponent = rest.toLongLong(&ok);
+        if (!ok || exponent > std::numeric_limits<int>::max() || exponent < std::numeric_limits<int>::min())
+            throw bad();
+    }
+    const qint64 scale = qint64(fraction) - exponent;
+    if (scale > std::numeric_limits<int>::max() || scale < std::numeric_limits<int>::min())
+        throw bad();
+    qsizetype lead = 0;
+    while (lead < digits.size() - 1 && digits.at(lead) == QLatin1Char('0'))
+        ++lead;
+    digits.remove(0, lead);
+    if (negative && digits != QLatin1String("0"))
+        digits.prepend(QLatin1Char('-'));
+    return Decimal{digits, int(scale)};
+}
+
+QString LdapResultSet::Decimal::toPlainString() const
+{
+    const bool negative = unscaled.startsWith(QLatin1Char('-'));
+    QString digits = negative ? unscaled.mid(1) : unscaled;
+    if (scale <= 0) {
+        if (digits != QLatin1String("0"))
+            digits += QString(-scale, QLatin1Char('0'));
+    } else {
+        if (digits.size() <= scale)
+            digits = QString(scale - digits.size() + 1, QLatin1Char('0')) + digits;
+        digits.insert(digits.size() - scale, QLatin1Char('.'));
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
 }
 
 namespace {

@@ -44,10 +44,50 @@ public:
     QString getString(int column);
     QString getString(const QString &name);
     bool getBoolean(int column) { return getString(column).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
+    // The text itself, as getString (the driver surface's object of a text column).
+    QString getObject(int column) { return getString(column); }
+    QString getObject(const QString &name) { return getString(name); }
     // Throws std::invalid_argument when the text is no number.
     int getInt(int column);
     qint64 getLong(int column);
     double getDouble(int column);
+    // The text as a decimal integer that fits a byte (-128..127) or a short (-32768..32767),
+    // as a single-precision number, and as an exact decimal read from all of its characters.
+    // Throws std::invalid_argument when the text is no such number or lies outside the range.
+    qint8 getByte(int column) { return parseByte(getString(column)); }
+    qint8 getByte(const QString &name) { return parseByte(getString(name)); }
+    qint16 getShort(int column) { return parseShort(getString(column)); }
+    qint16 getShort(const QString &name) { return parseShort(getString(name)); }
+    float getFloat(int column) { return parseFloat(getString(column)); }
+    float getFloat(const QString &name) { return parseFloat(getString(name)); }
+
+    // An exact decimal number: `unscaled` × 10^-`scale`, the unscaled value as its decimal
+    // digits with a leading '-' when negative ("150" and 2 for the text "1.50").
+    struct Decimal
+    {
+        QString unscaled;
+        int scale = 0;
+        // The number without an exponent: "1.50", "-0.005", "1000".
+        QString toPlainString() const;
+        bool operator==(const Decimal &other) const = default;
+    };
+    // The scale argument of the driver surface's second form is not consulted.
+    Decimal getBigDecimal(int column, int scale = 0)
+    {
+        Q_UNUSED(scale);
+        return parseBigDecimal(getString(column));
+    }
+    Decimal getBigDecimal(const QString &name, int scale = 0)
+    {
+        Q_UNUSED(scale);
+        return parseBigDecimal(getString(name));
+    }
+    static qint8 parseByte(const QString &text);
+    static qint16 parseShort(const QString &text);
+    static float parseFloat(const QString &text);
+    // An optional sign, digits with at most one '.', at least one digit, then optionally 'e'
+    // or 'E', an optional sign and digits; no blanks.
+    static Decimal parseBigDecimal(const QString &text);
     // Typed readings of the column's text. Dates: "y-m-d" with numbers of any width, local
     // midnight, a month or day past its range carried into the next (2024-02-30 is 1 March).
     // Times: "h:m:s" the same way, on 1 January 1970, local time. Timestamps: "yyyy-mm-dd

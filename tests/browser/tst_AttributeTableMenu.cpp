@@ -476,7 +476,7 @@ private Q_SLOTS:
         QVERIFY(!nested->isEnabled());
         QVERIFY(rowMenu->action(QStringLiteral("Copy DN"))->isEnabled());
         rowMenu->action(QStringLiteral("Copy Text"))->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("cn=u,dc=x\tcn=u,dc=x\tu@x\t"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("cn=u,dc=x\tcn=u,dc=x\tu@x\tnull"));
 
         sheet.clearSelection();
         sheet.selectRow(1);

@@ -287,8 +287,8 @@ private Q_SLOTS:
         QVERIFY(!table->rowsModel()->replaceRow(reportRow("cn=none", {}, "user", 1)));
     }
 
-    // The row menu on the real table: Copy DN and Copy Text on the selected line (a missing
-    // value is ""), and an export item opens its wizard for the selected line's entry only.
+    // The row menu on the real table: Copy DN and Copy Text on the selected line (a cell
+    // without a value gives "null"), and an export item opens its wizard for the selected line's entry only.
     void rowMenuCommands()
     {
         const auto table = makeTable();
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), annDn);
         menu->action(QStringLiteral("Copy Text"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 annDn + "\t" + annDn + "\tAnn Lee\t\tcn=a\tcn=b\t20240102030405Z");
+                 annDn + "\t" + annDn + "\tAnn Lee\tnull\tcn=a\tcn=b\t20240102030405Z");
         QCOMPARE(table->currentReportsDO()->getDn(), annDn);
 
         table->tableView()->selectRow(1);

@@ -235,6 +235,27 @@ private Q_SLOTS:
                                               "new connection"},
                                   30000);
     }
+
+    // The Welcome tab keeps the domain row on this platform: the domain comes from the
+    // user's Kerberos ticket, not from the computer's membership of a domain. Its link,
+    // clicked, runs the domain look-up (without a ticket: "Domain not found").
+    void testWelcomeDomainRowClicked()
+    {
+        interaction->clearAll();
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.showWelcomeTab();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *domain = window.findChild<QLabel *>(QStringLiteral("Connect to Active Directory® or Domain Directory"));
+        QVERIFY(domain);
+        QVERIFY(domain->isVisible());
+        QTest::mouseClick(domain, Qt::LeftButton, {}, QPoint(8, domain->height() / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(interaction->told(),
+                                  QStringList{"Domain not found: This computer must be connected to a domain in order to use "
+                                              "auto option.\nPlease use New Connection button on the tool bar to create a "
+                                              "new connection"},
+                                  30000);
+    }
 };
 
 QTEST_MAIN(tst_ConnectionCommands)

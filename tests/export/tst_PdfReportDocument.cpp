@@ -58,11 +58,11 @@ std::pair<QString, QString> runWithErrors(const QString &program, const QStringL
     return {QString::fromUtf8(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
-// Dark pixels of page 1 rendered in grey at 100 dpi.
-int darkPixels(const QString &pdf)
+// Dark pixels of page 1 rendered in grey (at 100 dpi unless told).
+int darkPixels(const QString &pdf, int dpi = 100)
 {
     const QString prefix = pdf + QStringLiteral(".page");
-    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
+    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
                                                       QStringLiteral("-singlefile"), pdf, prefix})
         != 0)
         return -1;
@@ -400,21 +400,29 @@ private Q_SLOTS:
         QVERIFY2(fonts.contains(QStringLiteral("Courier")), qPrintable(fonts));
     }
 
-    // Drawn, not only in the text: each character paints more than an empty cell, and an
-    // accented Greek letter more than its bare letter (its accent is not all that is drawn).
-    // A character no installed font has is drawn as a visible box and kept in the text.
+    // Drawn, not only in the text, at the default text size and at a large one: each
+    // character paints more than an empty cell, and an accented Greek letter more than its
+    // bare letter (its accent is not all that is drawn). Characters of the fallback fonts
+    // (Hebrew, emoji) are drawn at the default size too, as much as at the size of the text
+    // needs (a glyph scaled down to nothing left its cell blank at 9 pt).
     void glyphsDrawn_data()
     {
+        QTest::addColumn<int>("size");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("lessInk");
-        QTest::newRow("greek tonos") << QStringLiteral("έέέ ΈΈΈ") << QStringLiteral("εεε ΕΕΕ");
-        QTest::newRow("cyrillic short i") << QStringLiteral("ййй") << QStringLiteral("иии");
-        QTest::newRow("kanji") << QStringLiteral("東京都") << QString();
-        QTest::newRow("hangul") << QStringLiteral("한국어") << QString();
-        QTest::newRow("emoji") << QStringLiteral("😀🎉") << QString();
+        for (const int size : {30, 9}) {
+            const QByteArray at = " at " + QByteArray::number(size);
+            QTest::newRow(QByteArray("greek tonos" + at).constData()) << size << QStringLiteral("έέέ ΈΈΈ") << QStringLiteral("εεε ΕΕΕ");
+            QTest::newRow(QByteArray("cyrillic short i" + at).constData()) << size << QStringLiteral("ййй") << QStringLiteral("иии");
+            QTest::newRow(QByteArray("kanji" + at).constData()) << size << QStringLiteral("東京都") << QString();
+            QTest::newRow(QByteArray("hangul" + at).constData()) << size << QStringLiteral("한국어") << QString();
+            QTest::newRow(QByteArray("hebrew" + at).constData()) << size << QStringLiteral("שלום עולם") << QString();
+            QTest::newRow(QByteArray("emoji" + at).constData()) << size << QStringLiteral("😀🎉") << QString();
+        }
     }
     void glyphsDrawn()
     {
+        QFETCH(int, size);
         QFETCH(QString, text);
         QFETCH(QString, lessInk);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
@@ -423,16 +431,22 @@ private Q_SLOTS:
             PdfExportPreferences setup;
             setup.showHeader = false;
             setup.showFooter = false;
-            setup.text_size = 30;
+            setup.text_size = size;
             PdfReportDocument document(setup, painter());
             document.setColumns({QStringLiteral("#"), QStringLiteral("cn")});
             document.addRow({QString(), cell});
-            return darkPixels(saved(document, name));
+            return darkPixels(saved(document, name), 150);
         };
         const int empty = inkOf(QString(), QStringLiteral("empty.pdf"));
         const int drawn = inkOf(text, QStringLiteral("drawn.pdf"));
         QVERIFY(empty >= 0);
-        QVERIFY2(drawn > empty + 150, qPrintable(QStringLiteral("%1 dark pixels, %2 for an empty cell").arg(drawn).arg(empty)));
+        // Each character drawn darkens a fair part of its cell: a twentieth of a square of the
+        // text size at least, rendered at 150 dpi.
+        const double pixelsPerPoint = 150.0 / 72.0;
+        const int characters = int(text.toUcs4().size() - text.count(QLatin1Char(' ')));
+        const int wanted = int(characters * size * size * pixelsPerPoint * pixelsPerPoint / 20);
+        QVERIFY2(drawn > empty + wanted,
+                 qPrintable(QStringLiteral("%1 dark pixels, %2 for an empty cell, %3 wanted more").arg(drawn).arg(empty).arg(wanted)));
         if (!lessInk.isEmpty()) {
             const int bare = inkOf(lessInk, QStringLiteral("bare.pdf"));
             QVERIFY2(drawn > bare, qPrintable(QStringLiteral("%1 dark pixels, %2 without the accents").arg(drawn).arg(bare)));

@@ -350,7 +350,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("refuses the search") << "refuses";
-        QTest::newRow("stops at its own size limit") << "limited";
     }
     void controllerFailingTheSearchIsNamedAndItsRowsLeftOut()
     {
@@ -400,6 +399,67 @@ private Q_SLOTS:
         QVERIFY2(result.error.contains(QStringLiteral("Results may be incorrect, unable to connect to: dc2 ")),
                  qPrintable(result.error));
         QVERIFY(QFile::exists(exportDO.getExportFileName()));
+    }
+
+    // A controller that stops at the server's own size limit (3, below the export's 1000)
+    // is no failure: the rows it read are merged, it is not named, and the main window's
+    // status field is told "Displaying first 3 Items - Size Limit Exceeded". While each
+    // controller is read the step line names the entries read ("Reading Entry #: <n> DN:"
+    // for the first and then for n % 50 == 1), in the form and the saved-task form alike.
+    void controllerAtItsOwnSizeLimitKeepsItsRows()
+    {
+        const FailingController dc2 = failingController(QStringLiteral("limited"));
+        PerEntryExport::Policy policy;
+        policy.format = PerEntryExport::Format::Csv;
+        policy.flags.showHighest = true;
+        policy.requestedAttributes = {QStringLiteral("uid"), QStringLiteral("description")};
+        const QString file = path(QStringLiteral("limited-dc2.csv"));
+        PerEntryExport job(file, searchOf(peopleOu, QStringLiteral("(uid=user0*)"), policy.requestedAttributes), source(),
+                           policy, twoControllers(dc2));
+        QStringList steps;
+        QStringList status;
+        PerEntryExport::Steps s;
+        s.step = [&steps](const QString &text) { steps << text; };
+        s.status = [&status](const QString &text) { status << text; };
+        job.setSteps(s);
+        run(job);
+        QVERIFY(job.fileCreated());
+        QCOMPARE(job.unreachable(), QStringList());
+        QCOMPARE(job.unreachableText(), QString());
+        QCOMPARE(job.leftOutNote(), QString());
+        QCOMPARE(status, QStringList{QStringLiteral("Displaying first 3 Items - Size Limit Exceeded")});
+        QCOMPARE(job.exported(), 9);
+        const QString csv = readText(file);
+        QCOMPARE(csv.count(QStringLiteral("stale from dc2")), 3);
+        const QString first = QStringLiteral("uid=user01,") + peopleOu;
+        const QString second = QStringLiteral("uid=user02,") + peopleOu;
+        const QStringList expected{
+            QStringLiteral("Connecting to: dc1...."),
+            QStringLiteral("Disconnecting From: dc1...."),
+            QStringLiteral("Reading Entry #: 0 DN:") + first,
+            QStringLiteral("Reading Entry #: 1 DN:") + second,
+            QStringLiteral("Connecting to: dc2...."),
+            QStringLiteral("Disconnecting From: dc2...."),
+            QStringLiteral("Reading Entry #: 0 DN:") + first,
+            QStringLiteral("Reading Entry #: 1 DN:") + second,
+        };
+        QCOMPARE(steps.mid(steps.indexOf(expected.first()), expected.size()), expected);
+
+        sql::PageObject page(peopleOu, 2, QStringLiteral("(uid=user0*)"), policy.requestedAttributes, std::nullopt);
+        connection::ConnectionDO exportDO;
+        exportDO.setExportFileName(path(QStringLiteral("limited-task.csv")));
+        exportDO.setExportDN(true);
+        export_::PerEntryExportDirect::Task task;
+        task.page = &page;
+        task.exportDO = &exportDO;
+        task.session = session;
+        task.connectionDO = definition;
+        task.format = PerEntryExport::Format::Csv;
+        task.flags.showHighest = true;
+        task.controllers = twoControllers(dc2);
+        const auto result = export_::PerEntryExportDirect::run(task);
+        QVERIFY2(!result.error.contains(QStringLiteral("unable to connect")), qPrintable(result.error));
+        QCOMPARE(readText(exportDO.getExportFileName()).count(QStringLiteral("stale from dc2")), 3);
     }
 
     // The window adds the controllers that gave no rows after what it said already.

@@ -5,8 +5,10 @@
 // system has one.
 #include "KeyStoreHome.h"
 
+#include "schedulerjobs/scheduler/ScheduleJobsDO.h"
 #include "shell/UnattendedStart.h"
 #include "shell/ui/UnattendedTaskWorker.h"
+#include "singletons/UnattendedExportSingleton.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -202,6 +204,44 @@ private Q_SLOTS:
         QCOMPARE(window.text()->toPlainText(),
                  "first line\nsecond line\nTask Completed, this window will automatically close in 10 seconds..\n");
         QVERIFY(!window.isVisible());
+    }
+
+    // A saved task that exists is run by the runner the program installed, and the run's
+    // status is the runner's; without a runner (a set-up fault) the task is not run and the
+    // reason says so, ending as a run that could not start.
+    void testExistingTaskRunsWithTheInstalledRunner()
+    {
+        using ombrel::singletons::UnattendedExportSingleton;
+        UnattendedExportSingleton::resetForTesting();
+        const auto cleanUp = qScopeGuard([] {
+            auto &list = UnattendedExportSingleton::instance().scheduleJobsDO()->unattendedExportDOList;
+            list.removeIf([](const auto &t) { return t->getStage3_jobName() == QLatin1String("weekly"); });
+            QVERIFY(UnattendedExportSingleton::instance().serializeExportDO());
+            UnattendedStart::installTaskRunner({});
+        });
+        auto task = std::make_shared<ombrel::schedulerjobs::scheduler::UnAttendedExportDO>();
+        task->setStage3_jobName(QStringLiteral("weekly"));
+        auto &store = UnattendedExportSingleton::instance();
+        store.scheduleJobsDO()->unattendedExportDOList.append(task);
+        QString error;
+        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
+
+        QStringList reasons;
+        const auto report = [&reasons](const QString &reason) { reasons << reason; };
+        QStringList ran;
+        UnattendedStart::installTaskRunner([&ran](const QString &name) {
+            ran << name;
+            return 4;
+        });
+        QCOMPARE(UnattendedStart::run(QStringLiteral("weekly"), report), 4);
+        QCOMPARE(ran, QStringList{"weekly"});
+        QCOMPARE(reasons, QStringList());
+
+        UnattendedStart::installTaskRunner({});
+        QCOMPARE(UnattendedStart::run(QStringLiteral("weekly"), report), int(UnattendedStart::CannotStart));
+        QCOMPARE(ran, QStringList{"weekly"});
+        QCOMPARE(reasons, QStringList{"The saved task \"weekly\" could not be started: its runner was not set up when "
+                                      "the program started. Please report this fault."});
     }
 
     // A window closed early (Esc) never cuts the run short: the output is dropped.

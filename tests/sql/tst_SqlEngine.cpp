@@ -273,11 +273,12 @@ private Q_SLOTS:
     void typedGettersReadTheText()
     {
         const auto added = slapd.ldapadd("dn: cn=Typed,ou=People,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: Typed\n"
-                                         "sn: \xc3\xa9t\xc3\xa9\ndescription: 2024-02-30\ntitle: 2024-01-05 10:20:30.5\n\n");
+                                         "sn: \xc3\xa9t\xc3\xa9\ndescription: 2024-02-30\ntitle: 2024-01-05 10:20:30.5\n"
+                                         "employeeNumber: 127\nroomNumber: 32768\n\n");
         QVERIFY2(added.exitCode == 0, added.err.constData());
         JdbcLdapStatement statement(con.get());
         LdapResultSet &rs = statement.executeQuery(
-            QStringLiteral("select description, title, sn from objectScope;cn=Typed,ou=People"));
+            QStringLiteral("select description, title, sn, employeeNumber, roomNumber from objectScope;cn=Typed,ou=People"));
         QVERIFY(rs.next());
         const int description = rs.findColumn(QStringLiteral("description"));
         const int title = rs.findColumn(QStringLiteral("title"));
@@ -289,6 +290,20 @@ private Q_SLOTS:
         QCOMPARE(rs.getBinaryStream(sn)->readAll(), QByteArray("\xc3\xa9t\xc3\xa9"));
         QCOMPARE(rs.getAsciiStream(sn)->readAll(), QByteArray("\xe9t\xe9"));
         QCOMPARE(rs.getCharacterStream(sn)->readAll(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+        // The numeric getters by index and by name, with their range failures.
+        const int employee = rs.findColumn(QStringLiteral("employeeNumber"));
+        const int room = rs.findColumn(QStringLiteral("roomNumber"));
+        QCOMPARE(rs.getByte(employee), qint8(127));
+        QCOMPARE(rs.getByte(QStringLiteral("employeeNumber")), qint8(127));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, rs.getByte(room));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, rs.getShort(QStringLiteral("roomNumber")));
+        QCOMPARE(rs.getShort(employee), qint16(127));
+        QCOMPARE(rs.getFloat(QStringLiteral("roomNumber")), 32768.0f);
+        QCOMPARE(rs.getBigDecimal(room).toPlainString(), QStringLiteral("32768"));
+        QCOMPARE(rs.getBigDecimal(QStringLiteral("employeeNumber"), 4).toPlainString(), QStringLiteral("127"));
+        QCOMPARE(rs.getObject(sn), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+        QCOMPARE(rs.getObject(QStringLiteral("title")), QStringLiteral("2024-01-05 10:20:30.5"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, rs.getFloat(description));
         statement.executeUpdate(QStringLiteral("delete from cn=Typed,ou=People"));
     }
 

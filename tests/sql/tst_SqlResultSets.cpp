@@ -109,6 +109,65 @@ private Q_SLOTS:
         QCOMPARE(read, expected);
     }
 
+    // The numeric readings beside int, long and double: the text that each gives back (a
+    // byte, a short, a float, an exact decimal written out without exponent), or "<fails>"
+    // for a number-format failure (no number, or outside the type's range).
+    void numericReadings_data()
+    {
+        QTest::addColumn<QString>("getter");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString fails = QStringLiteral("<fails>");
+        QTest::newRow("byte 127") << "byte" << "127" << "127";
+        QTest::newRow("byte -128") << "byte" << "-128" << "-128";
+        QTest::newRow("byte 128") << "byte" << "128" << fails;
+        QTest::newRow("byte -129") << "byte" << "-129" << fails;
+        QTest::newRow("byte empty") << "byte" << "" << fails;
+        QTest::newRow("byte fraction") << "byte" << "1.5" << fails;
+        QTest::newRow("short 32767") << "short" << "32767" << "32767";
+        QTest::newRow("short -32768") << "short" << "-32768" << "-32768";
+        QTest::newRow("short 32768") << "short" << "32768" << fails;
+        QTest::newRow("short -32769") << "short" << "-32769" << fails;
+        QTest::newRow("short word") << "short" << "ten" << fails;
+        QTest::newRow("float") << "float" << "1.5" << "1.5";
+        QTest::newRow("float exponent") << "float" << "-2.5e3" << "-2500";
+        QTest::newRow("float single precision") << "float" << "0.1" << QString::number(double(0.1f), 'g', 17);
+        QTest::newRow("float word") << "float" << "one" << fails;
+        QTest::newRow("float empty") << "float" << "" << fails;
+        QTest::newRow("decimal keeps its scale") << "decimal" << "1.50" << "1.50";
+        QTest::newRow("decimal past a long") << "decimal" << "123456789012345678901234567890.000000001"
+                                             << "123456789012345678901234567890.000000001";
+        QTest::newRow("decimal negative fraction") << "decimal" << "-.005" << "-0.005";
+        QTest::newRow("decimal exponent") << "decimal" << "1E3" << "1000";
+        QTest::newRow("decimal negative exponent") << "decimal" << "+12e-4" << "0.0012";
+        QTest::newRow("decimal leading zeros") << "decimal" << "007" << "7";
+        QTest::newRow("decimal blank") << "decimal" << " 1" << fails;
+        QTest::newRow("decimal two points") << "decimal" << "1.2.3" << fails;
+        QTest::newRow("decimal no digits") << "decimal" << "-." << fails;
+        QTest::newRow("decimal exponent without digits") << "decimal" << "1e" << fails;
+        QTest::newRow("decimal empty") << "decimal" << "" << fails;
+    }
+    void numericReadings()
+    {
+        QFETCH(QString, getter);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const auto read = [&]() -> QString {
+            if (getter == QLatin1String("byte"))
+                return QString::number(LdapResultSet::parseByte(text));
+            if (getter == QLatin1String("short"))
+                return QString::number(LdapResultSet::parseShort(text));
+            if (getter == QLatin1String("float"))
+                return QString::number(double(LdapResultSet::parseFloat(text)), 'g', 17);
+            return LdapResultSet::parseBigDecimal(text).toPlainString();
+        };
+        if (expected == QLatin1String("<fails>")) {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, read());
+            return;
+        }
+        QCOMPARE(read(), expected);
+    }
+
     void typedReadingFailures_data()
     {
         QTest::addColumn<int>("kind");

@@ -11,8 +11,9 @@ class OmbrelBrowserView;
 
 // The windows that the tab's menus and tool bars open but that live in other packages of the
 // widget layer (the attribute and object-class dialogs, the property dialogs, the operational
-// attributes chooser). Each package installs its window here from its register function; until
-// one is installed, the command shows the shared "not in this build yet" message naming it.
+// attributes chooser). Each package installs its window here from its register function at
+// start-up; a hook that no package installed is a set-up fault, and the command says so
+// (showCommandUnavailable, naming it).
 // The menus call these instead of including the windows, so a window can change without the
 // menus being rebuilt.
 struct BrowserCommandHooks
@@ -35,7 +36,7 @@ struct BrowserCommandHooks
 // The hooks in force (process-wide; set at start-up before any tab opens).
 BrowserCommandHooks &browserCommandHooks();
 
-// Run a hook, or show the shared message naming the command when nothing is installed.
+// Run a hook, or show the set-up fault naming the command when nothing is installed.
 void runAddAttributes(OmbrelBrowserView &view, const QString &dn);
 void runAddRemoveObjectClass(OmbrelBrowserView &view, const QString &dn);
 void runRemoveObjectClasses(OmbrelBrowserView &view, const QString &dn, const QStringList &classes);

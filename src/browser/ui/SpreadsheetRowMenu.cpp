@@ -103,7 +103,7 @@ QString SpreadsheetRowMenu::copyTextOf(const ReportsDO &row)
 {
     QStringList parts{row.getDn()};
     for (const OmbrelAttribute &a : row.ombrelAttributeArray)
-        parts.append(a.getValue().value_or(QString()));
+        parts.append(a.getValue().value_or(QStringLiteral("null")));
     return parts.join(QLatin1Char('\t'));
 }
 

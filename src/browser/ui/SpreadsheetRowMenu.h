@@ -54,7 +54,7 @@ public:
                                                    std::optional<ServerKind> kind = std::nullopt);
 
     // The row's DN, then the value of every cell of the row in order (its DN cell first, so
-    // the DN comes twice), separated by tabs; a cell without a value gives "".
+    // the DN comes twice), separated by tabs; a cell without a value gives "null".
     static QString copyTextOf(const export_::reports::ReportsDO &row);
     // The window titles of the three "Export Selected Entry in" items.
     static inline const QString ldifExportTitle = QStringLiteral("Ldif Export");

@@ -447,6 +447,13 @@ void AuditExportDialogPdf::exportPressed()
         if (const auto g = guard.lock())
             g->post([](AuditExportDialogPdf *d) { d->removeStatusComposite(); });
     };
+    listener.mainStatus = [guard](const QString &text) {
+        if (const auto g = guard.lock())
+            g->post([text](AuditExportDialogPdf *) {
+                if (auto *window = shell::ui::OmbrelMainAppWindow::instance())
+                    window->setLeftStatus(text, true);
+            });
+    };
     m_run->setListener(listener);
     addProgressBarComposite();
     m_progressBar_1->setMaximum(int(m_checkedItemList.size()));

@@ -80,8 +80,6 @@ int OmbrelAdminReportsScheduler::main(const QString &taskName)
             return TaskCompleted;
         case RunScheduler::Outcome::NoSuchTask:
             return NoSuchTask;
-        case RunScheduler::Outcome::NotInThisBuild:
-            return NotInThisBuild;
         case RunScheduler::Outcome::ExportFailed:
             return ExportFailed;
         case RunScheduler::Outcome::MailFailed:

@@ -12,12 +12,11 @@ namespace ombrel::schedulerjobs::scheduler {
 class OmbrelAdminReportsScheduler
 {
 public:
-    // The exit statuses of a run; 0 to 3 are those of the program's start-up.
+    // The exit statuses of a run; 0 to 2 are those of the program's start-up.
     enum ExitCode {
         TaskCompleted = 0,
         CannotStart = 1,     // no home folder, or the settings or the task list could not be read
         NoSuchTask = 2,      // no saved task has that name
-        NotInThisBuild = 3,  // the task's export needs a job this build does not have
         ExportFailed = 4,    // the export failed (the mail, when asked, still went out)
         MailFailed = 5,      // the export ran, the mail could not be sent
     };

@@ -132,8 +132,6 @@ RunScheduler::Outcome RunScheduler::outcome() const
 {
     if (!m_found)
         return Outcome::NoSuchTask;
-    if (m_notInThisBuild)
-        return Outcome::NotInThisBuild;
     if (m_exportFailed)
         return Outcome::ExportFailed;
     if (m_mailFailed)
@@ -506,17 +504,6 @@ int RunScheduler::exportSql(const QString &code)
 
     if ((csv || excel || pdf) && (m_flags.mergesControllers() || m_flags.nestedMembership())) {
         const Format format = csv ? Format::Csv : excel ? Format::Excel : Format::Pdf;
-        const auto variant = m_flags.mergesControllers() ? UnattendedVariantJobs::Variant::AllControllers
-                                                         : UnattendedVariantJobs::Variant::NestedMembership;
-        const UnattendedVariantJobs::Job job = UnattendedVariantJobs::find(format, variant);
-        if (!job) {
-            const QString text = QStringLiteral("Task Failed: the ") + UnattendedVariantJobs::describe(format, variant)
-                                 + QStringLiteral(" is not in this build yet");
-            m_errorMessage += QLatin1Char('\n') + text;
-            writeOutput(text);
-            m_notInThisBuild = true;
-            return -25;
-        }
         UnattendedVariantJobs::Input input;
         input.flags = m_flags;
         input.exportOperationalAttributes = operational;
@@ -530,7 +517,7 @@ int RunScheduler::exportSql(const QString &code)
         input.jobRecord = record;
         input.page = &page;
         input.statement = stored;
-        runSchedulerCheck(job(input));
+        runSchedulerCheck(UnattendedVariantJobs::run(format, input));
         return -25;
     }
 

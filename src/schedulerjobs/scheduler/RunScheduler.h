@@ -33,7 +33,6 @@ public:
     enum class Outcome {
         Completed,
         NoSuchTask,       // nothing ran, no end rule
-        NotInThisBuild,   // the task's export needs a job that this build does not have
         ExportFailed,     // the export (or the task code) failed; the mail still went out
         MailFailed        // the export ran, the mail could not be sent
     };
@@ -104,7 +103,6 @@ private:
     export_::reports::ReportFlags m_flags;
     bool m_found = false;
     bool m_exportFailed = false;
-    bool m_notInThisBuild = false;
     bool m_mailFailed = false;
 };
 

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace ombrel::connection {
@@ -22,14 +21,12 @@ class PageObject;
 namespace ombrel::schedulerjobs::scheduler {
 
 // The report variants of a saved statement that a marker chooses (the merge over every domain
-// controller, the nested membership lists) run as jobs of their own. This is the one table
-// that names them: a format and variant without an entry is not in this build, and the run
-// says so instead of exporting.
+// controller, the nested membership lists) run as the per-entry export of the statement's
+// format; the task's flags choose the variant.
 class UnattendedVariantJobs
 {
 public:
     enum class Format { Csv, Excel, Pdf };
-    enum class Variant { AllControllers, NestedMembership };
 
     // What a variant job is handed: the variant flags, the task's own connection, the parsed
     // search, the job record (count limit, DN switch, output path) and the format's options.
@@ -53,12 +50,7 @@ public:
     // Runs the export to its end on the calling thread. The result's error is the failure's
     // message, which the job has already written to the log, standard output and standard
     // error (empty when the file is complete, or when the job failed without a message).
-    using Job = std::function<export_::ExportProgressDirect::Result(const Input &)>;
-
-    // The job of a format and variant; an empty function when it is not in this build.
-    static Job find(Format format, Variant variant);
-    // "CSV", "Excel", "PDF" and the variant's words, for the run's message.
-    static QString describe(Format format, Variant variant);
+    static export_::ExportProgressDirect::Result run(Format format, const Input &input);
 };
 
 } // namespace ombrel::schedulerjobs::scheduler

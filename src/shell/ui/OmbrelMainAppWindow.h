@@ -106,7 +106,7 @@ public:
     // ---- quick search ----
     // Runs the quick search of the bar on the connection tab in front: the request is built
     // (and kept for lastQuickSearch), then handed to the command registered as
-    // "quickSearchResultTab"; without one the program says the result tab is not in this build.
+    // "quickSearchResultTab"; without one (a set-up fault) the program says so.
     void searchAndFind();
     std::optional<QuickSearchRequest> lastQuickSearch() const { return m_lastQuickSearch; }
     QComboBox *lookForCombo() const { return m_lookForCombo; }
@@ -173,7 +173,7 @@ public:
     };
     // Declines (false) without a connection tab, without a selected inner tab, and for a tab
     // that is neither the SQL tab nor an SQL result; otherwise hands the request to the
-    // command registered as "sqlExportWizard" (or says the wizard is not in this build).
+    // command registered as "sqlExportWizard" (without one, a set-up fault, it says so).
     bool openSQLExportDialogFromMainMenu(int format);
     std::optional<SqlExportRequest> lastSqlExportRequest() const { return m_lastSqlExport; }
 
@@ -184,7 +184,8 @@ public:
     void openTestConnection(bool ssl);
     // Shows or hides the bottom tabs of the tab in front.
     void showHideBottomWindow();
-    // Opens the Open Connection dialog unless it is open (not in this build yet: the message).
+    // Opens the Open Connection dialog unless it is open (the command registered as
+    // "openConnectionAction"; without one, a set-up fault, it says so).
     void openConnectionDialog();
     void resetLabels();
 

@@ -18,8 +18,8 @@ public:
     static constexpr int CLEAR_BUTTON_ID = 9997;
 
     // What "Browse.." does: open the directory-tree picker over the dialog, modally, for the
-    // connection in front, and put the chosen DN into the field. Until the picker is
-    // registered, "Browse.." says that it is not in this build yet.
+    // connection in front, and put the chosen DN into the field. The picker is registered at
+    // start-up; without it "Browse.." reports the set-up fault (showCommandUnavailable).
     using BrowseHandler = std::function<void(QWidget *dialog, QComboBox *target)>;
     static void setBrowseHandler(BrowseHandler handler);
 

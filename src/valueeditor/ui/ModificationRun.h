@@ -24,8 +24,8 @@ ApplyModifications modificationApplier(QWidget *parent, progressmonitor::EntryOp
 // What the table's delete does with the selected rows: unsaved rows leave the table only
 // (removeFromTable gets their selection index) and nothing is sent for them; selected object
 // classes go to the object-class step, which receives the collected DELETE modifications
-// to apply with its own (until that step exists it says it is not in this build and nothing
-// is deleted); otherwise the DELETE list is applied under the "Deleting Attribute(s)" titles.
+// to apply with its own (without that step, a set-up fault, it says so and nothing is
+// deleted); otherwise the DELETE list is applied under the "Deleting Attribute(s)" titles.
 struct DeleteRowsSteps
 {
     ApplyModifications apply;
