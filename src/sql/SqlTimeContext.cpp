@@ -11,7 +11,6 @@
 
 #include <QMutex>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 namespace ombrel::sql {
 

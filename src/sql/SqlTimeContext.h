@@ -11,8 +11,9 @@ namespace ombrel::sql {
 // Where the engine takes "now" and the facts about attributes that relative time values
 // ("CurrentTimestamp - 5 days", the words in any letter case) need: the attribute's time
 // editor, its syntax in the server's schema and whether the server is Active Directory. The
-// program's default asks the browser of the connection (or the one in front, or the
-// unattended run's schema); a test installs its own (tests fix the clock and the zone).
+// program's default asks the tab of the statement's own connection (never the tab in front:
+// a statement may run for one tab while another is in front), or without a tab the unattended
+// run's schema; a test installs its own (tests fix the clock and the zone).
 //
 // Every road that runs a statement (the pane, reports, searches, export wizards, saved tasks,
 // audits, imports) turns time words into times through timeValueFor, so that no filter or
