@@ -63,11 +63,12 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
     if (statement.isEmpty())
         return {};
     const QString lower = statement.toLower();
-    if ((lower.startsWith(QLatin1String("updateadd")) || lower.startsWith(QLatin1String("updatereplace"))
-         || lower.startsWith(QLatin1String("update")) || lower.startsWith(QLatin1String("delete")))
-        && (lower.contains(QLatin1String("subtreescope")) || lower.contains(QLatin1String("onelevelscope"))))
-        throw refusal(QStringLiteral("Only basescope is allowed"));
     const Scoped scoped = replaceScoreFromSql(statement);
+    // The scope word is the statement's last word outside quotes, as everywhere else: a value
+    // or a base that holds the word is text and no refusal.
+    if ((lower.startsWith(QLatin1String("update")) || lower.startsWith(QLatin1String("delete")))
+        && (scoped.scope == 1 || scoped.scope == 2))
+        throw refusal(QStringLiteral("Only basescope is allowed"));
     QString text = scoped.text;
     if (text.contains(QRegularExpression(QStringLiteral("group by"), QRegularExpression::CaseInsensitiveOption)))
         throw refusal(QStringLiteral("Group by Not allowed"));

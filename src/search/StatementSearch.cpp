@@ -13,7 +13,8 @@
 namespace ombrel::search {
 
 StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::LDAPConnection> &session,
-                                                   const QString &statement, int scope, int sizeLimit)
+                                                   const QString &statement, int scope, int sizeLimit,
+                                                   const QString &connectionName)
 {
     Prepared prepared;
     const QueryParameters::Controls controls = QueryParameters::splitControls(statement);
@@ -33,6 +34,7 @@ StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::L
     }
     try {
         sql::JndiLdapConnection connection(session);
+        connection.setConnectionName(connectionName);
         connection.setScope(scope == 0 ? QStringLiteral("objectScope")
                             : scope == 1 ? QStringLiteral("oneLevelScope")
                                          : QStringLiteral("subTreeScope"));

@@ -25,9 +25,11 @@ public:
         QString error;       // the engine's message when the statement does not parse
     };
 
-    // `scope`: the scope when the statement names none.
+    // `scope`: the scope when the statement names none. `connectionName`: the tab the
+    // statement runs for, whose schema and server kind decide how time words are written
+    // (empty: a run without a tab).
     static Prepared prepare(const std::shared_ptr<ldap::LDAPConnection> &session, const QString &statement,
-                            int scope, int sizeLimit);
+                            int scope, int sizeLimit, const QString &connectionName = QString());
     // The number of entries the request finds (no size limit; every naming context for an
     // empty or "RootDSE" base). -1 with *error set when the search fails.
     static qint64 count(const std::shared_ptr<ldap::LDAPConnection> &session, const SearchRun::Request &request,

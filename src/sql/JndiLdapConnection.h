@@ -74,7 +74,11 @@ public:
     std::optional<QString> getUser() const { return user; }
     // The connection whose settings and history the statements use (a browser tab's name).
     QString getConnectionName() const { return connectionName; }
-    void setConnectionName(const QString &name) { connectionName = name; }
+    void setConnectionName(const QString &name)
+    {
+        connectionName = name;
+        sql2ldap.setConnectionName(name);
+    }
 
     // The table definitions by name.
     const QMap<QString, std::shared_ptr<TableDef>> &getTableDefs() const { return tables; }

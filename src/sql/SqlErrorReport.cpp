@@ -14,31 +14,47 @@
 
 namespace ombrel::sql {
 
+QString statementFailureReason(const std::exception &failure)
+{
+    if (dynamic_cast<const std::out_of_range *>(&failure))
+        return QStringLiteral("Invalid SQL Statement");
+    if (const auto *naming = dynamic_cast<const SQLNamingException *>(&failure); naming && naming->getNamingException())
+        return messagebox::ErrorStatus::reasonOf(*naming->getNamingException());
+    if (const auto *engine = dynamic_cast<const SQLException *>(&failure))
+        return engine->getMessage();
+    return messagebox::ErrorStatus::create(failure).getMessage().value_or(QString());
+}
+
 void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exception &failure)
 {
     using messagebox::ErrorStatus;
     const QString title = QStringLiteral("SQL Error");
     const QString message = QStringLiteral("Error Occured");
     const auto *directory = dynamic_cast<const ldap::LDAPException *>(&failure);
+    const auto *naming = dynamic_cast<const SQLNamingException *>(&failure);
+    if (!directory && naming && naming->getNamingException())
+        directory = &*naming->getNamingException();
     if (directory && directory->getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
         messagebox::ErrorReport::current()->showReconnect();
         return;
     }
-    // The engine's own failures that are not directory errors are statements it could not
-    // read.
-    const auto *engine = dynamic_cast<const SQLException *>(&failure);
-    const bool syntax = dynamic_cast<const std::out_of_range *>(&failure)
-                        || (engine && !dynamic_cast<const SQLNamingException *>(&failure));
+    const QString reason = statementFailureReason(failure);
     if (log::LogListener *log = browser.logListener())
-        log->publishMessage(log->getPrefixString() + QStringLiteral("Error: ") + message + QLatin1Char('\n'));
-    if (syntax) {
-        const QString invalid = QStringLiteral("Invalid SQL Statement");
+        ErrorStatus::logError(*log, message + QStringLiteral(": ") + reason);
+    // Only a read past the statement's end has no better words than the fixed ones; every
+    // other failure names what is wrong (the attribute, the DN, the clause) itself.
+    if (dynamic_cast<const std::out_of_range *>(&failure)) {
         messagebox::ErrorReport::current()->showError(title, QStringLiteral("SQL Syntax Error "),
-                                                     ErrorStatus::create(invalid, invalid));
+                                                     ErrorStatus::create(reason, reason));
         return;
     }
-    messagebox::ErrorReport::current()->showError(title, message,
-                                                 directory ? ErrorStatus::create(*directory) : ErrorStatus::create(failure));
+    if (directory) {
+        messagebox::ErrorReport::current()->showError(title, message, ErrorStatus::create(*directory));
+        return;
+    }
+    const auto *engine = dynamic_cast<const SQLException *>(&failure);
+    messagebox::ErrorReport::current()->showError(
+        title, message, engine ? ErrorStatus::create(reason, engine->toString()) : ErrorStatus::create(failure));
 }
 
 } // namespace ombrel::sql

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <exception>
 
 namespace ombrel::browser {
@@ -8,14 +10,18 @@ class OmbrelBrowser;
 
 namespace ombrel::sql {
 
-// Reports a statement of a connection tab's SQL pane that failed, on the UI thread:
+// Reports a statement of a connection tab (its SQL pane or a report) that failed, on the UI
+// thread:
 // - a lost connection (result code 91) opens only the reconnect prompt;
-// - a statement the engine cannot read shows "SQL Syntax Error " with "Invalid SQL
-//   Statement" as its reason;
-// - any other failure, a directory error included, shows "Error Occured" with the failure's
-//   reason (for a directory error the result code's text);
+// - a read past the statement's end shows "SQL Syntax Error " with "Invalid SQL Statement"
+//   as its reason;
+// - any other failure shows "Error Occured" with its own reason: the engine's message (which
+//   names the attribute, the DN or the clause), for a directory error the server's words or
+//   the result code's text;
 // each of the last two in an error dialog titled "SQL Error" and with one line in the tab's
-// log ending "Error: Error Occured".
+// log: "Error: Error Occured: " and the reason.
 void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exception &failure);
+// The reason that report gives for a failure.
+QString statementFailureReason(const std::exception &failure);
 
 } // namespace ombrel::sql

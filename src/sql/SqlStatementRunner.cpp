@@ -300,7 +300,8 @@ void SqlStatementRunner::runSelect(const QString &text, bool given, const QStrin
     const auto session = m_browser ? m_browser->getConn() : nullptr;
     // A final semicolon stays in the statement as written but is no part of its base.
     const search::StatementSearch::Prepared prepared =
-        search::StatementSearch::prepare(session, removeSemiColon(text), m_scope, sizeLimit);
+        search::StatementSearch::prepare(session, removeSemiColon(text), m_scope, sizeLimit,
+                                         m_browser ? m_browser->connectionName() : QString());
     if (!prepared.error.isEmpty())
         throw SQLException(prepared.error);
     const QString baseProblem = searchBaseProblem(

@@ -32,12 +32,6 @@ const QString kTimestamp = QStringLiteral("currenttimestamp");
 const QString kStartOfDay = QStringLiteral("currentstartofday");
 const QString kEndOfDay = QStringLiteral("currentendofday");
 
-bool atEnd(const QString &text, const QString &word)
-{
-    const qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive);
-    return at >= 0 && at + word.size() == text.size();
-}
-
 // The first time word of a text and where it starts (-1: none).
 qsizetype timeWordAt(const QString &text)
 {
@@ -50,26 +44,29 @@ qsizetype timeWordAt(const QString &text)
     return first;
 }
 
-// The schema of the connection's tab (or the tab in front when none is named); without a tab
-// (an unattended run) the run's own schema.
+// The tab of the statement's connection: the open tab of that name. Nothing for an empty
+// name (a run without a tab): the tab in front is never a stand-in, since a statement may run
+// for one tab while another is in front.
+std::shared_ptr<browser::OmbrelBrowser> sqlTimeBrowserOf(const QString &connectionName)
+{
+    if (connectionName.isEmpty())
+        return nullptr;
+    if (auto browser = shell::OmbrelMainApp::findBrowser(connectionName))
+        return browser;
+    // A tab not (yet) in the list of open tabs, when it is the one in front under that name.
+    auto front = shell::OmbrelMainApp::currentOmbrelBrowser();
+    return front && front->connectionName() == connectionName ? front : nullptr;
+}
+
+// The schema of the connection's tab; without a tab (an unattended run) the run's own schema.
 std::shared_ptr<singletons::SchemaSingleton> sqlTimeSchemaOf(const QString &connectionName)
 {
-    auto browser = connectionName.isEmpty() ? nullptr : shell::OmbrelMainApp::findBrowser(connectionName);
-    if (!browser && connectionName.isEmpty())
-        browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    const auto browser = sqlTimeBrowserOf(connectionName);
     return browser ? browser->getSchemaSingleton() : singletons::LoadSchemaForUnattended::instance().loaded();
 }
 
 const QString kGeneralizedTimeSyntax = QStringLiteral("1.3.6.1.4.1.1466.115.121.1.24");
 const QString kUtcTimeSyntax = QStringLiteral("1.3.6.1.4.1.1466.115.121.1.53");
-
-QString offsetText(const QDateTime &t)
-{
-    const int offset = t.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return QString(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-           + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -78,14 +75,10 @@ SqlTimeContext SqlTimeContext::programDefault()
     SqlTimeContext c;
     c.now = [] { return QDateTime::currentDateTime(); };
     c.timeEditor = [](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
-        QString name = connectionName;
-        if (name.isEmpty()) {
-            const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-            if (!browser)
-                return std::nullopt;
-            name = browser->connectionName();
-        }
-        return editors::add::util::CreateAttributeList::checkForTimeEditor(attribute, name);
+        const auto browser = sqlTimeBrowserOf(connectionName);
+        if (!browser)
+            return std::nullopt;
+        return editors::add::util::CreateAttributeList::checkForTimeEditor(attribute, *browser);
     };
     c.syntax = [](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
         const auto schema = sqlTimeSchemaOf(connectionName);
@@ -99,9 +92,12 @@ SqlTimeContext SqlTimeContext::programDefault()
             return std::nullopt;
         return singletons::ValueEditorLookup::getValueEditors(attribute, schema.get());
     };
-    c.activeDirectory = [] {
-        const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
-        return browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory());
+    c.activeDirectory = [](const QString &connectionName) {
+        if (const auto browser = sqlTimeBrowserOf(connectionName))
+            return browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory();
+        // Without a tab the run's schema tells: Active Directory's names are in it.
+        const auto schema = singletons::LoadSchemaForUnattended::instance().loaded();
+        return schema && schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
     };
     return c;
 }
@@ -137,51 +133,61 @@ std::optional<QDateTime> SqlTimeContext::resolve(const QString &whole, const QDa
     // Only what follows the time word is its offset: an attribute name before it may hold
     // digits or a minus sign ("msDS-...").
     const QString text = whole.mid(at).trimmed();
+    static const QRegularExpression grammar(
+        QStringLiteral("^(currenttimestamp|currentstartofday|currentendofday)"
+                       "(?:\\s*([+-])\\s*([0-9]+)\\s*(days|months|years|hours|minutes|seconds))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = grammar.match(text);
+    if (!match.hasMatch())
+        throw SQLException(QStringLiteral("Not a correct syntax: ") + whole);
+    const QString word = match.captured(1).toLower();
     QDateTime base = now;
     const int ms = now.time().msec();
-    if (text.contains(kStartOfDay, Qt::CaseInsensitive))
+    if (word == kStartOfDay)
         base.setTime(QTime(0, 0, 0, ms));
-    else if (text.contains(kEndOfDay, Qt::CaseInsensitive))
+    else if (word == kEndOfDay)
         base.setTime(QTime(23, 59, 59, ms));
-    const bool bare = atEnd(text, kTimestamp) || atEnd(text, kStartOfDay) || atEnd(text, kEndOfDay);
-
-    static const QStringList units = {QStringLiteral("days"), QStringLiteral("months"), QStringLiteral("years"),
-                                      QStringLiteral("hours"), QStringLiteral("minutes"), QStringLiteral("seconds")};
-    const QString lower = text.toLower();
-    int unit = -1;
-    for (int i = 0; i < units.size() && unit < 0; ++i) {
-        if (lower.contains(units.at(i)))
-            unit = i;
-    }
-    int sign = 0;
-    if (text.contains(QLatin1Char('+')))
-        sign = 1;
-    else if (text.contains(QLatin1Char('-')))
-        sign = -1;
-    // The number needs a non-digit before and after it ("currenttimestamp - 3 days").
-    static const QRegularExpression number(QStringLiteral("[^0-9]+([0-9]+)[^0-9]+"));
-    std::optional<int> amount;
-    const auto match = number.match(text);
-    if (match.hasMatch()) {
-        bool ok = false;
-        const int n = match.captured(1).toInt(&ok);
-        if (ok)
-            amount = n;
-    }
-    const bool complete = unit >= 0 && sign != 0 && amount;
-    if (!complete && !bare)
-        throw SQLException(QStringLiteral("Not a correct syntax: ") + whole);
-    if (bare || !complete)
+    if (!match.hasCaptured(2))
         return base;
-    const int n = sign * *amount;
-    switch (unit) {
-    case 0: return base.addDays(n);
-    case 1: return base.addMonths(n);
-    case 2: return base.addYears(n);
-    case 3: return base.addSecs(qint64(n) * 3600);
-    case 4: return base.addSecs(qint64(n) * 60);
-    default: return base.addSecs(n);
-    }
+    bool ok = false;
+    const int amount = match.captured(3).toInt(&ok);
+    if (!ok)  // more than any calendar reaches
+        throw SQLException(QStringLiteral("Not a correct syntax: ") + whole);
+    const int n = match.captured(2) == QLatin1String("-") ? -amount : amount;
+    const QString unit = match.captured(4).toLower();
+    QDateTime moved;
+    if (unit == QLatin1String("days"))
+        moved = base.addDays(n);
+    else if (unit == QLatin1String("months"))
+        moved = base.addMonths(n);
+    else if (unit == QLatin1String("years"))
+        moved = base.addYears(n);
+    else if (unit == QLatin1String("hours"))
+        moved = base.addSecs(qint64(n) * 3600);
+    else if (unit == QLatin1String("minutes"))
+        moved = base.addSecs(qint64(n) * 60);
+    else
+        moved = base.addSecs(n);
+    if (!moved.isValid())
+        throw SQLException(QStringLiteral("Not a correct syntax: ") + whole);
+    return moved;
+}
+
+bool SqlTimeContext::inRange(const QDateTime &instant, const QString &editor)
+{
+    if (!instant.isValid())
+        return false;
+    const QDateTime utc = instant.toUTC();
+    const int year = utc.date().year();
+    if (year > 9999)
+        return false;
+    if (editor == QLatin1String("AD Time Editor"))
+        return utc >= QDateTime(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC);
+    if (editor == QLatin1String("Unix Time Editor"))
+        return utc.toMSecsSinceEpoch() >= 0;
+    if (editor == utcTimeKind)
+        return year >= 1950 && year <= 2049;
+    return year >= 1;
 }
 
 std::optional<QString> SqlTimeContext::format(const QDateTime &instant, const std::optional<QString> &editor,
@@ -189,14 +195,16 @@ std::optional<QString> SqlTimeContext::format(const QDateTime &instant, const st
 {
     if (!editor)
         return std::nullopt;
+    // Directory times are written in UTC with "Z": some servers read no other zone.
+    const QDateTime utc = instant.toUTC();
     if (*editor == QLatin1String("AD Time Editor"))
         return QString::number(util::ADTimestamp::asTimestamp(instant));
     if (*editor == QLatin1String("Generalized Time Editor") || *editor == QLatin1String("Operational attributes:")) {
-        return instant.toString(QStringLiteral("yyyyMMddHHmmss")) + (activeDirectory ? QStringLiteral(".0") : QString())
-               + offsetText(instant);
+        return utc.toString(QStringLiteral("yyyyMMddHHmmss")) + (activeDirectory ? QStringLiteral(".0") : QString())
+               + QLatin1Char('Z');
     }
     if (*editor == utcTimeKind)
-        return instant.toString(QStringLiteral("yyMMddHHmmss")) + offsetText(instant);
+        return utc.toString(QStringLiteral("yyMMddHHmmss")) + QLatin1Char('Z');
     if (*editor == QLatin1String("Unix Time Editor"))
         return QString::number(instant.toMSecsSinceEpoch() / 1000);
     return std::nullopt;
@@ -237,17 +245,25 @@ std::optional<QString> SqlTimeContext::timeValueFor(const QString &attribute, co
         return std::nullopt;
     const SqlTimeContext context = current();
     const QDateTime now = context.now ? context.now() : QDateTime::currentDateTime();
+    // The value is the time word with at most one offset, nothing before it.
+    if (timeWordAt(valueText.trimmed()) != 0)
+        throw SQLException(QStringLiteral("Not a correct syntax: ") + wholeText);
     std::optional<QDateTime> instant;
     try {
         instant = resolve(valueText, now);
     } catch (const SQLException &) {
         throw SQLException(QStringLiteral("Not a correct syntax: ") + wholeText);
     }
-    const std::optional<QString> kind = context.timeKindOf(attribute.trimmed(), connectionName);
+    const QString name = attribute.trimmed();
+    const std::optional<QString> kind = context.timeKindOf(name, connectionName);
+    if (!kind)
+        throw SQLException(notATimeAttribute + wholeText);
+    if (!inRange(*instant, *kind))
+        throw SQLException(rangeMessage(name) + wholeText);
     const std::optional<QString> value =
-        kind ? format(*instant, kind, context.activeDirectory && context.activeDirectory()) : std::nullopt;
+        format(*instant, kind, context.activeDirectory && context.activeDirectory(connectionName));
     if (!value)
-        throw SQLException(QStringLiteral("Not a correct syntax attribute must be a time attribute") + wholeText);
+        throw SQLException(notATimeAttribute + wholeText);
     return value;
 }
 

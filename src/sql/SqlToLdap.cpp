@@ -53,7 +53,7 @@ bool quoteMayOpen(const QString &buffer)
 // condition token, the keyword a token of its own. A buffer that is only NOT becomes a token
 // (and the caller goes on as if nothing was taken).
 bool addToList(QStringList &tokens, QString &buffer, qsizetype &lastBlank,
-               const std::optional<SqlToLdap::AliasMap> &aliases)
+               const std::optional<SqlToLdap::AliasMap> &aliases, const QString &connectionName)
 {
     if (buffer.trimmed().compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0) {
         tokens << buffer.trimmed();
@@ -66,7 +66,7 @@ bool addToList(QStringList &tokens, QString &buffer, qsizetype &lastBlank,
         return false;
     const QString before = lastBlank >= 0 ? buffer.left(lastBlank).trimmed() : QString();
     if (!before.isEmpty())
-        tokens << SqlToLdap::transformToFilter(before, aliases);
+        tokens << SqlToLdap::transformToFilter(before, aliases, connectionName);
     tokens << word.trimmed();
     buffer.clear();
     lastBlank = -1;
@@ -88,7 +88,7 @@ void combine(const NodePtr &op, QList<NodePtr> &operands, const QString &where)
 
 } // namespace
 
-SqlToLdap::SqlToLdap()
+SqlToLdap::SqlToLdap(const QString &connectionName) : m_connectionName(connectionName)
 {
     order.insert(QStringLiteral("NOT"), Node::TYPE_NOT);
     order.insert(QStringLiteral("AND"), Node::TYPE_AND);
@@ -132,15 +132,15 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
             continue;
         }
         if (c == QLatin1Char(' ')) {
-            if (!addToList(tokens, buffer, lastBlank, aliases)) {
+            if (!addToList(tokens, buffer, lastBlank, aliases, m_connectionName)) {
                 buffer += c;
                 lastBlank = buffer.size() - 1;
             }
         } else if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
-            if (!buffer.isEmpty() && !addToList(tokens, buffer, lastBlank, aliases)) {
+            if (!buffer.isEmpty() && !addToList(tokens, buffer, lastBlank, aliases, m_connectionName)) {
                 const QString text = buffer.trimmed();
                 if (!text.isEmpty())
-                    tokens << transformToFilter(text, aliases);
+                    tokens << transformToFilter(text, aliases, m_connectionName);
             }
             buffer.clear();
             lastBlank = -1;
@@ -152,11 +152,12 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
         }
     }
     if (!buffer.trimmed().isEmpty())
-        tokens << transformToFilter(buffer, aliases);
+        tokens << transformToFilter(buffer, aliases, m_connectionName);
     return tokens;
 }
 
-QString SqlToLdap::transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases)
+QString SqlToLdap::transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases,
+                                    const QString &connectionName)
 {
     QString text = condition.trimmed();
     const qsizetype like = text.toLower().indexOf(QLatin1String(" like "));
@@ -199,7 +200,7 @@ QString SqlToLdap::transformToFilter(const QString &condition, const std::option
     text = out;
     if (unquoted && text.endsWith(QLatin1Char('\'')) && !text.endsWith(QLatin1String("\\'")))
         text.chop(1);
-    text = checkForTimeStampAttribute(text);
+    text = checkForTimeStampAttribute(text, connectionName);
     for (const QString &op : operators) {
         const qsizetype at = text.indexOf(op);
         if (at < 0)
@@ -215,7 +216,7 @@ QString SqlToLdap::transformToFilter(const QString &condition, const std::option
     return text;
 }
 
-QString SqlToLdap::checkForTimeStampAttribute(const QString &condition)
+QString SqlToLdap::checkForTimeStampAttribute(const QString &condition, const QString &connectionName)
 {
     if (!SqlTimeContext::holdsTimeWord(condition))
         return condition;
@@ -231,14 +232,13 @@ QString SqlToLdap::checkForTimeStampAttribute(const QString &condition)
     if (at <= 0) {
         // The offset is checked first: an incomplete one is the message the user needs.
         SqlTimeContext::resolve(condition, SqlTimeContext::current().now());
-        throw SQLException(QStringLiteral("Not a correct syntax must contain one of these operators (=,!=,>=,<=,~=)")
-                           + condition);
+        throw SQLException(SqlTimeContext::noOperator + condition);
     }
     const QString attribute = condition.left(at).trimmed();
     const QString valueText = condition.mid(at + op.size()).trimmed();
-    const std::optional<QString> value = SqlTimeContext::timeValueFor(attribute, valueText, QString(), condition);
+    const std::optional<QString> value = SqlTimeContext::timeValueFor(attribute, valueText, connectionName, condition);
     if (!value)  // the time word stands before the operator: no time value to compute
-        throw SQLException(QStringLiteral("Not a correct syntax attribute must be a time attribute") + condition);
+        throw SQLException(SqlTimeContext::notATimeAttribute + condition);
     return attribute + op + *value;
 }
 

@@ -26,7 +26,11 @@ class SqlToLdap
 public:
     using AliasMap = QMap<QString, QString>;
 
-    SqlToLdap();
+    // `connectionName`: the connection whose statements this translator reads; its tab's
+    // schema and server kind decide how time words are written (empty: a run without a tab).
+    explicit SqlToLdap(const QString &connectionName = QString());
+    QString connectionName() const { return m_connectionName; }
+    void setConnectionName(const QString &name) { m_connectionName = name; }
 
     // The filter of a WHERE text; aliases (alias -> attribute) apply to "=", LIKE and IS
     // conditions. Throws SQLException with the engine's messages.
@@ -34,10 +38,12 @@ public:
     // The tokens of a WHERE text, conditions already turned into filter items.
     QStringList inOrder(const QString &where, const std::optional<AliasMap> &aliases) const;
     // The filter item of one condition text, without its outer parentheses.
-    static QString transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases);
-    // A condition with a relative time value resolved ("whenCreated >= currenttimestamp -5
-    // days" -> "whenCreated>=20240310102030.0+0100"); other conditions unchanged.
-    static QString checkForTimeStampAttribute(const QString &condition);
+    static QString transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases,
+                                     const QString &connectionName);
+    // A condition with a relative time value resolved for the connection's attribute
+    // ("whenCreated >= currenttimestamp -5 days" -> "whenCreated>=20240310092030.0Z");
+    // other conditions unchanged.
+    static QString checkForTimeStampAttribute(const QString &condition, const QString &connectionName);
 
     // Where the finished filter is shown ("SQLLDAP Filter:" + filter on the main window's
     // status line, password values masked); none by default. Failures of the listener are
@@ -53,6 +59,7 @@ public:
 
 private:
     QMap<QString, int> order;
+    QString m_connectionName;
 };
 
 } // namespace ombrel::sql

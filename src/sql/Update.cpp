@@ -73,7 +73,7 @@ bool Update::checkForTimeStampAttribute(const QString &value, const std::optiona
     const SqlTimeContext context = SqlTimeContext::current();
     SqlTimeContext::resolve(value, context.now());  // throws "Not a correct syntax: " + value
     if (!name)
-        throw SQLException(QStringLiteral("Not a correct syntax must contain an attribute") + value);
+        throw SQLException(SqlTimeContext::noAttribute + value);
     SqlTimeContext::timeValueFor(*name, value, connectionName, value);  // throws for a non-time attribute
     return true;
 }

@@ -457,6 +457,15 @@ private Q_SLOTS:
         QVERIFY(ldapsearchLdif(QStringLiteral("ou=Sql,dc=example,dc=com")).count("description: top") == 1);
     }
 
+    void scopeWordInsideAValueIsText()
+    {
+        // Only the last word is the scope: "onelevelscope" inside the value is text.
+        export_::SqlImportExecutor::runSqlFromFile(
+            browser, QStringLiteral("update ou=Sql,dc=example,dc=com set description='moved from onelevelscope' basescope;"));
+        QVERIFY(ldapsearchLdif(QStringLiteral("ou=Sql,dc=example,dc=com"))
+                    .contains("description: moved from onelevelscope\n"));
+    }
+
     void unattendedOutcomeLines()
     {
         QVERIFY(QDir().mkpath(out.filePath(QStringLiteral("install"))));

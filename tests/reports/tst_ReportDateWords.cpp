@@ -188,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QString, where);
         const Ran ran = runThroughTheTab(QStringLiteral("select cn from ") + freshOu + QStringLiteral(" where ") + where, false);
         QVERIFY(!ran.select);
-        QCOMPARE(ran.error, QStringLiteral("Not a correct syntax attribute must be a time attribute") + where);
+        QCOMPARE(ran.error, QStringLiteral("Not a correct syntax attribute must be a time attribute ") + where);
     }
 
     // No row of either catalogue builds a filter that still holds a time word. The Active
@@ -204,7 +204,7 @@ private Q_SLOTS:
                     continue;
                 ++*withWords;
                 const SqlStatementRunner::Scoped scoped = SqlStatementRunner::replaceScoreFromSql(statement);
-                const auto prepared = search::StatementSearch::prepare(nullptr, scoped.text, 2, 0);
+                const auto prepared = search::StatementSearch::prepare(nullptr, scoped.text, 2, 0, QStringLiteral("Dates"));
                 QVERIFY2(prepared.error.isEmpty(), qPrintable(row.getTabName() + QStringLiteral(": ") + prepared.error));
                 QVERIFY2(!holdsTimeWord(prepared.request.filter),
                          qPrintable(row.getTabName() + QStringLiteral(": ") + prepared.request.filter));
@@ -228,7 +228,7 @@ private Q_SLOTS:
                 return QStringLiteral("1.3.6.1.4.1.1466.115.121.1.24");
             return QStringLiteral("1.3.6.1.4.1.1466.115.121.1.15");
         };
-        context.activeDirectory = [] { return true; };
+        context.activeDirectory = [](const QString &) { return true; };
         sql::SqlTimeContext::install(context);
         const auto reset = qScopeGuard([] { sql::SqlTimeContext::reset(); });
         ReportCatalogue::Context ad;
@@ -255,7 +255,7 @@ private Q_SLOTS:
                 continue;
             ++auditRows;
             const auto scoped = export_::audit::AuditStatement::replaceScoreFromSql(statement);
-            const auto prepared = search::StatementSearch::prepare(nullptr, scoped.text, 2, 0);
+            const auto prepared = search::StatementSearch::prepare(nullptr, scoped.text, 2, 0, QStringLiteral("Dates"));
             QVERIFY2(prepared.error.isEmpty(), qPrintable(statement + QStringLiteral(": ") + prepared.error));
             QVERIFY2(!holdsTimeWord(prepared.request.filter), qPrintable(prepared.request.filter));
         }

@@ -4,11 +4,14 @@
 // at the refused entry, "Skip All Errors" goes on past it, and the outcome lines and counts.
 #include "DialogDriver.h"
 #include "SettingsHome.h"
+#include "RecordingPane.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
+#include "log/LogListener.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/JdbcLdapUpdate.h"
 #include "sql/JndiLdapConnection.h"
@@ -20,6 +23,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -248,6 +253,60 @@ private Q_SLOTS:
         const QStringList logged = published.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &line : std::as_const(shownAtEscape))
             QVERIFY2(logged.contains(line), qPrintable(line));
+    }
+
+    // Escape while a change is in flight (the server frozen in the middle of a run): the
+    // dialog is gone when the entry in hand is done, and that change still reaches the
+    // connection's operation log. Every change made is logged.
+    void escapeWithAChangeInFlightLogsIt()
+    {
+        const QByteArray ou = "ou=Slow,ou=Chg,dc=example,dc=com";
+        QByteArray ldif = "dn: " + ou + "\nobjectClass: organizationalUnit\nou: Slow\n\n";
+        for (int i = 0; i < 300; ++i)
+            ldif += "dn: cn=s" + QByteArray::number(i) + "," + ou + "\nobjectClass: person\ncn: s" + QByteArray::number(i)
+                    + "\nsn: s\n\n";
+        QCOMPARE(slapd.ldapadd(ldif).exitCode, 0);
+        log::LogListener log(QStringLiteral("Chg"), chgUser);
+        test::RecordingPane pane;
+        log.addToTheListenerList(&pane);
+        log.waitForBackgroundWork();
+        browser->setLogListener(&log);
+        const auto detach = qScopeGuard([&] {
+            browser->setLogListener(nullptr);
+            log.removeFromTheListnerList(&pane);
+        });
+
+        std::unique_ptr<test::StoppedProcess> frozen;
+        run(QStringLiteral("update ") + QString::fromLatin1(ou) + QStringLiteral(" set description='slow' where cn=*"), 2,
+            [&](SqlUpdateReturnDialog *d) {
+                bool sent = false;
+                connect(d->textPane(), &QPlainTextEdit::blockCountChanged, d, [&, d](int) {
+                    if (sent)
+                        return;
+                    sent = true;
+                    // While an entry's outcome is shown the worker waits: the server stops
+                    // answering before it sends the next change, which is then in flight
+                    // when Escape is pressed.
+                    frozen = std::make_unique<test::StoppedProcess>(
+                        test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")));
+                    QTimer::singleShot(300, d, [d] { QTest::keyClick(d, Qt::Key_Escape); });
+                });
+                d->button(QStringLiteral("Yes"))->click();
+                QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 20000);
+            });
+        QVERIFY(frozen && frozen->stopped());
+        frozen.reset();  // the server answers again: the change in flight is made
+
+        const auto changed = [&] {
+            const auto found = slapd.ldapsearch({QStringLiteral("-b"), QString::fromLatin1(ou), QStringLiteral("(description=slow)"),
+                                                 QStringLiteral("1.1")});
+            return int(found.out.count("dn: "));
+        };
+        const auto logged = [&] { return int(pane.text.count(QStringLiteral("Successfully updated "))); };
+        QTest::qWait(500);
+        QVERIFY(changed() > 0 && changed() < 300);
+        QTRY_COMPARE_WITH_TIMEOUT(logged(), changed(), 5000);
+        QCOMPARE(logged(), changed());
     }
 
     void deleteConfirmed()

@@ -4,6 +4,7 @@
 // files, the history dialog, a failing statement, result tabs closing back to the pane, and
 // the statement copy commands of the entry tree.
 #include "DialogDriver.h"
+#include "RecordingPane.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -22,6 +23,8 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "ldap/LDAPException.h"
+#include "log/LogListener.h"
+#include "util/dos/SQLQueryDO.h"
 #include "sql/HistoryDO.h"
 #include "sql/SqlErrorReport.h"
 #include "sql/SqlStatementRunner.h"
@@ -35,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLayout>
@@ -393,17 +397,83 @@ private Q_SLOTS:
         QVERIFY(interaction->told().isEmpty());
     }
 
-    // A statement the engine cannot read: "SQL Syntax Error " in a window titled "SQL Error".
-    void unreadableStatement()
+    // A refused statement says why, in the engine's own words, on every road that runs it:
+    // the SQL pane and a report (the error dialog "SQL Error", "Error Occured" and the
+    // reason), the SQL export wizard (its box), and each time one line in the tab's log.
+    void refusedStatementSaysWhy_data()
     {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("select");
+        const QString people = QStringLiteral("ou=People,dc=example,dc=com");
+        QTest::newRow("unbalanced") << "select cn from " + people + " where (cn=user1"
+                                    << "Unbalanced parentheses in WHERE clause: (cn=user1" << true;
+        QTest::newRow("time word on text") << "select cn from " + people + " where description >= currenttimestamp -1 days"
+                                           << "Not a correct syntax attribute must be a time attribute description >= "
+                                              "currenttimestamp -1 days"
+                                           << true;
+        QTest::newRow("quoted base") << "select cn from '" + people + "' where cn=*"
+                                     << "Invalid DN Syntax: invalid DN \"'" + people
+                                            + "'\" in the FROM clause: a search base is written without quotes"
+                                     << true;
+        QTest::newRow("no DN") << "select cn from notadn where cn=*"
+                               << "Invalid DN Syntax: invalid DN \"notadn\" in the FROM clause" << true;
+        QTest::newRow("replace without its attribute")
+            << "updatereplace " + people + " set description='new' where cn=user01"
+            << "Syntax Error: Where must have description \n Syntax Example: UpdateReplace ou=test SET "
+               "description='new value' WHERE description='replace this'"
+            << false;
+    }
+    void refusedStatementSaysWhy()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        QFETCH(bool, select);
+        log::LogListener *log = view->browser()->logListener();
+        QVERIFY(log);
+        test::RecordingPane logPane;
+        log->addToTheListenerList(&logPane);
+        const auto unregister = qScopeGuard([&] { log->removeFromTheListnerList(&logPane); });
+        log->waitForBackgroundWork();
+        QCoreApplication::processEvents();
+        const QString logLine = QStringLiteral("Error: Error Occured: ") + reason + QLatin1Char('\n');
+        const auto loggedOnce = [&] {
+            QTRY_VERIFY2_WITH_TIMEOUT(logPane.text.endsWith(logLine), qPrintable(logPane.text), 5000);
+            logPane.text.clear();
+        };
+        const QString shown = QStringLiteral("SQL Error: Error Occured\nSQLException: ") + reason;
+
         SqlPane *pane = showPane();
-        pane->editor()->setPlainText(QStringLiteral("select from where"));
+        pane->editor()->setPlainText(statement);
+        interaction->clear();
         pane->runSql();
-        const QStringList told = interaction->told();
-        QVERIFY2(!told.isEmpty() && told.last().startsWith(QStringLiteral("SQL Error: SQL Syntax Error ")),
-                 qPrintable(told.join(QLatin1Char('|'))));
-        QVERIFY(told.last().contains(QStringLiteral("Invalid SQL Statement")));
+        QCOMPARE(interaction->told(), QStringList{shown});
+        loggedOnce();
         pane->editor()->clear();
+        if (!select)
+            return;
+
+        interaction->clear();
+        view->runReport(util::dos::SQLQueryDO(), statement, QStringLiteral("Report"));
+        QCOMPARE(interaction->told(), QStringList{shown});
+        loggedOnce();
+
+        QTemporaryDir dir;
+        std::unique_ptr<sql::ui::SQLExportWizard> wizard(sql::ui::openSqlExportWizard(
+            view->browser(), QStringLiteral("SQL Export in CSV Format"), statement, QString(), 0, nullptr));
+        wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+        wizard->page1()->fileNameCombo()->setEditText(dir.filePath(QStringLiteral("refused.csv")));
+        QString title, text;
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        wizard->accept();
+        QCOMPARE(title, QStringLiteral("Error occured while creating entry"));
+        QCOMPARE(text, reason);
+        QVERIFY(wizard->isVisible());
+        loggedOnce();
     }
 
     // A lost connection opens only the reconnect prompt; any other directory error is shown
@@ -421,6 +491,11 @@ private Q_SLOTS:
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().startsWith(QStringLiteral("SQL Error: Error Occured")), qPrintable(told.first()));
         QVERIFY2(told.first().contains(QStringLiteral("No Such Object"), Qt::CaseInsensitive), qPrintable(told.first()));
+
+        // A read past the statement's end keeps the fixed syntax texts.
+        interaction->clear();
+        sql::reportStatementFailure(*view->browser(), std::out_of_range("position 12 past the end"));
+        QCOMPARE(interaction->told(), QStringList{QStringLiteral("SQL Error: SQL Syntax Error \nInvalid SQL Statement")});
     }
 
     // A SELECT in the tree-table layout opens an "SQL Search" result tab; closing it brings

@@ -52,7 +52,7 @@ private:
                 return QStringLiteral("AD Time Editor");
             return QStringLiteral("Text Editor");
         };
-        context.activeDirectory = [activeDirectory] { return activeDirectory; };
+        context.activeDirectory = [activeDirectory](const QString &) { return activeDirectory; };
         SqlTimeContext::install(context);
     }
 
@@ -139,23 +139,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("filter");
         QTest::newRow("generalized-ad") << true << "whenCreated >= currenttimestamp -5 days"
-                                        << "(whenCreated>=20240310102030.0+0100)";
+                                        << "(whenCreated>=20240310092030.0Z)";
         QTest::newRow("operational-end-of-day") << false << "modifyTimestamp <= currentendofday"
-                                                << "(modifyTimestamp<=20240315235959+0100)";
+                                                << "(modifyTimestamp<=20240315225959Z)";
         QTest::newRow("ad-start-of-day") << true << "pwdLastSet >= currentstartofday -1 days"
                                          << "(pwdLastSet>=133548444000000000)";
         QTest::newRow("unix") << false << "x >= currenttimestamp +1 hours" << "(x>=1710498030)";
         QTest::newRow("months") << false << "whenCreated >= currenttimestamp - 1 months"
-                                << "(whenCreated>=20240215102030+0100)";
+                                << "(whenCreated>=20240215092030Z)";
         // The words as the report catalogue and the pane's picker write them.
         QTest::newRow("catalogue-case") << false << "createTimestamp >= CurrentTimestamp -7 days"
-                                        << "(createTimestamp>=20240308102030+0100)";
+                                        << "(createTimestamp>=20240308092030Z)";
         QTest::newRow("catalogue-day-range") << false
                                              << "createTimestamp <= CurrentEndofDay -1 days and createTimestamp >=CurrentStartofDay -1 days"
-                                             << "(&(createTimestamp<=20240314235959+0100)(createTimestamp>=20240314000000+0100))";
-        QTest::newRow("upper-case") << false << "modifyTimestamp>=CURRENTSTARTOFDAY" << "(modifyTimestamp>=20240315000000+0100)";
-        QTest::newRow("syntax-over-editor") << false << "lastSeen >= CurrentTimestamp" << "(lastSeen>=20240315102030+0100)";
-        QTest::newRow("utc-syntax") << false << "oldStamp >= currenttimestamp" << "(oldStamp>=240315102030+0100)";
+                                             << "(&(createTimestamp<=20240314225959Z)(createTimestamp>=20240313230000Z))";
+        QTest::newRow("upper-case") << false << "modifyTimestamp>=CURRENTSTARTOFDAY" << "(modifyTimestamp>=20240314230000Z)";
+        QTest::newRow("syntax-over-editor") << false << "lastSeen >= CurrentTimestamp" << "(lastSeen>=20240315092030Z)";
+        QTest::newRow("utc-syntax") << false << "oldStamp >= currenttimestamp" << "(oldStamp>=240315092030Z)";
         QTest::newRow("editor by schema") << true << "badPasswordTime >= currentstartofday -1 days"
                                           << "(badPasswordTime>=133548444000000000)";
         // Digits and a minus sign in the name are no part of the offset.
@@ -177,16 +177,33 @@ private Q_SLOTS:
         QTest::newRow("no-sign") << "whenCreated >= currenttimestamp 5 days"
                                  << "Not a correct syntax: whenCreated >= currenttimestamp 5 days";
         QTest::newRow("no-time-attribute") << "cn >= currenttimestamp"
-                                           << "Not a correct syntax attribute must be a time attributecn >= currenttimestamp";
+                                           << "Not a correct syntax attribute must be a time attribute cn >= currenttimestamp";
         QTest::newRow("operational-not-time") << "entryUUID >= CurrentTimestamp"
-                                              << "Not a correct syntax attribute must be a time attributeentryUUID >= CurrentTimestamp";
+                                              << "Not a correct syntax attribute must be a time attribute entryUUID >= CurrentTimestamp";
         QTest::newRow("no-time-attribute-catalogue-case") << "cn >= CurrentEndofDay"
-                                                          << "Not a correct syntax attribute must be a time attributecn >= CurrentEndofDay";
+                                                          << "Not a correct syntax attribute must be a time attribute cn >= CurrentEndofDay";
         QTest::newRow("unbalanced-open") << "(cn=a" << "Unbalanced parentheses in WHERE clause: (cn=a";
         QTest::newRow("unbalanced-close") << "cn=a) or (sn=b" << "Unbalanced parentheses in WHERE clause: cn=a) or (sn=b";
         QTest::newRow("unbalanced-nested") << "((cn=a) and sn=b" << "Unbalanced parentheses in WHERE clause: ((cn=a) and sn=b";
+        // One offset at most, a whole number, and a time the attribute's form can hold.
+        QTest::newRow("two-offsets") << "whenCreated >= CurrentTimestamp -7 days +3 hours"
+                                     << "Not a correct syntax: whenCreated >= CurrentTimestamp -7 days +3 hours";
+        QTest::newRow("fraction") << "whenCreated >= CurrentTimestamp - 1.5 days"
+                                  << "Not a correct syntax: whenCreated >= CurrentTimestamp - 1.5 days";
+        QTest::newRow("text-before-word") << "whenCreated >= since CurrentTimestamp"
+                                          << "Not a correct syntax: whenCreated >= since CurrentTimestamp";
+        QTest::newRow("before-year-1") << "whenCreated >= CurrentTimestamp -1000000 days"
+                                       << "The time is outside the range of whenCreated: whenCreated >= CurrentTimestamp -1000000 days";
+        QTest::newRow("after-year-9999") << "whenCreated >= CurrentTimestamp +8000 years"
+                                         << "The time is outside the range of whenCreated: whenCreated >= CurrentTimestamp +8000 years";
+        QTest::newRow("before-1601") << "pwdLastSet >= CurrentTimestamp -500 years"
+                                     << "The time is outside the range of pwdLastSet: pwdLastSet >= CurrentTimestamp -500 years";
+        QTest::newRow("before-1970") << "x >= CurrentTimestamp -60 years"
+                                     << "The time is outside the range of x: x >= CurrentTimestamp -60 years";
+        QTest::newRow("utc-after-2049") << "oldStamp >= CurrentTimestamp +30 years"
+                                        << "The time is outside the range of oldStamp: oldStamp >= CurrentTimestamp +30 years";
         QTest::newRow("no-operator") << "currenttimestamp"
-                                     << "Not a correct syntax must contain one of these operators (=,!=,>=,<=,~=)currenttimestamp";
+                                     << "Not a correct syntax must contain one of these operators (=,!=,>=,<=,~=) currenttimestamp";
     }
     void timeValueErrors()
     {

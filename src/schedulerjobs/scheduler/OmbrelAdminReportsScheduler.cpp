@@ -68,7 +68,7 @@ int OmbrelAdminReportsScheduler::main(const QString &taskName)
             return editors::add::util::CreateAttributeList::checkForTimeEditor(attribute, name);
         };
         // Active Directory: the run's schema (loaded through the run's session) knows its names.
-        context.activeDirectory = [] {
+        context.activeDirectory = [](const QString &) {
             const auto schema = singletons::LoadSchemaForUnattended::instance().loaded();
             return schema && schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
         };

@@ -92,7 +92,8 @@ bool runStatement(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser>
                   const QString &title)
 {
     auto session = browser ? browser->getConn() : nullptr;
-    const StatementSearch::Prepared prepared = StatementSearch::prepare(session, statement, 2, maxResults());
+    const StatementSearch::Prepared prepared = StatementSearch::prepare(session, statement, 2, maxResults(),
+                                                                        browser ? browser->connectionName() : QString());
     if (!prepared.error.isEmpty()) {
         QMessageBox::warning(parent, QStringLiteral("SQL Error"), prepared.error);
         return false;

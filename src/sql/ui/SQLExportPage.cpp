@@ -540,6 +540,12 @@ bool SQLExportPage::finishPressed()
     select.initForExport(&engine, prepared.statement, operational, name);
     // Without a scope word the search takes the engine's default, the whole subtree.
     const PageObject page = select.executeQueryExport(prepared.scope < 0 ? 2 : prepared.scope, m_sizeLimit);
+    // A FROM that names no DN is said here, naming the clause as written, before an export
+    // starts on it.
+    if (const QString problem = SqlStatementRunner::searchBaseProblem(select.getStatementBase().trimmed(),
+                                                                      m_browser->getSchemaSingleton().get());
+        !problem.isEmpty())
+        throw SQLException(problem);
 
     connection::ConnectionDO record;
     record.setConnectionName(name);

@@ -44,6 +44,8 @@ class SQLExportPage : public QWizardPage
     Q_OBJECT
 
 public:
+    // The tab whose statement the page exports.
+    std::shared_ptr<browser::OmbrelBrowser> browser() const { return m_browser; }
     // The seven format titles, in radio order: Excel, CSV, LDIF, PDF, Update, Insert, Delete.
     static const QStringList &formatTitles();
 

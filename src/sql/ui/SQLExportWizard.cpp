@@ -9,7 +9,8 @@
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/HelpLinks.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
-#include "util/OmbrelException.h"
+#include "messagebox/ErrorStatus.h"
+#include "sql/SqlErrorReport.h"
 
 #include <QMessageBox>
 
@@ -37,13 +38,13 @@ void SQLExportWizard::accept()
     try {
         if (!m_page->finishPressed())
             return;
-    } catch (const util::OmbrelException &e) {
-        std::fprintf(stderr, "SQL export: %s\n", qPrintable(e.message()));
-        QMessageBox::critical(this, QStringLiteral("Error occured while creating entry"), e.message());
-        return;
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "SQL export: %s\n", e.what());
-        QMessageBox::critical(this, QStringLiteral("Error occured while creating entry"), QString::fromUtf8(e.what()));
+        // The box and the tab's log say why, in the engine's own words.
+        const QString reason = statementFailureReason(e);
+        std::fprintf(stderr, "SQL export: %s\n", qPrintable(reason));
+        if (const auto browser = m_page->browser(); browser && browser->logListener())
+            messagebox::ErrorStatus::logError(*browser->logListener(), QStringLiteral("Error Occured: ") + reason);
+        QMessageBox::critical(this, QStringLiteral("Error occured while creating entry"), reason);
         return;
     }
     QWizard::accept();

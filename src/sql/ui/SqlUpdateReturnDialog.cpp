@@ -43,18 +43,28 @@ public:
     }
 };
 
+// The outcome line of one entry, as the message pane and the operation log show it.
+QString outcomeLine(bool del, bool ok, const QString &error, const QString &dn)
+{
+    return ok ? (del ? QStringLiteral("Successfully deleted ") : QStringLiteral("Successfully updated ")) + dn
+              : QStringLiteral("Error: ") + error
+                    + (del ? QStringLiteral(" - Unable to delete ") : QStringLiteral(" - Unable to update ")) + dn;
+}
+
 // One run over the entries from `start`: each entry is changed, then its outcome is handed to
 // the dialog, which shows it while the worker waits. A confirmed run ends at the first
-// refused entry; a skip-all run goes on. A closed dialog ends the run after the entry in hand.
+// refused entry; a skip-all run goes on. A closed dialog ends the run after the entry in hand;
+// when the dialog is gone before that entry's outcome reached it, the run writes the line to
+// the operation log itself: every change made is logged.
 class SqlChangeRunJob : public progressmonitor::Job
 {
 public:
     using Outcome = std::function<bool(int row, bool ok, const QString &error)>;
 
     SqlChangeRunJob(PendingChanges changes, int start, bool skipAll, std::shared_ptr<std::atomic_bool> stop,
-                    Outcome outcome, std::function<void(int next)> ended)
+                    Outcome outcome, std::function<void(int next)> ended, std::function<void(const QString &)> publish)
         : m_changes(std::move(changes)), m_start(start), m_skipAll(skipAll), m_stop(std::move(stop)),
-          m_outcome(std::move(outcome)), m_ended(std::move(ended))
+          m_outcome(std::move(outcome)), m_ended(std::move(ended)), m_publish(std::move(publish))
     {
     }
 
@@ -83,8 +93,13 @@ public:
                 ok = false;
                 error = QString::fromUtf8(e.what());
             }
-            if (!m_outcome(row, ok, error))
-                return; // the dialog is gone
+            if (!m_outcome(row, ok, error)) {
+                // The dialog is gone: the change is done all the same, and the log says so.
+                if (m_publish)
+                    m_publish(outcomeLine(m_changes.kind == PendingChanges::Kind::Delete, ok, error, dn)
+                              + QLatin1Char('\n'));
+                return;
+            }
             if (!ok && !m_skipAll) {
                 m_ended(-(row + 1));
                 return;
@@ -100,6 +115,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_stop;
     Outcome m_outcome;
     std::function<void(int)> m_ended;
+    std::function<void(const QString &)> m_publish;
 };
 
 } // namespace
@@ -186,6 +202,7 @@ SqlUpdateReturnDialog::SqlUpdateReturnDialog(PendingChanges changes, std::functi
 SqlUpdateReturnDialog::~SqlUpdateReturnDialog()
 {
     *m_stop = true;
+    writeLog();
 }
 
 QPushButton *SqlUpdateReturnDialog::button(const QString &text) const
@@ -227,7 +244,7 @@ void SqlUpdateReturnDialog::startRun(bool skipAll)
         });
     };
     progressmonitor::JobRunner::start(
-        std::make_shared<SqlChangeRunJob>(m_changes, m_next, skipAll, m_stop, outcome, ended));
+        std::make_shared<SqlChangeRunJob>(m_changes, m_next, skipAll, m_stop, outcome, ended, m_publish));
 }
 
 void SqlUpdateReturnDialog::showOutcome(int row, bool ok, const QString &error, bool skipAll)
@@ -237,10 +254,7 @@ void SqlUpdateReturnDialog::showOutcome(int row, bool ok, const QString &error, 
     const QString dn = m_changes.entries.at(row).getAttributeName();
     const QString status = ok ? QStringLiteral("Working") : QStringLiteral("Error");
     m_changes.entries[row].setStatus(status);
-    const QString line = ok ? (del ? QStringLiteral("Successfully deleted ") : QStringLiteral("Successfully updated ")) + dn
-                            : QStringLiteral("Error: ") + error
-                                  + (del ? QStringLiteral(" - Unable to delete ") : QStringLiteral(" - Unable to update "))
-                                  + dn;
+    const QString line = outcomeLine(del, ok, error, dn);
     m_text->appendPlainText(line);
     m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
     m_buffer += line + QLatin1Char('\n');
@@ -261,8 +275,9 @@ void SqlUpdateReturnDialog::showOutcome(int row, bool ok, const QString &error, 
     if (ok)
         m_heading->setText(del ? QStringLiteral("Item(s) Deleted") : QStringLiteral("Item(s) Updated"));
     applyFilter();
-    // The log is written in batches: after the 1st row, then every 25th.
-    if (ok && (row + 1) % 25 == 1)
+    // The log is written in batches: after the 1st row, then every 25th; once the dialog is
+    // closed (the entry in hand came after its last batch) at once.
+    if ((ok && (row + 1) % 25 == 1) || *m_stop)
         writeLog();
 }
 

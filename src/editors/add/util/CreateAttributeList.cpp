@@ -1394,6 +1394,12 @@ std::optional<QString> CreateAttributeList::checkForTimeEditor(const QString &at
     return timeEditorOf(currentEditor(attributeName), attributeName, connectionName);
 }
 
+std::optional<QString> CreateAttributeList::checkForTimeEditor(const QString &attributeName,
+                                                               const browser::OmbrelBrowser &browser)
+{
+    return timeEditorOf(browser.getValueEditors(attributeName), attributeName, browser.connectionName());
+}
+
 std::optional<QString> CreateAttributeList::checkForTimeEditorUnattendedExport(
     const QString &attributeName, const std::shared_ptr<ldap::LDAPConnection> &session, const QString &connectionName)
 {

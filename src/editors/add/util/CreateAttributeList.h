@@ -252,6 +252,8 @@ public:
     // "Operational attributes:" for an operational attribute of the connection; else the
     // attribute's editor when it is a time editor; else nothing.
     static std::optional<QString> checkForTimeEditor(const QString &attributeName, const QString &connectionName);
+    // The same for the attribute on the given tab, by that tab's own value editors.
+    static std::optional<QString> checkForTimeEditor(const QString &attributeName, const browser::OmbrelBrowser &browser);
     static std::optional<QString> checkForTimeEditorUnattendedExport(const QString &attributeName,
                                                                      const std::shared_ptr<ldap::LDAPConnection> &session,
                                                                      const QString &connectionName);
