@@ -198,10 +198,19 @@ void UiThreadGuard::check(const char *operation)
     }
 }
 
-QByteArrayList UiThreadGuard::takeFaults()
+qsizetype UiThreadGuard::faultCount()
 {
     QMutexLocker lock(&g_uiGuardMutex);
-    return std::exchange(g_uiGuardFaults, {});
+    return g_uiGuardFaults.size();
+}
+
+QByteArrayList UiThreadGuard::takeFaultsFrom(qsizetype first)
+{
+    QMutexLocker lock(&g_uiGuardMutex);
+    first = qBound(qsizetype(0), first, g_uiGuardFaults.size());
+    const QByteArrayList taken = g_uiGuardFaults.mid(first);
+    g_uiGuardFaults.remove(first, g_uiGuardFaults.size() - first);
+    return taken;
 }
 
 AllowDirectoryCallsOnThisThread::AllowDirectoryCallsOnThisThread()

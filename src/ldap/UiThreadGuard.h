@@ -23,9 +23,11 @@ class UiThreadGuard
 public:
     // `operation` names the session operation ("LDAPConnection::search").
     static void check(const char *operation);
-    // The reports of the faults found so far (the operation and its callers), which are then
-    // no longer counted: for a test that makes a fault on purpose.
-    static QByteArrayList takeFaults();
+    // The number of faults found so far, and the reports (the operation and its callers) of
+    // those from number `first` on, which are then no longer counted: for a test that makes a
+    // fault on purpose.
+    static qsizetype faultCount();
+    static QByteArrayList takeFaultsFrom(qsizetype first);
 };
 
 // Code that knowingly talks to a directory on the UI thread while the scope lives: a test's own

@@ -1,6 +1,6 @@
 #include "StatementCount.h"
 
-#include "progressmonitor/ui/ProgressOperation.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "search/StatementSearch.h"
 
 namespace ombrel::search::ui {
@@ -8,21 +8,16 @@ namespace ombrel::search::ui {
 StatementCount::Result StatementCount::run(QWidget *parent, const std::shared_ptr<ldap::LDAPConnection> &session,
                                            const SearchRun::Request &request)
 {
+    // Held by the job too: nothing it writes lies on this stack.
     auto result = std::make_shared<Result>();
-    const auto job = progressmonitor::Job::fromFunction(
-        QStringLiteral("Counting entries..."), [session, request, result](progressmonitor::JobMonitor &monitor) {
-            monitor.beginTask(QStringLiteral("Counting entries..."), 0);
-            QString error;
-            result->count = StatementSearch::count(session, request, &error, &monitor.cancelFlag());
-            result->error = error;
-            monitor.done();
+    const bool ended = progressmonitor::waitWithProgress(
+        parent, QStringLiteral("SQL count(*)"), QStringLiteral("Counting entries..."),
+        [session, request, result](progressmonitor::JobMonitor &monitor) {
+            result->count = StatementSearch::count(session, request, &result->error, &monitor.cancelFlag());
         });
-    progressmonitor::ProgressOperation window(parent, QStringLiteral("SQL count(*)"), job);
-    window.exec();
-    // The job writes the result before its run ends, and the window returns after that.
-    Result shown = *result;
-    shown.cancelled = window.monitor().isCanceled();
-    return shown;
+    Result counted = *result;
+    counted.cancelled = !ended;
+    return counted;
 }
 
 } // namespace ombrel::search::ui
