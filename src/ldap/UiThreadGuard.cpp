@@ -151,7 +151,8 @@ void failRecordedRun()
     }
     if (faults == 0)
         return;
-    std::fprintf(stderr, "FAIL: %lld directory call(s) on the UI thread (reported above)\n", static_cast<long long>(faults));
+    std::fprintf(stderr, "FAIL: %lld directory call(s) on the UI thread (reported above)\n",
+                 static_cast<long long>(faults));
     std::fflush(stderr);
     std::fflush(stdout);
     _exit(1);

@@ -170,8 +170,9 @@ private Q_SLOTS:
         });
         ticker.start();
         boxWatch.start();
-        runner.runSql(QStringLiteral("select count(*) from ou=People,dc=example,dc=com where objectClass=inetOrgPerson"),
-                      QStringLiteral("Count"), false, false);
+        runner.runSql(
+            QStringLiteral("select count(*) from ou=People,dc=example,dc=com where objectClass=inetOrgPerson"),
+            QStringLiteral("Count"), false, false);
         const qint64 afterCancel = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
         const bool fired = stopped->resumedByCeiling();
         QTest::qWait(100);

@@ -13,11 +13,9 @@ std::optional<QStringList> ControllerListRead::read(QWidget *parent,
     if (auto known = browser->knownDCListForAD())
         return known;
     auto list = std::make_shared<QStringList>();
-    if (!progressmonitor::waitWithProgress(parent, QStringLiteral("Domain Controllers"),
-                                           QStringLiteral("Reading the domain controllers..."),
-                                           [browser, list](progressmonitor::JobMonitor &) {
-                                               *list = browser->ChildListForADDC();
-                                           }))
+    if (!progressmonitor::waitWithProgress(
+            parent, QStringLiteral("Domain Controllers"), QStringLiteral("Reading the domain controllers..."),
+            [browser, list](progressmonitor::JobMonitor &) { *list = browser->ChildListForADDC(); }))
         return std::nullopt;
     return *list;
 }

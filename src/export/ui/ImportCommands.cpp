@@ -107,7 +107,8 @@ void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window, const std::shared_p
         if (!session)
             throw ldap::LDAPException(91, QStringLiteral("The connection is closed"));
         auto ldif = std::make_shared<QString>();
-        if (!progressmonitor::waitWithProgress(&window, QStringLiteral("Copy Entry as Ldif"), QStringLiteral("Reading ") + dn,
+        if (!progressmonitor::waitWithProgress(&window, QStringLiteral("Copy Entry as Ldif"),
+                                               QStringLiteral("Reading ") + dn,
                                                [session, dn, ldif](progressmonitor::JobMonitor &) {
                                                    *ldif = LdifCopyProgress::entryAsLdif(*session, dn);
                                                }))

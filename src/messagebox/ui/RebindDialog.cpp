@@ -124,7 +124,8 @@ void RebindDialog::rebind()
         // Refused credentials keep the identity the tab had: they are tried on a session of
         // their own first. Both binds run as a job; the window answers meanwhile.
         const auto session = conn;
-        if (!progressmonitor::waitWithProgress(this, QStringLiteral("Rebind"), QStringLiteral("Binding as ") + dn + QStringLiteral("..."),
+        if (!progressmonitor::waitWithProgress(this, QStringLiteral("Rebind"),
+                                               QStringLiteral("Binding as ") + dn + QStringLiteral("..."),
                                                [session, version, dn, password](progressmonitor::JobMonitor &) {
                                                    checkOnSideSession(*session, version, dn, password);
                                                    session->bind(version, dn, password.toUtf8());

@@ -22,8 +22,8 @@ void confirmSqlChange(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
     const QString name = browser->connectionName();
     // The entries the statement changes are found as a job; the window answers meanwhile.
     auto found = std::make_shared<PendingChanges>();
-    const auto find = [browser, change, name, found](progressmonitor::JobMonitor &) {
-        JndiLdapConnection engine(browser->getConn());
+    const auto find = [browser, session = browser->getConn(), change, name, found](progressmonitor::JobMonitor &) {
+        JndiLdapConnection engine(session);
         engine.setScope(SqlStatementRunner::scopeWordOf(change.scope));
         if (const auto definition = browser->getConnectionDO())
             engine.setBaseDN(definition->getBaseDn());
@@ -41,8 +41,9 @@ void confirmSqlChange(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
             *found = statement.getUpdate().getPending();
         }
     };
-    if (!progressmonitor::waitWithProgress(parent, change.kind < 0 ? QStringLiteral("SQL Delete") : QStringLiteral("SQL Update"),
-                                           QStringLiteral("Searching for the entries to change..."), find))
+    if (!progressmonitor::waitWithProgress(
+            parent, change.kind < 0 ? QStringLiteral("SQL Delete") : QStringLiteral("SQL Update"),
+            QStringLiteral("Searching for the entries to change..."), find))
         return;
     const PendingChanges pending = *found;
     if (pending.isEmpty()) {

@@ -48,9 +48,9 @@ void sendModify(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QS
     const auto session = browser->getConn();
     if (!session)
         throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
-    progressmonitor::waitWithProgress(QApplication::activeWindow(), QStringLiteral("SWT Application"),
-                                      QStringLiteral("Saving ") + dn,
-                                      [session, dn, modList](progressmonitor::JobMonitor &) { session->modify(dn, modList); });
+    progressmonitor::waitWithProgress(
+        QApplication::activeWindow(), QStringLiteral("SWT Application"), QStringLiteral("Saving ") + dn,
+        [session, dn, modList](progressmonitor::JobMonitor &) { session->modify(dn, modList); });
 }
 
 } // namespace

@@ -60,10 +60,9 @@ void AddressEditor::okPressed()
             if (const auto session = currentOmbrelBrowser->getConn()) {
                 const ldap::LDAPModification change(ldap::LDAPModification::REPLACE,
                                                     ldap::LDAPAttribute(ombrelAttribute->getAttribute(), value));
-                progressmonitor::waitWithProgress(this, windowTitle(), QStringLiteral("Saving ") + m_dn,
-                                                  [session, dn = m_dn, change](progressmonitor::JobMonitor &) {
-                                                      session->modify(dn, {change});
-                                                  });
+                progressmonitor::waitWithProgress(
+                    this, windowTitle(), QStringLiteral("Saving ") + m_dn,
+                    [session, dn = m_dn, change](progressmonitor::JobMonitor &) { session->modify(dn, {change}); });
             }
         } catch (const std::exception &) {
             // This editor reports nothing: the table shows the entry as read next time.
