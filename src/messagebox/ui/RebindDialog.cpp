@@ -9,6 +9,7 @@
 #include "messagebox/ErrorStatus.h"
 #include "progressmonitor/ui/WaitWithProgress.h"
 #include "shell/OmbrelMainApp.h"
+#include "singletons/SchemaSingleton.h"
 #include "log/LogListener.h"
 #include "util/LogCategories.h"
 
@@ -155,8 +156,11 @@ void RebindDialog::rebind()
     }
     if (browser) {
         browser->sessionBindChanged();
-        // The new identity may read the schema that the old one could not.
-        browser->reloadSchema();
+        // The new identity may read the schema that the old one could not (read as a job too).
+        const auto schema = browser->getSchemaSingleton();
+        if (!schema || schema->getObjectClassList().isEmpty())
+            progressmonitor::waitWithProgress(this, QStringLiteral("Rebind"), QStringLiteral("Reading the schema..."),
+                                              [browser](progressmonitor::JobMonitor &) { browser->reloadSchema(); });
     }
     // The definition changes only for credentials that the server accepted.
     if (savePasswordButton->isChecked()) {
