@@ -856,6 +856,18 @@ void OmbrelBrowser::setADDomainAndSchema()
         m_adSchemaContainerName = schemaContainer;
 }
 
+bool OmbrelBrowser::adDomainNamesRead() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_adDomainArrayList.has_value();
+}
+
+bool OmbrelBrowser::adPasswordPolicyRead() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_passwordRulesFetched;
+}
+
 bool OmbrelBrowser::checkADDomain(const QString &name)
 {
     return getADDomainNameArray().contains(name, Qt::CaseSensitive);
@@ -993,13 +1005,22 @@ QStringList OmbrelBrowser::ChildListForADDC()
                             });
             }
         } catch (const std::exception &e) {
+            // A read that failed or was cancelled is not kept: the next caller reads again.
             qCWarning(util::lcLdap, "domain controllers: %s", e.what());
+            std::sort(list.begin(), list.end());
+            return list;
         }
     }
     std::sort(list.begin(), list.end());
     QMutexLocker lock(&m_mutex);
     m_dcListForAD = list;
     return list;
+}
+
+std::optional<QStringList> OmbrelBrowser::knownDCListForAD() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_dcListForAD;
 }
 
 QStringList OmbrelBrowser::ADDeletedObjects()

@@ -257,6 +257,10 @@ public:
 
     // ---- Active Directory domain facts (read on this browser's session, once) ----
     void setADDomainAndSchema();
+    // Whether the domain names, and the password policy, have been read (they are read once;
+    // a window that needs them reads them first as a job while they are not).
+    bool adDomainNamesRead() const;
+    bool adPasswordPolicyRead() const;
     bool checkADDomain(const QString &name);
     QString getADSchemaContainerName();
     void setADPasswordPolicy();
@@ -266,6 +270,8 @@ public:
     // "--Domain Controllers--" and the host names of the forest's domain controllers,
     // sorted; read once.
     QStringList ChildListForADDC();
+    // The list ChildListForADDC read, without reading it (none before it has been read once).
+    std::optional<QStringList> knownDCListForAD() const;
     // The DNs of the deleted users of every naming context (show-deleted control), sorted.
     QStringList ADDeletedObjects();
 

@@ -51,6 +51,7 @@ std::shared_ptr<ExportJob> PerEntryExportAudit::createExport(const ExportSource 
         ExportSearch::fromPageObject(a.pageObject, a.connectionDO.getEntryCountLimit(), a.additionalControls, false);
     PerEntryExport::Controllers controllers;
     if (m_flags.mergesControllers() && a.ombrelBrowser) {
+        // On the audit run's worker (AuditExportSequence), inside the job: its Cancel ends the read.
         controllers.list = a.ombrelBrowser->ChildListForADDC();
         controllers.definition = a.ombrelBrowser->getConnectionDO();
     }

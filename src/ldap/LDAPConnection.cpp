@@ -4,6 +4,7 @@
 
 #include "LDAPHandle.h"
 #include "LDAPPagedResultsControl.h"
+#include "UiThreadGuard.h"
 
 #include <ldap.h>
 #include <sasl/sasl.h>
@@ -321,6 +322,7 @@ void LDAPConnection::dropHandle()
 
 void LDAPConnection::connect(const QString &host, int port)
 {
+    UiThreadGuard::check("LDAPConnection::connect");
     open(host, port, QStringLiteral("ldap"));
     const auto h = handle();
     const quint64 epoch = h->currentEpoch();
@@ -355,6 +357,7 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode)
 void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
                                 const TlsSettings &settings)
 {
+    UiThreadGuard::check("LDAPConnection::connectTls");
     open(host, port, mode == TlsMode::Ldaps ? QStringLiteral("ldaps") : QStringLiteral("ldap"));
     const auto h = handle();
     // The whole set-up (TCP connect, StartTLS request, handshake) shares one deadline; a
@@ -517,6 +520,7 @@ void LDAPConnection::finish(LDAPHandle &h, int msgid, quint64 epoch)
 
 void LDAPConnection::bind(int version, const QString &dn, const QByteArray &password)
 {
+    UiThreadGuard::check("LDAPConnection::bind");
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
@@ -610,6 +614,7 @@ int LDAPConnection::getPort() const
 
 void LDAPConnection::bindSaslExternal()
 {
+    UiThreadGuard::check("LDAPConnection::bindSaslExternal");
     const auto h = requireOpen();
     // libldap waits for the SASL exchange inside one call: a cancel breaks the connection off.
     ConnectWatch watch(*h, LDAPHandle::Clock::time_point::max(), h->currentEpoch());
@@ -658,6 +663,7 @@ int saslDefaults(LDAP *, unsigned, void *, void *interactions)
 
 void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
 {
+    UiThreadGuard::check("LDAPConnection::bindSaslGssapi");
     const auto h = requireOpen();
     // libldap waits for the SASL exchange inside one call: a cancel breaks the connection off.
     ConnectWatch watch(*h, LDAPHandle::Clock::time_point::max(), h->currentEpoch());
@@ -772,6 +778,7 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
                                                           bool typesOnly,
                                                           const LDAPSearchConstraints *constraints)
 {
+    UiThreadGuard::check("LDAPConnection::search");
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(base, LDAPDN::Part::SearchBase);
@@ -912,6 +919,7 @@ std::shared_ptr<LDAPConnection> LDAPConnection::openReferralSession(
 LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
                                const LDAPSearchConstraints *constraints)
 {
+    UiThreadGuard::check("LDAPConnection::read");
     auto results = search(dn, SCOPE_BASE, QStringLiteral("(objectClass=*)"), attributes, false,
                           constraints);
     if (!results->hasMore())
@@ -924,6 +932,7 @@ LDAPEntry LDAPConnection::read(const QString &dn, const QStringList &attributes,
 
 void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
+    UiThreadGuard::check("LDAPConnection::add");
     LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
     runUpdate(entry.getDN(), controls, [&entry, &controls](LDAPHandle &h, const QString &target) {
         ModList mods;
@@ -1114,6 +1123,7 @@ QString LDAPConnection::followUpdate(QStringList urls, const QString &dn, const 
 
 LDAPConnection::PendingAdd LDAPConnection::startAdd(const LDAPEntry &entry, const LDAPControls &controls)
 {
+    UiThreadGuard::check("LDAPConnection::startAdd");
     auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
     LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
@@ -1157,6 +1167,7 @@ LDAPConnection::PendingAdd::~PendingAdd()
 
 void LDAPConnection::PendingAdd::finish()
 {
+    UiThreadGuard::check("LDAPConnection::PendingAdd::finish");
     if (!m_handle || !m_msgid)
         throw LDAPException(LDAPException::LOCAL_ERROR);
     const int msgid = std::exchange(m_msgid, 0);
@@ -1174,6 +1185,7 @@ void LDAPConnection::PendingAdd::finish()
 void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &modifications,
                             const LDAPControls &controls)
 {
+    UiThreadGuard::check("LDAPConnection::modify");
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     runUpdate(dn, controls, [&modifications, &controls](LDAPHandle &h, const QString &target) {
         ModList mods;
@@ -1196,6 +1208,7 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
 LDAPConnection::ExtendedResponse LDAPConnection::extendedOperation(const QString &oid, const QByteArray &value,
                                                                    const LDAPControls &controls)
 {
+    UiThreadGuard::check("LDAPConnection::extendedOperation");
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
     const QByteArray oidBytes = oid.toLatin1();
@@ -1233,6 +1246,7 @@ LDAPConnection::ExtendedResponse LDAPConnection::extendedOperation(const QString
 void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QString &newParentDn,
                             bool deleteOldRdn, const LDAPControls &controls)
 {
+    UiThreadGuard::check("LDAPConnection::rename");
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     LDAPDN::refuseNul(newRdn, LDAPDN::Part::NewRdn);
     LDAPDN::refuseNul(newParentDn, LDAPDN::Part::NewSuperior);
@@ -1256,6 +1270,7 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
 
 void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls)
 {
+    UiThreadGuard::check("LDAPConnection::deleteEntry");
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
     runUpdate(dn, controls, [&controls](LDAPHandle &h, const QString &target) {
         const QByteArray dnBytes = target.toUtf8();

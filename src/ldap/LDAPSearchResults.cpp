@@ -1,6 +1,7 @@
 #include "LDAPSearchResults.h"
 
 #include "LDAPHandle.h"
+#include "UiThreadGuard.h"
 #include "ValueBlock.h"
 
 #include <ldap.h>
@@ -227,6 +228,7 @@ QString LDAPSearchResults::nextInPlace(const AttributeVisitor &visit)
 
 void LDAPSearchResults::fetch()
 {
+    UiThreadGuard::check("LDAPSearchResults::fetch");
     LDAPMessage *msg = nullptr;
     try {
         msg = m_handle->waitFor(m_msgid, false, m_deadline, m_cancelEpoch);

@@ -57,12 +57,12 @@ StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::L
 }
 
 qint64 StatementSearch::count(const std::shared_ptr<ldap::LDAPConnection> &session, const SearchRun::Request &request,
-                              QString *error)
+                              QString *error, const std::atomic<bool> *cancel)
 {
     SearchRun::Request counting = request;
     counting.attributes = {QStringLiteral("1.1")};
     counting.sizeLimit = 0;
-    const SearchRun::Outcome outcome = SearchRun::run(session, counting);
+    const SearchRun::Outcome outcome = SearchRun::run(session, counting, cancel);
     if (!outcome.error.isEmpty()) {
         if (error)
             *error = outcome.error;

@@ -31,9 +31,10 @@ public:
     static Prepared prepare(const std::shared_ptr<ldap::LDAPConnection> &session, const QString &statement,
                             int scope, int sizeLimit, const QString &connectionName = QString());
     // The number of entries the request finds (no size limit; every naming context for an
-    // empty or "RootDSE" base). -1 with *error set when the search fails.
+    // empty or "RootDSE" base). -1 with *error set when the search fails. Blocking (call it on
+    // a worker); a set `cancel` flag ends it as a failure.
     static qint64 count(const std::shared_ptr<ldap::LDAPConnection> &session, const SearchRun::Request &request,
-                        QString *error);
+                        QString *error, const std::atomic<bool> *cancel = nullptr);
     static QString countText(qint64 count);   // "Total item(s) found: N       "
 };
 

@@ -1,7 +1,8 @@
 // test-labels: ldap gui
 // The report row edit dialog against a real slapd: its window, and the re-read of the row
 // when it closes (Close and the close box alike) on the report's session, keeping the line's
-// number; an entry that no longer matches the report's filter keeps its old line.
+// number; an entry that no longer matches the report's filter keeps its old line. The read
+// behind the re-read shows the guard of directory calls on the UI thread at work.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -16,6 +17,7 @@
 #include "ldap/LDAPAttribute.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPModification.h"
+#include "ldap/UiThreadGuard.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -23,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <thread>
 
 using namespace ombrel;
 using browser::OmbrelBrowser;
@@ -64,6 +68,8 @@ class tst_ReportRowEdit : public QObject
         input.session = conn;
         input.connection = browser->getConnectionDO();
         int number = 5;
+        // The rows are the test's own set-up, read here as the report's worker reads them.
+        const ldap::AllowDirectoryCallsOnThisThread setUp;
         for (const QString &dn : {kUser1, kUser2}) {
             const auto row = ReportTable::readRow(conn, browser, browser->connectionName(), dn, input.searchFilter,
                                                   input.attributes, input.additionalControls, number++);
@@ -181,6 +187,39 @@ private Q_SLOTS:
         QVERIFY(!wasReplaced);
         QCOMPARE(mailShown(*table, 0), QStringLiteral("user01@example.com"));
         setMail(kUser1, QStringLiteral("user01@example.com"));
+    }
+
+    // The row read is blocking widget-library code meant for a worker. On the UI thread it is a
+    // fault that names its callers, nearest first; on a worker, or inside a test's own set-up
+    // scope, it is none.
+    void aReadOnTheUiThreadIsAFault()
+    {
+        if (qgetenv("OMBREL_UI_THREAD_GUARD") != "record")
+            QSKIP("the guard is on in the gui tests run by CTest");
+        const auto read = [this] {
+            return ReportTable::readRow(conn, browser, browser->connectionName(), kUser1,
+                                        QStringLiteral("(objectClass=*)"), {QStringLiteral("cn")}, {}, 1);
+        };
+        const qsizetype before = ldap::UiThreadGuard::faultCount();
+        QVERIFY(read());
+        const QByteArrayList faults = ldap::UiThreadGuard::takeFaultsFrom(before);
+        QCOMPARE(faults.size(), 1);
+        const QList<QByteArray> lines = faults.first().split('\n');
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines.at(0), QByteArray("Directory call LDAPConnection::search on the UI thread; called from:"));
+        QVERIFY2(lines.at(1).startsWith("    ombrel::search::SearchRun::run("), lines.at(1).constData());
+        QVERIFY2(lines.at(2).startsWith("    ombrel::browser::ui::ReportTable::readRow("), lines.at(2).constData());
+        QVERIFY2(lines.at(2).endsWith("(libombrel_ui.so)"), lines.at(2).constData());
+
+        {
+            const ldap::AllowDirectoryCallsOnThisThread setUp;
+            QVERIFY(read());
+        }
+        bool readOnWorker = false;
+        std::thread worker([&] { readOnWorker = read().has_value(); });
+        worker.join();
+        QVERIFY(readOnWorker);
+        QCOMPARE(ldap::UiThreadGuard::faultCount(), before);
     }
 };
 

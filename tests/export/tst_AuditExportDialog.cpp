@@ -1,9 +1,10 @@
 // test-labels: gui ldap
 // The audit-export dialog against a real slapd: its fields and tabs, the stored choices, the
 // checks before a run, a run into a dated folder read back with pdfinfo, and the failures
-// that bring it back to Ready.
+// that bring it back to Ready; it opens at once while the server is frozen.
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
+#include "StoppedProcess.h"
 #include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -89,6 +90,28 @@ private Q_SLOTS:
     void cleanupTestCase() { test::ScriptedInteraction::uninstall(); }
 
     void init() { interaction->clear(); }
+
+    // A tab whose domain controllers were never read: the dialog opens at once, also with the
+    // server frozen (they are read off the UI thread and kept for the tab once read), its rows
+    // holding the statements for one controller meanwhile.
+    void opensWithoutWaitingForTheControllers()
+    {
+        const auto browser = makeBrowser(QStringLiteral("frozen"), SlapdFixture::baseDn());
+        QVERIFY(!browser->knownDCListForAD());
+        {
+            const pid_t pid = test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
+            test::StoppedProcess stopped(pid, std::chrono::seconds(20));
+            QVERIFY(stopped.stopped());
+            QElapsedTimer clock;
+            clock.start();
+            AuditExportDialogPdf dialog(nullptr, true, browser);
+            const qint64 opened = clock.elapsed();
+            QVERIFY2(!stopped.resumedByCeiling(), "the dialog read the controllers on the UI thread");
+            QVERIFY2(opened < 2000, qPrintable(QString::number(opened)));
+            QVERIFY(!dialog.allCheckList().at(15)->property("SQL:").toString().contains(QLatin1String("ldapcontrols")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(browser->knownDCListForAD().has_value(), 20000);
+    }
 
     void window()
     {

@@ -15,6 +15,7 @@
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
+#include "connection/ui/ConnectionCommands.h"
 #include "export/ui/ExportProgressWindow.h"
 #include "export/ui/ImportCommands.h"
 #include "export/wizards/ExportParameters.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -911,6 +913,9 @@ private Q_SLOTS:
         newTab(QStringLiteral("copy-front"));
         tab->setConn(nullptr);
         QApplication::clipboard()->clear();
+        // The program's reconnect: the reconnect window, which connects as a job.
+        connection::ui::registerConnectionCommands();
+        const auto programReconnect = qScopeGuard([] { shell::OmbrelMainApp::setReconnector({}); });
         export_::ui::copyEntryAsLdif(*window, tab, SlapdFixture::userDn());
         QVERIFY(tab->getConn());
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("dn: uid=user01,ou=People,dc=example,dc=com")));

@@ -2,10 +2,13 @@
 // The per-entry exports against a real slapd: nested membership in CSV, PDF and Excel (the
 // files read back with xlrd and poppler), the Excel row of a membership too long for a cell,
 // the merged export on its own session and with a controller that cannot be reached, cancel,
-// the saved-task form, and the progress window's finish.
+// the saved-task form, the progress window's finish, and the controllers of a tab that never
+// read them read as a job before a merged export starts.
 #include "ReadBack.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
+#include "DialogDriver.h"
+#include "StoppedProcess.h"
 #include "DirectoryTestBed.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -19,6 +22,7 @@
 #include "export/ui/PerEntryExportWindow.h"
 #include "ldap/LDAPConnection.h"
 #include "progressmonitor/JobMonitor.h"
+#include "progressmonitor/ui/ProgressOperation.h"
 #include "sql/PageObject.h"
 
 #include <QtTest>
@@ -654,6 +658,61 @@ private Q_SLOTS:
         QCOMPARE(window->progressBar()->value(), 1010);
         window->close();
         QTRY_VERIFY(!window);
+    }
+
+    // A merged export from a tab whose controllers were never read reads them first, as a job:
+    // with the server frozen the window "Domain Controllers" waits while the event loop runs,
+    // and its Cancel starts no export. Once the server answers the list is read and kept, and
+    // the export starts.
+    void aMergeReadsTheControllersAsAJob()
+    {
+        const auto tab = std::make_shared<browser::OmbrelBrowser>(definition, session, false, true);
+        QVERIFY(!tab->knownDCListForAD());
+        export_::reports::ReportFlags merged;
+        merged.showHighest = true;
+        sql::PageObject page(peopleOu, 2, QStringLiteral("(uid=user0*)"), {QStringLiteral("uid")}, std::nullopt);
+        connection::ConnectionDO settings;
+        settings.setExportFileName(path(QStringLiteral("merged.xls")));
+        settings.setEntryCountLimit(QStringLiteral("1000"));
+        QString title;
+        QString message;
+        int ticks = 0;
+        int ticksWhenCancelled = -1;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start();
+        QPointer<export_::ui::PerEntryExportWindow> window;
+        {
+            const pid_t pid = test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
+            test::StoppedProcess stopped(pid, std::chrono::seconds(20));
+            QVERIFY(stopped.stopped());
+            test::whenShown<progressmonitor::ProgressOperation>([&](progressmonitor::ProgressOperation *progress) {
+                title = progress->windowTitle();
+                message = progress->messageLabel()->text();
+                QTimer::singleShot(500, progress, [&, progress] {
+                    ticksWhenCancelled = ticks;
+                    QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+                });
+            });
+            window = export_::ui::startPerEntryExport(page, settings, PerEntryExport::Format::Excel, merged, {}, tab);
+            QVERIFY2(!stopped.resumedByCeiling(), "the controllers were read on the UI thread");
+        }
+        QVERIFY(!window);
+        QCOMPARE(title, QStringLiteral("Domain Controllers"));
+        QCOMPARE(message, QStringLiteral("Reading the domain controllers..."));
+        QVERIFY2(ticksWhenCancelled >= 20, qPrintable(QString::number(ticksWhenCancelled)));
+        QVERIFY(!QFile::exists(path(QStringLiteral("merged.xls"))));
+        QVERIFY(!tab->knownDCListForAD());
+
+        window = export_::ui::startPerEntryExport(page, settings, PerEntryExport::Format::Excel, merged, {}, tab);
+        QVERIFY(window);
+        QVERIFY(tab->knownDCListForAD());
+        QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
+        QVERIFY(ended.wait(20000));
+        window->close();
+        QTRY_VERIFY(!window);
+        QVERIFY(QFile::exists(path(QStringLiteral("merged.xls"))));
     }
 };
 

@@ -1,20 +1,27 @@
 // test-labels: gui ldap
 // A count(*) statement run from a connection tab's statement runner over slapd: the count in
 // "SQL count(*)" (every naming context summed for an empty or "RootDSE" base), no result
-// tab, and the history record with the count; a failing count says why.
+// tab, and the history record with the count; a failing count says why; a count that waits on
+// a frozen server waits in its progress window, which answers and cancels.
 #include "DialogDriver.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
+#include "progressmonitor/ui/ProgressOperation.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/HistoryDO.h"
 #include "sql/SqlStatementRunner.h"
 #include "sql/ui/SqlRunnerWindows.h"
 
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace ombrel;
 using test::SlapdFixture;
@@ -122,6 +129,60 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QLatin1String("No such object"), Qt::CaseInsensitive)
                      || text.contains(QLatin1String("32")),
                  qPrintable(text));
+        QCOMPARE(int(singletons::ReadWriteFileSingleton::getSqlHistoryList().size()), before);
+    }
+
+    // The count waits for a frozen server in the "SQL count(*)" progress window while the event
+    // loop keeps running; its Cancel ends the count within a second, with no count box and no
+    // history record.
+    void aCountOnAFrozenServerWaitsInItsWindow()
+    {
+        sql::SqlStatementRunner runner(browser, sql::ui::windowPorts(window.get(), browser));
+        const int before = int(singletons::ReadWriteFileSingleton::getSqlHistoryList().size());
+        const pid_t pid = test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
+        std::optional<test::StoppedProcess> stopped(std::in_place, pid, std::chrono::seconds(20));
+        QVERIFY(stopped->stopped());
+        int ticks = 0;
+        int ticksWhenCancelled = -1;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        int boxes = 0;
+        QTimer boxWatch;
+        boxWatch.setInterval(20);
+        connect(&boxWatch, &QTimer::timeout, this, [&boxes] {
+            if (auto *box = test::shownWindow<QMessageBox>()) {
+                ++boxes;
+                box->accept();
+            }
+        });
+        QString title;
+        QString message;
+        QElapsedTimer sinceCancel;
+        test::whenShown<progressmonitor::ProgressOperation>([&](progressmonitor::ProgressOperation *progress) {
+            title = progress->windowTitle();
+            message = progress->messageLabel()->text();
+            QTimer::singleShot(500, progress, [&, progress] {
+                ticksWhenCancelled = ticks;
+                sinceCancel.start();
+                QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+            });
+        });
+        ticker.start();
+        boxWatch.start();
+        runner.runSql(
+            QStringLiteral("select count(*) from ou=People,dc=example,dc=com where objectClass=inetOrgPerson"),
+            QStringLiteral("Count"), false, false);
+        const qint64 afterCancel = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+        const bool fired = stopped->resumedByCeiling();
+        QTest::qWait(100);
+        stopped.reset();
+        QVERIFY2(!fired, "the count held the event loop until the server went on");
+        QCOMPARE(title, QStringLiteral("SQL count(*)"));
+        QCOMPARE(message, QStringLiteral("Counting entries..."));
+        QVERIFY2(ticksWhenCancelled >= 20, qPrintable(QString::number(ticksWhenCancelled)));
+        QVERIFY2(afterCancel >= 0 && afterCancel < 1500, qPrintable(QString::number(afterCancel)));
+        QCOMPARE(boxes, 0);
         QCOMPARE(int(singletons::ReadWriteFileSingleton::getSqlHistoryList().size()), before);
     }
 };

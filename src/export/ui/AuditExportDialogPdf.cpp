@@ -1,5 +1,7 @@
 #include "AuditExportDialogPdf.h"
 
+#include "ControllerListRead.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/AuditExportJob.h"
@@ -17,6 +19,7 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/JndiLdapConnection.h"
+#include "util/UiThread.h"
 #include "util/ui/DesktopOpenerUi.h"
 
 #include <QCheckBox>
@@ -281,7 +284,17 @@ void AuditExportDialogPdf::buildTabs(QVBoxLayout *layout)
 {
     m_tabs = new QTabWidget(this);
     m_tabs->setDocumentMode(false);
-    const int controllers = m_browser ? int(m_browser->ChildListForADDC().size()) : 0;
+    // The statements of some rows depend on the number of domain controllers: one read before
+    // counts at once; otherwise they are read off the UI thread and the rows follow when they
+    // arrive (an export started before then reads them first, see exportPressed).
+    const std::optional<QStringList> known = m_browser ? m_browser->knownDCListForAD() : QStringList();
+    const int controllers = known ? int(known->size()) : 0;
+    if (!known) {
+        auto browser = m_browser;
+        util::runThenCallback(
+            this, [browser] { return browser->ChildListForADDC(); },
+            [this](const QStringList &list) { applyControllerCount(int(list.size())); });
+    }
     const auto &rows = AuditExportCatalogue::rows();
     QList<QGridLayout *> grids;
     QList<int> cellCounts;
@@ -327,6 +340,17 @@ void AuditExportDialogPdf::buildTabs(QVBoxLayout *layout)
     for (QGridLayout *grid : grids)
         grid->setRowStretch(grid->rowCount(), 1);
     layout->addWidget(m_tabs, 1);
+}
+
+void AuditExportDialogPdf::applyControllerCount(int controllers)
+{
+    const auto &rows = AuditExportCatalogue::rows();
+    const QByteArray key = auditDialogSqlKey.toUtf8();
+    for (qsizetype i = 0; i < rows.size() && i < m_allCheckList.size(); ++i) {
+        QCheckBox *box = m_allCheckList.at(i);
+        if (box && box->property(key.constData()).toString() == AuditExportCatalogue::statementFor(rows.at(i), 0))
+            box->setProperty(key.constData(), AuditExportCatalogue::statementFor(rows.at(i), controllers));
+    }
 }
 
 void AuditExportDialogPdf::setSelectedList()
@@ -390,6 +414,12 @@ void AuditExportDialogPdf::exportPressed()
 {
     if (!checkForErrors())
         return;
+    if (m_browser && !m_browser->knownDCListForAD()) {
+        const std::optional<QStringList> controllers = ControllerListRead::read(this, m_browser);
+        if (!controllers)
+            return;
+        applyControllerCount(int(controllers->size()));
+    }
     // A connection failure that ended the last run makes the next run reconnect first.
     if (m_run && m_run->errorOccured())
         m_errorOccured = true;

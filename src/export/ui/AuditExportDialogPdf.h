@@ -87,6 +87,9 @@ private:
     void buildTitleArea(QVBoxLayout *layout);
     void buildLocationGroup(QVBoxLayout *layout);
     void buildTabs(QVBoxLayout *layout);
+    // Puts the statements for this many domain controllers on the rows that still hold the
+    // statement of a single one (a statement set otherwise stays).
+    void applyControllerCount(int controllers);
     void setSelectedList();
     bool checkForErrors();
     void updateStatus(const QString &text = QString());

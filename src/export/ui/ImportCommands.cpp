@@ -11,6 +11,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
@@ -105,7 +106,14 @@ void copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &window, const std::shared_p
         }
         if (!session)
             throw ldap::LDAPException(91, QStringLiteral("The connection is closed"));
-        const QString text = LdifCopyProgress::entryAsLdif(*session, dn);
+        auto ldif = std::make_shared<QString>();
+        if (!progressmonitor::waitWithProgress(&window, QStringLiteral("Copy Entry as Ldif"),
+                                               QStringLiteral("Reading ") + dn,
+                                               [session, dn, ldif](progressmonitor::JobMonitor &) {
+                                                   *ldif = LdifCopyProgress::entryAsLdif(*session, dn);
+                                               }))
+            return;
+        const QString text = *ldif;
         if (text.isEmpty()) {
             QLineEdit *status = window.leftLabel();
             status->setText(LdifCopyProgress::FAILED);

@@ -1,5 +1,7 @@
 #include "PerEntryExportWindow.h"
 
+#include "ControllerListRead.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/ExportSource.h"
@@ -119,7 +121,10 @@ PerEntryExportWindow *startPerEntryExport(const sql::PageObject &page, const con
 
     PerEntryExport::Controllers controllers;
     if (flags.mergesControllers() && browser) {
-        controllers.list = browser->ChildListForADDC();
+        // A tab whose controllers were never read reads them now as a job, never here.
+        controllers.list = ControllerListRead::read(parent, browser);
+        if (!controllers.list)
+            return nullptr;
         controllers.definition = browser->getConnectionDO();
     }
     const ExportSearch search =

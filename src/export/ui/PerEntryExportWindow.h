@@ -46,7 +46,9 @@ private:
 // file, the entry count limit and the DN switch; `controlOids` are the statement's controls
 // without the markers; `delimiter` and `quoteValues` are the CSV choices of the page. Returns
 // the window (it deletes itself when closed). `exportOperationalAttributes` is the page's
-// "Export Operational Attributes" box.
+// "Export Operational Attributes" box. An export that merges the controllers' values of a tab
+// whose controllers were never read reads them first, as a job in a progress window; its
+// Cancel starts nothing (nullptr).
 PerEntryExportWindow *startPerEntryExport(const sql::PageObject &page, const connection::ConnectionDO &exportSettings,
                                           PerEntryExport::Format format, const reports::ReportFlags &flags,
                                           const QStringList &controlOids,

@@ -7,7 +7,9 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "shell/OmbrelMainApp.h"
+#include "singletons/SchemaSingleton.h"
 #include "log/LogListener.h"
 #include "util/LogCategories.h"
 
@@ -121,9 +123,15 @@ void RebindDialog::rebind()
         if (!conn)
             throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
         // Refused credentials keep the identity the tab had: they are tried on a session of
-        // their own first.
-        checkOnSideSession(*conn, version, dn, password);
-        conn->bind(version, dn, password.toUtf8());
+        // their own first. Both binds run as a job; the window answers meanwhile.
+        const auto session = conn;
+        if (!progressmonitor::waitWithProgress(this, QStringLiteral("Rebind"),
+                                               QStringLiteral("Binding as ") + dn + QStringLiteral("..."),
+                                               [session, version, dn, password](progressmonitor::JobMonitor &) {
+                                                   checkOnSideSession(*session, version, dn, password);
+                                                   session->bind(version, dn, password.toUtf8());
+                                               }))
+            return;
     } catch (const ldap::LDAPException &e) {
         qCWarning(util::lcLdap).noquote().nospace() << e.toString();
         const QString identity = conn && conn->isBound() ? conn->getAuthenticationDN() : QString();
@@ -148,8 +156,11 @@ void RebindDialog::rebind()
     }
     if (browser) {
         browser->sessionBindChanged();
-        // The new identity may read the schema that the old one could not.
-        browser->reloadSchema();
+        // The new identity may read the schema that the old one could not (read as a job too).
+        const auto schema = browser->getSchemaSingleton();
+        if (!schema || schema->getObjectClassList().isEmpty())
+            progressmonitor::waitWithProgress(this, QStringLiteral("Rebind"), QStringLiteral("Reading the schema..."),
+                                              [browser](progressmonitor::JobMonitor &) { browser->reloadSchema(); });
     }
     // The definition changes only for credentials that the server accepted.
     if (savePasswordButton->isChecked()) {

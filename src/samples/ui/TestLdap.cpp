@@ -9,6 +9,7 @@
 #include "preferences/ProductLinks.h"
 #include "preferences/ui/MainPreferences.h"
 #include "progressmonitor/ui/CreateTestConnectionWindow.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "shell/ui/BrowserTabFrame.h"
@@ -105,7 +106,15 @@ TestLdap::TestLdap(const Options &options, QWidget *parent) : QMainWindow(parent
     setWindowTitle(QStringLiteral("SWT Application"));
     setWindowIcon(testLdapImage("images/velmironicon.jpg"));
     resize(1308, 764);
-    m_connectFailure = m_directory.CreateLdapConnection(options.host, options.port, options.loginDn, options.password);
+    // The connect and bind run as a job while a progress window shows (Cancel leaves the
+    // window without a connection, as a failed connect does).
+    if (!progressmonitor::waitWithProgress(parent, QStringLiteral("SWT Application"),
+                                           QStringLiteral("Connecting to ") + options.host + QStringLiteral("..."),
+                                           [this, &options](progressmonitor::JobMonitor &) {
+                                               m_connectFailure = m_directory.CreateLdapConnection(
+                                                   options.host, options.port, options.loginDn, options.password);
+                                           }))
+        m_connectFailure = QStringLiteral("Cancelled");
 
     for (const char *title : {"File", "Edit", "Navigation", "Ldap", "Search", "RunSQL", "Export", "Options", "Security", "Help"}) {
         const QString text = QString::fromLatin1(title);
@@ -949,10 +958,24 @@ void TestLdap::initializeTree(const QString &base)
     top->setIcon(0, testLdapImage("images/Icon_ClosedFolder_16x16.gif"));
     top->setData(0, AlreadyExpandedRole, true);
     const bool rootDse = base.isEmpty();
-    const auto items = rootDse ? m_directory.ChildListForRootDSE() : m_directory.ChildList(base, 1, kTestLdapFilter);
+    const auto items = readChildren(base, rootDse);
     for (const auto &item : items)
         addEntryItem(top, item, rootDse);
     top->setExpanded(true);
+}
+
+QList<TestLdapDirectory::Item> TestLdap::readChildren(const QString &base, bool rootDse)
+{
+    // Read as a job while a progress window shows; a cancelled read shows no children.
+    QList<TestLdapDirectory::Item> items;
+    const TestLdapDirectory &directory = m_directory;
+    if (!progressmonitor::waitWithProgress(this, QStringLiteral("SWT Application"), QStringLiteral("Reading ") + base,
+                                           [&items, &directory, base, rootDse](progressmonitor::JobMonitor &) {
+                                               items = rootDse ? directory.ChildListForRootDSE()
+                                                               : directory.ChildList(base, 1, kTestLdapFilter);
+                                           }))
+        return {};
+    return items;
 }
 
 void TestLdap::treeExpandItem(QTreeWidgetItem *item)
@@ -963,7 +986,7 @@ void TestLdap::treeExpandItem(QTreeWidgetItem *item)
     if (item->data(0, HasEmptyChildsRole).toBool())
         qDeleteAll(item->takeChildren());
     item->setData(0, HasEmptyChildsRole, false);
-    for (const auto &child : m_directory.ChildList(item->data(0, ChildDnRole).toString(), 1, kTestLdapFilter))
+    for (const auto &child : readChildren(item->data(0, ChildDnRole).toString(), false))
         addEntryItem(item, child, false);
     item->setData(0, AlreadyExpandedRole, true);
     QApplication::restoreOverrideCursor();

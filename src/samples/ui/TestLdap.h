@@ -92,6 +92,8 @@ public:
 
     // Reads an entry item's children on its first expansion.
     void treeExpandItem(QTreeWidgetItem *item);
+    // The entries one level under `base` (the naming contexts for the root DSE).
+    QList<TestLdapDirectory::Item> readChildren(const QString &base, bool rootDse);
     // Reads a schema category's elements on its first expansion.
     void schemaTreeExpandItem(QTreeWidgetItem *item);
     // Shows the properties of the selected schema item.

@@ -7,6 +7,7 @@
 #include "QuickSearchDialog.h"
 #include "SearchDialog.h"
 #include "SearchResultTab.h"
+#include "StatementCount.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "search/QueryParameters.h"
@@ -99,10 +100,12 @@ bool runStatement(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser>
         return false;
     }
     if (prepared.count) {
-        QString error;
-        const qint64 count = StatementSearch::count(session, prepared.request, &error);
+        const StatementCount::Result counted = StatementCount::run(parent, session, prepared.request);
+        if (counted.cancelled)
+            return false;
+        const qint64 count = counted.count;
         if (count < 0) {
-            QMessageBox::warning(parent, QStringLiteral("SQL count(*)"), error);
+            QMessageBox::warning(parent, QStringLiteral("SQL count(*)"), counted.error);
             return false;
         }
         sql::recordSqlHistory(statement, int(count), browser->connectionName());

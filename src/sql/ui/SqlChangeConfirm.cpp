@@ -7,6 +7,7 @@
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPException.h"
 #include "log/LogListener.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "sql/JdbcLdapDelete.h"
 #include "sql/JdbcLdapUpdate.h"
 #include "sql/JndiLdapConnection.h"
@@ -19,24 +20,32 @@ void confirmSqlChange(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
     if (!browser->getConn())
         throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR, QStringLiteral("The connection is closed"));
     const QString name = browser->connectionName();
-    JndiLdapConnection engine(browser->getConn());
-    engine.setScope(SqlStatementRunner::scopeWordOf(change.scope));
-    if (const auto definition = browser->getConnectionDO())
-        engine.setBaseDN(definition->getBaseDn());
-    engine.setConnectionName(name);
-    PendingChanges pending;
-    if (change.kind < 0) {
-        JdbcLdapDelete statement;
-        statement.init(&engine, change.statement);
-        statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, false);
-        pending = statement.getDelete().getPending();
-    } else {
-        JdbcLdapUpdate statement;
-        statement.init(&engine, change.statement);
-        statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, change.kind, false,
-                                name);
-        pending = statement.getUpdate().getPending();
-    }
+    // The entries the statement changes are found as a job; the window answers meanwhile.
+    auto found = std::make_shared<PendingChanges>();
+    const auto find = [browser, session = browser->getConn(), change, name, found](progressmonitor::JobMonitor &) {
+        JndiLdapConnection engine(session);
+        engine.setScope(SqlStatementRunner::scopeWordOf(change.scope));
+        if (const auto definition = browser->getConnectionDO())
+            engine.setBaseDN(definition->getBaseDn());
+        engine.setConnectionName(name);
+        if (change.kind < 0) {
+            JdbcLdapDelete statement;
+            statement.init(&engine, change.statement);
+            statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, false);
+            *found = statement.getDelete().getPending();
+        } else {
+            JdbcLdapUpdate statement;
+            statement.init(&engine, change.statement);
+            statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, change.kind,
+                                    false, name);
+            *found = statement.getUpdate().getPending();
+        }
+    };
+    if (!progressmonitor::waitWithProgress(
+            parent, change.kind < 0 ? QStringLiteral("SQL Delete") : QStringLiteral("SQL Update"),
+            QStringLiteral("Searching for the entries to change..."), find))
+        return;
+    const PendingChanges pending = *found;
     if (pending.isEmpty()) {
         // A typo and finished work must not look alike: nothing matched is said.
         showRunnerMessage(parent, SqlStatementRunner::Severity::Information, noRecordTitle, noRecordText);

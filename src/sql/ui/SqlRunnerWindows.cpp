@@ -3,6 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "search/StatementSearch.h"
 #include "search/ui/SearchResultTab.h"
+#include "search/ui/StatementCount.h"
 #include "shell/ui/CommandUnavailable.h"
 #include "sql/ShowInSpreadsheet.h"
 #include "sql/SqlErrorReport.h"
@@ -64,13 +65,13 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         request.controlOids = select.controlOids;
         request.tableAttributes = select.tableAttributes;
         if (select.count) {
-            QString error;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const qint64 count = search::StatementSearch::count(browser->getConn(), request, &error);
-            QApplication::restoreOverrideCursor();
+            const auto counted = search::ui::StatementCount::run(owner.data(), browser->getConn(), request);
+            if (counted.cancelled)
+                return;
+            const qint64 count = counted.count;
             if (count < 0) {
                 showRunnerMessage(owner.data(), SqlStatementRunner::Severity::Warning, QStringLiteral("SQL count(*)"),
-                                  error);
+                                  counted.error);
                 return;
             }
             recordSqlHistory(select.statement, int(count), browser->connectionName());

@@ -6,6 +6,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "groups/ui/GroupCommands.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "util/DateConverter.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -61,6 +62,13 @@ EntryPropertiesDialog::EntryPropertiesDialog(QWidget *parent, Entry entry, std::
     choice.entryType = m_entry.entryType;
     if (m_browser) {
         choice.activeDirectory = m_browser->checkIfActiveDirectory();
+        if (choice.activeDirectory && !m_browser->adDomainNamesRead()) {
+            // The domain names are read once per tab, as a job (a cancelled read leaves none).
+            const auto tab = m_browser;
+            progressmonitor::waitWithProgress(parentWidget(), QStringLiteral("Entry Properties"),
+                                              QStringLiteral("Reading the domain names..."),
+                                              [tab](progressmonitor::JobMonitor &) { tab->getADDomainNameArray(); });
+        }
         choice.domainHead = choice.activeDirectory && m_browser->checkADDomain(m_entry.dn);
         choice.samba = m_browser->checkIfSambaDirectory();
     }

@@ -5,6 +5,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "singletons/SchemaSingleton.h"
 
 #include <QFrame>
@@ -67,7 +68,10 @@ void AddNewAttribute1::commitChanges()
     const auto session = m_browser->getConn();
     if (!session)
         throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
-    session->modify(m_currentDn, modList);
+    progressmonitor::waitWithProgress(this, windowTitle(), QStringLiteral("Saving ") + m_currentDn,
+                                      [session, dn = m_currentDn, changes = modList](progressmonitor::JobMonitor &) {
+                                          session->modify(dn, changes);
+                                      });
 }
 
 AddNewAttribute2::AddNewAttribute2(QWidget *parent) : QDialog(parent)

@@ -6,7 +6,9 @@
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,7 +48,9 @@ void sendModify(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QS
     const auto session = browser->getConn();
     if (!session)
         throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
-    session->modify(dn, modList);
+    progressmonitor::waitWithProgress(
+        QApplication::activeWindow(), QStringLiteral("SWT Application"), QStringLiteral("Saving ") + dn,
+        [session, dn, modList](progressmonitor::JobMonitor &) { session->modify(dn, modList); });
 }
 
 } // namespace

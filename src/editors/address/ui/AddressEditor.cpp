@@ -3,6 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPModification.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QAbstractItemView>
@@ -56,9 +57,13 @@ void AddressEditor::okPressed()
     ombrelAttribute->setValue(value);
     if (before.value_or(QString()) != value && currentOmbrelBrowser) {
         try {
-            if (const auto session = currentOmbrelBrowser->getConn())
-                session->modify(m_dn, {ldap::LDAPModification(ldap::LDAPModification::REPLACE,
-                                                              ldap::LDAPAttribute(ombrelAttribute->getAttribute(), value))});
+            if (const auto session = currentOmbrelBrowser->getConn()) {
+                const ldap::LDAPModification change(ldap::LDAPModification::REPLACE,
+                                                    ldap::LDAPAttribute(ombrelAttribute->getAttribute(), value));
+                progressmonitor::waitWithProgress(
+                    this, windowTitle(), QStringLiteral("Saving ") + m_dn,
+                    [session, dn = m_dn, change](progressmonitor::JobMonitor &) { session->modify(dn, {change}); });
+            }
         } catch (const std::exception &) {
             // This editor reports nothing: the table shows the entry as read next time.
         }

@@ -1,6 +1,7 @@
 #include "ADPasswordDialog.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "util/ui/SWTResourceManager.h"
 
 #include <QDialogButtonBox>
@@ -80,8 +81,15 @@ ADPasswordDialog::ADPasswordDialog(QWidget *parent, const QString &userDn,
     connect(m_confirm, &QLineEdit::textChanged, this, [this] { userDialogChanged(); });
 
     // On Active Directory the domain's own rules hold.
-    if (browser && browser->checkIfActiveDirectory())
+    if (browser && browser->checkIfActiveDirectory()) {
+        // Read once per tab, as a job (a cancelled read leaves the defaults).
+        if (!browser->adPasswordPolicyRead()) {
+            progressmonitor::waitWithProgress(
+                parent, QStringLiteral("Set/Reset Password"), QStringLiteral("Reading the domain's password policy..."),
+                [browser](progressmonitor::JobMonitor &) { browser->getADPasswordLength(); });
+        }
         m_rules = {browser->getADPasswordLength(), browser->getADPasswordComplex()};
+    }
     m_information = AdScreenRules::passwordDialogInformation(m_rules);
 
     auto *buttons = new QDialogButtonBox(this);

@@ -20,6 +20,7 @@
 #include "progressmonitor/DirectoryServices.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 #include "search/ui/BrowseSearchBase.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -1328,6 +1329,13 @@ AdScreen *NewEntry::screenForRows(bool create, bool rebuilt, QWidget *area)
     if (!*slot || rebuilt) {
         switch (kind) {
         case ScreenKind::User:
+            // The screen shows the domain's password policy: read first as a job (once per
+            // tab; a cancelled read leaves the defaults).
+            if (const auto tab = browser(); tab && !tab->adPasswordPolicyRead()) {
+                progressmonitor::waitWithProgress(this, QStringLiteral("New Entry"),
+                                                  QStringLiteral("Reading the domain's password policy..."),
+                                                  [tab](progressmonitor::JobMonitor &) { tab->getADPasswordLength(); });
+            }
             slot->reset(new CreateADUserScreen(this, m_topLabel_1, m_finishButton, m_topLabel, area, rebuilt));
             if (useExisting)
                 (*slot)->setFieldsForSameEntry();

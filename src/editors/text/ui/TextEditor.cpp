@@ -4,6 +4,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
 
 #include <QAbstractItemView>
 #include <QGuiApplication>
@@ -67,8 +68,13 @@ void TextEditor::okPressed()
                 modList->append(ldap::LDAPModification(ldap::LDAPModification::ADD, attribute));
             } else if (currentOmbrelBrowser) {
                 try {
-                    if (const auto session = currentOmbrelBrowser->getConn())
-                        session->modify(m_dn, {ldap::LDAPModification(ldap::LDAPModification::REPLACE, attribute)});
+                    if (const auto session = currentOmbrelBrowser->getConn()) {
+                        const ldap::LDAPModification change(ldap::LDAPModification::REPLACE, attribute);
+                        progressmonitor::waitWithProgress(this, windowTitle(), QStringLiteral("Saving ") + m_dn,
+                                                          [session, dn = m_dn, change](progressmonitor::JobMonitor &) {
+                                                              session->modify(dn, {change});
+                                                          });
+                    }
                 } catch (const std::exception &) {
                     // This editor reports nothing: the table shows the entry as read next time.
                 }
