@@ -22,6 +22,18 @@ std::chrono::milliseconds LDAPHandle::replySilenceLimit()
     return std::chrono::milliseconds(replySilenceLimitMs.load());
 }
 
+namespace {
+const QString silentServerStart = QStringLiteral("The server ");
+const QString silentServerMiddle = QStringLiteral(" stopped answering: no reply within ");
+}
+
+bool LDAPHandle::isSilentServer(const LDAPException &failure)
+{
+    const QString text = failure.message();
+    return failure.getResultCode() == LDAPException::TIMEOUT && text.startsWith(silentServerStart)
+           && text.contains(silentServerMiddle);
+}
+
 LDAPException LDAPHandle::silentServer(std::chrono::milliseconds limit)
 {
     QString server;
@@ -39,8 +51,7 @@ LDAPException LDAPHandle::silentServer(std::chrono::milliseconds limit)
                              : QStringLiteral("%1 milliseconds").arg(limit.count());
     return LDAPException::withMessage(
         LDAPException::TIMEOUT,
-        QStringLiteral("The server %1 stopped answering: no reply within %2")
-            .arg(server.isEmpty() ? QStringLiteral("(unknown)") : server, span));
+        silentServerStart + (server.isEmpty() ? QStringLiteral("(unknown)") : server) + silentServerMiddle + span);
 }
 
 LDAPHandle::LDAPHandle(LDAP *ld) : ld(ld), m_socketCallbacks(std::make_unique<ldap_conncb>())

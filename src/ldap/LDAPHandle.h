@@ -77,6 +77,9 @@ public:
     // answering.
     static void setReplySilenceLimit(std::chrono::milliseconds limit);
     static std::chrono::milliseconds replySilenceLimit();
+    // Whether a failure is the end of a wait at the reply silence limit (see silentServer): the
+    // server is taken for lost, unlike at a time limit the user set.
+    static bool isSilentServer(const LDAPException &failure);
 
     // Cancel: every operation that started before this call and is still waiting ends with 88;
     // operations started later are not touched, so a cancel never outlives its operation.
