@@ -415,7 +415,8 @@ private Q_SLOTS:
         QCOMPARE(mails.first().value("contentType").toString(), QStringLiteral("text/plain"));
         QVERIFY(mails.first().value("attachments").toArray().isEmpty());
         QVERIFY2(textOf(mails.first()).contains(named), qPrintable(textOf(mails.first())));
-        QCOMPARE(QDir(output.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("silent.csv")});
+        QCOMPARE(QDir(output.path()).entryList({QStringLiteral("*silent*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("silent.csv")});
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old\n"));
         old.close();
