@@ -122,7 +122,8 @@ private:
     // after a slice with "would block", libldap keeps the part read for later and returns
     // from ldap_result, and the wait's cancel flags and bounds are looked at as between any
     // two slices. Set at the first wait rather than when the socket opens, so that the TCP
-    // connect and a TLS handshake run as libldap expects them to.
+    // connect and the handshake of ldaps run as libldap expects them to (the handshake after
+    // StartTLS comes after a wait: libldap tries a read that would block again).
     void boundReads();
 
     // "The server ... stopped answering" for a wait that hit the reply silence limit.
