@@ -4,6 +4,7 @@
 #include "editors/add/util/CreateAttributeList.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "ldap/LDAPHandle.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "progressmonitor/JobMonitor.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -88,6 +89,31 @@ util::OmbrelException ExportJob::lostEntries(const util::AtomicFileWriter::Failu
                                                          : QStringLiteral("no file was created");
     const QString text = QStringLiteral("%1. %2; %3.").arg(failure.message(), lost, target);
     return util::OmbrelException(text, text);
+}
+
+namespace {
+
+// A search ended because the server or the path to it went away, not by the server's answer.
+bool isLostConnection(const ldap::LDAPException &e)
+{
+    const int code = e.getResultCode();
+    return code == ldap::LDAPException::SERVER_DOWN || code == ldap::LDAPException::CONNECT_ERROR
+           || ldap::LDAPHandle::isSilentServer(e);
+}
+
+} // namespace
+
+ldap::LDAPException ExportJob::connectionLost(const ldap::LDAPException &cause) const
+{
+    if (ldap::LDAPHandle::isSilentServer(cause))
+        return cause;
+    const int n = m_count.load();
+    const QString server = m_source.session ? QStringLiteral("%1:%2").arg(m_source.session->getHost()).arg(m_source.session->getPort())
+                                            : m_source.connectionName;
+    const QString received = n == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(n);
+    return ldap::LDAPException::withMessage(ldap::LDAPException::CONNECT_ERROR,
+                                            QStringLiteral("The connection to %1 was lost after %2.").arg(server, received),
+                                            cause.getLDAPErrorMessage());
 }
 
 void ExportJob::reportMaximum(int maximum)
@@ -213,6 +239,9 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
             if (firstPage && (code == ldap::LDAPException::NO_SUCH_OBJECT
                               || code == ldap::LDAPException::UNAVAILABLE_CRITICAL_EXTENSION))
                 return true;
+            // What came before a lost connection is a part of the answer of unknown size.
+            if (isLostConnection(e) && failsOnLostConnection())
+                throw connectionLost(e);
             // The entry count limit the user set was reached: the export is what was asked.
             if (code == ldap::LDAPException::SIZE_LIMIT_EXCEEDED && quietAtEntryCountLimit() && m_search.limit() > 0
                 && m_count >= m_search.limit()) {

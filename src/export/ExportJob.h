@@ -2,6 +2,7 @@
 
 #include "export/ExportSource.h"
 #include "ldap/LDAPEntry.h"
+#include "ldap/LDAPException.h"
 #include "progressmonitor/Job.h"
 #include "util/AtomicFileWriter.h"
 
@@ -61,10 +62,13 @@ struct ExportSearch
 // system's cause and the number of entries lost ("Cannot write /x/a.ldif: No space left on
 // device. 22 entries were not written; the old file was left as it was.").
 //
-// A directory error that ends the search early (a size limit, a lost connection, an error
-// result) finishes the file with the entries received; directoryError() then holds the
-// server's message. A base that does not exist (32) or a refused critical control (12) ends
-// that base's search quietly. Progress goes to the listener, from the worker thread.
+// A directory error that ends the search early (a size limit, an error result) finishes the
+// file with the entries received; directoryError() then holds the server's message. A lost
+// connection (server down, connect error, or a server silent for longer than the reply bound)
+// is no such end: the export fails, nothing it received reaches the file and an existing
+// target stays as it was ("The connection to 127.0.0.1:389 was lost after 329 entries.").
+// A base that does not exist (32) or a refused critical control (12) ends that base's search
+// quietly. Progress goes to the listener, from the worker thread.
 class ExportJob : public progressmonitor::Job
 {
 public:
@@ -144,6 +148,12 @@ protected:
     // Whether a statement over the whole directory reads the server's naming contexts; a
     // format that gives no rows for it says false.
     virtual bool readsNamingContexts() const { return true; }
+    // Whether a lost connection fails the job (see above); a stage that reads rows for a
+    // caller that judges them itself says false, and gets it as a directory error.
+    virtual bool failsOnLostConnection() const { return true; }
+    // The failure of an export whose connection was lost: a connect error (91) whose message
+    // names the server and the entries received; the silence bound's own failure as it is.
+    ldap::LDAPException connectionLost(const ldap::LDAPException &cause) const;
 
 private:
     // False when the export is to stop (cancelled or a directory error).

@@ -22,6 +22,18 @@ std::chrono::milliseconds LDAPHandle::replySilenceLimit()
     return std::chrono::milliseconds(replySilenceLimitMs.load());
 }
 
+namespace {
+const QString silentServerStart = QStringLiteral("The server ");
+const QString silentServerMiddle = QStringLiteral(" stopped answering: no reply within ");
+}
+
+bool LDAPHandle::isSilentServer(const LDAPException &failure)
+{
+    const QString text = failure.message();
+    return failure.getResultCode() == LDAPException::TIMEOUT && text.startsWith(silentServerStart)
+           && text.contains(silentServerMiddle);
+}
+
 LDAPException LDAPHandle::silentServer(std::chrono::milliseconds limit)
 {
     QString server;
@@ -39,8 +51,7 @@ LDAPException LDAPHandle::silentServer(std::chrono::milliseconds limit)
                              : QStringLiteral("%1 milliseconds").arg(limit.count());
     return LDAPException::withMessage(
         LDAPException::TIMEOUT,
-        QStringLiteral("The server %1 stopped answering: no reply within %2")
-            .arg(server.isEmpty() ? QStringLiteral("(unknown)") : server, span));
+        silentServerStart + (server.isEmpty() ? QStringLiteral("(unknown)") : server) + silentServerMiddle + span);
 }
 
 LDAPHandle::LDAPHandle(LDAP *ld) : ld(ld), m_socketCallbacks(std::make_unique<ldap_conncb>())
@@ -64,6 +75,7 @@ int LDAPHandle::socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockadd
     ber_sockbuf_ctrl(sb, LBER_SB_OPT_GET_FD, &fd);
     std::lock_guard<std::mutex> guard(self->m_socketMutex);
     self->m_socket = fd;
+    self->m_readsBounded = false;
     return 0;
 }
 
@@ -75,8 +87,21 @@ void LDAPHandle::socketClosing(LDAP *, ::sockbuf *sb, ::ldap_conncb *ctx)
         ber_sockbuf_ctrl(sb, LBER_SB_OPT_GET_FD, &fd);
     std::lock_guard<std::mutex> guard(self->m_socketMutex);
     // A null sockbuf: the handle itself is being freed.
-    if (!sb || fd == self->m_socket)
+    if (!sb || fd == self->m_socket) {
         self->m_socket = -1;
+        self->m_readsBounded = false;
+    }
+}
+
+void LDAPHandle::boundReads()
+{
+    std::lock_guard<std::mutex> guard(m_socketMutex);
+    if (m_socket < 0 || m_readsBounded)
+        return;
+    struct timeval tv;
+    tv.tv_sec = kSlice.count() / 1000;
+    tv.tv_usec = (kSlice.count() % 1000) * 1000;
+    m_readsBounded = ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0;
 }
 
 void LDAPHandle::breakOffConnect()
@@ -172,6 +197,7 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
             if (!ld)
                 throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
                                                  QStringLiteral("Connection closed"));
+            boundReads();
             rc = ldap_result(ld, msgid, all ? LDAP_MSG_ALL : LDAP_MSG_ONE, &tv, &msg);
             if (rc == -1)
                 throwClientError(rc, QString());

@@ -77,6 +77,9 @@ public:
     // answering.
     static void setReplySilenceLimit(std::chrono::milliseconds limit);
     static std::chrono::milliseconds replySilenceLimit();
+    // Whether a failure is the end of a wait at the reply silence limit (see silentServer): the
+    // server is taken for lost, unlike at a time limit the user set.
+    static bool isSilentServer(const LDAPException &failure);
 
     // Cancel: every operation that started before this call and is still waiting ends with 88;
     // operations started later are not touched, so a cancel never outlives its operation.
@@ -112,6 +115,17 @@ private:
     static int socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockaddr *, ::ldap_conncb *ctx);
     static void socketClosing(LDAP *, ::sockbuf *sb, ::ldap_conncb *ctx);
 
+    // Gives the socket that libldap reads replies from a receive time-out of one slice, once per
+    // socket. libldap reads a message whose first octets have come with a blocking read();
+    // without the time-out a server (or a path) that stops half-way through a message holds
+    // that read, and with it the wait, for as long as it stays silent. With it the read ends
+    // after a slice with "would block", libldap keeps the part read for later and returns
+    // from ldap_result, and the wait's cancel flags and bounds are looked at as between any
+    // two slices. Set at the first wait rather than when the socket opens, so that the TCP
+    // connect and the handshake of ldaps run as libldap expects them to (the handshake after
+    // StartTLS comes after a wait: libldap tries a read that would block again).
+    void boundReads();
+
     // "The server ... stopped answering" for a wait that hit the reply silence limit.
     LDAPException silentServer(std::chrono::milliseconds limit);
 
@@ -119,6 +133,7 @@ private:
     std::unique_ptr<ldap_conncb> m_socketCallbacks;
     std::mutex m_socketMutex;  // guards m_socket against libldap closing it meanwhile
     int m_socket = -1;
+    bool m_readsBounded = false;  // m_socket has its receive time-out
 };
 
 } // namespace ombrel::ldap

@@ -2,15 +2,19 @@
 // Every export writer on a full disk (a small tmpfs filled to the last byte): the job fails
 // and says which file, why and how many entries were lost; the old file stays as it was and
 // nothing half-written is left beside it. The window shows the failure, the unattended run
-// reports it, and the same exports succeed once there is room again.
+// reports it, and the same exports succeed once there is room again. A connection lost in the
+// middle of the search fails every format the same way.
+#include "LdapRelay.h"
 #include "ReadBack.h"
 #include "FullDisk.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
 #include "export/CsvExportProgress.h"
+#include "export/ExcelExportProgress.h"
 #include "export/ExportProgressDirect.h"
 #include "export/LdifExportProgress.h"
+#include "export/PdfExportProgress.h"
 #include "export/SQLStatementExportProgress.h"
 #include "export/ui/ExportProgressWindow.h"
 #include "ldap/LDAPConnection.h"
@@ -19,6 +23,7 @@
 #include "util/OmbrelException.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -223,6 +228,99 @@ private Q_SLOTS:
         QVERIFY2(interaction->notes().first().text.startsWith(lostText(target)), qPrintable(interaction->notes().first().text));
         QTRY_VERIFY(!window);
         QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
+    }
+
+    // A connection that the path cuts in the middle of a search (the relay closes both sides
+    // after some 60 KiB of the server's answer) fails the export on both roads, in every
+    // format: the old file stays, nothing received reaches it or lies beside it, and the
+    // failure names the server and the entries received. The window stays open saying so and
+    // offers to reconnect.
+    void lostConnectionFailsTheExportAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("window");
+        for (const char *format : {"csv", "ldif", "sql insert", "xls", "pdf"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, window").arg(QLatin1String(format))))
+                << QString::fromLatin1(format) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, unattended").arg(QLatin1String(format))))
+                << QString::fromLatin1(format) << false;
+        }
+    }
+    void lostConnectionFailsTheExportAndKeepsTheOldFile()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, window);
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto cut = std::make_shared<ldap::LDAPConnection>();
+        cut->connect(relay.host(), relay.port());
+        cut->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        const ExportSource source = ExportSource::forSession(cut, QStringLiteral("slapd"));
+
+        const QString target = folder + QStringLiteral("/out.") + format.section(QLatin1Char(' '), 0, 0);
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old content\n") == 12);
+        f.close();
+        ExportSearch wide = people();
+        wide.base = QStringLiteral("ou=Wide,dc=example,dc=com");
+        std::shared_ptr<export_::ExportJob> job;
+        if (format == QLatin1String("xls")) {
+            export_::ExcelExportProgress::Settings settings;
+            settings.fileName = target;
+            settings.search = wide;
+            settings.columns = {QStringLiteral("cn"), QStringLiteral("description")};
+            job = std::make_shared<export_::ExcelExportProgress>(settings, source);
+        } else if (format == QLatin1String("pdf")) {
+            export_::PdfExportProgress::Settings settings;
+            settings.fileName = target;
+            settings.search = wide;
+            settings.columns = {QStringLiteral("#"), QStringLiteral("cn"), QStringLiteral("description")};
+            job = std::make_shared<export_::PdfExportProgress>(settings, source);
+        } else if (format == QLatin1String("ldif")) {
+            job = std::make_shared<export_::LdifExportProgress>(target, wide, source);
+        } else if (format == QLatin1String("csv")) {
+            job = std::make_shared<export_::CsvExportProgress>(
+                target, wide, source,
+                export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {QStringLiteral("cn")}});
+        } else {
+            job = std::make_shared<export_::SQLStatementExportProgress>(export_::SqlStatementFormat::Kind::Insert, target,
+                                                                        wide, source);
+        }
+        relay.cutAfter(60 * 1024);
+
+        QString failure;
+        if (window) {
+            QPointer<export_::ui::ExportProgressWindow> shown = new export_::ui::ExportProgressWindow(nullptr, job);
+            QSignalSpy ended(shown.data(), &export_::ui::ExportProgressWindow::exportEnded);
+            shown->start();
+            QVERIFY(ended.wait(20000));
+            QCOMPARE(shown->run()->outcome(), Outcome::Failed);
+            QCoreApplication::processEvents();
+            QVERIFY(shown);
+            failure = shown->messageLabel()->text();
+            QCOMPARE(shown->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+            QCOMPARE(shown->cancelButton()->text(), QStringLiteral("Close"));
+            QVERIFY(!shown->openFileButton()->isEnabled());
+            QCOMPARE(interaction->reconnectPrompts(), 1);
+            QCOMPARE(failureOf(*shown->run()), failure);
+            shown->cancelButton()->click();
+            QTRY_VERIFY(!shown);
+        } else {
+            const auto result = export_::ExportProgressDirect::run(*job);
+            QVERIFY(!result.succeeded);
+            failure = result.error;
+        }
+        QVERIFY(relay.cut());
+        const int received = job->count();
+        QVERIFY2(received > 0 && received < WIDE, qPrintable(failure));
+        QCOMPARE(failure, QStringLiteral("The connection to 127.0.0.1:%1 was lost after %2 entries.")
+                              .arg(relay.port())
+                              .arg(received));
+        QVERIFY(!job->fileCreated());
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+        QFile::remove(target);
     }
 
     void unattendedExportReportsTheFailure()

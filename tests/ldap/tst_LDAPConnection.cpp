@@ -1,6 +1,7 @@
 // test-labels: ldap
 // The LDAP session class against a real slapd: plain and TLS transports, binds, streaming
 // searches with limits and paging, writes, cancel, and our own check of the server's chain.
+#include "LdapRelay.h"
 #include "SilentListener.h"
 #include "SlapdFixture.h"
 #include "StoppedProcess.h"
@@ -9,11 +10,13 @@
 
 #include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPHandle.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/TlsChainVerifier.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtTest>
 
@@ -564,6 +567,91 @@ private Q_SLOTS:
         QVERIFY2(endedAt - cancelledAt.load() < 1500,
                  qPrintable(QStringLiteral("ended %1 ms after the cancel").arg(endedAt - cancelledAt.load())));
         QVERIFY(!conn.isBound());
+    }
+
+    // A reply that stops half-way through a message (the relay passes k whole messages, then
+    // only the tag and length of the next): libldap reads the body with a blocking read, and
+    // still the wait ends within a second of a cancel of the session or of the waiting
+    // thread's scope, or at the reply silence bound with 85 naming the server.
+    void waitsOnAReplyStoppedHalfWayEnd_data()
+    {
+        QTest::addColumn<int>("wholeMessages");
+        QTest::addColumn<QString>("end");
+        for (const int k : {0, 3}) {
+            for (const char *end : {"session", "scope", "silence bound"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 whole, %2").arg(k).arg(QLatin1String(end))))
+                    << k << QString::fromLatin1(end);
+        }
+    }
+    void waitsOnAReplyStoppedHalfWayEnd()
+    {
+        QFETCH(int, wholeMessages);
+        QFETCH(QString, end);
+        ombrel::test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        LDAPConnection conn;
+        conn.connect(relay.host(), relay.port());
+        conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        const bool bound = end == QLatin1String("silence bound");
+        const auto limit = std::chrono::milliseconds(1500);
+        if (bound)
+            LDAPHandle::setReplySilenceLimit(limit);
+        const auto unbound = qScopeGuard([] { LDAPHandle::setReplySilenceLimit(std::chrono::milliseconds(0)); });
+        relay.stopInsideMessageAfter(wholeMessages);
+
+        std::atomic<bool> flag{false};
+        std::atomic<qint64> heldAt{-1};
+        std::atomic<qint64> cancelledAt{-1};
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<bool> over{false};
+        std::thread canceller([&] {
+            while (!relay.holding() && !over)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            heldAt = clock.elapsed();
+            if (bound)
+                return;
+            // Long enough for the read of the body to have begun.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancelledAt = clock.elapsed();
+            if (end == QLatin1String("session"))
+                conn.cancel();
+            else
+                flag = true;
+        });
+        int code = 0;
+        QString message;
+        int entries = 0;
+        {
+            const CancelScope scope(&flag);
+            try {
+                auto results = conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB, {}, {}, false);
+                while (results->hasMore()) {
+                    results->next();
+                    ++entries;
+                }
+            } catch (const LDAPException &e) {
+                code = e.getResultCode();
+                message = e.message();
+            }
+        }
+        const qint64 endedAt = clock.elapsed();
+        over = true;
+        canceller.join();
+        QVERIFY(relay.holding());
+        QCOMPARE(entries, wholeMessages);
+        if (bound) {
+            QCOMPARE(code, 85);
+            QCOMPARE(message, QStringLiteral("The server ldap://127.0.0.1:%1 stopped answering: no reply within 1500 milliseconds")
+                                  .arg(relay.port()));
+            QVERIFY2(endedAt - heldAt.load() >= limit.count() - 200 && endedAt - heldAt.load() < limit.count() + 1000,
+                     qPrintable(QStringLiteral("ended %1 ms after the reply stopped").arg(endedAt - heldAt.load())));
+        } else {
+            QCOMPARE(code, 88);
+            QVERIFY2(endedAt - cancelledAt.load() < 1000,
+                     qPrintable(QStringLiteral("ended %1 ms after the cancel").arg(endedAt - cancelledAt.load())));
+        }
     }
 
     void disconnectedSessionFailsWithConnectError()

@@ -4,6 +4,7 @@
 // it than the machine has cores, the window still paints and its event loop still answers,
 // and Cancel ends every one of them while the server still says nothing.
 #include "KeyStoreHome.h"
+#include "LdapRelay.h"
 #include "ScriptedInteraction.h"
 #include "DirectoryTestBed.h"
 #include "StoppedProcess.h"
@@ -11,15 +12,21 @@
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/LevelLoadOperation.h"
 #include "connection/ConnectionDO.h"
+#include "export/CsvExportProgress.h"
+#include "export/LdifExportProgress.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPSearchResults.h"
+#include "progressmonitor/EntryTreePort.h"
 #include "progressmonitor/JobRunner.h"
+#include "progressmonitor/LdapCopyPasteEntryProgress.h"
+#include "progressmonitor/LdapDeleteEntryProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/WorkerPool.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QStandardItemModel>
 #include <QThreadPool>
 #include <QTimer>
@@ -82,6 +89,18 @@ private:
     std::thread m_thread;  // last: starts once the rest is set up
 };
 
+// An entry tree that is not shown: the jobs here are cancelled before they touch it.
+class UnseenTree : public progressmonitor::EntryTreePort
+{
+public:
+    bool isExpanded(const QString &) override { return false; }
+    void appendChild(const QString &, const util::misc::LdapItem &) override {}
+    void markForReload(const QString &, bool) override {}
+    void removeItem(const QString &) override {}
+    void selectItems(const QStringList &) override {}
+    void showEntry(const QString &) override {}
+};
+
 } // namespace
 
 class tst_FrozenServer : public QObject
@@ -111,16 +130,121 @@ class tst_FrozenServer : public QObject
         return OmbrelBrowser::create(definition, boundSession(), false, false);
     }
 
+    QTemporaryDir out;
+
 private Q_SLOTS:
     void initTestCase()
     {
         QString error;
         QVERIFY2(bed.startInKeyStoreHome(&error), qPrintable(error));
+        // A subtree with more entries than the relay lets through whole, and a place to copy
+        // it to.
+        QByteArray ldif = "dn: ou=Halfway,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Halfway\n\n"
+                          "dn: ou=HalfwayCopies,dc=example,dc=com\nobjectClass: organizationalUnit\nou: HalfwayCopies\n\n";
+        for (int i = 0; i < 40; ++i)
+            ldif += "dn: cn=p" + QByteArray::number(i) + ",ou=Halfway,dc=example,dc=com\nobjectClass: person\ncn: p"
+                    + QByteArray::number(i) + "\nsn: p\n\n";
+        const auto added = slapd.ldapadd(ldif);
+        QVERIFY2(added.exitCode == 0, added.err.constData());
     }
     void cleanupTestCase()
     {
         bed.finish();
         slapd.stop();
+    }
+
+    // A server (or the path to it) that stops right after the tag and length of a message,
+    // after k whole ones: libldap waits for the body inside a blocking read. Cancel, pressed
+    // as the job's window presses it, still ends every kind of job within a second.
+    void cancelEndsJobsWhoseReplyStoppedHalfWay_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("wholeMessages");
+        for (const char *kind : {"csv export", "ldif export", "subtree delete", "copy", "tree expansion"})
+            QTest::newRow(kind) << QString::fromLatin1(kind) << 3;
+    }
+    void cancelEndsJobsWhoseReplyStoppedHalfWay()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, wholeMessages);
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(relay.host(), relay.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        const QString subtree = QStringLiteral("ou=Halfway,dc=example,dc=com");
+        progressmonitor::EntryOperationTarget target;
+        target.session = session;
+        target.hostName = relay.host();
+        target.port = relay.port();
+        export_::ExportSearch search;
+        search.base = subtree;
+        search.scope = 2;
+
+        std::shared_ptr<JobRun> run;
+        QPointer<LevelLoadOperation> read;
+        bool readEnded = false;
+        QWidget window;
+        if (kind == QLatin1String("tree expansion")) {
+            auto definition = std::make_shared<connection::ConnectionDO>();
+            definition->setConnectionName(QStringLiteral("Halfway"));
+            definition->setHostName(relay.host());
+            definition->setPort(QString::number(relay.port()));
+            definition->setBaseDn(SlapdFixture::baseDn());
+            definition->setEntryCountLimit(QStringLiteral("1000"));
+            definition->setTimeout(QStringLiteral("0"));
+            definition->setFilter(QStringLiteral("(objectClass=*)"));
+            definition->setBindDN(SlapdFixture::rootDn());
+            auto browser = OmbrelBrowser::create(definition, session, false, false);
+            relay.stopInsideMessageAfter(wholeMessages);
+            browser::LevelReader::Request request;
+            request.base = subtree;
+            request.attributes = OmbrelBrowser::subAttr;
+            request.maxResults = 0;
+            read = new LevelLoadOperation(&window, browser, nullptr, QModelIndex(), request, 0);
+            connect(read, &LevelLoadOperation::finished, this, [&readEnded] { readEnded = true; });
+            read->start();
+        } else {
+            std::shared_ptr<Job> job;
+            if (kind == QLatin1String("csv export"))
+                job = std::make_shared<export_::CsvExportProgress>(out.filePath(QStringLiteral("halfway.csv")), search,
+                                                                   export_::ExportSource::forSession(session, QStringLiteral("Halfway")),
+                                                                   export_::CsvExportProgress::Options{});
+            else if (kind == QLatin1String("ldif export"))
+                job = std::make_shared<export_::LdifExportProgress>(out.filePath(QStringLiteral("halfway.ldif")), search,
+                                                                    export_::ExportSource::forSession(session, QStringLiteral("Halfway")));
+            else if (kind == QLatin1String("subtree delete"))
+                job = std::make_shared<progressmonitor::LdapDeleteEntryProgress>(
+                    target, progressmonitor::LdapDeleteEntryProgress::defaultTexts(), QStringList{subtree},
+                    std::make_shared<UnseenTree>());
+            else
+                job = std::make_shared<progressmonitor::LdapCopyPasteEntryProgress>(
+                    target, target, progressmonitor::LdapCopyPasteEntryProgress::defaultTexts(),
+                    QList<progressmonitor::LdapCopyPasteEntryProgress::Selected>{{subtree, SlapdFixture::baseDn()}},
+                    QStringLiteral("ou=HalfwayCopies,dc=example,dc=com"), std::make_shared<UnseenTree>());
+            relay.stopInsideMessageAfter(wholeMessages);
+            run = JobRunner::start(job);
+        }
+        const auto running = [&] { return read ? !readEnded : run && run->outcome() == JobRun::Outcome::Running; };
+        QTRY_VERIFY_WITH_TIMEOUT(relay.holding(), 20000);
+        // Long enough for libldap to be inside the read of the body.
+        QTest::qWait(300);
+        QVERIFY(running());
+        QElapsedTimer sinceCancel;
+        sinceCancel.start();
+        if (read)
+            read->cancelButton()->click();
+        else
+            run->monitor().cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
+        const qint64 ended = sinceCancel.elapsed();
+        QVERIFY(relay.holding());
+        if (run)
+            QCOMPARE(run->outcome(), JobRun::Outcome::Cancelled);
+        QVERIFY2(ended < 1000, qPrintable(QStringLiteral("ended %1 ms after the cancel").arg(ended)));
+        relay.reset();
+        QCoreApplication::processEvents();
     }
 
     void windowAnswersAndCancelEndsTheWaits()

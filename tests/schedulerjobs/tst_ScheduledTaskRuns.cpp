@@ -5,6 +5,7 @@
 // patterns, count statements, an untrusted server certificate, and the exit status.
 #include "FullDisk.h"
 #include "KeyStoreHome.h"
+#include "LdapRelay.h"
 #include "SlapdFixture.h"
 #include "SmtpSink.h"
 #include "StoppedProcess.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 using namespace ombrel;
 using schedulerjobs::scheduler::OmbrelAdminReportsScheduler;
@@ -331,37 +333,93 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(output.filePath(QStringLiteral("refused.csv"))));
     }
 
-    // A server that takes the connection and then never answers fails the run within the
-    // reply bound (shortened here), named in the log and the mail; nothing is attached and the
-    // run ends with the export's failure status.
-    void silentServerFailsTheRun()
+    // A server that takes the connection and then never answers, or whose reply stops
+    // half-way through a message (the tag and length of an entry came, the rest never does,
+    // and libldap waits for it inside a blocking read), fails the run at the reply bound
+    // (shortened here), named in the log and the mail. A connection cut in the middle of the
+    // search fails it too, naming the server and the entries received. Nothing is attached,
+    // the old file stays as it was, and the run ends with the export's failure status.
+    void lostServerFailsTheRun_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("stopped server") << "stopped";
+        QTest::newRow("reply stopped half-way") << "half-way";
+        QTest::newRow("connection cut") << "cut";
+    }
+    void lostServerFailsTheRun()
+    {
+        QFETCH(QString, fault);
         auto t = task(QStringLiteral("silent"), QStringLiteral("CSVEXPORT"), QStringLiteral("silent.csv"));
         t->stage2_sendEmail = true;
         t->stage2_appendSystemAndError = true;
         t->stage2_attachFileToEmail = true;
+        std::optional<test::LdapRelay> relay;
+        if (fault != QLatin1String("stopped")) {
+            relay.emplace(SlapdFixture::host(), slapd.port());
+            QString error;
+            QVERIFY2(relay->start(&error), qPrintable(error));
+            t->getConnectionDO()->setPort(QString::number(relay->port()));
+            relay->stopInsideEntryAfter(4, fault == QLatin1String("cut"));
+        }
         save(t);
+        QFile old(output.filePath(QStringLiteral("silent.csv")));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old\n") == 4);
+        old.close();
+        const auto removeOld = qScopeGuard([&old] { old.remove(); });
+        const int boundSeconds = 2;
         TaskRun r;
+        qint64 elapsed = 0;
         {
-            test::StoppedProcess stopped(test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")));
-            QVERIFY(stopped.stopped());
+            std::optional<test::StoppedProcess> stopped;
+            if (fault == QLatin1String("stopped")) {
+                stopped.emplace(test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")));
+                QVERIFY(stopped->stopped());
+            }
             QProcessEnvironment bound;
-            bound.insert(QString::fromLatin1(OmbrelAdminReportsScheduler::replySilenceVariable), QStringLiteral("2"));
+            bound.insert(QString::fromLatin1(OmbrelAdminReportsScheduler::replySilenceVariable),
+                         QString::number(boundSeconds));
             QElapsedTimer clock;
             clock.start();
             r = runExport(QStringLiteral("silent"), bound);
-            QVERIFY2(clock.elapsed() < 50000, qPrintable(describe(r)));
+            elapsed = clock.elapsed();
         }
+        QVERIFY2(elapsed < 50000, qPrintable(describe(r)));
         QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
-        const QString named = QStringLiteral("The server ldap://127.0.0.1:%1 stopped answering: no reply within 2 seconds")
-                                  .arg(slapd.port());
-        QVERIFY2(r.log.contains(QStringLiteral("Error Occured: ")) && r.log.contains(named), qPrintable(describe(r)));
+        QString named = QStringLiteral("The server ldap://127.0.0.1:%1 stopped answering: no reply within 2 seconds")
+                            .arg(relay ? relay->port() : slapd.port());
+        if (fault == QLatin1String("stopped")) {
+            // The run's own step (the bind) fails.
+            QVERIFY2(r.log.contains(QStringLiteral("Error Occured: \n") + named), qPrintable(describe(r)));
+        } else {
+            if (fault == QLatin1String("cut")) {
+                QVERIFY(relay->cut());
+                const QRegularExpressionMatch lost =
+                    QRegularExpression(QStringLiteral("The connection to 127\\.0\\.0\\.1:%1 was lost after \\d+ entries\\.")
+                                           .arg(relay->port()))
+                        .match(r.log);
+                QVERIFY2(lost.hasMatch(), qPrintable(describe(r)));
+                named = lost.captured();
+            } else {
+                QVERIFY(relay->holding());
+                // At the bound, not at the end of a longer wait: the start of the program, the
+                // connect, the bind and the entries before it take a few seconds at most.
+                QVERIFY2(elapsed < boundSeconds * 1000 + 15000, qPrintable(QString::number(elapsed)));
+            }
+            // The export fails and says so itself; no file is made of the entries before it.
+            QVERIFY2(r.log.contains(QStringLiteral("Error: ") + named), qPrintable(describe(r)));
+            QVERIFY2(!r.log.contains(QStringLiteral("File Created")), qPrintable(describe(r)));
+        }
         QVERIFY2(r.log.contains(QString(57, QLatin1Char('-'))), qPrintable(r.log));
         const QList<QJsonObject> mails = sink.messages();
         QVERIFY2(mails.size() == 1, qPrintable(describe(r)));
         QCOMPARE(mails.first().value("contentType").toString(), QStringLiteral("text/plain"));
+        QVERIFY(mails.first().value("attachments").toArray().isEmpty());
         QVERIFY2(textOf(mails.first()).contains(named), qPrintable(textOf(mails.first())));
-        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("silent.csv"))));
+        QCOMPARE(QDir(output.path()).entryList({QStringLiteral("*silent*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("silent.csv")});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old\n"));
+        old.close();
     }
 
     // A full disk fails the export: the reason is told once on standard error and once in

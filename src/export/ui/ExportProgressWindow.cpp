@@ -161,6 +161,16 @@ void ExportProgressWindow::finished(const progressmonitor::JobRun &run)
             std::rethrow_exception(run.failure());
         } catch (const ldap::LDAPException &e) {
             m_label->setText(e.message());
+            if (e.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
+                // The window stays and says what was lost; no file was written. The reconnect
+                // prompt is offered over it.
+                m_label->setWordWrap(true);
+                m_label2->clear();
+                m_cancel->setText(QStringLiteral("Close"));
+                m_cancel->setEnabled(true);
+                messagebox::ErrorStatus::report(m_job->errorTitle(), e);
+                break;
+            }
             messagebox::ErrorStatus::report(m_job->errorTitle(), e);
         } catch (const std::exception &e) {
             m_label->setText(util::messageOf(e));

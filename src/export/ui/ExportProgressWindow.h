@@ -25,7 +25,8 @@ namespace ombrel::export_::ui {
 // red, the directory error that ended the search early), counts the records, names the full
 // path of the file and offers the file and its folder; Cancel becomes "Close". Cancel while it runs stops the export and
 // removes what was written; the window then closes. A failure is shown in an error box titled
-// after the export, and the window closes when it is dismissed.
+// after the export, and the window closes when it is dismissed. A lost connection (91) leaves
+// the window open, saying in red what was lost, with Close, and offers to reconnect.
 class ExportProgressWindow : public QDialog
 {
     Q_OBJECT
