@@ -218,9 +218,9 @@ private Q_SLOTS:
         });
         auto *create = window.findChild<QLabel *>("Create a new Connection");
         QVERIFY(create);
-        Q_EMIT create->linkActivated("#");
+        QVERIFY(test::clickLink(create));
         QCOMPARE(title, "New Ldap Connection");
-        Q_EMIT window.findChild<QLabel *>("Open an existing connection")->linkActivated("#");
+        QVERIFY(test::clickLink(window.findChild<QLabel *>("Open an existing connection")));
         QVERIFY(connection::ui::ConnectionDialogWindow::openInstance());
         connection::ui::ConnectionDialogWindow::openInstance()->close();
     }

@@ -619,10 +619,10 @@ private Q_SLOTS:
         QCOMPARE(csv->page1()->formatDateWhileButton()->isChecked(), before);
         csv->page1()->formatDateWhileButton()->click();
         QCOMPARE(Store::formatDates(), !before);
-        QCOMPARE(csv->page1()->dateTimeFormatLink()->text(), "<a href=\"\">DateTime Format</a>");
+        QCOMPARE(csv->page1()->dateTimeFormatLink()->text(), "<a href=\"#dateTimeFormat\">DateTime Format</a>");
         // "DateTime Format" opens the Preferences window.
         QVERIFY(windowOpened(QStringLiteral("Preferences"),
-                             [&] { Q_EMIT csv->page1()->dateTimeFormatLink()->linkActivated(QString()); }));
+                             [&] { QVERIFY(test::clickLink(csv->page1()->dateTimeFormatLink())); }));
         csv->close();
 
         ExportWizard *excel = openFromMenu(ExportKind::Excel);

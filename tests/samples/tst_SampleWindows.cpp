@@ -161,7 +161,7 @@ private Q_SLOTS:
         auto *link = title.findChild<QLabel *>(QStringLiteral("newLink"));
         QVERIFY(link);
         answer();
-        Q_EMIT link->linkActivated(QStringLiteral("#"));
+        QVERIFY(test::clickLink(link));
         testdialog1 coolBar;
         QAction *item = nullptr;
         for (QAction *a : coolBar.findChildren<QAction *>())

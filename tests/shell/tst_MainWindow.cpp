@@ -63,11 +63,17 @@ class tst_MainWindow : public QObject
     QString plainName() const { return "public Server - 127.0.0.1:" + QString::number(slapd.port()); }
     QString tlsName() const { return "public Server - 127.0.0.1:" + QString::number(slapd.ldapsPort()); }
 
-    static void clickLink(QWidget *window, const QString &objectName)
+    // Brings the tab that holds the link to the front, as a user would, and clicks the link.
+    static void clickLink(OmbrelMainAppWindow *window, const QString &objectName)
     {
         auto *link = window->findChild<QLabel *>(objectName);
         QVERIFY2(link, qPrintable(objectName));
-        Q_EMIT link->linkActivated(QStringLiteral("#"));
+        QTabWidget *tabs = window->tabFolder();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(link))
+                tabs->setCurrentIndex(i);
+        }
+        QVERIFY2(test::clickLink(link), qPrintable(objectName));
     }
 
     static QStringList tabTexts(QTabWidget *folder)
