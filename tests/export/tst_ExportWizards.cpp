@@ -52,6 +52,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include "shell/ui/HelpLinks.h"
 #include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
 
@@ -243,13 +244,10 @@ class tst_ExportWizards : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // Help pages lie in the working folder's "help" folder; make the ones the pages open.
+        // Started in a folder without help: the pages the wizards open are the program's own.
         QVERIFY(QDir::setCurrent(files.path()));
-        QDir().mkpath(QStringLiteral("help/helpsources"));
-        for (const ExportWizardMember &m : ExportWizardMember::all()) {
-            QFile page(QStringLiteral("help/helpsources/") + m.helpTopic);
-            QVERIFY(page.open(QIODevice::WriteOnly));
-        }
+        for (const ExportWizardMember &m : ExportWizardMember::all())
+            QVERIFY(QFileInfo::exists(shell::ui::HelpLinks::helpUrl(m.helpTopic).toLocalFile()));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
         QString error;
         SlapdFixture::Options options;

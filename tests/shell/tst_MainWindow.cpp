@@ -2,6 +2,7 @@
 // The main window against a real slapd: start-up into the Welcome tab, the demo directory's
 // ports written into the test connections, test-server tabs (plain and TLS), the browser in
 // front, closing tabs, the bottom panes, help links, and pictures of the window.
+#include "BuildConfig.h"
 #include "DialogDriver.h"
 #include "UrlRecorder.h"
 #include "KeyStoreHome.h"
@@ -365,14 +366,10 @@ private Q_SLOTS:
     // a page that does not exist is named in a message.
     void testHelpLinks()
     {
-        QDir().mkpath("help/helpsources");
-        QFile index("help/index.html");
-        QVERIFY(index.open(QIODevice::WriteOnly));
-        index.close();
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
         recorder.urls.clear();
         window.action("helpAction_2")->trigger();
-        QCOMPARE(recorder.urls, QList<QUrl>{QUrl("file://" + QDir::currentPath() + "/help/index.html")});
+        QCOMPARE(recorder.urls, QList<QUrl>{QUrl("file://" OMBREL_BUILD_HELP_DIR "/index.html")});
 
         QString message;
         test::whenShown<QMessageBox>([&](QMessageBox *box) {
@@ -380,9 +377,9 @@ private Q_SLOTS:
             box->accept();
         });
         window.action("helpAction_2")->setData(QString());
-        const bool opened = shell::ui::HelpLinks::openHelpUrl("auditexport.html", &window);
+        const bool opened = shell::ui::HelpLinks::openHelpUrl("nosuchtopic.html", &window);
         QVERIFY(!opened);
-        QCOMPARE(message, "The help page \"" + QDir::currentPath() + "/help/helpsources/auditexport.html\" does not exist.");
+        QCOMPARE(message, "The help page \"" OMBREL_BUILD_HELP_DIR "/helpsources/nosuchtopic.html\" does not exist.");
         QCOMPARE(recorder.urls.size(), 1);
     }
 
