@@ -41,9 +41,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 extern char **environ;
 
