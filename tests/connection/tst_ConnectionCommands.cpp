@@ -211,6 +211,8 @@ private Q_SLOTS:
     {
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
         window.showWelcomeTab();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString title;
         test::whenShown<connection::ui::LdapConnectionWizard>([&title](connection::ui::LdapConnectionWizard *w) {
             title = w->windowTitle();

@@ -228,8 +228,11 @@ private Q_SLOTS:
         QVERIFY(w->previewText()->text().endsWith(QLatin1Char(',')));
         w->parentCombo()->setCurrentText(kPeople);
 
-        // Ten rows at most: the eleventh Add is refused with the box.
-        for (int i = 1; i < NewEntryRules::maxRdnRows; ++i)
+        // Ten rows at most: the eleventh Add is refused with the box. The first with the mouse
+        // on the row's "Add".
+        QVERIFY(test::clickLink(w->addLink(0)));
+        QCOMPARE(w->rdnRowCount(), 2);
+        for (int i = 2; i < NewEntryRules::maxRdnRows; ++i)
             QVERIFY(w->addRdnRow());
         QVERIFY(!w->addRdnRow());
         QCOMPARE(w->rdnRowCount(), 10);

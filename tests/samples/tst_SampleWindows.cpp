@@ -158,6 +158,8 @@ private Q_SLOTS:
             });
         };
         TestTitleDialog title;
+        title.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&title));
         auto *link = title.findChild<QLabel *>(QStringLiteral("newLink"));
         QVERIFY(link);
         answer();
