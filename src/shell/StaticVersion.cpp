@@ -1,6 +1,10 @@
 #include "StaticVersion.h"
 
+#include "BuildConfig.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace ombrel::shell {
 
@@ -93,9 +97,30 @@ QString StaticVersion::aboutCaption()
 
 QString StaticVersion::helpPrefixDirect()
 {
-    // Fixed by the working folder at the moment of first use, not by where the program lies.
-    static const QString prefix = QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/help/");
+    static const QString prefix = QStringLiteral("file://") + helpFolder() + QLatin1Char('/');
     return prefix;
+}
+
+QString StaticVersion::helpFolder()
+{
+    // Where the program lies, never where it was started from: from the home folder or under
+    // cron the working folder holds no help.
+    static const QString folder = [] {
+        QStringList candidates;
+        if (QCoreApplication::instance()) {
+            const QString programFolder = QCoreApplication::applicationDirPath();
+            candidates << programFolder + QStringLiteral("/help")
+                       << programFolder + QStringLiteral("/../share/ombrel/help");
+        }
+        const QString built = QStringLiteral(OMBREL_BUILD_HELP_DIR);
+        candidates << built;
+        for (const QString &candidate : std::as_const(candidates)) {
+            if (QFileInfo::exists(candidate + QStringLiteral("/index.html")))
+                return QDir::cleanPath(QDir(candidate).absolutePath());
+        }
+        return QDir::cleanPath(built);
+    }();
+    return folder;
 }
 
 QString StaticVersion::userHome()

@@ -105,8 +105,12 @@ public:
     // The settings folder name, and the same with "j" appended.
     static QString directoryName() { return settingsFolderName; }
     static QString directoryNameJ() { return settingsFolderName + QLatin1Char('j'); }
-    // "file://" + the working folder at first use + "/help/".
+    // "file://" + helpFolder() + "/".
     static QString helpPrefixDirect();
+    // The folder of the help pages, found at first use and independent of the working folder:
+    // help/ beside the program, else share/ombrel/help beside the program's folder (an
+    // installation), else the build's copy. Without a trailing separator.
+    static QString helpFolder();
 
     // The user's home folder, without a trailing separator.
     static QString userHome();

@@ -211,6 +211,8 @@ private Q_SLOTS:
     {
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
         window.showWelcomeTab();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString title;
         test::whenShown<connection::ui::LdapConnectionWizard>([&title](connection::ui::LdapConnectionWizard *w) {
             title = w->windowTitle();
@@ -218,9 +220,9 @@ private Q_SLOTS:
         });
         auto *create = window.findChild<QLabel *>("Create a new Connection");
         QVERIFY(create);
-        Q_EMIT create->linkActivated("#");
+        QVERIFY(test::clickLink(create));
         QCOMPARE(title, "New Ldap Connection");
-        Q_EMIT window.findChild<QLabel *>("Open an existing connection")->linkActivated("#");
+        QVERIFY(test::clickLink(window.findChild<QLabel *>("Open an existing connection")));
         QVERIFY(connection::ui::ConnectionDialogWindow::openInstance());
         connection::ui::ConnectionDialogWindow::openInstance()->close();
     }

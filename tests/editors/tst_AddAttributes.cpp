@@ -2,6 +2,7 @@
 // "Add New Attributes" against a real slapd with auxiliary classes of our own: the filter of
 // the name lists, which page follows the choice, the class table, and what Submit sends (read
 // back from the server).
+#include "DialogDriver.h"
 #include "WidgetTexts.h"
 #include "AttributeDialogsSchema.h"
 #include "RecordingPane.h"
@@ -228,8 +229,8 @@ private Q_SLOTS:
         // Remove drops the attribute from the choice and rebuilds the page.
         auto *link = qobject_cast<QLabel *>(classes->cellWidget(0, 2));
         QVERIFY(link);
-        QCOMPARE(link->text(), QStringLiteral("<a href=\"\">Remove</a>"));
-        Q_EMIT link->linkActivated(QString());
+        QCOMPARE(link->text(), QStringLiteral("<a href=\"#remove\">Remove</a>"));
+        QVERIFY(test::clickLink(link));
         QCOMPARE(d->classTable()->rowCount(), 1);
         QVERIFY(!d->selectedList()->contains(QStringLiteral("ombrelShared")));
     }

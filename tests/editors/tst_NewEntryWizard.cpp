@@ -4,6 +4,7 @@
 // check, several numbered entries, the attribute page and Finish (entries read back from the
 // server), the main window's command table and the Set/Reset Password dialog's checks.
 #include "../connection/AnsweringInteraction.h"
+#include "DialogDriver.h"
 #include "WidgetTexts.h"
 #include "AttributeDialogsSchema.h"
 #include "NewEntryWizards.h"
@@ -227,15 +228,18 @@ private Q_SLOTS:
         QVERIFY(w->previewText()->text().endsWith(QLatin1Char(',')));
         w->parentCombo()->setCurrentText(kPeople);
 
-        // Ten rows at most: the eleventh Add is refused with the box.
-        for (int i = 1; i < NewEntryRules::maxRdnRows; ++i)
+        // Ten rows at most: the eleventh Add is refused with the box. The first with the mouse
+        // on the row's "Add".
+        QVERIFY(test::clickLink(w->addLink(0)));
+        QCOMPARE(w->rdnRowCount(), 2);
+        for (int i = 2; i < NewEntryRules::maxRdnRows; ++i)
             QVERIFY(w->addRdnRow());
         QVERIFY(!w->addRdnRow());
         QCOMPARE(w->rdnRowCount(), 10);
         QCOMPARE(interaction->told().last(),
                  QStringLiteral("Exceeded maximum RDN allowed depth: Maximum RDN allowed depth is: 10"));
         for (int i = 0; i < 9; ++i)
-            Q_EMIT w->removeLink(w->rdnRowCount() - 1)->linkActivated(QString());
+            QVERIFY(test::clickLink(w->removeLink(w->rdnRowCount() - 1)));
         QCOMPARE(w->rdnRowCount(), 1);
 
         // An existing DN is refused and the page stays.
@@ -295,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("Create Person Object"));
         QCOMPARE(w->parentCombo()->currentText(), kPeople);
         w->rdnValueText(0)->setText(QStringLiteral("desk"));
-        Q_EMIT w->multipleLink()->linkActivated(QString());
+        QVERIFY(test::clickLink(w->multipleLink()));
         QVERIFY(w->entriesCombo());
         QVERIFY(!w->multipleLink()->isEnabled());
         w->entriesCombo()->setCurrentText(count);
@@ -413,7 +417,7 @@ private Q_SLOTS:
             if (sample == Sample::UserName) {
                 QCOMPARE(w->rowCount(), 1);
                 QVERIFY(w->addLink(0)->isVisibleTo(w) && !w->removeLink(0)->isVisibleTo(w));
-                Q_EMIT w->multipleLink()->linkActivated(QString());
+                QVERIFY(test::clickLink(w->multipleLink()));
                 for (int i = 1; i < 11; ++i)
                     w->createRDNRows();
                 QCOMPARE(w->rowCount(), 10);

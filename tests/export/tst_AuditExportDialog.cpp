@@ -145,14 +145,13 @@ private Q_SLOTS:
         // With one controller or none, the two-statement rows keep their single statement.
         QVERIFY(!dialog->allCheckList().at(15)->property("SQL:").toString().contains(QLatin1String("ldapcontrols")));
 
-        // The help page beside the program (here a page of a scratch folder) opens through the
-        // desktop's URL handling.
-        QTemporaryDir helpHome;
+        // The help page beside the program opens through the desktop's URL handling, also when
+        // the program was started in a folder that holds no help.
+        QTemporaryDir elsewhere;
         const QString previous = QDir::currentPath();
-        QDir::setCurrent(helpHome.path());
+        QDir::setCurrent(elsewhere.path());
         const QString page = shell::ui::HelpLinks::helpUrl(AuditExportDialogPdf::helpTopic).toLocalFile();
-        QDir().mkpath(QFileInfo(page).path());
-        QFile(page).open(QIODevice::WriteOnly);
+        QVERIFY2(QFileInfo(page).size() > 0, qPrintable(page));
         HelpUrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         dialog->openHelp();

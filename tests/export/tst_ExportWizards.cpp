@@ -54,6 +54,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include "shell/ui/HelpLinks.h"
 #include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
 
@@ -245,13 +246,10 @@ class tst_ExportWizards : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // Help pages lie in the working folder's "help" folder; make the ones the pages open.
+        // Started in a folder without help: the pages the wizards open are the program's own.
         QVERIFY(QDir::setCurrent(files.path()));
-        QDir().mkpath(QStringLiteral("help/helpsources"));
-        for (const ExportWizardMember &m : ExportWizardMember::all()) {
-            QFile page(QStringLiteral("help/helpsources/") + m.helpTopic);
-            QVERIFY(page.open(QIODevice::WriteOnly));
-        }
+        for (const ExportWizardMember &m : ExportWizardMember::all())
+            QVERIFY(QFileInfo::exists(shell::ui::HelpLinks::helpUrl(m.helpTopic).toLocalFile()));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
         QString error;
         SlapdFixture::Options options;
@@ -621,10 +619,10 @@ private Q_SLOTS:
         QCOMPARE(csv->page1()->formatDateWhileButton()->isChecked(), before);
         csv->page1()->formatDateWhileButton()->click();
         QCOMPARE(Store::formatDates(), !before);
-        QCOMPARE(csv->page1()->dateTimeFormatLink()->text(), "<a href=\"\">DateTime Format</a>");
+        QCOMPARE(csv->page1()->dateTimeFormatLink()->text(), "<a href=\"#dateTimeFormat\">DateTime Format</a>");
         // "DateTime Format" opens the Preferences window.
         QVERIFY(windowOpened(QStringLiteral("Preferences"),
-                             [&] { Q_EMIT csv->page1()->dateTimeFormatLink()->linkActivated(QString()); }));
+                             [&] { QVERIFY(test::clickLink(csv->page1()->dateTimeFormatLink())); }));
         csv->close();
 
         ExportWizard *excel = openFromMenu(ExportKind::Excel);

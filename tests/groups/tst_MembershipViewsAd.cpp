@@ -3,6 +3,7 @@
 // primary group, additions and removals, the domain's available groups, the nested member-of
 // view with the primary group it reads itself, and a group of 1,600 members read whole.
 #include "AdTestBed.h"
+#include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
@@ -25,6 +26,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -120,6 +122,20 @@ private Q_SLOTS:
         QCOMPARE(column(body->table(), 1).at(primary), QStringLiteral("Primary Group"));
         body->table()->triggerAction(primary);  // no remove cell: nothing starts
         QCOMPARE(body->table()->model()->rowCount(), memberOf + 1);
+
+        // "Show All Available Groups", pressed with the mouse, opens the list of the domain's
+        // other groups.
+        folder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&folder));
+        QVERIFY(test::clickLink(body->findChild<QLabel *>(QStringLiteral("showAllAvailableGroupsLink"))));
+        QTRY_VERIFY_WITH_TIMEOUT(test::shownWindow<groups::ui::ADListOfGroupDialog>(), 20000);
+        {
+            QPointer<groups::ui::ADListOfGroupDialog> all(test::shownWindow<groups::ui::ADListOfGroupDialog>());
+            QSignalSpy allSearched(all.data(), &groups::ui::ADListOfGroupDialog::searchFinished);
+            if (!all->availableGroupLabel()->text().contains(QLatin1Char('(')))
+                allSearched.wait(30000);
+            delete all.data();
+        }
 
         GroupUi::picker() = [&](QWidget *, const std::shared_ptr<browser::OmbrelBrowser> &, bool) {
             return std::optional<QStringList>(QStringList{picked});

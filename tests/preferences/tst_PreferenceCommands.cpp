@@ -3,6 +3,7 @@
 // "Preferences", "Help", "Online Help", F1, the Welcome tab's links and configure icon,
 // "Product Home" and "Get Support" with and without a configured address, and "Welcome"
 // without a connection.
+#include "BuildConfig.h"
 #include "DialogDriver.h"
 #include "UrlRecorder.h"
 #include "ScriptedInteraction.h"
@@ -69,7 +70,7 @@ class tst_PreferenceCommands : public QObject
     UrlRecorder recorder;
     std::unique_ptr<OmbrelMainAppWindow> window;
 
-    QString helpBase() const { return QStringLiteral("file://") + work.path() + QStringLiteral("/help/"); }
+    static QString helpBase() { return QStringLiteral("file://" OMBREL_BUILD_HELP_DIR "/"); }
 
     // The URLs the next command opens.
     QList<QUrl> opened(const std::function<void()> &command)
@@ -88,13 +89,8 @@ class tst_PreferenceCommands : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // The help lies beside the program: the working folder's "help".
+        // The help lies where the build put it, not in the working folder.
         QVERIFY(work.isValid());
-        QDir(work.path()).mkpath(QStringLiteral("help/helpsources"));
-        for (const QString &page : {QStringLiteral("help/index.html"), QStringLiteral("help/helpsources/about.html")}) {
-            QFile f(work.filePath(page));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
         QDir::setCurrent(work.path());
         QCOMPARE(shell::StaticVersion::helpPrefixDirect(), helpBase());
 

@@ -1,8 +1,10 @@
 // test-labels: gui
-// Every help page the code links to exists and links only to pages that exist; the scheduler
+// Every help page the code links to exists, whatever folder the program starts in, and links
+// only to pages that exist; the scheduler
 // page shows the command line the schedule wizard builds. Files, folders and help pages that
 // cannot be opened because no desktop opener is installed fail with a message that says why,
 // gives the full path and is titled for what was asked.
+#include "BuildConfig.h"
 #include "DialogDriver.h"
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "shell/StaticVersion.h"
@@ -68,12 +70,14 @@ class tst_HelpAndOpener : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // The help pages are found under the working folder, fixed at their first use.
-        QVERIFY(QDir::setCurrent(helpSourceRoot()));
-        QCOMPARE(ombrel::shell::StaticVersion::helpPrefixDirect(),
-                 QStringLiteral("file://") + helpSourceRoot() + QStringLiteral("/help/"));
-        m_path = qgetenv("PATH");
+        // Started in a folder that holds no help (the home folder, cron's): the help pages are
+        // found where the build put them, beside the program, not under the working folder.
         QVERIFY(m_emptyBin.isValid() && m_files.isValid());
+        QVERIFY(QDir::setCurrent(m_files.path()));
+        QCOMPARE(ombrel::shell::StaticVersion::helpFolder(), QStringLiteral(OMBREL_BUILD_HELP_DIR));
+        QCOMPARE(ombrel::shell::StaticVersion::helpPrefixDirect(), QStringLiteral("file://" OMBREL_BUILD_HELP_DIR "/"));
+        QVERIFY(QFileInfo::exists(HelpLinks::helpUrl(QStringLiteral("1hh.htm")).toLocalFile()));
+        m_path = qgetenv("PATH");
         QVERIFY(helpTopicsInSources().contains(QStringLiteral("schedulingtasks.html")));
     }
 
@@ -172,7 +176,7 @@ private Q_SLOTS:
         });
         QVERIFY(!HelpLinks::openHelpUrl(QStringLiteral("schedulingtasks.html")));
         QCOMPARE(title, QStringLiteral("Help"));
-        const QString page = helpSourceRoot() + QStringLiteral("/help/helpsources/schedulingtasks.html");
+        const QString page = QStringLiteral(OMBREL_BUILD_HELP_DIR "/helpsources/schedulingtasks.html");
         QVERIFY2(text.startsWith(QStringLiteral("The help page \"%1\" exists, but no web browser could be started").arg(page)),
                  qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("xdg-utils")), qPrintable(text));

@@ -158,10 +158,12 @@ private Q_SLOTS:
             });
         };
         TestTitleDialog title;
+        title.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&title));
         auto *link = title.findChild<QLabel *>(QStringLiteral("newLink"));
         QVERIFY(link);
         answer();
-        Q_EMIT link->linkActivated(QStringLiteral("#"));
+        QVERIFY(test::clickLink(link));
         testdialog1 coolBar;
         QAction *item = nullptr;
         for (QAction *a : coolBar.findChildren<QAction *>())

@@ -2,6 +2,7 @@
 // The main window against a real slapd: start-up into the Welcome tab, the demo directory's
 // ports written into the test connections, test-server tabs (plain and TLS), the browser in
 // front, closing tabs, the bottom panes, help links, and pictures of the window.
+#include "BuildConfig.h"
 #include "DialogDriver.h"
 #include "UrlRecorder.h"
 #include "KeyStoreHome.h"
@@ -63,11 +64,17 @@ class tst_MainWindow : public QObject
     QString plainName() const { return "public Server - 127.0.0.1:" + QString::number(slapd.port()); }
     QString tlsName() const { return "public Server - 127.0.0.1:" + QString::number(slapd.ldapsPort()); }
 
-    static void clickLink(QWidget *window, const QString &objectName)
+    // Brings the tab that holds the link to the front, as a user would, and clicks the link.
+    static void clickLink(OmbrelMainAppWindow *window, const QString &objectName)
     {
         auto *link = window->findChild<QLabel *>(objectName);
         QVERIFY2(link, qPrintable(objectName));
-        Q_EMIT link->linkActivated(QStringLiteral("#"));
+        QTabWidget *tabs = window->tabFolder();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(link))
+                tabs->setCurrentIndex(i);
+        }
+        QVERIFY2(test::clickLink(link), qPrintable(objectName));
     }
 
     static QStringList tabTexts(QTabWidget *folder)
@@ -359,14 +366,10 @@ private Q_SLOTS:
     // a page that does not exist is named in a message.
     void testHelpLinks()
     {
-        QDir().mkpath("help/helpsources");
-        QFile index("help/index.html");
-        QVERIFY(index.open(QIODevice::WriteOnly));
-        index.close();
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
         recorder.urls.clear();
         window.action("helpAction_2")->trigger();
-        QCOMPARE(recorder.urls, QList<QUrl>{QUrl("file://" + QDir::currentPath() + "/help/index.html")});
+        QCOMPARE(recorder.urls, QList<QUrl>{QUrl("file://" OMBREL_BUILD_HELP_DIR "/index.html")});
 
         QString message;
         test::whenShown<QMessageBox>([&](QMessageBox *box) {
@@ -374,9 +377,9 @@ private Q_SLOTS:
             box->accept();
         });
         window.action("helpAction_2")->setData(QString());
-        const bool opened = shell::ui::HelpLinks::openHelpUrl("auditexport.html", &window);
+        const bool opened = shell::ui::HelpLinks::openHelpUrl("nosuchtopic.html", &window);
         QVERIFY(!opened);
-        QCOMPARE(message, "The help page \"" + QDir::currentPath() + "/help/helpsources/auditexport.html\" does not exist.");
+        QCOMPARE(message, "The help page \"" OMBREL_BUILD_HELP_DIR "/helpsources/nosuchtopic.html\" does not exist.");
         QCOMPARE(recorder.urls.size(), 1);
     }
 

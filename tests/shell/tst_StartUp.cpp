@@ -1,5 +1,6 @@
 // test-labels: unit
 // The command-line decision, the seven editions' values and the region layout.
+#include "BuildConfig.h"
 #include "shell/StartUp.h"
 #include "shell/StaticVersion.h"
 #include "util/ui/BorderLayout.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
     {
         QCOMPARE(StaticVersion::versionNumber, "6.10");
         QCOMPARE(StaticVersion::versionDate, "January 25, 2015");
-        QCOMPARE(StaticVersion::helpPrefixDirect(), "file://" + QDir::currentPath() + "/help/");
+        QCOMPARE(StaticVersion::helpPrefixDirect(), "file://" OMBREL_BUILD_HELP_DIR "/");
         QCOMPARE(StaticVersion::searchResults, "searchresults");
         QCOMPARE(StaticVersion::copyAllText, "Copy Text\tCtrl+C");
         QCOMPARE(StaticVersion::deletedControl, QStringList{"1.2.840.113556.1.4.417"});

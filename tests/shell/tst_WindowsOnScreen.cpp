@@ -1,34 +1,94 @@
 // test-labels: gui ldap
 // Windows on a 1024 x 768 screen: each opens with its frame inside the screen's available area,
-// also when the window it is centred on is smaller than itself, and none asks for a minimum
-// size larger than 1024 x 700.
+// also when the window it is centred on is smaller than itself, with the buttons of its window
+// wholly on the screen, and none asks for a minimum size larger than 1024 x 700. The screen is
+// a virtual X server with a window manager, so that windows have real frames (title bars);
+// where either program is missing the windows are placed on the offscreen platform, which has
+// no frames, and the framed check is skipped.
 #include "DirectoryTestBed.h"
 #include "SettingsHome.h"
 
+#include "browser/properties/ui/EntryPropertiesDialog.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ui/LdapConnectionWizard.h"
+#include "editors/newentry/NewEntryRules.h"
+#include "editors/newentry/ui/NewEntry.h"
+#include "export/ui/LdifToLdapDialog.h"
+#include "groups/ui/UserGroupMemberShip.h"
 #include "preferences/ui/MainPreferences.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "sql/ui/SQLExportWizard.h"
 #include "util/ui/ScreenFit.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
+
+extern char **environ;
 
 using namespace ombrel;
 
 namespace {
 
 const QSize largestMinimum(1024, 700);
+
+// Set by main() when the tests run under the X server with a window manager.
+bool g_framed = false;
+
+QMargins frameMarginsOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The push buttons a user can see in the window, outside scrolled areas (the window's own rows
+// of buttons), that do not lie wholly on the screen inside the window.
+QStringList buttonsOutOfReach(QWidget *window, const QRect &available)
+{
+    QStringList out;
+    const QRect client = window->geometry();
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || button->window() != window)
+            continue;
+        bool scrolled = false;
+        for (QWidget *w = button->parentWidget(); w && w != window; w = w->parentWidget())
+            scrolled = scrolled || qobject_cast<QAbstractScrollArea *>(w);
+        if (scrolled)
+            continue;
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!available.contains(at) || !client.contains(at))
+            out << button->text() + QStringLiteral(" at ") + rectText(at);
+    }
+    return out;
+}
 
 // Opens one window the way the program does; the window is shown and owned by the caller.
 using Opener = std::function<QWidget *(QWidget *reference)>;
@@ -49,6 +109,18 @@ private Q_SLOTS:
         QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         QCOMPARE(screen->geometry().size(), QSize(1024, 768));
+        if (g_framed) {
+            // The window manager is ready once it frames a new window (one shown before it has
+            // started may stay unframed).
+            bool framed = false;
+            for (int attempt = 0; attempt < 20 && !framed; ++attempt) {
+                QWidget probe;
+                probe.setGeometry(100, 100, 200, 100);
+                probe.show();
+                framed = QTest::qWaitFor([&probe] { return frameMarginsOf(&probe).top() > 0; }, 1000);
+            }
+            QVERIFY2(framed, "the window manager frames no window");
+        }
         util::ui::installScreenFit(*qApp);
         home = std::make_unique<test::SettingsHome>();
         QVERIFY(home->isValid());
@@ -82,9 +154,51 @@ private Q_SLOTS:
         QTRY_VERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
     }
 
+    // Under the window manager a shown window gets a frame with a title bar; offscreen none.
+    void windowsAreFramed()
+    {
+        if (!g_framed)
+            QSKIP("no X server with a window manager (scripts/install-deps installs xvfb and openbox)");
+        QWidget probe;
+        probe.setGeometry(100, 100, 200, 100);
+        probe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&probe));
+        QTRY_VERIFY_WITH_TIMEOUT(frameMarginsOf(&probe).top() > 0, 5000);
+    }
+
     void windowFitsTheScreen_data()
     {
         QTest::addColumn<Opener>("open");
+        QTest::newRow("SQL Export") << Opener([this](QWidget *reference) -> QWidget * {
+            return sql::ui::openSqlExportWizard(bed.browser(), QString(),
+                                                QStringLiteral("select cn,sn from ou=People,") + test::SlapdFixture::baseDn(),
+                                                QString(), 0, reference);
+        });
+        QTest::newRow("Create User") << Opener([this](QWidget *reference) -> QWidget * {
+            auto *window = new editors::newentry::ui::NewEntry(reference, bed.browser(), std::nullopt,
+                                                               QStringLiteral("ou=People,") + test::SlapdFixture::baseDn(),
+                                                               QString(), editors::newentry::NewEntryRules::user_screen);
+            window->show();
+            return window;
+        });
+        QTest::newRow("Entry Properties") << Opener([this](QWidget *reference) -> QWidget * {
+            browser::properties::ui::EntryPropertiesDialog::Entry entry;
+            entry.dn = test::SlapdFixture::userDn();
+            auto *window = new browser::properties::ui::EntryPropertiesDialog(reference, entry, bed.browser());
+            window->show();
+            return window;
+        });
+        QTest::newRow("Member Of") << Opener([this](QWidget *reference) -> QWidget * {
+            auto *window = new groups::ui::UserGroupMemberShip(reference, bed.browser(), test::SlapdFixture::userDn(),
+                                                               std::nullopt, {});
+            window->show();
+            return window;
+        });
+        QTest::newRow("Ldif Import") << Opener([this](QWidget *reference) -> QWidget * {
+            auto *window = new export_::ui::LdifToLdapDialog(reference, bed.browser(), nullptr);
+            window->show();
+            return window;
+        });
         QTest::newRow("Preferences") << Opener([](QWidget *reference) -> QWidget * {
             return preferences::ui::MainPreferences::open(reference, nullptr, QString());
         });
@@ -122,33 +236,120 @@ private Q_SLOTS:
         const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
         QVERIFY2(minimum.width() <= largestMinimum.width() && minimum.height() <= largestMinimum.height(),
                  qPrintable(QStringLiteral("minimum size %1 x %2").arg(minimum.width()).arg(minimum.height())));
+        if (g_framed)
+            QTRY_VERIFY_WITH_TIMEOUT(frameMarginsOf(window).top() > 0, 10000);
         const QRect available = window->screen()->availableGeometry();
-        QVERIFY2(available.contains(window->frameGeometry()),
-                 qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
-                                .arg(window->frameGeometry().x())
-                                .arg(window->frameGeometry().y())
-                                .arg(window->frameGeometry().width())
-                                .arg(window->frameGeometry().height())));
+        // Under the window manager the window settles once it is framed and fitted again.
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(window->frameGeometry()),
+                                  qPrintable(QStringLiteral("frame ") + rectText(window->frameGeometry())), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(buttonsOutOfReach(window, available).isEmpty(),
+                                  qPrintable(buttonsOutOfReach(window, available).join(QStringLiteral("; "))), 5000);
         delete window.data();
     }
 };
 
-// The tests need a screen of a known size: the offscreen platform reads its screens from a
-// file named in the platform's arguments.
+// A virtual X server of 1024 x 768 with a window manager in it, stopped when it goes out of scope.
+class FramedDisplay
+{
+public:
+    FramedDisplay() = default;
+    FramedDisplay(const FramedDisplay &) = delete;
+    FramedDisplay &operator=(const FramedDisplay &) = delete;
+    ~FramedDisplay()
+    {
+        stop(m_windowManager);
+        stop(m_server);
+    }
+
+    // Starts both and sets DISPLAY; false when either program is missing or does not start.
+    bool start()
+    {
+        const QByteArray xvfb = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("Xvfb")));
+        const QByteArray openbox = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("openbox")));
+        if (xvfb.isEmpty() || openbox.isEmpty())
+            return false;
+        // The server picks a free display and writes its number to the descriptor it is given.
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        const QByteArray fd = QByteArray::number(fds[1]);
+        m_server = spawn(xvfb, {"-displayfd", fd.constData(), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        close(fds[1]);
+        QByteArray number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (m_server > 0 && poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (m_server <= 0 || number.isEmpty())
+            return false;
+        setenv("DISPLAY", (":" + number).constData(), 1);
+        m_windowManager = spawn(openbox, {"--sm-disable"});
+        return m_windowManager > 0;
+    }
+
+private:
+    static pid_t spawn(const QByteArray &program, std::initializer_list<const char *> arguments)
+    {
+        std::vector<char *> argv{const_cast<char *>(program.constData())};
+        for (const char *a : arguments)
+            argv.push_back(const_cast<char *>(a));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    static void stop(pid_t pid)
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+
+    pid_t m_server = -1;
+    pid_t m_windowManager = -1;
+};
+
 int main(int argc, char **argv)
 {
+    // Under the address sanitizer the X keyboard library calls strndup on names that are not
+    // NUL-terminated within the length it passes, which is valid, but the strict string checks
+    // read on to a NUL: this test, which loads the X platform, runs again without them.
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
+    if (asan.contains("strict_string_checks=1") && !asan.endsWith(":strict_string_checks=0")) {
+        qputenv("ASAN_OPTIONS", asan + ":strict_string_checks=0");
+        execv("/proc/self/exe", argv);
+    }
+    FramedDisplay display;
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "screen1024", "x": 0, "y": 0, "width": 1024, "height": 768,
-                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    tst_WindowsOnScreen test;
-    return QTest::qExec(&test, argc, argv);
+    if (display.start()) {
+        g_framed = true;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        // The offscreen platform reads its screens from a file named in the platform's arguments.
+        const QString config = dir.filePath(QStringLiteral("screens.json"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(R"({"screens": [{"name": "screen1024", "x": 0, "y": 0, "width": 1024, "height": 768,
+                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    }
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        tst_WindowsOnScreen test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    return status;
 }
 
 #include "tst_WindowsOnScreen.moc"

@@ -63,7 +63,7 @@ ImportDialogBase::ImportDialogBase(QWidget *parent, std::shared_ptr<browser::Omb
 
     auto *options = new QHBoxLayout;
     m_logOnly = new QCheckBox(LOG_ONLY_TEXT, this);
-    m_openLog = new QLabel(QStringLiteral("<a href=\"\">Open Log File</a>"), this);
+    m_openLog = new QLabel(QStringLiteral("<a href=\"#openLogFile\">Open Log File</a>"), this);
     m_start = new QPushButton(QStringLiteral("Start Importing..."), this);
     m_start->setMinimumWidth(147);
     options->addWidget(m_logOnly);

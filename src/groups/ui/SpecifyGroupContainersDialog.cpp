@@ -72,8 +72,8 @@ void SpecifyGroupContainersDialog::setSwitch(bool on)
         m_switch->setChecked(on);  // toggled calls back here
     ReadWriteFileSingleton::setSearchSpecificContainer(m_browser->connectionName(), on);
     if (m_link) {
-        m_link->setText(on ? QStringLiteral("<a href=\"\">Group Container Search: ON</a>")
-                           : QStringLiteral("<a href=\"\">Specify Group Containers</a>"));
+        m_link->setText(on ? QStringLiteral("<a href=\"#specifyGroupContainers\">Group Container Search: ON</a>")
+                           : QStringLiteral("<a href=\"#specifyGroupContainers\">Specify Group Containers</a>"));
         m_link->adjustSize();
     }
 }

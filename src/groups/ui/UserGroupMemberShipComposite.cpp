@@ -24,8 +24,8 @@ namespace ombrel::groups::ui {
 namespace {
 
 const QString memberOfStopCaption = QStringLiteral("Stop Fetching Groups");
-const QString linkOff = QStringLiteral("<a href=\"\">Specify Group Containers</a>");
-const QString linkOn = QStringLiteral("<a href=\"\">Group Container Search: ON</a>");
+const QString linkOff = QStringLiteral("<a href=\"#specifyGroupContainers\">Specify Group Containers</a>");
+const QString linkOn = QStringLiteral("<a href=\"#specifyGroupContainers\">Group Container Search: ON</a>");
 
 struct SplitOutcome
 {

@@ -45,7 +45,7 @@ UserGroupMemberShipCompositeAD::UserGroupMemberShipCompositeAD(UserGroupMemberSh
     m_memberOfLabel = new QLabel(QStringLiteral("Member of:          "));
     m_memberOfLabel->setObjectName(QStringLiteral("memberOfLabel"));
     grid->addWidget(m_memberOfLabel, 2, 0);
-    auto *all = new QLabel(QStringLiteral("<a href=\"\">Show All Available Groups</a>"));
+    auto *all = new QLabel(QStringLiteral("<a href=\"#showAllAvailableGroups\">Show All Available Groups</a>"));
     all->setObjectName(QStringLiteral("showAllAvailableGroupsLink"));
     connect(all, &QLabel::linkActivated, this, &UserGroupMemberShipCompositeAD::showAllAvailableGroups);
     grid->addWidget(all, 2, 3);

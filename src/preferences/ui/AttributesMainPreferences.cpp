@@ -23,7 +23,7 @@ AttributesMainPreferences::AttributesMainPreferences(QWidget *parentShell,
     new QTreeWidgetItem(tree(), {QStringLiteral("Attributes")});
     setPage(new GeneralPage({.standAlone = true}, pageArea()));
 
-    auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"), this);
+    auto *help = new QLabel(QStringLiteral("<a href=\"#help\">Help</a>"), this);
     help->setObjectName(QStringLiteral("helpLink"));
     help->setTextFormat(Qt::RichText);
     connect(help, &QLabel::linkActivated, this,

@@ -89,7 +89,7 @@ MainPreferences::MainPreferences(QWidget *parentShell, std::shared_ptr<browser::
     column->addWidget(separatorLine(this));
 
     auto *bar = new QHBoxLayout;
-    auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"), this);
+    auto *help = new QLabel(QStringLiteral("<a href=\"#help\">Help</a>"), this);
     help->setObjectName(QStringLiteral("helpLink"));
     help->setTextFormat(Qt::RichText);
     help->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

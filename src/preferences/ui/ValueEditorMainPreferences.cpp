@@ -17,7 +17,7 @@ ValueEditorMainPreferences::ValueEditorMainPreferences(QWidget *parentShell,
     tree()->setCurrentItem(item);
     setPage(new ValueEditorsPage(m_browser, &m_valueEditors, {.standAlone = true}, pageArea()));
 
-    auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"), this);
+    auto *help = new QLabel(QStringLiteral("<a href=\"#help\">Help</a>"), this);
     help->setObjectName(QStringLiteral("helpLink"));
     help->setTextFormat(Qt::RichText);
     connect(help, &QLabel::linkActivated, this,

@@ -564,7 +564,7 @@ QWidget *TestLdap::createSqlTab(QWidget *parent)
         actions->addWidget(button);
     }
     for (const QString &text : {QStringLiteral("Browse Attribute List"), QStringLiteral("Show SQL Examples")}) {
-        auto *link = new QLabel(QStringLiteral("<a href=\"\">%1</a>").arg(text), lower);
+        auto *link = new QLabel(QStringLiteral("<a href=\"#%1\">%1</a>").arg(text), lower);
         link->setObjectName(text);
         connect(link, &QLabel::linkActivated, this, [this, text] { placeholder(text); });
         actions->addWidget(link);
@@ -681,7 +681,7 @@ QWidget *TestLdap::createWelcomeTab()
     versionBlock->addWidget(new QLabel(QStringLiteral("Release Date:"), m_linksPanel), 1, 0);
     versionBlock->addWidget(readOnly(shell::StaticVersion::versionDate), 1, 1);
     links->addLayout(versionBlock);
-    links->addWidget(new QLabel(QStringLiteral("<a href=\"\"></a>"), m_linksPanel));
+    links->addWidget(new QLabel(m_linksPanel));
     struct Block
     {
         const char *text;
@@ -698,7 +698,7 @@ QWidget *TestLdap::createWelcomeTab()
         image->setPixmap(testLdapImage(b.image));
         image->setMinimumHeight(33);
         column->addWidget(image, 0, Qt::AlignHCenter);
-        auto *label = new QLabel(QStringLiteral("<a href=\"\">%1</a>").arg(text), block);
+        auto *label = new QLabel(QStringLiteral("<a href=\"#%1\">%1</a>").arg(text), block);
         label->setObjectName(text);
         connect(label, &QLabel::linkActivated, this, [this, text] { welcomeLink(text); });
         column->addWidget(label, 0, Qt::AlignHCenter);
@@ -754,7 +754,7 @@ QWidget *TestLdap::createWelcomeTab()
     for (const auto &[text, description] : {std::pair{"Create a new Connection", "Run a wizard for creating a new connection"},
                                              std::pair{"Open an existing connection", "Invokes a dialog for opening existing connection"}}) {
         const QString name = QString::fromLatin1(text);
-        auto *label = new QLabel(QStringLiteral("<a href=\"\">%1</a>").arg(name), actionPanel);
+        auto *label = new QLabel(QStringLiteral("<a href=\"#%1\">%1</a>").arg(name), actionPanel);
         label->setObjectName(name);
         connect(label, &QLabel::linkActivated, this, [this, name] { welcomeLink(name); });
         addAction(label, nullptr, {QString::fromLatin1(description)});
@@ -764,7 +764,7 @@ QWidget *TestLdap::createWelcomeTab()
         const QString host = ssl ? p.testServer2HostName : p.testServer1HostName;
         const QString text = ssl ? shell::ui::WelcomeTab::testConnection2Text(host, p.testServer2Port)
                                  : shell::ui::WelcomeTab::testConnection1Text(host, p.testServer1Port);
-        auto *label = new QLabel(QStringLiteral("<a href=\"\">%1</a>").arg(text.toHtmlEscaped()), actionPanel);
+        auto *label = new QLabel(QStringLiteral("<a href=\"#%1\">%2</a>").arg(ssl ? QStringLiteral("testConnection2") : QStringLiteral("testConnection1"), text.toHtmlEscaped()), actionPanel);
         label->setObjectName(ssl ? QStringLiteral("testConnection2Link") : QStringLiteral("testConnection1Link"));
         connect(label, &QLabel::linkActivated, this, [this, ssl] { openTestConnection(ssl); });
         auto *configure = new QLabel(actionPanel);

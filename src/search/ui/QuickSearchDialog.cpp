@@ -86,7 +86,7 @@ QuickSearchDialog::QuickSearchDialog(std::shared_ptr<browser::OmbrelBrowser> bro
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
-    auto *help = new QLabel(QStringLiteral("<a href=\"\">Help</a>"));
+    auto *help = new QLabel(QStringLiteral("<a href=\"#help\">Help</a>"));
     help->setToolTip(QStringLiteral("Online Help"));
     addButtonRow(layout, help, QStringLiteral("   Search   "), QStringLiteral("  Cancel  "))->setSpacing(8);
     m_restoreButton->setToolTip(QStringLiteral("Restore Defaults"));

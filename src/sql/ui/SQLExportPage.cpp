@@ -183,7 +183,7 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     m_fileGrid->addWidget(m_replaceFile, 1, 0, 1, 3);
     auto *dateRow = new QHBoxLayout;
     m_formatDates = new QCheckBox(QStringLiteral("Format DateTime"));
-    m_formatDatesLink = new QLabel(QStringLiteral("<a href=\"\">DateTime Format</a>"));
+    m_formatDatesLink = new QLabel(QStringLiteral("<a href=\"#dateTimeFormat\">DateTime Format</a>"));
     dateRow->addWidget(m_formatDates);
     dateRow->addWidget(m_formatDatesLink);
     dateRow->addStretch();
@@ -212,8 +212,8 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     grid->setRowStretch(4, 1);
 
     auto *links = new QHBoxLayout;
-    m_scheduleLink = new QLabel(QStringLiteral("<a href=\"\">Schedule this Export</a>"));
-    m_viewSavedLink = new QLabel(QStringLiteral("<a href=\"\">View Saved for Scheduling</a>"));
+    m_scheduleLink = new QLabel(QStringLiteral("<a href=\"#scheduleThisExport\">Schedule this Export</a>"));
+    m_viewSavedLink = new QLabel(QStringLiteral("<a href=\"#viewSavedForScheduling\">View Saved for Scheduling</a>"));
     links->addWidget(m_scheduleLink);
     links->addStretch();
     links->addWidget(m_viewSavedLink);

@@ -355,13 +355,13 @@ QWidget *SqlPane::createPanel()
     auto *history = new QPushButton(QStringLiteral("Show History"));
     history->setObjectName(QStringLiteral("Show History"));
     connect(history, &QPushButton::clicked, this, [this] { openSQLHistory(); });
-    auto *fromList = new QLabel(QStringLiteral("<a href=\"\">Add To SQL From Attribute List</a>"));
+    auto *fromList = new QLabel(QStringLiteral("<a href=\"#addToSqlFromAttributeList\">Add To SQL From Attribute List</a>"));
     fromList->setObjectName(QStringLiteral("addFromAttributeList"));
     connect(fromList, &QLabel::linkActivated, this, [this] {
         search::ui::BrowseAttributeList2 dialog(nullptr, this, m_browser, m_editor);
         dialog.exec();
     });
-    auto *examples = new QLabel(QStringLiteral("<a href=\"\">Show SQL Examples</a>"));
+    auto *examples = new QLabel(QStringLiteral("<a href=\"#showSqlExamples\">Show SQL Examples</a>"));
     examples->setObjectName(QStringLiteral("showSqlExamples"));
     connect(examples, &QLabel::linkActivated, this,
             [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("selectstatementexamples.html"), this); });

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,6 +27,52 @@ QScreen *screenOfWindow(QWidget *window)
     return QGuiApplication::primaryScreen();
 }
 
+// Room for a window manager's frame before its size is known (it is known only once the window
+// is on the screen and framed): a title bar above, a border on the other sides.
+const QMargins kSafeFrame(8, 40, 8, 8);
+const char *const kFittedFrame = "ombrelFittedFrame";
+
+// The frame's width on each side as the window system reports it; null before the window is
+// framed, and on platforms without frames.
+QMargins frameMarginsOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+// A frame the window manager has drawn: some width on a side, none negative (while a window is
+// being framed the window system can report a passing geometry that is not one).
+bool known(const QMargins &m)
+{
+    return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
+bool fits(Qt::WindowType type)
+{
+    switch (type) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Fits the window again once the window manager has framed it (or changed its frame), with the
+// frame's real size. Moves by the user keep the same frame and are left alone.
+void refitWhenFramed(QWidget *window)
+{
+    if (!window->isVisible())
+        return;
+    const QMargins margins = frameMarginsOf(window);
+    if (known(margins) && window->property(kFittedFrame).value<QMargins>() != margins)
+        fitIntoScreen(window);
+}
+
 class ScreenFitFilter : public QObject
 {
 public:
@@ -31,26 +80,33 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow() && fits(widget->windowType()))
-                fitIntoScreen(widget);
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->isWindow() || !fits(widget->windowType()))
+            return false;
+        if (type == QEvent::Show) {
+            fitIntoScreen(widget);
+            // A window manager frames a window some time after it is shown, and where it keeps
+            // the client area in place the window gets no event for it: look again a few times.
+            for (const int delay : {50, 200, 600, 1500})
+                later(widget, delay);
+        } else {
+            later(widget, 0);
         }
         return false;
     }
 
 private:
-    static bool fits(Qt::WindowType type)
+    // Outside the window system's event that reported the change: a move made while it is
+    // handled can be lost.
+    static void later(QWidget *widget, int delay)
     {
-        switch (type) {
-        case Qt::Window:
-        case Qt::Dialog:
-        case Qt::Sheet:
-        case Qt::Tool:
-            return true;
-        default:
-            return false;
-        }
+        QTimer::singleShot(delay, widget, [window = QPointer<QWidget>(widget)] {
+            if (window)
+                refitWhenFramed(window);
+        });
     }
 };
 
@@ -67,26 +123,33 @@ void fitIntoScreen(QWidget *window)
     if (available.isEmpty())
         return;
 
-    // The frame is known only once the window has been shown; before that the client area is
-    // all there is to go by.
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    const int extraWidth = std::max(0, frame.width() - client.width());
-    const int extraHeight = std::max(0, frame.height() - client.height());
+    // The frame is known only once the window has been shown and framed; before that a safe
+    // margin stands in for it (none for a window without frame).
+    QMargins margins = frameMarginsOf(window);
+    window->setProperty(kFittedFrame, QVariant::fromValue(margins));
+    if (!known(margins))
+        margins = window->windowFlags().testFlag(Qt::FramelessWindowHint) ? QMargins() : kSafeFrame;
+    const int extraWidth = margins.left() + margins.right();
+    const int extraHeight = margins.top() + margins.bottom();
 
-    QSize size = client.size();
+    // Too large: shrink the client area so that the frame fits, down to the window's minimum.
+    QSize size = window->size();
     const QSize room(available.width() - extraWidth, available.height() - extraHeight);
     if (size.width() > room.width() || size.height() > room.height()) {
-        size = size.boundedTo(room).expandedTo(window->minimumSize());
+        const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+        size = size.boundedTo(room).expandedTo(minimum);
         window->resize(size);
     }
 
+    // Then move it so that its frame lies inside the screen; where even the minimum is larger,
+    // the title bar and the left edge stay on the screen, so that it can still be moved.
     const int frameWidth = size.width() + extraWidth;
     const int frameHeight = size.height() + extraHeight;
-    QPoint topLeft = frame.topLeft();
+    const QPoint current = window->frameGeometry().topLeft();
+    QPoint topLeft = current;
     topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - frameWidth)));
     topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frameHeight)));
-    if (topLeft != frame.topLeft())
+    if (topLeft != current)
         window->move(topLeft);
 }
 

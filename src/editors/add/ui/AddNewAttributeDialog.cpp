@@ -338,7 +338,7 @@ void AddNewAttributeDialog::page3()
             table_1->setItem(r, 1, new QTableWidgetItem(classes));
             table_1->setCellWidget(r, 1, single);
         }
-        auto *link = new QLabel(QStringLiteral("<a href=\"\">Remove</a>"), table_1);
+        auto *link = new QLabel(QStringLiteral("<a href=\"#remove\">Remove</a>"), table_1);
         link->setAlignment(Qt::AlignCenter);
         const QString attribute = record.attributeName;
         connect(link, &QLabel::linkActivated, this, [this, attribute] { removeClassRow(attribute); });

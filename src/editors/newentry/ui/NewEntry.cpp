@@ -62,8 +62,8 @@ struct NewEntry::KindChoice
 
 namespace {
 
-const QString kAnchorAdd = QStringLiteral("<a href=\"\">Add</a>");
-const QString kAnchorRemove = QStringLiteral("<a href=\"\">Remove</a>");
+const QString kAnchorAdd = QStringLiteral("<a href=\"#add\">Add</a>");
+const QString kAnchorRemove = QStringLiteral("<a href=\"#remove\">Remove</a>");
 
 QLabel *linkLabel(const QString &anchor, QWidget *parent, const QString &name)
 {
@@ -887,7 +887,7 @@ void NewEntry::newUserPageOrSecondPage()
     m_grid->addWidget(browse, 0, 5, 1, 2);
     connect(browse, &QPushButton::clicked, this, [this] { browseParent(); });
     if (m_form == Form::Earlier || !adOrAdam) {
-        m_multipleLink = linkLabel(QStringLiteral("<a href=\"\">Create Multiple Entries like This Entry</a>"), page,
+        m_multipleLink = linkLabel(QStringLiteral("<a href=\"#createMultipleEntries\">Create Multiple Entries like This Entry</a>"), page,
                                    QStringLiteral("multipleLink"));
         column->addWidget(m_multipleLink);
         connect(m_multipleLink, &QLabel::linkActivated, this, [this] {

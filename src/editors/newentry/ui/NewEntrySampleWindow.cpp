@@ -28,7 +28,7 @@ namespace {
 
 QLabel *sampleLink(const QString &text, QWidget *parent)
 {
-    auto *link = new QLabel(QStringLiteral("<a href=\"\">") + text + QStringLiteral("</a>"), parent);
+    auto *link = new QLabel(QStringLiteral("<a href=\"#link\">") + text + QStringLiteral("</a>"), parent);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return link;
 }

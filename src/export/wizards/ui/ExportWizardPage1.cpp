@@ -203,7 +203,7 @@ void ExportWizardPage1::createControls()
         auto *dateRow = new QHBoxLayout;
         m_formatDateWhileButton = new QCheckBox(QStringLiteral("Format DateTime"));
         m_formatDateWhileButton->setObjectName(QStringLiteral("formatDateWhileButton"));
-        m_dateTimeFormatLink = new QLabel(QStringLiteral("<a href=\"\">DateTime Format</a>"));
+        m_dateTimeFormatLink = new QLabel(QStringLiteral("<a href=\"#dateTimeFormat\">DateTime Format</a>"));
         m_dateTimeFormatLink->setObjectName(QStringLiteral("dateTimeFormatLink"));
         dateRow->addWidget(m_formatDateWhileButton);
         dateRow->addWidget(m_dateTimeFormatLink);
