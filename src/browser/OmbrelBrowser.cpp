@@ -785,15 +785,24 @@ void OmbrelBrowser::loadSchema()
         m_schema = schema;
     }
     bool loaded = false;
+    bool cancelled = false;
     if (const SessionPtr conn = getConn()) {
         try {
             schema->load(*conn);
             loaded = !schema->getObjectClassList().isEmpty();
+        } catch (const LDAPException &e) {
+            // A read broken off by Cancel (the user gave up on the connect) is no lack of
+            // access: there is nothing to tell.
+            cancelled = e.getResultCode() == LDAPException::USER_CANCELLED;
+            if (cancelled)
+                qCDebug(util::lcLdap, "schema of %s: the read was cancelled", qPrintable(connectionName()));
+            else
+                qCWarning(util::lcLdap, "schema of %s: %s", qPrintable(connectionName()), e.what());
         } catch (const std::exception &e) {
             qCWarning(util::lcLdap, "schema of %s: %s", qPrintable(connectionName()), e.what());
         }
     }
-    if (!loaded) {
+    if (!loaded && !cancelled) {
         messagebox::Messages::current()->notify(
             messagebox::Messages::Severity::Warning, QStringLiteral("Unable to read schema!!"),
             QStringLiteral("Unable to read schema, please login/bind with an account \nwhich has access to schema - "

@@ -1273,7 +1273,10 @@ void OmbrelMainAppWindow::chooseForward(int index)
 bool OmbrelMainAppWindow::printCurrentView(QPrinter &printer)
 {
     ViewPrinter::Job job;
-    const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    // What prints is the tab in front: its own browser, never the program's current one,
+    // which a connect that was given up on may have taken over for a moment.
+    const BrowserTabFrame *frame = currentFrame();
+    const auto browser = frame ? frame->browser() : nullptr;
     if (m_welcomeTab && tabFolder_2->currentWidget() == m_welcomeTab.data()) {
         job.tabName = WelcomeTab::tabText;
     } else if (browser) {
