@@ -1,5 +1,6 @@
 #include "ReadWriteFileSingleton.h"
 
+#include "ConnectionListNotifier.h"
 #include "ReadWriteFileSingletonInternals.h"
 #include "SettingsFile.h"
 #include "connection/ConnectionDO.h"
@@ -264,6 +265,7 @@ void ReadWriteFileSingleton::serializePreferences()
         const quint64 sequence = store.nextSnapshot();
         store.writeSnapshot(sequence, store.snapshot());
     }
+    ConnectionListNotifier::instance()->notifyChanged();
     saveHistoryToFile();
 }
 
@@ -272,18 +274,21 @@ void ReadWriteFileSingleton::saveConnectionToFile(const ConnectionDOPtr &connect
     if (!connection)
         return;
     ReadWriteFileSingleton &store = instance();
-    QMutexLocker lock(&storeLock);
-    auto &list = store.d->preferences->connectionsVector;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i] && list[i]->equals(*connection)) {
-            list.removeAt(i);
-            break;
+    {
+        QMutexLocker lock(&storeLock);
+        auto &list = store.d->preferences->connectionsVector;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list[i] && list[i]->equals(*connection)) {
+                list.removeAt(i);
+                break;
+            }
         }
+        list.append(connection);
+        const quint64 sequence = store.nextSnapshot();
+        const QJsonObject record = store.snapshot();
+        store.d->savePool.start([&store, sequence, record] { store.writeSnapshot(sequence, record); });
     }
-    list.append(connection);
-    const quint64 sequence = store.nextSnapshot();
-    const QJsonObject record = store.snapshot();
-    store.d->savePool.start([&store, sequence, record] { store.writeSnapshot(sequence, record); });
+    ConnectionListNotifier::instance()->notifyChanged();
 }
 
 void ReadWriteFileSingleton::deleteAllFilesForFactoryReset()
