@@ -386,6 +386,7 @@ void OmbrelMainAppWindow::createContents()
         guarded(this, [&] {
             resetLabels();
             cTabItemSelection(index);
+            setTopToolBarOfFront();
             // "n Items" follows the tab in front.
             if (BrowserTabFrame *frame = currentFrame(); frame && frame->browserView() && tabViewPort().showItemsStatus)
                 tabViewPort().showItemsStatus(*frame->browserView());
@@ -915,6 +916,19 @@ void OmbrelMainAppWindow::showNoShowCoolBars(bool)
 QStringList OmbrelMainAppWindow::coolBarIds() const
 {
     return m_coolBarShown;
+}
+
+void OmbrelMainAppWindow::setTopToolBarOfFront()
+{
+    // The SQL bar and the SQL commands belong to the SQL tab of the connection tab in front;
+    // any other inner tab, another connection's tab and the Welcome tab have none (the SQL
+    // pane of the tab in front puts its own undo state back when it is the one in front).
+    const BrowserTabFrame *frame = currentFrame();
+    const bool sqlInFront = frame && frontViewOf(frame->browser()).tabText == PrintLayout::sqlTab;
+    forceEnableSQLMenu(sqlInFront);
+    showSqlToolBar(sqlInFront);
+    if (sqlInFront)
+        enableSQLMenu(true);
 }
 
 void OmbrelMainAppWindow::showSqlToolBar(bool shown)
