@@ -8,12 +8,14 @@
 #include "util/AtomicFileWriter.h"
 #include "util/LogCategories.h"
 #include "util/SettingsFormatException.h"
+#include "util/UiThread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <mutex>
 
 // The settings store itself: the one instance, reading "connections.dat" (or its backup) with
 // the damaged-file rule, the atomic merged writes, the factory reset and the upgrade steps of
@@ -204,7 +206,17 @@ void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &
 {
     QString error;
     {
-        QMutexLocker lock(&d->writeMutex);
+        // The UI thread never waits for the writer that holds the file (the background writer
+        // waiting for another instance's lock, or a write of its own that an event handled
+        // during that wait interrupted): its snapshot goes to the background writer, which
+        // writes it in order after the one under way.
+        std::unique_lock<QMutex> lock(d->writeMutex, std::defer_lock);
+        if (!util::isUiThread()) {
+            lock.lock();
+        } else if (!lock.try_lock()) {
+            d->savePool.start([this, sequence, record] { writeSnapshot(sequence, record); });
+            return;
+        }
         if (sequence <= d->lastWritten)
             return;  // a newer state is already on disk
         // Connections (and everything else) that another running instance saved since this
