@@ -11,8 +11,12 @@
 #include "util/UiThread.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
 #include <mutex>
@@ -206,17 +210,27 @@ void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &
 {
     QString error;
     {
-        // The UI thread never waits for the writer that holds the file (the background writer
-        // waiting for another instance's lock, or a write of its own that an event handled
-        // during that wait interrupted): its snapshot goes to the background writer, which
-        // writes it in order after the one under way.
+        // The UI thread never freezes waiting for the writer under way (the background writer
+        // may itself wait for another instance's lock): it tries again while its events go
+        // on. A write of its own that an event handled during such a wait interrupted is not
+        // waited for at all: the snapshot goes to the background writer, which writes it in
+        // order after the one under way.
         std::unique_lock<QMutex> lock(d->writeMutex, std::defer_lock);
         if (!util::isUiThread()) {
             lock.lock();
-        } else if (!lock.try_lock()) {
-            d->savePool.start([this, sequence, record] { writeSnapshot(sequence, record); });
-            return;
+        } else {
+            while (!lock.try_lock()) {
+                if (d->writer.load() == QThread::currentThread()) {
+                    d->savePool.start([this, sequence, record] { writeSnapshot(sequence, record); });
+                    return;
+                }
+                QEventLoop pause;
+                QTimer::singleShot(25, &pause, &QEventLoop::quit);
+                pause.exec();
+            }
         }
+        d->writer.store(QThread::currentThread());
+        const auto writerDone = qScopeGuard([this] { d->writer.store(nullptr); });
         if (sequence <= d->lastWritten)
             return;  // a newer state is already on disk
         // Connections (and everything else) that another running instance saved since this

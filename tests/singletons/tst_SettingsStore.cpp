@@ -449,8 +449,9 @@ private Q_SLOTS:
     }
 
     // A save on the UI thread while "connections.dat.lock" is held (by another running
-    // instance, or a lock file that names no process) keeps the thread's events going: a
-    // timer keeps firing during the wait, and the save lands once the lock goes.
+    // instance, or a lock file that names no process), behind a background save that waits
+    // for it too, keeps the thread's events going: a timer keeps firing during the wait, and
+    // both saves land, in order, once the lock goes.
     void uiThreadSaveWaitsWithoutFreezing_data()
     {
         QTest::addColumn<bool>("heldByAnotherInstance");
@@ -501,10 +502,19 @@ private Q_SLOTS:
         const auto joinReleaser = qScopeGuard([&releaser] { releaser.join(); });
         QElapsedTimer clock;
         clock.start();
+        // The background writer waits for the lock first; the UI thread's save then waits
+        // for both.
+        Store::saveConnectionToFile(connection(QStringLiteral("saved in the background")));
+        QThread::msleep(100);
         Store::setConnectionNamae(QStringLiteral("saved after the lock went"));
         Store::serializePreferences();
         QTRY_COMPARE_WITH_TIMEOUT(readJson(dat()).value(QStringLiteral("currentConnectionName")).toString(),
                                   QStringLiteral("saved after the lock went"), 20000);
+        Store::waitForPendingWrites();
+        QCOMPARE(names(Store::loadConnectionFromFile(dat())->connectionsVector).filter(QStringLiteral("background")),
+                 QStringList{QStringLiteral("saved in the background")});
+        QCOMPARE(readJson(dat()).value(QStringLiteral("currentConnectionName")).toString(),
+                 QStringLiteral("saved after the lock went"));
         QVERIFY2(clock.elapsed() >= 1400, "the save waited for the lock");
         // About 75 ticks in 1.5 s; a frozen thread has none until the save is over.
         const int ticksWhileWaiting = ticks;
