@@ -236,6 +236,12 @@ int main(int argc, char **argv)
         break;
     }
 
+    // Without a display the GUI toolkit would abort ("could not connect to display"): one
+    // line says what is missing, and the program ends with its own code.
+    if (!shell::UnattendedStart::hasDisplay(arguments)) {
+        std::fputs(shell::UnattendedStart::noDisplayText(programName).toLocal8Bit().constData(), stderr);
+        return shell::UnattendedStart::NoDisplay;
+    }
     QApplication app(argc, argv);
     // Every window opens inside the screen's available area.
     util::ui::installScreenFit(app);

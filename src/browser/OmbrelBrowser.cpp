@@ -51,6 +51,15 @@ QString identityOf(const ldap::LDAPConnection &session, const QString &definitio
     return dn.isEmpty() ? definitionDN : dn;
 }
 
+// Whether the session is bound as the identity: the same simple bind, or anonymous for an
+// empty DN.
+bool carries(const ldap::LDAPConnection &session, const ldap::LDAPAuthProvider &identity)
+{
+    if (const auto simple = session.simpleBindCredentials())
+        return simple->dn == identity.dn && simple->password == identity.password;
+    return identity.dn.isEmpty() && !session.isBound();
+}
+
 bool same(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -289,6 +298,10 @@ void OmbrelBrowser::setConn(SessionPtr conn)
     {
         QMutexLocker lock(&m_mutex);
         m_conn = std::move(conn);
+        // A session bound another way (another controller, an edited definition) ends the
+        // rebind's identity; one renewed as it keeps it.
+        if (session && m_rebindIdentity && !carries(*session, *m_rebindIdentity))
+            m_rebindIdentity.reset();
     }
     if (certificate && *certificate != cert())
         setCert(*certificate);
@@ -303,7 +316,20 @@ QString OmbrelBrowser::boundDN() const
 
 void OmbrelBrowser::sessionBindChanged()
 {
+    if (const SessionPtr session = getConn()) {
+        std::optional<ldap::LDAPAuthProvider> identity = session->simpleBindCredentials();
+        if (!identity && !session->isBound())
+            identity = ldap::LDAPAuthProvider{};
+        QMutexLocker lock(&m_mutex);
+        m_rebindIdentity = std::move(identity);
+    }
     adoptIdentityOf(getConn());
+}
+
+std::optional<ldap::LDAPAuthProvider> OmbrelBrowser::rebindIdentity() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_rebindIdentity;
 }
 
 void OmbrelBrowser::adoptIdentityOf(const SessionPtr &session)
@@ -785,15 +811,24 @@ void OmbrelBrowser::loadSchema()
         m_schema = schema;
     }
     bool loaded = false;
+    bool cancelled = false;
     if (const SessionPtr conn = getConn()) {
         try {
             schema->load(*conn);
             loaded = !schema->getObjectClassList().isEmpty();
+        } catch (const LDAPException &e) {
+            // A read broken off by Cancel (the user gave up on the connect) is no lack of
+            // access: there is nothing to tell.
+            cancelled = e.getResultCode() == LDAPException::USER_CANCELLED;
+            if (cancelled)
+                qCDebug(util::lcLdap, "schema of %s: the read was cancelled", qPrintable(connectionName()));
+            else
+                qCWarning(util::lcLdap, "schema of %s: %s", qPrintable(connectionName()), e.what());
         } catch (const std::exception &e) {
             qCWarning(util::lcLdap, "schema of %s: %s", qPrintable(connectionName()), e.what());
         }
     }
-    if (!loaded) {
+    if (!loaded && !cancelled) {
         messagebox::Messages::current()->notify(
             messagebox::Messages::Severity::Warning, QStringLiteral("Unable to read schema!!"),
             QStringLiteral("Unable to read schema, please login/bind with an account \nwhich has access to schema - "

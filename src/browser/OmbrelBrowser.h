@@ -125,6 +125,9 @@ public:
     // refused leaves the session anonymous). Reads the identity from the session, hands it
     // to the tab's log at once, so the next line names it, and announces it (boundDNChanged).
     void sessionBindChanged();
+    // The identity the last rebind put in force, while the tab's session still carries it
+    // (see connection::SessionHolder); a reconnect binds the new session as it.
+    std::optional<ldap::LDAPAuthProvider> rebindIdentity() const override;
     // The connection definition; replaced when the browser is switched to another
     // domain controller.
     ConnectionDOPtr getConnectionDO() const override;
@@ -358,6 +361,7 @@ private:
     SchemaPtr m_schema;
     QString m_connectionName;
     QString m_boundDN;
+    std::optional<ldap::LDAPAuthProvider> m_rebindIdentity;
     QString m_defaultSearchFilter;
     QStringList m_reportingList;
     bool m_disposed = false;

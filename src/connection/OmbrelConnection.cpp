@@ -11,6 +11,7 @@
 #include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -133,6 +134,32 @@ void OmbrelConnection::closeConnection(const std::shared_ptr<LDAPConnection> &co
 void OmbrelConnection::bindDefinition(LDAPConnection &connection, const ConnectionDO &d, int version)
 {
     throwIfCancelled();
+    if (m_bindAs) {
+        try {
+            connection.bind(version, m_bindAs->dn, m_bindAs->password);
+            return;
+        } catch (const LDAPException &e) {
+            // A session that is gone or a cancel ends the attempt; a refusal of the identity
+            // falls back to the definition's, which the caller tells.
+            const int code = e.getResultCode();
+            if (code == LDAPException::USER_CANCELLED || code == LDAPException::SERVER_DOWN
+                || code == LDAPException::CONNECT_ERROR || code == LDAPException::TIMEOUT)
+                throw;
+            QString reason = e.getMessage();
+            const QString server = e.getLDAPErrorMessage().trimmed();
+            if (!server.isEmpty() && !reason.contains(server))
+                reason += QStringLiteral(": ") + server;
+            m_identityFallback = IdentityFallback{m_bindAs->dn, reason};
+            qCWarning(util::lcLdap).noquote().nospace()
+                << "Reconnect: the session could not be bound again as "
+                << (m_bindAs->dn.isEmpty() ? QStringLiteral("Anonymous") : m_bindAs->dn) << ": " << reason
+                << "; it is bound as the connection's definition says";
+        }
+        throwIfCancelled();
+        // A refused bind leaves the session anonymous, as a definition without a DN wants it.
+        if (d.getBindDN().isEmpty())
+            return;
+    }
     connection.bind(version, d.getBindDN(), bindPassword(d).toUtf8());
 }
 
@@ -226,7 +253,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const std
     connection->setConstraints(constraints);
     if (fromConnectionDialog)
         updateProgressBar(4, false, true, QStringLiteral("Binding, Please wait.."), testConnection);
-    if (hasBindDn)
+    if (hasBindDn || m_bindAs)
         bindDefinition(*connection, d, version);
     if (fromConnectionDialog && !testConnection)
         updateProgressBar(5, false, true, QStringLiteral("Finalizing Connection, please wait...."),
@@ -350,7 +377,7 @@ void OmbrelConnection::setConnectionForSSL(const QByteArray &certificate, bool t
     }
     // A bind DN without a password fails the bind ("Password must be specified"): it is never
     // sent, and the session never quietly becomes anonymous.
-    if (!d.getBindDN().isEmpty())
+    if (!d.getBindDN().isEmpty() || m_bindAs)
         bindDefinition(*connection, d, version);
 }
 
@@ -438,9 +465,36 @@ void OmbrelConnection::refreshBrowser(const std::shared_ptr<SessionHolder> &brow
         m_heldCertificate = cert::AcceptedCertificate{held, definition->getHostName(),
                                                       readNumber(definition->getPort(), "port")};
     const auto clearHeld = qScopeGuard([this] { m_heldCertificate.reset(); });
+    // A rebind's identity stays in force: the new session is bound as it, unless it is the
+    // definition's own.
+    m_identityFallback.reset();
+    m_bindAs.reset();
+    if (auto identity = browser->rebindIdentity(); identity && definition) {
+        bool definitionsOwn = false;
+        try {
+            definitionsOwn =
+                identity->dn == definition->getBindDN() && identity->password == bindPassword(*definition).toUtf8();
+        } catch (const LDAPException &) {
+            // A saved password that cannot be read is no reason to drop the identity in force.
+        }
+        if (!definitionsOwn)
+            m_bindAs = std::move(identity);
+    }
+    const auto clearBindAs = qScopeGuard([this] { m_bindAs.reset(); });
     // The definition's own transport: going through the connect step keeps a TLS
     // definition on TLS (with its trust decision) instead of falling back to plain LDAP.
-    browser->setConn(CreateLdapConnection(definition, {.refresh = true}));
+    const auto session = CreateLdapConnection(definition, {.refresh = true});
+    browser->setConn(session);
+    // The identity the rebind put in force was refused this time: the user is told plainly
+    // which identity the session is bound as instead (without waiting: this may be a worker).
+    if (m_identityFallback) {
+        const QString now = session->isBound() ? session->getAuthenticationDN() : QString();
+        messagebox::Messages::current()->notifyLater(
+            messagebox::Messages::Severity::Warning, QStringLiteral("Reconnect"),
+            QStringLiteral("The connection could not be bound again as %1: %2.\nIt is bound as %3 now.")
+                .arg(m_identityFallback->refusedDn.isEmpty() ? QStringLiteral("Anonymous") : m_identityFallback->refusedDn,
+                     m_identityFallback->reason, now.isEmpty() ? QStringLiteral("Anonymous") : now));
+    }
 }
 
 std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()

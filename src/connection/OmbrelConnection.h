@@ -97,8 +97,18 @@ public:
     // package) registers it; none when no browser is open.
     using FrontSessionHolder = std::function<std::shared_ptr<SessionHolder>()>;
     static void setFrontSessionHolder(FrontSessionHolder front);
-    // The same for a given browser, as an attempt of this object.
+    // The same for a given browser, as an attempt of this object. A browser whose session a
+    // rebind bound as another identity (SessionHolder::rebindIdentity) gets the new session
+    // bound as that identity; when the server refuses it, the session is bound the
+    // definition's way and identityFallback() tells what was refused.
     void refreshBrowser(const std::shared_ptr<SessionHolder> &browser);
+    // The rebind identity the last renewal could not bind as, and the server's reason.
+    struct IdentityFallback
+    {
+        QString refusedDn;
+        QString reason;
+    };
+    std::optional<IdentityFallback> identityFallback() const { return m_identityFallback; }
     // Connects a new session to the host and port of the last attempt's definition (over
     // TLS with the trust decision when the definition asks for it), without binding. The
     // session becomes currentConnectionForException(). Throws without a definition.
@@ -176,6 +186,9 @@ private:
     std::shared_ptr<ConnectionDO> m_currentDO;
     QByteArray m_serverCertificate;
     std::optional<cert::AcceptedCertificate> m_heldCertificate;
+    // During a renewal: the identity the session is bound as instead of the definition's.
+    std::optional<ldap::LDAPAuthProvider> m_bindAs;
+    std::optional<IdentityFallback> m_identityFallback;
 };
 
 } // namespace ombrel::connection

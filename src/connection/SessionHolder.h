@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ldap/LDAPAuthProvider.h"
+
 #include <QByteArray>
 
 #include <memory>
+#include <optional>
 
 namespace ombrel::ldap {
 class LDAPConnection;
@@ -26,6 +29,11 @@ public:
     virtual std::shared_ptr<ConnectionDO> getConnectionDO() const = 0;
     // The server certificate the holder's session accepted; empty for a plain session.
     virtual QByteArray cert() const = 0;
+    // The identity a rebind put in force on the holder's session (a simple bind's DN and
+    // password; an empty DN for anonymous), which a renewed session is bound as in place of
+    // the definition's. None when the session is bound the definition's way. Kept in memory
+    // only, for as long as the holder lives.
+    virtual std::optional<ldap::LDAPAuthProvider> rebindIdentity() const { return std::nullopt; }
 };
 
 } // namespace ombrel::connection

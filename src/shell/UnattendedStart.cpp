@@ -47,6 +47,28 @@ UnattendedStart::CommandLineUse UnattendedStart::commandLineUse(const QStringLis
     return CommandLineUse::Interactive;
 }
 
+bool UnattendedStart::hasDisplay(const QStringList &arguments)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        QString option = arguments.at(i);
+        option.remove(0, option.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (option == QLatin1String("platform") || option == QLatin1String("display"))
+            return true;
+    }
+    return false;
+}
+
+QString UnattendedStart::noDisplayText(const QString &program)
+{
+    return program + QStringLiteral(": the program needs a desktop session (DISPLAY is not set); without one, "
+                                    "run it in a virtual X server: xvfb-run -a ")
+           + program + QLatin1Char('\n');
+}
+
 QString UnattendedStart::usageText(const QString &program)
 {
     const QString pad(program.size(), QLatin1Char(' '));

@@ -18,6 +18,7 @@ public:
         CannotStart = 1,   // the settings or the task list could not be read
         NoSuchTask = 2,    // no saved task has that name (letter case included)
         WrongCommandLine = 64, // a command line the program does not know (the usage text tells)
+        NoDisplay = 69,        // the window was asked for, but there is no display to show it on
     };
 
     // What a command line (the arguments after the program's name) asks for. Only the
@@ -33,6 +34,11 @@ public:
     static CommandLineUse commandLineUse(const QStringList &arguments);
     // The usage text, for `program` as the program's name; ends with a line end.
     static QString usageText(const QString &program);
+    // Whether the window has somewhere to go: a display (X or Wayland) in the environment,
+    // a platform named in QT_QPA_PLATFORM, or the GUI toolkit's -platform or -display option.
+    static bool hasDisplay(const QStringList &arguments);
+    // The one line that says the window needs a display; ends with a line end.
+    static QString noDisplayText(const QString &program);
     // The edition's name and the version that About shows, e.g. "Ombrel Admin And Reports 6.10".
     static QString versionText();
 

@@ -1,5 +1,6 @@
 #include "ReadWriteFileSingleton.h"
 
+#include "ConnectionListNotifier.h"
 #include "ReadWriteFileSingletonInternals.h"
 #include "SettingsFile.h"
 #include "connection/ConnectionDO.h"
@@ -7,12 +8,18 @@
 #include "util/AtomicFileWriter.h"
 #include "util/LogCategories.h"
 #include "util/SettingsFormatException.h"
+#include "util/UiThread.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
+#include <mutex>
 
 // The settings store itself: the one instance, reading "connections.dat" (or its backup) with
 // the damaged-file rule, the atomic merged writes, the factory reset and the upgrade steps of
@@ -203,7 +210,27 @@ void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &
 {
     QString error;
     {
-        QMutexLocker lock(&d->writeMutex);
+        // The UI thread never freezes waiting for the writer under way (the background writer
+        // may itself wait for another instance's lock): it tries again while its events go
+        // on. A write of its own that an event handled during such a wait interrupted is not
+        // waited for at all: the snapshot goes to the background writer, which writes it in
+        // order after the one under way.
+        std::unique_lock<QMutex> lock(d->writeMutex, std::defer_lock);
+        if (!util::isUiThread()) {
+            lock.lock();
+        } else {
+            while (!lock.try_lock()) {
+                if (d->writer.load() == QThread::currentThread()) {
+                    d->savePool.start([this, sequence, record] { writeSnapshot(sequence, record); });
+                    return;
+                }
+                QEventLoop pause;
+                QTimer::singleShot(25, &pause, &QEventLoop::quit);
+                pause.exec();
+            }
+        }
+        d->writer.store(QThread::currentThread());
+        const auto writerDone = qScopeGuard([this] { d->writer.store(nullptr); });
         if (sequence <= d->lastWritten)
             return;  // a newer state is already on disk
         // Connections (and everything else) that another running instance saved since this
@@ -264,6 +291,7 @@ void ReadWriteFileSingleton::serializePreferences()
         const quint64 sequence = store.nextSnapshot();
         store.writeSnapshot(sequence, store.snapshot());
     }
+    ConnectionListNotifier::instance()->notifyChanged();
     saveHistoryToFile();
 }
 
@@ -272,18 +300,21 @@ void ReadWriteFileSingleton::saveConnectionToFile(const ConnectionDOPtr &connect
     if (!connection)
         return;
     ReadWriteFileSingleton &store = instance();
-    QMutexLocker lock(&storeLock);
-    auto &list = store.d->preferences->connectionsVector;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i] && list[i]->equals(*connection)) {
-            list.removeAt(i);
-            break;
+    {
+        QMutexLocker lock(&storeLock);
+        auto &list = store.d->preferences->connectionsVector;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list[i] && list[i]->equals(*connection)) {
+                list.removeAt(i);
+                break;
+            }
         }
+        list.append(connection);
+        const quint64 sequence = store.nextSnapshot();
+        const QJsonObject record = store.snapshot();
+        store.d->savePool.start([&store, sequence, record] { store.writeSnapshot(sequence, record); });
     }
-    list.append(connection);
-    const quint64 sequence = store.nextSnapshot();
-    const QJsonObject record = store.snapshot();
-    store.d->savePool.start([&store, sequence, record] { store.writeSnapshot(sequence, record); });
+    ConnectionListNotifier::instance()->notifyChanged();
 }
 
 void ReadWriteFileSingleton::deleteAllFilesForFactoryReset()

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -164,6 +165,8 @@ struct ReadWriteFileSingleton::Private
     // One writer of "connections.dat" at a time; a snapshot older than the last one written
     // is dropped.
     QMutex writeMutex;
+    // The thread that holds writeMutex, while it does.
+    std::atomic<QThread *> writer{nullptr};
     std::atomic<quint64> snapshots{0};
     quint64 lastWritten = 0;
     // The record as this instance last read or wrote it (under writeMutex): what another

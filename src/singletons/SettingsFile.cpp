@@ -2,16 +2,21 @@
 
 #include "util/AtomicFileWriter.h"
 #include "util/SettingsFormatException.h"
+#include "util/UiThread.h"
 #include "util/encrypter/EncryptDecrypt.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonParseError>
 #include <QLockFile>
+#include <QMutex>
+#include <QTimer>
 
 #include <QHash>
 
@@ -37,6 +42,68 @@ QString headerText(const QByteArray &bytes)
 
 // How long a write waits for another instance's write of the same file.
 constexpr int settingsLockWaitMs = 30000;
+// How often the UI thread tries the lock again while its events go on.
+constexpr int settingsLockRetryMs = 25;
+
+// Takes the lock of a settings file, waiting at most the bound for another instance's write
+// (or for a lock file that names no process to grow stale). On the UI thread the wait never
+// freezes the window: the lock is tried again every few milliseconds while the thread's
+// events (painting, timers, input) go on. False when the lock was not taken; lock.error()
+// tells why.
+bool takeSettingsLock(QLockFile &lock)
+{
+    if (!util::isUiThread())
+        return lock.tryLock(settingsLockWaitMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || waited.elapsed() >= settingsLockWaitMs)
+            return false;
+        QEventLoop pause;
+        QTimer::singleShot(settingsLockRetryMs, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return true;
+}
+
+// The order of this process's writes of each file. A write that waited for the lock while
+// a later write of the same file (started by an event that the waiting UI thread handled, or
+// by another thread) landed has nothing left to say: the later state is on disk.
+struct SettingsWriteOrder
+{
+    QMutex mutex;
+    QHash<QString, quint64> issued;
+    QHash<QString, quint64> landed;
+};
+
+SettingsWriteOrder &settingsWriteOrder()
+{
+    // Never destroyed: the store's last writes run while the process ends.
+    static SettingsWriteOrder *order = new SettingsWriteOrder;
+    return *order;
+}
+
+quint64 issueSettingsWrite(const QString &path)
+{
+    SettingsWriteOrder &order = settingsWriteOrder();
+    QMutexLocker lock(&order.mutex);
+    return ++order.issued[path];
+}
+
+bool laterSettingsWriteLanded(const QString &path, quint64 ticket)
+{
+    SettingsWriteOrder &order = settingsWriteOrder();
+    QMutexLocker lock(&order.mutex);
+    return order.landed.value(path) > ticket;
+}
+
+void settingsWriteLanded(const QString &path, quint64 ticket)
+{
+    SettingsWriteOrder &order = settingsWriteOrder();
+    QMutexLocker lock(&order.mutex);
+    quint64 &landed = order.landed[path];
+    landed = qMax(landed, ticket);
+}
 
 // A value as compared by the merge: stored passwords by the text they protect (each write
 // protects them again with a new random nonce).
@@ -280,11 +347,14 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
     // that died is taken over (QLockFile checks whether its process still runs).
     // A lock file that cannot be made at all (a full disk, a folder without write access)
     // fails the write itself too, which then names the system's cause.
+    const quint64 ticket = issueSettingsWrite(path);
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(settingsLockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+    if (!takeSettingsLock(lock) && lock.error() == QLockFile::LockFailedError) {
         return failed(QStringLiteral("another running instance of the program holds %1.lock")
                           .arg(QFileInfo(path).fileName()));
     }
+    if (laterSettingsWriteLanded(path, ticket))
+        return true;
 
     QJsonObject root = record;
     if (mergeWithDisk && QFileInfo::exists(path)) {
@@ -322,6 +392,7 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
     if (!util::AtomicFileWriter::write(path, bytes, &why, options))
         return failed(why);
     ::chmod(QFile::encodeName(path).constData(), 0600);
+    settingsWriteLanded(path, ticket);
     return true;
 }
 

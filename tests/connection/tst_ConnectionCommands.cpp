@@ -8,6 +8,7 @@
 #include "DialogDriver.h"
 #include "KeyStoreHome.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -141,6 +143,74 @@ private Q_SLOTS:
         QVERIFY(!progress.browser());
         QVERIFY(!OmbrelMainApp::findBrowser("Silent"));
         QVERIFY(interaction->notes().isEmpty());
+    }
+
+    // Cancel of a connect to a server that takes the connection and then never answers (a
+    // stopped slapd), at a moment in the bind or in the reads that follow it: the attempt ends
+    // without a word (no "Unable to read schema!!", no error), and what prints afterwards is
+    // the tab in front, never the cancelled connection.
+    void testCancelWhileServerFrozen_data()
+    {
+        QTest::addColumn<bool>("anonymous");
+        QTest::addColumn<int>("cancelAfterMs");
+        QTest::addColumn<bool>("welcomeInFront");
+        QTest::newRow("anonymous, early, Welcome tab") << true << 200 << true;
+        QTest::newRow("anonymous, late, connection tab") << true << 1500 << false;
+        QTest::newRow("bound, early, connection tab") << false << 200 << false;
+        QTest::newRow("bound, late, Welcome tab") << false << 1500 << true;
+    }
+    void testCancelWhileServerFrozen()
+    {
+        QFETCH(bool, anonymous);
+        QFETCH(int, cancelAfterMs);
+        QFETCH(bool, welcomeInFront);
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.showWelcomeTab();
+        if (!welcomeInFront) {
+            connection::ui::openSavedConnection(&window, definition("Front", "127.0.0.1", slapd.port()));
+            QVERIFY(OmbrelMainApp::findBrowser("Front"));
+        }
+        const QWidget *front = window.tabFolder()->currentWidget();
+        QVERIFY(front);
+        interaction->clearAll();
+
+        auto frozenDefinition = definition("Frozen", "127.0.0.1", slapd.port());
+        if (anonymous) {
+            frozenDefinition->setBindDN(QString());
+            frozenDefinition->setPassword(QString());
+        }
+        {
+            const test::StoppedProcess stopped(test::StoppedProcess::fromPidFile(slapd.dir() + "/slapd.pid"));
+            QVERIFY(stopped.stopped());
+            progressmonitor::ui::CreateConnectionBottomProgress progress(&window, frozenDefinition);
+            auto *cancel = progress.findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QTimer::singleShot(cancelAfterMs, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+            progress.start();
+            QElapsedTimer clock;
+            clock.start();
+            progress.exec();
+            QVERIFY2(clock.elapsed() < 60000, "Cancel must not wait for the time-out");
+            QVERIFY(!progress.browser());
+        }
+        QVERIFY(!OmbrelMainApp::findBrowser("Frozen"));
+        QCOMPARE(interaction->told(), QStringList());
+        QCOMPARE(window.tabFolder()->currentWidget(), front);
+
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("front.pdf"));
+        if (welcomeInFront) {
+            QVERIFY(!window.printCurrentView(printer));  // the Welcome tab prints nothing
+            QVERIFY(!QFileInfo::exists(dir.filePath("front.pdf")));
+        } else {
+            QCOMPARE(OmbrelMainApp::currentOmbrelBrowser(), OmbrelMainApp::findBrowser("Front"));
+            QVERIFY(window.printCurrentView(printer));
+            QCOMPARE(printer.docName(), "Front");
+        }
+        window.closeAllConnections();
+        QVERIFY(OmbrelMainApp::browserList().isEmpty());
     }
 
     void testReconnectAndControllerSwitch()

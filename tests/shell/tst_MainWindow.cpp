@@ -260,7 +260,7 @@ private Q_SLOTS:
 
     // The bottom panes of a connection tab: the toggle shows both (Console selected) and
     // hides both; the pane toggles never show the two together; the connection list is
-    // sorted by name ignoring case.
+    // sorted by name ignoring case and follows the saved connections.
     void testBottomPanes()
     {
         ReadWriteFileSingleton::getConnectionList();
@@ -285,6 +285,18 @@ private Q_SLOTS:
         QCOMPARE(window.showBottomPaneToolItem()->toolTip(), "Hide Bottom Tabs");
         QCOMPARE(frame->connectionsTable()->shownNames(),
                  (QStringList{"Alpha", "beta", "VelmironTest-NonSSL", "VelmironTest-SSL"}));
+        // The open list follows the saved connections: one saved after the tab opened shows,
+        // a removed one goes, and the selected row stays selected.
+        QVERIFY(frame->connectionsTable()->selectName("beta"));
+        const auto later = std::make_shared<connection::ConnectionDO>(*list.first());
+        later->setConnectionName("Gamma");
+        ReadWriteFileSingleton::saveConnectionToFile(later);
+        QTRY_COMPARE(frame->connectionsTable()->shownNames(),
+                     (QStringList{"Alpha", "beta", "Gamma", "VelmironTest-NonSSL", "VelmironTest-SSL"}));
+        QCOMPARE(frame->connectionsTable()->selectedConnection(), lower);
+        QVERIFY(ReadWriteFileSingleton::removeConnectionName("Gamma"));
+        QTRY_COMPARE(frame->connectionsTable()->shownNames(),
+                     (QStringList{"Alpha", "beta", "VelmironTest-NonSSL", "VelmironTest-SSL"}));
         window.showHideBottomWindow();
         QVERIFY(frame->isBottomHidden());
         QCOMPARE(frame->bottomFolder()->count(), 0);

@@ -1,7 +1,9 @@
 // test-labels: gui ldap
 // The identity a connection tab names (status bar, Messages pane, log file) is the one its
 // session is bound as: after a rebind the new DN, from the moment the bind has ended; after
-// credentials the server refused, the identity it had (with the server's reason told).
+// credentials the server refused, the identity it had (with the server's reason told); after a
+// reconnect, the rebind identity still (or, when the server no longer takes it, a plain word of
+// the fall-back).
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
@@ -10,6 +12,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "connection/ui/ConnectionCommands.h"
 #include "ldap/LDAPConnection.h"
 #include "log/LogListener.h"
 #include "messagebox/ui/ErrorDialog.h"
@@ -93,6 +96,8 @@ private Q_SLOTS:
         QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
         singletons::ReadWriteFileSingleton::preferences().logToFile = true;
         window = &bed.mainWindow();
+        // File > Reconnect as the program has it.
+        connection::ui::registerConnectionCommands();
     }
 
     void cleanupTestCase()
@@ -157,6 +162,62 @@ private Q_SLOTS:
         QVERIFY(addDescription(browser, log, QStringLiteral("after the refusal")));
 
         window->closeAllConnections();
+    }
+
+    // File > Reconnect after a rebind binds the new session as the identity in force, not as
+    // the definition; when the server no longer takes that identity, the user is told plainly
+    // which identity the tab fell back to.
+    void reconnectKeepsTheRebindIdentity_data()
+    {
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("passwordChangedMeanwhile");
+        QTest::newRow("administrator") << SlapdFixture::rootDn() << SlapdFixture::rootPassword() << false;
+        QTest::newRow("password changed meanwhile")
+            << QStringLiteral("uid=user07,ou=People,dc=example,dc=com") << QStringLiteral("password07") << true;
+    }
+    void reconnectKeepsTheRebindIdentity()
+    {
+        QFETCH(QString, dn);
+        QFETCH(QString, password);
+        QFETCH(bool, passwordChangedMeanwhile);
+        auto definition = bed.definition(QStringLiteral("Kept"));  // anonymous
+        const auto closeTabs = qScopeGuard([this] { window->closeAllConnections(); });
+        QVERIFY(bed.openTab(definition));
+        auto browser = bed.browser();
+        auto *frame = qobject_cast<BrowserTabFrame *>(window->tabFolder()->currentWidget());
+        QVERIFY(frame);
+        rebind(browser, window, dn, password);
+        QCOMPARE(window->middleLeft()->text(), dn);
+        if (passwordChangedMeanwhile) {
+            QCOMPARE(slapd.ldapmodify("dn: " + dn.toUtf8() + "\nchangetype: modify\nreplace: userPassword\n"
+                                      "userPassword: changed-meanwhile\n")
+                         .exitCode,
+                     0);
+        }
+        const auto restore = qScopeGuard([&] {
+            if (passwordChangedMeanwhile)
+                slapd.ldapmodify("dn: " + dn.toUtf8() + "\nchangetype: modify\nreplace: userPassword\n"
+                                 "userPassword: " + password.toUtf8() + "\n");
+        });
+        bed.interaction().clear();
+        const auto before = browser->getConn();
+        window->action(QStringLiteral("reconnectAction"))->trigger();
+        QTRY_VERIFY(browser->getConn() && browser->getConn() != before);
+        if (!passwordChangedMeanwhile) {
+            QCOMPARE(bed.interaction().told(), QStringList());
+            QCOMPARE(browser->getConn()->getAuthenticationDN(), dn);
+            QCOMPARE(window->middleLeft()->text(), dn);
+            QVERIFY(addDescription(browser, frame->logListener(), QStringLiteral("after the reconnect")));
+        } else {
+            QCOMPARE(bed.interaction().told(),
+                     QStringList{"Reconnect: The connection could not be bound again as " + dn
+                                 + ": Invalid Credentials.\nIt is bound as Anonymous now."});
+            QVERIFY(!browser->getConn()->isBound());
+            QCOMPARE(window->middleLeft()->text(), QStringLiteral("Anonymous"));
+        }
+        // The definition still names no one.
+        QVERIFY(definition->getBindDN().isEmpty());
     }
 };
 

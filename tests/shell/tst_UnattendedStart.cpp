@@ -121,7 +121,8 @@ private Q_SLOTS:
     }
 
     // Help, the version and every command line the program does not know (a mistyped crontab
-    // line) answer without a display: a text and an exit code, never an abort.
+    // line) answer without a display, and so does the window that needs one: a text and an
+    // exit code, never an abort.
     void commandLinesWithoutDisplay_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -140,6 +141,12 @@ private Q_SLOTS:
                                          << "ombrel: unknown command line: EXPORT nightly extra\n" + usage;
         QTest::newRow("EXPORT alone") << QStringList{"EXPORT"} << int(UnattendedStart::WrongCommandLine) << QString()
                                       << "ombrel: unknown command line: EXPORT\n" + usage;
+        // The window itself says in one line that it needs a display, and ends with its code.
+        const QString noDisplay = "ombrel: the program needs a desktop session (DISPLAY is not set); without one, "
+                                  "run it in a virtual X server: xvfb-run -a ombrel\n";
+        QTest::newRow("window") << QStringList{} << int(UnattendedStart::NoDisplay) << QString() << noDisplay;
+        QTest::newRow("window with toolkit options")
+            << QStringList{"-style", "Fusion", "--reverse"} << int(UnattendedStart::NoDisplay) << QString() << noDisplay;
     }
     void commandLinesWithoutDisplay()
     {

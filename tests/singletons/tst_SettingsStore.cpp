@@ -17,12 +17,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
+
+#include <thread>
 
 using ombrel::connection::ConnectionDO;
 using ombrel::singletons::ReadWriteFileSingleton;
@@ -443,6 +448,80 @@ private Q_SLOTS:
         QCOMPARE(taskNames, QStringList({"First", "Second"}));
     }
 
+    // A save on the UI thread while "connections.dat.lock" is held (by another running
+    // instance, or a lock file that names no process), behind a background save that waits
+    // for it too, keeps the thread's events going: a timer keeps firing during the wait, and
+    // both saves land, in order, once the lock goes.
+    void uiThreadSaveWaitsWithoutFreezing_data()
+    {
+        QTest::addColumn<bool>("heldByAnotherInstance");
+        QTest::newRow("another instance") << true;
+        QTest::newRow("lock file without a process") << false;
+    }
+    void uiThreadSaveWaitsWithoutFreezing()
+    {
+        QFETCH(bool, heldByAnotherInstance);
+        Store::serializePreferences();
+        const QString lockPath = dat() + QStringLiteral(".lock");
+        const QString release = folder() + QStringLiteral("/release-the-lock");
+        QProcess holder;
+        if (heldByAnotherInstance) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("OMBREL_HOLD_LOCK"), lockPath);
+            env.insert(QStringLiteral("OMBREL_RELEASE"), release);
+            holder.setProcessEnvironment(env);
+            holder.setProcessChannelMode(QProcess::ForwardedChannels);
+            holder.start(QCoreApplication::applicationFilePath(), {});
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder() + QStringLiteral("/lock-held")), 30000);
+        } else {
+            writeFile(lockPath, "not a lock file of any process\n");
+        }
+        const auto cleanUp = qScopeGuard([&] {
+            writeFile(release, "");
+            if (heldByAnotherInstance)
+                holder.waitForFinished(30000);
+            QFile::remove(lockPath);
+            QFile::remove(release);
+            QFile::remove(folder() + QStringLiteral("/lock-held"));
+        });
+        QVERIFY(QFileInfo::exists(lockPath));
+
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+        // The lock goes after 1.5 s, from another thread (the UI thread is the one saving).
+        std::thread releaser([&] {
+            QThread::msleep(1500);
+            if (heldByAnotherInstance)
+                writeFile(release, "");
+            else
+                QFile::remove(lockPath);
+        });
+        const auto joinReleaser = qScopeGuard([&releaser] { releaser.join(); });
+        QElapsedTimer clock;
+        clock.start();
+        // The background writer waits for the lock first; the UI thread's save then waits
+        // for both.
+        Store::saveConnectionToFile(connection(QStringLiteral("saved in the background")));
+        QThread::msleep(100);
+        Store::setConnectionNamae(QStringLiteral("saved after the lock went"));
+        Store::serializePreferences();
+        QTRY_COMPARE_WITH_TIMEOUT(readJson(dat()).value(QStringLiteral("currentConnectionName")).toString(),
+                                  QStringLiteral("saved after the lock went"), 20000);
+        Store::waitForPendingWrites();
+        QCOMPARE(names(Store::loadConnectionFromFile(dat())->connectionsVector).filter(QStringLiteral("background")),
+                 QStringList{QStringLiteral("saved in the background")});
+        QCOMPARE(readJson(dat()).value(QStringLiteral("currentConnectionName")).toString(),
+                 QStringLiteral("saved after the lock went"));
+        QVERIFY2(clock.elapsed() >= 1400, "the save waited for the lock");
+        // About 75 ticks in 1.5 s; a frozen thread has none until the save is over.
+        const int ticksWhileWaiting = ticks;
+        QVERIFY2(ticksWhileWaiting >= 25, qPrintable(QString::number(ticksWhileWaiting)));
+        QVERIFY(interaction->notes().isEmpty());
+    }
+
     // The merge of one record, field by field and connection by connection.
     void mergeKeepsEachSidesChanges_data()
     {
@@ -568,9 +647,29 @@ static int factoryResetChild()
     return 0;
 }
 
+// Another running instance holding a settings file's lock: takes OMBREL_HOLD_LOCK, says so
+// with "lock-held" beside it, and lets it go when OMBREL_RELEASE appears.
+static int lockHolderChild()
+{
+    const QString path = qEnvironmentVariable("OMBREL_HOLD_LOCK");
+    QLockFile lock(path);
+    if (!lock.tryLock(10000))
+        return 2;
+    QFile held(QFileInfo(path).absolutePath() + QStringLiteral("/lock-held"));
+    if (!held.open(QIODevice::WriteOnly))
+        return 3;
+    held.close();
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(qEnvironmentVariable("OMBREL_RELEASE")) && !deadline.hasExpired())
+        QThread::msleep(10);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OMBREL_HOLD_LOCK"))
+        return lockHolderChild();
     if (qEnvironmentVariableIsSet("OMBREL_FACTORY_RESET_CHILD"))
         return factoryResetChild();
     if (qEnvironmentVariableIsSet("OMBREL_INSTANCE_CHILD"))

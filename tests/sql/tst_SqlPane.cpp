@@ -53,6 +53,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -152,6 +153,55 @@ private Q_SLOTS:
         QTest::keyClick(pane->editor(), Qt::Key_End);
         QTest::keyClick(pane->editor(), Qt::Key_A);
         QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("select cna"));
+        pane->editor()->clear();
+    }
+
+    // Bringing a connection tab to the front (a click on the main tab bar) sets the top tool
+    // bars for the inner tab in front of it; the Welcome tab has no SQL bar and no Run.
+    void connectionTabsSetTheBarsOfTheirInnerTab()
+    {
+        SqlPane *pane = showPane();
+        QVERIFY(pane);
+        pane->editor()->setPlainText(QStringLiteral("select cn from dc=example,dc=com"));
+        QWidget *sqlTab = window->tabFolder()->currentWidget();
+        OmbrelBrowserView *other = bed.openSearchTab(QStringLiteral("Other"));
+        QVERIFY(other);
+        QWidget *otherTab = window->tabFolder()->currentWidget();
+        QVERIFY(otherTab != sqlTab);
+        window->showWelcomeTab();
+        QWidget *welcome = window->tabFolder()->currentWidget();
+        const auto cleanUp = qScopeGuard([&] {
+            window->closeTab(window->tabFolder()->indexOf(welcome));
+            window->closeTab(window->tabFolder()->indexOf(otherTab));
+        });
+        QTabBar *tabBar = window->tabFolder()->tabBar();
+        const auto click = [&](QWidget *tab) {
+            QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(window->tabFolder()->indexOf(tab)).center());
+            QCOMPARE(window->tabFolder()->currentWidget(), tab);
+        };
+        const auto bars = [this] {
+            const QStringList ids = window->coolBarIds();
+            return QStringLiteral("%1 search:%2 max:%3 run:%4")
+                .arg(ids.contains(QStringLiteral("8")) ? QStringLiteral("SQL") : QStringLiteral("-"))
+                .arg(ids.contains(QStringLiteral("7")))
+                .arg(ids.contains(QStringLiteral("10")))
+                .arg(window->action(QStringLiteral("runSqlAction"))->isEnabled());
+        };
+        const QString tableBars = QStringLiteral("- search:1 max:1 run:0");
+        const QString sqlBars = QStringLiteral("SQL search:0 max:0 run:1");
+        click(sqlTab);
+        QCOMPARE(bars(), sqlBars);
+        click(otherTab);
+        QCOMPARE(bars(), tableBars);
+        click(sqlTab);
+        QCOMPARE(bars(), sqlBars);
+        click(welcome);
+        QVERIFY(!window->coolBarIds().contains(QStringLiteral("8")));
+        QVERIFY(!window->action(QStringLiteral("runSqlAction"))->isEnabled());
+        click(otherTab);
+        QCOMPARE(bars(), tableBars);
+        click(sqlTab);
+        QCOMPARE(bars(), sqlBars);
         pane->editor()->clear();
     }
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTabWidget>
 
 namespace ombrel::connection::ui {
 
@@ -51,10 +52,12 @@ public:
         cancelled();
         auto browser = browser::OmbrelBrowser::create(
             m_definition, conn, false, ConnectionNames::ignoresAutoDetection(m_definition->getConnectionName()));
+        // Kept at once: the browser is registered with the program as it is made, and a run
+        // that is cancelled or fails from here on must still take it out again.
+        m_browser = browser;
         sessions.keep();
         if (conn->isTLS() && !conn->getPeerCertificateChain().isEmpty())
             browser->setCert(conn->getPeerCertificateChain().first());
-        m_browser = browser;
         monitor.done();
     }
 
@@ -150,6 +153,10 @@ void ConnectionOpener::discard(const std::shared_ptr<browser::OmbrelBrowser> &br
     if (const auto conn = browser->getConn())
         OmbrelMainApp::closeConnection(conn);
     browser->setConn(nullptr);
+    // The browser made the current one while it connected is gone: the tab in front is the
+    // current one again.
+    if (auto *window = shell::ui::OmbrelMainAppWindow::instance(); window && window->tabFolder()->currentIndex() >= 0)
+        window->cTabItemSelection(window->tabFolder()->currentIndex());
 }
 
 } // namespace ombrel::connection::ui

@@ -4,6 +4,7 @@
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "connection/ConnectionDO.h"
 #include "shell/OmbrelMainApp.h"
+#include "singletons/ConnectionListNotifier.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -59,6 +60,18 @@ ConnectionsTable::ConnectionsTable(QWidget *parent) : QTableView(parent), m_mode
     const QString current = ReadWriteFileSingleton::getConnectionName();
     if (!current.isEmpty())
         selectName(current);
+    // Connections saved or removed anywhere (the wizard, another tab's list, the Open
+    // Connection dialog) show here while the list is open; the selected one stays selected.
+    connect(singletons::ConnectionListNotifier::instance(), &singletons::ConnectionListNotifier::changed, this,
+            [this] {
+                const QModelIndex current = currentIndex();
+                const QString selected = current.isValid() && selectionModel()->isSelected(current)
+                                             ? current.data().toString()
+                                             : QString();
+                reload();
+                if (!selected.isEmpty())
+                    selectName(selected);
+            });
     connect(this, &QTableView::doubleClicked, this, [this] {
         if (commands().open)
             commands().open(this, selectedConnection());

@@ -386,6 +386,7 @@ void OmbrelMainAppWindow::createContents()
         guarded(this, [&] {
             resetLabels();
             cTabItemSelection(index);
+            setTopToolBarOfFront();
             // "n Items" follows the tab in front.
             if (BrowserTabFrame *frame = currentFrame(); frame && frame->browserView() && tabViewPort().showItemsStatus)
                 tabViewPort().showItemsStatus(*frame->browserView());
@@ -917,6 +918,19 @@ QStringList OmbrelMainAppWindow::coolBarIds() const
     return m_coolBarShown;
 }
 
+void OmbrelMainAppWindow::setTopToolBarOfFront()
+{
+    // The SQL bar and the SQL commands belong to the SQL tab of the connection tab in front;
+    // any other inner tab, another connection's tab and the Welcome tab have none (the SQL
+    // pane of the tab in front puts its own undo state back when it is the one in front).
+    const BrowserTabFrame *frame = currentFrame();
+    const bool sqlInFront = frame && frontViewOf(frame->browser()).tabText == PrintLayout::sqlTab;
+    forceEnableSQLMenu(sqlInFront);
+    showSqlToolBar(sqlInFront);
+    if (sqlInFront)
+        enableSQLMenu(true);
+}
+
 void OmbrelMainAppWindow::showSqlToolBar(bool shown)
 {
     m_sqlBarShown = shown;
@@ -1273,7 +1287,10 @@ void OmbrelMainAppWindow::chooseForward(int index)
 bool OmbrelMainAppWindow::printCurrentView(QPrinter &printer)
 {
     ViewPrinter::Job job;
-    const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+    // What prints is the tab in front: its own browser, never the program's current one,
+    // which a connect that was given up on may have taken over for a moment.
+    const BrowserTabFrame *frame = currentFrame();
+    const auto browser = frame ? frame->browser() : nullptr;
     if (m_welcomeTab && tabFolder_2->currentWidget() == m_welcomeTab.data()) {
         job.tabName = WelcomeTab::tabText;
     } else if (browser) {

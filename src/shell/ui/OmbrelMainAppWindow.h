@@ -102,6 +102,9 @@ public:
     QToolBar *coolBar(const QString &id) const { return m_coolBars.value(id); }
     // The SQL pane shows or hides its tool bar "8".
     void showSqlToolBar(bool shown);
+    // The top tool bars and the SQL commands for the inner tab in front of the tab in front
+    // (the SQL bar only for the SQL tab); run whenever another tab comes to the front.
+    void setTopToolBarOfFront();
 
     // ---- quick search ----
     // Runs the quick search of the bar on the connection tab in front: the request is built

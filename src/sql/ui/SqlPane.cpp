@@ -397,6 +397,16 @@ void SqlPane::followFolder(QTabWidget *folder)
             sqlUndo();
         }
     });
+    // The main window sets the SQL bar when this pane's connection tab comes to the front
+    // with the pane in front of it; the pane adds its own undo, redo and Run state.
+    if (auto *window = qobject_cast<shell::ui::OmbrelMainAppWindow *>(this->window())) {
+        QTabWidget *connections = window->tabFolder();
+        connect(connections, &QTabWidget::currentChanged, this, [this, folder, connections] {
+            QWidget *front = connections->currentWidget();
+            if (front && front->isAncestorOf(this) && folder->currentWidget() == this)
+                sqlUndo();
+        });
+    }
 }
 
 void SqlPane::createSqlTabFolderToolBar(QToolBar *toolBar8, QToolBar *toolBar_1)
