@@ -15,6 +15,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <cstdio>
@@ -103,11 +104,17 @@ std::optional<QString> settingsRecordNameField(const QJsonValue &value, const QS
 // attributes, host names): texts, newest first, without repeats, cut to a length where they
 // are written. They are told apart by their key; the reserved "variable_N_list" names count
 // only inside a connection's record, since the top level of a record uses them otherwise.
+//
+// The statement history ("sqlHistoryList") is a log rather than a recent list: entries are
+// only put in front and the oldest cut, and one statement run twice in a minute is two
+// equal entries, both kept.
 struct RecentList
 {
+    enum Kind { Texts, Log };
     QLatin1StringView key;
     qsizetype cap;
     bool topLevel;
+    Kind kind = Texts;
 };
 
 constexpr qsizetype recentCap = 5;  // ConnectionPreferences::maxRecent
@@ -129,6 +136,7 @@ constexpr RecentList recentLists[] = {
     {QLatin1StringView("variable_5_list"), recentCap, false},
     // The PDF export filters: the recent ones and "(objectclass=*)" behind them.
     {QLatin1StringView("variable_6_list"), recentCap + 1, false},
+    {QLatin1StringView("sqlHistoryList"), 50, true, RecentList::Log},  // StatementHistory::maxEntries
 };
 
 const RecentList *recentListOf(const QString &key, bool topLevel)
@@ -203,6 +211,47 @@ QJsonArray settingsMergeRecent(const QJsonValue &base, const QJsonValue &mine, c
     return QJsonArray::fromStringList(out);
 }
 
+// The entries one side of a log put in front of `base`: that side is those entries
+// followed by the start of base (all of it, or what the cut left).
+qsizetype settingsLogKept(const QJsonArray &base, const QJsonArray &side)
+{
+    for (qsizetype kept = std::min(base.size(), side.size()); kept > 0; --kept) {
+        bool same = true;
+        for (qsizetype i = 0; i < kept && same; ++i)
+            same = side.at(side.size() - kept + i) == base.at(i);
+        if (same)
+            return kept;
+    }
+    return 0;
+}
+
+// Both sides' new entries of a log, this instance's first, then the start of base that both
+// still hold, cut to the log's length. An entry new on both sides (a side that read the
+// file again without a base) is kept once.
+QJsonArray settingsMergeLog(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk, qsizetype cap)
+{
+    const QJsonArray b = base.toArray();
+    const QJsonArray m = mine.toArray();
+    const QJsonArray d = disk.toArray();
+    const qsizetype keptHere = settingsLogKept(b, m);
+    const qsizetype keptThere = settingsLogKept(b, d);
+    QJsonArray out;
+    QList<QJsonValue> newHere;
+    for (qsizetype i = 0; i < m.size() - keptHere; ++i) {
+        out.append(m.at(i));
+        newHere.append(m.at(i));
+    }
+    for (qsizetype i = 0; i < d.size() - keptThere; ++i) {
+        if (!newHere.removeOne(d.at(i)))
+            out.append(d.at(i));
+    }
+    for (qsizetype i = 0; i < std::min(keptHere, keptThere); ++i)
+        out.append(b.at(i));
+    while (out.size() > cap)
+        out.removeLast();
+    return out;
+}
+
 QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
                               const QStringList &fields, const RecentList *recent = nullptr);
 
@@ -267,8 +316,10 @@ QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, co
     if (settingsSame(disk, base))
         return mine;  // changed here only
     // Changed on both sides.
-    if (recent && mine.isArray() && disk.isArray() && settingsTextList(base) && settingsTextList(mine)
-        && settingsTextList(disk))
+    if (recent && recent->kind == RecentList::Log && mine.isArray() && disk.isArray())
+        return settingsMergeLog(base, mine, disk, recent->cap);
+    if (recent && recent->kind == RecentList::Texts && mine.isArray() && disk.isArray() && settingsTextList(base)
+        && settingsTextList(mine) && settingsTextList(disk))
         return settingsMergeRecent(base, mine, disk, recent->cap);
     if (mine.isObject() && disk.isObject())
         return settingsMergeObject(base.toObject(), mine.toObject(), disk.toObject(), fields);
