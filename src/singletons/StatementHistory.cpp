@@ -49,6 +49,7 @@ bool StatementHistory::processed() const
 
 QString StatementHistory::load()
 {
+    QMutexLocker saving(&m_saveMutex);
     QMutexLocker lock(&m_mutex);
     return loadLocked();
 }
@@ -82,6 +83,9 @@ QString StatementHistory::loadLocked()
 QString StatementHistory::save(const QStringList &secrets, QString *notice, bool *written)
 {
     *written = false;
+    // One save (or load) at a time: what the file held is merged back into the entries below,
+    // which only new entries may change meanwhile.
+    QMutexLocker saving(&m_saveMutex);
     util::dos::HistoryDO holder;
     QList<sql::HistoryDO> saved;
     QJsonObject base;

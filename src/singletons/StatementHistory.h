@@ -41,6 +41,7 @@ private:
 
     const QString m_fileName;
     mutable QMutex m_mutex;
+    QMutex m_saveMutex;  // taken before m_mutex; held while the file is read or written
     QList<sql::HistoryDO> m_entries;
     QJsonObject m_base;  // the file's record as this instance last read or wrote it
     bool m_processed = false;
