@@ -136,8 +136,9 @@ void CsvFileWriter::open(Columns columns)
     const QFileInfo target(m_fileName);
     if (target.fileName().isEmpty())
         fail(m_fileName, QStringLiteral("no file name"));
-    if (!target.absoluteDir().exists())
-        fail(m_fileName, QStringLiteral("the folder does not exist"));
+    // A name typed with a folder that does not exist yet ("out/people.csv") gets its folder.
+    if (!target.absoluteDir().exists() && !QDir().mkpath(target.absolutePath()))
+        fail(m_fileName, QStringLiteral("the folder %1 cannot be created").arg(target.absolutePath()));
     discard();
     if (columns == Columns::KnownBeforehand) {
         m_direct = std::make_unique<util::AtomicFileWriter>(m_fileName);

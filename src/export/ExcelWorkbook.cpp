@@ -200,7 +200,7 @@ void ExcelWorkbook::open()
 {
     if (m_writer)
         return;
-    auto writer = std::make_unique<util::AtomicFileWriter>(m_fileName);
+    auto writer = std::make_unique<util::AtomicFileWriter>(m_fileName, util::AtomicFileWriter::Options{.createFolders = true});
     if (!writer->open())
         writer->throwFailure();
     m_writer = std::move(writer);

@@ -11,6 +11,12 @@ namespace ombrel::export_ {
 
 namespace {
 
+ExportProgressDirect::Explain &currentExplain()
+{
+    thread_local ExportProgressDirect::Explain explain;
+    return explain;
+}
+
 void outcomeLine(const QString &text)
 {
     log::SchedulerLogListener::instance().publishMessage(text);
@@ -39,12 +45,24 @@ ExportProgressDirect::Result ExportProgressDirect::run(ExportJob &job)
         if (const QString note = job.leftOutNote(); !note.isEmpty())
             std::fputs((note + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
     }
+    if (!result.error.isEmpty() && currentExplain())
+        result.error = currentExplain()(result.error, job);
     if (!result.error.isEmpty()) {
         outcomeLine(QStringLiteral("Error: ") + result.error);
         std::fputs(("Error: " + result.error + "\n").toLocal8Bit().constData(), stderr);
     }
     result.succeeded = job.fileCreated() && result.error.isEmpty();
     return result;
+}
+
+ExportProgressDirect::ExplainScope::ExplainScope(Explain explain) : m_previous(std::move(currentExplain()))
+{
+    currentExplain() = std::move(explain);
+}
+
+ExportProgressDirect::ExplainScope::~ExplainScope()
+{
+    currentExplain() = std::move(m_previous);
 }
 
 } // namespace ombrel::export_

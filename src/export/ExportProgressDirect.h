@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ombrel::export_ {
 
 class ExportJob;
@@ -20,6 +22,22 @@ public:
     };
     // Succeeded only when the file is complete and no error ended the search early.
     static Result run(ExportJob &job);
+
+    // Says more about a job's error before it is reported (the unattended runner names the
+    // server and the cause beside a bare result-code text); returns the text to report.
+    using Explain = std::function<QString(const QString &error, const ExportJob &job)>;
+    // Holds an explanation for the runs on this thread while it lives.
+    class ExplainScope
+    {
+    public:
+        explicit ExplainScope(Explain explain);
+        ~ExplainScope();
+        ExplainScope(const ExplainScope &) = delete;
+        ExplainScope &operator=(const ExplainScope &) = delete;
+
+    private:
+        Explain m_previous;
+    };
 };
 
 } // namespace ombrel::export_

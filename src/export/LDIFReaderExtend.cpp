@@ -133,6 +133,7 @@ bool LDIFReaderExtend::readRecordFields()
     m_fields.clear();
     m_controls.clear();
     m_recordError.reset();
+    m_failedLine = 0;
     std::optional<QByteArray> line;
     while ((line = nextLine())) {
         ++m_lineNumber;
@@ -324,8 +325,12 @@ ldap::LDAPEntry LDIFReaderExtend::toLDAPEntry(int firstField) const
     for (int i = firstField; i < m_fields.size(); ++i) {
         const QString &field = m_fields.at(i).text;
         const qsizetype colon = field.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue;
+        if (colon < 0) {
+            // Not an attribute of the entry: adding the entry without it would lose part of
+            // what the file says, so the record fails (nothing of it is sent).
+            m_failedLine = m_fields.at(i).line;
+            fail(QStringLiteral("invalid format (line %1): a line without a colon").arg(m_failedLine) + onLine());
+        }
         const QString name = field.left(colon);
         QByteArray value;
         if (field.mid(colon).startsWith(QLatin1String("::")))

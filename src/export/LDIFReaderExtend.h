@@ -39,9 +39,10 @@ public:
     QString getVersion() const { return m_version; }
     void setVersion(int version) { m_version = QString::number(version); }
     void setRequest(bool request) { m_requestFile = request; }
-    // The line of the file where the record being read (or the last one read) starts, or the
-    // last line read when no record has started yet: where an error of the reader points to.
-    int errorLine() const { return m_dnLine > 0 ? m_dnLine : m_lineNumber; }
+    // Where an error of the reader points to: the line at fault when the error names one (a
+    // line without a colon), otherwise the line of the file where the record being read (or
+    // the last one read) starts, or the last line read when no record has started yet.
+    int errorLine() const { return m_failedLine > 0 ? m_failedLine : m_dnLine > 0 ? m_dnLine : m_lineNumber; }
 
     static constexpr const char *PREFIX = "LDAP -.ldif_dsml.LDIFReader: ";
 
@@ -70,6 +71,7 @@ private:
     bool m_requestFile = true;
     int m_lineNumber = 0;  // physical lines consumed
     int m_dnLine = 0;
+    mutable int m_failedLine = 0;  // the line at fault of the record that failed, when one is
     std::deque<QByteArray> m_pushback;
     QList<Field> m_fields;
     ldap::LDAPControls m_controls;

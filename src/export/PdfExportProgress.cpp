@@ -134,7 +134,7 @@ void PdfExportProgress::open()
     m_document = std::make_unique<PdfReportDocument>(painter);
     // The temporary is made now, so that a folder that cannot take the file fails before
     // the search.
-    m_file = std::make_unique<util::AtomicFileWriter>(fileName());
+    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), util::AtomicFileWriter::Options{.createFolders = true});
     if (!m_file->open())
         m_file->throwFailure();
 }

@@ -552,7 +552,7 @@ void PdfReportDocument::writeInto(util::AtomicFileWriter &file) const
 
 void PdfReportDocument::save(const QString &path) const
 {
-    util::AtomicFileWriter file(path);
+    util::AtomicFileWriter file(path, util::AtomicFileWriter::Options{.createFolders = true});
     if (!file.open())
         file.throwFailure();
     writeInto(file);

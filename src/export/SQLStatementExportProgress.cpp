@@ -49,7 +49,7 @@ void SQLStatementExportProgress::flushBuffer()
 void SQLStatementExportProgress::open()
 {
     m_buffer.clear();
-    m_file = std::make_unique<util::AtomicFileWriter>(fileName());
+    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), util::AtomicFileWriter::Options{.createFolders = true});
     if (!m_file->open())
         m_file->throwFailure();
     put(SqlStatementFormat::header(m_kind));

@@ -144,14 +144,12 @@ QString LDAPException::resultCodeToString(int resultCode)
 
 QString LDAPException::describe(const QString &message) const
 {
-    QString text = QStringLiteral("LDAPException: %1 (%2) %3")
-                       .arg(message)
-                       .arg(m_resultCode)
-                       .arg(resultCodeToString(m_resultCode));
+    // Users read this text (error details, import logs, mails): it names no class.
+    QString text = QStringLiteral("%1 (%2) %3").arg(message).arg(m_resultCode).arg(resultCodeToString(m_resultCode));
     if (!m_serverMessage.isEmpty())
-        text += QStringLiteral("\nLDAPException: Server Message: ") + m_serverMessage;
+        text += QStringLiteral("\nServer Message: ") + m_serverMessage;
     if (!m_matchedDN.isEmpty())
-        text += QStringLiteral("\nLDAPException: Matched DN: ") + m_matchedDN;
+        text += QStringLiteral("\nMatched DN: ") + m_matchedDN;
     return text;
 }
 

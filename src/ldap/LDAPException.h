@@ -84,7 +84,7 @@ public:
     // The server's diagnostic message (may be empty).
     QString getLDAPErrorMessage() const { return m_serverMessage; }
     QString getMatchedDN() const { return m_matchedDN; }
-    // The full text: kind, text and code, the server's message and the matched DN.
+    // The full text: text and code, the server's message and the matched DN (no class name).
     QString toString() const { return fullText(); }
 
 private:

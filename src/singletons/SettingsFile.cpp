@@ -20,6 +20,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <cstdio>
@@ -166,11 +167,163 @@ std::optional<QString> settingsRecordNameField(const QJsonValue &value, const QS
     return std::nullopt;
 }
 
+// The recent lists of the settings (remembered filters, file names, search bases, returning
+// attributes, host names): texts, newest first, without repeats, cut to a length where they
+// are written. They are told apart by their key; the reserved "variable_N_list" names count
+// only inside a connection's record, since the top level of a record uses them otherwise.
+//
+// The statement history ("sqlHistoryList") is a log rather than a recent list: entries are
+// only put in front and the oldest cut, and one statement run twice in a minute is two
+// equal entries, both kept.
+struct RecentList
+{
+    enum Kind { Texts, Log };
+    QLatin1StringView key;
+    qsizetype cap;
+    bool topLevel;
+    Kind kind = Texts;
+};
+
+constexpr qsizetype recentCap = 5;  // ConnectionPreferences::maxRecent
+
+constexpr RecentList recentLists[] = {
+    {QLatin1StringView("hostNames"), 10, true},  // ReadWriteFileSingleton::maxHostNames
+    {QLatin1StringView("filter"), recentCap, false},
+    {QLatin1StringView("rawFilter"), recentCap, false},
+    {QLatin1StringView("csvFileName"), recentCap, false},
+    {QLatin1StringView("searchBase"), recentCap, false},
+    {QLatin1StringView("returningAttributes"), recentCap, false},
+    {QLatin1StringView("excelFileName"), recentCap, false},
+    {QLatin1StringView("ldifFileName"), recentCap, false},
+    {QLatin1StringView("ldifImportFileName"), recentCap, false},
+    {QLatin1StringView("variable_1_list"), recentCap, false},
+    {QLatin1StringView("variable_2_list"), recentCap, false},
+    {QLatin1StringView("variable_3_list"), recentCap, false},
+    {QLatin1StringView("variable_4_list"), recentCap, false},
+    {QLatin1StringView("variable_5_list"), recentCap, false},
+    // The PDF export filters: the recent ones and "(objectclass=*)" behind them.
+    {QLatin1StringView("variable_6_list"), recentCap + 1, false},
+    {QLatin1StringView("sqlHistoryList"), 50, true, RecentList::Log},  // StatementHistory::maxEntries
+};
+
+const RecentList *recentListOf(const QString &key, bool topLevel)
+{
+    for (const RecentList &list : recentLists) {
+        if (list.topLevel == topLevel && key == list.key)
+            return &list;
+    }
+    return nullptr;
+}
+
+// A list of texts, or nothing (absent, null or empty).
+bool settingsTextList(const QJsonValue &value)
+{
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isArray())
+        return false;
+    for (const QJsonValue &v : value.toArray()) {
+        if (!v.isString())
+            return false;
+    }
+    return true;
+}
+
+QStringList settingsTexts(const QJsonValue &value)
+{
+    QStringList out;
+    for (const QJsonValue &v : value.toArray()) {
+        if (!out.contains(v.toString()))
+            out.append(v.toString());
+    }
+    return out;
+}
+
+// What one side put in front of its recent list since `base`: a list that is only ever
+// changed by moving a value to the front (a new one or one used again) and cutting the end
+// is those values followed by base's others in base's order, so the front part ends where
+// the rest keeps base's order.
+QStringList settingsRecentFront(const QStringList &base, const QStringList &side)
+{
+    qsizetype start = side.size();
+    qsizetype next = base.size();
+    while (start > 0) {
+        const qsizetype at = base.indexOf(side.at(start - 1));
+        if (at < 0 || at >= next)
+            break;
+        next = at;
+        --start;
+    }
+    return side.mid(0, start);
+}
+
+// Both sides' changes of one recent list: the values each side put in front (this
+// instance's first, being the newer), then the others in base's order except those that
+// either side dropped, without repeats, cut to the list's length.
+QJsonArray settingsMergeRecent(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk, qsizetype cap)
+{
+    const QStringList b = settingsTexts(base);
+    const QStringList m = settingsTexts(mine);
+    const QStringList d = settingsTexts(disk);
+    QStringList out = settingsRecentFront(b, m);
+    for (const QString &value : settingsRecentFront(b, d)) {
+        if (!out.contains(value))
+            out.append(value);
+    }
+    for (const QString &value : b) {
+        if (!out.contains(value) && m.contains(value) && d.contains(value))
+            out.append(value);
+    }
+    out = out.mid(0, cap);
+    return QJsonArray::fromStringList(out);
+}
+
+// The entries one side of a log put in front of `base`: that side is those entries
+// followed by the start of base (all of it, or what the cut left).
+qsizetype settingsLogKept(const QJsonArray &base, const QJsonArray &side)
+{
+    for (qsizetype kept = std::min(base.size(), side.size()); kept > 0; --kept) {
+        bool same = true;
+        for (qsizetype i = 0; i < kept && same; ++i)
+            same = side.at(side.size() - kept + i) == base.at(i);
+        if (same)
+            return kept;
+    }
+    return 0;
+}
+
+// Both sides' new entries of a log, this instance's first, then the start of base that both
+// still hold, cut to the log's length. An entry new on both sides (a side that read the
+// file again without a base) is kept once.
+QJsonArray settingsMergeLog(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk, qsizetype cap)
+{
+    const QJsonArray b = base.toArray();
+    const QJsonArray m = mine.toArray();
+    const QJsonArray d = disk.toArray();
+    const qsizetype keptHere = settingsLogKept(b, m);
+    const qsizetype keptThere = settingsLogKept(b, d);
+    QJsonArray out;
+    QList<QJsonValue> newHere;
+    for (qsizetype i = 0; i < m.size() - keptHere; ++i) {
+        out.append(m.at(i));
+        newHere.append(m.at(i));
+    }
+    for (qsizetype i = 0; i < d.size() - keptThere; ++i) {
+        if (!newHere.removeOne(d.at(i)))
+            out.append(d.at(i));
+    }
+    for (qsizetype i = 0; i < std::min(keptHere, keptThere); ++i)
+        out.append(b.at(i));
+    while (out.size() > cap)
+        out.removeLast();
+    return out;
+}
+
 QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
-                              const QStringList &fields);
+                              const QStringList &fields, const RecentList *recent = nullptr);
 
 QJsonObject settingsMergeObject(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,
-                                const QStringList &fields)
+                                const QStringList &fields, bool topLevel = false)
 {
     QStringList keys = mine.keys();
     for (const QString &k : disk.keys() + base.keys()) {
@@ -179,7 +332,8 @@ QJsonObject settingsMergeObject(const QJsonObject &base, const QJsonObject &mine
     }
     QJsonObject out;
     for (const QString &k : std::as_const(keys)) {
-        const QJsonValue merged = settingsMergeValue(base.value(k), mine.value(k), disk.value(k), fields);
+        const QJsonValue merged =
+            settingsMergeValue(base.value(k), mine.value(k), disk.value(k), fields, recentListOf(k, topLevel));
         if (!merged.isUndefined())
             out.insert(k, merged);
     }
@@ -222,13 +376,18 @@ QJsonArray settingsMergeNamed(const QJsonValue &base, const QJsonValue &mine, co
 }
 
 QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
-                              const QStringList &fields)
+                              const QStringList &fields, const RecentList *recent)
 {
     if (settingsSame(mine, base))
         return disk;  // unchanged here: what is on disk (also when another instance removed it)
     if (settingsSame(disk, base))
         return mine;  // changed here only
     // Changed on both sides.
+    if (recent && recent->kind == RecentList::Log && mine.isArray() && disk.isArray())
+        return settingsMergeLog(base, mine, disk, recent->cap);
+    if (recent && recent->kind == RecentList::Texts && mine.isArray() && disk.isArray() && settingsTextList(base)
+        && settingsTextList(mine) && settingsTextList(disk))
+        return settingsMergeRecent(base, mine, disk, recent->cap);
     if (mine.isObject() && disk.isObject())
         return settingsMergeObject(base.toObject(), mine.toObject(), disk.toObject(), fields);
     if (mine.isArray() && disk.isArray()) {
@@ -263,7 +422,7 @@ QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, co
 QJsonObject SettingsFile::merge(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,
                                 const QStringList &recordNameFields)
 {
-    return settingsMergeObject(base, mine, disk, recordNameFields);
+    return settingsMergeObject(base, mine, disk, recordNameFields, true);
 }
 
 QJsonObject SettingsFile::read(const QString &path, const QString &recordType)

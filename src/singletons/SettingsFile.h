@@ -43,7 +43,10 @@ public:
     // over what is on disk now (`disk`). A value this instance did not change comes from
     // disk; one that only this instance changed comes from `mine`; where both changed,
     // objects are merged field by field, lists of named records record by record (a record
-    // added, changed or removed on either side keeps that change), lists of one length
+    // added, changed or removed on either side keeps that change), recent lists (remembered
+    // filters, file names, search bases, returning attributes, host names) keep the values
+    // either side put in front, this instance's first, then the others that neither side
+    // dropped, without repeats and cut to the list's length; other lists of one length
     // element by element, and anything else is taken from `mine`. Stored passwords compare
     // by what they protect, not by their (randomised) protected text.
     static QJsonObject merge(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,

@@ -7,11 +7,21 @@
 #include "util/dos/HistoryDO.h"
 
 #include <QFileInfo>
+#include <QJsonObject>
 
 namespace ombrel::singletons {
 
 namespace {
 const QString historyRecordType = QStringLiteral("HistoryDO");
+
+// The file's record without the fields that every settings file carries.
+QJsonObject readRecord(const QString &fileName)
+{
+    QJsonObject record = SettingsFile::read(fileName, historyRecordType);
+    record.remove(QStringLiteral("recordType"));
+    record.remove(QStringLiteral("formatVersion"));
+    return record;
+}
 }
 
 StatementHistory::StatementHistory(const QString &fileName) : m_fileName(fileName)
@@ -39,6 +49,7 @@ bool StatementHistory::processed() const
 
 QString StatementHistory::load()
 {
+    QMutexLocker saving(&m_saveMutex);
     QMutexLocker lock(&m_mutex);
     return loadLocked();
 }
@@ -49,8 +60,9 @@ QString StatementHistory::loadLocked()
         return {};
     QString notice;
     try {
-        const util::dos::HistoryDO holder = util::dos::HistoryDO::fromJson(SettingsFile::read(m_fileName, historyRecordType),
-                                                                           QStringLiteral("history.dat"));
+        const QJsonObject record = readRecord(m_fileName);
+        const util::dos::HistoryDO holder = util::dos::HistoryDO::fromJson(record, QStringLiteral("history.dat"));
+        m_base = record;
         if (m_entries.isEmpty())
             m_entries = holder.sqlHistoryList;
         else
@@ -71,7 +83,12 @@ QString StatementHistory::loadLocked()
 QString StatementHistory::save(const QStringList &secrets, QString *notice, bool *written)
 {
     *written = false;
+    // One save (or load) at a time: what the file held is merged back into the entries below,
+    // which only new entries may change meanwhile.
+    QMutexLocker saving(&m_saveMutex);
     util::dos::HistoryDO holder;
+    QList<sql::HistoryDO> saved;
+    QJsonObject base;
     {
         QMutexLocker lock(&m_mutex);
         if (m_entries.isEmpty())
@@ -80,14 +97,54 @@ QString StatementHistory::save(const QStringList &secrets, QString *notice, bool
             *notice = loadLocked();
         while (m_entries.size() > maxEntries)
             m_entries.removeLast();
-        holder.sqlHistoryList = m_entries;
+        saved = m_entries;
+        base = m_base;
     }
+    holder.sqlHistoryList = saved;
     for (sql::HistoryDO &entry : holder.sqlHistoryList)
         entry.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), secrets));
+    // Another running instance may have saved its statements since this one read the file:
+    // the write reads the file again under its lock and keeps both sides' new entries.
     QString error;
-    SettingsFile::write(m_fileName, historyRecordType, holder.toJson(), QString(), &error);
+    const bool ok = SettingsFile::writeMerged(m_fileName, historyRecordType, base, holder.toJson(), {}, QString(),
+                                              &error);
     *written = true;
-    return error;
+    if (!ok)
+        return error;
+
+    // What the file holds now becomes this instance's history and the base of its next
+    // save, so that the other instance's entries are neither dropped nor doubled then. This
+    // instance's own entries keep their unmasked text in memory.
+    QJsonObject record;
+    util::dos::HistoryDO onDisk;
+    try {
+        record = readRecord(m_fileName);
+        onDisk = util::dos::HistoryDO::fromJson(record, QStringLiteral("history.dat"));
+    } catch (const util::SettingsFormatException &) {
+        record = holder.toJson();
+        onDisk = holder;
+    }
+    QList<sql::HistoryDO> merged;
+    QList<qsizetype> unused;
+    for (qsizetype i = 0; i < saved.size(); ++i)
+        unused.append(i);
+    for (const sql::HistoryDO &entry : std::as_const(onDisk.sqlHistoryList)) {
+        qsizetype own = -1;
+        for (qsizetype k = 0; k < unused.size() && own < 0; ++k) {
+            if (holder.sqlHistoryList.at(unused.at(k)) == entry)
+                own = k;
+        }
+        if (own >= 0)
+            merged.append(saved.at(unused.takeAt(own)));
+        else
+            merged.append(entry);
+    }
+    QMutexLocker lock(&m_mutex);
+    // Entries added while the file was written stay in front.
+    merged = m_entries.mid(0, m_entries.size() - saved.size()) + merged;
+    m_entries = merged;
+    m_base = record;
+    return {};
 }
 
 } // namespace ombrel::singletons

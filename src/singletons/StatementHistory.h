@@ -2,6 +2,7 @@
 
 #include "sql/HistoryDO.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -29,7 +30,9 @@ public:
     // aside ("history.dat.damaged-<time>"); returns what the user is to be told then.
     QString load();
     // Merges first when not yet done, keeps the newest entries and writes the file with the
-    // values of `secrets` masked. Nothing happens with no entries (the file stays).
+    // values of `secrets` masked, keeping the entries that another running instance saved
+    // since this one last read or wrote the file (each once); these then join this run's
+    // history. Nothing happens with no entries (the file stays).
     // *notice: a damaged file met on the way; returns the write error, empty on success.
     QString save(const QStringList &secrets, QString *notice, bool *written);
 
@@ -38,7 +41,9 @@ private:
 
     const QString m_fileName;
     mutable QMutex m_mutex;
+    QMutex m_saveMutex;  // taken before m_mutex; held while the file is read or written
     QList<sql::HistoryDO> m_entries;
+    QJsonObject m_base;  // the file's record as this instance last read or wrote it
     bool m_processed = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ombrel::util {
@@ -80,6 +81,8 @@ bool AtomicFileWriter::open()
 {
     cancel();
     m_error.clear();
+    if (m_options.createFolders && !createFolders())
+        return false;
     m_file = std::make_unique<QSaveFile>(m_path);
     // Unbuffered: every write reaches the system at once, so a full disk shows on the write
     // that meets it, not on some later flush.
@@ -123,15 +126,46 @@ bool AtomicFileWriter::commit()
     if (!m_file->commit())
         return failFromFile();
     m_file.reset();
+    m_createdFolders.clear();  // they hold the file now
     return true;
+}
+
+bool AtomicFileWriter::createFolders()
+{
+    QStringList missing;
+    for (QFileInfo folder(QFileInfo(m_path).absolutePath()); !folder.exists();
+         folder = QFileInfo(folder.absolutePath())) {
+        if (folder.isRoot())
+            break;
+        missing.append(folder.absoluteFilePath());
+    }
+    for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+        errno = 0;
+        if (::mkdir(QFile::encodeName(*it).constData(), 0777) != 0 && errno != EEXIST) {
+            const int code = errno;
+            removeCreatedFolders();
+            return fail(QStringLiteral("the folder %1 cannot be created: %2").arg(*it, systemCause(code)));
+        }
+        m_createdFolders.prepend(*it);
+    }
+    return true;
+}
+
+void AtomicFileWriter::removeCreatedFolders()
+{
+    // Only folders this writer made, and only while they are empty.
+    for (const QString &folder : std::as_const(m_createdFolders))
+        ::rmdir(QFile::encodeName(folder).constData());
+    m_createdFolders.clear();
 }
 
 void AtomicFileWriter::cancel()
 {
-    if (!m_file)
-        return;
-    m_file->cancelWriting();
-    m_file.reset();  // an uncommitted QSaveFile removes its temporary
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file.reset();  // an uncommitted QSaveFile removes its temporary
+    }
+    removeCreatedFolders();
 }
 
 QStringList AtomicFileWriter::removeStaleTemporaries(const QString &folder, const QStringList &names,

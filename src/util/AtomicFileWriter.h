@@ -36,6 +36,9 @@ public:
         // Runs once the new content is safely written, just before it replaces the old file
         // (the settings store keeps the old generation as its backup here).
         std::function<void()> beforeReplace = nullptr;
+        // Creates the target's missing folders (an export to "out/people.xls" before "out"
+        // exists); a write that fails removes the folders it created again.
+        bool createFolders = false;
     };
 
     // A file that could not be written: "Cannot write <target>: <cause>", naming the target
@@ -95,11 +98,14 @@ public:
 private:
     bool fail(const QString &cause);
     bool failFromFile();
+    bool createFolders();
+    void removeCreatedFolders();
 
     QString m_path;
     Options m_options;
     std::unique_ptr<QSaveFile> m_file;
     QString m_error;
+    QStringList m_createdFolders;  // innermost first; removed again unless the write commits
 };
 
 } // namespace ombrel::util

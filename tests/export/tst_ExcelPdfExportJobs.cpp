@@ -220,7 +220,8 @@ private Q_SLOTS:
         monitor->cancel();
         QCOMPARE(progressmonitor::JobRunner::runHere(jobFor(target), monitor)->outcome(), Outcome::Cancelled);
         QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
-        const auto missing = jobFor(dir.filePath(QStringLiteral("missing/x")));
+        // A folder that cannot be made: the file "kept" holds its name.
+        const auto missing = jobFor(dir.filePath(QStringLiteral("kept/x")));
         QCOMPARE(progressmonitor::JobRunner::runHere(missing)->outcome(), Outcome::Failed);
         QCOMPARE(missing->count(), 0);  // no search ran
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("kept")}));
@@ -303,9 +304,13 @@ private Q_SLOTS:
         window->cancelButton()->click();
         QTRY_VERIFY(!window);
 
-        // A folder that does not exist: one "Error Occured" report, the window closes.
+        // A folder that cannot be made (a file holds its name): one "Error Occured" report,
+        // the window closes.
         interaction->clear();
-        settings.fileName = path(QStringLiteral("missing/window.xls"));
+        QFile blocker(path(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        settings.fileName = path(QStringLiteral("blocked/window.xls"));
         window = export_::ui::startExcelExport(settings, browser);
         QTRY_VERIFY(!window);
         QCOMPARE(interaction->notes().size(), 1);

@@ -389,11 +389,13 @@ private Q_SLOTS:
     // fails at the end, or is abandoned, leaves the old file as it was and nothing beside it.
     void failedWriteKeepsOldFile()
     {
-        const QString missing = path(QStringLiteral("no-such-folder/out.xls"));
+        // A folder that cannot be made: a file holds its name.
+        writeFile(path(QStringLiteral("not-a-folder")), "x");
+        const QString missing = path(QStringLiteral("not-a-folder/out.xls"));
         ExcelWorkbook nowhere(missing);
         try {
             nowhere.open();
-            QFAIL("a file in a missing folder was opened");
+            QFAIL("a file in a folder that cannot be made was opened");
         } catch (const util::AtomicFileWriter::Failure &e) {
             QVERIFY2(e.message().contains(QDir::toNativeSeparators(missing)), qPrintable(e.message()));
         }

@@ -330,14 +330,38 @@ private Q_SLOTS:
         QCOMPARE(normalised(ldapsearchLdif(QStringLiteral("ou=TwinB,dc=example,dc=com"))), normalised(a));
     }
 
-    // A record the reader cannot read names the file and the line its record starts on, after
-    // the reader's own text.
+    // A record that the reader refuses is never sent (nothing of it is added); the error names
+    // the file and the line at fault, and no class name.
+    void importReaderErrorNamesFileAndLine_data()
+    {
+        QTest::addColumn<QByteArray>("ldif");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("refusedDn");
+        QTest::newRow("bad Base64")
+            << QByteArray("version: 1\n\ndn: cn=r1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: r1\nsn: a\n\n"
+                          "dn: cn=r2,ou=People,dc=example,dc=com\nobjectClass: person\ncn: r2\nsn:: ***\n\n")
+            << "LDAP -.ldif_dsml.LDIFReader: invalid Base64 value" << 8 << "cn=r2,ou=People,dc=example,dc=com";
+        QTest::newRow("line without a colon")
+            << QByteArray("dn: cn=c1,ou=People,dc=example,dc=com\nobjectClass: person\nthis line has no colon\n"
+                          "cn: c1\nsn: a\n\n")
+            << "LDAP -.ldif_dsml.LDIFReader: invalid format (line 3): a line without a colon" << 3
+            << "cn=c1,ou=People,dc=example,dc=com";
+        QTest::newRow("line without a colon in an add record")
+            << QByteArray("dn: cn=c2,ou=People,dc=example,dc=com\nchangetype: add\nobjectClass: person\ncn: c2\n"
+                          "sn: a\nno colon here\n\n")
+            << "LDAP -.ldif_dsml.LDIFReader: invalid format (line 6): a line without a colon" << 6
+            << "cn=c2,ou=People,dc=example,dc=com";
+    }
     void importReaderErrorNamesFileAndLine()
     {
-        QFile file(path(QStringLiteral("bad-base64.ldif")));
+        QFETCH(QByteArray, ldif);
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(QString, refusedDn);
+        QFile file(path(QStringLiteral("refused-%1.ldif").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("version: 1\n\ndn: cn=r1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: r1\nsn: a\n\n"
-                   "dn: cn=r2,ou=People,dc=example,dc=com\nobjectClass: person\ncn: r2\nsn:: ***\n\n");
+        file.write(ldif);
         file.close();
         export_::LdifImport import(session, false, nullptr);
         QList<export_::LdifImport::Status> seen;
@@ -346,10 +370,11 @@ private Q_SLOTS:
         QVERIFY(!seen.isEmpty());
         const QString error = seen.last().error;
         QVERIFY2(!seen.last().row, qPrintable(error));
-        QVERIFY2(error.startsWith(QStringLiteral("LDAPException: LDAP -.ldif_dsml.LDIFReader: ")), qPrintable(error));
-        QVERIFY2(error.endsWith(QStringLiteral(" - file %1, line 8").arg(QDir::toNativeSeparators(file.fileName()))),
+        QVERIFY2(error.startsWith(text), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("Exception")), qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral(" - file %1, line %2").arg(QDir::toNativeSeparators(file.fileName())).arg(line)),
                  qPrintable(error));
-        QCOMPARE(slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("cn=r2,ou=People,dc=example,dc=com")}).exitCode, 32);
+        QCOMPARE(slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), refusedDn}).exitCode, 32);
     }
 
     void importStopsAtARefusedRecordAndGoesOnWhenAsked()
@@ -538,7 +563,11 @@ private Q_SLOTS:
         QCOMPARE(runHere(job, monitor)->outcome(), progressmonitor::JobRun::Outcome::Cancelled);
         QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old content\n"));
 
-        auto nowhere = std::make_shared<export_::CsvExportProgress>(path(QStringLiteral("missing/x.csv")),
+        // A folder that cannot be made (a file holds its name).
+        QFile blocker(path(QStringLiteral("notafolder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto nowhere = std::make_shared<export_::CsvExportProgress>(path(QStringLiteral("notafolder/x.csv")),
                                                                     searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(objectClass=*)")),
                                                                     ExportSource::forBrowser(browser), export_::CsvExportProgress::Options{});
         QCOMPARE(runHere(nowhere)->outcome(), progressmonitor::JobRun::Outcome::Failed);

@@ -114,9 +114,14 @@ private Q_SLOTS:
             row("lower-case choice is a list") << kind << "all user attributes with dn" << false << false
                                                << "all user attributes with dn";
         }
+        // LDIF asks for the operational attributes where the text names them, as the others do.
         QTest::newRow("ldif with DN and operational") << ExportKind::Ldif
                                                      << "All User Attributes with DN and Operational Attributes" << false
-                                                     << false << "*";
+                                                     << false << "allUser";
+        QTest::newRow("ldif without DN, operational")
+            << ExportKind::Ldif << "All User Attributes without DN, with Operational Attributes" << false << false
+            << "allUser";
+        QTest::newRow("ldif with DN") << ExportKind::Ldif << "All User Attributes with DN" << false << false << "*";
         QTest::newRow("ldif list") << ExportKind::Ldif << "cn,mail" << false << false << "cn|mail";
     }
     void finishChoiceTable()

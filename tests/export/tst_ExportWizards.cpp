@@ -456,31 +456,55 @@ private Q_SLOTS:
         QCOMPARE(p->fileNameCombo()->currentText(), file);
     }
 
-    // One real export per format through the wizard's Finish.
+    // One real export per format through the wizard's Finish, each into a folder that does
+    // not exist yet (made by the export); a relative name lies under the home folder.
     void finishWritesEachFormat_data()
     {
         QTest::addColumn<ExportKind>("kind");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("csv") << ExportKind::Csv << "all.csv" << "uid=user01,ou=People,dc=example,dc=com";
-        QTest::newRow("ldif") << ExportKind::Ldif << "all.ldif" << "dn: uid=user01,ou=People,dc=example,dc=com";
-        QTest::newRow("insert") << ExportKind::SqlInsert << "insert.sql" << "uid=user01";
-        QTest::newRow("update") << ExportKind::SqlUpdate << "update.sql" << "uid=user01";
-        QTest::newRow("delete") << ExportKind::SqlDelete << "delete.sql" << "uid=user01";
-        QTest::newRow("excel") << ExportKind::Excel << "all.xls" << "uid=user01,ou=People,dc=example,dc=com";
-        QTest::newRow("pdf") << ExportKind::Pdf << "all.pdf" << "user01";
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<QString>("returning");  // empty: as the page starts
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("csv") << ExportKind::Csv << "new-csv/all.csv" << "uid=user01,ou=People,dc=example,dc=com"
+                             << false << QString() << QString();
+        QTest::newRow("ldif") << ExportKind::Ldif << "new-ldif/all.ldif" << "dn: uid=user01,ou=People,dc=example,dc=com"
+                              << false << allWithDn << "createTimestamp";
+        // The operational attributes, where chosen, as CSV writes them.
+        QTest::newRow("ldif, operational") << ExportKind::Ldif << "new-ldif-op/all.ldif" << "createTimestamp: " << false
+                                           << allWithDnOperational << QString();
+        QTest::newRow("ldif, operational: modifier") << ExportKind::Ldif << "new-ldif-op2/all.ldif"
+                                                     << "modifiersName: " << false
+                                                     << allWithDnOperational << QString();
+        QTest::newRow("insert") << ExportKind::SqlInsert << "new-insert/insert.sql" << "uid=user01" << false << QString()
+                                << QString();
+        QTest::newRow("update") << ExportKind::SqlUpdate << "new-update/update.sql" << "uid=user01" << false << QString()
+                                << QString();
+        QTest::newRow("delete") << ExportKind::SqlDelete << "new-delete/delete.sql" << "uid=user01" << false << QString()
+                                << QString();
+        QTest::newRow("excel") << ExportKind::Excel << "new-excel/a/all.xls" << "uid=user01,ou=People,dc=example,dc=com"
+                               << false << QString() << QString();
+        QTest::newRow("pdf") << ExportKind::Pdf << "new-pdf/all.pdf" << "user01" << false << QString() << QString();
+        QTest::newRow("excel, relative") << ExportKind::Excel << "out/people.xls"
+                                         << "uid=user01,ou=People,dc=example,dc=com" << true << QString() << QString();
     }
     void finishWritesEachFormat()
     {
         QFETCH(ExportKind, kind);
         QFETCH(QString, file);
         QFETCH(QString, expected);
+        QFETCH(bool, relative);
+        QFETCH(QString, returning);
+        QFETCH(QString, absent);
         const auto tab = newTab(QStringLiteral("write-") + QString::fromLatin1(QTest::currentDataTag()));
         ExportWizard *wizard = openFor(tab, kind);
         QVERIFY(wizard);
         ExportWizardPage1 *page = wizard->page1();
-        const QString path = files.filePath(file);
-        page->fileNameCombo()->setEditText(path);
+        const QString path = relative ? QDir(home.path()).absoluteFilePath(file) : files.filePath(file);
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
+        page->fileNameCombo()->setEditText(relative ? file : path);
+        if (!returning.isEmpty())
+            page->returningAttributes()->setEditText(returning);
         page->searchBase()->setEditText(QStringLiteral("ou=People,dc=example,dc=com"));
         page->filterText()->setEditText(QStringLiteral("(uid=user01)"));
         QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
@@ -498,7 +522,10 @@ private Q_SLOTS:
             text = toolText(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
         else
             text = fileText(path);
-        QVERIFY2(text.contains(expected), qPrintable(text.left(400)));
+        // Attribute names as the server spells them.
+        QVERIFY2(text.contains(expected, Qt::CaseInsensitive), qPrintable(text.left(400)));
+        if (!absent.isEmpty())
+            QVERIFY2(!text.contains(absent, Qt::CaseInsensitive), qPrintable(text.left(400)));
     }
 
     // Limits take digits only (a pasted "1,000" is refused whole); the CSV delimiter keeps

@@ -503,7 +503,7 @@ private Q_SLOTS:
         const QString pane = dialog->pane()->toPlainText();
         QCOMPARE(pane.count(QStringLiteral(" Successfully Processed: ")), 7);
         QCOMPARE(pane.count(QStringLiteral(" Error Occured while processing: ")), 3);
-        QVERIFY2(pane.contains(QStringLiteral("Message: LDAPException: No Such Object (1)")), qPrintable(pane));
+        QVERIFY2(pane.contains(QStringLiteral("Message: No Such Object (1)")), qPrintable(pane));
         const QString prefixStart = QStringLiteral("|");
         for (const QString &line : pane.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             if (line.startsWith(prefixStart))

@@ -239,10 +239,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("limit");
         QTest::addColumn<bool>("created");
         QTest::addColumn<QString>("error");
-        QTest::newRow("excel, no folder") << false << QStringLiteral("missing/x.xls") << QStringLiteral("0") << false
-                                          << QStringLiteral("Error: ");
-        QTest::newRow("pdf, no folder") << true << QStringLiteral("missing/x.pdf") << QStringLiteral("0") << false
-                                        << QStringLiteral("Error: ");
+        // A folder that cannot be made: a file holds its name.
+        QTest::newRow("excel, folder cannot be made") << false << QStringLiteral("blocked/x.xls") << QStringLiteral("0")
+                                                      << false << QStringLiteral("Error: ");
+        QTest::newRow("pdf, folder cannot be made") << true << QStringLiteral("blocked/x.pdf") << QStringLiteral("0")
+                                                    << false << QStringLiteral("Error: ");
     }
     void failures()
     {
@@ -251,6 +252,9 @@ private Q_SLOTS:
         QFETCH(QString, limit);
         QFETCH(bool, created);
         QFETCH(QString, error);
+        QFile blocker(path(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         auto d = task(file, QStringLiteral("ou=Task,dc=example,dc=com"), QStringLiteral("(cn=t*)"), {QStringLiteral("cn")});
         d.setEntryCountLimit(limit);
         export_::ExportProgressDirect::Result result;

@@ -69,9 +69,9 @@ private Q_SLOTS:
     {
         LDAPException e(32, QStringLiteral("no entry"), QStringLiteral("dc=example,dc=com"));
         QCOMPARE(e.toString(),
-                 QStringLiteral("LDAPException: No Such Object (32) No Such Object\n"
-                                "LDAPException: Server Message: no entry\n"
-                                "LDAPException: Matched DN: dc=example,dc=com"));
+                 QStringLiteral("No Such Object (32) No Such Object\n"
+                                "Server Message: no entry\n"
+                                "Matched DN: dc=example,dc=com"));
         QCOMPARE(QString::fromUtf8(e.what()), e.toString());
     }
 

@@ -209,6 +209,14 @@ private Q_SLOTS:
         QTest::newRow("no-break space") << QStringLiteral("a\u00a0b") << false;
         QTest::newRow("right-to-left override") << QStringLiteral("a\u202eb") << false;
         QTest::newRow("letters beyond ASCII") << QStringLiteral("N\u00e4chtlich \u6771\u4eac") << true;
+        // Beyond the basic plane, by code point: format characters are refused like their
+        // basic-plane kin, letters and symbols pass; a lone surrogate is no character at all.
+        QTest::newRow("tag letter U+E0041") << QString::fromUcs4(U"a󠁁b") << false;
+        QTest::newRow("musical begin beam U+1D173") << QString::fromUcs4(U"a𝅳b") << false;
+        QTest::newRow("lone high surrogate") << (QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b")) << false;
+        QTest::newRow("lone low surrogate at the end") << (QStringLiteral("a") + QChar(0xDE00)) << false;
+        QTest::newRow("reversed surrogate pair") << (QString(QChar(0xDE00)) + QChar(0xD83D)) << false;
+        QTest::newRow("letter and emoji beyond the basic plane") << QString::fromUcs4(U"𠀀 😀") << true;
     }
     // The wizard's page and the store apply one rule: a refused name is never stored, and the
     // stored list and file stay as they were.
@@ -217,6 +225,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, usable);
         QCOMPARE(ScheduledTaskStore::nameProblem(name).isEmpty(), usable);
+        if (!usable)
+            QCOMPARE(ScheduledTaskStore::nameProblem(name), ScheduledTaskStore::nameProblem(QStringLiteral("a\"b")));
         savedList().clear();
         auto task = savedTask(name);
         if (usable) {

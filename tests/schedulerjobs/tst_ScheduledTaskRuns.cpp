@@ -9,6 +9,7 @@
 #include "SlapdFixture.h"
 #include "SmtpSink.h"
 #include "StoppedProcess.h"
+#include "TestProcess.h"
 
 #include "connection/ConnectionDO.h"
 #include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
@@ -52,6 +53,44 @@ struct TaskRun
     QString err;
     QString log;
     bool logInWorkingFolder = false;
+};
+
+// A relay in front of slapd that passes the first `count` LDAP messages of the server (or,
+// with a DN suffix, everything up to the `count`-th entry under it) and then cuts the
+// connection ("cut") or passes nothing more ("hold").
+class LdapRelay
+{
+public:
+    bool start(quint16 target, const QString &mode, int count, const QString &suffix = QString())
+    {
+        QStringList arguments{QStringLiteral(OMBREL_TEST_FIXTURE_DIR "/ldap_relay.py"), QString::number(target), mode,
+                              QString::number(count)};
+        if (!suffix.isEmpty())
+            arguments << suffix;
+        m_process.start(test::systemPython(), arguments);
+        if (!m_process.waitForStarted(10000))
+            return false;
+        while (m_process.state() == QProcess::Running && !m_process.canReadLine())
+            m_process.waitForReadyRead(10000);
+        const QByteArray line = m_process.readLine().trimmed();
+        if (!line.startsWith("READY "))
+            return false;
+        m_port = line.mid(6).toUShort();
+        return m_port != 0;
+    }
+    ~LdapRelay()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
 };
 
 } // namespace
@@ -214,7 +253,10 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, statement);
         QFETCH(QByteArray, expected);
-        const QString file = QStringLiteral("every-%1.out").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), '-');
+        // Each into a folder that does not exist yet, named relative to the task's folder.
+        const QString file =
+            QStringLiteral("new-%1/every.out").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), '-');
+        QVERIFY(!QFileInfo::exists(QFileInfo(output.filePath(file)).absolutePath()));
         save(task(QStringLiteral("every"), code, file, statement));
         const TaskRun r = runExport(QStringLiteral("every"));
         QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
@@ -420,6 +462,57 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old\n"));
         old.close();
+    }
+
+    // A directory failure names the server and the cause beside the code's text, in the log,
+    // on standard output and in the mail: a refused connection, one lost before the search or
+    // after some entries, a time limit.
+    void directoryFailuresNameServerAndCause_data()
+    {
+        QTest::addColumn<QString>("relayMode");  // empty: nothing listens on the port
+        QTest::addColumn<int>("passed");         // server messages the relay passes
+        QTest::addColumn<QString>("suffix");     // count entries under it instead of messages
+        QTest::addColumn<QString>("timeLimit");
+        QTest::addColumn<QString>("cause");      // %1: host:port
+        const QString people = QStringLiteral("ou=People,dc=example,dc=com");
+        QTest::newRow("refused") << QString() << 0 << QString() << "0"
+                                 << "Connect Error: the server %1 refused the connection";
+        QTest::newRow("cut while reading entries")
+            << "cut" << 3 << people << "0" << "Connect Error: the connection to the server %1 was lost after 3 entries";
+        QTest::newRow("cut before the search") << "cut" << 1 << QString() << "0"
+                                               << "Connect Error: the connection to the server %1 was lost";
+        QTest::newRow("time limit before the search")
+            << "hold" << 1 << QString() << "1" << "LDAP Timeout: the time limit of 1 s was reached on the server %1";
+    }
+    void directoryFailuresNameServerAndCause()
+    {
+        QFETCH(QString, relayMode);
+        QFETCH(int, passed);
+        QFETCH(QString, suffix);
+        QFETCH(QString, timeLimit);
+        QFETCH(QString, cause);
+        LdapRelay relay;
+        quint16 port = test::freeLoopbackPort();
+        if (!relayMode.isEmpty()) {
+            QVERIFY(relay.start(slapd.port(), relayMode, passed, suffix));
+            port = relay.port();
+        }
+        auto t = task(QStringLiteral("failing"), QStringLiteral("CSVEXPORT"), QStringLiteral("failing.csv"),
+                      QStringLiteral("(uid=*)"));
+        t->getConnectionDO()->setPort(QString::number(port));
+        t->getExportDO()->setTimeout(timeLimit);
+        t->stage2_sendEmail = true;
+        t->stage2_appendSystemAndError = true;
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("failing"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        const QString named = cause.arg(QStringLiteral("%1:%2").arg(SlapdFixture::host()).arg(port));
+        QVERIFY2(r.log.contains(named), qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(named), qPrintable(describe(r)));
+        const QList<QJsonObject> mails = sink.messages();
+        QVERIFY2(mails.size() == 1, qPrintable(describe(r)));
+        QVERIFY2(textOf(mails.first()).contains(named), qPrintable(textOf(mails.first())));
+        QFile::remove(output.filePath(QStringLiteral("failing.csv")));
     }
 
     // A full disk fails the export: the reason is told once on standard error and once in

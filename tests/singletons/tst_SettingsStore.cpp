@@ -402,10 +402,13 @@ private Q_SLOTS:
     }
 
     // Two running instances over one home, both started before either saves: each saves a
-    // connection and a task, and one removes a connection; the files end with both saves and
-    // without the removed connection, and each store's later write keeps the other's.
+    // connection, a task and a search filter of one connection, and one removes a
+    // connection; the files end with both saves and without the removed connection, and each
+    // store's later write keeps the other's.
     void twoInstancesKeepEachOthersSaves()
     {
+        for (const char *f : {"(e=1)", "(d=1)", "(c=1)", "(b=1)", "(a=1)"})
+            Store::saveConnectionFilter(QStringLiteral("Corp C"), QLatin1String(f), QLatin1String(f));
         Store::saveConnectionToFile(connection(QStringLiteral("Corp C")));
         Store::saveConnectionToFile(connection(QStringLiteral("Old")));
         Store::waitForPendingWrites();
@@ -446,6 +449,15 @@ private Q_SLOTS:
             taskNames.append(t.toObject().value(QStringLiteral("stage3_jobName")).toString());
         taskNames.sort();
         QCOMPARE(taskNames, QStringList({"First", "Second"}));
+        const QJsonObject corp = readJson(dat())
+                                     .value(QStringLiteral("connectionSpecificMap"))
+                                     .toObject()
+                                     .value(QStringLiteral("Corp C"))
+                                     .toObject();
+        for (const char *key : {"filter", "rawFilter"}) {
+            QCOMPARE(corp.value(QLatin1String(key)).toArray().toVariantList(),
+                     QVariantList({"(cn=Second)", "(cn=First)", "(a=1)", "(b=1)", "(c=1)"}));
+        }
     }
 
     // A save on the UI thread while "connections.dat.lock" is held (by another running
@@ -542,6 +554,40 @@ private Q_SLOTS:
             << QByteArray(R"({"c":[{"connectionName":"A","p":2},{"connectionName":"C","p":1},{"connectionName":"N","p":1}]})")
             << QByteArray(R"({"c":[{"connectionName":"A","p":1},{"connectionName":"B","p":1},{"connectionName":"C","p":5},{"connectionName":"M","p":1}]})")
             << QByteArray(R"({"c":[{"connectionName":"A","p":2},{"connectionName":"C","p":5},{"connectionName":"N","p":1},{"connectionName":"M","p":1}]})");
+        // Recent lists: what either side put in front stays, this side's first, once each.
+        QTest::newRow("recent: both used one again")
+            << QByteArray(R"({"m":{"C":{"filter":["a","b","c","d","e"]}}})")
+            << QByteArray(R"({"m":{"C":{"filter":["b","a","c","d","e"]}}})")
+            << QByteArray(R"({"m":{"C":{"filter":["c","a","b","d","e"]}}})")
+            << QByteArray(R"({"m":{"C":{"filter":["b","c","a","d","e"]}}})");
+        QTest::newRow("recent: both added one")
+            << QByteArray(R"({"m":{"C":{"rawFilter":["a","b","c","d","e"]}}})")
+            << QByteArray(R"({"m":{"C":{"rawFilter":["x","a","b","c","d"]}}})")
+            << QByteArray(R"({"m":{"C":{"rawFilter":["y","a","b","c","d"]}}})")
+            << QByteArray(R"({"m":{"C":{"rawFilter":["x","y","a","b","c"]}}})");
+        QTest::newRow("recent: new lists")
+            << QByteArray(R"({"m":{}})")
+            << QByteArray(R"({"m":{"C":{"searchBase":["x"],"returningAttributes":["cn"]}}})")
+            << QByteArray(R"({"m":{"C":{"searchBase":["y","x"],"returningAttributes":["sn"]}}})")
+            << QByteArray(R"({"m":{"C":{"searchBase":["x","y"],"returningAttributes":["cn","sn"]}}})");
+        QTest::newRow("recent: cleared there, added here")
+            << QByteArray(R"({"m":{"C":{"csvFileName":["a","b"]}}})")
+            << QByteArray(R"({"m":{"C":{"csvFileName":["x","a","b"]}}})")
+            << QByteArray(R"({"m":{"C":{"csvFileName":[]}}})")
+            << QByteArray(R"({"m":{"C":{"csvFileName":["x"]}}})");
+        QTest::newRow("recent: report settings' file lists")
+            << QByteArray(R"({"variable_1_list":[{"C":{"variable_5_list":["a"]}}]})")
+            << QByteArray(R"({"variable_1_list":[{"C":{"variable_5_list":["x","a"]}}]})")
+            << QByteArray(R"({"variable_1_list":[{"C":{"variable_5_list":["y","a"]}}]})")
+            << QByteArray(R"({"variable_1_list":[{"C":{"variable_5_list":["x","y","a"]}}]})");
+        QTest::newRow("recent: host names, ten")
+            << QByteArray(R"({"hostNames":["a","b","c","d","e","f","g","h","i","j"]})")
+            << QByteArray(R"({"hostNames":["x","a","b","c","d","e","f","g","h","i"]})")
+            << QByteArray(R"({"hostNames":["y","a","b","c","d","e","f","g","h","i"]})")
+            << QByteArray(R"({"hostNames":["x","y","a","b","c","d","e","f","g","h"]})");
+        QTest::newRow("not recent: top-level reserved list")
+            << QByteArray(R"({"variable_2_list":["a"]})") << QByteArray(R"({"variable_2_list":["x"]})")
+            << QByteArray(R"({"variable_2_list":["y"]})") << QByteArray(R"({"variable_2_list":["x"]})");
     }
     void mergeKeepsEachSidesChanges()
     {
@@ -606,7 +652,8 @@ private Q_SLOTS:
 
 // A second running instance (twoInstancesKeepEachOthersSaves): loads the stores, says so
 // with "<name>.loaded" in the settings folder, waits for "<name>.go", then removes the
-// connection named in OMBREL_REMOVE (when set), saves the connection and the task <name>.
+// connection named in OMBREL_REMOVE (when set), saves the filter "(cn=<name>)" of "Corp C",
+// the connection and the task <name>.
 static int instanceChild(const QString &name)
 {
     const QString folder = ombrel::shell::StaticVersion::settingsFolder();
@@ -624,6 +671,8 @@ static int instanceChild(const QString &name)
     }
     if (const QString remove = qEnvironmentVariable("OMBREL_REMOVE"); !remove.isEmpty())
         Store::removeConnectionName(remove);
+    const QString filter = QStringLiteral("(cn=%1)").arg(name);
+    Store::saveConnectionFilter(QStringLiteral("Corp C"), filter, filter);
     Store::saveConnectionToFile(connection(name));
     Store::waitForPendingWrites();
     auto task = std::make_shared<ombrel::schedulerjobs::scheduler::UnAttendedExportDO>();

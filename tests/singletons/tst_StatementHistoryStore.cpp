@@ -2,6 +2,7 @@
 // "history.dat": merge, the 50-entry cut, writes at every settings write, masked passwords.
 #include "ScriptedInteraction.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/StatementHistory.h"
 #include "util/PasswordValueMasker.h"
 #include "SettingsHome.h"
 
@@ -146,6 +147,39 @@ private Q_SLOTS:
         QVERIFY2(interaction->notes().first().text.contains(aside.first()), qPrintable(interaction->notes().first().text));
         Store::saveHistoryToFile();
         QCOMPARE(interaction->notes().size(), 1);
+    }
+
+    // Two running instances, both started with the file present: each saves its own
+    // statements and saves twice; the file and each instance's history hold every statement
+    // once, the newest first.
+    void twoInstancesKeepEachOthersStatements()
+    {
+        add({QStringLiteral("f2"), QStringLiteral("f1")});
+        Store::serializePreferences();
+        Store::resetForTesting();
+        using ombrel::singletons::StatementHistory;
+        StatementHistory first(Store::historyFileName());
+        StatementHistory second(Store::historyFileName());
+        QCOMPARE(first.load(), QString());
+        QCOMPARE(second.load(), QString());
+        const auto save = [](StatementHistory &history) {
+            QString notice;
+            bool written = false;
+            QCOMPARE(history.save({}, &notice, &written), QString());
+            QVERIFY(written);
+        };
+        first.add(entry(QStringLiteral("a1")));
+        first.add(entry(QStringLiteral("a2")));
+        second.add(entry(QStringLiteral("b1")));
+        save(first);
+        save(second);
+        QCOMPARE(onDisk(), (QStringList{"b1", "a2", "a1", "f2", "f1"}));
+        first.add(entry(QStringLiteral("a3")));
+        save(first);
+        save(second);
+        QCOMPARE(onDisk(), (QStringList{"a3", "b1", "a2", "a1", "f2", "f1"}));
+        QCOMPARE(texts(first.entries()), onDisk());
+        QCOMPARE(texts(second.entries()), onDisk());
     }
 
     void passwordValuesNeverReachTheFile_data()

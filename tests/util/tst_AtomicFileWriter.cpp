@@ -83,6 +83,32 @@ private Q_SLOTS:
         }
     }
 
+    // An export's writer makes the folders the name needs, and takes them away again when the
+    // write does not complete.
+    void missingFoldersAreMadeForTheWrite()
+    {
+        const QString target = dir.filePath(QStringLiteral("made/deeper/out.txt"));
+        const AtomicFileWriter::Options options{.createFolders = true};
+        {
+            AtomicFileWriter writer(target, options);
+            QVERIFY2(writer.open(), qPrintable(writer.errorString()));
+            QVERIFY(writer.append("x"));
+            writer.cancel();
+        }
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("made"))));
+        {
+            AtomicFileWriter writer(target, options);
+            QVERIFY2(writer.open(), qPrintable(writer.errorString()));
+            QVERIFY(writer.append("x"));
+            QVERIFY2(writer.commit(), qPrintable(writer.errorString()));
+        }
+        QCOMPARE(bytesOf(target), QByteArray("x"));
+        // A folder name taken by a file cannot be made: the cause names the folder.
+        AtomicFileWriter blocked(dir.filePath(QStringLiteral("made/deeper/out.txt/inner/x.txt")), options);
+        QVERIFY(!blocked.open());
+        QVERIFY2(blocked.errorString().contains(QStringLiteral("out.txt")), qPrintable(blocked.errorString()));
+    }
+
     void fullDiskFailsTheWriteThatMeetsIt()
     {
         const QString folder = dir.filePath(QStringLiteral("disk"));

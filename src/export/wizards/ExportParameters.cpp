@@ -108,15 +108,20 @@ void ExportParameters::setAttributes(connection::ConnectionDO &d, const ExportWi
                                      const ExportPageValues &values, const QString &connectionName)
 {
     const QString &text = values.returningAttributes;
+    const AttributeChoice choice = AttributeChoice::of(text);
     if (member.kind == ExportKind::Ldif) {
         // LDIF asks for every user attribute for any of the four "All User Attributes"
-        // texts and sets neither attribute flag.
-        d.setSearchAttributes(AttributeChoice::isAllUserText(text) ? browser::OmbrelBrowser::onlyUserAttr
-                                                                   : splitAtCommas(text));
+        // texts, and for the connection's operational attributes too where the text names
+        // them, as the other formats do; it sets neither attribute flag (an LDIF entry always
+        // has its DN).
+        if (AttributeChoice::isAllUserText(text))
+            d.setSearchAttributes(choice.operational ? Store::getAllUserAttr(connectionName)
+                                                     : browser::OmbrelBrowser::onlyUserAttr);
+        else
+            d.setSearchAttributes(splitAtCommas(text));
         d.setExportFileName(values.fileName);
         return;
     }
-    const AttributeChoice choice = AttributeChoice::of(text);
     d.setExportDN(choice.exportDN);
     d.setSearchAttributes(createAttributesArray(text, choice.operational, connectionName));
     d.setExportFileName(values.fileName);

@@ -9,6 +9,7 @@
 #include "connection/OmbrelConnection.h"
 #include "export/CsvExportProgress.h"
 #include "export/ExcelExportProgressDirect.h"
+#include "export/ExportJob.h"
 #include "export/ExportProgressDirect.h"
 #include "export/ExportSource.h"
 #include "export/LdifExportProgress.h"
@@ -36,11 +37,16 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace ombrel::schedulerjobs::scheduler {
@@ -118,6 +124,134 @@ void runSchedulerClose(const std::shared_ptr<ldap::LDAPConnection> &session)
     if (session)
         connection::OmbrelConnection::closeConnection(session);
 }
+
+// The server of a connection definition as the log names it: "host:port".
+QString runSchedulerServer(const connection::ConnectionDO &definition)
+{
+    return definition.getHostName() + QLatin1Char(':') + definition.getPort();
+}
+
+// The time limit of a definition in seconds, 0 for none.
+int runSchedulerTimeLimit(const connection::ConnectionDO &definition)
+{
+    bool ok = false;
+    const int seconds = definition.getTimeout().trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : 0;
+}
+
+// Why a server that libldap could not connect to is out of reach, found by opening a plain
+// TCP connection to it (libldap tells only "Connect Error"): empty when it takes one.
+QString runSchedulerWhyUnreachable(const connection::ConnectionDO &definition)
+{
+    const QString server = runSchedulerServer(definition);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(definition.getHostName().toUtf8().constData(), definition.getPort().trimmed().toUtf8().constData(),
+                      &hints, &found)
+            != 0
+        || !found)
+        return QStringLiteral("the server name %1 was not found").arg(definition.getHostName());
+    const auto release = qScopeGuard([found] { ::freeaddrinfo(found); });
+    const int limitSeconds = runSchedulerTimeLimit(definition) > 0 ? runSchedulerTimeLimit(definition) : 10;
+    int cause = 0;
+    for (addrinfo *at = found; at; at = at->ai_next) {
+        const int fd = ::socket(at->ai_family, at->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, at->ai_protocol);
+        if (fd < 0) {
+            cause = errno;
+            continue;
+        }
+        const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
+        if (::connect(fd, at->ai_addr, at->ai_addrlen) == 0)
+            return {};
+        if (errno != EINPROGRESS) {
+            cause = errno;
+            continue;
+        }
+        pollfd watch{fd, POLLOUT, 0};
+        const int ready = ::poll(&watch, 1, limitSeconds * 1000);
+        if (ready == 0) {
+            cause = ETIMEDOUT;
+            continue;
+        }
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (ready < 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+            error = errno;
+        if (error == 0)
+            return {};
+        cause = error;
+    }
+    if (cause == ECONNREFUSED)
+        return QStringLiteral("the server %1 refused the connection").arg(server);
+    if (cause == ETIMEDOUT)
+        return QStringLiteral("the server %1 did not answer within %2 s").arg(server).arg(limitSeconds);
+    return QStringLiteral("the server %1 could not be reached: %2")
+        .arg(server, QString::fromLocal8Bit(std::strerror(cause)));
+}
+
+// What the run was doing when the server failed it: a count of entries read by the search
+// that ended, or one of these.
+constexpr int runSchedulerConnecting = -1;
+constexpr int runSchedulerReading = -2;  // some other read (the schema, the root entry)
+
+// A failure to reach or keep the server, told by its result code's bare text ("Connect
+// Error", "LDAP Timeout"), with the server and the cause beside that text. `entries`: what
+// the search had read when it ended, or runSchedulerConnecting / runSchedulerReading. Other
+// texts say enough already.
+QString runSchedulerExplain(const QString &error, int code, const connection::ConnectionDO &definition, int entries)
+{
+    using ldap::LDAPException;
+    const bool lost = code == LDAPException::CONNECT_ERROR || code == LDAPException::SERVER_DOWN;
+    if ((!lost && code != LDAPException::TIMEOUT) || error != LDAPException::resultCodeToString(code))
+        return error;
+    const QString server = runSchedulerServer(definition);
+    QString cause;
+    if (lost && entries == runSchedulerConnecting) {
+        cause = runSchedulerWhyUnreachable(definition);
+        if (cause.isEmpty())
+            cause = QStringLiteral("the server %1 took the connection, but the LDAP connection failed").arg(server);
+    } else if (lost && entries < 0) {
+        cause = QStringLiteral("the connection to the server %1 was lost").arg(server);
+    } else if (lost) {
+        cause = QStringLiteral("the connection to the server %1 was lost after %2 %3")
+                    .arg(server)
+                    .arg(entries)
+                    .arg(entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+    } else if (const int seconds = runSchedulerTimeLimit(definition); seconds > 0) {
+        cause = QStringLiteral("the time limit of %1 s was reached on the server %2").arg(seconds).arg(server);
+    } else {
+        cause = QStringLiteral("the server %1 did not answer in time").arg(server);
+    }
+    return error + QStringLiteral(": ") + cause;
+}
+
+// The result code of a job's error text, where the text is a bare result-code text.
+int runSchedulerCodeOf(const QString &error)
+{
+    using ldap::LDAPException;
+    for (const int code : {int(LDAPException::CONNECT_ERROR), int(LDAPException::SERVER_DOWN), int(LDAPException::TIMEOUT)}) {
+        if (error == LDAPException::resultCodeToString(code))
+            return code;
+    }
+    return -1;
+}
+
+// While it lives, the errors of the run's export jobs name the server and the cause.
+class RunSchedulerExplainedJobs
+{
+public:
+    explicit RunSchedulerExplainedJobs(std::shared_ptr<connection::ConnectionDO> definition)
+        : m_scope([definition](const QString &error, const export_::ExportJob &job) {
+              return runSchedulerExplain(error, runSchedulerCodeOf(error), *definition, std::max(0, job.exported()));
+          })
+    {
+    }
+
+private:
+    export_::ExportProgressDirect::ExplainScope m_scope;
+};
 
 } // namespace
 
@@ -251,7 +385,12 @@ void RunScheduler::run(const QString &jobName)
         count = -1;
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "%s\n", failure.what());
-        fail(util::messageOf(failure));
+        QString text = util::messageOf(failure);
+        const auto *directory = dynamic_cast<const ldap::LDAPException *>(&failure);
+        const auto definition = m_sessionDefinition ? m_sessionDefinition : m_task->getConnectionDO();
+        if (directory && definition)
+            text = runSchedulerExplain(text, directory->getResultCode(), *definition, runSchedulerReading);
+        fail(text);
         count = -1;
     }
 
@@ -345,7 +484,16 @@ RunScheduler::openSession(const std::shared_ptr<connection::ConnectionDO> &defin
 {
     // No prompt can be shown: an untrusted certificate or a missing password fails here.
     connection::OmbrelConnection connector;
-    return connector.CreateLdapConnection(definition, {});
+    m_sessionDefinition = definition;
+    try {
+        return connector.CreateLdapConnection(definition, {});
+    } catch (const ldap::LDAPException &e) {
+        const QString explained =
+            runSchedulerExplain(e.getMessage(), e.getResultCode(), *definition, runSchedulerConnecting);
+        if (explained == e.getMessage())
+            throw;
+        throw ldap::LDAPException::withMessage(e.getResultCode(), explained, e.getLDAPErrorMessage());
+    }
 }
 
 int RunScheduler::callAppropriateExportProcess()
@@ -397,7 +545,12 @@ void RunScheduler::exportPlain(const QString &code)
 
     QStringList attributes;
     if (ldif) {
-        attributes = choice.allUserAttributes ? QStringList{QStringLiteral("*")} : choiceText.split(QLatin1Char(','));
+        // Every user attribute, and the connection's operational ones where the choice names
+        // them, as for the other formats.
+        if (choice.allUserAttributes)
+            attributes = choice.operational ? Store::getAllUserAttr(connectionName) : QStringList{QStringLiteral("*")};
+        else
+            attributes = choiceText.split(QLatin1Char(','));
     } else {
         attributes = choiceText.split(QLatin1Char(','));
         if (choice.operational)
@@ -414,6 +567,7 @@ void RunScheduler::exportPlain(const QString &code)
 
     const auto session = openSession(record);
     const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
+    const RunSchedulerExplainedJobs explained(record);
     const bool formatDates = Store::formatDates();
     export_::ExportProgressDirect::Result result;
     const auto source = [&] { return export_::ExportSource::forSession(session, connectionName); };
@@ -475,8 +629,10 @@ int RunScheduler::exportSql(const QString &code)
     const QString connectionName = m_task->connectionName;
     const int scope = m_scope >= 0 && m_scope <= 2 ? m_scope : 2;
 
-    const auto session = openSession(connectionDO->clone());
+    const auto definition = connectionDO->clone();
+    const auto session = openSession(definition);
     const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
+    const RunSchedulerExplainedJobs explained(definition);
     sql::JndiLdapConnection engine(session);
     engine.setScope(QStringLiteral("subTreeScope"));
     engine.setBaseDN(connectionDO->getBaseDn());
@@ -565,7 +721,8 @@ int RunScheduler::checkForCount(const QString &stored)
         limitText.isEmpty() ? 0 : connection::OmbrelConnection::parseDecimalInteger(limitText, "the size limit");
     const int scope = m_scope >= 0 && m_scope <= 2 ? m_scope : 2;
 
-    const auto session = openSession(connectionDO->clone());
+    const auto definition = connectionDO->clone();
+    const auto session = openSession(definition);
     const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
     sql::JndiLdapConnection engine(session);
     engine.setScope(QStringLiteral("subTreeScope"));
@@ -586,7 +743,8 @@ int RunScheduler::checkForCount(const QString &stored)
                               + QStringLiteral(" \n Please increase the ")
                               + QStringLiteral("limit using the 'Max Results' text box");
         } else {
-            m_errorMessage += QStringLiteral("\nError Occured: ") + util::messageOf(e);
+            m_errorMessage += QStringLiteral("\nError Occured: ")
+                              + runSchedulerExplain(util::messageOf(e), e.getResultCode(), *definition, count);
         }
         writeOutput(m_errorMessage);
         m_exportFailed = true;

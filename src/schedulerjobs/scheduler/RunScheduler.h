@@ -95,6 +95,10 @@ private:
     std::shared_ptr<ldap::LDAPConnection> openSession(const std::shared_ptr<connection::ConnectionDO> &definition);
 
     std::shared_ptr<UnAttendedExportDO> m_task;
+
+    // The definition of the session the run opened last: the server and time limit its errors name.
+
+    std::shared_ptr<connection::ConnectionDO> m_sessionDefinition;
     QString m_jobName;
     QString m_fileName;
     QString m_file;

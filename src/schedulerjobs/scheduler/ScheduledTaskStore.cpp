@@ -93,14 +93,23 @@ QString ScheduledTaskStore::nameProblem(const QString &name)
     // interactive one expands ! (history: "bang!!word" runs the previous command), and cron
     // turns % into a line end. Control, format and separator characters (other than the
     // plain blank) break or hide parts of the shown line (U+2028 is a line end to many
-    // editors, U+202E turns the text around).
-    for (const QChar c : name) {
-        const QChar::Category category = c.category();
+    // editors, U+202E turns the text around). The name is read by code point, so that format
+    // characters beyond the basic plane (tag letters, musical beams) count as format
+    // characters too; a lone surrogate is no character and is refused like one that hides.
+    const auto units = QStringView(name);
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        char32_t c = units.at(i).unicode();
+        bool lone = false;
+        if (QChar::isHighSurrogate(c) && i + 1 < units.size() && units.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(units.at(i), units.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(c))
+            lone = true;
+        const QChar::Category category = QChar::category(c);
         const bool separator = category == QChar::Separator_Line || category == QChar::Separator_Paragraph
-                               || (category == QChar::Separator_Space && c != QLatin1Char(' '));
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')
-            || c == QLatin1Char('!') || c == QLatin1Char('%') || category == QChar::Other_Control
-            || category == QChar::Other_Format || separator)
+                               || (category == QChar::Separator_Space && c != U' ');
+        if (c == U'"' || c == U'`' || c == U'$' || c == U'\\' || c == U'!' || c == U'%' || lone
+            || category == QChar::Other_Control || category == QChar::Other_Format || separator)
             return QStringLiteral("Task Name must not hold \", `, $, \\, !, %, control characters or separators "
                                   "other than the blank");
     }
