@@ -478,7 +478,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << QString() << 0 << QString() << "0"
                                  << "Connect Error: the server %1 refused the connection";
         QTest::newRow("cut while reading entries")
-            << "cut" << 3 << people << "0" << "Connect Error: the connection to the server %1 was lost after 3 entries";
+            << "cut" << 3 << people << "0" << "The connection to %1 was lost after 3 entries.";
         QTest::newRow("cut before the search") << "cut" << 1 << QString() << "0"
                                                << "Connect Error: the connection to the server %1 was lost";
         QTest::newRow("time limit before the search")
@@ -512,7 +512,8 @@ private Q_SLOTS:
         const QList<QJsonObject> mails = sink.messages();
         QVERIFY2(mails.size() == 1, qPrintable(describe(r)));
         QVERIFY2(textOf(mails.first()).contains(named), qPrintable(textOf(mails.first())));
-        QFile::remove(output.filePath(QStringLiteral("failing.csv")));
+        // A failed run leaves no file of the entries it received.
+        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("failing.csv"))));
     }
 
     // A full disk fails the export: the reason is told once on standard error and once in
