@@ -107,7 +107,25 @@ void LevelLoadOperation::progress(int index, const QString &dn)
         return;
     const QString text = QStringLiteral("Reading Entry #: %1 DN:%2").arg(index).arg(dn);
     m_lines.append(text);
-    m_entryLine->setText(text);
+    // Laying the window out and painting it again for every line (one every 50 entries) took
+    // a good part of a large level's time on the UI thread: the line changes at most every
+    // lineInterval ms, to the latest text.
+    if (m_linePending)
+        return;
+    const qint64 since = m_lineShown.isValid() ? m_lineShown.elapsed() : lineInterval;
+    if (since >= lineInterval) {
+        m_entryLine->setText(text);
+        m_lineShown.start();
+        return;
+    }
+    m_linePending = true;
+    QTimer::singleShot(int(lineInterval - since), this, [this] {
+        m_linePending = false;
+        if (m_ended || m_lines.isEmpty())
+            return;
+        m_entryLine->setText(m_lines.last());
+        m_lineShown.start();
+    });
 }
 
 void LevelLoadOperation::reject()
