@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -80,8 +81,24 @@ void LevelLoadOperation::start()
     util::runThenCallback(
         this,
         [self, reader, request, rootDSE, useCache] {
-            const auto progress = [self](int index, const QString &dn) {
-                util::postToUi(self, [self, index, dn] { self->progress(index, dn); });
+            // The entry lines go to the window in batches, at most one every lineInterval ms
+            // (the last batch before the read's end): waking the UI thread for each of them
+            // cost the worker more than reading the entries between them.
+            QList<std::pair<int, QString>> lines;
+            QElapsedTimer sincePosted;
+            const auto post = [self, &lines, &sincePosted] {
+                if (lines.isEmpty())
+                    return;
+                util::postToUi(self, [self, batch = std::exchange(lines, {})] {
+                    for (const auto &[index, dn] : batch)
+                        self->progress(index, dn);
+                });
+                sincePosted.start();
+            };
+            const auto progress = [&lines, &sincePosted, &post](int index, const QString &dn) {
+                lines.append({index, dn});
+                if (!sincePosted.isValid() || sincePosted.elapsed() >= lineInterval)
+                    post();
             };
             std::pair<LevelReader::Result, QString> outcome;
             try {
@@ -90,6 +107,7 @@ void LevelLoadOperation::start()
             } catch (const std::exception &e) {
                 outcome.second = QString::fromUtf8(e.what());
             }
+            post();
             return outcome;
         },
         [this](std::pair<LevelReader::Result, QString> outcome) { done(outcome.first, outcome.second); });
