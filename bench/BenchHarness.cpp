@@ -174,6 +174,8 @@ void Series::add(const Sample &ours, const Sample &peer)
         return;
     if (!ours.ok)
         m_failure = QStringLiteral("ours: ") + ours.failure;
+    else if (m_info.expectedItems >= 0 && ours.items != m_info.expectedItems)
+        m_failure = QStringLiteral("ours handled %1 items, %2 expected").arg(ours.items).arg(m_info.expectedItems);
     else if (!peer.ok)
         m_failure = QStringLiteral("peer: ") + peer.failure;
     m_ours.append(ours);
@@ -203,8 +205,18 @@ void Series::report(QTextStream &out) const
     }
     const Info &i = m_info;
     // A ratio with two decimals; below 0.1 with three, so that one next to a target such as
-    // 0.08 says on which side of it it lies.
-    const auto ratio = [](double value) { return number(value, value > 0 && value < 0.1 ? 3 : 2); };
+    // 0.08 says on which side of it it lies. A ratio of nothing measured (no peer, or a side
+    // that took no time to measure) is "-", never a figure.
+    const auto ratio = [](const QList<double> &ratios) {
+        if (ratios.isEmpty())
+            return QStringLiteral("-");
+        const double value = median(ratios);
+        return number(value, value > 0 && value < 0.1 ? 3 : 2);
+    };
+    const auto times = [&](const QList<double> &ratios) {
+        const QString r = ratio(ratios);
+        return r == QLatin1String("-") ? r : r + QLatin1Char('x');
+    };
     // A target as written (0.08, 1.2, 2): as many digits as it has.
     const auto targetNumber = [](double value) { return QString::number(value, 'g', 3); };
     const auto target = [&](double value) {
@@ -220,9 +232,12 @@ void Series::report(QTextStream &out) const
             << items << " items\n"
             << "  " << i.peer << ": " << number(median(peerWall), 1) << " ms wall, " << number(median(peerCpu), 1)
             << " ms CPU, peak " << megabytes(peerPeak) << " MB\n"
-            << "  ratio ours/peer (median of the pairs): " << ratio(median(wallRatios)) << "x wall (target "
-            << target(i.targets.wall) << "), " << ratio(median(cpuRatios)) << "x CPU (target " << target(i.targets.cpu)
-            << ")\n";
+            << "  ratio ours/peer (median of the pairs): " << times(wallRatios) << " wall (target "
+            << target(i.targets.wall) << "), " << times(cpuRatios) << " CPU (target " << target(i.targets.cpu)
+            << ")";
+        if (!i.noPeer.isEmpty())
+            out << ": no ratio, " << i.noPeer;
+        out << "\n";
     }
     // One line for scripts/bench: tab-separated key=value fields.
     const QList<std::pair<const char *, QString>> fields{
@@ -236,8 +251,8 @@ void Series::report(QTextStream &out) const
         {"ours_cpu_ms", number(median(oursCpu), 1)},
         {"peer_wall_ms", number(median(peerWall), 1)},
         {"peer_cpu_ms", number(median(peerCpu), 1)},
-        {"wall_ratio", ratio(median(wallRatios))},
-        {"cpu_ratio", ratio(median(cpuRatios))},
+        {"wall_ratio", i.noPeer.isEmpty() ? ratio(wallRatios) : QStringLiteral("-")},
+        {"cpu_ratio", i.noPeer.isEmpty() ? ratio(cpuRatios) : QStringLiteral("-")},
         {"ours_peak_mb", megabytes(oursPeak)},
         {"ours_growth_mb", megabytes(oursGrowth)},
         {"peer_peak_mb", megabytes(peerPeak)},
@@ -245,6 +260,7 @@ void Series::report(QTextStream &out) const
         {"target_cpu", i.targets.cpu > 0 ? targetNumber(i.targets.cpu) : QStringLiteral("-")},
         {"streamed", i.streamed ? QStringLiteral("1") : QStringLiteral("0")},
         {"note", i.note.isEmpty() ? QStringLiteral("-") : i.note},
+        {"no_peer", i.noPeer.isEmpty() ? QStringLiteral("-") : i.noPeer},
     };
     out << "BENCH";
     for (const auto &[key, value] : fields)

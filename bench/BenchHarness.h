@@ -87,6 +87,12 @@ public:
         Targets targets;
         bool streamed = false;  // its memory must not grow with the scale
         QString note = {};      // printed after the row (e.g. the size of the file made)
+        // The items every run of ours must report (entries exported, rows shown); a run that
+        // reports another count fails the series. -1: not checked.
+        qint64 expectedItems = -1;
+        // Why a row has no peer to compare with (its ratios print as "-" with this reason);
+        // empty: the row has a peer.
+        QString noPeer = {};
     };
 
     explicit Series(Info info) : m_info(std::move(info)) {}

@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     Series series({.job = QStringLiteral("open container"),
                    .scale = args.scale(),
                    .peer = QStringLiteral("ldapsearch -s one"),
-                   .targets = {.wall = 1.2, .cpu = 0},
+                   .targets = {.wall = 1.1, .cpu = 1.3},
                    .streamed = false});
     alternate(
         args.plan(), series, [&] { return measureHere(openRun); }, [&] { return measureChild(Command(toolArgs)); },

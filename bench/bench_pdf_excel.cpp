@@ -5,7 +5,10 @@
 //  - the whole export job against slapd (search, paging, cells, file), alternated in pairs with
 //    ldapsearch writing the same entries to a file, the floor any export of them stands on.
 //  - the whole process: this program started again (--once 1 for the PDF export, 2 for the
-//    .xls export) to run one export and end, alternated with ldapsearch > file as a process;
+//    .xls export) to run one export and end, alternated with ldapsearch > file as a process.
+//    It takes the road of the program's own unattended export: it reads the session's schema
+//    and looks the value editors up (ExportSource::forSession), as a user's run does; the
+//    entries it exported are checked, and a short export fails the row;
 //  - the first export of a process against the next one in the same process (--once with
 //    --repeat 2), so that what is loaded once (fonts, tables) shows. The program starts
 //    loading that on a worker when an export wizard opens (PdfExportProgress::startPreparing);
@@ -22,6 +25,7 @@
 #include "SettingsHome.h"
 
 #include "export/CsvExportProgress.h"
+#include "export/ExportSource.h"
 #include "export/ExcelExportProgress.h"
 #include "export/ExcelWorkbook.h"
 #include "export/PdfExportProgress.h"
@@ -115,7 +119,9 @@ void reportHere(QTextStream &out, const QString &job, qint64 scale, const QList<
                    .peer = QStringLiteral("none (rows in memory)"),
                    .targets = {},
                    .streamed = false,
-                   .note = QStringLiteral("file %1 MB").arg(double(QFileInfo(file).size()) / 1048576.0, 0, 'f', 1)});
+                   .note = QStringLiteral("file %1 MB").arg(double(QFileInfo(file).size()) / 1048576.0, 0, 'f', 1),
+                   .expectedItems = scale,
+                   .noPeer = QStringLiteral("the writer alone has no peer tool")});
     Sample none;
     none.ok = true;
     for (const Sample &s : samples)
@@ -236,9 +242,16 @@ int main(int argc, char **argv)
     }
     const QString base = searchBase(args.scale());
     PdfExcelJobs make;
-    make.source.session = server.connect();
-    make.source.connectionName = QStringLiteral("bench");
-    make.source.editorOf = [](const QString &) { return QString(); };
+    if (once != 0) {
+        // A process started again runs the export as a user's run does: the session's schema
+        // read and the value editors of the attributes looked up as the program's unattended
+        // export does, all of it inside the process's time.
+        make.source = export_::ExportSource::forSession(server.connect(), QStringLiteral("bench"));
+    } else {
+        make.source.session = server.connect();
+        make.source.connectionName = QStringLiteral("bench");
+        make.source.editorOf = [](const QString &) { return QString(); };
+    }
     make.search.base = base;
     make.search.filter = QStringLiteral("(objectClass=inetOrgPerson)");
     make.search.attributes = kColumns;
@@ -258,7 +271,8 @@ int main(int argc, char **argv)
                 return 1;
             }
             out << "RUN\t" << double(t.nsecsElapsed()) / 1e6 << "\t" << QFileInfo(once == 1 ? pdfFile : xlsFile).size()
-                << "\t" << threadCpuMs() - cpuBefore << "\t" << minorFaultsSince(usageBefore) << Qt::endl;
+                << "\t" << threadCpuMs() - cpuBefore << "\t" << minorFaultsSince(usageBefore) << "\t" << done.items
+                << Qt::endl;
         }
         return 0;
     }
@@ -286,7 +300,7 @@ int main(int argc, char **argv)
     QList<Kind> kinds;
     if (withXls)
         kinds.append({QStringLiteral("xls export"), 2, xlsFile, {}, 0.08, QStringLiteral("xls:MS Excel 97")});
-    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, {.wall = 2, .cpu = 0}, 0.1, QStringLiteral("pdf")});
+    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, {.wall = 1.5, .cpu = 0}, 0.1, QStringLiteral("pdf")});
 
     for (const Kind &kind : kinds) {
         // One untimed run first, so that the row can name the size of the file made (the peak
@@ -297,7 +311,7 @@ int main(int argc, char **argv)
             continue;
         }
         Series series({.job = kind.name + QStringLiteral(" job"), .scale = scale, .peer = peer, .targets = kind.jobTargets,
-                       .streamed = false, .note = fileNote(kind.file)});
+                       .streamed = false, .note = fileNote(kind.file), .expectedItems = scale});
         alternate(
             args.plan(), series,
             [&] { return measureHere([&] { return runJob(kind.once == 1 ? make.pdf(kind.file) : make.excel(kind.file)); }); },
@@ -318,33 +332,54 @@ int main(int argc, char **argv)
                        stdoutFile);
     };
     const QString runsFile = dir.filePath(QStringLiteral("runs.txt"));
+    // The RUN lines the child wrote: per export its wall time (field 1) and the entries it
+    // exported (field 5).
+    const auto childRuns = [&]() {
+        QList<QList<QByteArray>> runs;
+        QFile f(runsFile);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : f.readAll().split('\n')) {
+                if (line.startsWith("RUN\t"))
+                    runs.append(line.split('\t'));
+            }
+        }
+        return runs;
+    };
+    // One whole process of ours: its time as bench_run measured it, its items those of the
+    // child's one export (0 when it wrote none), so that a short export fails the row.
+    const auto wholeOnce = [&](int kind) {
+        Sample s = measureChild(oursWhole(kind, 1, runsFile));
+        const QList<QList<QByteArray>> runs = childRuns();
+        s.items = runs.size() == 1 ? runs.front().value(5).toLongLong() : 0;
+        return s;
+    };
     for (const Kind &kind : kinds) {
         Series series({.job = kind.name + QStringLiteral(", whole process"), .scale = scale,
-                       .peer = peer + QStringLiteral(" (whole process)"), .targets = {}});
-        alternate(args.plan(), series, [&] { return measureChild(oursWhole(kind.once, 1, runsFile)); }, toolToFile);
+                       .peer = peer + QStringLiteral(" (whole process)"), .targets = {}, .expectedItems = scale});
+        alternate(args.plan(), series, [&] { return wholeOnce(kind.once); }, toolToFile);
         series.report(out);
         failed = failed || series.failed();
 
         // The first export of a process against the next one in the same process.
         Series first({.job = kind.name + QStringLiteral(", first in a process"), .scale = scale,
-                      .peer = QStringLiteral("the next export in the same process"), .targets = {.wall = 1.3, .cpu = 0}});
+                      .peer = QStringLiteral("the next export in the same process"), .targets = {.wall = 1.3, .cpu = 0},
+                      .expectedItems = scale});
         for (int i = 0; i < args.plan().pairs; ++i) {
             const Sample child = measureChild(oursWhole(kind.once, 2, runsFile));
-            QList<double> runs;
-            QFile f(runsFile);
-            if (child.ok && f.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : f.readAll().split('\n')) {
-                    if (line.startsWith("RUN\t"))
-                        runs.append(line.split('\t').value(1).toDouble());
-                }
-            }
+            const QList<QList<QByteArray>> runs = child.ok ? childRuns() : QList<QList<QByteArray>>();
             Sample a, b;
             a.ok = b.ok = child.ok && runs.size() == 2;
             a.failure = b.failure = child.failure.isEmpty() ? QStringLiteral("no run times") : child.failure;
             if (a.ok) {
-                a.wallMs = runs.at(0);
-                b.wallMs = runs.at(1);
+                a.wallMs = runs.at(0).value(1).toDouble();
+                b.wallMs = runs.at(1).value(1).toDouble();
+                a.items = runs.at(0).value(5).toLongLong();
+                b.items = runs.at(1).value(5).toLongLong();
                 a.peakKb = child.peakKb;
+                if (b.items != a.items) {
+                    a.ok = false;
+                    a.failure = QStringLiteral("the next export handled %1 items, the first %2").arg(b.items).arg(a.items);
+                }
             }
             first.add(a, b);
             if (!a.ok)
@@ -376,15 +411,14 @@ int main(int argc, char **argv)
                                          kind.officeFormat, QStringLiteral("--outdir"),
                                          dir.filePath(QStringLiteral("office")), csvFile});
         // The cold first run of each, apart: the office suite makes its profile then.
-        const Sample coldOurs = measureChild(oursWhole(kind.once, 1, runsFile));
+        const Sample coldOurs = wholeOnce(kind.once);
         const Sample coldOffice = measureChild(office);
         out << kind.name << ", cold first run: ours " << QString::number(coldOurs.wallMs, 'f', 1) << " ms, soffice "
             << QString::number(coldOffice.wallMs, 'f', 1) << " ms" << Qt::endl;
         Series series({.job = kind.name + QStringLiteral(" vs soffice, whole process"), .scale = scale,
                        .peer = QStringLiteral("soffice --convert-to ") + kind.officeFormat,
-                       .targets = {.wall = kind.officeTarget, .cpu = 0}});
-        alternate(args.plan(), series, [&] { return measureChild(oursWhole(kind.once, 1, runsFile)); },
-                  [&] { return measureChild(office); });
+                       .targets = {.wall = kind.officeTarget, .cpu = 0}, .expectedItems = scale});
+        alternate(args.plan(), series, [&] { return wholeOnce(kind.once); }, [&] { return measureChild(office); });
         series.report(out);
         failed = failed || series.failed();
     }

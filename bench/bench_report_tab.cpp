@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     Series series({.job = QStringLiteral("report tab"),
                    .scale = args.scale(),
                    .peer = QStringLiteral("ldapsearch -E pr=1000/noprompt > file"),
-                   .targets = {.wall = 1.5, .cpu = 2.0},
+                   .targets = {.wall = 1.3, .cpu = 1.5},
                    .streamed = false});
     alternate(
         args.plan(), series, [&] { return measureHere(reportRun); }, [&] { return measureChild(peer); },

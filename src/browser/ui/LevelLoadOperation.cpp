@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -80,8 +81,24 @@ void LevelLoadOperation::start()
     util::runThenCallback(
         this,
         [self, reader, request, rootDSE, useCache] {
-            const auto progress = [self](int index, const QString &dn) {
-                util::postToUi(self, [self, index, dn] { self->progress(index, dn); });
+            // The entry lines go to the window in batches, at most one every lineInterval ms
+            // (the last batch before the read's end): waking the UI thread for each of them
+            // cost the worker more than reading the entries between them.
+            QList<std::pair<int, QString>> lines;
+            QElapsedTimer sincePosted;
+            const auto post = [self, &lines, &sincePosted] {
+                if (lines.isEmpty())
+                    return;
+                util::postToUi(self, [self, batch = std::exchange(lines, {})] {
+                    for (const auto &[index, dn] : batch)
+                        self->progress(index, dn);
+                });
+                sincePosted.start();
+            };
+            const auto progress = [&lines, &sincePosted, &post](int index, const QString &dn) {
+                lines.append({index, dn});
+                if (!sincePosted.isValid() || sincePosted.elapsed() >= lineInterval)
+                    post();
             };
             std::pair<LevelReader::Result, QString> outcome;
             try {
@@ -90,6 +107,7 @@ void LevelLoadOperation::start()
             } catch (const std::exception &e) {
                 outcome.second = QString::fromUtf8(e.what());
             }
+            post();
             return outcome;
         },
         [this](std::pair<LevelReader::Result, QString> outcome) { done(outcome.first, outcome.second); });
@@ -107,7 +125,25 @@ void LevelLoadOperation::progress(int index, const QString &dn)
         return;
     const QString text = QStringLiteral("Reading Entry #: %1 DN:%2").arg(index).arg(dn);
     m_lines.append(text);
-    m_entryLine->setText(text);
+    // Laying the window out and painting it again for every line (one every 50 entries) took
+    // a good part of a large level's time on the UI thread: the line changes at most every
+    // lineInterval ms, to the latest text.
+    if (m_linePending)
+        return;
+    const qint64 since = m_lineShown.isValid() ? m_lineShown.elapsed() : lineInterval;
+    if (since >= lineInterval) {
+        m_entryLine->setText(text);
+        m_lineShown.start();
+        return;
+    }
+    m_linePending = true;
+    QTimer::singleShot(int(lineInterval - since), this, [this] {
+        m_linePending = false;
+        if (m_ended || m_lines.isEmpty())
+            return;
+        m_entryLine->setText(m_lines.last());
+        m_lineShown.start();
+    });
 }
 
 void LevelLoadOperation::reject()

@@ -3,6 +3,7 @@
 #include "browser/LevelReader.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPersistentModelIndex>
 #include <QPointer>
 
@@ -55,8 +56,10 @@ public:
     const QList<QPersistentModelIndex> &waiting() const { return m_waiting; }
     QLabel *entryLine() const { return m_entryLine; }
     QPushButton *cancelButton() const { return m_cancel; }
-    // Every text the entry line has shown.
+    // Every text given to the entry line, in order (it shows the latest at most every
+    // lineInterval ms).
     const QStringList &entryLines() const { return m_lines; }
+    static constexpr int lineInterval = 50;
 
 Q_SIGNALS:
     // The level has been added (or the item reset); children: the item's child count.
@@ -88,6 +91,8 @@ private:
     QLabel *m_entryLine;
     QPushButton *m_cancel;
     QStringList m_lines;
+    QElapsedTimer m_lineShown;
+    bool m_linePending = false;
     QList<QPersistentModelIndex> m_waiting;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTypeInfo>
 
 #include <optional>
 
@@ -43,3 +44,7 @@ public:
 };
 
 } // namespace ombrel::util::misc
+
+// Its fields are Qt's implicitly shared texts (a pointer each, also inside the optionals): a
+// list of items grows by moving their bytes, not by moving one item after the other.
+Q_DECLARE_TYPEINFO(ombrel::util::misc::LdapItem, Q_RELOCATABLE_TYPE);

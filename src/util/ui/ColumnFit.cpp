@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -11,6 +12,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <vector>
 
 namespace ombrel::util::ui {
@@ -31,16 +34,49 @@ QString headerTextOf(const QHeaderView *header, int column)
     return text.isEmpty() ? QStringLiteral("#%1").arg(column) : text;
 }
 
+// What a text of Latin-1 characters is estimated to take in a font: the sum of its
+// characters' advances (fractional, each character measured once per font), which leaves out
+// only what shaping a whole line changes (kerning, ligatures: a pixel or two). A text with
+// any other character gets no estimate (-1): it is always measured.
+class AdvanceEstimate
+{
+public:
+    explicit AdvanceEstimate(const QFont &font) : m_metrics(font) { m_advances.fill(-1); }
+
+    qreal of(QStringView text)
+    {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= m_advances.size())
+                return -1;
+            qreal &advance = m_advances[u];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            sum += advance;
+        }
+        return sum;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    std::array<qreal, 256> m_advances{};
+};
+
 // The width a table's cells of one column ask for, over the rows QTableView::sizeHintForColumn
 // looks at (those shown, then the ones below and above them, at most the row header's resize
 // precision in all). The view asks the delegate of every one of those rows, and each answer
 // lays the cell out with the style: for a report of many columns that took longer than reading
-// its rows. Here the texts are measured with the font first, and the delegate is asked only
-// for the widest text of each kind of cell (its font, icon and check box) and for the cells a
-// text width cannot stand for (several lines, a size of their own, a widget): the same width
-// at a fraction of the cost.
+// its rows. Here the texts are compared by their estimated advance first, and only the few
+// widest of each kind of cell (its font, icon and check box) are laid out as lines with the
+// font; the delegate is asked only for the widest text of each kind and for the cells a text
+// width cannot stand for (several lines, a size of their own, a widget): the same width at a
+// fraction of the cost.
 int tableCellsWidth(const QTableView *table, int column)
 {
+    // The texts with the largest estimates measured exactly, per kind of cell: what shaping
+    // changes is far smaller than the difference between the widest text and the tenth.
+    constexpr qsizetype measuredPerKind = 16;
     const QAbstractItemModel *model = table->model();
     const QHeaderView *rowsHeader = table->verticalHeader();
     const QModelIndex root = table->rootIndex();
@@ -56,18 +92,25 @@ int tableCellsWidth(const QTableView *table, int column)
     // The header's precision: that many rows (0: those shown, -1: all).
     const int precision = rowsHeader->resizeContentsPrecision();
     const int limit = precision < 0 ? rows : precision == 0 ? bottom - top + 1 : precision;
-    struct Widest
+    struct Candidate
+    {
+        qreal estimate = 0;
+        int order = 0;  // in the order the view looks at the rows
+        QString text;
+        QModelIndex index;
+    };
+    struct Kind
     {
         QString fontKey;
         bool icon = false;
         bool check = false;
-        int advance = -1;
-        QModelIndex index;
+        QFont font;
+        std::vector<Candidate> candidates;
+        std::vector<Candidate> unestimated;
     };
-    std::vector<Widest> widest;
+    std::vector<Kind> kinds;
     QList<QModelIndex> direct;
-    const QFontMetrics viewMetrics(table->font());
-    QHash<QString, QFontMetrics> metrics;
+    QHash<QString, AdvanceEstimate> estimates;
     int processed = 0;
     // Visual rows in the view's order of looking: the shown ones, then below, then above.
     for (int step = 0; step < rows && processed < limit; ++step) {
@@ -77,40 +120,54 @@ int tableCellsWidth(const QTableView *table, int column)
             continue;
         ++processed;
         const QModelIndex index = model->index(logical, column, root);
-        const QString text = index.data(Qt::DisplayRole).toString();
+        QString text = index.data(Qt::DisplayRole).toString();
         if (index.data(Qt::SizeHintRole).isValid() || table->indexWidget(index)
             || text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator)) {
             direct.append(index);
             continue;
         }
         const QVariant fontData = index.data(Qt::FontRole);
-        QString fontKey;
-        int advance = 0;
-        if (fontData.isValid()) {
-            const QFont font = qvariant_cast<QFont>(fontData).resolve(table->font());
-            fontKey = font.key();
-            auto it = metrics.find(fontKey);
-            if (it == metrics.end())
-                it = metrics.insert(fontKey, QFontMetrics(font));
-            advance = it->horizontalAdvance(text);
-        } else {
-            advance = viewMetrics.horizontalAdvance(text);
-        }
+        const QFont font = fontData.isValid() ? qvariant_cast<QFont>(fontData).resolve(table->font()) : table->font();
+        const QString fontKey = fontData.isValid() ? font.key() : QString();
         const bool icon = index.data(Qt::DecorationRole).isValid();
         const bool check = index.data(Qt::CheckStateRole).isValid();
-        auto kind = std::find_if(widest.begin(), widest.end(), [&](const Widest &w) {
-            return w.icon == icon && w.check == check && w.fontKey == fontKey;
+        auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind &k) {
+            return k.icon == icon && k.check == check && k.fontKey == fontKey;
         });
-        if (kind == widest.end())
-            kind = widest.insert(widest.end(), Widest{fontKey, icon, check, -1, QModelIndex()});
-        if (advance > kind->advance) {
-            kind->advance = advance;
-            kind->index = index;
+        if (kind == kinds.end())
+            kind = kinds.insert(kinds.end(), Kind{fontKey, icon, check, font, {}, {}});
+        auto estimate = estimates.find(fontKey);
+        if (estimate == estimates.end())
+            estimate = estimates.insert(fontKey, AdvanceEstimate(font));
+        Candidate candidate{estimate->of(text), processed, std::move(text), index};
+        (candidate.estimate < 0 ? kind->unestimated : kind->candidates).push_back(std::move(candidate));
+    }
+    for (Kind &kind : kinds) {
+        // The widest estimates (the earlier row first among equals), then every text without
+        // an estimate; of those the widest by its measured advance, the earliest among equals.
+        const auto wider = [](const Candidate &a, const Candidate &b) {
+            return a.estimate != b.estimate ? a.estimate > b.estimate : a.order < b.order;
+        };
+        const auto measured = std::min<qsizetype>(measuredPerKind, qsizetype(kind.candidates.size()));
+        std::partial_sort(kind.candidates.begin(), kind.candidates.begin() + measured, kind.candidates.end(), wider);
+        kind.candidates.resize(size_t(measured));
+        kind.candidates.insert(kind.candidates.end(), std::make_move_iterator(kind.unestimated.begin()),
+                               std::make_move_iterator(kind.unestimated.end()));
+        const QFontMetrics metrics(kind.font);
+        int widestAdvance = -1;
+        int widestOrder = 0;
+        QModelIndex widestIndex;
+        for (const Candidate &c : std::as_const(kind.candidates)) {
+            const int advance = metrics.horizontalAdvance(c.text);
+            if (advance > widestAdvance || (advance == widestAdvance && c.order < widestOrder)) {
+                widestAdvance = advance;
+                widestOrder = c.order;
+                widestIndex = c.index;
+            }
         }
+        direct.append(widestIndex);
     }
     int hint = 0;
-    for (const Widest &w : widest)
-        direct.append(w.index);
     for (const QModelIndex &index : std::as_const(direct)) {
         if (const QWidget *editor = table->indexWidget(index))
             hint = std::max(hint, editor->sizeHint().width());

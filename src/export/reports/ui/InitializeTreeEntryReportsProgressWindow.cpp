@@ -13,13 +13,30 @@
 #include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ombrel::export_::reports::ui {
+
+// The steps a run gave on its worker and not yet handed to the window.
+struct InitializeTreeEntryReportsProgressWindow::StepBatch
+{
+    QMutex mutex;
+    QStringList texts;
+    QElapsedTimer sincePosted;
+
+    QStringList take()
+    {
+        const QMutexLocker lock(&mutex);
+        return std::exchange(texts, {});
+    }
+};
 
 InitializeTreeEntryReportsProgressWindow::InitializeTreeEntryReportsProgressWindow(QWidget *parent,
                                                                                    std::shared_ptr<Job> job,
@@ -69,10 +86,32 @@ InitializeTreeEntryReportsProgressWindow::InitializeTreeEntryReportsProgressWind
     listener.barMaximum = [self](int maximum) {
         util::postToUi(self, [self, maximum] { self->m_bar->setMaximum(maximum); });
     };
-    listener.step = [self](const QString &text) {
-        util::postToUi(self, [self, text] { self->showStep(text); });
+    m_stepBatch = std::make_shared<StepBatch>();
+    // The steps come in batches, at most one every stepInterval ms (the rest when the
+    // rendering starts, or in done()): waking the UI thread for each step (one every 50
+    // entries) cost the worker more than reading the entries between them.
+    auto batch = m_stepBatch;
+    const auto postSteps = [self](QStringList steps) {
+        if (!steps.isEmpty())
+            util::postToUi(self, [self, steps] {
+                for (const QString &step : steps)
+                    self->showStep(step);
+            });
     };
-    listener.rendering = [self] {
+    listener.step = [batch, postSteps](const QString &text) {
+        QStringList ready;
+        {
+            const QMutexLocker lock(&batch->mutex);
+            batch->texts.append(text);
+            if (!batch->sincePosted.isValid() || batch->sincePosted.elapsed() >= stepInterval) {
+                ready = std::exchange(batch->texts, {});
+                batch->sincePosted.start();
+            }
+        }
+        postSteps(std::move(ready));
+    };
+    listener.rendering = [self, batch, postSteps] {
+        postSteps(batch->take());
         util::postToUi(self, [self] {
             self->m_bar->setValue(1);
             self->m_bar->setMaximum(2);
@@ -148,6 +187,9 @@ void InitializeTreeEntryReportsProgressWindow::reject()
 
 void InitializeTreeEntryReportsProgressWindow::done()
 {
+    // The steps the run gave after the last batch it handed over.
+    for (const QString &step : m_stepBatch->take())
+        showStep(step);
     const Job::Result result = m_job->result();
     if (result.failed()) {
         m_ended = true;

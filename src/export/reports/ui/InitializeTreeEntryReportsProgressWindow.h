@@ -94,6 +94,8 @@ private:
     QLabel *m_step;
     QPushButton *m_cancel;
     QStringList m_steps;
+    struct StepBatch;
+    std::shared_ptr<StepBatch> m_stepBatch;
     QElapsedTimer m_stepShown;
     bool m_stepPending = false;
 };
