@@ -55,44 +55,6 @@ struct TaskRun
     bool logInWorkingFolder = false;
 };
 
-// A relay in front of slapd that passes the first `count` LDAP messages of the server (or,
-// with a DN suffix, everything up to the `count`-th entry under it) and then cuts the
-// connection ("cut") or passes nothing more ("hold").
-class LdapRelay
-{
-public:
-    bool start(quint16 target, const QString &mode, int count, const QString &suffix = QString())
-    {
-        QStringList arguments{QStringLiteral(OMBREL_TEST_FIXTURE_DIR "/ldap_relay.py"), QString::number(target), mode,
-                              QString::number(count)};
-        if (!suffix.isEmpty())
-            arguments << suffix;
-        m_process.start(test::systemPython(), arguments);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (m_process.state() == QProcess::Running && !m_process.canReadLine())
-            m_process.waitForReadyRead(10000);
-        const QByteArray line = m_process.readLine().trimmed();
-        if (!line.startsWith("READY "))
-            return false;
-        m_port = line.mid(6).toUShort();
-        return m_port != 0;
-    }
-    ~LdapRelay()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
-
 } // namespace
 
 class tst_ScheduledTaskRuns : public QObject
@@ -465,37 +427,33 @@ private Q_SLOTS:
     }
 
     // A directory failure names the server and the cause beside the code's text, in the log,
-    // on standard output and in the mail: a refused connection, one lost before the search or
-    // after some entries, a time limit.
+    // on standard output and in the mail: a refused connection, one lost before the search, a
+    // time limit. (A connection lost after some entries says so itself: lostServerFailsTheRun.)
     void directoryFailuresNameServerAndCause_data()
     {
         QTest::addColumn<QString>("relayMode");  // empty: nothing listens on the port
-        QTest::addColumn<int>("passed");         // server messages the relay passes
-        QTest::addColumn<QString>("suffix");     // count entries under it instead of messages
+        QTest::addColumn<int>("passed");         // whole server messages the relay passes
         QTest::addColumn<QString>("timeLimit");
         QTest::addColumn<QString>("cause");      // %1: host:port
-        const QString people = QStringLiteral("ou=People,dc=example,dc=com");
-        QTest::newRow("refused") << QString() << 0 << QString() << "0"
-                                 << "Connect Error: the server %1 refused the connection";
-        QTest::newRow("cut while reading entries")
-            << "cut" << 3 << people << "0" << "The connection to %1 was lost after 3 entries.";
-        QTest::newRow("cut before the search") << "cut" << 1 << QString() << "0"
+        QTest::newRow("refused") << QString() << 0 << "0" << "Connect Error: the server %1 refused the connection";
+        QTest::newRow("cut before the search") << "cut" << 1 << "0"
                                                << "Connect Error: the connection to the server %1 was lost";
         QTest::newRow("time limit before the search")
-            << "hold" << 1 << QString() << "1" << "LDAP Timeout: the time limit of 1 s was reached on the server %1";
+            << "hold" << 1 << "1" << "LDAP Timeout: the time limit of 1 s was reached on the server %1";
     }
     void directoryFailuresNameServerAndCause()
     {
         QFETCH(QString, relayMode);
         QFETCH(int, passed);
-        QFETCH(QString, suffix);
         QFETCH(QString, timeLimit);
         QFETCH(QString, cause);
-        LdapRelay relay;
+        test::LdapRelay relay(SlapdFixture::host(), slapd.port());
         quint16 port = test::freeLoopbackPort();
         if (!relayMode.isEmpty()) {
-            QVERIFY(relay.start(slapd.port(), relayMode, passed, suffix));
-            port = relay.port();
+            QString error;
+            QVERIFY2(relay.start(&error), qPrintable(error));
+            relay.stopInsideMessageAfter(passed, relayMode == QLatin1String("cut"));
+            port = quint16(relay.port());
         }
         auto t = task(QStringLiteral("failing"), QStringLiteral("CSVEXPORT"), QStringLiteral("failing.csv"),
                       QStringLiteral("(uid=*)"));
