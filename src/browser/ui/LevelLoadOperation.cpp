@@ -6,6 +6,7 @@
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
+#include "util/ui/ThrottledLabelText.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -45,6 +46,7 @@ LevelLoadOperation::LevelLoadOperation(QWidget *parent, std::shared_ptr<OmbrelBr
     m_entryLine = new QLabel;
     m_entryLine->setObjectName(QStringLiteral("entryLine"));
     layout->addWidget(m_entryLine);
+    m_lineShown = new util::ui::ThrottledLabelText(m_entryLine, lineInterval, this);
     m_cancel = progressmonitor::ui::ProgressButtonRow::add(layout, this);
     connect(m_cancel, &QPushButton::clicked, this, &LevelLoadOperation::reject);
 }
@@ -125,25 +127,7 @@ void LevelLoadOperation::progress(int index, const QString &dn)
         return;
     const QString text = QStringLiteral("Reading Entry #: %1 DN:%2").arg(index).arg(dn);
     m_lines.append(text);
-    // Laying the window out and painting it again for every line (one every 50 entries) took
-    // a good part of a large level's time on the UI thread: the line changes at most every
-    // lineInterval ms, to the latest text.
-    if (m_linePending)
-        return;
-    const qint64 since = m_lineShown.isValid() ? m_lineShown.elapsed() : lineInterval;
-    if (since >= lineInterval) {
-        m_entryLine->setText(text);
-        m_lineShown.start();
-        return;
-    }
-    m_linePending = true;
-    QTimer::singleShot(int(lineInterval - since), this, [this] {
-        m_linePending = false;
-        if (m_ended || m_lines.isEmpty())
-            return;
-        m_entryLine->setText(m_lines.last());
-        m_lineShown.start();
-    });
+    m_lineShown->show(text);
 }
 
 void LevelLoadOperation::reject()
@@ -179,6 +163,7 @@ void LevelLoadOperation::markSizeLimit(int count)
 void LevelLoadOperation::done(const LevelReader::Result &result, const QString &otherFailure)
 {
     m_ended = true;
+    m_lineShown->stop();
     QApplication::restoreOverrideCursor();
     int children = 0;
     if (m_model && m_item.isValid()) {

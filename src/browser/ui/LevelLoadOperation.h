@@ -14,6 +14,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace ombrel::util::ui {
+class ThrottledLabelText;
+}
+
 namespace ombrel::ldap {
 class LDAPConnection;
 }
@@ -91,8 +95,7 @@ private:
     QLabel *m_entryLine;
     QPushButton *m_cancel;
     QStringList m_lines;
-    QElapsedTimer m_lineShown;
-    bool m_linePending = false;
+    util::ui::ThrottledLabelText *m_lineShown;
     QList<QPersistentModelIndex> m_waiting;
 };
 

@@ -8,6 +8,7 @@
 #include "shell/StaticVersion.h"
 #include "util/ui/SWTResourceManager.h"
 #include "util/UiThread.h"
+#include "util/ui/ThrottledLabelText.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -72,6 +73,7 @@ InitializeTreeEntryReportsProgressWindow::InitializeTreeEntryReportsProgressWind
     m_step->setObjectName(QStringLiteral("stepLine"));
     m_step->setMinimumSize(456, 21);
     layout->addWidget(m_step);
+    m_stepShown = new util::ui::ThrottledLabelText(m_step, stepInterval, this);
 
     m_cancel = progressmonitor::ui::ProgressButtonRow::add(layout, this);
     connect(m_cancel, &QPushButton::clicked, this, &InitializeTreeEntryReportsProgressWindow::reject);
@@ -153,24 +155,7 @@ void InitializeTreeEntryReportsProgressWindow::showStep(const QString &text)
     if (m_ended)
         return;
     m_steps.append(text);
-    // Laying the window out and painting it again for every step took a good part of a large
-    // report's time: the line changes at most every stepInterval ms, to the latest step.
-    if (m_stepPending)
-        return;
-    const qint64 since = m_stepShown.isValid() ? m_stepShown.elapsed() : stepInterval;
-    if (since >= stepInterval) {
-        m_step->setText(text);
-        m_stepShown.start();
-        return;
-    }
-    m_stepPending = true;
-    QTimer::singleShot(int(stepInterval - since), this, [this] {
-        m_stepPending = false;
-        if (m_ended || m_steps.isEmpty())
-            return;
-        m_step->setText(m_steps.last());
-        m_stepShown.start();
-    });
+    m_stepShown->show(text);
 }
 
 void InitializeTreeEntryReportsProgressWindow::reject()
@@ -193,6 +178,7 @@ void InitializeTreeEntryReportsProgressWindow::done()
     const Job::Result result = m_job->result();
     if (result.failed()) {
         m_ended = true;
+        m_stepShown->stop();
         hide();
         Job::displayError(result, m_job->browser());
         Q_EMIT ended();
@@ -208,6 +194,7 @@ void InitializeTreeEntryReportsProgressWindow::done()
     if (m_hooks.tabTitle && m_hooks.setTabTitle)
         m_hooks.setTabTitle(Job::tabTitle(m_hooks.tabTitle(), int(result.rows.size())));
     m_ended = true;
+    m_stepShown->stop();
     hide();
     if (m_hooks.status) {
         for (const QString &line : result.statusLines())

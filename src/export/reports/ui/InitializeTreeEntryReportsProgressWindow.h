@@ -13,6 +13,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace ombrel::util::ui {
+class ThrottledLabelText;
+}
+
 namespace ombrel::progressmonitor {
 class JobMonitor;
 class JobRun;
@@ -96,8 +100,7 @@ private:
     QStringList m_steps;
     struct StepBatch;
     std::shared_ptr<StepBatch> m_stepBatch;
-    QElapsedTimer m_stepShown;
-    bool m_stepPending = false;
+    util::ui::ThrottledLabelText *m_stepShown;
 };
 
 } // namespace ombrel::export_::reports::ui
