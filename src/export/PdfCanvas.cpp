@@ -335,6 +335,14 @@ struct PdfCanvas::Private
     // Kept for the whole document.
     QHash<QString, HPDF_Dict> glyphForms;
     QHash<qint64, HPDF_Image> images;
+    // The forms that show the page count, one per style; their text is written when the
+    // document is finished.
+    struct PageCountForm
+    {
+        HPDF_Dict form = nullptr;
+        PdfTextStyle style;
+    };
+    QList<PageCountForm> pageCountForms;
     QHash<char32_t, char16_t> privateCodes;
     char16_t nextPrivate = 0xE000;
 
@@ -471,6 +479,47 @@ struct PdfCanvas::Private
         HPDF_Stream_Write(form->stream, reinterpret_cast<const HPDF_BYTE *>(path.constData()), HPDF_UINT(path.size()));
         glyphForms.insert(key, form);
         return form;
+    }
+
+    // The form that shows the page count in a style: Courier (the count is digits), its
+    // colour and size inside, its origin on the baseline at the left of the text.
+    HPDF_Dict pageCountForm(const PdfTextStyle &style)
+    {
+        for (const PageCountForm &known : std::as_const(pageCountForms)) {
+            if (known.style.size == style.size && known.style.bold == style.bold && known.style.colour == style.colour)
+                return known.form;
+        }
+        HPDF_Font courier = font(style.bold ? 1 : 0);
+        HPDF_Dict form = courier ? HPDF_DictStream_New(doc->mmgr, doc->xref) : nullptr;
+        if (!form)
+            return nullptr;
+        HPDF_Dict_AddName(form, "Type", "XObject");
+        HPDF_Dict_AddName(form, "Subtype", "Form");
+        // Room for twenty digits and the font's ascent and descent.
+        HPDF_Array box = HPDF_Array_New(doc->mmgr);
+        HPDF_Dict_Add(form, "BBox", box);
+        HPDF_Array_AddReal(box, HPDF_REAL(-1));
+        HPDF_Array_AddReal(box, HPDF_REAL(-style.size));
+        HPDF_Array_AddReal(box, HPDF_REAL(20 * pdfCanvasGlyphWidth * style.size + 1));
+        HPDF_Array_AddReal(box, HPDF_REAL(2 * style.size));
+        HPDF_Dict resources = HPDF_Dict_New(doc->mmgr);
+        HPDF_Dict fontsOfForm = HPDF_Dict_New(doc->mmgr);
+        HPDF_Dict_Add(form, "Resources", resources);
+        HPDF_Dict_Add(resources, "Font", fontsOfForm);
+        HPDF_Dict_Add(fontsOfForm, "F1", courier);
+        pageCountForms.append({.form = form, .style = style});
+        return form;
+    }
+    // Writes the page count into every page count form.
+    void finishPageCounts(int pages)
+    {
+        for (const PageCountForm &known : std::as_const(pageCountForms)) {
+            QByteArray text = "q ";
+            pdfCanvasColour(text, known.style.colour, "rg BT /F1 ");
+            pdfCanvasNumber(text, known.style.size);
+            text += "Tf 0 0 Td (" + QByteArray::number(pages) + ") Tj ET Q\n";
+            pdfCanvasReplaceStream(known.form->stream, text);
+        }
     }
 
     // Appends a page's compressed content to the temporary file and lets its stream read it
@@ -986,6 +1035,19 @@ void PdfCanvas::drawImage(const QImage &image, double x, double y, double width,
     d->content += "cm " + d->xobjectName(pdfImage) + "Do Q\n";
 }
 
+void PdfCanvas::drawPageCount(const PdfTextStyle &style, double x, double baseline)
+{
+    if (!d->ok() || !d->page)
+        return;
+    HPDF_Dict form = d->pageCountForm(style);
+    if (!form)
+        return;
+    d->content += "q 1 0 0 1 ";
+    pdfCanvasNumber(d->content, x);
+    pdfCanvasNumber(d->content, baseline);
+    d->content += "cm " + d->xobjectName(form) + "Do Q\n";
+}
+
 int PdfCanvas::Row::lineCount() const
 {
     int count = std::max(1, minimumLines);
@@ -1034,7 +1096,12 @@ void PdfCanvas::drawRow(const Row &row, double x, double top, int fromLine, int 
                 textX = left + (width - textWidth(text, cell.style)) / 2;
             // The baseline sits a quarter of the font size above the bottom of the line.
             const double baseline = lineTop - row.lineHeight + cell.style.size * 0.25;
-            drawText(text, cell.style, textX, baseline);
+            if (cell.pageCount) {
+                if (line == 0)
+                    drawPageCount(cell.style, left + cell.padding, baseline);
+            } else {
+                drawText(text, cell.style, textX, baseline);
+            }
             lineTop -= row.lineHeight;
         }
         if (cell.border)
@@ -1068,6 +1135,7 @@ void PdfCanvas::finish()
         throw util::OmbrelException(pdfCanvasErrorText(d->error, d->detail));
     d->finishPage();
     d->finishFonts();
+    d->finishPageCounts(m_pageNumber);
     if (d->error != HPDF_OK)
         throw util::OmbrelException(pdfCanvasErrorText(d->error, d->detail));
 }

@@ -36,6 +36,10 @@ struct PdfCell
     std::optional<QColor> border = std::nullopt; // none: no border is drawn
     double borderWidth = 0.5;
     double padding = 2;
+    // The cell shows the document's page count in place of its text (left aligned, one
+    // line): known only when the document is finished, so that a page can be drawn before the
+    // pages after it are known.
+    bool pageCount = false;
 };
 
 // A PDF file being drawn page by page, in PDF points with the origin at the bottom left of
@@ -85,6 +89,10 @@ public:
     void strokeRect(double x, double y, double width, double height, const QColor &colour, double lineWidth);
     // Draws the image scaled to width x height with its bottom left corner at x, y.
     void drawImage(const QImage &image, double x, double y, double width, double height);
+    // Draws the document's page count, one line of text at x, baseline. Every page shows the
+    // same small form, whose text is written when the document is finished (the number of
+    // pages then), so a page needs no knowledge of the pages after it.
+    void drawPageCount(const PdfTextStyle &style, double x, double baseline);
 
     // A row of cells laid out in columns of the given widths (points): the wrapped lines of
     // each cell, and the height of the row with its padding.

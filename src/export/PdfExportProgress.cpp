@@ -114,6 +114,16 @@ qsizetype PdfExportProgress::columnOf(const QString &attributeName)
     return *it;
 }
 
+QStringList PdfExportProgress::tableColumns() const
+{
+    return m_columns.size() > MaxColumns ? m_columns.first(MaxColumns) : m_columns;
+}
+
+PdfReportDocument::Widths PdfExportProgress::widthTable() const
+{
+    return m_settings.savedTask ? PdfReportDocument::Widths::Unattended : PdfReportDocument::Widths::Interactive;
+}
+
 void PdfExportProgress::open()
 {
     prepare();
@@ -132,6 +142,10 @@ void PdfExportProgress::open()
         painter = std::make_shared<TableHeader>(source().connectionName, shell::StaticVersion::productDisplayName);
     painter->setMiddleHeading(m_settings.heading.value_or(TableHeader::headingOf(m_settings.statement)));
     m_document = std::make_unique<PdfReportDocument>(painter);
+    // The rows are drawn while the search runs, on the columns known now; a column first met
+    // in an entry makes the document draw them again at the end.
+    m_document->setColumns(tableColumns(), widthTable());
+    m_document->drawWhileAdding();
     // The temporary is made now, so that a folder that cannot take the file fails before
     // the search.
     m_file = std::make_unique<util::AtomicFileWriter>(fileName(), util::AtomicFileWriter::Options{.createFolders = true});
@@ -143,6 +157,7 @@ void PdfExportProgress::write(const ldap::LDAPEntry &entry)
 {
     const QString &separator =
         m_settings.separator.isEmpty() ? PdfReportDocument::valueSeparator : m_settings.separator;
+    const qsizetype columnsBefore = m_columns.size();
     if (m_settings.exportDN && !m_columnIndex.contains(PdfReportDocument::dnColumn)) {
         m_columns << PdfReportDocument::dnColumn;
         m_columnIndex.insert(PdfReportDocument::dnColumn, m_columns.size() - 1);
@@ -151,6 +166,8 @@ void PdfExportProgress::write(const ldap::LDAPEntry &entry)
     // Columns met in this entry are added first, so that the row has room for them all.
     for (const ldap::LDAPAttribute &attribute : attributes)
         columnOf(attribute.getName());
+    if (m_columns.size() != columnsBefore)
+        m_document->setColumns(tableColumns(), widthTable());
     m_row.resize(m_columns.size());
     for (QString &cell : m_row)
         cell.clear();
@@ -167,13 +184,9 @@ void PdfExportProgress::commit()
 {
     m_document->setInformation(m_settings.information.value_or(
         PdfReportDocument::informationOf(m_settings.statement, shell::StaticVersion::productDisplayName)));
-    QStringList columns = m_columns;
-    if (columns.size() > MaxColumns) {
-        m_leftOutColumns = columns.mid(MaxColumns);
-        columns = columns.first(MaxColumns);
-    }
-    m_document->setColumns(columns, m_settings.savedTask ? PdfReportDocument::Widths::Unattended
-                                                          : PdfReportDocument::Widths::Interactive);
+    if (m_columns.size() > MaxColumns)
+        m_leftOutColumns = m_columns.mid(MaxColumns);
+    m_document->setColumns(tableColumns(), widthTable());
     const QString error = directoryError();
     if (!error.isEmpty())
         m_document->addErrorLine(error);

@@ -2,6 +2,7 @@
 
 #include "export/ExportJob.h"
 #include "export/PdfCanvas.h"
+#include "export/PdfReportDocument.h"
 
 #include <QHash>
 
@@ -20,8 +21,6 @@ class AtomicFileWriter;
 }
 
 namespace ombrel::export_ {
-
-class PdfReportDocument;
 
 // The interactive PDF export: keeps every entry the search finds as a row of cell texts
 // (packed by the document), then lays them out as
@@ -95,6 +94,9 @@ private:
     const QString &editorOf(const QString &attributeName);
     // The column of an attribute (its name as the entry spells it), added when new.
     qsizetype columnOf(const QString &attributeName);
+    // The columns of the table (at most MaxColumns of them) and its width table.
+    QStringList tableColumns() const;
+    PdfReportDocument::Widths widthTable() const;
 
     Settings m_settings;
     std::unique_ptr<util::AtomicFileWriter> m_file;

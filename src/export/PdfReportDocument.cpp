@@ -5,14 +5,23 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/AtomicFileWriter.h"
 #include "util/CommonUtil.h"
+#include "util/WorkerPool.h"
 
 #include <QIODevice>
 
 #include <libdeflate.h>
 
+#include <QRunnable>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <vector>
 
 namespace ombrel::export_ {
@@ -64,17 +73,6 @@ int pdfReportPick(const PdfReportWidthRow &row, int columnCount)
         return row.fourOrFive;
     return row.sixOrMore;
 }
-
-// One placed piece of a row: lines [from, to) of row `row` (in drawing order: the header
-// row, the entries, the error lines) with their top on page `page`.
-struct PdfReportPlacement
-{
-    int row = 0;
-    int from = 0;
-    int to = 0;
-    int page = 0;
-    double top = 0;
-};
 
 void pdfReportPutCount(QByteArray &out, quint32 value)
 {
@@ -241,6 +239,333 @@ private:
     QByteArray m_scratch;
 };
 
+// Lays the rows out and draws them in one pass, row by row as they come: a row goes below the
+// rows already on its page, or starts the next page when it does not fit there; a row taller
+// than a whole page is split between its lines. The header row comes first, the error lines
+// after the entries (a blank line between); each page gets its header and footer when the
+// next one begins.
+class PdfReportDocument::Drawing
+{
+public:
+    Drawing(const PdfReportDocument &document, const QStringList &columns, Widths widths)
+        : m_setup(document.m_setup),
+          m_painter(document.m_painter),
+          m_margins(document.margins()),
+          m_columns(columns),
+          m_widthKind(widths),
+          m_canvas(document.m_pageSize),
+          m_tableWidth(0.99 * (document.m_pageSize.width() - m_margins.left() - m_margins.right())),
+          m_normalFont{.size = double(m_setup->text_size)},
+          m_pageTop(document.m_pageSize.height() - m_margins.top()),
+          m_pageBottom(m_margins.bottom()),
+          m_y(m_pageTop)
+    {
+        const QList<int> relative = columnWidths(m_columns, m_widthKind);
+        double sum = 0;
+        for (int r : relative)
+            sum += r;
+        for (int r : relative)
+            m_widths.append(sum > 0 ? m_tableWidth * r / sum : 0);
+        m_cells.reserve(m_columns.size());
+        for (const QString &column : std::as_const(m_columns))
+            m_cells.append(cellOf(column, QString(), m_normalFont));
+        if (m_columns.isEmpty())
+            return;
+        const PdfTextStyle headingBoldFont{.size = double(m_setup->heading_text_size), .bold = true};
+        QList<PdfCell> header;
+        header.reserve(m_columns.size());
+        for (const QString &column : std::as_const(m_columns)) {
+            PdfCell cell = cellOf(column, column, headingBoldFont);
+            cell.fill = pdfReportHeaderFill;
+            header.append(cell);
+        }
+        place(PdfCanvas::layoutRow(header, m_widths));
+    }
+
+    const QStringList &columns() const { return m_columns; }
+    Widths widths() const { return m_widthKind; }
+    PdfCanvas &canvas() { return m_canvas; }
+
+    // Draws the next entry's row; its texts are taken (swapped into the cells, so that the
+    // caller's list gets their room back for the next row). Cells past the columns are left
+    // out; missing ones are empty.
+    void addEntry(QStringList &texts)
+    {
+        if (m_columns.isEmpty())
+            return;
+        // The row drawn last lets go of the cells, so that they are filled in place.
+        m_row = PdfCanvas::Row();
+        for (qsizetype i = 0; i < m_cells.size(); ++i) {
+            QString &text = m_cells[i].text;
+            if (i < texts.size())
+                text.swap(texts[i]);
+            else
+                text.clear();
+        }
+        m_row = PdfCanvas::layoutRow(m_cells, m_widths);
+        place(m_row);
+    }
+
+    // The error lines, then the last page's header and footer: the canvas is then whole.
+    void finish(const QStringList &errorLines, const PdfCanvas::Information &information)
+    {
+        const PdfTextStyle errorFont{.size = double(m_setup->text_size), .colour = pdfReportErrorColour};
+        for (qsizetype i = 0; i < errorLines.size(); ++i) {
+            const PdfCanvas::Row row =
+                PdfCanvas::layoutRow({PdfCell{.text = errorLines.at(i), .style = errorFont, .padding = 0}}, {m_tableWidth});
+            if (i == 0 && !m_columns.isEmpty())
+                m_y -= row.lineHeight; // a blank line between the table and the error lines
+            place(row);
+        }
+        openPage(std::max(m_page, 0));
+        endPage();
+        m_canvas.setInformation(information);
+    }
+
+private:
+    PdfCell cellOf(const QString &column, const QString &text, const PdfTextStyle &style) const
+    {
+        return PdfCell{.text = text,
+                       .style = style,
+                       .align = column == rowNumberColumn ? PdfCell::Align::Centre : PdfCell::Align::Left,
+                       .border = pdfReportBorder};
+    }
+
+    // Places the row's lines from the current position on and draws each piece.
+    void place(const PdfCanvas::Row &row)
+    {
+        const int lineCount = row.lineCount();
+        const double lineHeight = row.lineHeight;
+        const double padding = row.padding;
+        const auto fitting = [&](int remaining) {
+            return lineHeight > 0 ? int((m_y - m_pageBottom - 2 * padding) / lineHeight + 1e-9) : remaining;
+        };
+        int from = 0;
+        while (from < lineCount) {
+            const int remaining = lineCount - from;
+            int fits = fitting(remaining);
+            if (fits < remaining && !m_pageEmpty) {
+                nextPage();
+                fits = fitting(remaining);
+            }
+            const int take = std::clamp(fits, 1, remaining);
+            openPage(m_page);
+            m_canvas.drawRow(row, m_margins.left(), m_y, from, from + take);
+            m_pageEmpty = false;
+            m_y -= take * lineHeight + 2 * padding;
+            from += take;
+            if (from < lineCount)
+                nextPage();
+        }
+    }
+    void nextPage()
+    {
+        ++m_page;
+        m_pageEmpty = true;
+        m_y = m_pageTop;
+    }
+    // Makes `page` the canvas's page, finishing the pages before it.
+    void openPage(int page)
+    {
+        while (m_drawnPage < page) {
+            endPage();
+            m_canvas.newPage();
+            ++m_drawnPage;
+        }
+    }
+    void endPage()
+    {
+        if (m_drawnPage >= 0)
+            m_painter->onEndPage(m_canvas, *m_setup, m_margins, m_drawnPage + 1);
+    }
+
+    std::shared_ptr<const preferences::PdfExportPreferences> m_setup;
+    std::shared_ptr<TableHeader> m_painter;
+    QMarginsF m_margins;
+    QStringList m_columns;
+    Widths m_widthKind;
+    PdfCanvas m_canvas;
+    double m_tableWidth;
+    PdfTextStyle m_normalFont;
+    QList<double> m_widths;
+    QList<PdfCell> m_cells;
+    PdfCanvas::Row m_row;
+    double m_pageTop;
+    double m_pageBottom;
+    // Where the next row goes: its page (counted from 0) and the top of its space.
+    int m_page = 0;
+    bool m_pageEmpty = true;
+    double m_y;
+    // The canvas's page (-1 before the first).
+    int m_drawnPage = -1;
+};
+
+// The rows of drawWhileAdding(), on their way from the adding thread to the worker that
+// keeps them in the row store and draws them. They go over in batches, at most a few
+// thousand rows at a time, so that a worker slower than the search holds the search back
+// rather than the memory growing. The worker is a task of the program's worker pool; when
+// the pool has not started it by the time the adding thread must wait for it, the adding
+// thread takes the task back and does the work itself.
+class PdfReportDocument::Pipeline
+{
+public:
+    static constexpr size_t BatchRows = 128;
+    static constexpr size_t MaxBatches = 32;
+
+    Pipeline(RowStore &store, std::unique_ptr<Drawing> drawing)
+        : m_store(store),
+          m_columns(drawing->columns()),
+          m_widths(drawing->widths()),
+          m_drawing(std::move(drawing)),
+          m_task(this)
+    {
+        m_open.reserve(BatchRows);
+        util::workerPool().start(&m_task);
+    }
+    ~Pipeline()
+    {
+        m_stopDrawing = true;
+        endWorker();
+    }
+    Pipeline(const Pipeline &) = delete;
+    Pipeline &operator=(const Pipeline &) = delete;
+
+    void add(const QStringList &cells)
+    {
+        m_open.push_back(cells);
+        if (m_open.size() >= BatchRows)
+            handOver();
+    }
+    // The columns and widths of the drawing.
+    const QStringList &columns() const { return m_columns; }
+    Widths widths() const { return m_widths; }
+    // The rows are kept from now on but no longer drawn: the drawing is of other columns.
+    void stopDrawing() { m_stopDrawing = true; }
+
+    // Waits until every row added is kept (and drawn). Returns the drawing when it is still
+    // that of every row, else null. Rethrows what failed on the worker.
+    std::unique_ptr<Drawing> finish()
+    {
+        if (!m_open.empty())
+            handOver();
+        endWorker();
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+        if (m_stopDrawing)
+            return nullptr;
+        return std::move(m_drawing);
+    }
+
+private:
+    class Task : public QRunnable
+    {
+    public:
+        explicit Task(Pipeline *pipeline) : m_pipeline(pipeline) { setAutoDelete(false); }
+        void run() override { m_pipeline->work(); }
+
+    private:
+        Pipeline *m_pipeline;
+    };
+
+    void handOver()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_here && m_queue.size() >= MaxBatches) {
+            if (!m_started && util::workerPool().tryTake(&m_task)) {
+                takeOver(lock);
+                break;
+            }
+            m_changed.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        if (m_here) {
+            lock.unlock();
+            process(m_open);
+        } else {
+            m_queue.push_back(std::move(m_open));
+            m_changed.notify_all();
+        }
+        m_open = {};
+        m_open.reserve(BatchRows);
+    }
+    // The worker never started: the rows waiting for it are done here, and so are the next.
+    void takeOver(std::unique_lock<std::mutex> &lock)
+    {
+        m_here = true;
+        std::deque<std::vector<QStringList>> waiting = std::move(m_queue);
+        m_queue.clear();
+        lock.unlock();
+        for (std::vector<QStringList> &batch : waiting)
+            process(batch);
+        lock.lock();
+    }
+    // Ends the worker once it has done every batch handed over (or takes its task back when
+    // it never started).
+    void endWorker()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+        if (m_here)
+            return;
+        if (!m_started && util::workerPool().tryTake(&m_task)) {
+            takeOver(lock);
+            return;
+        }
+        m_changed.wait(lock, [this] { return m_workerDone; });
+    }
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        m_started = true;
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_ended; });
+            if (m_queue.empty())
+                break;
+            std::vector<QStringList> batch = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_changed.notify_all();
+            lock.unlock();
+            process(batch);
+            lock.lock();
+        }
+        m_workerDone = true;
+        m_changed.notify_all();
+    }
+    void process(std::vector<QStringList> &batch)
+    {
+        if (m_failure)
+            return;
+        try {
+            for (QStringList &cells : batch) {
+                m_store.append(cells);
+                if (!m_stopDrawing)
+                    m_drawing->addEntry(cells);
+            }
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+
+    RowStore &m_store;
+    const QStringList m_columns;
+    const Widths m_widths;
+    std::unique_ptr<Drawing> m_drawing;
+    Task m_task;
+    std::atomic<bool> m_stopDrawing{false};
+    // The batch being filled by the adding thread.
+    std::vector<QStringList> m_open;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<QStringList>> m_queue;
+    bool m_started = false;    // the worker runs
+    bool m_workerDone = false; // the worker has ended
+    bool m_ended = false;      // no more batches come
+    bool m_here = false;       // the adding thread does the work itself
+    // What failed while keeping or drawing; written by whichever thread does the work, read
+    // after it has ended.
+    std::exception_ptr m_failure;
+};
+
 int PdfReportDocument::columnWidth(const QString &column, int columnCount, Widths widths)
 {
     if (column == rowNumberColumn)
@@ -324,6 +649,10 @@ void PdfReportDocument::setColumns(const QStringList &columns, Widths widths)
 {
     m_columns = columns;
     m_widths = widths;
+    // The drawing under way is of the columns it was started on: on others, the rows are
+    // drawn again when the file is made.
+    if (m_pipeline && (columns != m_pipeline->columns() || widths != m_pipeline->widths()))
+        m_pipeline->stopDrawing();
 }
 
 int PdfReportDocument::addEntry(const QHash<QString, QString> &cells)
@@ -338,7 +667,10 @@ int PdfReportDocument::addEntry(const QHash<QString, QString> &cells)
 
 void PdfReportDocument::addRow(const QStringList &cells)
 {
-    m_rows->append(cells);
+    if (m_pipeline)
+        m_pipeline->add(cells);
+    else
+        m_rows->append(cells);
     ++m_rowCount;
 }
 
@@ -355,188 +687,42 @@ PdfCanvas::Information PdfReportDocument::informationOf(const QString &statement
 
 QByteArray PdfReportDocument::toPdf() const
 {
-    PdfCanvas canvas(m_pageSize);
-    draw(canvas);
-    return canvas.toPdf();
+    return drawn()->canvas().toPdf();
 }
 
 bool PdfReportDocument::writeTo(QIODevice *device) const
 {
-    PdfCanvas canvas(m_pageSize);
-    draw(canvas);
-    return canvas.writeTo(device);
+    return drawn()->canvas().writeTo(device);
 }
 
-void PdfReportDocument::draw(PdfCanvas &canvas) const
+void PdfReportDocument::drawWhileAdding()
 {
-    const QMarginsF margin = margins();
-    const double tableWidth = 0.99 * (m_pageSize.width() - margin.left() - margin.right());
-    const PdfTextStyle normalFont{.size = double(m_setup->text_size)};
-    const PdfTextStyle headingBoldFont{.size = double(m_setup->heading_text_size), .bold = true};
-    const PdfTextStyle errorFont{.size = double(m_setup->text_size), .colour = pdfReportErrorColour};
+    if (m_pipeline || m_rowCount > 0 || m_columns.isEmpty())
+        return;
+    m_pipeline = std::make_unique<Pipeline>(*m_rows, std::make_unique<Drawing>(*this, m_columns, m_widths));
+}
 
-    QList<double> widths;
-    {
-        const QList<int> relative = relativeWidths();
-        double sum = 0;
-        for (int r : relative)
-            sum += r;
-        for (int r : relative)
-            widths.append(sum > 0 ? tableWidth * r / sum : 0);
+std::unique_ptr<PdfReportDocument::Drawing> PdfReportDocument::drawn() const
+{
+    std::unique_ptr<Drawing> drawing;
+    if (m_pipeline) {
+        const std::unique_ptr<Pipeline> pipeline = std::move(m_pipeline);
+        drawing = pipeline->finish();
+        if (drawing && (drawing->columns() != m_columns || drawing->widths() != m_widths))
+            drawing.reset();
     }
-    const qsizetype columnCount = m_columns.size();
-    const auto cellOf = [&](const QString &column, const QString &text, const PdfTextStyle &style) {
-        return PdfCell{.text = text,
-                       .style = style,
-                       .align = column == rowNumberColumn ? PdfCell::Align::Centre : PdfCell::Align::Left,
-                       .border = pdfReportBorder};
-    };
-    const PdfCell plainCell = cellOf(QString(), QString(), normalFont);
-
-    // The rows in drawing order: the header row, the entries (each padded to the columns so
-    // that a short row cannot shift the rows after it), then the error lines.
-    const bool table = !m_columns.isEmpty();
-    const int entryRows = table ? m_rowCount : 0;
-    const int firstEntry = table ? 1 : 0;
-    const int tableRows = firstEntry + entryRows;
-    const int rowTotal = tableRows + int(m_errorLines.size());
-    const auto headerRow = [&] {
-        QList<PdfCell> header;
-        header.reserve(columnCount);
-        for (const QString &column : m_columns) {
-            PdfCell cell = cellOf(column, column, headingBoldFont);
-            cell.fill = pdfReportHeaderFill;
-            header.append(cell);
-        }
-        return PdfCanvas::layoutRow(header, widths);
-    };
-    const auto errorRow = [&](int index) {
-        return PdfCanvas::layoutRow({PdfCell{.text = m_errorLines.at(index), .style = errorFont, .padding = 0}},
-                                    {tableWidth});
-    };
-    const auto entryLines = [&](const QStringList &texts) {
-        int lines = 1;
-        const qsizetype n = std::min(texts.size(), columnCount);
-        for (qsizetype i = 0; i < n; ++i)
-            lines = std::max(lines, PdfCanvas::lineCount(texts.at(i), normalFont, widths.at(i) - 2 * plainCell.padding));
-        return lines;
-    };
-
-    // First pass: the lines of every row, and where each piece of a row goes. A row that does
-    // not fit below the rows already on a page starts the next one; a row taller than a whole
-    // page is split between its lines.
-    const double pageTop = m_pageSize.height() - margin.top();
-    const double pageBottom = margin.bottom();
-    std::vector<PdfReportPlacement> placements;
-    placements.reserve(size_t(rowTotal) + 16);
-    {
-        int page = 0;
-        bool pageEmpty = true;
-        double y = pageTop;
+    if (!drawing) {
+        drawing = std::make_unique<Drawing>(*this, m_columns, m_widths);
         RowStore::Reader reader(*m_rows);
         QStringList texts;
-        const PdfCanvas::Row header = table ? headerRow() : PdfCanvas::Row();
-        const double entryLineHeight = PdfCanvas::leading(normalFont);
-        const double entryPadding = plainCell.padding;
-        for (int index = 0; index < rowTotal; ++index) {
-            int lineCount = 1;
-            double lineHeight = entryLineHeight;
-            double padding = entryPadding;
-            if (index < firstEntry) {
-                lineCount = header.lineCount();
-                lineHeight = header.lineHeight;
-                padding = header.padding;
-            } else if (index < tableRows) {
-                if (!reader.next(&texts))
-                    texts.clear();
-                lineCount = entryLines(texts);
-                // The row's line height is that of the cells' font, as in layoutRow.
-                lineHeight = columnCount > 0 ? entryLineHeight : 0;
-                padding = columnCount > 0 ? entryPadding : 0;
-            } else {
-                const PdfCanvas::Row row = errorRow(index - tableRows);
-                lineCount = row.lineCount();
-                lineHeight = row.lineHeight;
-                padding = row.padding;
-            }
-            const auto heightOf = [&](int lines) { return lines * lineHeight + 2 * padding; };
-            if (index == tableRows && index > 0)
-                y -= lineHeight; // a blank line between the table and the error lines
-            int from = 0;
-            while (from < lineCount) {
-                const int remaining = lineCount - from;
-                int fits = lineHeight > 0 ? int((y - pageBottom - 2 * padding) / lineHeight + 1e-9) : remaining;
-                if (fits < remaining && !pageEmpty) {
-                    ++page;
-                    pageEmpty = true;
-                    y = pageTop;
-                    fits = lineHeight > 0 ? int((y - pageBottom - 2 * padding) / lineHeight + 1e-9) : remaining;
-                }
-                const int take = std::clamp(fits, 1, remaining);
-                placements.push_back({.row = index, .from = from, .to = from + take, .page = page, .top = y});
-                pageEmpty = false;
-                y -= heightOf(take);
-                from += take;
-                if (from < lineCount) {
-                    ++page;
-                    pageEmpty = true;
-                    y = pageTop;
-                }
-            }
+        for (int i = 0; i < m_rowCount && !m_columns.isEmpty(); ++i) {
+            if (!reader.next(&texts))
+                texts.clear();
+            drawing->addEntry(texts);
         }
     }
-    const int pageCount = placements.empty() ? 1 : placements.back().page + 1;
-
-    // Second pass: the pages in order, each finished (painter included) before the next.
-    RowStore::Reader reader(*m_rows);
-    QStringList texts;
-    QList<PdfCell> cells;
-    PdfCanvas::Row row;
-    int rowIndex = -1;
-    int page = -1;
-    const auto endPage = [&] {
-        if (page >= 0)
-            m_painter->onEndPage(canvas, *m_setup, margin, page + 1, pageCount);
-    };
-    for (const PdfReportPlacement &placed : placements) {
-        while (page < placed.page) {
-            endPage();
-            canvas.newPage();
-            ++page;
-        }
-        while (rowIndex < placed.row) {
-            ++rowIndex;
-            if (rowIndex < firstEntry) {
-                row = headerRow();
-            } else if (rowIndex < tableRows) {
-                if (!reader.next(&texts))
-                    texts.clear();
-                // The row drawn last lets go of the cells, so that they are filled in place.
-                row = PdfCanvas::Row();
-                cells.resize(columnCount, plainCell);
-                for (qsizetype i = 0; i < columnCount; ++i) {
-                    PdfCell &cell = cells[i];
-                    // Swapped, so that the reader fills the old text's room with the next row.
-                    if (i < texts.size())
-                        cell.text.swap(texts[i]);
-                    else
-                        cell.text.clear();
-                    cell.align = m_columns.at(i) == rowNumberColumn ? PdfCell::Align::Centre : PdfCell::Align::Left;
-                }
-                row = PdfCanvas::layoutRow(cells, widths);
-            } else {
-                row = errorRow(rowIndex - tableRows);
-            }
-        }
-        canvas.drawRow(row, margin.left(), placed.top, placed.from, placed.to);
-    }
-    while (page < pageCount - 1) {
-        endPage();
-        canvas.newPage();
-        ++page;
-    }
-    endPage();
-    canvas.setInformation(m_information);
+    drawing->finish(m_errorLines, m_information);
+    return drawing;
 }
 
 void PdfReportDocument::writeInto(util::AtomicFileWriter &file) const

@@ -27,13 +27,14 @@ class TableHeader;
 // A PDF report: one table with a header row of column names and one row per directory
 // entry, numbered in its "#" column, on pages of the PDF page setup (size, orientation,
 // margins, Courier of the setup's sizes), each page decorated by a TableHeader. Rows are
-// kept in memory compactly (their texts packed and compressed in blocks) until the file is
-// made; then the pages are counted first, so that every footer knows the page count, and
-// drawn one after the other, each compressed and handed to the document as it is done. The
-// header row is printed once, at the top of the first page. A search that failed part-way
-// still gives a document: the rows received and a red error line.
+// kept in memory compactly (their texts packed and compressed in blocks); the pages are
+// drawn in one pass, one after the other, each compressed and handed to the document as it
+// is done (the footers' page count is filled in when the document is finished). That pass
+// runs when the file is made or, after drawWhileAdding(), on a worker thread while the rows
+// are being added. The header row is printed once, at the top of the first page. A search
+// that failed part-way still gives a document: the rows received and a red error line.
 //
-// Used by one thread at a time.
+// Used by one thread at a time (drawWhileAdding's worker is the document's own).
 class PdfReportDocument
 {
 public:
@@ -91,6 +92,13 @@ public:
     // Rows added so far.
     int rowCount() const { return m_rowCount; }
 
+    // Draws the rows added from now on while they are being added, on a worker thread, on
+    // the columns and widths set now, so that the file is mostly drawn when the last row
+    // comes. Nothing changes in the file made: when the columns or widths are set otherwise
+    // before it is made, the rows are drawn again on those. Does nothing when rows were added
+    // already or no columns are set.
+    void drawWhileAdding();
+
     // A line in red after the table, for the failure that ended the search early.
     void addErrorLine(const QString &message);
     QStringList errorLines() const { return m_errorLines; }
@@ -118,7 +126,11 @@ public:
     void save(const QString &path) const;
 
 private:
-    void draw(PdfCanvas &canvas) const;
+    class Drawing;
+    class Pipeline;
+    // The document drawn whole: the drawing made while the rows were added when it is still
+    // that of the columns, else a drawing made now from the rows kept.
+    std::unique_ptr<Drawing> drawn() const;
 
     std::shared_ptr<const preferences::PdfExportPreferences> m_setup;
     std::shared_ptr<TableHeader> m_painter;
@@ -127,6 +139,8 @@ private:
     Widths m_widths = Widths::Interactive;
     class RowStore;
     std::unique_ptr<RowStore> m_rows;
+    // Destroyed before the rows, which its worker keeps.
+    mutable std::unique_ptr<Pipeline> m_pipeline;
     int m_rowCount = 0;
     QStringList m_errorLines;
     PdfCanvas::Information m_information;

@@ -80,8 +80,7 @@ QString TableHeader::headingOf(const QString &statement)
     return heading;
 }
 
-TableHeader::Texts TableHeader::textsOf(const preferences::PdfExportPreferences &setup, int page,
-                                        int pageCount) const
+TableHeader::Texts TableHeader::textsOf(const preferences::PdfExportPreferences &setup, int page) const
 {
     Texts texts;
     if (setup.print_header_left == QLatin1String("[ConnectionName]"))
@@ -97,7 +96,7 @@ TableHeader::Texts TableHeader::textsOf(const preferences::PdfExportPreferences 
     texts.footerMiddle = setup.print_footer_middle;
     if (setup.print_footer_right == QLatin1String("[PageNum]")) {
         texts.footerPage = QStringLiteral("Page %1 of").arg(page);
-        texts.footerTotal = QString::number(pageCount);
+        texts.footerCount = true;
     } else {
         texts.footerPage = setup.print_footer_right;
     }
@@ -105,9 +104,9 @@ TableHeader::Texts TableHeader::textsOf(const preferences::PdfExportPreferences 
 }
 
 void TableHeader::onEndPage(PdfCanvas &canvas, const preferences::PdfExportPreferences &setup,
-                            const QMarginsF &margins, int page, int pageCount) const
+                            const QMarginsF &margins, int page) const
 {
-    const Texts texts = textsOf(setup, page, pageCount);
+    const Texts texts = textsOf(setup, page);
     if (setup.showHeader)
         paintHeader(canvas, setup, margins, texts);
     if (setup.showFooter)
@@ -141,7 +140,7 @@ void TableHeader::paintFooter(PdfCanvas &canvas, const preferences::PdfExportPre
         PdfCell{.text = texts.footerMiddle, .style = textFont, .valign = middle},
         PdfCell{.text = texts.footerPage, .style = textFont, .align = PdfCell::Align::Right, .valign = middle},
         // The total sits 2 points into its own space, on the line of "Page n of".
-        PdfCell{.text = texts.footerTotal, .style = textFont, .valign = middle, .padding = 4},
+        PdfCell{.text = QString(), .style = textFont, .valign = middle, .padding = 4, .pageCount = texts.footerCount},
     };
     // The logo goes first in the first cell, at its own size; the title follows it.
     const QImage &logo = m_options.logo;

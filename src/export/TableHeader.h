@@ -57,19 +57,22 @@ public:
     void setHeader(const QString &header) { m_header = header; }
     QString header() const { return m_header; }
 
-    // Paints the header and footer of the page just finished: `page` of `pageCount`, with the
-    // document's margins.
+    // Paints the header and footer of page `page` (counted from 1), with the document's
+    // margins. The total after "Page n of" is the canvas's page count, filled in when the
+    // document is finished, so a page is painted as soon as its rows are drawn.
     void onEndPage(PdfCanvas &canvas, const preferences::PdfExportPreferences &setup, const QMarginsF &margins,
-                   int page, int pageCount) const;
+                   int page) const;
 
     // The texts of one page's header (left, middle, right) and footer (title, middle, page
-    // text, total), as painted; an empty part paints nothing.
+    // text), as painted, and whether the page count follows the page text; an empty part
+    // paints nothing.
     struct Texts
     {
         QString left, middle, right;
-        QString footerTitle, footerMiddle, footerPage, footerTotal;
+        QString footerTitle, footerMiddle, footerPage;
+        bool footerCount = false;
     };
-    Texts textsOf(const preferences::PdfExportPreferences &setup, int page, int pageCount) const;
+    Texts textsOf(const preferences::PdfExportPreferences &setup, int page) const;
 
 private:
     void paintHeader(PdfCanvas &canvas, const preferences::PdfExportPreferences &setup, const QMarginsF &margins,
