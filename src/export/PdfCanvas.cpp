@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include <cerrno>
@@ -114,14 +115,14 @@ QString pdfCanvasErrorText(HPDF_STATUS error, HPDF_STATUS detail)
         .arg(qulonglong(detail));
 }
 
-// A number of a content stream, to a hundredth of a point, followed by a blank.
-void pdfCanvasNumber(QByteArray &out, double value)
+// A number of a content stream, to a hundredth of a point, followed by a blank, written at
+// p (at most pdfCanvasNumberRoom bytes); returns the end.
+constexpr qsizetype pdfCanvasNumberRoom = 24;
+char *pdfCanvasNumberAt(char *p, double value)
 {
     long long scaled = std::llround(value * 100);
-    char buffer[32];
-    int n = 0;
     if (scaled < 0) {
-        buffer[n++] = '-';
+        *p++ = '-';
         scaled = -scaled;
     }
     long long whole = scaled / 100;
@@ -133,16 +134,71 @@ void pdfCanvasNumber(QByteArray &out, double value)
         whole /= 10;
     } while (whole > 0);
     while (d > 0)
-        buffer[n++] = digits[--d];
+        *p++ = digits[--d];
     if (fraction != 0) {
-        buffer[n++] = '.';
-        buffer[n++] = char('0' + fraction / 10);
+        *p++ = '.';
+        *p++ = char('0' + fraction / 10);
         if (fraction % 10 != 0)
-            buffer[n++] = char('0' + fraction % 10);
+            *p++ = char('0' + fraction % 10);
     }
-    buffer[n++] = ' ';
-    out.append(buffer, n);
+    *p++ = ' ';
+    return p;
 }
+
+void pdfCanvasNumber(QByteArray &out, double value)
+{
+    char buffer[pdfCanvasNumberRoom];
+    out.append(buffer, pdfCanvasNumberAt(buffer, value) - buffer);
+}
+
+// A piece of a content stream written in place: room for at most `most` bytes is made at
+// the end of `out` once, the piece is written into it without further checks, and `out` is
+// cut to what was written when the piece ends. QByteArray's own appends check, and for text
+// given by pointer measure, each of the few tokens of a cell, which took a tenth of the
+// time of drawing a page.
+class PdfCanvasPiece
+{
+public:
+    PdfCanvasPiece(QByteArray &out, qsizetype most) : m_out(out)
+    {
+        const qsizetype at = out.size();
+        out.resize(at + most);
+        m_begin = out.data();
+        m_p = m_begin + at;
+    }
+    ~PdfCanvasPiece() { m_out.resize(m_p - m_begin); }
+    PdfCanvasPiece(const PdfCanvasPiece &) = delete;
+    PdfCanvasPiece &operator=(const PdfCanvasPiece &) = delete;
+
+    template<size_t N>
+    PdfCanvasPiece &operator<<(const char (&text)[N])
+    {
+        std::memcpy(m_p, text, N - 1);
+        m_p += N - 1;
+        return *this;
+    }
+    PdfCanvasPiece &operator<<(const QByteArray &bytes)
+    {
+        std::memcpy(m_p, bytes.constData(), size_t(bytes.size()));
+        m_p += bytes.size();
+        return *this;
+    }
+    PdfCanvasPiece &number(double value)
+    {
+        m_p = pdfCanvasNumberAt(m_p, value);
+        return *this;
+    }
+    PdfCanvasPiece &put(char c)
+    {
+        *m_p++ = c;
+        return *this;
+    }
+
+private:
+    QByteArray &m_out;
+    char *m_begin;
+    char *m_p;
+};
 
 // A scale factor of a content stream, followed by a blank. Glyphs of the fallback fonts are
 // drawn in font units (often 2048 to the em), so that a factor for a 9-point text is a few
@@ -184,23 +240,6 @@ void pdfCanvasHex16(QByteArray &out, char16_t code)
     out += hex[(code >> 8) & 0xF];
     out += hex[(code >> 4) & 0xF];
     out += hex[code & 0xF];
-}
-
-// A literal string of WinAnsi bytes: parentheses and backslashes escaped.
-void pdfCanvasLiteral(QByteArray &out, const QByteArray &bytes)
-{
-    // Written in place: room for every byte escaped, cut to what was written.
-    const qsizetype at = out.size();
-    out.resize(at + 2 * bytes.size() + 2);
-    char *p = out.data() + at;
-    *p++ = '(';
-    for (char b : bytes) {
-        if (b == '(' || b == ')' || b == '\\')
-            *p++ = '\\';
-        *p++ = b;
-    }
-    *p++ = ')';
-    out.resize(p - out.constData());
 }
 
 // The whole of a libharu memory stream, or its new content.
@@ -324,9 +363,17 @@ struct PdfCanvas::Private
     bool spillFailed = false;
     qint64 spillSize = 0;
     QHash<HPDF_Stream, Spilled> spilled;
-    // What the page holds already: resource names, graphics and text state.
+    // The resources every page uses, and the page size, kept once in the root of the page
+    // tree, which every page inherits them from: a page of its own holds only its content.
+    // (Each resource dictionary of the PDF library costs a few kilobytes, which for the
+    // thousands of pages of a large report came to more memory than its rows.)
+    QSizeF pageSize;
+    HPDF_Dict resources = nullptr;
+    HPDF_Dict fontResources = nullptr;
+    HPDF_Dict xobjectResources = nullptr;
     QByteArray fontNames[4];
     QHash<void *, QByteArray> xobjectNames;
+    // What the page holds already: graphics and text state.
     std::optional<QRgb> fill;
     std::optional<QRgb> stroke;
     std::optional<double> lineWidth;
@@ -384,23 +431,54 @@ struct PdfCanvas::Private
         return font;
     }
 
-    // The page's name of a font ("/F1 "), registering it in the page's resources.
+    // The shared resources and page size, made with the first page.
+    bool shareResources()
+    {
+        if (resources)
+            return true;
+        HPDF_Pages root = doc->root_pages;
+        resources = HPDF_Dict_New(doc->mmgr);
+        HPDF_Array procSet = HPDF_Array_New(doc->mmgr);
+        HPDF_Array mediaBox = HPDF_Array_New(doc->mmgr);
+        if (!root || !resources || !procSet || !mediaBox)
+            return false;
+        HPDF_Dict_Add(root, "Resources", resources);
+        HPDF_Dict_Add(resources, "ProcSet", procSet);
+        for (const char *name : {"PDF", "Text", "ImageB", "ImageC", "ImageI"})
+            HPDF_Array_Add(procSet, HPDF_Name_New(doc->mmgr, name));
+        HPDF_Dict_Add(root, "MediaBox", mediaBox);
+        for (const double value : {0.0, 0.0, pageSize.width(), pageSize.height()})
+            HPDF_Array_AddReal(mediaBox, HPDF_REAL(value));
+        return true;
+    }
+    // A resource in one of the shared resource dictionaries ("Font", "XObject"), under a
+    // new name `prefix` + number; its name in a content stream ("/F1 ").
+    QByteArray addResource(HPDF_Dict &kind, const char *kindName, const char *prefix, void *object)
+    {
+        if (!kind) {
+            kind = HPDF_Dict_New(doc->mmgr);
+            if (!kind || HPDF_Dict_Add(resources, kindName, kind) != HPDF_OK) {
+                kind = nullptr;
+                return QByteArray("/") + prefix + "0 ";
+            }
+        }
+        const QByteArray name = prefix + QByteArray::number(qulonglong(kind->list->count) + 1);
+        HPDF_Dict_Add(kind, name.constData(), object);
+        return "/" + name + ' ';
+    }
+    // The document's name of a font ("/F1 "), registering it in the shared resources.
     const QByteArray &fontName(int index)
     {
         QByteArray &name = fontNames[index];
-        if (name.isEmpty()) {
-            const char *local = HPDF_Page_GetLocalFontName(page, font(index));
-            name = QByteArray("/") + (local ? local : "F0") + ' ';
-        }
+        if (name.isEmpty())
+            name = addResource(fontResources, "Font", "F", font(index));
         return name;
     }
     const QByteArray &xobjectName(void *xobject)
     {
         auto it = xobjectNames.find(xobject);
-        if (it == xobjectNames.end()) {
-            const char *local = HPDF_Page_GetXObjectName(page, static_cast<HPDF_XObject>(xobject));
-            it = xobjectNames.insert(xobject, QByteArray("/") + (local ? local : "X0") + ' ');
-        }
+        if (it == xobjectNames.end())
+            it = xobjectNames.insert(xobject, addResource(xobjectResources, "XObject", "X", xobject));
         return *it;
     }
 
@@ -750,6 +828,7 @@ QString PdfCanvas::unicodeFontPath()
 PdfCanvas::PdfCanvas(const QSizeF &pageSize)
     : d(std::make_unique<Private>()), m_pageSize(pageSize)
 {
+    d->pageSize = pageSize;
     d->doc = HPDF_New(&Private::onError, d.get());
     if (!d->doc)
         return;
@@ -772,18 +851,21 @@ void PdfCanvas::newPage()
         return;
     d->finishPage();
     d->page = HPDF_AddPage(d->doc);
-    if (!d->page)
+    if (!d->page || !d->shareResources())
         return;
-    for (QByteArray &name : d->fontNames)
-        name.clear();
-    d->xobjectNames.clear();
+    // The page inherits the shared resources and size; the drawing state the library keeps
+    // for its own drawing calls (which are not used) goes too.
+    HPDF_Dict_RemoveElement(d->page, "Resources");
+    HPDF_Dict_RemoveElement(d->page, "MediaBox");
+    if (auto *attr = static_cast<HPDF_PageAttr>(d->page->attr); attr && attr->gstate) {
+        HPDF_GState_Free(d->doc->mmgr, attr->gstate);
+        attr->gstate = nullptr;
+    }
     d->fill.reset();
     d->stroke.reset();
     d->lineWidth.reset();
     d->textFont = -1;
     d->textSize = 0;
-    HPDF_Page_SetWidth(d->page, HPDF_REAL(m_pageSize.width()));
-    HPDF_Page_SetHeight(d->page, HPDF_REAL(m_pageSize.height()));
     ++m_pageNumber;
 }
 
@@ -954,26 +1036,57 @@ void PdfCanvas::drawText(const QString &line, const PdfTextStyle &style, double 
 {
     if (!d->ok() || !d->page)
         return;
-    QByteArray &bytes = d->scratch;
-    if (!pdfCanvasWinAnsiBytes(line, &bytes)) {
-        d->setFill(style.colour);
-        d->drawUnicode(line, style, x, baseline);
-        return;
+    // The bytes the line takes in Courier's WinAnsi encoding (tabs as blanks, control
+    // characters dropped), or a character it lacks: the line is then drawn in the Unicode
+    // fonts.
+    qsizetype shown = 0;
+    for (QChar c : line) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x20 && u < 0x7F) || u == u'\t') {
+            ++shown;
+        } else if (pdfCanvasShows(u)) {
+            if (!pdfCanvasWinAnsiByte(u)) {
+                d->setFill(style.colour);
+                d->drawUnicode(line, style, x, baseline);
+                return;
+            }
+            ++shown;
+        }
     }
-    if (bytes.isEmpty())
+    if (shown == 0)
         return;
     const int index = style.bold ? 1 : 0;
     if (!d->font(index))
         return;
     d->setFill(style.colour);
     // The text state outlives the text object, so the font is set again only when it changes.
-    d->content += "BT ";
-    d->selectFont(index, style.size);
-    pdfCanvasNumber(d->content, x);
-    pdfCanvasNumber(d->content, baseline);
-    d->content += "Td ";
-    pdfCanvasLiteral(d->content, bytes);
-    d->content += " Tj ET\n";
+    const QByteArray *font = index == d->textFont && style.size == d->textSize ? nullptr : &d->fontName(index);
+    PdfCanvasPiece piece(d->content, (font ? font->size() + pdfCanvasNumberRoom + 3 : 0) + 2 * pdfCanvasNumberRoom
+                                         + 2 * shown + 16);
+    piece << "BT ";
+    if (font) {
+        piece << *font;
+        piece.number(style.size) << "Tf ";
+        d->textFont = index;
+        d->textSize = style.size;
+    }
+    piece.number(x).number(baseline) << "Td (";
+    for (QChar c : line) {
+        const char16_t u = c.unicode();
+        char b;
+        if (u >= 0x20 && u < 0x7F)
+            b = char(u);
+        else if (u == u'\t')
+            b = ' ';
+        else if (!pdfCanvasShows(u))
+            continue;
+        else
+            b = *pdfCanvasWinAnsiByte(u);
+        if (b == '(' || b == ')' || b == '\\')
+            piece.put('\\');
+        piece.put(b);
+    }
+    piece << ") Tj ET\n";
 }
 
 void PdfCanvas::fillRect(double x, double y, double width, double height, const QColor &colour)
@@ -981,11 +1094,8 @@ void PdfCanvas::fillRect(double x, double y, double width, double height, const 
     if (!d->ok() || !d->page)
         return;
     d->setFill(colour);
-    pdfCanvasNumber(d->content, x);
-    pdfCanvasNumber(d->content, y);
-    pdfCanvasNumber(d->content, width);
-    pdfCanvasNumber(d->content, height);
-    d->content += "re f\n";
+    PdfCanvasPiece piece(d->content, 4 * pdfCanvasNumberRoom + 5);
+    piece.number(x).number(y).number(width).number(height) << "re f\n";
 }
 
 void PdfCanvas::strokeRect(double x, double y, double width, double height, const QColor &colour, double lineWidth)
@@ -1001,11 +1111,8 @@ void PdfCanvas::strokeRect(double x, double y, double width, double height, cons
         d->content += "w ";
         d->lineWidth = lineWidth;
     }
-    pdfCanvasNumber(d->content, x);
-    pdfCanvasNumber(d->content, y);
-    pdfCanvasNumber(d->content, width);
-    pdfCanvasNumber(d->content, height);
-    d->content += "re S\n";
+    PdfCanvasPiece piece(d->content, 4 * pdfCanvasNumberRoom + 5);
+    piece.number(x).number(y).number(width).number(height) << "re S\n";
 }
 
 void PdfCanvas::drawImage(const QImage &image, double x, double y, double width, double height)

@@ -400,8 +400,8 @@ private:
     int m_drawnPage = -1;
 };
 
-// The rows of drawWhileAdding(), on their way from the adding thread to the worker that
-// keeps them in the row store and draws them. They go over in batches, at most a few
+// The rows of drawWhileAdding(), on their way from the adding thread (which keeps them in the
+// row store) to the worker that draws them. They go over in batches, at most a few
 // thousand rows at a time, so that a worker slower than the search holds the search back
 // rather than the memory growing. The worker is a task of the program's worker pool; when
 // the pool has not started it by the time the adding thread must wait for it, the adding
@@ -410,11 +410,10 @@ class PdfReportDocument::Pipeline
 {
 public:
     static constexpr size_t BatchRows = 128;
-    static constexpr size_t MaxBatches = 32;
+    static constexpr size_t MaxBatches = 8;
 
-    Pipeline(RowStore &store, std::unique_ptr<Drawing> drawing)
-        : m_store(store),
-          m_columns(drawing->columns()),
+    explicit Pipeline(std::unique_ptr<Drawing> drawing)
+        : m_columns(drawing->columns()),
           m_widths(drawing->widths()),
           m_drawing(std::move(drawing)),
           m_task(this)
@@ -442,7 +441,7 @@ public:
     // The rows are kept from now on but no longer drawn: the drawing is of other columns.
     void stopDrawing() { m_stopDrawing = true; }
 
-    // Waits until every row added is kept (and drawn). Returns the drawing when it is still
+    // Waits until every row added is drawn. Returns the drawing when it is still
     // that of every row, else null. Rethrows what failed on the worker.
     std::unique_ptr<Drawing> finish()
     {
@@ -533,20 +532,19 @@ private:
     }
     void process(std::vector<QStringList> &batch)
     {
-        if (m_failure)
+        if (m_failure || m_stopDrawing)
             return;
         try {
             for (QStringList &cells : batch) {
-                m_store.append(cells);
-                if (!m_stopDrawing)
-                    m_drawing->addEntry(cells);
+                if (m_stopDrawing)
+                    break;
+                m_drawing->addEntry(cells);
             }
         } catch (...) {
             m_failure = std::current_exception();
         }
     }
 
-    RowStore &m_store;
     const QStringList m_columns;
     const Widths m_widths;
     std::unique_ptr<Drawing> m_drawing;
@@ -561,7 +559,7 @@ private:
     bool m_workerDone = false; // the worker has ended
     bool m_ended = false;      // no more batches come
     bool m_here = false;       // the adding thread does the work itself
-    // What failed while keeping or drawing; written by whichever thread does the work, read
+    // What failed while drawing; written by whichever thread does the work, read
     // after it has ended.
     std::exception_ptr m_failure;
 };
@@ -667,10 +665,9 @@ int PdfReportDocument::addEntry(const QHash<QString, QString> &cells)
 
 void PdfReportDocument::addRow(const QStringList &cells)
 {
+    m_rows->append(cells);
     if (m_pipeline)
         m_pipeline->add(cells);
-    else
-        m_rows->append(cells);
     ++m_rowCount;
 }
 
@@ -699,7 +696,7 @@ void PdfReportDocument::drawWhileAdding()
 {
     if (m_pipeline || m_rowCount > 0 || m_columns.isEmpty())
         return;
-    m_pipeline = std::make_unique<Pipeline>(*m_rows, std::make_unique<Drawing>(*this, m_columns, m_widths));
+    m_pipeline = std::make_unique<Pipeline>(std::make_unique<Drawing>(*this, m_columns, m_widths));
 }
 
 std::unique_ptr<PdfReportDocument::Drawing> PdfReportDocument::drawn() const

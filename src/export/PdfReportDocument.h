@@ -139,7 +139,6 @@ private:
     Widths m_widths = Widths::Interactive;
     class RowStore;
     std::unique_ptr<RowStore> m_rows;
-    // Destroyed before the rows, which its worker keeps.
     mutable std::unique_ptr<Pipeline> m_pipeline;
     int m_rowCount = 0;
     QStringList m_errorLines;

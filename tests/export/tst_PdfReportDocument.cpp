@@ -13,9 +13,12 @@
 #include "util/AtomicFileWriter.h"
 #include "util/Clock.h"
 #include "util/JavaDateFormat.h"
+#include "util/WorkerPool.h"
 
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -354,6 +357,75 @@ private Q_SLOTS:
         const QString text = textOf(path);
         QVERIFY2(text.contains(flat.left(50) + QStringLiteral("...")), qPrintable(text));
         QVERIFY(!text.contains(flat.left(51)));
+    }
+
+    // Drawn while the rows are added, the document is the one drawn when the file is made:
+    // with the columns kept, with a column added part-way (drawn again), and with the worker
+    // pool taken up (the adding thread takes the drawing back and the rows still all come).
+    void drawnWhileAddingIsTheSameDocument_data()
+    {
+        QTest::addColumn<int>("columnAddedAfter");
+        QTest::addColumn<bool>("poolTaken");
+        QTest::newRow("columns kept") << -1 << false;
+        QTest::newRow("column added") << 700 << false;
+        QTest::newRow("pool taken") << -1 << true;
+    }
+    void drawnWhileAddingIsTheSameDocument()
+    {
+        QFETCH(int, columnAddedAfter);
+        QFETCH(bool, poolTaken);
+        const int rows = 5000;  // more than the batches the worker may have waiting
+        const QStringList columns{QStringLiteral("#"), QStringLiteral("dn"), QStringLiteral("mail")};
+        const QStringList wider = columns + QStringList{QStringLiteral("description")};
+        const auto rowOf = [](int i) {
+            return QStringList{QString::number(i + 1), QStringLiteral("cn=user%1,o=corp").arg(i),
+                               QStringLiteral("u%1@corp").arg(i), i % 7 == 0 ? QStringLiteral("two\nlines") : QString()};
+        };
+        const auto fill = [&](PdfReportDocument &document, bool whileAdding) {
+            document.setColumns(columns);
+            if (whileAdding)
+                document.drawWhileAdding();
+            for (int i = 0; i < rows; ++i) {
+                if (i == columnAddedAfter)
+                    document.setColumns(wider);
+                document.addRow(rowOf(i));
+            }
+            document.addErrorLine(QStringLiteral("Size Limit Exceeded"));
+        };
+
+        QThreadPool &pool = util::workerPool();
+        const int threads = pool.maxThreadCount();
+        QSemaphore release;
+        QSemaphore running;
+        if (poolTaken) {
+            pool.setMaxThreadCount(1);
+            pool.start([&] {
+                running.release();
+                release.acquire();
+            });
+            running.acquire();
+        }
+        const auto restore = qScopeGuard([&] {
+            if (poolTaken) {
+                release.release();
+                pool.waitForDone();
+                pool.setMaxThreadCount(threads);
+            }
+        });
+        PdfReportDocument whileAdding(PdfExportPreferences(), painter(QStringLiteral("people")));
+        fill(whileAdding, true);
+        const QString drawnPath = saved(whileAdding, QStringLiteral("while-adding.pdf"));
+        PdfReportDocument atTheEnd(PdfExportPreferences(), painter(QStringLiteral("people")));
+        fill(atTheEnd, false);
+        const QString expectedPath = saved(atTheEnd, QStringLiteral("at-the-end.pdf"));
+
+        const QString drawn = textOf(drawnPath);
+        QCOMPARE(drawn, textOf(expectedPath));
+        const QString pages = infoOf(drawnPath).value(QStringLiteral("Pages"));
+        QVERIFY(pages.toInt() > 2);
+        QVERIFY2(drawn.contains(QStringLiteral("Page 1 of ") + pages), qPrintable(drawn.left(2000)));
+        QCOMPARE(drawn.count(QStringLiteral("@corp")), rows);
+        QCOMPARE(drawn.contains(QStringLiteral("description")), columnAddedAfter >= 0);
     }
 
     // A search that failed part-way: the header, the rows received and the error line.
