@@ -1009,16 +1009,27 @@ static void pdfCanvasWrap(const QString &text, int perLine, Emit &&take)
 QStringList PdfCanvas::wrap(const QString &text, const PdfTextStyle &style, double width)
 {
     QStringList lines;
-    pdfCanvasWrap(text, perLine(style, width),
-                  [&](QStringView plain, const QList<char32_t> *chars, qsizetype from, qsizetype n) {
-                      if (chars)
-                          lines.append(QString::fromUcs4(chars->constData() + from, n));
-                      else if (plain.size() == text.size())
-                          lines.append(text);  // the whole text is one line: shared, not copied
-                      else
-                          lines.append(plain.toString());
-                  });
+    wrapInto(lines, text, style, width);
     return lines;
+}
+
+void PdfCanvas::wrapInto(QStringList &lines, const QString &text, const PdfTextStyle &style, double width)
+{
+    lines.clear();
+    const int per = perLine(style, width);
+    // Most cells: one short line of ASCII, the text itself (shared, not copied).
+    if (text.size() <= per && pdfCanvasPlainAscii(text)) {
+        lines.append(text);
+        return;
+    }
+    pdfCanvasWrap(text, per, [&](QStringView plain, const QList<char32_t> *chars, qsizetype from, qsizetype n) {
+        if (chars)
+            lines.append(QString::fromUcs4(chars->constData() + from, n));
+        else if (plain.size() == text.size())
+            lines.append(text);  // the whole text is one line: shared, not copied
+        else
+            lines.append(plain.toString());
+    });
 }
 
 int PdfCanvas::lineCount(const QString &text, const PdfTextStyle &style, double width)
@@ -1166,17 +1177,25 @@ int PdfCanvas::Row::lineCount() const
 PdfCanvas::Row PdfCanvas::layoutRow(const QList<PdfCell> &cells, const QList<double> &widths)
 {
     Row row;
+    layoutRow(row, cells, widths);
+    return row;
+}
+
+void PdfCanvas::layoutRow(Row &row, const QList<PdfCell> &cells, const QList<double> &widths)
+{
     row.cells = cells;
     row.widths = widths;
-    row.lines.reserve(cells.size());
+    row.lineHeight = 0;
+    row.padding = 0;
+    row.minimumLines = 1;
+    row.lines.resize(cells.size());
     for (int i = 0; i < cells.size(); ++i) {
         const PdfCell &cell = cells.at(i);
         const double width = i < widths.size() ? widths.at(i) : 0;
-        row.lines.append(wrap(cell.text, cell.style, width - 2 * cell.padding));
+        wrapInto(row.lines[i], cell.text, cell.style, width - 2 * cell.padding);
         row.lineHeight = std::max(row.lineHeight, leading(cell.style));
         row.padding = std::max(row.padding, cell.padding);
     }
-    return row;
 }
 
 void PdfCanvas::drawRow(const Row &row, double x, double top, int fromLine, int toLine)

@@ -81,6 +81,8 @@ public:
     // The lines of text within width: line feeds start a new line, a line too long breaks at
     // its last blank that fits, or inside a word that alone is too long. At least one line.
     static QStringList wrap(const QString &text, const PdfTextStyle &style, double width);
+    // The same into `lines`, whose room is used again.
+    static void wrapInto(QStringList &lines, const QString &text, const PdfTextStyle &style, double width);
     // True when every character can be drawn in Courier's WinAnsi encoding.
     static bool fitsWinAnsi(const QString &line);
 
@@ -109,6 +111,9 @@ public:
         double heightOf(int lines) const { return lines * lineHeight + 2 * padding; }
     };
     static Row layoutRow(const QList<PdfCell> &cells, const QList<double> &widths);
+    // The same into `row`, whose lists are used again (a row laid out for every entry of a
+    // report makes no new lists once the first is made).
+    static void layoutRow(Row &row, const QList<PdfCell> &cells, const QList<double> &widths);
     // Draws lines [fromLine, toLine) of the row with its top left corner at x, top.
     void drawRow(const Row &row, double x, double top, int fromLine, int toLine);
     void drawRow(const Row &row, double x, double top) { drawRow(row, x, top, 0, row.lineCount()); }

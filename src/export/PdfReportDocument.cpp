@@ -293,8 +293,9 @@ public:
     {
         if (m_columns.isEmpty())
             return;
-        // The row drawn last lets go of the cells, so that they are filled in place.
-        m_row = PdfCanvas::Row();
+        // The row drawn last lets go of the cells, so that they are filled in place; its
+        // lists of lines are kept for the next row.
+        m_row.cells = QList<PdfCell>();
         for (qsizetype i = 0; i < m_cells.size(); ++i) {
             QString &text = m_cells[i].text;
             if (i < texts.size())
@@ -302,7 +303,7 @@ public:
             else
                 text.clear();
         }
-        m_row = PdfCanvas::layoutRow(m_cells, m_widths);
+        PdfCanvas::layoutRow(m_row, m_cells, m_widths);
         place(m_row);
     }
 
