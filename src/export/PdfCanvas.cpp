@@ -118,9 +118,9 @@ QString pdfCanvasErrorText(HPDF_STATUS error, HPDF_STATUS detail)
 // A number of a content stream, to a hundredth of a point, followed by a blank, written at
 // p (at most pdfCanvasNumberRoom bytes); returns the end.
 constexpr qsizetype pdfCanvasNumberRoom = 24;
-char *pdfCanvasNumberAt(char *p, double value)
+// The same for a number given in hundredths.
+char *pdfCanvasHundredthsAt(char *p, long long scaled)
 {
-    long long scaled = std::llround(value * 100);
     if (scaled < 0) {
         *p++ = '-';
         scaled = -scaled;
@@ -143,6 +143,11 @@ char *pdfCanvasNumberAt(char *p, double value)
     }
     *p++ = ' ';
     return p;
+}
+
+char *pdfCanvasNumberAt(char *p, double value)
+{
+    return pdfCanvasHundredthsAt(p, std::llround(value * 100));
 }
 
 void pdfCanvasNumber(QByteArray &out, double value)
@@ -186,6 +191,11 @@ public:
     PdfCanvasPiece &number(double value)
     {
         m_p = pdfCanvasNumberAt(m_p, value);
+        return *this;
+    }
+    PdfCanvasPiece &hundredths(long long value)
+    {
+        m_p = pdfCanvasHundredthsAt(m_p, value);
         return *this;
     }
     PdfCanvasPiece &put(char c)
@@ -373,6 +383,14 @@ struct PdfCanvas::Private
     HPDF_Dict xobjectResources = nullptr;
     QByteArray fontNames[4];
     QHash<void *, QByteArray> xobjectNames;
+    // A text object left open by drawRow for the next pieces of its text, and the start of
+    // its current line in hundredths of a point: each piece is placed relative to the one
+    // before, in whole hundredths, so that the places are those of absolute positions.
+    bool inText = false;
+    long long textX = 0;
+    long long textY = 0;
+    // A path of rectangles not stroked yet (drawRow strokes a row's borders as one path).
+    bool inPath = false;
     // What the page holds already: graphics and text state.
     std::optional<QRgb> fill;
     std::optional<QRgb> stroke;
@@ -489,6 +507,27 @@ struct PdfCanvas::Private
             return;
         pdfCanvasColour(content, colour, "rg\n");
         fill = rgb;
+    }
+
+    // Closes the open text object, or strokes the open path, before other content.
+    void endText()
+    {
+        if (inText) {
+            content += "ET\n";
+            inText = false;
+        }
+    }
+    void endPath()
+    {
+        if (inPath) {
+            content += "S\n";
+            inPath = false;
+        }
+    }
+    void endPieces()
+    {
+        endText();
+        endPath();
     }
 
     // Selects a font and size inside a text object, when the text state holds another.
@@ -698,6 +737,7 @@ struct PdfCanvas::Private
     {
         if (!page || !ok())
             return;
+        endPieces();
         auto *attr = static_cast<HPDF_PageAttr>(page->attr);
         if (!content.isEmpty() && attr && attr->contents && attr->stream) {
             if (pdfCanvasDeflate(compressor, content, &packed)) {
@@ -742,6 +782,80 @@ struct PdfCanvas::Private
                 if (gid < tt->num_glyphs)
                     tt->glyph_tbl.flgs[gid] = 1;
             }
+        }
+    }
+
+    // One line of text at x, baseline. In Courier when WinAnsi has every character of it,
+    // inside the text object open on the page when `keepOpen` (opened when none is, and left
+    // open for the next line of the row), else in a text object of its own; a line with a
+    // character outside WinAnsi in the Unicode fonts, after the open text object is closed.
+    void drawLine(const QString &line, const PdfTextStyle &style, double x, double baseline, bool keepOpen)
+    {
+        // The bytes the line takes in WinAnsi (tabs as blanks, control characters dropped).
+        qsizetype shown = 0;
+        for (QChar c : line) {
+            const char16_t u = c.unicode();
+            if ((u >= 0x20 && u < 0x7F) || u == u'\t') {
+                ++shown;
+            } else if (pdfCanvasShows(u)) {
+                if (!pdfCanvasWinAnsiByte(u)) {
+                    endPieces();
+                    setFill(style.colour);
+                    drawUnicode(line, style, x, baseline);
+                    return;
+                }
+                ++shown;
+            }
+        }
+        if (shown == 0)
+            return;
+        const int index = style.bold ? 1 : 0;
+        if (!font(index))
+            return;
+        endPath();
+        setFill(style.colour);
+        // The text state outlives the text object, so the font is set again only when it
+        // changes.
+        const QByteArray *name = index == textFont && style.size == textSize ? nullptr : &fontName(index);
+        PdfCanvasPiece piece(content, (name ? name->size() + pdfCanvasNumberRoom + 3 : 0) + 2 * pdfCanvasNumberRoom
+                                          + 2 * shown + 16);
+        const long long x100 = std::llround(x * 100);
+        const long long y100 = std::llround(baseline * 100);
+        if (!inText)
+            piece << "BT ";
+        if (name) {
+            piece << *name;
+            piece.number(style.size) << "Tf ";
+            textFont = index;
+            textSize = style.size;
+        }
+        if (inText)
+            piece.hundredths(x100 - textX).hundredths(y100 - textY);
+        else
+            piece.hundredths(x100).hundredths(y100);
+        piece << "Td (";
+        for (QChar c : line) {
+            const char16_t u = c.unicode();
+            char b;
+            if (u >= 0x20 && u < 0x7F)
+                b = char(u);
+            else if (u == u'\t')
+                b = ' ';
+            else if (!pdfCanvasShows(u))
+                continue;
+            else
+                b = *pdfCanvasWinAnsiByte(u);
+            if (b == '(' || b == ')' || b == '\\')
+                piece.put('\\');
+            piece.put(b);
+        }
+        if (keepOpen) {
+            piece << ") Tj\n";
+            inText = true;
+            textX = x100;
+            textY = y100;
+        } else {
+            piece << ") Tj ET\n";
         }
     }
 
@@ -1047,63 +1161,15 @@ void PdfCanvas::drawText(const QString &line, const PdfTextStyle &style, double 
 {
     if (!d->ok() || !d->page)
         return;
-    // The bytes the line takes in Courier's WinAnsi encoding (tabs as blanks, control
-    // characters dropped), or a character it lacks: the line is then drawn in the Unicode
-    // fonts.
-    qsizetype shown = 0;
-    for (QChar c : line) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x20 && u < 0x7F) || u == u'\t') {
-            ++shown;
-        } else if (pdfCanvasShows(u)) {
-            if (!pdfCanvasWinAnsiByte(u)) {
-                d->setFill(style.colour);
-                d->drawUnicode(line, style, x, baseline);
-                return;
-            }
-            ++shown;
-        }
-    }
-    if (shown == 0)
-        return;
-    const int index = style.bold ? 1 : 0;
-    if (!d->font(index))
-        return;
-    d->setFill(style.colour);
-    // The text state outlives the text object, so the font is set again only when it changes.
-    const QByteArray *font = index == d->textFont && style.size == d->textSize ? nullptr : &d->fontName(index);
-    PdfCanvasPiece piece(d->content, (font ? font->size() + pdfCanvasNumberRoom + 3 : 0) + 2 * pdfCanvasNumberRoom
-                                         + 2 * shown + 16);
-    piece << "BT ";
-    if (font) {
-        piece << *font;
-        piece.number(style.size) << "Tf ";
-        d->textFont = index;
-        d->textSize = style.size;
-    }
-    piece.number(x).number(baseline) << "Td (";
-    for (QChar c : line) {
-        const char16_t u = c.unicode();
-        char b;
-        if (u >= 0x20 && u < 0x7F)
-            b = char(u);
-        else if (u == u'\t')
-            b = ' ';
-        else if (!pdfCanvasShows(u))
-            continue;
-        else
-            b = *pdfCanvasWinAnsiByte(u);
-        if (b == '(' || b == ')' || b == '\\')
-            piece.put('\\');
-        piece.put(b);
-    }
-    piece << ") Tj ET\n";
+    d->endPieces();
+    d->drawLine(line, style, x, baseline, false);
 }
 
 void PdfCanvas::fillRect(double x, double y, double width, double height, const QColor &colour)
 {
     if (!d->ok() || !d->page)
         return;
+    d->endPieces();
     d->setFill(colour);
     PdfCanvasPiece piece(d->content, 4 * pdfCanvasNumberRoom + 5);
     piece.number(x).number(y).number(width).number(height) << "re f\n";
@@ -1113,6 +1179,7 @@ void PdfCanvas::strokeRect(double x, double y, double width, double height, cons
 {
     if (!d->ok() || !d->page)
         return;
+    d->endPieces();
     if (d->stroke != colour.rgb()) {
         pdfCanvasColour(d->content, colour, "RG ");
         d->stroke = colour.rgb();
@@ -1130,6 +1197,7 @@ void PdfCanvas::drawImage(const QImage &image, double x, double y, double width,
 {
     if (!d->ok() || !d->page || image.isNull())
         return;
+    d->endPieces();
     // One image object per picture, drawn on every page that shows it.
     HPDF_Image pdfImage = d->images.value(image.cacheKey());
     if (!pdfImage) {
@@ -1157,6 +1225,7 @@ void PdfCanvas::drawPageCount(const PdfTextStyle &style, double x, double baseli
 {
     if (!d->ok() || !d->page)
         return;
+    d->endPieces();
     HPDF_Dict form = d->pageCountForm(style);
     if (!form)
         return;
@@ -1200,13 +1269,49 @@ void PdfCanvas::layoutRow(Row &row, const QList<PdfCell> &cells, const QList<dou
 
 void PdfCanvas::drawRow(const Row &row, double x, double top, int fromLine, int toLine)
 {
+    if (!d->ok() || !d->page)
+        return;
+    // The fills first, then the borders as one path, then the texts in one text object, each
+    // placed from the one before: a text object and a stroke for every cell made most of the
+    // bytes of a page (and of the time spent compressing them).
     const double height = row.heightOf(toLine - fromLine);
+    const qsizetype cellCount = std::min(row.cells.size(), row.widths.size());
     double left = x;
-    for (int i = 0; i < row.cells.size() && i < row.widths.size(); ++i) {
+    for (qsizetype i = 0; i < cellCount; ++i) {
+        const PdfCell &cell = row.cells.at(i);
+        if (cell.fill)
+            fillRect(left, top - height, row.widths.at(i), height, *cell.fill);
+        left += row.widths.at(i);
+    }
+    left = x;
+    d->endText();
+    for (qsizetype i = 0; i < cellCount; ++i) {
         const PdfCell &cell = row.cells.at(i);
         const double width = row.widths.at(i);
-        if (cell.fill)
-            fillRect(left, top - height, width, height, *cell.fill);
+        if (cell.border) {
+            const QRgb colour = cell.border->rgb();
+            if (!d->inPath || d->stroke != colour || d->lineWidth != cell.borderWidth) {
+                d->endPath();
+                if (d->stroke != colour) {
+                    pdfCanvasColour(d->content, *cell.border, "RG ");
+                    d->stroke = colour;
+                }
+                if (d->lineWidth != cell.borderWidth) {
+                    pdfCanvasNumber(d->content, cell.borderWidth);
+                    d->content += "w ";
+                    d->lineWidth = cell.borderWidth;
+                }
+                d->inPath = true;
+            }
+            PdfCanvasPiece piece(d->content, 4 * pdfCanvasNumberRoom + 4);
+            piece.number(left).number(top - height).number(width).number(height) << "re\n";
+        }
+        left += width;
+    }
+    left = x;
+    for (qsizetype i = 0; i < cellCount; ++i) {
+        const PdfCell &cell = row.cells.at(i);
+        const double width = row.widths.at(i);
         const QStringList &lines = row.lines.at(i);
         const int last = std::min(toLine, int(lines.size()));
         const int shown = std::max(0, last - fromLine);
@@ -1226,14 +1331,13 @@ void PdfCanvas::drawRow(const Row &row, double x, double top, int fromLine, int 
                 if (line == 0)
                     drawPageCount(cell.style, left + cell.padding, baseline);
             } else {
-                drawText(text, cell.style, textX, baseline);
+                d->drawLine(text, cell.style, textX, baseline, true);
             }
             lineTop -= row.lineHeight;
         }
-        if (cell.border)
-            strokeRect(left, top - height, width, height, *cell.border, cell.borderWidth);
         left += width;
     }
+    d->endPieces();
 }
 
 void PdfCanvas::setInformation(const Information &information)

@@ -12,6 +12,7 @@
 #include <libdeflate.h>
 
 #include <QRunnable>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,8 @@
 #include <exception>
 #include <mutex>
 #include <vector>
+
+#include <unistd.h>
 
 namespace ombrel::export_ {
 
@@ -99,8 +102,10 @@ quint32 pdfReportTakeCount(const char *&p)
 } // namespace
 
 // The rows' texts, packed one after the other (a count of cells, then each cell's length and
-// text: Latin-1 bytes or UTF-16) in blocks that are compressed when full: a small part of the
-// memory of a list of string lists, read back in order.
+// text: Latin-1 bytes or UTF-16) in blocks that are compressed when full and then wait in a
+// temporary file (in memory when none can be written): a small part of the memory of a list
+// of string lists, read back in order. While the pages are drawn as the rows come, the rows
+// are read back only when the columns change, so they need not take memory meanwhile.
 class PdfReportDocument::RowStore
 {
 public:
@@ -174,9 +179,15 @@ public:
                 const Block &block = blocks.at(size_t(m_block++));
                 if (!m_decompressor)
                     m_decompressor = libdeflate_alloc_decompressor();
+                const QByteArray *packed = &block.packed;
+                if (block.inFile) {
+                    if (!m_store.readBlock(block, &m_packed))
+                        return false;
+                    packed = &m_packed;
+                }
                 m_buffer.resize(block.rawSize);
                 if (!m_decompressor
-                    || libdeflate_deflate_decompress(m_decompressor, block.packed.constData(), size_t(block.packed.size()),
+                    || libdeflate_deflate_decompress(m_decompressor, packed->constData(), size_t(packed->size()),
                                                      m_buffer.data(), size_t(block.rawSize), nullptr)
                            != LIBDEFLATE_SUCCESS)
                     return false;
@@ -197,6 +208,7 @@ public:
         libdeflate_decompressor *m_decompressor = nullptr;
         qsizetype m_block = 0;
         bool m_openRead = false;
+        QByteArray m_packed;
         QByteArray m_buffer;
         const char *m_at = nullptr;
         const char *m_end = nullptr;
@@ -205,9 +217,61 @@ public:
 private:
     struct Block
     {
-        QByteArray packed;
+        QByteArray packed;  // empty when the block waits in the file
         qsizetype rawSize = 0;
+        bool inFile = false;
+        qint64 offset = 0;
+        qint64 size = 0;
     };
+
+    // Keeps a compressed block in the temporary file; false when it cannot (it then stays in
+    // memory, and so do the next ones).
+    bool spill(const char *bytes, qsizetype size, Block *block)
+    {
+        if (m_spillFailed)
+            return false;
+        if (!m_spill) {
+            m_spill = std::make_unique<QTemporaryFile>();
+            if (!m_spill->open()) {
+                m_spillFailed = true;
+                m_spill.reset();
+                return false;
+            }
+        }
+        qsizetype done = 0;
+        while (done < size) {
+            const ssize_t n = ::pwrite(m_spill->handle(), bytes + done, size_t(size - done), off_t(m_spillSize + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_spillFailed = true;
+                return false;
+            }
+            done += n;
+        }
+        block->inFile = true;
+        block->offset = m_spillSize;
+        block->size = size;
+        m_spillSize += size;
+        return true;
+    }
+    bool readBlock(const Block &block, QByteArray *packed) const
+    {
+        if (!m_spill)
+            return false;
+        packed->resize(block.size);
+        qint64 done = 0;
+        while (done < block.size) {
+            const ssize_t n =
+                ::pread(m_spill->handle(), packed->data() + done, size_t(block.size - done), off_t(block.offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
 
     void seal()
     {
@@ -224,7 +288,10 @@ private:
                                                         m_scratch.data(), bound);
         if (size == 0)
             return;  // kept open: uncompressed
-        m_blocks.push_back({QByteArray(m_scratch.constData(), qsizetype(size)), m_open.size()});
+        Block block{.packed = QByteArray(), .rawSize = m_open.size()};
+        if (!spill(m_scratch.constData(), qsizetype(size), &block))
+            block.packed = QByteArray(m_scratch.constData(), qsizetype(size));
+        m_blocks.push_back(std::move(block));
         m_open.resize(0);
     }
 
@@ -237,6 +304,9 @@ private:
     std::vector<Block> m_blocks;
     QByteArray m_open;
     QByteArray m_scratch;
+    std::unique_ptr<QTemporaryFile> m_spill;
+    bool m_spillFailed = false;
+    qint64 m_spillSize = 0;
 };
 
 // Lays the rows out and draws them in one pass, row by row as they come: a row goes below the
