@@ -653,10 +653,21 @@ struct PdfCanvas::Private
                 return false;
             }
         }
-        if (spill->write(bytes) != bytes.size()) {
-            // The pages spilled so far keep their places; the next ones stay in memory.
-            spillFailed = true;
-            return false;
+        // Written at once, unbuffered: a write the disk refuses (a full temporary folder) is
+        // known now, while the page is still in memory, and not only when the document is
+        // written and the page is gone.
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(spill->handle(), bytes.constData() + done, size_t(bytes.size() - done),
+                                       off_t(spillSize + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                // The pages spilled so far keep their places; the next ones stay in memory.
+                spillFailed = true;
+                return false;
+            }
+            done += n;
         }
         HPDF_MemStream_FreeData(stream);
         stream->size = HPDF_UINT(bytes.size());
@@ -714,14 +725,12 @@ struct PdfCanvas::Private
         *size = HPDF_UINT(done);
         return it->read >= it->size ? HPDF_STREAM_EOF : HPDF_OK;
     }
-    // Sets the canvas being written on this thread, and flushes its spilled pages.
+    // Sets the canvas being written on this thread.
     class Saving
     {
     public:
         explicit Saving(Private *self) : m_previous(saving())
         {
-            if (self->spill && !self->spill->flush())
-                self->spillFailed = true;
             saving() = self;
         }
         ~Saving() { saving() = m_previous; }

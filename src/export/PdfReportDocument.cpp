@@ -5,6 +5,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/AtomicFileWriter.h"
 #include "util/CommonUtil.h"
+#include "util/OmbrelException.h"
 #include "util/WorkerPool.h"
 
 #include <QIODevice>
@@ -784,8 +785,10 @@ std::unique_ptr<PdfReportDocument::Drawing> PdfReportDocument::drawn() const
         RowStore::Reader reader(*m_rows);
         QStringList texts;
         for (int i = 0; i < m_rowCount && !m_columns.isEmpty(); ++i) {
+            // A row that cannot be read back fails the document rather than leave a gap.
             if (!reader.next(&texts))
-                texts.clear();
+                throw util::OmbrelException(
+                    QStringLiteral("The rows of the PDF report could not be read back from its temporary file"));
             drawing->addEntry(texts);
         }
     }

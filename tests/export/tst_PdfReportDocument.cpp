@@ -360,20 +360,37 @@ private Q_SLOTS:
     }
 
     // Drawn while the rows are added, the document is the one drawn when the file is made:
-    // with the columns kept, with a column added part-way (drawn again), and with the worker
-    // pool taken up (the adding thread takes the drawing back and the rows still all come).
+    // with the columns kept, with a column added part-way (drawn again from the rows kept),
+    // with the worker pool taken up (the adding thread takes the drawing back and the rows
+    // still all come), and with a full temporary folder (rows and pages stay in memory).
     void drawnWhileAddingIsTheSameDocument_data()
     {
         QTest::addColumn<int>("columnAddedAfter");
         QTest::addColumn<bool>("poolTaken");
-        QTest::newRow("columns kept") << -1 << false;
-        QTest::newRow("column added") << 700 << false;
-        QTest::newRow("pool taken") << -1 << true;
+        QTest::addColumn<bool>("temporaryFolderFull");
+        QTest::newRow("columns kept") << -1 << false << false;
+        QTest::newRow("column added") << 700 << false << false;
+        QTest::newRow("pool taken") << -1 << true << false;
+        QTest::newRow("temporary folder full") << 3000 << false << true;
     }
     void drawnWhileAddingIsTheSameDocument()
     {
         QFETCH(int, columnAddedAfter);
         QFETCH(bool, poolTaken);
+        QFETCH(bool, temporaryFolderFull);
+        test::FullDisk fullTemporaryFolder;
+        const QByteArray temporaryFolder = qgetenv("TMPDIR");
+        const auto restoreTemporaryFolder = qScopeGuard([&] { qputenv("TMPDIR", temporaryFolder); });
+        if (temporaryFolderFull) {
+            if (::geteuid() != 0)
+                QSKIP("mounting a small file system needs root");
+            const QString folder = dir.filePath(QStringLiteral("full-tmp"));
+            QString why;
+            if (!fullTemporaryFolder.mount(folder, &why, QStringLiteral("64k")))
+                QSKIP(qPrintable(why));
+            QVERIFY(fullTemporaryFolder.fill());
+            qputenv("TMPDIR", QFile::encodeName(folder));
+        }
         const int rows = 5000;  // more than the batches the worker may have waiting
         const QStringList columns{QStringLiteral("#"), QStringLiteral("dn"), QStringLiteral("mail")};
         const QStringList wider = columns + QStringList{QStringLiteral("description")};
