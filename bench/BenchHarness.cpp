@@ -271,7 +271,12 @@ void Series::report(QTextStream &out) const
 void alternate(const Plan &plan, Series &series, const std::function<Sample()> &ours,
                const std::function<Sample()> &peer, const std::function<void()> &between)
 {
+    // Each run starts with the file systems synced, untimed: our exports sync their file
+    // before it replaces the old one, and on ext4 that sync also writes out whatever other
+    // files wait in the page cache, such as the peer's output of the run before, which once
+    // made a 10,000-entry export take twice its time.
     const auto run = [&](const std::function<Sample()> &side) {
+        ::sync();
         Sample s = side();
         if (between)
             between();

@@ -122,8 +122,10 @@ struct Plan
     int pairs = 5;
 };
 
-// Warm-ups, then the pairs of ours and the peer into series; between() runs after every run
-// of either side, untimed (to clear what a run left on the server). Stops at the first failure.
+// Warm-ups, then the pairs of ours and the peer into series; each run starts after a sync of
+// the file systems and between() runs after every run of either side, both untimed (so that
+// no run pays for what the run before left: dirty pages, the server's state). Stops at the
+// first failure.
 void alternate(const Plan &plan, Series &series, const std::function<Sample()> &ours,
                const std::function<Sample()> &peer, const std::function<void()> &between = {});
 

@@ -503,6 +503,8 @@ public:
 
     void add(const QStringList &cells)
     {
+        if (m_stopDrawing)
+            return;
         m_open.push_back(cells);
         if (m_open.size() >= BatchRows)
             handOver();
@@ -510,7 +512,8 @@ public:
     // The columns and widths of the drawing.
     const QStringList &columns() const { return m_columns; }
     Widths widths() const { return m_widths; }
-    // The rows are kept from now on but no longer drawn: the drawing is of other columns.
+    // The rows are no longer drawn: the drawing is of other columns (the document draws the
+    // rows it keeps again when the file is made).
     void stopDrawing() { m_stopDrawing = true; }
 
     // Waits until every row added is drawn. Returns the drawing when it is still
