@@ -1,6 +1,7 @@
 #include "PdfCanvas.h"
 
 #include "PdfFontFallback.h"
+#include "SpillFile.h"
 #include "util/OmbrelException.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <hpdf.h>
 #include <hpdf_doc.h>
@@ -25,7 +25,6 @@
 #include <optional>
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace ombrel::export_ {
 
@@ -369,9 +368,7 @@ struct PdfCanvas::Private
         qint64 size = 0;
         qint64 read = 0;
     };
-    std::unique_ptr<QTemporaryFile> spill;
-    bool spillFailed = false;
-    qint64 spillSize = 0;
+    SpillFile spill;
     QHash<HPDF_Stream, Spilled> spilled;
     // The resources every page uses, and the page size, kept once in the root of the page
     // tree, which every page inherits them from: a page of its own holds only its content.
@@ -573,13 +570,9 @@ struct PdfCanvas::Private
             tt->glyph_tbl.flgs[gid] = 1;
     }
 
-    // A form that draws a fallback glyph in its font units, filled with the current colour.
-    HPDF_Dict glyphForm(const PdfFontFallback::Glyph &glyph)
+    // A form XObject with the bounding box given, its content to be written.
+    HPDF_Dict newForm(double left, double bottom, double right, double top)
     {
-        const QString key = glyph.key();
-        auto it = glyphForms.constFind(key);
-        if (it != glyphForms.cend())
-            return *it;
         HPDF_Dict form = HPDF_DictStream_New(doc->mmgr, doc->xref);
         if (!form)
             return nullptr;
@@ -587,10 +580,21 @@ struct PdfCanvas::Private
         HPDF_Dict_AddName(form, "Subtype", "Form");
         HPDF_Array box = HPDF_Array_New(doc->mmgr);
         HPDF_Dict_Add(form, "BBox", box);
-        HPDF_Array_AddReal(box, HPDF_REAL(glyph.xMin - 1));
-        HPDF_Array_AddReal(box, HPDF_REAL(glyph.yMin - 1));
-        HPDF_Array_AddReal(box, HPDF_REAL(glyph.xMax + 1));
-        HPDF_Array_AddReal(box, HPDF_REAL(glyph.yMax + 1));
+        for (const double value : {left, bottom, right, top})
+            HPDF_Array_AddReal(box, HPDF_REAL(value));
+        return form;
+    }
+
+    // A form that draws a fallback glyph in its font units, filled with the current colour.
+    HPDF_Dict glyphForm(const PdfFontFallback::Glyph &glyph)
+    {
+        const QString key = glyph.key();
+        auto it = glyphForms.constFind(key);
+        if (it != glyphForms.cend())
+            return *it;
+        HPDF_Dict form = newForm(glyph.xMin - 1, glyph.yMin - 1, glyph.xMax + 1, glyph.yMax + 1);
+        if (!form)
+            return nullptr;
         form->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
         const QByteArray path = glyph.path + "f\n";
         HPDF_Stream_Write(form->stream, reinterpret_cast<const HPDF_BYTE *>(path.constData()), HPDF_UINT(path.size()));
@@ -607,18 +611,11 @@ struct PdfCanvas::Private
                 return known.form;
         }
         HPDF_Font courier = font(style.bold ? 1 : 0);
-        HPDF_Dict form = courier ? HPDF_DictStream_New(doc->mmgr, doc->xref) : nullptr;
+        // Room for twenty digits and the font's ascent and descent.
+        HPDF_Dict form = courier ? newForm(-1, -style.size, 20 * pdfCanvasGlyphWidth * style.size + 1, 2 * style.size)
+                                 : nullptr;
         if (!form)
             return nullptr;
-        HPDF_Dict_AddName(form, "Type", "XObject");
-        HPDF_Dict_AddName(form, "Subtype", "Form");
-        // Room for twenty digits and the font's ascent and descent.
-        HPDF_Array box = HPDF_Array_New(doc->mmgr);
-        HPDF_Dict_Add(form, "BBox", box);
-        HPDF_Array_AddReal(box, HPDF_REAL(-1));
-        HPDF_Array_AddReal(box, HPDF_REAL(-style.size));
-        HPDF_Array_AddReal(box, HPDF_REAL(20 * pdfCanvasGlyphWidth * style.size + 1));
-        HPDF_Array_AddReal(box, HPDF_REAL(2 * style.size));
         HPDF_Dict resources = HPDF_Dict_New(doc->mmgr);
         HPDF_Dict fontsOfForm = HPDF_Dict_New(doc->mmgr);
         HPDF_Dict_Add(form, "Resources", resources);
@@ -643,38 +640,14 @@ struct PdfCanvas::Private
     // from there when the document is written; false (nothing changed) when it cannot.
     bool spillPage(HPDF_Stream stream, const QByteArray &bytes)
     {
-        if (spillFailed)
+        qint64 offset = 0;
+        if (!spill.append(bytes, &offset))
             return false;
-        if (!spill) {
-            spill = std::make_unique<QTemporaryFile>();
-            if (!spill->open()) {
-                spillFailed = true;
-                spill.reset();
-                return false;
-            }
-        }
-        // Written at once, unbuffered: a write the disk refuses (a full temporary folder) is
-        // known now, while the page is still in memory, and not only when the document is
-        // written and the page is gone.
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pwrite(spill->handle(), bytes.constData() + done, size_t(bytes.size() - done),
-                                       off_t(spillSize + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                // The pages spilled so far keep their places; the next ones stay in memory.
-                spillFailed = true;
-                return false;
-            }
-            done += n;
-        }
         HPDF_MemStream_FreeData(stream);
         stream->size = HPDF_UINT(bytes.size());
         stream->read_fn = pdfCanvasSpillRead;
         stream->seek_fn = pdfCanvasSpillSeek;
-        spilled.insert(stream, Spilled{.offset = spillSize, .size = bytes.size(), .read = 0});
-        spillSize += bytes.size();
+        spilled.insert(stream, Spilled{.offset = offset, .size = bytes.size(), .read = 0});
         return true;
     }
 
@@ -704,25 +677,17 @@ struct PdfCanvas::Private
     {
         Private *self = saving();
         auto it = self ? self->spilled.find(stream) : decltype(self->spilled)::iterator();
-        if (!self || it == self->spilled.end() || !self->spill) {
+        if (!self || it == self->spilled.end()) {
             *size = 0;
             return HPDF_SetError(stream->error, HPDF_INVALID_OBJECT, 0);
         }
         const qint64 wanted = std::min<qint64>(*size, it->size - it->read);
-        qint64 done = 0;
-        while (done < wanted) {
-            const ssize_t n = ::pread(self->spill->handle(), buffer + done, size_t(wanted - done),
-                                      off_t(it->offset + it->read + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                *size = HPDF_UINT(done);
-                return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, n < 0 ? errno : 0);
-            }
-            done += n;
+        if (!self->spill.read(it->offset + it->read, reinterpret_cast<char *>(buffer), wanted)) {
+            *size = 0;
+            return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, errno);
         }
-        it->read += done;
-        *size = HPDF_UINT(done);
+        it->read += wanted;
+        *size = HPDF_UINT(wanted);
         return it->read >= it->size ? HPDF_STREAM_EOF : HPDF_OK;
     }
     // Sets the canvas being written on this thread.

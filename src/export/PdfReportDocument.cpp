@@ -1,5 +1,6 @@
 #include "PdfReportDocument.h"
 
+#include "SpillFile.h"
 #include "TableHeader.h"
 #include "preferences/PdfExportPreferences.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -9,11 +10,9 @@
 #include "util/WorkerPool.h"
 
 #include <QIODevice>
+#include <QRunnable>
 
 #include <libdeflate.h>
-
-#include <QRunnable>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +25,6 @@
 #include <mutex>
 #include <vector>
 
-#include <unistd.h>
 
 namespace ombrel::export_ {
 
@@ -225,53 +223,10 @@ private:
         qint64 size = 0;
     };
 
-    // Keeps a compressed block in the temporary file; false when it cannot (it then stays in
-    // memory, and so do the next ones).
-    bool spill(const char *bytes, qsizetype size, Block *block)
-    {
-        if (m_spillFailed)
-            return false;
-        if (!m_spill) {
-            m_spill = std::make_unique<QTemporaryFile>();
-            if (!m_spill->open()) {
-                m_spillFailed = true;
-                m_spill.reset();
-                return false;
-            }
-        }
-        qsizetype done = 0;
-        while (done < size) {
-            const ssize_t n = ::pwrite(m_spill->handle(), bytes + done, size_t(size - done), off_t(m_spillSize + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_spillFailed = true;
-                return false;
-            }
-            done += n;
-        }
-        block->inFile = true;
-        block->offset = m_spillSize;
-        block->size = size;
-        m_spillSize += size;
-        return true;
-    }
     bool readBlock(const Block &block, QByteArray *packed) const
     {
-        if (!m_spill)
-            return false;
         packed->resize(block.size);
-        qint64 done = 0;
-        while (done < block.size) {
-            const ssize_t n =
-                ::pread(m_spill->handle(), packed->data() + done, size_t(block.size - done), off_t(block.offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return true;
+        return m_spill.read(block.offset, packed->data(), block.size);
     }
 
     void seal()
@@ -290,8 +245,13 @@ private:
         if (size == 0)
             return;  // kept open: uncompressed
         Block block{.packed = QByteArray(), .rawSize = m_open.size()};
-        if (!spill(m_scratch.constData(), qsizetype(size), &block))
+        if (m_spill.append(m_scratch.constData(), qsizetype(size), &block.offset)) {
+            block.inFile = true;
+            block.size = qsizetype(size);
+        } else {
+            // The temporary file cannot take it (and no later block): kept in memory.
             block.packed = QByteArray(m_scratch.constData(), qsizetype(size));
+        }
         m_blocks.push_back(std::move(block));
         m_open.resize(0);
     }
@@ -305,9 +265,7 @@ private:
     std::vector<Block> m_blocks;
     QByteArray m_open;
     QByteArray m_scratch;
-    std::unique_ptr<QTemporaryFile> m_spill;
-    bool m_spillFailed = false;
-    qint64 m_spillSize = 0;
+    SpillFile m_spill;
 };
 
 // Lays the rows out and draws them in one pass, row by row as they come: a row goes below the
