@@ -238,6 +238,15 @@ void Series::report(QTextStream &out) const
         if (!i.noPeer.isEmpty())
             out << ": no ratio, " << i.noPeer;
         out << "\n";
+        // Every pair, so that the log shows the spread behind the medians.
+        const auto list = [](const QList<double> &values) {
+            QStringList texts;
+            for (double value : values)
+                texts << number(value, 1);
+            return texts.join(QLatin1Char(' '));
+        };
+        out << "  pairs, ms wall (CPU): ours " << list(oursWall) << " (" << list(oursCpu) << "); peer " << list(peerWall)
+            << " (" << list(peerCpu) << ")\n";
     }
     // One line for scripts/bench: tab-separated key=value fields.
     const QList<std::pair<const char *, QString>> fields{
