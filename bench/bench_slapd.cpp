@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <unistd.h>
+
 using namespace ombrel::bench;
 
 namespace {
@@ -74,6 +76,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_slapd: %s\n", qPrintable(error));
         return 1;
     }
+    // The server's database was just written without syncs (for speed): it goes to the disk
+    // now, before the first benchmark, so that its writeback cannot fall inside timed runs
+    // (the first benchmarks' runs, on either side, waited up to a second at times).
+    ::sync();
     QTextStream(stdout) << "url=" << server.url() << Qt::endl;
     while (!stopRequested)
         QThread::msleep(100);
