@@ -77,8 +77,7 @@ int main(int argc, char **argv)
         return 1;
     }
     // The server's database was just written without syncs (for speed): it goes to the disk
-    // now, before the first benchmark, so that its writeback cannot fall inside timed runs
-    // (the first benchmarks' runs, on either side, waited up to a second at times).
+    // now, before the first benchmark, so that its writeback cannot fall inside timed runs.
     ::sync();
     QTextStream(stdout) << "url=" << server.url() << Qt::endl;
     while (!stopRequested)
