@@ -102,6 +102,36 @@ SqlTimeContext SqlTimeContext::programDefault()
     return c;
 }
 
+SqlTimeContext SqlTimeContext::unattendedRun(std::function<QString()> taskConnectionName)
+{
+    const auto runSchema = [] { return singletons::LoadSchemaForUnattended::instance().loaded(); };
+    SqlTimeContext c;
+    c.now = [] { return QDateTime::currentDateTime(); };
+    c.timeEditor = [taskConnectionName = std::move(taskConnectionName),
+                    runSchema](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
+        const QString name = connectionName.isEmpty() && taskConnectionName ? taskConnectionName() : connectionName;
+        return editors::add::util::CreateAttributeList::checkForTimeEditor(attribute, runSchema().get(), name);
+    };
+    c.syntax = [runSchema](const QString &attribute, const QString &) -> std::optional<QString> {
+        const auto schema = runSchema();
+        if (!schema)
+            return std::nullopt;
+        return schema->getAttributeValue(attribute, QStringLiteral("SYNTAX"));
+    };
+    c.schemaEditor = [runSchema](const QString &attribute, const QString &) -> std::optional<QString> {
+        const auto schema = runSchema();
+        if (!schema)
+            return std::nullopt;
+        return singletons::ValueEditorLookup::getValueEditors(attribute, schema.get());
+    };
+    // Active Directory's names are in its schema.
+    c.activeDirectory = [runSchema](const QString &) {
+        const auto schema = runSchema();
+        return schema && schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
+    };
+    return c;
+}
+
 SqlTimeContext SqlTimeContext::current()
 {
     QMutexLocker lock(&contextMutex());

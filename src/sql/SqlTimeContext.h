@@ -43,6 +43,12 @@ struct SqlTimeContext
     // Back to the program's default.
     static void reset();
     static SqlTimeContext programDefault();
+    // The context of an unattended run (a saved task), which has no tab: every answer comes
+    // from the run's own schema (LoadSchemaForUnattended, loaded through the run's session
+    // before a statement is parsed) and the connection settings of the task, the same answers
+    // a tab of that server gives from its schema. `taskConnectionName` names the task's
+    // connection where a statement names none.
+    static SqlTimeContext unattendedRun(std::function<QString()> taskConnectionName);
 
     // Recognises a relative time value and computes its instant: the base is now, the start
     // of today ("currentstartofday") or its end at 23:59:59 ("currentendofday"), moved by a

@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 using namespace ombrel;
 using schedulerjobs::scheduler::OmbrelAdminReportsScheduler;
@@ -44,6 +45,25 @@ namespace {
 QString textOf(const QJsonObject &mail)
 {
     return mail.value("texts").toArray().first().toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// A user attribute of generalized-time syntax, known only from the server's schema.
+const QByteArray kHireSchema =
+    "attributetype ( 2.25.2104.1 NAME 'hireDate' EQUALITY generalizedTimeMatch ORDERING generalizedTimeOrderingMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.24 SINGLE-VALUE )\n"
+    "objectclass ( 2.25.2104.2 NAME 'ombrelHired' AUXILIARY MAY hireDate )\n";
+
+// ou=Staff: "recent" hired yesterday, "veteran" in 2001.
+QByteArray staffTree()
+{
+    const QByteArray yesterday =
+        QDateTime::currentDateTimeUtc().addDays(-1).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + 'Z';
+    QByteArray ldif = "dn: ou=Staff,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Staff\n\n";
+    for (const auto &[uid, hired] : {std::pair<QByteArray, QByteArray>{"recent", yesterday}, {"veteran", "20010203040506Z"}}) {
+        ldif += "dn: uid=" + uid + ",ou=Staff,dc=example,dc=com\nobjectClass: inetOrgPerson\nobjectClass: ombrelHired\n"
+                "uid: " + uid + "\ncn: " + uid + "\nsn: " + uid + "\nhireDate: " + hired + "\n\n";
+    }
+    return ldif;
 }
 
 struct TaskRun
@@ -179,7 +199,10 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(home.create(&error), qPrintable(error));
-        QVERIFY2(slapd.start(&error), qPrintable(error));
+        SlapdFixture::Options options;
+        options.extraSchema = kHireSchema;
+        options.data = SlapdFixture::smallTree() + staffTree();
+        QVERIFY2(slapd.start(options, &error), qPrintable(error));
         QVERIFY2(sink.start(SmtpSink::Mode::Plain, &error), qPrintable(error));
         QVERIFY(QFile::exists(program()));
         singletons::UnattendedExportSingleton::resetForTesting();
@@ -638,6 +661,94 @@ private Q_SLOTS:
         QCOMPARE(mails.first().value("contentType").toString(), QStringLiteral("text/plain"));
         QVERIFY2(textOf(mails.first()).endsWith(QStringLiteral("\nTotal Count: ") + m.captured(1) + QStringLiteral("\n")),
                  qPrintable(textOf(mails.first())));
+    }
+
+    // A time word on an attribute that only the server's schema knows as a time (no editor
+    // names it) is read against the run's schema, in every form of the parse: the file or
+    // the count holds the one entry hired within the week.
+    void dateWordsReadTheServersSchema_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QByteArray>("written");  // empty: the count form, which writes nothing
+        QTest::addColumn<QString>("said");
+        const QString where = QStringLiteral(" from ou=Staff where hireDate >= CurrentTimestamp -7 days");
+        QTest::newRow("CSV") << "SQL Export in CSV Format" << "select uid" + where << QByteArray("uid\r\nrecent\r\n")
+                             << "Number of Records Exported : 1";
+        QTest::newRow("LDIF") << "SQL Export in LDIF Format" << "select uid" + where
+                              << QByteArray("dn: uid=recent,ou=Staff,dc=example,dc=com\nuid: recent\n\n")
+                              << "Number of Records Exported : 1";
+        QTest::newRow("count") << "SQL Export in CSV Format" << "select count(*)" + where << QByteArray()
+                               << "Total Count : 1";
+    }
+    void dateWordsReadTheServersSchema()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, statement);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, said);
+        auto t = task(QStringLiteral("hired"), code, QStringLiteral("hired.out"), statement);
+        t->getExportDO()->setExportDN(false);
+        save(t);
+        QFile::remove(output.filePath(QStringLiteral("hired.out")));
+        const TaskRun r = runExport(QStringLiteral("hired"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(said), qPrintable(describe(r)));
+        QFile file(output.filePath(QStringLiteral("hired.out")));
+        if (written.isEmpty()) {
+            QVERIFY(!file.exists());
+            return;
+        }
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(describe(r)));
+        QCOMPARE(file.readAll(), written);
+    }
+
+    // A FROM that names no DN is refused before any search, in the words of the SQL pane,
+    // the runner and the export wizard: on standard output, in the log and in the mail, with
+    // the export's failure status; yesterday's file stays byte for byte and nothing is made
+    // beside it.
+    void badFromIsRefusedBeforeAnySearch_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("statement");
+        const QString select = QStringLiteral("select uid, cn from notadn where uid=user0*");
+        QTest::newRow("CSV") << "SQL Export in CSV Format" << select;
+        QTest::newRow("LDIF") << "SQL Export in LDIF Format" << select;
+        QTest::newRow("Excel") << "SQL Export in Excel Format" << select;
+        QTest::newRow("PDF") << "SQL Export in PDF Format" << select;
+        QTest::newRow("statements") << "SQL Export as Insert Statements" << select;
+        QTest::newRow("merged") << "SQL Export in CSV Format" << select + " add ldapcontrols('1.2.940.113558')";
+        QTest::newRow("count") << "SQL Export in CSV Format" << "select count(*) from notadn where uid=user0*";
+    }
+    void badFromIsRefusedBeforeAnySearch()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, statement);
+        QTemporaryDir folder;
+        auto t = task(QStringLiteral("bad from"), code, QStringLiteral("report.out"), statement);
+        t->stage1_directoryName = folder.path();
+        t->stage2_sendEmail = true;
+        t->stage2_appendSystemAndError = true;
+        t->stage2_attachFileToEmail = true;
+        save(t);
+        QFile old(folder.filePath(QStringLiteral("report.out")));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("OLD GOOD\n") == 9);
+        old.close();
+        const TaskRun r = runExport(QStringLiteral("bad from"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        const QString refusal = QStringLiteral("Invalid DN Syntax: invalid DN \"notadn\" in the FROM clause");
+        QVERIFY2(r.out.contains(QStringLiteral("Error Occured: \n") + refusal), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QStringLiteral("Error Occured: \n") + refusal), qPrintable(describe(r)));
+        QVERIFY2(!r.log.contains(QStringLiteral("File Created")) && !r.log.contains(QStringLiteral("Total Count")),
+                 qPrintable(describe(r)));
+        const QList<QJsonObject> mails = sink.messages();
+        QVERIFY2(mails.size() == 1, qPrintable(describe(r)));
+        QVERIFY(mails.first().value("attachments").toArray().isEmpty());
+        QVERIFY2(textOf(mails.first()).contains(refusal), qPrintable(textOf(mails.first())));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("report.out")});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("OLD GOOD\n"));
     }
 
     // A server certificate the trusted store does not hold fails the run without a prompt;

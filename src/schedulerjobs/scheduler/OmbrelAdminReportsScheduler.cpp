@@ -4,14 +4,10 @@
 
 #include "ldap/LDAPHandle.h"
 #include "shell/UnattendedStart.h"
-#include "singletons/LoadSchemaForUnattended.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "singletons/SchemaSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
 #include "sql/SqlTimeContext.h"
 #include "util/OmbrelException.h"
-
-#include "editors/add/util/CreateAttributeList.h"
 
 #include <QByteArray>
 
@@ -60,19 +56,9 @@ int OmbrelAdminReportsScheduler::main(const QString &taskName)
         if (singletons::UnattendedExportSingleton::instance().loadFailure())
             return shell::UnattendedStart::run(taskName);
 
-        // Time values in statements take the attribute's time editor from the task's own
-        // connection: there is no browser tab in front.
-        sql::SqlTimeContext context = sql::SqlTimeContext::programDefault();
-        context.timeEditor = [](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
-            const QString name = connectionName.isEmpty() ? RunScheduler::schedulerConnectionName() : connectionName;
-            return editors::add::util::CreateAttributeList::checkForTimeEditor(attribute, name);
-        };
-        // Active Directory: the run's schema (loaded through the run's session) knows its names.
-        context.activeDirectory = [](const QString &) {
-            const auto schema = singletons::LoadSchemaForUnattended::instance().loaded();
-            return schema && schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
-        };
-        sql::SqlTimeContext::install(context);
+        // Time values in statements are read against the run's own schema and the task's
+        // connection: there is no browser tab, in front or otherwise.
+        sql::SqlTimeContext::install(sql::SqlTimeContext::unattendedRun(&RunScheduler::schedulerConnectionName));
 
         RunScheduler run(taskName);
         switch (run.outcome()) {

@@ -19,7 +19,9 @@
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPSearchResults.h"
 #include "log/SchedulerLogListener.h"
+#include "singletons/LoadSchemaForUnattended.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SchemaSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
 #include "sql/JdbcLdapSelect.h"
 #include "sql/JndiLdapConnection.h"
@@ -123,6 +125,25 @@ void runSchedulerClose(const std::shared_ptr<ldap::LDAPConnection> &session)
 {
     if (session)
         connection::OmbrelConnection::closeConnection(session);
+}
+
+// Loads the run's schema through its session and returns it. A statement is read against it
+// (the time words of its conditions, the DN of its FROM), as a tab reads a statement against
+// its own schema, so it is loaded before the statement is parsed. LDAP errors reach the caller.
+std::shared_ptr<singletons::SchemaSingleton> runSchedulerSchema(ldap::LDAPConnection &session)
+{
+    auto &loader = singletons::LoadSchemaForUnattended::instance();
+    loader.loadSchema(session);
+    return loader.loaded();
+}
+
+// Refuses a FROM that names no DN the server can take, before any search and before a file
+// is decided, with the words the SQL pane, the runner and the export wizard use.
+void runSchedulerCheckBase(const sql::JdbcLdapSelect &select, singletons::SchemaSingleton *schema)
+{
+    if (const QString problem = sql::SqlStatementRunner::searchBaseProblem(select.getStatementBase().trimmed(), schema);
+        !problem.isEmpty())
+        throw RunSchedulerStepFailure(problem);
 }
 
 // The server of a connection definition as the log names it: "host:port".
@@ -633,6 +654,7 @@ int RunScheduler::exportSql(const QString &code)
     const auto session = openSession(definition);
     const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
     const RunSchedulerExplainedJobs explained(definition);
+    const auto schema = runSchedulerSchema(*session);
     sql::JndiLdapConnection engine(session);
     engine.setScope(QStringLiteral("subTreeScope"));
     engine.setBaseDN(connectionDO->getBaseDn());
@@ -642,6 +664,7 @@ int RunScheduler::exportSql(const QString &code)
         select.init(&engine, statement);
     else
         select.initForExport(&engine, statement, operational, connectionName);
+    runSchedulerCheckBase(select, schema.get());
     const sql::PageObject page = sql::RetrieveResults::searchUpInsJldapQueueForExport(select, scope, select, countLimit);
 
     auto record = std::make_shared<connection::ConnectionDO>();
@@ -724,12 +747,14 @@ int RunScheduler::checkForCount(const QString &stored)
     const auto definition = connectionDO->clone();
     const auto session = openSession(definition);
     const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
+    const auto schema = runSchedulerSchema(*session);
     sql::JndiLdapConnection engine(session);
     engine.setScope(QStringLiteral("subTreeScope"));
     engine.setBaseDN(connectionDO->getBaseDn());
     engine.setConnectionName(m_task->connectionName);
     sql::JdbcLdapSelect select;
     select.init(&engine, statement);
+    runSchedulerCheckBase(select, schema.get());
     int count = 0;
     try {
         const auto results = sql::RetrieveResults::searchUpInsJldap(select, scope, countLimit);

@@ -1400,6 +1400,14 @@ std::optional<QString> CreateAttributeList::checkForTimeEditor(const QString &at
     return timeEditorOf(browser.getValueEditors(attributeName), attributeName, browser.connectionName());
 }
 
+std::optional<QString> CreateAttributeList::checkForTimeEditor(const QString &attributeName,
+                                                               singletons::SchemaSingleton *schema,
+                                                               const QString &connectionName)
+{
+    return timeEditorOf(singletons::ValueEditorLookup::getValueEditors(attributeName, schema), attributeName,
+                        connectionName);
+}
+
 std::optional<QString> CreateAttributeList::checkForTimeEditorUnattendedExport(
     const QString &attributeName, const std::shared_ptr<ldap::LDAPConnection> &session, const QString &connectionName)
 {

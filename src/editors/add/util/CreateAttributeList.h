@@ -254,6 +254,10 @@ public:
     static std::optional<QString> checkForTimeEditor(const QString &attributeName, const QString &connectionName);
     // The same for the attribute on the given tab, by that tab's own value editors.
     static std::optional<QString> checkForTimeEditor(const QString &attributeName, const browser::OmbrelBrowser &browser);
+    // The same by the value editors a schema gives (a run without a tab: its own schema, which
+    // may be nullptr when none is loaded), for the attribute on the named connection.
+    static std::optional<QString> checkForTimeEditor(const QString &attributeName, singletons::SchemaSingleton *schema,
+                                                     const QString &connectionName);
     static std::optional<QString> checkForTimeEditorUnattendedExport(const QString &attributeName,
                                                                      const std::shared_ptr<ldap::LDAPConnection> &session,
                                                                      const QString &connectionName);
