@@ -6,6 +6,7 @@
 #include "sql/JdbcLdapInsert.h"
 #include "sql/JdbcLdapUpdate.h"
 #include "sql/JndiLdapConnection.h"
+#include "sql/SQLNamingException.h"
 #include "sql/SqlText.h"
 #include "util/OmbrelException.h"
 
@@ -120,8 +121,15 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
                 throw noRecord();
             return sql::JndiLdapConnection::getRealBase(del);
         }
+    } catch (const sql::SQLNamingException &e) {
+        // An INSERT's or DELETE's refusal by the directory reaches the caller as the server
+        // gave it: its result code (68, 66, 50 ...), message and matched DN.
+        if (!kind.startsWith(QLatin1String("update")) && e.getNamingException())
+            throw *e.getNamingException();
+        const QString message = util::messageOf(e);
+        throw ldap::LDAPException::withMessage(1, message, message);
     } catch (const ldap::LDAPException &e) {
-        if (e.getResultCode() == 1)
+        if (e.getResultCode() == 1 || !kind.startsWith(QLatin1String("update")))
             throw;
         // Keep the server's own words: the import shows which entry failed and why.
         QString message = e.message();

@@ -15,8 +15,9 @@ namespace ombrel::export_ {
 // UPDATEREPLACE) and DELETE are accepted; updates and deletes must name the base scope (a
 // statement without a scope word runs with base scope). A statement that names no DN is
 // refused before anything is sent: in a file nobody sees the base that a blank DN would stand
-// for. Every refusal or failure is thrown as an LDAPException of result code 1 whose message
-// names the cause.
+// for. A failure of an INSERT or DELETE in the directory is thrown as the server gave it (its
+// result code, message and matched DN); every other refusal or failure is thrown as an
+// LDAPException of result code 1 whose message names the cause.
 class SqlImportExecutor
 {
 public:

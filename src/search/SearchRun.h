@@ -33,6 +33,9 @@ public:
         // What a result tab's attribute table reads of a selected entry: a statement's own
         // columns; absent for the connection's attribute list (and for a statement of "*").
         std::optional<QStringList> tableAttributes;
+        // The search of a SELECT: a failure at its base is worded as the statement's
+        // (SqlStatementRunner::searchBaseFailure).
+        bool fromStatement = false;
     };
     struct Outcome
     {

@@ -16,14 +16,19 @@
 #include <QJsonParseError>
 #include <QLockFile>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <optional>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,28 +46,83 @@ QString headerText(const QByteArray &bytes)
     return QString::asprintf("invalid stream header: %04X%04X", (u(0) << 8) | u(1), (u(2) << 8) | u(3));
 }
 
-// How long a write waits for another instance's write of the same file.
-constexpr int settingsLockWaitMs = 30000;
-// How often the UI thread tries the lock again while its events go on.
+// How long a write waits for another instance's write of the same file (tests shorten it).
+constexpr int settingsLockDefaultWaitMs = 30000;
+std::atomic<int> settingsLockWaitMs{settingsLockDefaultWaitMs};
+// How often a waiting write tries the lock again (on the UI thread, while its events go on).
 constexpr int settingsLockRetryMs = 25;
+// How long a lock file that names no process may be one whose maker is between making it and
+// filling it in: for that moment it is left alone.
+constexpr qint64 settingsLockFillingMs = 1000;
 
-// Takes the lock of a settings file, waiting at most the bound for another instance's write
-// (or for a lock file that names no process to grow stale). On the UI thread the wait never
-// freezes the window: the lock is tried again every few milliseconds while the thread's
-// events (painting, timers, input) go on. False when the lock was not taken; lock.error()
-// tells why.
-bool takeSettingsLock(QLockFile &lock)
+// Removes a lock file that no running instance holds and that names no process: empty (an
+// instance killed between making and filling it) or not a lock's contents. True when it was
+// removed (or had gone), so that the lock is tried again at once.
+//
+// A lock file that names a process is QLockFile's to judge: with staleness by age switched
+// off, it is taken over when that process is gone and waited for while it runs. For a file
+// that names none, the advisory lock (flock) that every holder keeps on its lock file tells:
+// when it can be had, nobody holds the file. The removal is done under "<lock>.rmlock", the
+// name QLockFile's own removals use, holding that advisory lock, and only when the name still
+// stands for the file examined.
+bool removeAbandonedLock(QLockFile &lock, const QString &path)
 {
-    if (!util::isUiThread())
-        return lock.tryLock(settingsLockWaitMs);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false;
+    QLockFile remover(path + QStringLiteral(".rmlock"));
+    if (!remover.tryLock(0))
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;  // held: its maker runs and is about to fill it in
+    struct stat opened{};
+    struct stat named{};
+    if (::fstat(fd, &opened) != 0 || ::stat(native.constData(), &named) != 0 || opened.st_ino != named.st_ino
+        || opened.st_dev != named.st_dev)
+        return false;
+    const qint64 age = QDateTime::currentMSecsSinceEpoch()
+                       - (qint64(opened.st_mtim.tv_sec) * 1000 + opened.st_mtim.tv_nsec / 1000000);
+    if (age >= 0 && age < settingsLockFillingMs)
+        return false;
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false;  // filled in meanwhile
+    return ::unlink(native.constData()) == 0 || errno == ENOENT;
+}
+
+// Takes the lock of a settings file, waiting at most the bound for another instance's write.
+// A lock of a running instance is never taken over, however long it is held; one that no
+// running instance holds is taken over at once (see removeAbandonedLock). On the UI thread the
+// wait never freezes the window: the lock is tried again every few milliseconds while the
+// thread's events (painting, timers, input) go on. False when the lock was not taken;
+// lock.error() tells why.
+bool takeSettingsLock(QLockFile &lock, const QString &path)
+{
+    // By age alone a lock says nothing: a live instance's write may take longer than any
+    // stale time, and a lock left by a dead one needs no time to be known as such.
+    lock.setStaleLockTime(0);
     QElapsedTimer waited;
     waited.start();
     while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError || waited.elapsed() >= settingsLockWaitMs)
+        if (lock.error() != QLockFile::LockFailedError)
             return false;
-        QEventLoop pause;
-        QTimer::singleShot(settingsLockRetryMs, &pause, &QEventLoop::quit);
-        pause.exec();
+        if (waited.elapsed() >= settingsLockWaitMs.load())
+            return false;
+        if (removeAbandonedLock(lock, path))
+            continue;
+        if (util::isUiThread()) {
+            QEventLoop pause;
+            QTimer::singleShot(settingsLockRetryMs, &pause, &QEventLoop::quit);
+            pause.exec();
+        } else {
+            QThread::msleep(settingsLockRetryMs);
+        }
     }
     return true;
 }
@@ -503,12 +563,13 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
         return failed(QStringLiteral("the folder %1 cannot be created").arg(QFileInfo(path).absolutePath()));
 
     // One writer of the file at a time across running instances; a lock left by an instance
-    // that died is taken over (QLockFile checks whether its process still runs).
+    // that died is taken over, one of a running instance waited for (takeSettingsLock).
     // A lock file that cannot be made at all (a full disk, a folder without write access)
     // fails the write itself too, which then names the system's cause.
     const quint64 ticket = issueSettingsWrite(path);
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!takeSettingsLock(lock) && lock.error() == QLockFile::LockFailedError) {
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!takeSettingsLock(lock, lockPath) && lock.error() == QLockFile::LockFailedError) {
         return failed(QStringLiteral("another running instance of the program holds %1.lock")
                           .arg(QFileInfo(path).fileName()));
     }
@@ -553,6 +614,11 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
     ::chmod(QFile::encodeName(path).constData(), 0600);
     settingsWriteLanded(path, ticket);
     return true;
+}
+
+void SettingsFile::setLockWaitForTesting(int milliseconds)
+{
+    settingsLockWaitMs.store(milliseconds > 0 ? milliseconds : settingsLockDefaultWaitMs);
 }
 
 QString SettingsFile::moveAside(const QString &path)

@@ -26,7 +26,10 @@ public:
 
     // Writes the record; returns false with *error set on failure (the old file is kept).
     // Every write holds "<file>.lock" beside the file, so that two running instances of the
-    // program never write one file at the same moment.
+    // program never write one file at the same moment. A lock that another running instance
+    // holds is waited for (at most 30 s, then the write fails), however old it is; one that
+    // no running instance holds (its process gone, or a file empty or not a lock's) is taken
+    // over at once.
     static bool write(const QString &path, const QString &recordType, const QJsonObject &record,
                       const QString &backupPath = QString(), QString *error = nullptr);
 
@@ -58,6 +61,9 @@ public:
 
     // Creates the folder when missing and makes it private (0700).
     static bool ensurePrivateFolder(const QString &folder);
+
+    // The bound of the wait for another instance's lock, in milliseconds; 0 restores 30 s.
+    static void setLockWaitForTesting(int milliseconds);
 
 private:
     static bool writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,

@@ -56,6 +56,10 @@ QString StatementHistory::load()
 
 QString StatementHistory::loadLocked()
 {
+    // Merged once per run, also when there is no file yet: the file this run writes then
+    // holds only entries that are in memory already, and reading it back would list them
+    // twice. What another instance saves meanwhile comes in through the merge of save().
+    m_processed = true;
     if (!QFileInfo::exists(m_fileName))
         return {};
     QString notice;
@@ -76,7 +80,6 @@ QString StatementHistory::loadLocked()
                  + QStringLiteral("\nThe history starts with the statements of this run.");
         qCWarning(util::lcSettings).noquote().nospace() << notice;
     }
-    m_processed = true;
     return notice;
 }
 

@@ -83,49 +83,62 @@ QString LdapResultSet::getString(const QString &name)
     return read(unpack->slotOf(name));
 }
 
-int LdapResultSet::getInt(int column)
-{
-    bool ok = false;
-    const int n = getString(column).toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument("not a number");
-    return n;
-}
-
-qint64 LdapResultSet::getLong(int column)
-{
-    bool ok = false;
-    const qint64 n = getString(column).toLongLong(&ok);
-    if (!ok)
-        throw std::invalid_argument("not a number");
-    return n;
-}
-
-double LdapResultSet::getDouble(int column)
-{
-    bool ok = false;
-    const double n = getString(column).trimmed().toDouble(&ok);
-    if (!ok)
-        throw std::invalid_argument("not a number");
-    return n;
-}
-
 namespace {
 
-// A decimal integer within [low, high]; the text's own failure when it is no number, a range
-// failure when it lies outside.
-int rsIntegerWithin(const QString &text, int low, int high, const char *what)
+// A strict decimal integer within [low, high]: an optional sign and at least one ASCII digit,
+// nothing else (a blank, a point or an exponent is no integer). The text's own failure when it
+// is no number, a range failure when it lies outside.
+qint64 rsIntegerWithin(const QString &text, qint64 low, qint64 high, const char *what)
 {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok)
+    qsizetype i = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))) {
+        negative = text.front() == QLatin1Char('-');
+        i = 1;
+    }
+    if (i >= text.size())
         throw std::invalid_argument("not a number: " + text.toStdString());
-    if (n < low || n > high)
+    // Accumulated negatively, so that the most negative long fits; past it the text is out of
+    // every range.
+    qint64 acc = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw std::invalid_argument("not a number: " + text.toStdString());
+        const int digit = c.unicode() - '0';
+        if (acc < (std::numeric_limits<qint64>::min() + digit) / 10)
+            overflow = true;
+        else
+            acc = acc * 10 - digit;
+    }
+    const bool outside =
+        overflow || (negative ? acc < low : (acc == std::numeric_limits<qint64>::min() || -acc > high));
+    if (outside)
         throw std::invalid_argument(std::string("Value out of range for a ") + what + ": " + text.toStdString());
-    return n;
+    return negative ? acc : -acc;
 }
 
 } // namespace
+
+int LdapResultSet::parseInt(const QString &text)
+{
+    return int(rsIntegerWithin(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "int"));
+}
+
+qint64 LdapResultSet::parseLong(const QString &text)
+{
+    return rsIntegerWithin(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), "long");
+}
+
+double LdapResultSet::parseDouble(const QString &text)
+{
+    bool ok = false;
+    const double n = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("not a number: " + text.toStdString());
+    return n;
+}
 
 qint8 LdapResultSet::parseByte(const QString &text)
 {
@@ -304,14 +317,21 @@ QDateTime LdapResultSet::parseTimestamp(const QString &input)
     return rsTimeOfDay(day, hours, minutes, seconds).addMSecs(nanos / 1000000);
 }
 
-std::unique_ptr<QIODevice> LdapResultSet::getBinaryStream(int column)
+QUrl LdapResultSet::parseURL(const QString &text)
 {
-    return rsBufferOver(getBytes(column));
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
+        throw std::invalid_argument("not a URL: " + text.toStdString());
+    return url;
 }
 
-std::unique_ptr<QIODevice> LdapResultSet::getAsciiStream(int column)
+std::unique_ptr<QIODevice> LdapResultSet::binaryStreamOver(const QString &text)
 {
-    const QString text = getString(column);
+    return rsBufferOver(text.toUtf8());
+}
+
+std::unique_ptr<QIODevice> LdapResultSet::asciiStreamOver(const QString &text)
+{
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar c : text)
@@ -319,9 +339,9 @@ std::unique_ptr<QIODevice> LdapResultSet::getAsciiStream(int column)
     return rsBufferOver(bytes);
 }
 
-std::unique_ptr<QTextStream> LdapResultSet::getCharacterStream(int column)
+std::unique_ptr<QTextStream> LdapResultSet::characterStreamOver(const QString &text)
 {
-    auto stream = std::make_unique<QTextStream>(getString(column).toUtf8());
+    auto stream = std::make_unique<QTextStream>(text.toUtf8());
     stream->setEncoding(QStringConverter::Utf8);
     return stream;
 }

@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QTextStream>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -43,17 +44,24 @@ public:
     // Exist" for an index outside the columns.
     QString getString(int column);
     QString getString(const QString &name);
-    bool getBoolean(int column) { return getString(column).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
+    // Every getter below has both forms: by one-based column index and by column label, the
+    // label read as getString(name) reads it.
+    bool getBoolean(int column) { return isTrue(getString(column)); }
+    bool getBoolean(const QString &name) { return isTrue(getString(name)); }
     // The text itself, as getString (the driver surface's object of a text column).
     QString getObject(int column) { return getString(column); }
     QString getObject(const QString &name) { return getString(name); }
-    // Throws std::invalid_argument when the text is no number.
-    int getInt(int column);
-    qint64 getLong(int column);
-    double getDouble(int column);
-    // The text as a decimal integer that fits a byte (-128..127) or a short (-32768..32767),
-    // as a single-precision number, and as an exact decimal read from all of its characters.
-    // Throws std::invalid_argument when the text is no such number or lies outside the range.
+    // The text as a decimal integer that fits an int, a long (64 bits), a byte (-128..127) or
+    // a short (-32768..32767): an optional sign and digits, nothing else (no blanks). As a
+    // double (blanks around it allowed), as a single-precision number, and as an exact decimal
+    // read from all of its characters. Throws std::invalid_argument when the text is no such
+    // number or lies outside the range.
+    int getInt(int column) { return parseInt(getString(column)); }
+    int getInt(const QString &name) { return parseInt(getString(name)); }
+    qint64 getLong(int column) { return parseLong(getString(column)); }
+    qint64 getLong(const QString &name) { return parseLong(getString(name)); }
+    double getDouble(int column) { return parseDouble(getString(column)); }
+    double getDouble(const QString &name) { return parseDouble(getString(name)); }
     qint8 getByte(int column) { return parseByte(getString(column)); }
     qint8 getByte(const QString &name) { return parseByte(getString(name)); }
     qint16 getShort(int column) { return parseShort(getString(column)); }
@@ -82,6 +90,9 @@ public:
         Q_UNUSED(scale);
         return parseBigDecimal(getString(name));
     }
+    static int parseInt(const QString &text);
+    static qint64 parseLong(const QString &text);
+    static double parseDouble(const QString &text);
     static qint8 parseByte(const QString &text);
     static qint16 parseShort(const QString &text);
     static float parseFloat(const QString &text);
@@ -94,16 +105,29 @@ public:
     // hh:mm:ss[.f...]" (one to nine fraction digits), local time, to the millisecond. A
     // text of another shape or with a part that is no number throws std::invalid_argument.
     QDateTime getDate(int column) { return parseDate(getString(column)); }
+    QDateTime getDate(const QString &name) { return parseDate(getString(name)); }
     QDateTime getTime(int column) { return parseTime(getString(column)); }
+    QDateTime getTime(const QString &name) { return parseTime(getString(name)); }
     QDateTime getTimestamp(int column) { return parseTimestamp(getString(column)); }
+    QDateTime getTimestamp(const QString &name) { return parseTimestamp(getString(name)); }
+    // The text as an absolute URL (a scheme, then what the scheme's URLs hold). Throws
+    // std::invalid_argument for a text that is no such URL.
+    QUrl getURL(int column) { return parseURL(getString(column)); }
+    QUrl getURL(const QString &name) { return parseURL(getString(name)); }
+    static QUrl parseURL(const QString &text);
     // The text as UTF-8 bytes, and streams over them: the binary stream yields those bytes,
     // the ASCII (and Unicode) stream one byte per UTF-16 unit (its low 8 bits), the
     // character stream the text. Each stream owns its data.
     QByteArray getBytes(int column) { return getString(column).toUtf8(); }
-    std::unique_ptr<QIODevice> getBinaryStream(int column);
-    std::unique_ptr<QIODevice> getAsciiStream(int column);
+    QByteArray getBytes(const QString &name) { return getString(name).toUtf8(); }
+    std::unique_ptr<QIODevice> getBinaryStream(int column) { return binaryStreamOver(getString(column)); }
+    std::unique_ptr<QIODevice> getBinaryStream(const QString &name) { return binaryStreamOver(getString(name)); }
+    std::unique_ptr<QIODevice> getAsciiStream(int column) { return asciiStreamOver(getString(column)); }
+    std::unique_ptr<QIODevice> getAsciiStream(const QString &name) { return asciiStreamOver(getString(name)); }
     std::unique_ptr<QIODevice> getUnicodeStream(int column) { return getAsciiStream(column); }
-    std::unique_ptr<QTextStream> getCharacterStream(int column);
+    std::unique_ptr<QIODevice> getUnicodeStream(const QString &name) { return getAsciiStream(name); }
+    std::unique_ptr<QTextStream> getCharacterStream(int column) { return characterStreamOver(getString(column)); }
+    std::unique_ptr<QTextStream> getCharacterStream(const QString &name) { return characterStreamOver(getString(name)); }
     static QDateTime parseDate(const QString &text);
     static QDateTime parseTime(const QString &text);
     static QDateTime parseTimestamp(const QString &text);
@@ -117,6 +141,10 @@ public:
     QString getColumnTypeName(int column) const;
 
 private:
+    static bool isTrue(const QString &text) { return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
+    static std::unique_ptr<QIODevice> binaryStreamOver(const QString &text);
+    static std::unique_ptr<QIODevice> asciiStreamOver(const QString &text);
+    static std::unique_ptr<QTextStream> characterStreamOver(const QString &text);
     bool moveTo(int position);
     void readAll();
     int count() const;

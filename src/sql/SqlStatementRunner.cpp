@@ -72,6 +72,17 @@ QString SqlStatementRunner::searchBaseProblem(const QString &base, singletons::S
     return {};
 }
 
+QString SqlStatementRunner::searchBaseFailure(const QString &base, const ldap::LDAPException &failure)
+{
+    if (failure.getResultCode() != ldap::LDAPException::NO_SUCH_OBJECT)
+        return {};
+    QString text = QStringLiteral("%1: the base \"%2\" in the FROM clause does not exist")
+                       .arg(ldap::LDAPException::resultCodeToString(failure.getResultCode()), base);
+    if (!failure.getMatchedDN().isEmpty())
+        text += QStringLiteral(" (matched: \"%1\")").arg(failure.getMatchedDN());
+    return text;
+}
+
 const QString SqlStatementRunner::groupByNotAllowed = QStringLiteral("Group by Not allowed");
 const QString SqlStatementRunner::havingNotAllowed = QStringLiteral("Having Not allowed");
 const QString SqlStatementRunner::operationNotAllowed = QStringLiteral("Operation Not Allowed");

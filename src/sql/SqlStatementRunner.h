@@ -13,6 +13,9 @@
 namespace ombrel::browser {
 class OmbrelBrowser;
 }
+namespace ombrel::ldap {
+class LDAPException;
+}
 namespace ombrel::singletons {
 class SchemaSingleton;
 }
@@ -154,6 +157,11 @@ public:
     // DN, or (with a schema) an RDN attribute type the schema does not know. Empty when fine;
     // an empty base and "RootDSE" are fine.
     static QString searchBaseProblem(const QString &base, singletons::SchemaSingleton *schema);
+    // A SELECT's failure at its search base, worded as searchBaseProblem words the base: for a
+    // base that does not exist, the base of the FROM clause and the server's matched DN (the
+    // part of it that does exist, when the server names one). Empty for other failures, which
+    // keep the server's words.
+    static QString searchBaseFailure(const QString &base, const ldap::LDAPException &failure);
 
     // Message texts (titles and messages) the runner shows.
     static const QString groupByNotAllowed;    // "Group by Not allowed"

@@ -514,6 +514,40 @@ private Q_SLOTS:
         dialog->close();
     }
 
+    // An INSERT or DELETE that the server refuses is told with the server's own result code,
+    // the same text in the pane, the Messages column and the tab's log.
+    void sqlImportKeepsTheServersResultCode_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("insert of an existing entry")
+            << "insert into uid=user01,ou=People,dc=example,dc=com (objectClass, uid, cn, sn) "
+               "values ('inetOrgPerson', 'user01', 'again', 'again');"
+            << "Entry Already Exists (68) Entry Already Exists";
+        QTest::newRow("delete of a non-leaf")
+            << "delete from ou=People,dc=example,dc=com basescope;"
+            << "Not Allowed On Non-leaf (66) Not Allowed On Non-leaf\nServer Message: subordinate objects must be deleted first";
+    }
+    void sqlImportKeepsTheServersResultCode()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, error);
+        auto dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"),
+                                            write(QStringLiteral("refused.sql"), statement.toUtf8() + '\n'));
+        QVERIFY(dialog);
+        dialog->reload();
+        QTRY_COMPARE(dialog->table()->rowCount(), 1);
+        QSignalSpy ended(dialog.data(), &SQLToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        const QString told = QStringLiteral(" Error Occured while processing: ") + statement + QStringLiteral(" Message: ") + error;
+        QCOMPARE(dialog->table()->item(0, 5)->text(), error);
+        QVERIFY2(dialog->pane()->toPlainText().contains(told), qPrintable(dialog->pane()->toPlainText()));
+        QVERIFY2(logText().contains(told), qPrintable(logText()));
+        QVERIFY(exists(QStringLiteral("uid=user01,ou=People,dc=example,dc=com")));
+        dialog->close();
+    }
+
     void sqlImportRunsOnlyTickedRowsAndMasksPasswords()
     {
         const QString file = write(QStringLiteral("two.sql"),

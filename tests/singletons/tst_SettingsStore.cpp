@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -118,6 +119,21 @@ class tst_SettingsStore : public QObject
     {
         Store::resetForTesting();
         Store::instance();
+    }
+
+    // Starts another running instance that holds the lock file until `release` appears.
+    bool startLockHolder(QProcess &holder, const QString &lockPath, const QString &release)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OMBREL_HOLD_LOCK"), lockPath);
+        env.insert(QStringLiteral("OMBREL_RELEASE"), release);
+        holder.setProcessEnvironment(env);
+        holder.setProcessChannelMode(QProcess::ForwardedChannels);
+        holder.start(QCoreApplication::applicationFilePath(), {});
+        QDeadlineTimer deadline(30000);
+        while (!QFileInfo::exists(folder() + QStringLiteral("/lock-held")) && !deadline.hasExpired())
+            QThread::msleep(10);
+        return QFileInfo::exists(lockPath) && QFileInfo::exists(folder() + QStringLiteral("/lock-held"));
     }
 
 private Q_SLOTS:
@@ -460,38 +476,19 @@ private Q_SLOTS:
         }
     }
 
-    // A save on the UI thread while "connections.dat.lock" is held (by another running
-    // instance, or a lock file that names no process), behind a background save that waits
-    // for it too, keeps the thread's events going: a timer keeps firing during the wait, and
-    // both saves land, in order, once the lock goes.
-    void uiThreadSaveWaitsWithoutFreezing_data()
-    {
-        QTest::addColumn<bool>("heldByAnotherInstance");
-        QTest::newRow("another instance") << true;
-        QTest::newRow("lock file without a process") << false;
-    }
+    // A save on the UI thread while another running instance holds "connections.dat.lock",
+    // behind a background save that waits for it too, keeps the thread's events going: a timer
+    // keeps firing during the wait, and both saves land, in order, once the lock goes.
     void uiThreadSaveWaitsWithoutFreezing()
     {
-        QFETCH(bool, heldByAnotherInstance);
         Store::serializePreferences();
         const QString lockPath = dat() + QStringLiteral(".lock");
         const QString release = folder() + QStringLiteral("/release-the-lock");
         QProcess holder;
-        if (heldByAnotherInstance) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("OMBREL_HOLD_LOCK"), lockPath);
-            env.insert(QStringLiteral("OMBREL_RELEASE"), release);
-            holder.setProcessEnvironment(env);
-            holder.setProcessChannelMode(QProcess::ForwardedChannels);
-            holder.start(QCoreApplication::applicationFilePath(), {});
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder() + QStringLiteral("/lock-held")), 30000);
-        } else {
-            writeFile(lockPath, "not a lock file of any process\n");
-        }
+        QVERIFY(startLockHolder(holder, lockPath, release));
         const auto cleanUp = qScopeGuard([&] {
             writeFile(release, "");
-            if (heldByAnotherInstance)
-                holder.waitForFinished(30000);
+            holder.waitForFinished(30000);
             QFile::remove(lockPath);
             QFile::remove(release);
             QFile::remove(folder() + QStringLiteral("/lock-held"));
@@ -506,10 +503,7 @@ private Q_SLOTS:
         // The lock goes after 1.5 s, from another thread (the UI thread is the one saving).
         std::thread releaser([&] {
             QThread::msleep(1500);
-            if (heldByAnotherInstance)
-                writeFile(release, "");
-            else
-                QFile::remove(lockPath);
+            writeFile(release, "");
         });
         const auto joinReleaser = qScopeGuard([&releaser] { releaser.join(); });
         QElapsedTimer clock;
@@ -531,6 +525,95 @@ private Q_SLOTS:
         // About 75 ticks in 1.5 s; a frozen thread has none until the save is over.
         const int ticksWhileWaiting = ticks;
         QVERIFY2(ticksWhileWaiting >= 25, qPrintable(QString::number(ticksWhileWaiting)));
+        QVERIFY(interaction->notes().isEmpty());
+    }
+
+    // A lock of a running instance is never taken over, however old its file: the save
+    // waits for it until the bound, then fails with the settings message, and the holder
+    // keeps its lock.
+    void liveInstancesLockIsNeverTakenOver()
+    {
+        Store::setConnectionNamae(QStringLiteral("before"));
+        Store::serializePreferences();
+        const QByteArray before = readBytes(dat());
+        const QString lockPath = dat() + QStringLiteral(".lock");
+        const QString release = folder() + QStringLiteral("/release-the-lock");
+        QProcess holder;
+        QVERIFY(startLockHolder(holder, lockPath, release));
+        ombrel::singletons::SettingsFile::setLockWaitForTesting(1500);
+        const auto cleanUp = qScopeGuard([&] {
+            ombrel::singletons::SettingsFile::setLockWaitForTesting(0);
+            writeFile(release, "");
+            holder.waitForFinished(30000);
+            QFile::remove(release);
+            QFile::remove(folder() + QStringLiteral("/lock-held"));
+        });
+        // An hour old: past any stale time by age.
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        {
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        Store::setConnectionNamae(QStringLiteral("not while the other instance writes"));
+        Store::serializePreferences();
+        QVERIFY2(clock.elapsed() >= 1400, qPrintable(QString::number(clock.elapsed())));
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("Settings could not be saved"));
+        QVERIFY2(interaction->notes().first().text.startsWith(
+                     QStringLiteral("connections.dat cannot be written: another running instance of the program holds "
+                                    "connections.dat.lock")),
+                 qPrintable(interaction->notes().first().text));
+        QCOMPARE(readBytes(dat()), before);
+        qint64 pid = 0;
+        QString host, application;
+        QVERIFY(QLockFile(lockPath).getLockInfo(&pid, &host, &application));
+        QCOMPARE(pid, holder.processId());
+    }
+
+    // A lock file that no running instance holds is taken over at once: one made by an
+    // instance killed before it wrote anything in it, one that holds no lock's contents, and
+    // one of an instance that ended without letting it go.
+    void abandonedLockIsTakenOverAtOnce_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("not a lock") << "garbage";
+        QTest::newRow("instance gone") << "gone";
+    }
+    void abandonedLockIsTakenOverAtOnce()
+    {
+        QFETCH(QString, left);
+        Store::serializePreferences();
+        const QString lockPath = dat() + QStringLiteral(".lock");
+        if (left == QLatin1String("empty")) {
+            writeFile(lockPath, "");
+        } else if (left == QLatin1String("garbage")) {
+            writeFile(lockPath, "not a lock file of any process\n");
+        } else {
+            QProcess gone;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("OMBREL_ABANDON_LOCK"), lockPath);
+            gone.setProcessEnvironment(env);
+            gone.setProcessChannelMode(QProcess::ForwardedChannels);
+            gone.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(gone.waitForFinished(30000));
+            QCOMPARE(gone.exitCode(), 0);
+        }
+        QVERIFY(QFileInfo::exists(lockPath));
+        QElapsedTimer clock;
+        clock.start();
+        Store::setConnectionNamae(QStringLiteral("saved over the abandoned lock"));
+        Store::serializePreferences();
+        // At once, where the lock used to hold every save for 30 s.
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(readJson(dat()).value(QStringLiteral("currentConnectionName")).toString(),
+                 QStringLiteral("saved over the abandoned lock"));
+        QVERIFY(!QFileInfo::exists(lockPath));
+        QCoreApplication::processEvents();
         QVERIFY(interaction->notes().isEmpty());
     }
 
@@ -714,11 +797,22 @@ static int lockHolderChild()
     return 0;
 }
 
+// An instance that takes OMBREL_ABANDON_LOCK and ends without letting it go.
+static int lockAbandonerChild()
+{
+    QLockFile lock(qEnvironmentVariable("OMBREL_ABANDON_LOCK"));
+    if (!lock.tryLock(10000))
+        _exit(2);
+    _exit(0);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("OMBREL_HOLD_LOCK"))
         return lockHolderChild();
+    if (qEnvironmentVariableIsSet("OMBREL_ABANDON_LOCK"))
+        return lockAbandonerChild();
     if (qEnvironmentVariableIsSet("OMBREL_FACTORY_RESET_CHILD"))
         return factoryResetChild();
     if (qEnvironmentVariableIsSet("OMBREL_INSTANCE_CHILD"))

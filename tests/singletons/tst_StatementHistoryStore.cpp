@@ -9,7 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using ombrel::singletons::ReadWriteFileSingleton;
@@ -182,6 +185,57 @@ private Q_SLOTS:
         QCOMPARE(texts(second.entries()), onDisk());
     }
 
+    // Without a "history.dat" yet: a statement, a settings save, a second statement and
+    // another save store each statement once, in memory and on disk.
+    void firstFileHoldsEachStatementOnce()
+    {
+        QVERIFY(!QFileInfo::exists(Store::historyFileName()));
+        add({QStringLiteral("first")});
+        Store::serializePreferences();
+        add({QStringLiteral("second")});
+        Store::serializePreferences();
+        QCOMPARE(texts(Store::getSqlHistoryList()), (QStringList{"second", "first"}));
+        QCOMPARE(onDisk(), (QStringList{"second", "first"}));
+        Store::serializePreferences();
+        QCOMPARE(onDisk(), (QStringList{"second", "first"}));
+    }
+
+    // Two running instances started on a settings folder without "history.dat", each
+    // running 20 statements with a settings save after each: the file holds the 40, each
+    // once, each instance's in the order it ran them.
+    void twoProcessesWithoutAFileStoreEachStatementOnce()
+    {
+        QVERIFY(!QFileInfo::exists(Store::historyFileName()));
+        const QString folder = QFileInfo(Store::historyFileName()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const int each = 20;
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (const char *name : {"a", "b"}) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("OMBREL_HISTORY_CHILD"), QLatin1String(name));
+            env.insert(QStringLiteral("OMBREL_HISTORY_COUNT"), QString::number(each));
+            env.insert(QStringLiteral("OMBREL_HISTORY_GO"), folder + QStringLiteral("/go"));
+            child->setProcessEnvironment(env);
+            child->setProcessChannelMode(QProcess::ForwardedChannels);
+            child->start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(child->waitForStarted(30000));
+            children.push_back(std::move(child));
+        }
+        QFile go(folder + QStringLiteral("/go"));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+        for (auto &child : children) {
+            QVERIFY(child->waitForFinished(60000));
+            QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child->exitCode(), 0);
+        }
+        const QStringList stored = onDisk();
+        QCOMPARE(stored.size(), 2 * each);
+        QCOMPARE(stored.filter(QStringLiteral("a")), numbered(QStringLiteral("a"), each, 1));
+        QCOMPARE(stored.filter(QStringLiteral("b")), numbered(QStringLiteral("b"), each, 1));
+    }
+
     void passwordValuesNeverReachTheFile_data()
     {
         QTest::addColumn<QString>("statement");
@@ -217,5 +271,32 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StatementHistoryStore)
+// One running instance of twoProcessesWithoutAFileStoreEachStatementOnce: once the "go"
+// file is there, runs its statements "<name>1" ... "<name>N", a settings save after each.
+static int historyChild(const QString &name)
+{
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(qEnvironmentVariable("OMBREL_HISTORY_GO"))) {
+        if (deadline.hasExpired())
+            return 2;
+        QThread::msleep(5);
+    }
+    const int count = qEnvironmentVariableIntValue("OMBREL_HISTORY_COUNT");
+    for (int i = 1; i <= count; ++i) {
+        Store::addToSqlHistory(entry(name + QString::number(i)));
+        Store::serializePreferences();
+    }
+    Store::waitForPendingWrites();
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OMBREL_HISTORY_CHILD"))
+        return historyChild(qEnvironmentVariable("OMBREL_HISTORY_CHILD"));
+    tst_StatementHistoryStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_StatementHistoryStore.moc"

@@ -307,6 +307,91 @@ private Q_SLOTS:
         statement.executeUpdate(QStringLiteral("delete from cn=Typed,ou=People"));
     }
 
+    // Every getter exists by column index and by column label, and both forms read the same
+    // value; a text that is no URL is refused like any other text of the wrong shape.
+    void gettersByIndexAndByLabel_data()
+    {
+        QTest::addColumn<QString>("getter");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("expected");
+        const QString fails = QStringLiteral("<fails>");
+        QTest::newRow("boolean") << "boolean" << "businessCategory" << "true";
+        QTest::newRow("int") << "int" << "employeeNumber" << "127";
+        QTest::newRow("long") << "long" << "roomNumber" << "32768";
+        QTest::newRow("double") << "double" << "roomNumber" << "32768";
+        QTest::newRow("date") << "date" << "description" << "2024-03-01T00:00:00.000";
+        QTest::newRow("time") << "time" << "departmentNumber" << "1970-01-01T10:20:30.000";
+        QTest::newRow("timestamp") << "timestamp" << "title" << "2024-01-05T10:20:30.500";
+        QTest::newRow("bytes") << "bytes" << "sn" << "c3a974c3a9";
+        QTest::newRow("binary stream") << "binary" << "sn" << "c3a974c3a9";
+        QTest::newRow("ascii stream") << "ascii" << "sn" << "e974e9";
+        QTest::newRow("unicode stream") << "unicode" << "sn" << "e974e9";
+        QTest::newRow("character stream") << "characters" << "sn" << QString::fromUtf8("\xc3\xa9t\xc3\xa9");
+        QTest::newRow("url") << "url" << "labeledURI" << "https://example.com/people?uid=typed";
+        QTest::newRow("no url") << "url" << "sn" << fails;
+        QTest::newRow("int with a blank") << "int" << "carLicense" << fails;
+    }
+    void gettersByIndexAndByLabel()
+    {
+        QFETCH(QString, getter);
+        QFETCH(QString, column);
+        QFETCH(QString, expected);
+        const auto added = slapd.ldapadd(
+            "dn: cn=Getters,ou=People,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: Getters\n"
+            "sn: \xc3\xa9t\xc3\xa9\nbusinessCategory: TRUE\nemployeeNumber: 127\nroomNumber: 32768\n"
+            "description: 2024-02-30\ndepartmentNumber: 10:20:30\ntitle: 2024-01-05 10:20:30.5\n"
+            "labeledURI: https://example.com/people?uid=typed\ncarLicense:: IDE=\n\n");
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+        JdbcLdapStatement statement(con.get());
+        const auto remove = qScopeGuard([&statement] {
+            try {
+                statement.executeUpdate(QStringLiteral("delete from cn=Getters,ou=People"));
+            } catch (const std::exception &) {
+            }
+        });
+        LdapResultSet &rs = statement.executeQuery(QStringLiteral("select sn, businessCategory, employeeNumber, roomNumber, "
+                                                                  "description, departmentNumber, title, labeledURI, carLicense "
+                                                                  "from objectScope;cn=Getters,ou=People"));
+        QVERIFY(rs.next());
+        const int index = rs.findColumn(column);
+        QVERIFY(index > 0);
+        const auto read = [&](const auto &at) -> QString {
+            const auto when = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); };
+            if (getter == QLatin1String("boolean"))
+                return rs.getBoolean(at) ? QStringLiteral("true") : QStringLiteral("false");
+            if (getter == QLatin1String("int"))
+                return QString::number(rs.getInt(at));
+            if (getter == QLatin1String("long"))
+                return QString::number(rs.getLong(at));
+            if (getter == QLatin1String("double"))
+                return QString::number(rs.getDouble(at), 'g', 17);
+            if (getter == QLatin1String("date"))
+                return when(rs.getDate(at));
+            if (getter == QLatin1String("time"))
+                return when(rs.getTime(at));
+            if (getter == QLatin1String("timestamp"))
+                return when(rs.getTimestamp(at));
+            if (getter == QLatin1String("bytes"))
+                return QString::fromLatin1(rs.getBytes(at).toHex());
+            if (getter == QLatin1String("binary"))
+                return QString::fromLatin1(rs.getBinaryStream(at)->readAll().toHex());
+            if (getter == QLatin1String("ascii"))
+                return QString::fromLatin1(rs.getAsciiStream(at)->readAll().toHex());
+            if (getter == QLatin1String("unicode"))
+                return QString::fromLatin1(rs.getUnicodeStream(at)->readAll().toHex());
+            if (getter == QLatin1String("characters"))
+                return rs.getCharacterStream(at)->readAll();
+            return rs.getURL(at).toString();
+        };
+        if (expected == QLatin1String("<fails>")) {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, read(index));
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, read(column));
+            return;
+        }
+        QCOMPARE(read(index), expected);
+        QCOMPARE(read(column), expected);
+    }
+
     void tableDefinitions()
     {
         QTemporaryDir dir;

@@ -567,6 +567,37 @@ private Q_SLOTS:
         pane->editor()->clear();
     }
 
+    // A SELECT whose base does not exist is told with the base of its FROM clause and the
+    // part of it that the server found: a typo that made the rest of the statement part of
+    // the base shows as such.
+    void missingBaseIsNamed_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("typo in WHERE")
+            << "SELECT cn FROM ou=People,dc=example,dc=com WERE uid='user01'"
+            << "No Such Object: the base \"ou=People,dc=example,dc=com WERE uid='user01'\" in the FROM clause does not exist";
+        QTest::newRow("missing unit")
+            << "select cn from ou=Nowhere,dc=example,dc=com where uid=user01"
+            << "No Such Object: the base \"ou=Nowhere,dc=example,dc=com\" in the FROM clause does not exist "
+               "(matched: \"dc=example,dc=com\")";
+    }
+    void missingBaseIsNamed()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, told);
+        SqlPane *pane = showPane();
+        ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), false);
+        interaction->clear();
+        pane->editor()->setPlainText(statement);
+        window->action(QStringLiteral("runSqlAction"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(interaction->told().size(), 1, 20000);
+        QVERIFY2(interaction->told().first().startsWith(QStringLiteral("Error Occured: ") + told + QLatin1Char('\n')),
+                 qPrintable(interaction->told().first()));
+        QVERIFY2(interaction->told().first().contains(QStringLiteral("No Such Object")), qPrintable(interaction->told().first()));
+        pane->editor()->clear();
+    }
+
     // Every statement run from the pane leaves its history record with what it found, a
     // very long one too.
     void everyPaneRunIsRecorded_data()

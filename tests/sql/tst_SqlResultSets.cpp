@@ -109,8 +109,8 @@ private Q_SLOTS:
         QCOMPARE(read, expected);
     }
 
-    // The numeric readings beside int, long and double: the text that each gives back (a
-    // byte, a short, a float, an exact decimal written out without exponent), or "<fails>"
+    // The numeric readings: the text that each gives back (an int, a long, a double, a byte,
+    // a short, a float, an exact decimal written out without exponent), or "<fails>"
     // for a number-format failure (no number, or outside the type's range).
     void numericReadings_data()
     {
@@ -124,6 +124,19 @@ private Q_SLOTS:
         QTest::newRow("byte -129") << "byte" << "-129" << fails;
         QTest::newRow("byte empty") << "byte" << "" << fails;
         QTest::newRow("byte fraction") << "byte" << "1.5" << fails;
+        // Integers are read strictly: an optional sign and digits, no blanks.
+        QTest::newRow("byte leading blank") << "byte" << " 1" << fails;
+        QTest::newRow("byte trailing blank") << "byte" << "1 " << fails;
+        QTest::newRow("byte plus") << "byte" << "+1" << "1";
+        QTest::newRow("int leading blank") << "int" << " 1" << fails;
+        QTest::newRow("int sign only") << "int" << "-" << fails;
+        QTest::newRow("int max") << "int" << "2147483647" << "2147483647";
+        QTest::newRow("int past max") << "int" << "2147483648" << fails;
+        QTest::newRow("long min") << "long" << "-9223372036854775808" << "-9223372036854775808";
+        QTest::newRow("long past max") << "long" << "9223372036854775808" << fails;
+        QTest::newRow("long far past min") << "long" << "-99999999999999999999" << fails;
+        QTest::newRow("long trailing blank") << "long" << "12 " << fails;
+        QTest::newRow("double blanks") << "double" << " 1.5 " << "1.5";
         QTest::newRow("short 32767") << "short" << "32767" << "32767";
         QTest::newRow("short -32768") << "short" << "-32768" << "-32768";
         QTest::newRow("short 32768") << "short" << "32768" << fails;
@@ -157,6 +170,12 @@ private Q_SLOTS:
                 return QString::number(LdapResultSet::parseByte(text));
             if (getter == QLatin1String("short"))
                 return QString::number(LdapResultSet::parseShort(text));
+            if (getter == QLatin1String("int"))
+                return QString::number(LdapResultSet::parseInt(text));
+            if (getter == QLatin1String("long"))
+                return QString::number(LdapResultSet::parseLong(text));
+            if (getter == QLatin1String("double"))
+                return QString::number(LdapResultSet::parseDouble(text), 'g', 17);
             if (getter == QLatin1String("float"))
                 return QString::number(double(LdapResultSet::parseFloat(text)), 'g', 17);
             return LdapResultSet::parseBigDecimal(text).toPlainString();

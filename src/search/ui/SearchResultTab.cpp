@@ -19,6 +19,7 @@
 #include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
+#include "sql/SqlStatementRunner.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
 #include "util/ui/ColumnFit.h"
@@ -95,9 +96,14 @@ LevelReader::Request levelRequest(const std::shared_ptr<OmbrelBrowser> &browser,
 // The whole search, on a worker: one level read of the given scope below the base, or below
 // every naming context for an empty or "RootDSE" base, merged and sorted.
 SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, LevelReader::Request request,
-                                   const std::shared_ptr<OmbrelBrowser> &browser)
+                                   const std::shared_ptr<OmbrelBrowser> &browser, bool fromStatement)
 {
     SearchResultTab::Outcome outcome;
+    // A SELECT's failure at its base names the base of its FROM clause.
+    const auto failureText = [fromStatement](const ldap::LDAPException &e, const QString &base) {
+        const QString statement = fromStatement ? sql::SqlStatementRunner::searchBaseFailure(base, e) : QString();
+        return statement.isEmpty() ? messageOf(e) : statement;
+    };
     QStringList bases{request.base};
     if (isRootDse(request.base)) {
         bases = {QString()};
@@ -134,7 +140,7 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
                           : (level.readErrors.isEmpty() ? std::nullopt : std::optional(level.readErrors.first()));
         if (failure) {
             outcome.resultCode = failure->getResultCode();
-            outcome.error = messageOf(*failure);
+            outcome.error = failureText(*failure, base);
             outcome.failure = *failure;
             break;
         }
@@ -148,7 +154,7 @@ SearchResultTab::Outcome runSearch(const std::shared_ptr<LevelReader> &reader, L
         } catch (const ldap::LDAPException &e) {
             if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT) {
                 outcome.resultCode = e.getResultCode();
-                outcome.error = messageOf(e);
+                outcome.error = failureText(e, bases.value(0));
                 outcome.failure = e;
             }
         }
@@ -265,8 +271,9 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
         levelRequest(m_browser, request.base, request.scope, request.filter, request.sizeLimit, request.controlOids);
     auto reader = m_reader;
     auto owner = m_browser;
+    const bool fromStatement = request.fromStatement;
     util::runThenCallback(
-        this, [reader, level, owner] { return runSearch(reader, level, owner); },
+        this, [reader, level, owner, fromStatement] { return runSearch(reader, level, owner, fromStatement); },
         [this](Outcome outcome) { showOutcome(std::move(outcome)); });
 }
 

@@ -64,6 +64,7 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         request.sizeLimit = select.sizeLimit;
         request.controlOids = select.controlOids;
         request.tableAttributes = select.tableAttributes;
+        request.fromStatement = true;
         if (select.count) {
             const auto counted = search::ui::StatementCount::run(owner.data(), browser->getConn(), request);
             if (counted.cancelled)
