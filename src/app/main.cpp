@@ -236,10 +236,15 @@ int main(int argc, char **argv)
         break;
     }
 
-    // Without a display the GUI toolkit would abort ("could not connect to display"): one
-    // line says what is missing, and the program ends with its own code.
+    // Without a display, or with one that does not answer (a closed remote session, a wrong
+    // number), the GUI toolkit would abort ("could not connect to display"): one line says
+    // what is missing, and the program ends with its own code.
     if (!shell::UnattendedStart::hasDisplay(arguments)) {
         std::fputs(shell::UnattendedStart::noDisplayText(programName).toLocal8Bit().constData(), stderr);
+        return shell::UnattendedStart::NoDisplay;
+    }
+    if (const auto silent = shell::UnattendedStart::silentDisplay(arguments)) {
+        std::fputs(shell::UnattendedStart::silentDisplayText(programName, *silent).toLocal8Bit().constData(), stderr);
         return shell::UnattendedStart::NoDisplay;
     }
     QApplication app(argc, argv);

@@ -1319,7 +1319,7 @@ log::LogListener *OmbrelBrowser::logListener() const
 void OmbrelBrowser::displayError(const std::exception &failure, const QString &heading,
                                  const std::optional<QString> &message)
 {
-    qCWarning(util::lcLdap).noquote() << heading << util::messageOf(failure);
+    qCWarning(util::lcShown).noquote() << heading << util::messageOf(failure);
     log::LogListener *log = nullptr;
     {
         QMutexLocker lock(&m_mutex);
@@ -1355,7 +1355,7 @@ void OmbrelBrowser::displayError(const std::exception &failure, const QString &h
 
 void OmbrelBrowser::displayError1(const std::exception &failure, const QString &heading)
 {
-    qCWarning(util::lcLdap).noquote() << heading << util::messageOf(failure);
+    qCWarning(util::lcShown).noquote() << heading << util::messageOf(failure);
     // callOnUi runs at once on the UI thread and waits from a worker.
     util::callOnUi(this, [&] {
         const auto *ldapFailure = dynamic_cast<const LDAPException *>(&failure);
@@ -1372,7 +1372,7 @@ void OmbrelBrowser::displayError1(const std::exception &failure, const QString &
 bool OmbrelBrowser::displayErrorNoClose(const LDAPException &failure, const QString &title,
                                         const std::function<void()> &setWorkerCancelled)
 {
-    qCWarning(util::lcLdap).noquote() << title << failure.toString();
+    qCWarning(util::lcShown).noquote() << title << failure.toString();
     bool aborted = false;
     util::callOnUi(this, [&] {
         // A lost connection opens only the reconnect prompt: no error box, no log line.

@@ -120,8 +120,13 @@ CsvFileWriter::CsvFileWriter(const QString &fileName, const QString &delimiter, 
 {
     for (const unsigned char c : {'"', '\r', '\n'})
         m_special[c] = true;
-    if (!m_delimiterBytes.isEmpty())
-        m_special[static_cast<unsigned char>(m_delimiterBytes.front())] = true;
+    // Every character of the delimiter makes a value quoted, not only the whole delimiter.
+    for (const char32_t c : delimiter.toUcs4()) {
+        const QByteArray bytes = QString::fromUcs4(&c, 1).toUtf8();
+        m_special[static_cast<unsigned char>(bytes.front())] = true;
+        if (bytes.size() > 1 && !m_delimiterChars.contains(bytes))
+            m_delimiterChars.append(bytes);
+    }
 }
 
 CsvFileWriter::~CsvFileWriter() = default;
@@ -194,10 +199,17 @@ void CsvFileWriter::appendCell(QByteArrayView value)
             quoted = true;
             break;
         }
-    // A delimiter of several bytes: its first byte alone does not make it.
-    if (quoted && m_delimiterBytes.size() > 1 && !value.contains('"') && !value.contains('\r')
-        && !value.contains('\n'))
-        quoted = value.contains(QByteArrayView(m_delimiterBytes));
+    // A value holding any character of the delimiter is quoted, so that a bare value never
+    // holds a part of it: with "||", "x|" then "y" written bare would read back as "x", "|y".
+    // A character beyond ASCII is several bytes, and its first byte alone does not make it.
+    if (quoted && !m_delimiterChars.isEmpty() && !value.contains('"') && !value.contains('\r')
+        && !value.contains('\n')) {
+        quoted = std::any_of(m_delimiterBytes.cbegin(), m_delimiterBytes.cend(), [&value](char c) {
+                     return static_cast<unsigned char>(c) < 0x80 && value.contains(c);
+                 })
+                 || std::any_of(m_delimiterChars.cbegin(), m_delimiterChars.cend(),
+                                [&value](const QByteArray &c) { return value.contains(QByteArrayView(c)); });
+    }
     if (quoted)
         appendQuoted(m_buffer, value);
     else

@@ -20,8 +20,9 @@ namespace ombrel::export_ {
 
 // The CSV file of an export: the header (the column names joined by the delimiter, unquoted),
 // then one row per entry, every row as wide as the final column list. With quoting on, a cell
-// holding the delimiter, a double quote, CR or LF is quoted and its quotes doubled (RFC 4180);
-// with quoting off every value is written bare. UTF-8, CR LF line ends.
+// holding any character of the delimiter, a double quote, CR or LF is quoted and its quotes
+// doubled (RFC 4180), so that every value reads back also with a delimiter of several
+// characters; with quoting off every value is written bare. UTF-8, CR LF line ends.
 //
 // Rows are formatted once, as they will stand in the file. When the columns are known before
 // the first row (a statement's or a wizard's attribute list), the header and the rows stream
@@ -85,8 +86,11 @@ private:
     QString m_delimiter;
     QByteArray m_delimiterBytes;
     bool m_quote;
-    // Bytes that make a cell quoted (the delimiter's first byte among them).
+    // Bytes that make a cell quoted (the first byte of each of the delimiter's characters
+    // among them).
     bool m_special[256] = {};
+    // The delimiter's characters beyond ASCII, each as its UTF-8 bytes.
+    QList<QByteArray> m_delimiterChars;
     QStringList m_columns;
     // Known columns: the target's temporary, holding the header and the rows.
     std::unique_ptr<util::AtomicFileWriter> m_direct;

@@ -38,7 +38,8 @@ void CreateConnectionOperation::run(JobMonitor &monitor)
         } catch (const InterruptedException &) {
             throw;
         } catch (const std::exception &e) {
-            qCWarning(util::lcLdap).noquote() << e.what();
+            // reportFailure() shows it.
+            qCWarning(util::lcShown).noquote() << e.what();
             if (monitor.isCanceled())
                 throw InterruptedException(QStringLiteral("Create Connection Operation is cancelled"));
             throw InterruptedException(util::messageOf(e));

@@ -8,6 +8,17 @@
 
 #include "util/LogCategories.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
 namespace ombrel::shell {
 
 UnattendedStart::CommandLineUse UnattendedStart::commandLineUse(const QStringList &arguments)
@@ -62,11 +73,85 @@ bool UnattendedStart::hasDisplay(const QStringList &arguments)
     return false;
 }
 
+namespace {
+
+QString needsDisplayText(const QString &program, const QString &reason)
+{
+    return program + QStringLiteral(": the program needs a desktop session (") + reason
+           + QStringLiteral("); without one, run it in a virtual X server: xvfb-run -a ") + program
+           + QLatin1Char('\n');
+}
+
+// The value of a GUI toolkit option given as "-name value" or "--name value", if any.
+std::optional<QString> toolkitOption(const QStringList &arguments, QLatin1String name)
+{
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        QString option = arguments.at(i);
+        option.remove(0, option.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (option == name)
+            return arguments.at(i + 1);
+    }
+    return std::nullopt;
+}
+
+// An X server answers when it accepts the connection, the greeting and the credentials (the
+// X authority file), which is what the toolkit's own connection needs too.
+bool xDisplayAnswers(const QString &display)
+{
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(QFile::encodeName(display).constData(), &screen);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+bool waylandDisplayAnswers(const QString &display)
+{
+    QString path = display;
+    if (!QDir::isAbsolutePath(path)) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            return false;
+        path = runtime + QLatin1Char('/') + display;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    int result;
+    do
+        result = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    while (result != 0 && errno == EINTR);
+    ::close(fd);
+    return result == 0;
+}
+
+} // namespace
+
 QString UnattendedStart::noDisplayText(const QString &program)
 {
-    return program + QStringLiteral(": the program needs a desktop session (DISPLAY is not set); without one, "
-                                    "run it in a virtual X server: xvfb-run -a ")
-           + program + QLatin1Char('\n');
+    return needsDisplayText(program, QStringLiteral("DISPLAY is not set"));
+}
+
+std::optional<QString> UnattendedStart::silentDisplay(const QStringList &arguments)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || toolkitOption(arguments, QLatin1String("platform")))
+        return std::nullopt;
+    const QString x = toolkitOption(arguments, QLatin1String("display")).value_or(qEnvironmentVariable("DISPLAY"));
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if ((!x.isEmpty() && xDisplayAnswers(x)) || (!wayland.isEmpty() && waylandDisplayAnswers(wayland)))
+        return std::nullopt;
+    return x.isEmpty() ? wayland : x;
+}
+
+QString UnattendedStart::silentDisplayText(const QString &program, const QString &display)
+{
+    return needsDisplayText(program, QStringLiteral("the display %1 does not answer").arg(display));
 }
 
 QString UnattendedStart::usageText(const QString &program)
@@ -75,15 +160,18 @@ QString UnattendedStart::usageText(const QString &program)
     return QStringLiteral("Usage: %1                  start the program with its window\n"
                           "       %1 EXPORT <task>    run a saved task without any window (for cron); the task\n"
                           "       %2                  name is one argument: quote a name with blanks\n"
+                          "       %1 --sample         list the developer samples; --sample <name> [arguments]\n"
+                          "       %2                  runs one\n"
                           "       %1 --version        print the version\n"
                           "       %1 --help           print this text\n"
                           "\n"
                           "EXPORT ends with exit status 0 when the task ran, 1 when it could not start (no home\n"
                           "folder, the settings or the task list unreadable), 2 when no saved task has that name,\n"
-                          "3 when the task needs an export this build does not have, 4 when the export failed or\n"
-                          "a server stopped answering (the mail, when asked, still went out), 5 when the mail\n"
-                          "could not be sent. Its progress goes to standard output and, with \"Log to file\" on,\n"
-                          "to ~/%3/scheduler.txt. A command line the program does not know ends with 64.\n")
+                          "4 when the export failed, a server stopped answering or the task names no export (the\n"
+                          "mail, when asked, still went out), 5 when the mail could not be sent. Its progress goes\n"
+                          "to standard output and, with \"Log to file\" on, to ~/%3/scheduler.txt.\n"
+                          "A command line the program does not know ends with 64; the window without a display\n"
+                          "that answers ends with 69.\n")
         .arg(program, pad, StaticVersion::logFileStem);
 }
 

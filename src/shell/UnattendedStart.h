@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace ombrel::shell {
 
@@ -39,6 +40,16 @@ public:
     static bool hasDisplay(const QStringList &arguments);
     // The one line that says the window needs a display; ends with a line end.
     static QString noDisplayText(const QString &program);
+    // Whether the display that hasDisplay() found answers, asked before the GUI toolkit starts
+    // (which aborts on a display that does not): the X display (the -display option, else
+    // DISPLAY) answers when a connection to it is accepted, a Wayland display when its socket
+    // ($XDG_RUNTIME_DIR/$WAYLAND_DISPLAY) accepts one; either is enough. A platform named by
+    // QT_QPA_PLATFORM or -platform is taken as it stands. Answers the name of the display that
+    // was asked and did not answer, or nothing. May wait as long as connecting to the display
+    // takes.
+    static std::optional<QString> silentDisplay(const QStringList &arguments);
+    // The one line that says the display does not answer; ends with a line end.
+    static QString silentDisplayText(const QString &program, const QString &display);
     // The edition's name and the version that About shows, e.g. "Ombrel Admin And Reports 6.10".
     static QString versionText();
 

@@ -13,6 +13,8 @@ Q_LOGGING_CATEGORY(lcAsn1, "ombrel.asn1")
 Q_LOGGING_CATEGORY(lcLog, "ombrel.log")
 Q_LOGGING_CATEGORY(lcUtil, "ombrel.util")
 Q_LOGGING_CATEGORY(lcMessage, "ombrel.message")
+// Only critical lines are on by default, and the category has none.
+Q_LOGGING_CATEGORY(lcShown, "ombrel.shown", QtCriticalMsg)
 
 namespace {
 

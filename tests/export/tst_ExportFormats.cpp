@@ -41,6 +41,47 @@ QStringList personRequired(const QString &objectClass)
 
 } // namespace
 
+namespace {
+
+// One CSV row read as a reader that knows the delimiter reads it: a cell that starts with a
+// double quote runs to its closing quote (a doubled quote inside is one quote), any other
+// cell to the first delimiter after its start.
+QStringList readCsvRow(const QString &row, const QString &delimiter)
+{
+    QStringList cells;
+    qsizetype at = 0;
+    for (;;) {
+        QString cell;
+        if (row.mid(at, 1) == QLatin1String("\"")) {
+            for (++at; at < row.size(); ++at) {
+                if (row.at(at) != QLatin1Char('"')) {
+                    cell += row.at(at);
+                } else if (row.mid(at + 1, 1) == QLatin1String("\"")) {
+                    cell += QLatin1Char('"');
+                    ++at;
+                } else {
+                    ++at;
+                    break;
+                }
+            }
+        } else {
+            const qsizetype end = row.indexOf(delimiter, at);
+            cell = row.mid(at, end < 0 ? -1 : end - at);
+            at = end < 0 ? row.size() : end;
+        }
+        cells << cell;
+        if (at >= row.size())
+            return cells;
+        if (row.mid(at, delimiter.size()) != delimiter)
+            return cells << QStringLiteral("<no delimiter after a quoted cell>");
+        at += delimiter.size();
+        if (at == row.size())
+            return cells << QString();
+    }
+}
+
+} // namespace
+
 class tst_ExportFormats : public QObject
 {
     Q_OBJECT
@@ -223,6 +264,45 @@ private Q_SLOTS:
         definition.setSearchAttributes(attributes);
         const auto options = export_::CsvExportProgress::Options::forDefinition(definition, QStringLiteral(","), true, false);
         QCOMPARE(export_::CsvExportProgress::seedColumns(options, QStringLiteral("c")), columns);
+    }
+
+    // With quoting on every value reads back, whatever the delimiter: a delimiter of several
+    // characters that overlaps itself ("||", ";;") is no longer taken apart by a value that
+    // ends or starts with a part of it. The file's row and the preview's row are the same.
+    void csvEveryValueReadsBack_data()
+    {
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("value ending in half the delimiter") << "||" << QStringList{"x|", "y"} << "\"x|\"||y";
+        QTest::newRow("value starting with half the delimiter") << "||" << QStringList{"x", "|y"} << "x||\"|y\"";
+        QTest::newRow("the delimiter, a half and nothing") << "||" << QStringList{"||", "|", ""} << "\"||\"||\"|\"||";
+        QTest::newRow("semicolons") << ";;" << QStringList{"a;", ";b", "c"} << "\"a;\";;\";b\";;c";
+        QTest::newRow("characters beyond ASCII")
+            << QStringLiteral("\u00a7\u00a7") << QStringList{QStringLiteral("x\u00a7"), QStringLiteral("\u00a7y"), QStringLiteral("\u00a3")}
+            << QStringLiteral("\"x\u00a7\"\u00a7\u00a7\"\u00a7y\"\u00a7\u00a7\u00a3");
+        QTest::newRow("comma and blank") << ", " << QStringList{"a b", "c,d", "e"} << "\"a b\", \"c,d\", e";
+        QTest::newRow("one character") << ";" << QStringList{"a;b", "say \"hi\""} << "\"a;b\";\"say \"\"hi\"\"\"";
+    }
+    void csvEveryValueReadsBack()
+    {
+        QFETCH(QString, delimiter);
+        QFETCH(QStringList, values);
+        QFETCH(QString, row);
+        QCOMPARE(CsvFileWriter::formatRow(values, delimiter, true), row);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("round.csv"));
+        CsvFileWriter file(target, delimiter, true);
+        CsvFileWriter::Cells cells;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            cells.append({QStringLiteral("c%1").arg(i), values.at(i)});
+        file.open();
+        file.writeRow(cells);
+        file.finish();
+        const QStringList lines = QString::fromUtf8(ombrel::test::fileBytes(target)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(1), row);
+        QCOMPARE(readCsvRow(lines.at(1), delimiter), values);
     }
 
     void csvDiscardKeepsTheTarget()

@@ -217,6 +217,23 @@ private Q_SLOTS:
         QTest::newRow("lone low surrogate at the end") << (QStringLiteral("a") + QChar(0xDE00)) << false;
         QTest::newRow("reversed surrogate pair") << (QString(QChar(0xDE00)) + QChar(0xD83D)) << false;
         QTest::newRow("letter and emoji beyond the basic plane") << QString::fromUcs4(U"𠀀 😀") << true;
+        // Characters that show as nothing: "Nightly" and "Nightly" with one of them look alike.
+        QTest::newRow("variation selector U+FE0F") << QString::fromUcs4(U"Nightly\uFE0F") << false;
+        QTest::newRow("variation selector U+E0100") << QString::fromUcs4(U"Night\U000E0100ly") << false;
+        QTest::newRow("grapheme joiner U+034F") << QString::fromUcs4(U"Nigh\u034Ftly") << false;
+        QTest::newRow("Hangul choseong filler U+115F") << QString::fromUcs4(U"\u115FNightly") << false;
+        QTest::newRow("Hangul jungseong filler U+1160") << QString::fromUcs4(U"Nightly\u1160") << false;
+        QTest::newRow("Hangul filler U+3164") << QString::fromUcs4(U"Nightly\u3164") << false;
+        QTest::newRow("halfwidth Hangul filler U+FFA0") << QString::fromUcs4(U"Nightly\uFFA0") << false;
+        QTest::newRow("Braille blank U+2800") << QString::fromUcs4(U"Nightly\u2800") << false;
+        QTest::newRow("noncharacter U+FFFF") << (QStringLiteral("Nightly") + QChar(0xFFFF)) << false;
+        QTest::newRow("noncharacter U+10FFFE") << QString::fromUcs4(U"Nightly\U0010FFFE") << false;
+        QTest::newRow("private use U+E000") << QString::fromUcs4(U"Nightly\uE000") << false;
+        QTest::newRow("private use U+F0000") << QString::fromUcs4(U"Nightly\U000F0000") << false;
+        QTest::newRow("unassigned U+0378") << QString::fromUcs4(U"Nightly\u0378") << false;
+        QTest::newRow("unassigned U+E0080") << QString::fromUcs4(U"Nightly\U000E0080") << false;
+        QTest::newRow("German and Japanese letters") << QStringLiteral("N\u00e4chtlich \u591c\u9593") << true;
+        QTest::newRow("Hangul syllables and a combining accent") << QString::fromUcs4(U"\uC57C\uAC04 Cafe\u0301") << true;
     }
     // The wizard's page and the store apply one rule: a refused name is never stored, and the
     // stored list and file stay as they were.

@@ -10,8 +10,11 @@
 #include "shell/ui/UnattendedTaskWorker.h"
 #include "singletons/UnattendedExportSingleton.h"
 
+#include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
 
@@ -26,6 +29,23 @@ class tst_UnattendedStart : public QObject
     static QString program()
     {
         return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel");
+    }
+
+    // "answers", or the display that silentDisplay() found silent.
+    static QString displayOutcome(const QStringList &arguments)
+    {
+        return UnattendedStart::silentDisplay(arguments).value_or(QStringLiteral("answers"));
+    }
+
+    // An X display number that no server on this machine has taken (no socket, no lock file).
+    static QString freeXDisplay()
+    {
+        for (int n = 97; n < 400; ++n) {
+            if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+                && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                return QStringLiteral(":%1").arg(n);
+        }
+        return QStringLiteral(":399");
     }
 
 private Q_SLOTS:
@@ -166,6 +186,106 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode(), exitCode);
         QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()), out);
         QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()), err);
+    }
+
+    // A display that is set but does not answer (a closed remote session, a wrong number, a
+    // Wayland socket that is gone) gets the same one line and code as no display, before the
+    // GUI toolkit could abort on it.
+    void silentDisplays_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<QString>("named");
+        const QString x = freeXDisplay();
+        QTest::newRow("X display") << QStringList{} << x << QString() << x;
+        QTest::newRow("X display over TCP") << QStringList{} << "127.0.0.1" + x << QString() << "127.0.0.1" + x;
+        QTest::newRow("Wayland display") << QStringList{} << QString() << "wayland-gone" << "wayland-gone";
+        QTest::newRow("both") << QStringList{} << x << "wayland-gone" << x;
+        QTest::newRow("-display option") << QStringList{"-display", x} << QString() << QString() << x;
+    }
+    void silentDisplays()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, x);
+        QFETCH(QString, wayland);
+        QFETCH(QString, named);
+        QTemporaryDir runtime;
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.home());
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_LOGGING_RULES"})
+            env.remove(name);
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        if (!x.isEmpty())
+            env.insert("DISPLAY", x);
+        if (!wayland.isEmpty())
+            env.insert("WAYLAND_DISPLAY", wayland);
+        run.setProcessEnvironment(env);
+        run.start(program(), arguments);
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()),
+                 "ombrel: the program needs a desktop session (the display " + named
+                     + " does not answer); without one, run it in a virtual X server: xvfb-run -a ombrel\n");
+        QCOMPARE(run.exitCode(), int(UnattendedStart::NoDisplay));
+        QCOMPARE(run.readAllStandardOutput(), QByteArray());
+    }
+
+    // A display that answers lets the window start: a virtual X server, a Wayland socket that
+    // takes connections, and a platform named outright (which is not second-guessed).
+    void answeringDisplays()
+    {
+        const QStringList names = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"};
+        QHash<QString, QByteArray> saved;
+        for (const QString &name : names)
+            saved.insert(name, qgetenv(name.toLatin1().constData()));
+        const auto restore = qScopeGuard([&] {
+            for (const QString &name : names) {
+                if (saved.value(name).isEmpty())
+                    qunsetenv(name.toLatin1().constData());
+                else
+                    qputenv(name.toLatin1().constData(), saved.value(name));
+            }
+        });
+        for (const QString &name : names)
+            qunsetenv(name.toLatin1().constData());
+
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QCOMPARE(displayOutcome({}), QStringLiteral("answers"));
+        qunsetenv("QT_QPA_PLATFORM");
+        QCOMPARE(displayOutcome({"-platform", "offscreen"}), QStringLiteral("answers"));
+
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        qputenv("WAYLAND_DISPLAY", "wayland-test");
+        QCOMPARE(displayOutcome({}), QStringLiteral("wayland-test"));
+        QLocalServer wayland;
+        QVERIFY2(wayland.listen(runtime.filePath("wayland-test")), qPrintable(wayland.errorString()));
+        QCOMPARE(displayOutcome({}), QStringLiteral("answers"));
+        // Beside an X display that does not answer, the Wayland one is enough.
+        qputenv("DISPLAY", freeXDisplay().toLatin1());
+        QCOMPARE(displayOutcome({}), QStringLiteral("answers"));
+        wayland.close();
+        qunsetenv("WAYLAND_DISPLAY");
+        QCOMPARE(displayOutcome({}), qEnvironmentVariable("DISPLAY"));
+
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed (scripts/install-deps installs the package xvfb)");
+        QProcess server;
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+        QVERIFY(server.waitForStarted());
+        const auto stop = qScopeGuard([&server] {
+            server.terminate();
+            server.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
+        const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+        qputenv("DISPLAY", display.toLatin1());
+        QCOMPARE(displayOutcome({}), QStringLiteral("answers"));
+        qunsetenv("DISPLAY");
+        QCOMPARE(displayOutcome({"-display", display}), QStringLiteral("answers"));
     }
 
     // Which command lines open the window: none but the empty one and the GUI toolkit's own

@@ -132,7 +132,7 @@ void CertViewer::view(QWidget *parent, const QByteArray &certificate, const QStr
         x509 = certhelpers::X509Certificate::fromData(certificate);
     } catch (const certhelpers::CertificateException &e) {
         const QString heading = QStringLiteral("Certificate Error");
-        qCWarning(util::lcCert).noquote().nospace() << heading << ": " << e.getMessage();
+        qCWarning(util::lcShown).noquote().nospace() << heading << ": " << e.getMessage();
         messagebox::ErrorReport::current()->showError(
             heading, e.getMessage(),
             messagebox::ErrorStatus::create(e.getMessage(), QStringLiteral("CertificateException: ") + e.getMessage()));
@@ -422,7 +422,7 @@ void CertViewer::saveFile(const QString &name)
 
 void CertViewer::displayError(const QString &fullText, const QString &heading, const QString &message)
 {
-    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << fullText;
+    qCWarning(util::lcShown).noquote().nospace() << heading << ": " << fullText;
     messagebox::ErrorReport::current()->showError(heading, message, messagebox::ErrorStatus::create(message, fullText));
 }
 

@@ -182,7 +182,7 @@ void CreateKeyStore::createKeyStore()
 
 void CreateKeyStore::displayError(const KeyStoreException &failure, const QString &heading, const QString &message)
 {
-    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << failure.toString();
+    qCWarning(util::lcShown).noquote().nospace() << heading << ": " << failure.toString();
     // Shown over this dialog (the active modal window); the window that opened it keeps its
     // state, edits not yet saved included.
     messagebox::ErrorReport::current()->showError(

@@ -436,7 +436,7 @@ void ManageCertificate::error(const QString &title, const QString &text)
 
 void ManageCertificate::displayError(const QString &fullText, const QString &heading, const QString &message)
 {
-    qCWarning(util::lcCert).noquote().nospace() << heading << ": " << fullText;
+    qCWarning(util::lcShown).noquote().nospace() << heading << ": " << fullText;
     messagebox::ErrorReport::current()->showError(heading, message, messagebox::ErrorStatus::create(message, fullText));
 }
 

@@ -207,7 +207,7 @@ void registerConnectionCommands()
         try {
             OmbrelConnection().refreshBrowser(browser);
         } catch (const std::exception &e) {
-            qCWarning(util::lcLdap).noquote() << e.what();
+            qCWarning(util::lcShown).noquote() << e.what();
             browser->setConn(nullptr);
             messagebox::ErrorStatus::report(QStringLiteral("Connection Error"), e, nullptr,
                                             QStringLiteral("Connection Error"));

@@ -66,7 +66,7 @@ public:
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception &e) {
-            qCWarning(util::lcLdap).noquote() << e.what();
+            qCWarning(util::lcShown).noquote() << e.what();
             messagebox::ErrorStatus::report(QStringLiteral("Connection Error"), e, nullptr,
                                             QStringLiteral("Connection Error"));
         }

@@ -394,11 +394,11 @@ void InitializeTreeEntryReportsProgress::displayError(const Result &result,
     log::LogListener *log = browser ? browser->logListener() : nullptr;
     const QString title = QStringLiteral("Error Occured");
     if (result.failure) {
-        qCWarning(util::lcLdap).noquote() << title << result.failure->toString();
+        qCWarning(util::lcShown).noquote() << title << result.failure->toString();
         messagebox::ErrorStatus::report(title, *result.failure, log,
                                         messagebox::ErrorStatus::LostConnection::OfferReconnect);
     } else if (!result.otherError.isEmpty()) {
-        qCWarning(util::lcLdap).noquote() << title << result.otherError;
+        qCWarning(util::lcShown).noquote() << title << result.otherError;
         messagebox::ErrorStatus::report(title, std::runtime_error(result.otherError.toStdString()), log);
     }
 }

@@ -133,7 +133,7 @@ void RebindDialog::rebind()
                                                }))
             return;
     } catch (const ldap::LDAPException &e) {
-        qCWarning(util::lcLdap).noquote().nospace() << e.toString();
+        qCWarning(util::lcShown).noquote().nospace() << e.toString();
         const QString identity = conn && conn->isBound() ? conn->getAuthenticationDN() : QString();
         const QString shownIdentity = identity.isEmpty() ? QStringLiteral("Anonymous") : identity;
         QString reason = e.getMessage();

@@ -69,7 +69,7 @@ bool openMakerPage(QWidget *parent, const QString &caption, const QString &addre
     }
     const util::DesktopOpener::Result result = util::DesktopOpener::open(QUrl(address), util::DesktopOpener::Target::WebPage);
     if (!result.opened) {
-        qCWarning(util::lcMessage).noquote() << caption << "could not be opened:" << address;
+        qCWarning(util::lcShown).noquote() << caption << "could not be opened:" << address;
         QMessageBox::warning(parent, caption, result.text);
         return false;
     }

@@ -30,6 +30,34 @@ void scheduledTaskWrite(const QList<std::shared_ptr<UnAttendedExportDO>> &before
     throw util::OmbrelException(error.isEmpty() ? QStringLiteral("The saved tasks could not be written.") : error);
 }
 
+// The code points that Unicode (15.0) marks as default ignorable: they
+// are drawn as nothing, so a name holding one looks the same as the name without it. Most are
+// format characters or unassigned, which the rule refuses anyway; the rest are variation
+// selectors, joiners and the Hangul fillers.
+constexpr struct {
+    char32_t first;
+    char32_t last;
+} defaultIgnorable[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+// Whether a code point shows as nothing, or as nothing a reader can tell apart: the default
+// ignorable ones, the Braille blank (drawn as an empty cell), noncharacters, private-use code
+// points (their look is whatever a font makes of them) and code points not assigned yet.
+bool showsAsNothingKnown(char32_t c)
+{
+    for (const auto &range : defaultIgnorable) {
+        if (c >= range.first && c <= range.last)
+            return true;
+    }
+    const QChar::Category category = QChar::category(c);
+    return c == 0x2800 || QChar::isNonCharacter(c) || category == QChar::Other_PrivateUse
+           || category == QChar::Other_NotAssigned;
+}
+
 } // namespace
 
 const QStringList ScheduledTaskStore::dateFormatsArray = {
@@ -93,9 +121,11 @@ QString ScheduledTaskStore::nameProblem(const QString &name)
     // interactive one expands ! (history: "bang!!word" runs the previous command), and cron
     // turns % into a line end. Control, format and separator characters (other than the
     // plain blank) break or hide parts of the shown line (U+2028 is a line end to many
-    // editors, U+202E turns the text around). The name is read by code point, so that format
-    // characters beyond the basic plane (tag letters, musical beams) count as format
-    // characters too; a lone surrogate is no character and is refused like one that hides.
+    // editors, U+202E turns the text around), and so do characters that show as nothing
+    // ("Nightly" and "Nightly" with a variation selector would look alike in the task list and
+    // in the cron line). The name is read by code point, so that format characters beyond the
+    // basic plane (tag letters, musical beams) count as format characters too; a lone
+    // surrogate is no character and is refused like one that hides.
     const auto units = QStringView(name);
     for (qsizetype i = 0; i < units.size(); ++i) {
         char32_t c = units.at(i).unicode();
@@ -109,9 +139,10 @@ QString ScheduledTaskStore::nameProblem(const QString &name)
         const bool separator = category == QChar::Separator_Line || category == QChar::Separator_Paragraph
                                || (category == QChar::Separator_Space && c != U' ');
         if (c == U'"' || c == U'`' || c == U'$' || c == U'\\' || c == U'!' || c == U'%' || lone
-            || category == QChar::Other_Control || category == QChar::Other_Format || separator)
-            return QStringLiteral("Task Name must not hold \", `, $, \\, !, %, control characters or separators "
-                                  "other than the blank");
+            || category == QChar::Other_Control || category == QChar::Other_Format || separator
+            || showsAsNothingKnown(c))
+            return QStringLiteral("Task Name must not hold \", `, $, \\, !, %, control characters, separators "
+                                  "other than the blank, or characters that show as nothing or are not known");
     }
     return {};
 }

@@ -22,7 +22,7 @@ bool HelpLinks::openHelpUrl(const QString &topic, QWidget *parent)
 {
     const QUrl url = helpUrl(topic);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
-        qCWarning(util::lcMessage).noquote() << "Help page not found:" << url.toLocalFile();
+        qCWarning(util::lcShown).noquote() << "Help page not found:" << url.toLocalFile();
         QMessageBox::warning(parent, QStringLiteral("Help"),
                              QStringLiteral("The help page \"%1\" does not exist.").arg(url.toLocalFile()));
         return false;

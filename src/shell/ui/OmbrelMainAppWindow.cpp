@@ -101,15 +101,14 @@ void setBackground(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
-// Runs a UI handler so that no exception leaves it: a failure is written to the error
-// output and shown to the user.
+// Runs a UI handler so that no exception leaves it: a failure is shown to the user.
 template<typename F>
 void guarded(QWidget *parent, F fn)
 {
     try {
         fn();
     } catch (const std::exception &e) {
-        qCWarning(util::lcMessage).noquote() << e.what();
+        qCWarning(util::lcShown).noquote() << e.what();
         QMessageBox::warning(parent, QStringLiteral("Error"), QString::fromUtf8(e.what()));
     }
 }

@@ -12,7 +12,7 @@ bool DesktopOpenerUi::open(QWidget *parent, const QUrl &url, DesktopOpener::Targ
     const DesktopOpener::Result result = DesktopOpener::open(url, target);
     if (result.opened)
         return true;
-    qCWarning(util::lcMessage).noquote() << result.title << ":" << result.text;
+    qCWarning(util::lcShown).noquote() << result.title << ":" << result.text;
     QMessageBox::warning(parent, result.title, result.text);
     return false;
 }
