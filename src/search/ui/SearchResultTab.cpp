@@ -17,6 +17,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -265,6 +266,7 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
         levelRequest(m_browser, request.base, request.scope, request.filter, request.sizeLimit, request.controlOids);
     auto reader = m_reader;
     auto owner = m_browser;
+    // No ReadWithProgress: the tab shows the search with its own Cancel button.
     util::runThenCallback(
         this, [reader, level, owner] { return runSearch(reader, level, owner); },
         [this](Outcome outcome) { showOutcome(std::move(outcome)); });
@@ -433,8 +435,12 @@ void SearchResultTab::readEntry(const QString &dn, std::function<void()> done)
     const int maxResults = mainMaxResults();
     const auto browser = m_browser;
     const quint64 number = ++m_readNumber;
-    util::runThenCallback(
-        this,
+    // The progress window and its Cancel show once the read takes a moment; a later selection
+    // cancels this read.
+    if (m_entryRead)
+        m_entryRead->monitor().cancel();
+    m_entryRead = progressmonitor::runReadWithProgress(
+        this, {.title = QStringLiteral("Reading Entry.."), .message = QStringLiteral("Reading ") + dn, .oneAtATime = false},
         [browser, dn, attributes, controls, maxResults] {
             return browser::EntryReader::read(browser, dn, attributes, controls, maxResults);
         },
