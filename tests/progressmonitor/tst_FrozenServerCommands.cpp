@@ -215,15 +215,19 @@ private Q_SLOTS:
     void commandShowsItsWaitWithCancel_data()
     {
         QTest::addColumn<QString>("command");
+        // Whether the table names another entry once the command has started: it then shows no
+        // rows after the Cancel (never the rows of the entry before).
+        QTest::addColumn<bool>("tableEmptied");
         for (const char *command :
              {"Properties, menu bar", "Properties, tree menu", "Copy Update Statement, tree menu",
-              "Copy Insert Statement, tree menu", "Add Attribute, table menu", "Add/Remove objectClass, table menu",
-              "another entry clicked in the tree"})
-            QTest::newRow(command) << QString::fromLatin1(command);
+              "Copy Insert Statement, tree menu", "Add Attribute, table menu", "Add/Remove objectClass, table menu"})
+            QTest::newRow(command) << QString::fromLatin1(command) << false;
+        QTest::newRow("another entry clicked in the tree") << QStringLiteral("another entry clicked in the tree") << true;
     }
     void commandShowsItsWaitWithCancel()
     {
         QFETCH(QString, command);
+        QFETCH(bool, tableEmptied);
         const pid_t pid = StoppedProcess::fromPidFile(bed.slapd().dir() + QStringLiteral("/slapd.pid"));
         // The server goes on by itself after a minute should the window wait for it.
         std::optional<StoppedProcess> frozen(std::in_place, pid, std::chrono::seconds(60));
@@ -266,6 +270,8 @@ private Q_SLOTS:
         const QList<QWidget *> opened = otherWindows(window);
         QVERIFY2(opened.isEmpty(), qPrintable(opened.isEmpty() ? QString() : opened.first()->windowTitle()));
         QCOMPARE(bed.interaction().told(), QStringList());
+        const int tableRows = view->attributeTable()->model()->rowCount();
+        QVERIFY2(tableEmptied ? tableRows == 0 : tableRows > 0, qPrintable(QString::number(tableRows)));
         QVERIFY(!frozen->resumedByCeiling());
         ticker.stop();
         QVERIFY2(worstLateness < 1000, qPrintable(QStringLiteral("the window was late by %1 ms").arg(worstLateness)));

@@ -392,11 +392,23 @@ void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<
     // closed one: its error is not reported.
     const auto sessionAtStart = m_browser->getConn();
     // The progress window and its Cancel show once the read takes a moment; a later selection
-    // cancels this read.
+    // cancels this read. A cancelled read empties the table, as a failed one does: it names the
+    // new entry already and must not show the rows of the one before.
     if (m_entryRead)
         m_entryRead->monitor().cancel();
     m_entryRead = progressmonitor::runReadWithProgress(
-        this, {.title = QStringLiteral("Reading Entry.."), .message = QStringLiteral("Reading ") + dn, .oneAtATime = false},
+        this,
+        {.title = QStringLiteral("Reading Entry.."),
+         .message = QStringLiteral("Reading ") + dn,
+         .oneAtATime = false,
+         .withoutResult =
+             [this, number] {
+                 if (number != m_readNumber)
+                     return;
+                 m_allRows.clear();
+                 m_entryShown = true;
+                 m_attributeTable->setRows({});
+             }},
         [browser, dn, attributes, maxResults] { return EntryReader::read(browser, dn, attributes, std::nullopt, maxResults); },
         [this, number, sessionAtStart, done = std::move(done)](EntryReader::Result result) {
             if (number != m_readNumber)

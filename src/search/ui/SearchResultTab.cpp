@@ -436,11 +436,20 @@ void SearchResultTab::readEntry(const QString &dn, std::function<void()> done)
     const auto browser = m_browser;
     const quint64 number = ++m_readNumber;
     // The progress window and its Cancel show once the read takes a moment; a later selection
-    // cancels this read.
+    // cancels this read. A cancelled read empties the table, as a failed one does: it names the
+    // new entry already and must not show the rows of the one before.
     if (m_entryRead)
         m_entryRead->monitor().cancel();
     m_entryRead = progressmonitor::runReadWithProgress(
-        this, {.title = QStringLiteral("Reading Entry.."), .message = QStringLiteral("Reading ") + dn, .oneAtATime = false},
+        this,
+        {.title = QStringLiteral("Reading Entry.."),
+         .message = QStringLiteral("Reading ") + dn,
+         .oneAtATime = false,
+         .withoutResult =
+             [this, number] {
+                 if (number == m_readNumber)
+                     m_table->setRows({});
+             }},
         [browser, dn, attributes, controls, maxResults] {
             return browser::EntryReader::read(browser, dn, attributes, controls, maxResults);
         },
