@@ -5,8 +5,8 @@
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
 #include "groups/GroupReaders.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "util/UiThread.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -17,7 +17,8 @@ namespace ombrel::browser::ui {
 namespace {
 
 // Runs `open` with the entry's rows: at once when they are at hand, else after a read on a
-// worker (a failed read opens the window without rows; the window reads what it shows).
+// worker with the progress window and its Cancel once it takes a moment (a failed read opens
+// the window without rows, the window reads what it shows; a cancelled one opens nothing).
 void withRows(OmbrelBrowserView &view, const QString &dn, const EntryMembership::Rows &rows,
               std::function<void(OmbrelBrowserView &, const QList<OmbrelAttribute> &)> open)
 {
@@ -28,8 +29,9 @@ void withRows(OmbrelBrowserView &view, const QString &dn, const EntryMembership:
     const auto browser = view.browser();
     const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
     QPointer<OmbrelBrowserView> guard(&view);
-    util::runThenCallback(
-        &view, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
+    progressmonitor::runReadWithProgress(
+        &view, {.title = QStringLiteral("Member Of"), .message = QStringLiteral("Reading ") + dn},
+        [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
         [guard, open = std::move(open)](const EntryReader::Result &read) {
             if (guard)
                 open(*guard, read.rows);

@@ -80,6 +80,7 @@ void LevelLoadOperation::start()
     const LevelReader::Request request = m_request;
     const bool rootDSE = m_rootDSE;
     const bool useCache = m_useCache;
+    // No ReadWithProgress: this operation is its own delayed progress window with Cancel.
     util::runThenCallback(
         this,
         [self, reader, request, rootDSE, useCache] {

@@ -15,6 +15,7 @@
 #include "browser/OmbrelAttribute.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "util/history/HistoryListener.h"
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -390,8 +391,25 @@ void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<
     // A read that fails after the tab moved to another session (a reconnect) failed on the
     // closed one: its error is not reported.
     const auto sessionAtStart = m_browser->getConn();
-    util::runThenCallback(
-        this, [browser, dn, attributes, maxResults] { return EntryReader::read(browser, dn, attributes, std::nullopt, maxResults); },
+    // The progress window and its Cancel show once the read takes a moment; a later selection
+    // cancels this read. A cancelled read empties the table, as a failed one does: it names the
+    // new entry already and must not show the rows of the one before.
+    if (m_entryRead)
+        m_entryRead->monitor().cancel();
+    m_entryRead = progressmonitor::runReadWithProgress(
+        this,
+        {.title = QStringLiteral("Reading Entry.."),
+         .message = QStringLiteral("Reading ") + dn,
+         .oneAtATime = false,
+         .withoutResult =
+             [this, number] {
+                 if (number != m_readNumber)
+                     return;
+                 m_allRows.clear();
+                 m_entryShown = true;
+                 m_attributeTable->setRows({});
+             }},
+        [browser, dn, attributes, maxResults] { return EntryReader::read(browser, dn, attributes, std::nullopt, maxResults); },
         [this, number, sessionAtStart, done = std::move(done)](EntryReader::Result result) {
             if (number != m_readNumber)
                 return;  // a later selection wins
@@ -613,6 +631,7 @@ void OmbrelBrowserView::createTabItems()
     // An Active Directory tab reads its domain controllers off the UI thread.
     if (m_browser->checkIfActiveDirectory()) {
         auto browser = m_browser;
+        // No progress window: started by the tab's opening, not a click; the tab is usable meanwhile.
         util::runThenCallback(
             this, [browser] { return browser->ChildListForADDC(); },
             [this](QStringList controllers) {

@@ -36,6 +36,7 @@ struct FrontView;
 }
 namespace ombrel::progressmonitor {
 class EntryTreePort;
+class ProgressOperation;
 }
 namespace ombrel::sql {
 class SqlStatementRunner;
@@ -270,6 +271,8 @@ private:
     QPointer<LevelLoadOperation> m_levelLoad;
     QList<OmbrelAttribute> m_allRows;
     quint64 m_readNumber = 0;
+    // The table's read in progress; a later selection cancels it.
+    QPointer<progressmonitor::ProgressOperation> m_entryRead;
     std::optional<QStringList> m_dcListForAD;
     QPointer<AttributeTableMenu> m_tableMenu;
     std::unique_ptr<sql::SqlStatementRunner> m_sqlRunner;

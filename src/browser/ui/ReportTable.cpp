@@ -275,6 +275,8 @@ void ReportTable::reReadRow(const QString &dn, std::function<void(bool)> finishe
     const QString filter = m_input.searchFilter;
     const QStringList attributes = m_input.attributes;
     const QStringList controls = m_input.additionalControls;
+    // No progress window: a quiet refresh of one line after its editor closed; the line shown
+    // stays until the new one arrives.
     util::runThenCallback(
         this,
         [session, browser, connection, dn, filter, attributes, controls, number] {

@@ -18,6 +18,7 @@
 #include "progressmonitor/EntryDnRewriter.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
@@ -122,7 +123,8 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tr
     if (tab.tableViewInFront && !tab.selection.isEmpty() && (tab.target.activeDirectory || tab.target.adam)
         && TreeOperations::latestOperation().isEmpty() && !copied.isEmpty()) {
         // A copy on Active Directory completes in the new-entry wizard, filled from the first
-        // copied entry: that entry is read first, and a failed read is told, never passed over.
+        // copied entry: that entry is read first (the progress window with its Cancel shows
+        // once the read takes a moment), and a failed read is told, never passed over.
         const auto sourceBrowser = shell::OmbrelMainApp::findBrowser(TreeOperations::copyFromConnectionName());
         const QString dn = copied.first().dn;
         const QString pasteDn = tab.selection.first().dn;
@@ -130,8 +132,8 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tr
                                                            sourceBrowser->connectionName())
                                                      : QStringList();
         QPointer<OmbrelBrowserView> guard(&view);
-        util::runThenCallback(
-            &view,
+        progressmonitor::runReadWithProgress(
+            &view, {.title = QStringLiteral("Paste"), .message = QStringLiteral("Reading ") + dn},
             [sourceBrowser, dn, attributes]() -> EntryReader::Result {
                 EntryReader::Result read;
                 try {

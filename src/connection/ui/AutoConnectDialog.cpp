@@ -5,6 +5,7 @@
 #include "connection/ConnectionDO.h"
 #include "jacob/WinFunctions.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/LogCategories.h"
@@ -175,6 +176,7 @@ void AutoConnectDialog::populateHostNameWithDCS()
     pleaseWaitLabel->setText(QStringLiteral("Retrieving Domain Controller Names, Please wait..."));
     m_listing = true;
     const QString loggedOnDC = m_identity.loggedOnDC;
+    // No ReadWithProgress: this window shows the look-up with its own message and progress bar.
     util::runThenCallback(
         this,
         [loggedOnDC]() -> std::optional<QStringList> {
@@ -241,31 +243,37 @@ void AutoConnectDialog::offer(QWidget *parent, Entry entry)
 {
     QPointer<QWidget> guard(parent);
     auto *context = parent ? static_cast<QObject *>(parent) : qApp;
-    util::runThenCallback(
-        context,
-        []() -> Identity {
-            Identity identity;
-            try {
-                identity.domainName = jacob::WinFunctions::getDomainName().value_or(QString());
-                identity.userDN = jacob::WinFunctions::getUserFullDNOfLoggedInUser().value_or(QString());
-                identity.loggedOnDC = jacob::WinFunctions::getLoggedOnDomainController().value_or(QString()).toLower();
-            } catch (const std::exception &e) {
-                qCWarning(util::lcLdap).noquote() << e.what();
-            }
-            return identity;
-        },
-        [guard, entry](Identity identity) {
-            if (identity.domainName.isEmpty() || identity.userDN.isEmpty()) {
-                if (entry == Entry::WelcomeLink)
-                    Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Domain not found"),
-                                                domainNotFoundText);
-                return;
-            }
-            bool notFound = false;
-            const auto definition = definitionFor(identity, &notFound);
-            AutoConnectDialog dialog(guard, definition, notFound, identity);
-            dialog.exec();
-        });
+    const auto read = []() -> Identity {
+        Identity identity;
+        try {
+            identity.domainName = jacob::WinFunctions::getDomainName().value_or(QString());
+            identity.userDN = jacob::WinFunctions::getUserFullDNOfLoggedInUser().value_or(QString());
+            identity.loggedOnDC = jacob::WinFunctions::getLoggedOnDomainController().value_or(QString()).toLower();
+        } catch (const std::exception &e) {
+            qCWarning(util::lcLdap).noquote() << e.what();
+        }
+        return identity;
+    };
+    const auto offerFor = [guard, entry](Identity identity) {
+        if (identity.domainName.isEmpty() || identity.userDN.isEmpty()) {
+            if (entry == Entry::WelcomeLink)
+                Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Domain not found"),
+                                            domainNotFoundText);
+            return;
+        }
+        bool notFound = false;
+        const auto definition = definitionFor(identity, &notFound);
+        AutoConnectDialog dialog(guard, definition, notFound, identity);
+        dialog.exec();
+    };
+    if (entry == Entry::StartUp) {
+        // At start-up no one has asked yet: the look-up runs quietly, and the window offers
+        // itself when it has ended.
+        util::runThenCallback(context, read, offerFor);
+        return;
+    }
+    // The link's look-up shows the progress window and its Cancel once it takes a moment.
+    progressmonitor::runReadWithProgress(parent, {.title = QStringLiteral("Connect to Domain")}, read, offerFor);
 }
 
 void AutoConnectDialog::createConnection(bool ssl)

@@ -6,6 +6,7 @@
 #include "connection/OmbrelConnection.h"
 #include "jacob/WinFunctions.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "progressmonitor/ui/WidgetResultButton.h"
 #include "search/ui/ConnectionSearchBase.h"
 #include "util/LogCategories.h"
@@ -161,11 +162,14 @@ void ConnectionWizardPage2::anonymousToggled(bool checked)
 
 void ConnectionWizardPage2::populateLoggedOnUserDN()
 {
-    // The directory look-up binds with the user's ticket: it runs on a worker, and no
-    // failure reaches the event loop.
+    // The directory look-up binds with the user's ticket: it runs on a worker (with the
+    // progress window and its Cancel once it takes a moment), and no failure reaches the event
+    // loop.
     populateUserDN->setEnabled(false);
-    util::runThenCallback(
+    const auto started = progressmonitor::runReadWithProgress(
         this,
+        {.title = QStringLiteral("Logged On User DN"),
+         .withoutResult = [this] { populateUserDN->setEnabled(simpleAuthenticationButton->isChecked()); }},
         []() -> std::optional<QString> {
             try {
                 return jacob::WinFunctions::getUserFullDNOfLoggedInUser();
@@ -186,6 +190,8 @@ void ConnectionWizardPage2::populateLoggedOnUserDN()
             if (!dn->isEmpty())
                 bindDN->setText(*dn);
         });
+    if (!started)
+        populateUserDN->setEnabled(simpleAuthenticationButton->isChecked());
 }
 
 void ConnectionWizardPage2::selectBindDN()
@@ -207,9 +213,14 @@ void ConnectionWizardPage2::selectBindDN()
     };
     m_running = true;
     bindDNButton->setEnabled(false);
-    // The session is opened on a worker (a TLS server's certificate is decided there).
-    util::runThenCallback(
-        this,
+    const auto ended = [this] {
+        m_running = false;
+        enableDisableBindDnButton();
+    };
+    // The session is opened on a worker (a TLS server's certificate is decided there), with
+    // the progress window and its Cancel once it takes a moment.
+    const auto started = progressmonitor::runReadWithProgress(
+        this, {.title = QStringLiteral("Please Select a Bind DN"), .withoutResult = ended},
         [definition]() -> Opened {
             try {
                 return {OmbrelConnection().CreateLdapConnection(definition, {}), QString()};
@@ -227,6 +238,8 @@ void ConnectionWizardPage2::selectBindDN()
             search::ui::ConnectionSearchBase dialog(bindDN, this, definition, opened.session);
             dialog.exec();
         });
+    if (!started)
+        ended();
 }
 
 void ConnectionWizardPage2::updateTestButton(const QString &text)

@@ -291,6 +291,7 @@ void AuditExportDialogPdf::buildTabs(QVBoxLayout *layout)
     const int controllers = known ? int(known->size()) : 0;
     if (!known) {
         auto browser = m_browser;
+        // No progress window: the dialog is shown and usable meanwhile; an export waits for it.
         util::runThenCallback(
             this, [browser] { return browser->ChildListForADDC(); },
             [this](const QStringList &list) { applyControllerCount(int(list.size())); });

@@ -107,6 +107,7 @@ void ADListOfGroupDialog::startSearch()
     m_progress->show();
     auto readers = std::make_shared<GroupReaders>(browser, m_token);
     const QList<util::MemberOfDO> current = m_current;
+    // No ReadWithProgress: this window shows the search with its own progress bar and Stop.
     ombrel::util::runThenCallback(
         this,
         [readers, current] {

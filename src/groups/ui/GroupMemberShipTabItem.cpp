@@ -119,6 +119,7 @@ void GroupMemberShipTabItem::startRead()
     }
     auto readers = std::make_shared<GroupReaders>(m_browser, GroupSearchState::of(*m_browser)->newRun());
     const QString dn = m_groupDn;
+    // No ReadWithProgress: this tab shows the read with its own progress bar and button.
     ombrel::util::runThenCallback(
         this,
         [readers, dn] {

@@ -8,6 +8,7 @@
 #include "groups/GroupReaders.h"
 #include "groups/GroupSearchState.h"
 #include "groups/MembershipRules.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/UiThread.h"
 #include "util/ui/IconCache.h"
@@ -208,6 +209,7 @@ void NestedMembershipWindow::startWalk()
                 self->m_progress->setValue(position);
         });
     };
+    // No ReadWithProgress: this window shows the walk with its own progress bar and Stop.
     ombrel::util::runThenCallback(
         this,
         [readers, kind, dn, primary, token, progress] {
@@ -305,11 +307,12 @@ void NestedMembershipWindow::openEditLink()
     if (GroupUi::focusIfOpen(GroupUi::openWindowsOf(*m_browser).userGroupMembership))
         return;
     // The Member Of tab of Active Directory lists the entry's memberOf rows: they are read
-    // for this entry first (on a worker), whatever the attribute table shows now.
+    // for this entry first (on a worker, with the progress window and its Cancel once the read
+    // takes a moment), whatever the attribute table shows now.
     auto readers = std::make_shared<GroupReaders>(m_browser, GroupSearchState::of(*m_browser)->newRun());
     const QString dn = m_dn;
-    ombrel::util::runThenCallback(
-        this,
+    progressmonitor::runReadWithProgress(
+        this, {.title = QStringLiteral("Member Of"), .message = QStringLiteral("Reading ") + dn},
         [readers, dn] {
             QList<browser::OmbrelAttribute> rows;
             try {

@@ -109,6 +109,7 @@ ShowMultiDCAttributeValueDialog::ShowMultiDCAttributeValueDialog(QWidget *parent
         }, Qt::QueuedConnection);
         return;
     }
+    // No ReadWithProgress: this window shows the reads with its own progress bar and Stop.
     ombrel::util::runThenCallback(
         this, [request, cancel] { return MultiDCValues::read(request); },
         [this](QList<browser::OmbrelAttribute> rows) {

@@ -151,6 +151,7 @@ void UserGroupMemberShipComposite::searchForGroups()
     auto readers = std::make_shared<GroupReaders>(browser, m_token);
     const QString userDn = m_tab->userDN();
     const std::optional<QString> primary = m_adPrimaryGroup;
+    // No ReadWithProgress: this tab shows the search with its own progress bar and Stop.
     ombrel::util::runThenCallback(
         this,
         [readers, userDn, primary] {

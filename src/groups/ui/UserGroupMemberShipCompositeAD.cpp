@@ -8,6 +8,7 @@
 #include "groups/GroupReaders.h"
 #include "groups/GroupSearchState.h"
 #include "groups/MembershipRules.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "util/UiThread.h"
 
 #include <QGridLayout>
@@ -103,8 +104,10 @@ void UserGroupMemberShipCompositeAD::showAllAvailableGroups()
     const QString dn = m_tab->userDN();
     auto readers = std::make_shared<GroupReaders>(browser, GroupSearchState::of(*browser)->newRun());
     QPointer<UserGroupMemberShipCompositeAD> self(this);
-    ombrel::util::runThenCallback(
-        this,
+    // The picker opens after the read, which shows the progress window and its Cancel once it
+    // takes a moment; a cancelled read opens nothing.
+    progressmonitor::runReadWithProgress(
+        this, {.title = QStringLiteral("Available Groups"), .message = QStringLiteral("Reading ") + dn},
         [readers, dn]() -> std::optional<QList<util::MemberOfDO>> {
             try {
                 QList<util::MemberOfDO> current;

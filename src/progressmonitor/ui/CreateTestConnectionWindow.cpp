@@ -43,6 +43,7 @@ void CreateTestConnectionWindow::start()
     m_started = true;
     m_running = true;
     const auto run = m_run;
+    // No ReadWithProgress: this window is the connect's own progress window with Cancel.
     util::runThenCallback(
         this, [run] { return run->createConnection(); },
         [this](std::shared_ptr<browser::OmbrelBrowser> browser) {

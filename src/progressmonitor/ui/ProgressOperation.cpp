@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ombrel::progressmonitor {
@@ -46,12 +47,19 @@ ProgressOperation::~ProgressOperation()
         m_monitor->cancel();
 }
 
-void ProgressOperation::start()
+void ProgressOperation::start(int showAfterMs)
 {
     if (m_run)
         return;
     m_run = JobRunner::start(m_job, m_monitor, this, [this](const JobRun &) { ended(); });
-    QDialog::show();
+    if (showAfterMs <= 0) {
+        QDialog::show();
+        return;
+    }
+    QTimer::singleShot(showAfterMs, this, [this] {
+        if (!m_ended)
+            QDialog::show();
+    });
 }
 
 int ProgressOperation::exec()

@@ -29,8 +29,9 @@ public:
                       std::shared_ptr<JobMonitor> monitor = {});
     ~ProgressOperation() override;
 
-    // Starts the job (once) and returns; the window shows itself.
-    void start();
+    // Starts the job (once) and returns; the window shows itself, or after showAfterMs when the
+    // job has not ended by then (so that a quick job flashes nothing).
+    void start(int showAfterMs = 0);
     // Starts the job and runs the window's event loop until the job has ended.
     int exec() override;
 

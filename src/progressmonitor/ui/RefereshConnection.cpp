@@ -89,6 +89,7 @@ void RefereshConnection::start()
     const auto browser = ombrelBrowser;
     const auto definition = m_options.connectionDO;
     const auto cancelled = processCancel;
+    // No ReadWithProgress: this window is the wait's own progress window with Cancel.
     util::runThenCallback(
         this,
         [attempt, browser, definition, cancelled]() -> QString {

@@ -196,7 +196,8 @@ TestLdap::TestLdap(const Options &options, QWidget *parent) : QMainWindow(parent
 
     if (m_connectFailure.isEmpty()) {
         // The schema loader: the fetch on a worker over the window's session, the result handed
-        // to the directory on this thread (dropped if the window is gone by then).
+        // to the directory on this thread (dropped if the window is gone by then). No progress
+        // window: started by the window's opening, not a click; the window is usable meanwhile.
         util::runThenCallback(
             this, [session = m_directory.session()] { return TestLdapDirectory::fetchSchema(session); },
             [this](std::shared_ptr<ldap::LDAPSchema> schema) {

@@ -3,11 +3,11 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/FilterValue.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "search/SearchRun.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/QuickSearch.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "util/UiThread.h"
 #include "valueeditor/ui/DNDialog.h"
 
 #include <QComboBox>
@@ -133,8 +133,11 @@ void BrowseSearchBase::findNow()
     root->setData(0, dnRole, QString());
     root->setData(0, readRole, true);
     ++m_loading;
-    util::runThenCallback(
-        this, [session, request] { return SearchRun::run(session, request); },
+    // The progress window and its Cancel show once the search takes a moment; a cancelled
+    // search leaves its "Search Results" item empty.
+    const auto started = progressmonitor::runReadWithProgress(
+        this, {.title = windowTitle(), .withoutResult = [this] { --m_loading; }},
+        [session, request] { return SearchRun::run(session, request); },
         [this, root](SearchRun::Outcome outcome) {
             --m_loading;
             if (!holds(root))
@@ -150,6 +153,10 @@ void BrowseSearchBase::findNow()
             m_tree->scrollToItem(root);
             root->setExpanded(true);
         });
+    if (!started) {
+        --m_loading;
+        delete root;
+    }
 }
 
 void BrowseSearchBase::accept()

@@ -38,6 +38,8 @@ std::shared_ptr<LevelReader> PickerLevels::read(QObject *context, const std::sha
     if (ReadWriteFileSingleton::getLdapPagedResultControlFlag() && !browser->checkIfEDirectory())
         request.pageSize = ReadWriteFileSingleton::getPageSizeLimit();
     const bool root = isRootDse(dn);
+    // No progress window: a level of a picker window that is shown meanwhile and whose own
+    // Cancel closes it; the reader is returned for the caller to cancel.
     util::runThenCallback(
         context,
         [reader, request, root] { return root ? reader->readNamingContexts(false) : reader->readLevel(request); },

@@ -100,6 +100,7 @@ void PreferenceMonitor::searchAndShowMonitorValue(const QString &dn)
     m_progressBar->show();
     const QString monitorDn = dn.isEmpty() ? defaultMonitorDn : dn;
     auto session = m_browser ? m_browser->getConn() : nullptr;
+    // No ReadWithProgress: this window shows the read with its own progress bar and Close.
     util::runThenCallback(
         this, [session, monitorDn] { return MonitorRead::read(session, monitorDn); },
         [this](MonitorRead::Outcome outcome) { setTableInput(outcome); });

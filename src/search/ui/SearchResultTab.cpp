@@ -17,6 +17,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "sql/SqlStatementRunner.h"
@@ -272,6 +273,7 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
     auto reader = m_reader;
     auto owner = m_browser;
     const bool fromStatement = request.fromStatement;
+    // No ReadWithProgress: the tab shows the search with its own Cancel button.
     util::runThenCallback(
         this, [reader, level, owner, fromStatement] { return runSearch(reader, level, owner, fromStatement); },
         [this](Outcome outcome) { showOutcome(std::move(outcome)); });
@@ -440,8 +442,21 @@ void SearchResultTab::readEntry(const QString &dn, std::function<void()> done)
     const int maxResults = mainMaxResults();
     const auto browser = m_browser;
     const quint64 number = ++m_readNumber;
-    util::runThenCallback(
+    // The progress window and its Cancel show once the read takes a moment; a later selection
+    // cancels this read. A cancelled read empties the table, as a failed one does: it names the
+    // new entry already and must not show the rows of the one before.
+    if (m_entryRead)
+        m_entryRead->monitor().cancel();
+    m_entryRead = progressmonitor::runReadWithProgress(
         this,
+        {.title = QStringLiteral("Reading Entry.."),
+         .message = QStringLiteral("Reading ") + dn,
+         .oneAtATime = false,
+         .withoutResult =
+             [this, number] {
+                 if (number == m_readNumber)
+                     m_table->setRows({});
+             }},
         [browser, dn, attributes, controls, maxResults] {
             return browser::EntryReader::read(browser, dn, attributes, controls, maxResults);
         },

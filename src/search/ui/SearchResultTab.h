@@ -30,6 +30,10 @@ class EntryTreeModel;
 class LevelLoadOperation;
 }
 
+namespace ombrel::progressmonitor {
+class ProgressOperation;
+}
+
 namespace ombrel::search::ui {
 
 // The result of one search of a browser tab, laid out like the tab's Table View: on the left
@@ -128,6 +132,8 @@ private:
     QPushButton *m_cancel = nullptr;
     QPointer<browser::ui::LevelLoadOperation> m_levelLoad;
     quint64 m_readNumber = 0;
+    // The table's read in progress; a later selection cancels it.
+    QPointer<progressmonitor::ProgressOperation> m_entryRead;
 };
 
 // Where result tabs are shown: the registered host (the connection tab's inner tab folder),

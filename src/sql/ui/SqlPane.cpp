@@ -10,6 +10,7 @@
 #include "preferences/FontPreferenceStore.h"
 #include "preferences/Preferences.h"
 #include "preferences/ui/PreferenceDialogExtend.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "search/ui/BrowseAttributeList2.h"
 #include "search/ui/PickerLevels.h"
 #include "shell/OmbrelMainApp.h"
@@ -704,8 +705,24 @@ void SqlPane::chooseEntry()
     }
     const QStringList attributes = ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
     const quint64 number = ++m_readNumber;
-    util::runThenCallback(
-        this, [browser, dn, attributes] { return browser::EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
+    // The progress window and its Cancel show once the read takes a moment; a later choice
+    // cancels this read. A cancelled read leaves the lists empty, as a failed one does.
+    if (m_entryRead)
+        m_entryRead->monitor().cancel();
+    m_entryRead = progressmonitor::runReadWithProgress(
+        this,
+        {.title = QStringLiteral("Reading Entry.."),
+         .message = QStringLiteral("Reading ") + dn,
+         .oneAtATime = false,
+         .withoutResult =
+             [this, number] {
+                 if (number != m_readNumber)
+                     return;
+                 m_rows.clear();
+                 m_attributes->clear();
+                 m_values->clear();
+             }},
+        [browser, dn, attributes] { return browser::EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
         [this, number](browser::EntryReader::Result result) {
             if (number != m_readNumber)
                 return;  // a later choice wins

@@ -31,6 +31,10 @@ namespace ombrel::parser {
 class PersistentDocument;
 }
 
+namespace ombrel::progressmonitor {
+class ProgressOperation;
+}
+
 namespace ombrel::sql {
 class SqlStatementRunner;
 }
@@ -175,6 +179,8 @@ private:
     QAction *m_notVisible = nullptr;
     QList<browser::OmbrelAttribute> m_rows;
     quint64 m_readNumber = 0;
+    // The entry's read in progress; a later choice cancels it.
+    QPointer<progressmonitor::ProgressOperation> m_entryRead;
 };
 
 } // namespace ombrel::sql::ui

@@ -3,8 +3,8 @@
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "util/UiThread.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -90,8 +90,10 @@ void copyStatements(QWidget *owner, const std::shared_ptr<browser::OmbrelBrowser
         return;
     }
     const QStringList attributes = ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
-    util::runThenCallback(
-        owner,
+    // The entries are read with the progress window and its Cancel once the reads take a
+    // moment; a cancelled copy leaves the clipboard as it was.
+    const auto started = progressmonitor::runReadWithProgress(
+        owner, {.title = QStringLiteral("Copy Statement"), .withoutResult = done},
         [browser, entries, attributes]() mutable {
             for (StatementCopyRead &entry : entries) {
                 if (StatementCopy::refusalFor(entry.dn))
@@ -110,6 +112,8 @@ void copyStatements(QWidget *owner, const std::shared_ptr<browser::OmbrelBrowser
             if (done)
                 done();
         });
+    if (!started && done)
+        done();
 }
 
 void addSelectStatementMenu(QMenu *menu, QWidget *owner, StatementCopySource source)

@@ -4,9 +4,9 @@
 #include "browser/OmbrelBrowser.h"
 #include "editors/add/util/CreateAttributeList.h"
 #include "progressmonitor/EntryOperationTarget.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/LogCategories.h"
-#include "util/UiThread.h"
 #include "valueeditor/AttributeModifications.h"
 #include "valueeditor/ui/ModificationRun.h"
 
@@ -205,8 +205,15 @@ void PropertiesSuper::rereadEntry(std::function<void(const std::optional<QList<O
         return;
     }
     const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
-    ombrel::util::runThenCallback(
-        this, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
+    // The read after an Apply: the progress window and its Cancel show once it takes a moment;
+    // a cancelled read keeps what the tab shows, as a failed one does.
+    progressmonitor::runReadWithProgress(
+        this,
+        {.title = QStringLiteral("Entry Properties"),
+         .message = QStringLiteral("Reading ") + dn,
+         .oneAtATime = false,
+         .withoutResult = [done] { done(std::nullopt); }},
+        [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
         [done](const EntryReader::Result &result) {
             if (result.error || result.rows.isEmpty()) {
                 // The tab keeps what it shows.

@@ -11,12 +11,12 @@
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "editors/add/util/CreateAttributeList.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
-#include "util/UiThread.h"
 
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -50,17 +50,19 @@ std::function<void()> viewRefresh(QPointer<OmbrelBrowserView> view)
     };
 }
 
-// Reads the entry's rows and counts on its connection's session (off the UI thread), then
-// opens its window while context lives. quiet: a failed or empty read opens nothing and
-// says nothing.
+// Reads the entry's rows and counts on its connection's session (off the UI thread, with the
+// progress window and its Cancel once the read takes a moment), then opens its window while
+// context lives. quiet: a failed or empty read opens nothing and says nothing. A second
+// Properties while one is read for the window starts nothing.
 void readAndOpen(QWidget *context, const std::shared_ptr<OmbrelBrowser> &browser, EntryPropertiesDialog::Entry entry,
                  bool quiet)
 {
     const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
     QPointer<QWidget> guard(context);
     const QString dn = entry.dn;
-    ombrel::util::runThenCallback(
-        context, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
+    progressmonitor::runReadWithProgress(
+        context, {.title = QStringLiteral("Entry Properties"), .message = QStringLiteral("Reading ") + dn},
+        [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
         [guard, browser, entry, quiet](EntryReader::Result result) mutable {
             if (!guard)
                 return;

@@ -10,8 +10,8 @@
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ErrorStatus.h"
 #include "progressmonitor/LdapModificationProgress.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "singletons/SchemaSingleton.h"
-#include "util/UiThread.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -461,13 +461,23 @@ void AddNewAttributeDialog::submit()
         finish(std::nullopt);
         return;
     }
-    // The request goes on the tab's own session as it is: no reconnect is tried here.
+    // The request goes on the tab's own session as it is: no reconnect is tried here. The
+    // progress window and its Cancel show once it takes a moment; after a cancel the window
+    // stays open with what was typed.
     m_waiting = true;
     m_content->setEnabled(false);
     const auto session = m_browser->getConn();
     const QString dn = m_currentDn;
-    ombrel::util::runThenCallback(
+    progressmonitor::runReadWithProgress(
         this,
+        {.title = title,
+         .message = QStringLiteral("Saving ") + dn,
+         .withoutResult =
+             [this] {
+                 m_waiting = false;
+                 m_content->setEnabled(true);
+                 Q_EMIT submitFinished(false);
+             }},
         [session, dn, modList]() -> std::optional<LDAPException> {
             try {
                 if (!session)

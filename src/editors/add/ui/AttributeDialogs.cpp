@@ -8,9 +8,9 @@
 #include "browser/ui/BrowserCommandHooks.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "util/UiThread.h"
 
 #include <QPointer>
 #include <QTreeView>
@@ -44,16 +44,20 @@ std::function<void(const QString &)> refreshOf(OmbrelBrowserView &view)
     };
 }
 
-// Reads the entry on a worker, then hands its rows to `then` on the UI thread; a failed read
-// is shown on the tab and ends there.
-void withEntryRows(OmbrelBrowserView &view, const QString &dn,
+// Reads the entry on a worker (the progress window titled `title`, with its Cancel, shows once
+// the read takes a moment), then hands its rows to `then` on the UI thread; a failed read is
+// shown on the tab and ends there, as does a cancelled one (which says nothing). A second
+// command of the same title while the read runs starts nothing.
+void withEntryRows(OmbrelBrowserView &view, const QString &title, const QString &dn,
                    std::function<void(const QList<browser::OmbrelAttribute> &)> then,
                    std::function<void()> failed)
 {
     const auto browser = view.browser();
     const QStringList attributes = singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName());
-    ombrel::util::runThenCallback(
-        &view, [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
+    const std::function<void()> withoutResult = failed;
+    const auto started = progressmonitor::runReadWithProgress(
+        &view, {.title = title, .message = QStringLiteral("Reading ") + dn, .withoutResult = withoutResult},
+        [browser, dn, attributes] { return EntryReader::read(browser, dn, attributes, std::nullopt, 0); },
         [browser, then = std::move(then), failed = std::move(failed)](const EntryReader::Result &result) {
             if (result.error) {
                 browser->displayError(*result.error, QStringLiteral("Error Occured"), QStringLiteral("Error Occured"));
@@ -63,6 +67,8 @@ void withEntryRows(OmbrelBrowserView &view, const QString &dn,
             }
             then(result.rows);
         });
+    if (!started && withoutResult)
+        withoutResult();
 }
 
 } // namespace
@@ -71,7 +77,7 @@ void openAddAttributes(OmbrelBrowserView &view, const QString &dn, std::function
 {
     QPointer<OmbrelBrowserView> guard(&view);
     withEntryRows(
-        view, dn,
+        view, AddNewAttributeDialog::title, dn,
         [guard, dn, opened](const QList<browser::OmbrelAttribute> &rows) {
             auto *dialog = new AddNewAttributeDialog(guard->window(), guard->browser(), rows, dn);
             dialog->setRefresh(refreshOf(*guard));
@@ -89,7 +95,7 @@ void openAddRemoveObjectClass(OmbrelBrowserView &view, const QString &dn, std::f
 {
     QPointer<OmbrelBrowserView> guard(&view);
     withEntryRows(
-        view, dn,
+        view, AddRemoveObjectClassesDialog::title, dn,
         [guard, dn, opened](const QList<browser::OmbrelAttribute> &rows) {
             auto *dialog = new AddRemoveObjectClassesDialog(guard->window(), rows, guard->browser(),
                                                             {dn, tabLog(guard), refreshOf(*guard)});
@@ -108,7 +114,7 @@ void removeObjectClasses(OmbrelBrowserView &view, const QString &dn, const QStri
 {
     QPointer<OmbrelBrowserView> guard(&view);
     withEntryRows(
-        view, dn,
+        view, AddRemoveObjectClassesDialog::title, dn,
         [guard, dn, classes, done](const QList<browser::OmbrelAttribute> &rows) {
             const bool started = AddRemoveObjectClassesDialog::removeWithoutWindow(
                 guard->window(), rows, guard->browser(), {dn, tabLog(guard), refreshOf(*guard)}, classes);

@@ -20,6 +20,7 @@
 #include "progressmonitor/DirectoryServices.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "progressmonitor/ui/WaitWithProgress.h"
 #include "search/ui/BrowseSearchBase.h"
 #include "shell/StaticVersion.h"
@@ -572,17 +573,26 @@ void NewEntry::kindPageNext()
     newUserPageOrSecondPage();
 }
 
-// Reads the template entry on a worker; the DN page follows. A failed read shows "Ldap Error"
-// and leaves the kind page (or, for a direct start, closes the window: there is nothing to
-// show without the template).
+// Reads the template entry on a worker (with the progress window and its Cancel once the read
+// takes a moment); the DN page follows. A failed read shows "Ldap Error" and leaves the kind
+// page (or, for a direct start, closes the window: there is nothing to show without the
+// template); so does a cancelled one, without a message.
 void NewEntry::readTemplate(const QString &dn, bool closeOnError)
 {
     setBusy(true);
     const BrowserPtr browser = m_browser;
     const QStringList attributes =
         browser ? singletons::ReadWriteFileSingleton::getAllUserAttr(browser->connectionName()) : QStringList();
-    util::runThenCallback(
+    progressmonitor::runReadWithProgress(
         this,
+        {.title = QStringLiteral("New Entry"),
+         .message = QStringLiteral("Reading ") + dn,
+         .withoutResult =
+             [this, closeOnError] {
+                 setBusy(false);
+                 if (closeOnError)
+                     closeWizard();
+             }},
         [browser, dn, attributes]() -> browser::EntryReader::Result {
             if (!browser) {
                 browser::EntryReader::Result failed;
@@ -1216,8 +1226,13 @@ void NewEntry::dnPageNext()
     const QString dn = m_previewString;
     const auto session = m_browser ? m_browser->getConn() : nullptr;
     setBusy(true);
-    util::runThenCallback(
+    // The progress window and its Cancel show once the check takes a moment; a cancelled check
+    // stays on the DN page.
+    progressmonitor::runReadWithProgress(
         this,
+        {.title = QStringLiteral("New Entry"),
+         .message = QStringLiteral("Reading ") + dn,
+         .withoutResult = [this] { setBusy(false); }},
         [dn, session]() -> std::variant<bool, ldap::LDAPException> {
             try {
                 if (!session)

@@ -10,9 +10,9 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "browser/ui/ReportTable.h"
 #include "browser/ui/TabFeatures.h"
+#include "progressmonitor/ui/ReadWithProgress.h"
 #include "search/SearchRun.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "util/UiThread.h"
 #include "util/ui/SWTResourceManager.h"
 
 #include <QHeaderView>
@@ -161,8 +161,15 @@ void EditEntryInTableViewDialog::readEntry()
     const QString dn = m_row.getDn();
     const QStringList attributes = ReadWriteFileSingleton::getAllUserAttr(m_connectionName);
     const QStringList controls = search::SearchRun::sendableControls(m_additionalControls);
-    util::runThenCallback(
-        this, [tabBrowser, dn, attributes, controls] { return browser::EntryReader::read(tabBrowser, dn, attributes, controls, 0); },
+    // The progress window and its Cancel show once the read takes a moment; a cancelled read
+    // leaves the rows shown before.
+    progressmonitor::runReadWithProgress(
+        this,
+        {.title = QStringLiteral("Reading Entry.."),
+         .message = QStringLiteral("Reading ") + dn,
+         .oneAtATime = false,
+         .withoutResult = [this] { Q_EMIT entryRead(); }},
+        [tabBrowser, dn, attributes, controls] { return browser::EntryReader::read(tabBrowser, dn, attributes, controls, 0); },
         [this](browser::EntryReader::Result result) {
             m_allRows = result.rows;
             showRows();

@@ -1,0 +1,283 @@
+// test-labels: gui ldap
+// With the directory server frozen (it takes requests and never answers), every command of the
+// main window that reads the directory, pressed with the mouse or the keyboard as a user presses
+// it, shows a window with a Cancel button within two seconds; Cancel ends it within a second
+// and opens nothing afterwards; and the window answers all the while.
+#include "DirectoryTestBed.h"
+#include "ScriptedInteraction.h"
+#include "StoppedProcess.h"
+
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/properties/ui/PropertyDialogCommands.h"
+#include "editors/add/ui/AttributeDialogs.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <algorithm>
+#include <optional>
+
+using namespace ombrel;
+using browser::ui::OmbrelBrowserView;
+using shell::ui::OmbrelMainAppWindow;
+using test::StoppedProcess;
+
+namespace {
+
+QString plain(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    return caption.section(QLatin1Char('\t'), 0, 0).trimmed();
+}
+
+QAction *itemOf(const QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (plain(a->text()) == caption)
+            return a;
+    }
+    return nullptr;
+}
+
+// The visible Cancel button of a window other than the main window (nullptr when none).
+QPushButton *shownCancel(const QWidget *mainWindow)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == mainWindow || !w->isVisible() || qobject_cast<QMenu *>(w))
+            continue;
+        for (QPushButton *button : w->findChildren<QPushButton *>()) {
+            if (button->isVisible() && plain(button->text()) == QLatin1String("Cancel"))
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// The visible windows other than the main window and menus.
+QList<QWidget *> otherWindows(const QWidget *mainWindow)
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != mainWindow && w->isVisible() && !qobject_cast<QMenu *>(w))
+            shown.append(w);
+    }
+    return shown;
+}
+
+} // namespace
+
+class tst_FrozenServerCommands : public QObject
+{
+    Q_OBJECT
+
+    test::DirectoryTestBed bed;
+    OmbrelMainAppWindow *window = nullptr;
+    OmbrelBrowserView *view = nullptr;
+    QPersistentModelIndex entry;
+    QPersistentModelIndex otherEntry;
+
+    // Clicks the caption path through a menu that is open, opening each submenu on the way.
+    bool clickThrough(QMenu *menu, const QStringList &path)
+    {
+        for (const QString &caption : path) {
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+                return false;
+            QAction *a = itemOf(menu, caption);
+            if (!a || !a->isEnabled())
+                return false;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            if (a->menu())
+                menu = a->menu();
+        }
+        return true;
+    }
+
+    // Presses the main window's action in its menu of the menu bar, as a user does (the menu
+    // fills itself as it opens).
+    bool pressInMenuBar(const QString &menuTitle, const char *actionName)
+    {
+        QAction *action = window->action(QString::fromLatin1(actionName));
+        QMenuBar *bar = window->menuBar();
+        for (QAction *top : bar->actions()) {
+            QMenu *menu = top->menu();
+            if (!menu || plain(top->text()) != menuTitle)
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+            return action && clickThrough(menu, {plain(action->text())});
+        }
+        return false;
+    }
+
+    // Opens the tree's menu with Shift+F10 on the selected entry and clicks the path.
+    bool pressInTreeMenu(const QStringList &path)
+    {
+        QTreeView *tree = view->entryTree();
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+        return clickThrough(view->entryTreeMenu(), path);
+    }
+
+    // Right-clicks the first row of the attribute table and clicks the caption in its menu.
+    bool pressInTableMenu(const QString &caption)
+    {
+        browser::ui::AttributeTableView *table = view->attributeTable();
+        QWidget *viewport = table->viewport();
+        const QPoint at = table->visualRect(table->model()->index(0, 0)).center();
+        // What the platform sends for a right-click.
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &click);
+        QMenu *menu = nullptr;
+        (void)QTest::qWaitFor([&menu] {
+            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        }, 2000);
+        return menu && clickThrough(menu, {caption});
+    }
+
+    bool press(const QString &command)
+    {
+        if (command == QLatin1String("Properties, menu bar"))
+            return pressInMenuBar(QStringLiteral("Edit"), "viewPropertiesTreeOperationAction");
+        if (command == QLatin1String("Properties, tree menu"))
+            return pressInTreeMenu({QStringLiteral("Properties")});
+        if (command == QLatin1String("Copy Update Statement, tree menu"))
+            return pressInTreeMenu({QStringLiteral("Advanced"), QStringLiteral("Copy Update Statement"),
+                                    QStringLiteral("Update this record only - basescope")});
+        if (command == QLatin1String("Copy Insert Statement, tree menu"))
+            return pressInTreeMenu({QStringLiteral("Advanced"), QStringLiteral("Copy Insert Statement")});
+        if (command == QLatin1String("Add Attribute, table menu"))
+            return pressInTableMenu(QStringLiteral("Add Attribute"));
+        if (command == QLatin1String("Add/Remove objectClass, table menu"))
+            return pressInTableMenu(QStringLiteral("Add/Remove objectClass"));
+        if (command == QLatin1String("another entry clicked in the tree")) {
+            QTreeView *tree = view->entryTree();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(otherEntry).center());
+            return tree->currentIndex() == otherEntry;
+        }
+        return false;
+    }
+
+    // The entry selected and shown in the table, read while the server answers.
+    bool showEntry(const QModelIndex &item)
+    {
+        QTreeView *tree = view->entryTree();
+        tree->setCurrentIndex(item);
+        tree->selectionModel()->select(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            bool done = false;
+            view->setTableViewerInput(item, [&done] { done = true; });
+            if (QTest::qWaitFor([&done] { return done; }, 5000))
+                return view->attributeTable()->model()->rowCount() > 0;
+        }
+        return false;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
+        browser::properties::ui::registerPropertyDialogs();
+        editors::add::ui::registerAttributeDialogs();
+        window = &bed.mainWindow();
+        view = bed.openTab(bed.definition(QStringLiteral("Frozen"), test::DirectoryTestBed::Bind::Administrator));
+        QVERIFY(view);
+        QTreeView *tree = view->entryTree();
+        const QModelIndex root = tree->model()->index(0, 0);
+        tree->expand(root);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->model()->rowCount(root) > 1
+                                     && !view->entryModel()->isPlaceholder(tree->model()->index(0, 0, root)),
+                                 10000);
+        entry = tree->model()->index(0, 0, root);
+        otherEntry = tree->model()->index(1, 0, root);
+    }
+    void cleanupTestCase() { bed.finish(); }
+
+    void init()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(otherWindows(window).isEmpty(), 10000);
+        QVERIFY(showEntry(entry));
+        bed.interaction().clear();
+    }
+
+    void commandShowsItsWaitWithCancel_data()
+    {
+        QTest::addColumn<QString>("command");
+        // Whether the table names another entry once the command has started: it then shows no
+        // rows after the Cancel (never the rows of the entry before).
+        QTest::addColumn<bool>("tableEmptied");
+        for (const char *command :
+             {"Properties, menu bar", "Properties, tree menu", "Copy Update Statement, tree menu",
+              "Copy Insert Statement, tree menu", "Add Attribute, table menu", "Add/Remove objectClass, table menu"})
+            QTest::newRow(command) << QString::fromLatin1(command) << false;
+        QTest::newRow("another entry clicked in the tree") << QStringLiteral("another entry clicked in the tree") << true;
+    }
+    void commandShowsItsWaitWithCancel()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, tableEmptied);
+        const pid_t pid = StoppedProcess::fromPidFile(bed.slapd().dir() + QStringLiteral("/slapd.pid"));
+        // The server goes on by itself after a minute should the window wait for it.
+        std::optional<StoppedProcess> frozen(std::in_place, pid, std::chrono::seconds(60));
+        QVERIFY(frozen->stopped());
+
+        // How late a 10 ms timer fires, from the press to the end.
+        qint64 worstLateness = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            worstLateness = std::max<qint64>(worstLateness, sinceTick.restart() - ticker.interval());
+        });
+        sinceTick.start();
+        ticker.start();
+
+        QVERIFY2(press(command), "the command could not be pressed");
+        QElapsedTimer sincePress;
+        sincePress.start();
+        QPushButton *cancel = nullptr;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                cancel = shownCancel(window);
+                return cancel || !bed.interaction().told().isEmpty();
+            },
+            2000);
+        QVERIFY2(answered, "nothing showed for 2 s");
+        QVERIFY2(cancel, qPrintable(bed.interaction().told().join(QLatin1Char('\n'))));
+        const QPointer<QWidget> wait = cancel->window();
+
+        QElapsedTimer sinceCancel;
+        sinceCancel.start();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!wait || !wait->isVisible(), 5000);
+        const qint64 ended = sinceCancel.elapsed();
+        // Within a second of the press, with room for a loaded machine.
+        QVERIFY2(ended < 1500, qPrintable(QStringLiteral("ended %1 ms after Cancel").arg(ended)));
+        // Nothing follows a cancelled read, and the server was never needed for it.
+        QTest::qWait(300);
+        const QList<QWidget *> opened = otherWindows(window);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.isEmpty() ? QString() : opened.first()->windowTitle()));
+        QCOMPARE(bed.interaction().told(), QStringList());
+        const int tableRows = view->attributeTable()->model()->rowCount();
+        QVERIFY2(tableEmptied ? tableRows == 0 : tableRows > 0, qPrintable(QString::number(tableRows)));
+        QVERIFY(!frozen->resumedByCeiling());
+        ticker.stop();
+        QVERIFY2(worstLateness < 1000, qPrintable(QStringLiteral("the window was late by %1 ms").arg(worstLateness)));
+        frozen.reset();
+    }
+};
+
+QTEST_MAIN(tst_FrozenServerCommands)
+#include "tst_FrozenServerCommands.moc"
