@@ -82,8 +82,9 @@ int RebindDialog::protocolVersion(const QString &protocol)
 void RebindDialog::buttonPressed(int id)
 {
     if (id == OK) {
-        rebind();
-        done(OK);
+        // A refused or cancelled bind keeps the window open with what was typed, for another try.
+        if (rebind())
+            done(OK);
         return;
     }
     DialogBase::buttonPressed(id);
@@ -111,7 +112,7 @@ void checkOnSideSession(const ldap::LDAPConnection &session, int version, const 
 
 } // namespace
 
-void RebindDialog::rebind()
+bool RebindDialog::rebind()
 {
     const QString dn = userDNText->text();
     const QString password = passwordText->text();
@@ -131,7 +132,7 @@ void RebindDialog::rebind()
                                                    checkOnSideSession(*session, version, dn, password);
                                                    session->bind(version, dn, password.toUtf8());
                                                }))
-            return;
+            return false;
     } catch (const ldap::LDAPException &e) {
         qCWarning(util::lcLdap).noquote().nospace() << e.toString();
         const QString identity = conn && conn->isBound() ? conn->getAuthenticationDN() : QString();
@@ -152,7 +153,9 @@ void RebindDialog::rebind()
             conn ? QStringLiteral("\nThe connection is still bound as ") + shownIdentity + QLatin1Char('.') : QString();
         ErrorDialog::openError(this, QStringLiteral("Error occured during rebind operation"), reason + kept,
                                ErrorStatus::create(e));
-        return;
+        passwordText->setFocus();
+        passwordText->selectAll();
+        return false;
     }
     if (browser) {
         browser->sessionBindChanged();
@@ -169,6 +172,7 @@ void RebindDialog::rebind()
         connectionDO->setPassword(password);
     }
     Q_EMIT rebound(dn);
+    return true;
 }
 
 } // namespace ombrel::messagebox::ui
