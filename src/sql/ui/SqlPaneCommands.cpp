@@ -77,10 +77,7 @@ bool SqlPaneCommands::run(shell::ui::OmbrelMainAppWindow &window, const QString 
         if (SqlPane *pane = sqlCommandPane(window)) {
             pane->openSQLHistory();
         } else if (sqlCommandView(window)) {
-            if (!singletons::ReadWriteFileSingleton::isHistorySqlProcessed())
-                singletons::ReadWriteFileSingleton::loadHistoryFromFile();
-            SqlHistoryDialog dialog(&window, singletons::ReadWriteFileSingleton::getSqlHistoryList(), nullptr);
-            dialog.exec();
+            SqlHistoryDialog::open(&window, nullptr);
         }
         return true;
     }
