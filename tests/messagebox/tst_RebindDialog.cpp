@@ -166,6 +166,27 @@ private Q_SLOTS:
         QVERIFY(d->getSavedPassword().isEmpty());
     }
 
+    // Where no session of its own can check the credentials (a TLS session without a trust
+    // decision to open another with), the tab's own bind is refused and leaves it anonymous:
+    // the error says the connection is bound as Anonymous now, not "still".
+    void refusedBindOnTheSessionItselfSaysSo()
+    {
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connectTls(SlapdFixture::host(), slapd.port(), ldap::LDAPConnection::TlsMode::StartTls);
+        conn->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
+        QString message;
+        whenShown<ErrorDialog>([&](ErrorDialog *e) {
+            message = e->findChild<QLabel *>(QStringLiteral("message"))->text();
+            test::click(e, QStringLiteral("OK"));
+        });
+        Offered offered;
+        rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), false);
+        QCOMPARE(RebindDialog(nullptr, definition(), conn).exec(), 1);
+        QVERIFY(!conn->isBound());
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is bound as Anonymous now.\n\nReason:\n"
+                                         "Invalid Credentials"));
+    }
+
     // The entry selected in the tab: its DN is offered, never a password (neither the
     // definition's saved one nor a value of the entry's userPassword).
     void offersOnlyTheDn()

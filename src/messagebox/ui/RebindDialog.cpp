@@ -120,6 +120,10 @@ bool RebindDialog::rebind()
     // The tab whose session this is: its log lines and the status bar name the session's
     // identity from the moment the bind has ended.
     const auto browser = shell::OmbrelMainApp::browserOfSession(conn);
+    const auto identityOf = [](const ldap::LDAPConnection &session) {
+        return session.isBound() ? session.getAuthenticationDN() : QString();
+    };
+    const QString before = conn ? identityOf(*conn) : QString();
     try {
         if (!conn)
             throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
@@ -135,7 +139,7 @@ bool RebindDialog::rebind()
             return false;
     } catch (const ldap::LDAPException &e) {
         qCWarning(util::lcLdap).noquote().nospace() << e.toString();
-        const QString identity = conn && conn->isBound() ? conn->getAuthenticationDN() : QString();
+        const QString identity = conn ? identityOf(*conn) : QString();
         const QString shownIdentity = identity.isEmpty() ? QStringLiteral("Anonymous") : identity;
         QString reason = e.getMessage();
         const QString server = e.getLDAPErrorMessage().trimmed();
@@ -149,8 +153,13 @@ bool RebindDialog::rebind()
                                                      shownIdentity));
             }
         }
-        const QString kept =
-            conn ? QStringLiteral("\nThe connection is still bound as ") + shownIdentity + QLatin1Char('.') : QString();
+        // Where the credentials could not be tried on a session of their own, the refused bind
+        // was the tab's: its identity is gone, and the text says so.
+        QString kept;
+        if (conn && identity == before)
+            kept = QStringLiteral("\nThe connection is still bound as ") + shownIdentity + QLatin1Char('.');
+        else if (conn)
+            kept = QStringLiteral("\nThe connection is bound as ") + shownIdentity + QStringLiteral(" now.");
         ErrorDialog::openError(this, QStringLiteral("Error occured during rebind operation"), reason + kept,
                                ErrorStatus::create(e));
         passwordText->setFocus();
