@@ -8,7 +8,6 @@
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
-#include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SqlHistoryDialog.h"
 #include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlPane.h"
