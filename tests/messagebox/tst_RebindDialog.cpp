@@ -42,11 +42,14 @@ std::shared_ptr<connection::ConnectionDO> definition(const QString &protocol = Q
         .filter = QStringLiteral("(objectclass=*)")});
 }
 
-// What the Rebind window offered, then: type credentials, tick the box, press OK.
+// What the Rebind window offered, then: type credentials, tick the box, press OK. A window
+// still open after OK (a refused bind) is what is kept, then closed with Cancel.
 struct Offered
 {
     QString dn, password;
     bool okEnabled = true;
+    bool openAfterOk = false;
+    QString dnAfterOk, passwordAfterOk;
 };
 
 void rebindWith(Offered &offered, const QString &dn, const QString &password, bool save)
@@ -61,6 +64,11 @@ void rebindWith(Offered &offered, const QString &dn, const QString &password, bo
         QTest::keyClicks(passwordField, password);
         d->findChild<QCheckBox *>(QStringLiteral("savePasswordButton"))->setChecked(save);
         test::click(d, QStringLiteral("OK"));
+        offered.openAfterOk = d->isVisible();
+        offered.dnAfterOk = dnField->text();
+        offered.passwordAfterOk = passwordField->text();
+        if (d->isVisible())
+            test::click(d, QStringLiteral("Cancel"));
     });
 }
 
@@ -132,8 +140,8 @@ private Q_SLOTS:
         QVERIFY(d->getSavedPassword().isEmpty());
     }
 
-    // A wrong password: the error dialog over the Rebind window, then the window closes with
-    // 0; the definition keeps its values although the box was ticked.
+    // A wrong password: the error dialog over the Rebind window, which then stays open with
+    // what was typed; the definition keeps its values although the box was ticked.
     void wrongPasswordShowsTheErrorAndSavesNothing()
     {
         auto conn = anonymousSession();
@@ -146,13 +154,37 @@ private Q_SLOTS:
             test::click(e, QStringLiteral("OK"));
         });
         rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), true);
-        QCOMPARE(RebindDialog(nullptr, d, conn).exec(), 0);
+        QCOMPARE(RebindDialog(nullptr, d, conn).exec(), 1);
+        QVERIFY(offered.openAfterOk);
+        QCOMPARE(offered.dnAfterOk, SlapdFixture::userDn());
+        QCOMPARE(offered.passwordAfterOk, QStringLiteral("wrong"));
         QCOMPARE(title, QStringLiteral("Error occured during rebind operation"));
         QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is still bound as Anonymous.\n\nReason:\n"
                                          "Invalid Credentials"));
         QCOMPARE(d->getBindDN(), QStringLiteral("cn=old,dc=example,dc=com"));
         QVERIFY(!d->isSavePassword());
         QVERIFY(d->getSavedPassword().isEmpty());
+    }
+
+    // Where no session of its own can check the credentials (a TLS session without a trust
+    // decision to open another with), the tab's own bind is refused and leaves it anonymous:
+    // the error says the connection is bound as Anonymous now, not "still".
+    void refusedBindOnTheSessionItselfSaysSo()
+    {
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connectTls(SlapdFixture::host(), slapd.port(), ldap::LDAPConnection::TlsMode::StartTls);
+        conn->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
+        QString message;
+        whenShown<ErrorDialog>([&](ErrorDialog *e) {
+            message = e->findChild<QLabel *>(QStringLiteral("message"))->text();
+            test::click(e, QStringLiteral("OK"));
+        });
+        Offered offered;
+        rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), false);
+        QCOMPARE(RebindDialog(nullptr, definition(), conn).exec(), 1);
+        QVERIFY(!conn->isBound());
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is bound as Anonymous now.\n\nReason:\n"
+                                         "Invalid Credentials"));
     }
 
     // The entry selected in the tab: its DN is offered, never a password (neither the
@@ -206,7 +238,8 @@ private Q_SLOTS:
         });
         rebindWith(offered, SlapdFixture::userDn(), SlapdFixture::userPassword(), true);
         auto d = definition();
-        QCOMPARE(RebindDialog(nullptr, d, nullptr).exec(), 0);
+        QCOMPARE(RebindDialog(nullptr, d, nullptr).exec(), 1);
+        QVERIFY(offered.openAfterOk);
         QCOMPARE(message, QStringLiteral("Connect Error\n\nReason:\nConnect Error"));
         QVERIFY(!d->isSavePassword());
     }

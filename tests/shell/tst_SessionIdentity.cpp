@@ -50,18 +50,21 @@ class tst_SessionIdentity : public QObject
     OmbrelMainAppWindow *window = nullptr;
 
     // Rebinds the tab's session as the main window's command does, typing the DN and the
-    // password and pressing Enter in the password field.
+    // password and pressing Enter in the password field. A refused bind leaves the window
+    // open: it is closed with Cancel then.
     static void rebind(const std::shared_ptr<browser::OmbrelBrowser> &browser, QWidget *parent, const QString &dn,
-                       const QString &password)
+                       const QString &password, bool accepted = true)
     {
         test::whenShown<RebindDialog>([dn, password](RebindDialog *d) {
             d->findChild<QLineEdit *>(QStringLiteral("userDNText"))->setText(dn);
             auto *passwordField = d->findChild<QLineEdit *>(QStringLiteral("passwordText"));
             QTest::keyClicks(passwordField, password);
             QTest::keyClick(passwordField, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
         });
         RebindDialog dialog(parent, browser->getConnectionDO(), browser->getConn());
-        QCOMPARE(dialog.exec(), 0);
+        QCOMPARE(dialog.exec(), accepted ? 0 : 1);
     }
 
     // Adds a description value through the tab's modify operation; true when the server took it.
@@ -145,7 +148,7 @@ private Q_SLOTS:
             told = e->getMessage().value_or(QString());
             test::click(e, "OK");
         });
-        rebind(browser, window, SlapdFixture::rootDn(), QStringLiteral("wrong"));
+        rebind(browser, window, SlapdFixture::rootDn(), QStringLiteral("wrong"), false);
         QVERIFY2(told.startsWith(QStringLiteral("Invalid Credentials\nThe connection is still bound as ")
                                  + SlapdFixture::rootDn() + QStringLiteral(".\n")),
                  qPrintable(told));

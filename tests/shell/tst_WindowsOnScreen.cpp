@@ -5,6 +5,7 @@
 // a virtual X server with a window manager, so that windows have real frames (title bars);
 // where either program is missing the windows are placed on the offscreen platform, which has
 // no frames, and the framed check is skipped.
+#include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "SettingsHome.h"
 
@@ -13,6 +14,9 @@
 #include "connection/ui/LdapConnectionWizard.h"
 #include "editors/newentry/NewEntryRules.h"
 #include "editors/newentry/ui/NewEntry.h"
+#include "export/wizards/ui/ExportCommands.h"
+#include "export/wizards/ui/ExportWizard.h"
+#include "export/wizards/ui/ExportWizardPage1.h"
 #include "export/ui/LdifToLdapDialog.h"
 #include "groups/ui/UserGroupMemberShip.h"
 #include "preferences/ui/MainPreferences.h"
@@ -25,9 +29,11 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -55,6 +61,8 @@ const QSize largestMinimum(1024, 700);
 
 // Set by main() when the tests run under the X server with a window manager.
 bool g_framed = false;
+// Stops (true) or continues the window manager; set by main() with g_framed.
+std::function<void(bool)> g_pauseWindowManager;
 
 QMargins frameMarginsOf(const QWidget *window)
 {
@@ -220,6 +228,74 @@ private Q_SLOTS:
         });
     }
 
+    // "Schedule this CSV Export" in the CSV export wizard opens the Export Scheduler over the
+    // wizard (and waits until it closes): its frame lies on the screen, also when the window
+    // manager frames it only after the program has stopped looking for the frame (the window
+    // manager is held meanwhile) and keeps its client area where it was.
+    void exportSchedulerFromTheCsvExport()
+    {
+        QTemporaryDir files;
+        export_::wizards::ui::ExportWizardPage1::Setup setup;
+        setup.kind = export_::wizards::ExportKind::Csv;
+        setup.parentShell = &bed.mainWindow();
+        setup.browser = bed.browser();
+        QPointer<export_::wizards::ui::ExportWizard> wizard =
+            export_::wizards::ui::openExportWizard(setup, QStringLiteral("Csv Export"), &bed.mainWindow());
+        QVERIFY(wizard);
+        const auto closeWizard = qScopeGuard([wizard] { delete wizard.data(); });
+        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+        wizard->page1()->fileNameCombo()->setEditText(files.filePath(QStringLiteral("people.csv")));
+        QPushButton *schedule = wizard->page1()->scheduleButton();
+        QVERIFY(schedule->isEnabled());
+        QString placed;
+        bool seen = false;
+        // The scheduler waits in its own event loop: it is looked at from a timer meanwhile.
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            schedulerjobs::ui::ScheduleJobs *scheduler = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *s = dynamic_cast<schedulerjobs::ui::ScheduleJobs *>(w); s && s->isVisible())
+                    scheduler = s;
+            }
+            if (!scheduler || seen)
+                return;
+            look.stop();
+            seen = true;
+            const auto done = qScopeGuard([scheduler] { scheduler->reject(); });
+            if (g_framed) {
+                QTest::qWait(2500);
+                g_pauseWindowManager(false);
+            }
+            if (g_framed && !QTest::qWaitFor([scheduler] { return frameMarginsOf(scheduler).top() > 0; }, 10000)) {
+                placed = QStringLiteral("never framed");
+                return;
+            }
+            const QRect available = scheduler->screen()->availableGeometry();
+            if (!QTest::qWaitFor([&] { return available.contains(scheduler->frameGeometry()); }, 5000))
+                placed = QStringLiteral("frame ") + rectText(scheduler->frameGeometry());
+            else if (const QStringList out = buttonsOutOfReach(scheduler, available); !out.isEmpty())
+                placed = out.join(QStringLiteral("; "));
+        });
+        look.start(10);
+        // Should the window never show, the wait in it is not left waiting for ever.
+        QTimer::singleShot(30000, wizard, [&seen] {
+            if (!seen) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *s = dynamic_cast<QDialog *>(w); s && s->isVisible() && dynamic_cast<schedulerjobs::ui::ScheduleJobs *>(w))
+                        s->reject();
+            }
+        });
+        if (g_framed)
+            g_pauseWindowManager(true);
+        const auto resume = qScopeGuard([] {
+            if (g_framed)
+                g_pauseWindowManager(false);
+        });
+        QTest::mouseClick(schedule, Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY2(placed.isEmpty(), qPrintable(placed));
+    }
+
     // The reference window is small and sits near the screen's lower right corner: a window
     // centred on it would reach past the screen's edges.
     void windowFitsTheScreen()
@@ -257,8 +333,15 @@ public:
     FramedDisplay &operator=(const FramedDisplay &) = delete;
     ~FramedDisplay()
     {
+        pauseWindowManager(false);
         stop(m_windowManager);
         stop(m_server);
+    }
+
+    void pauseWindowManager(bool paused) const
+    {
+        if (m_windowManager > 0)
+            kill(m_windowManager, paused ? SIGSTOP : SIGCONT);
     }
 
     // Starts both and sets DISPLAY; false when either program is missing or does not start.
@@ -331,6 +414,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (display.start()) {
         g_framed = true;
+        g_pauseWindowManager = [&display](bool paused) { display.pauseWindowManager(paused); };
         qputenv("QT_QPA_PLATFORM", "xcb");
     } else {
         // The offscreen platform reads its screens from a file named in the platform's arguments.

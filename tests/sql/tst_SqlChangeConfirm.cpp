@@ -25,7 +25,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QtTest>
 
 using namespace ombrel;
@@ -54,15 +55,27 @@ class tst_SqlChangeConfirm : public QObject
         return out;
     }
 
-    QStringList statuses(SqlUpdateReturnDialog *d)
+    // The rows' statuses or DNs as the table shows them, top to bottom.
+    static QStringList statuses(SqlUpdateReturnDialog *d) { return column(d, 0, Qt::UserRole); }
+    static QStringList dns(SqlUpdateReturnDialog *d) { return column(d, 1, Qt::DisplayRole); }
+    static QStringList column(SqlUpdateReturnDialog *d, int column, int role)
     {
         QStringList out;
-        for (int i = 0; i < d->table()->topLevelItemCount(); ++i)
-            out << d->table()->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        const QAbstractItemModel *rows = d->table()->model();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->index(i, column).data(role).toString();
         return out;
     }
 
-    void run(const QString &statement, int kind, std::function<void(SqlUpdateReturnDialog *)> act)
+    // A click with the mouse on the column's header.
+    static void clickHeader(SqlUpdateReturnDialog *d, int column)
+    {
+        QHeaderView *header = d->table()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void run(const QString &statement, int kind, std::function<void(SqlUpdateReturnDialog *)> act, int scope = 1)
     {
         bool seen = false;
         test::whenShown<SqlUpdateReturnDialog>([&](SqlUpdateReturnDialog *d) {
@@ -73,7 +86,7 @@ class tst_SqlChangeConfirm : public QObject
         });
         sql::SqlStatementRunner::ChangeRequest change;
         change.statement = statement;
-        change.scope = 1;
+        change.scope = scope;
         change.kind = kind;
         sql::ui::confirmSqlChange(nullptr, browser, change);
         QVERIFY(seen);
@@ -96,6 +109,13 @@ private Q_SLOTS:
             ldif += QByteArray("dn: cn=") + cn + ",ou=Chg,dc=example,dc=com\nobjectClass: person\ncn: " + cn
                     + "\nsn: s\n\n";
         QCOMPARE(slapd.ldapadd(ldif).exitCode, 0);
+        QByteArray order = "dn: ou=Order,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Order\n\n"
+                           "dn: ou=Deep,ou=Order,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Deep\n\n"
+                           "dn: cn=y,ou=Deep,ou=Order,dc=example,dc=com\nobjectClass: person\ncn: y\nsn: s\n\n";
+        for (const char *cn : {"Z", "b"})
+            order += QByteArray("dn: cn=") + cn + ",ou=Order,dc=example,dc=com\nobjectClass: person\ncn: " + cn
+                     + "\nsn: s\n\n";
+        QCOMPARE(slapd.ldapadd(order).exitCode, 0);
         auto session = std::make_shared<ldap::LDAPConnection>();
         session->connect(SlapdFixture::host(), slapd.port());
         session->bind(3, chgUser, SlapdFixture::userPassword().toUtf8());
@@ -123,8 +143,8 @@ private Q_SLOTS:
                 QCOMPARE(d->heading()->text(), QStringLiteral("Are you sure, you want to update?"));
                 QCOMPARE(d->message()->text(), QStringLiteral("3 item(s) found matching your query, Are you sure "
                                                               "you want to update these records?"));
-                QCOMPARE(d->table()->headerItem()->text(0), QStringLiteral("Status"));
-                QCOMPARE(d->table()->headerItem()->text(1), QStringLiteral("DN"));
+                QCOMPARE(d->table()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Status"));
+                QCOMPARE(d->table()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("DN"));
                 QCOMPARE(d->filter()->itemText(2), QStringLiteral("Show Updated Records Only"));
                 d->button(QStringLiteral("No"))->click();
             });
@@ -144,8 +164,8 @@ private Q_SLOTS:
                 QCOMPARE(statuses(d), QStringList({"Working", "Error", "Working"}));
                 // The Status column shows an image only; the DN column takes the rest of the
                 // width, so a DN is never cut to a letter or two.
-                QVERIFY(d->table()->topLevelItem(0)->text(0).isEmpty());
-                QVERIFY(!d->table()->topLevelItem(0)->icon(0).isNull());
+                QVERIFY(d->table()->model()->index(0, 0).data().toString().isEmpty());
+                QVERIFY(!d->table()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
                 QCOMPARE(d->table()->columnWidth(0), 50);
                 QVERIFY(d->table()->columnWidth(1) >= d->table()->viewport()->width() - 50);
                 QCOMPARE(d->message()->text(), QStringLiteral("2 item(s) are updated - 1 error(s)"));
@@ -156,14 +176,48 @@ private Q_SLOTS:
                              && lines.value(1).endsWith(
                                  QLatin1String(" - Unable to update cn=b,ou=Chg,dc=example,dc=com")),
                          qPrintable(lines.value(1)));
+                // The Status header sorts by the status, then back to the run's order.
+                clickHeader(d, 0);
+                QCOMPARE(statuses(d), QStringList({"Error", "Working", "Working"}));
+                clickHeader(d, 0);
+                QCOMPARE(statuses(d), QStringList({"Working", "Working", "Error"}));
+                clickHeader(d, 0);
+                QCOMPARE(statuses(d), QStringList({"Working", "Error", "Working"}));
                 d->filter()->setCurrentIndex(1);
-                QVERIFY(d->table()->topLevelItem(0)->isHidden());
-                QVERIFY(!d->table()->topLevelItem(1)->isHidden());
+                QCOMPARE(dns(d), QStringList{"cn=b,ou=Chg,dc=example,dc=com"});
+                d->filter()->setCurrentIndex(0);
+                QCOMPARE(dns(d).size(), 3);
                 d->button(QStringLiteral("Close"))->click();
             });
         QCOMPARE(descriptions(QStringLiteral("cn=a,ou=Chg,dc=example,dc=com")), QStringList{"yes"});
         QVERIFY(descriptions(QStringLiteral("cn=b,ou=Chg,dc=example,dc=com")).isEmpty());
         QCOMPARE(descriptions(QStringLiteral("cn=c,ou=Chg,dc=example,dc=com")), QStringList{"yes"});
+    }
+
+    // Clicks on the DN header sort ascending, descending, then show the run's own order
+    // again (a delete's: the deepest entries first), letter case ignored; a fourth click
+    // starts again.
+    void headerClicksCycle()
+    {
+        run(QStringLiteral("delete from ou=Order,dc=example,dc=com where cn=*"), -1,
+            [&](SqlUpdateReturnDialog *d) {
+                const QStringList own = dns(d);
+                const QStringList ascending{"cn=b,ou=Order,dc=example,dc=com",
+                                            "cn=y,ou=Deep,ou=Order,dc=example,dc=com",
+                                            "cn=Z,ou=Order,dc=example,dc=com"};
+                const QStringList descending(ascending.crbegin(), ascending.crend());
+                QCOMPARE(own.value(0), ascending.value(1));  // the deepest first: no sort gives that
+                QCOMPARE(own.size(), 3);
+                for (const QStringList &expected : {ascending, descending, own, ascending}) {
+                    clickHeader(d, 1);
+                    QCOMPARE(dns(d), expected);
+                }
+                d->button(QStringLiteral("No"))->click();
+            }, 2);
+        QCOMPARE(slapd.ldapsearch({QStringLiteral("-b"), QStringLiteral("cn=y,ou=Deep,ou=Order,dc=example,dc=com"),
+                                   QStringLiteral("-s"), QStringLiteral("base"), QStringLiteral("1.1")})
+                     .exitCode,
+                 0);
     }
 
     // A random value is worked out for each entry on its own.

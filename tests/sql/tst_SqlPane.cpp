@@ -411,7 +411,62 @@ private Q_SLOTS:
             checked = true;
         });
         window->action(QStringLiteral("sqlHistoryAction"))->trigger();
-        QVERIFY(checked);
+        QTRY_VERIFY(checked);
+        pane->editor()->clear();
+    }
+
+    // "SQL History" is no modal window: the command returns with it open, nothing holds the
+    // main window or the SQL editor meanwhile, and a double click on a row hands its statement
+    // to the editor.
+    void historyLeavesTheEditorUsable()
+    {
+        SqlPane *pane = showPane();
+        const QString statement = QStringLiteral("select uid from o=three");
+        ReadWriteFileSingleton::addToSqlHistory(sql::HistoryDO(QStringLiteral("11:00"), QStringLiteral("c-conn"),
+                                                               statement, QStringLiteral("1 item(s) displayed"),
+                                                               QStringLiteral("Working")));
+        pane->editor()->clear();
+        // A modal window would keep the command waiting in it: it is closed after a while so
+        // that the test fails instead of waiting for ever.
+        auto returned = std::make_shared<bool>(false);
+        QTimer::singleShot(10000, this, [returned] {
+            if (!*returned) {
+                for (auto *d : test::shownWindows<sql::ui::SqlHistoryDialog>())
+                    d->reject();
+            }
+        });
+        window->action(QStringLiteral("sqlHistoryAction"))->trigger();
+        *returned = true;
+        QPointer<sql::ui::SqlHistoryDialog> dialog = test::shownWindow<sql::ui::SqlHistoryDialog>();
+        QVERIFY2(dialog, "the command returned only once the window had closed");
+        const auto close = qScopeGuard([dialog] {
+            if (dialog)
+                dialog->close();
+        });
+        QCOMPARE(dialog->windowModality(), Qt::NonModal);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        pane->editor()->setFocus();
+        QTest::keyClicks(pane->editor(), QStringLiteral("typed"));
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("typed"));
+        QTableView *table = dialog->table();
+        int row = -1;
+        for (int r = 0; r < table->model()->rowCount() && row < 0; ++r)
+            row = table->model()->index(r, 2).data().toString() == statement ? r : -1;
+        QVERIFY(row >= 0);
+        table->scrollTo(table->model()->index(row, 2));
+        // A double click as the window system delivers it: press, release, double click, release.
+        const QPoint cell = table->visualRect(table->model()->index(row, 2)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(pane->editor()->toPlainText(), QStringLiteral("typed\n") + statement);
+        QVERIFY(dialog->isVisible());
+        // The command again shows the history as it is now, in one window.
+        window->action(QStringLiteral("sqlHistoryAction"))->trigger();
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(test::shownWindows<sql::ui::SqlHistoryDialog>().size(), 1);
+        test::shownWindow<sql::ui::SqlHistoryDialog>()->close();
         pane->editor()->clear();
     }
 

@@ -82,8 +82,9 @@ int RebindDialog::protocolVersion(const QString &protocol)
 void RebindDialog::buttonPressed(int id)
 {
     if (id == OK) {
-        rebind();
-        done(OK);
+        // A refused or cancelled bind keeps the window open with what was typed, for another try.
+        if (rebind())
+            done(OK);
         return;
     }
     DialogBase::buttonPressed(id);
@@ -111,7 +112,7 @@ void checkOnSideSession(const ldap::LDAPConnection &session, int version, const 
 
 } // namespace
 
-void RebindDialog::rebind()
+bool RebindDialog::rebind()
 {
     const QString dn = userDNText->text();
     const QString password = passwordText->text();
@@ -119,6 +120,10 @@ void RebindDialog::rebind()
     // The tab whose session this is: its log lines and the status bar name the session's
     // identity from the moment the bind has ended.
     const auto browser = shell::OmbrelMainApp::browserOfSession(conn);
+    const auto identityOf = [](const ldap::LDAPConnection &session) {
+        return session.isBound() ? session.getAuthenticationDN() : QString();
+    };
+    const QString before = conn ? identityOf(*conn) : QString();
     try {
         if (!conn)
             throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
@@ -131,10 +136,10 @@ void RebindDialog::rebind()
                                                    checkOnSideSession(*session, version, dn, password);
                                                    session->bind(version, dn, password.toUtf8());
                                                }))
-            return;
+            return false;
     } catch (const ldap::LDAPException &e) {
         qCWarning(util::lcShown).noquote().nospace() << e.toString();
-        const QString identity = conn && conn->isBound() ? conn->getAuthenticationDN() : QString();
+        const QString identity = conn ? identityOf(*conn) : QString();
         const QString shownIdentity = identity.isEmpty() ? QStringLiteral("Anonymous") : identity;
         QString reason = e.getMessage();
         const QString server = e.getLDAPErrorMessage().trimmed();
@@ -148,11 +153,18 @@ void RebindDialog::rebind()
                                                      shownIdentity));
             }
         }
-        const QString kept =
-            conn ? QStringLiteral("\nThe connection is still bound as ") + shownIdentity + QLatin1Char('.') : QString();
+        // Where the credentials could not be tried on a session of their own, the refused bind
+        // was the tab's: its identity is gone, and the text says so.
+        QString kept;
+        if (conn && identity == before)
+            kept = QStringLiteral("\nThe connection is still bound as ") + shownIdentity + QLatin1Char('.');
+        else if (conn)
+            kept = QStringLiteral("\nThe connection is bound as ") + shownIdentity + QStringLiteral(" now.");
         ErrorDialog::openError(this, QStringLiteral("Error occured during rebind operation"), reason + kept,
                                ErrorStatus::create(e));
-        return;
+        passwordText->setFocus();
+        passwordText->selectAll();
+        return false;
     }
     if (browser) {
         browser->sessionBindChanged();
@@ -169,6 +181,7 @@ void RebindDialog::rebind()
         connectionDO->setPassword(password);
     }
     Q_EMIT rebound(dn);
+    return true;
 }
 
 } // namespace ombrel::messagebox::ui

@@ -29,7 +29,9 @@ namespace ombrel::messagebox::ui {
 // lines and the status bar name it), and loads its schema when it has none; rebound() tells
 // the caller. A failed bind is shown in the error dialog "Error occured during rebind
 // operation" with the server's reason and the identity still in force, and logged. The dialog
-// closes with 0 after OK either way; Cancel, Escape and the close box give 1.
+// closes with 0 after a bind the server accepted; after a refused (or cancelled) one it stays
+// open with the DN and password as typed, the password selected for another try. Cancel,
+// Escape and the close box give 1.
 class RebindDialog : public DialogBase
 {
     Q_OBJECT
@@ -49,7 +51,8 @@ protected:
     void buttonPressed(int id) override;
 
 private:
-    void rebind();
+    // Binds with what is typed; true when the server accepted it.
+    bool rebind();
 
     std::shared_ptr<connection::ConnectionDO> connectionDO;
     std::shared_ptr<ldap::LDAPConnection> conn;

@@ -164,6 +164,13 @@ EntryOperationWindow *TreeOperations::dropOperation(const TreeTab &source, const
             shell::ui::showCommandUnavailable(tab.shell, QStringLiteral("Paste"));
             return nullptr;
         }
+        // A drop copies the whole subtree at once: it asks first, as a move does.
+        if (singletons::ReadWriteFileSingleton::preferences().confirmCopy) {
+            messagebox::ui::CopyCutDeleteConfirmDialog confirm(tab.shell,
+                                                              messagebox::ui::CopyCutDeleteConfirmDialog::copyQuestion);
+            if (confirm.exec() != 0)
+                return nullptr;
+        }
         return EntryOperationWindow::start(
             tab.shell, std::make_shared<LdapCopyPasteEntryProgress>(tab.target, source.target,
                                                                     LdapCopyPasteEntryProgress::defaultTexts(),

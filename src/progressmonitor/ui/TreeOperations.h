@@ -56,9 +56,9 @@ public:
     // Starts the copy or move of the remembered entries under the first selected entry;
     // the window, or nothing when nothing started.
     static EntryOperationWindow *pasteFromTreeOperation(const TreeTab &tab);
-    // Dropping dragged items on an item: a move (after "Are you sure you want to move ..."
-    // when that confirmation is on) or a copy, from `source` (the tab dragged from) to the
-    // item dropped on (the first of `tab.selection`).
+    // Dropping dragged items on an item: a move or a copy, each after its "Are you sure ..."
+    // question while that confirmation is on (No starts nothing), from `source` (the tab
+    // dragged from) to the item dropped on (the first of `tab.selection`).
     static EntryOperationWindow *dropOperation(const TreeTab &source, const TreeTab &tab, bool move);
     // Asks the delete confirmation when the setting is on, then starts the delete.
     static EntryOperationWindow *deleteTreeOperation(const TreeTab &tab);

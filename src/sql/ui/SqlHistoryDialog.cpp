@@ -2,6 +2,7 @@
 
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "parser/PersistentDocument.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "sql/colouring/CTextTools.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -173,6 +174,22 @@ SqlHistoryDialog::SqlHistoryDialog(QWidget *parent, const QList<HistoryDO> &hist
 }
 
 SqlHistoryDialog::~SqlHistoryDialog() = default;
+
+SqlHistoryDialog *SqlHistoryDialog::open(QWidget *parent, QPlainTextEdit *mainViewer)
+{
+    using singletons::ReadWriteFileSingleton;
+    if (parent) {
+        for (SqlHistoryDialog *earlier : parent->findChildren<SqlHistoryDialog *>(Qt::FindDirectChildrenOnly))
+            earlier->close();
+    }
+    if (!ReadWriteFileSingleton::isHistorySqlProcessed())
+        ReadWriteFileSingleton::loadHistoryFromFile();
+    auto *dialog = new SqlHistoryDialog(parent, ReadWriteFileSingleton::getSqlHistoryList(), mainViewer);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    return dialog;
+}
 
 const HistoryDO *SqlHistoryDialog::selectedRecord() const
 {

@@ -26,6 +26,12 @@ public:
     SqlHistoryDialog(QWidget *parent, const QList<HistoryDO> &historyDOArray, QPlainTextEdit *mainViewer);
     ~SqlHistoryDialog() override;
 
+    // Opens the window over the program's SQL history (read from its file the first time) and
+    // returns at once: it is not modal, so the main window and the editor it hands statements
+    // to take input while it is open. It deletes itself when closed; one opened earlier for the
+    // same parent closes first, so the window shows the history as it is now.
+    static SqlHistoryDialog *open(QWidget *parent, QPlainTextEdit *mainViewer);
+
     QTableView *table() const { return m_table; }
     QPlainTextEdit *viewer() const { return m_viewer; }
     QLabel *messageLabel() const { return m_message; }

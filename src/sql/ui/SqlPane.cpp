@@ -501,10 +501,7 @@ SQLExportWizard *SqlPane::openSQLExportDialog(bool, const QString &format)
 
 void SqlPane::openSQLHistory()
 {
-    if (!ReadWriteFileSingleton::isHistorySqlProcessed())
-        ReadWriteFileSingleton::loadHistoryFromFile();
-    SqlHistoryDialog dialog(this, ReadWriteFileSingleton::getSqlHistoryList(), m_editor);
-    dialog.exec();
+    SqlHistoryDialog::open(this, m_editor);
 }
 
 // ---- statement files ----

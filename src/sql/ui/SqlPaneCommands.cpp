@@ -8,7 +8,6 @@
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
-#include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SqlHistoryDialog.h"
 #include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlPane.h"
@@ -77,10 +76,7 @@ bool SqlPaneCommands::run(shell::ui::OmbrelMainAppWindow &window, const QString 
         if (SqlPane *pane = sqlCommandPane(window)) {
             pane->openSQLHistory();
         } else if (sqlCommandView(window)) {
-            if (!singletons::ReadWriteFileSingleton::isHistorySqlProcessed())
-                singletons::ReadWriteFileSingleton::loadHistoryFromFile();
-            SqlHistoryDialog dialog(&window, singletons::ReadWriteFileSingleton::getSqlHistoryList(), nullptr);
-            dialog.exec();
+            SqlHistoryDialog::open(&window, nullptr);
         }
         return true;
     }

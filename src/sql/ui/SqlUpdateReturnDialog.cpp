@@ -1,5 +1,6 @@
 #include "SqlUpdateReturnDialog.h"
 
+#include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "progressmonitor/Job.h"
@@ -19,28 +20,56 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTreeWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace ombrel::sql::ui {
 
 namespace {
 
-// A row of the "Status"/"DN" table. The Status column shows only an image (a tick for an
-// entry changed, an error mark otherwise), so it sorts by the status text the row keeps; both
-// columns sort without regard to letter case.
-class SqlChangeStatusItem : public QTreeWidgetItem
+// The "Status"/"DN" table keeps each row's status text under this role ("" before the entry's
+// change, "Working" or "Error" after it); the Status column shows only its image.
+constexpr int sqlChangeStatusRole = Qt::UserRole;
+
+// A header click sorts by the column without regard to letter case: the Status column by the
+// status text the row keeps, the DN column by the DN.
+class SqlChangeColumnSorter : public browser::maintable::ui::ColumnViewerSorter
 {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    using ColumnViewerSorter::ColumnViewerSorter;
 
-    bool operator<(const QTreeWidgetItem &other) const override
+protected:
+    int doCompare(QTableView *, const QModelIndex &e1, const QModelIndex &e2) const override
     {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == 0)
-            return data(0, Qt::UserRole).toString().compare(other.data(0, Qt::UserRole).toString(), Qt::CaseInsensitive) < 0;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+        const int role = getColumn() == 0 ? sqlChangeStatusRole : Qt::DisplayRole;
+        return e1.siblingAtColumn(getColumn()).data(role).toString().compare(
+            e2.siblingAtColumn(getColumn()).data(role).toString(), Qt::CaseInsensitive);
     }
+};
+
+// The rows the filter choice shows: all, the refused entries, or the changed ones.
+class SqlChangeRowsProxy : public browser::maintable::ui::ColumnViewerSorter::Proxy
+{
+public:
+    using Proxy::Proxy;
+
+    void setChoice(int choice)
+    {
+        m_choice = choice;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override
+    {
+        const QString status = sourceModel()->index(sourceRow, 0, sourceParent).data(sqlChangeStatusRole).toString();
+        return m_choice == 0 || (m_choice == 1 && status == QLatin1String("Error"))
+               || (m_choice == 2 && status == QLatin1String("Working"));
+    }
+
+private:
+    int m_choice = 0;
 };
 
 // The outcome line of one entry, as the message pane and the operation log show it.
@@ -148,17 +177,30 @@ SqlUpdateReturnDialog::SqlUpdateReturnDialog(PendingChanges changes, std::functi
                         QStringLiteral("Show Updated Records Only")});
     layout->addWidget(m_filter);
     auto *split = new QSplitter(Qt::Vertical);
-    m_table = new QTreeWidget;
-    m_table->setRootIsDecorated(false);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setHeaderLabels({QStringLiteral("Status"), QStringLiteral("DN")});
-    m_table->setColumnWidth(0, 50);
-    m_table->setSortingEnabled(true);
-    m_table->sortByColumn(-1, Qt::AscendingOrder);
+    m_model = new QStandardItemModel(0, 2, this);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Status"), QStringLiteral("DN")});
     for (const auto &row : std::as_const(m_changes.entries)) {
-        auto *item = new SqlChangeStatusItem(m_table, QStringList{QString(), row.getAttributeName()});
-        item->setData(0, Qt::UserRole, row.getStatus());
+        auto *status = new QStandardItem;
+        status->setData(row.getStatus(), sqlChangeStatusRole);
+        auto *dn = new QStandardItem(row.getAttributeName());
+        for (QStandardItem *cell : {status, dn})
+            cell->setEditable(false);
+        m_model->appendRow({status, dn});
     }
+    auto *rows = new SqlChangeRowsProxy(this);
+    rows->setSourceModel(m_model);
+    m_table = new QTableView;
+    m_table->setModel(rows);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setColumnWidth(0, 50);
+    for (int column = 0; column < 2; ++column)
+        new SqlChangeColumnSorter(m_table, column);
     m_text = new QPlainTextEdit;
     m_text->setReadOnly(true);
     split->addWidget(m_table);
@@ -258,16 +300,17 @@ void SqlUpdateReturnDialog::showOutcome(int row, bool ok, const QString &error, 
     m_text->appendPlainText(line);
     m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
     m_buffer += line + QLatin1Char('\n');
-    for (int i = 0; i < m_table->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_table->topLevelItem(i);
-        if (item->text(1) == dn && item->data(0, Qt::UserRole).toString().isEmpty()) {
-            item->setData(0, Qt::UserRole, status);
-            item->setToolTip(0, status);
-            item->setIcon(0, QIcon(ok ? QStringLiteral(":/images/TickMark_14x14.gif")
-                                      : QStringLiteral(":/images/Error_14x14.gif")));
-            m_table->setCurrentItem(item);
-            m_table->scrollToItem(item);
-            break;
+    // The model keeps the run's order: its row is the entry's.
+    if (QStandardItem *item = m_model->item(row, 0)) {
+        item->setData(status, sqlChangeStatusRole);
+        item->setToolTip(status);
+        item->setIcon(QIcon(ok ? QStringLiteral(":/images/TickMark_14x14.gif")
+                               : QStringLiteral(":/images/Error_14x14.gif")));
+        auto *rows = static_cast<QSortFilterProxyModel *>(m_table->model());
+        const QModelIndex shown = rows->mapFromSource(m_model->index(row, 1));
+        if (shown.isValid()) {
+            m_table->setCurrentIndex(shown);
+            m_table->scrollTo(shown);
         }
     }
     (ok ? m_count : m_errorsCount) += 1;
@@ -312,14 +355,7 @@ void SqlUpdateReturnDialog::writeLog()
 
 void SqlUpdateReturnDialog::applyFilter()
 {
-    const int choice = m_filter->currentIndex();
-    for (int i = 0; i < m_table->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_table->topLevelItem(i);
-        const QString status = item->data(0, Qt::UserRole).toString();
-        const bool shown = choice == 0 || (choice == 1 && status == QLatin1String("Error"))
-                           || (choice == 2 && status == QLatin1String("Working"));
-        item->setHidden(!shown);
-    }
+    static_cast<SqlChangeRowsProxy *>(m_table->model())->setChoice(m_filter->currentIndex());
 }
 
 void SqlUpdateReturnDialog::reject()

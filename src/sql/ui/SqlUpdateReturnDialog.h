@@ -12,7 +12,8 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
+class QStandardItemModel;
+class QTableView;
 
 namespace ombrel::sql::ui {
 
@@ -38,7 +39,9 @@ public:
 
     QLabel *heading() const { return m_heading; }
     QLabel *message() const { return m_message; }
-    QTreeWidget *table() const { return m_table; }
+    // The "Status"/"DN" table, in the run's order until a header is clicked; a header's
+    // clicks sort by its column ascending, descending, then back to that order.
+    QTableView *table() const { return m_table; }
     QPlainTextEdit *textPane() const { return m_text; }
     QComboBox *filter() const { return m_filter; }
     QPushButton *button(const QString &text) const;
@@ -70,7 +73,8 @@ private:
     QLabel *m_heading = nullptr;
     QLabel *m_message = nullptr;
     QComboBox *m_filter = nullptr;
-    QTreeWidget *m_table = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    QTableView *m_table = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QPushButton *m_skip = nullptr;
     QPushButton *m_skipAll = nullptr;

@@ -16,6 +16,9 @@ namespace ombrel::util::ui {
 
 namespace {
 
+// Fits the window; with mayMove false it is only shrunk where it is too large.
+void fitWindow(QWidget *window, bool mayMove);
+
 QScreen *screenOfWindow(QWidget *window)
 {
     // A window not yet shown reports the screen of its parent (or the primary); where its
@@ -63,13 +66,16 @@ bool fits(Qt::WindowType type)
 }
 
 // Fits the window again once the window manager has framed it (or changed its frame), with the
-// frame's real size. Moves by the user keep the same frame and are left alone.
+// frame's real size. Moves by the user keep the same frame and are left alone. Before the frame
+// is known every move or resize is fitted again: it is the window's own code that placed it (a
+// dialog centres itself on its parent once it is shown, after the fit of its showing).
 void refitWhenFramed(QWidget *window)
 {
     if (!window->isVisible())
         return;
     const QMargins margins = frameMarginsOf(window);
-    if (known(margins) && window->property(kFittedFrame).value<QMargins>() != margins)
+    const bool framed = known(margins) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!framed || window->property(kFittedFrame).value<QMargins>() != margins)
         fitIntoScreen(window);
 }
 
@@ -87,7 +93,10 @@ public:
         if (!widget->isWindow() || !fits(widget->windowType()))
             return false;
         if (type == QEvent::Show) {
-            fitIntoScreen(widget);
+            // A window that nothing has placed yet and that is not framed keeps its place while
+            // it is shown: the window manager places it, or a dialog centres itself on its
+            // parent once shown (fitted then, from the looks below).
+            fitWindow(widget, widget->testAttribute(Qt::WA_Moved) || known(frameMarginsOf(widget)));
             // A window manager frames a window some time after it is shown, and where it keeps
             // the client area in place the window gets no event for it: look again a few times.
             for (const int delay : {50, 200, 600, 1500})
@@ -113,6 +122,13 @@ private:
 } // namespace
 
 void fitIntoScreen(QWidget *window)
+{
+    fitWindow(window, true);
+}
+
+namespace {
+
+void fitWindow(QWidget *window, bool mayMove)
 {
     if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen())
         return;
@@ -141,17 +157,27 @@ void fitIntoScreen(QWidget *window)
         window->resize(size);
     }
 
+    if (!mayMove)
+        return;
+
     // Then move it so that its frame lies inside the screen; where even the minimum is larger,
-    // the title bar and the left edge stay on the screen, so that it can still be moved.
+    // the title bar and the left edge stay on the screen, so that it can still be moved. The
+    // frame is reckoned from the client area; before the window is framed the client area goes
+    // below the room kept for the frame, so that the title bar is on the screen also where the
+    // window manager frames the window around its client area as it stands.
     const int frameWidth = size.width() + extraWidth;
     const int frameHeight = size.height() + extraHeight;
-    const QPoint current = window->frameGeometry().topLeft();
+    const QPoint offset(margins.left(), margins.top());
+    const QPoint current = window->geometry().topLeft() - offset;
     QPoint topLeft = current;
     topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - frameWidth)));
     topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frameHeight)));
+    // move() places the frame of a framed window and the client area of one not framed yet.
     if (topLeft != current)
-        window->move(topLeft);
+        window->move(window->pos() + (topLeft - current));
 }
+
+} // namespace
 
 void installScreenFit(QApplication &app)
 {
