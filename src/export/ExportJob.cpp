@@ -101,17 +101,18 @@ bool isLostConnection(const ldap::LDAPException &e)
            || ldap::LDAPHandle::isSilentServer(e);
 }
 
-// A limit of the server ended the search before its end: what came before it is a true part of
-// the answer, and the file says how far it got.
-bool isServerLimit(int code)
+// A limit ended the search before its end (the server's size, time or administrative limit, or
+// the time limit of the search itself): what came before it is a true part of the answer, and
+// the file says how far it got.
+bool isLimit(int code)
 {
     return code == ldap::LDAPException::SIZE_LIMIT_EXCEEDED || code == ldap::LDAPException::TIME_LIMIT_EXCEEDED
-           || code == ldap::LDAPException::ADMIN_LIMIT_EXCEEDED;
+           || code == ldap::LDAPException::ADMIN_LIMIT_EXCEEDED || code == ldap::LDAPException::TIMEOUT;
 }
 
-} // namespace
-
-ldap::LDAPException ExportJob::searchRefused(const ldap::LDAPException &cause)
+// The failure of a search the server refused: its result code, and as its message the code's
+// text followed by the server's own reason when it gave one ("Invalid DN Syntax: invalid DN").
+ldap::LDAPException searchRefused(const ldap::LDAPException &cause)
 {
     const QString reason = cause.getLDAPErrorMessage().trimmed();
     if (reason.isEmpty() || reason == cause.message())
@@ -119,6 +120,8 @@ ldap::LDAPException ExportJob::searchRefused(const ldap::LDAPException &cause)
     return ldap::LDAPException::withMessage(cause.getResultCode(), cause.message() + QStringLiteral(": ") + reason,
                                             cause.getLDAPErrorMessage());
 }
+
+} // namespace
 
 ldap::LDAPException ExportJob::connectionLost(const ldap::LDAPException &cause) const
 {
@@ -266,7 +269,7 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
             }
             // A search the server refused (no right to read there, a base it cannot parse)
             // is no answer at all, whatever it sent before.
-            if (!isServerLimit(code) && !isLostConnection(e) && failsOnBrokenSearch())
+            if (!isLimit(code) && !isLostConnection(e) && failsOnBrokenSearch())
                 throw searchRefused(e);
             QMutexLocker lock(&m_mutex);
             m_directoryError = e.message();

@@ -112,7 +112,8 @@ public:
     // What did not reach the file although the export succeeded, named for the user; empty
     // when everything was written. Read after the job has ended.
     virtual QString leftOutNote() const { return {}; }
-    // The message of the server's limit that ended the search early; empty when none.
+    // The message of the limit that ended the search early (the server's, or a format's own
+    // such as a full sheet); empty when none.
     QString directoryError() const;
     // Its result code; 0 when none.
     int directoryErrorCode() const;
@@ -157,10 +158,6 @@ protected:
     // The failure of an export whose connection was lost: a connect error (91) whose message
     // names the server and the entries received; the silence bound's own failure as it is.
     ldap::LDAPException connectionLost(const ldap::LDAPException &cause) const;
-    // The failure of a search the server refused: its result code, and as its message the
-    // code's text followed by the server's own reason when it gave one ("Invalid DN Syntax:
-    // invalid DN").
-    static ldap::LDAPException searchRefused(const ldap::LDAPException &cause);
 
 private:
     // False when the export is to stop (cancelled or a directory error).

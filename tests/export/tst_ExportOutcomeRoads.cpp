@@ -43,7 +43,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -242,15 +241,18 @@ class tst_ExportOutcomeRoads : public QObject
         if (!window)
             return false;
         bool ended = false;
-        QObject::connect(window.data(), &export_::ui::ExportProgressWindow::exportEnded, window.data(), [&] {
-            ended = true;
-            shown.outcome = window->run()->outcome();
-            shown.message = window->messageLabel()->text();
-            shown.red = window->messageLabel()->palette().color(QPalette::WindowText) == QColor(Qt::red);
-            shown.done = window->progressText()->text();
-            shown.path = window->filePathLabel()->text();
-        });
-        if (!QTest::qWaitFor([&] { return ended; }, 30000))
+        const QMetaObject::Connection read =
+            QObject::connect(window.data(), &export_::ui::ExportProgressWindow::exportEnded, window.data(), [&] {
+                ended = true;
+                shown.outcome = window->run()->outcome();
+                shown.message = window->messageLabel()->text();
+                shown.red = window->messageLabel()->palette().color(QPalette::WindowText) == QColor(Qt::red);
+                shown.done = window->progressText()->text();
+                shown.path = window->filePathLabel()->text();
+            });
+        const bool inTime = QTest::qWaitFor([&] { return ended; }, 30000);
+        QObject::disconnect(read);
+        if (!inTime)
             return false;
         if (window && window->cancelButton()->text() == QLatin1String("Close"))
             QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
