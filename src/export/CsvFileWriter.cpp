@@ -3,6 +3,7 @@
 #include "util/AtomicFileWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ombrel::export_ {
@@ -129,7 +131,10 @@ CsvFileWriter::CsvFileWriter(const QString &fileName, const QString &delimiter, 
     }
 }
 
-CsvFileWriter::~CsvFileWriter() = default;
+CsvFileWriter::~CsvFileWriter()
+{
+    discard();
+}
 
 QByteArray CsvFileWriter::header() const
 {
@@ -141,10 +146,8 @@ void CsvFileWriter::open(Columns columns)
     const QFileInfo target(m_fileName);
     if (target.fileName().isEmpty())
         fail(m_fileName, QStringLiteral("no file name"));
-    // A name typed with a folder that does not exist yet ("out/people.csv") gets its folder.
-    if (!target.absoluteDir().exists() && !QDir().mkpath(target.absolutePath()))
-        fail(m_fileName, QStringLiteral("the folder %1 cannot be created").arg(target.absolutePath()));
     discard();
+    makeFolders();
     if (columns == Columns::KnownBeforehand) {
         m_direct = std::make_unique<util::AtomicFileWriter>(m_fileName);
         if (!m_direct->open())
@@ -369,6 +372,7 @@ void CsvFileWriter::finish()
     } else {
         copyPadded();
     }
+    m_madeFolders.clear();  // they hold the file now
     discard();
 }
 
@@ -378,6 +382,29 @@ void CsvFileWriter::discard()
     m_firstPass.reset();
     m_lengths.reset();
     m_buffer.clear();
+    // Only folders this writer made, and only while they are empty.
+    for (const QString &folder : std::as_const(m_madeFolders))
+        ::rmdir(QFile::encodeName(folder).constData());
+    m_madeFolders.clear();
+}
+
+void CsvFileWriter::makeFolders()
+{
+    // A name typed with a folder that does not exist yet ("out/people.csv") gets its folder.
+    // The scratch files lie beside the target, so the folder is made here rather than by the
+    // final writer; what is made is noted, so that a failed export takes it away again.
+    QStringList missing;
+    for (QFileInfo folder(QFileInfo(m_fileName).absolutePath()); !folder.exists() && !folder.isRoot();
+         folder = QFileInfo(folder.absolutePath()))
+        missing.append(folder.absoluteFilePath());
+    for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+        if (::mkdir(QFile::encodeName(*it).constData(), 0777) != 0 && errno != EEXIST) {
+            const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+            discard();
+            fail(m_fileName, QStringLiteral("the folder %1 cannot be created: %2").arg(*it, cause));
+        }
+        m_madeFolders.prepend(*it);
+    }
 }
 
 } // namespace ombrel::export_

@@ -80,6 +80,8 @@ private:
     void flushBuffer();
     // Writes the final file from the rows kept so far, each padded to the final width.
     void copyPadded();
+    // Makes the target's missing folders, noting them in m_madeFolders.
+    void makeFolders();
     QByteArray header() const;
 
     QString m_fileName;
@@ -105,6 +107,9 @@ private:
     std::vector<QByteArrayView> m_row;
     std::vector<QByteArray> m_rowTexts;
     int m_rows = 0;
+    // The folders open() made for the target, innermost first; removed again unless the file
+    // was finished.
+    QStringList m_madeFolders;
 };
 
 } // namespace ombrel::export_

@@ -91,8 +91,6 @@ protected:
     void write(const ldap::LDAPEntry &entry) override;
     void commit() override;
     void discard() override;
-    // An export that stops at the user's own entry count limit ends with "File Created".
-    bool quietAtEntryCountLimit() const override { return true; }
     // The column of a lower-case attribute name ("dn" for the DN), added after the known ones
     // when first met; every row written after it has a cell there.
     qsizetype columnOf(const QString &lowerName);

@@ -101,6 +101,26 @@ bool isLostConnection(const ldap::LDAPException &e)
            || ldap::LDAPHandle::isSilentServer(e);
 }
 
+// A limit ended the search before its end (the server's size, time or administrative limit, or
+// the time limit of the search itself): what came before it is a true part of the answer, and
+// the file says how far it got.
+bool isLimit(int code)
+{
+    return code == ldap::LDAPException::SIZE_LIMIT_EXCEEDED || code == ldap::LDAPException::TIME_LIMIT_EXCEEDED
+           || code == ldap::LDAPException::ADMIN_LIMIT_EXCEEDED || code == ldap::LDAPException::TIMEOUT;
+}
+
+// The failure of a search the server refused: its result code, and as its message the code's
+// text followed by the server's own reason when it gave one ("Invalid DN Syntax: invalid DN").
+ldap::LDAPException searchRefused(const ldap::LDAPException &cause)
+{
+    const QString reason = cause.getLDAPErrorMessage().trimmed();
+    if (reason.isEmpty() || reason == cause.message())
+        return cause;
+    return ldap::LDAPException::withMessage(cause.getResultCode(), cause.message() + QStringLiteral(": ") + reason,
+                                            cause.getLDAPErrorMessage());
+}
+
 } // namespace
 
 ldap::LDAPException ExportJob::connectionLost(const ldap::LDAPException &cause) const
@@ -240,14 +260,17 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
                               || code == ldap::LDAPException::UNAVAILABLE_CRITICAL_EXTENSION))
                 return true;
             // What came before a lost connection is a part of the answer of unknown size.
-            if (isLostConnection(e) && failsOnLostConnection())
+            if (isLostConnection(e) && failsOnBrokenSearch())
                 throw connectionLost(e);
             // The entry count limit the user set was reached: the export is what was asked.
-            if (code == ldap::LDAPException::SIZE_LIMIT_EXCEEDED && quietAtEntryCountLimit() && m_search.limit() > 0
-                && m_count >= m_search.limit()) {
+            if (code == ldap::LDAPException::SIZE_LIMIT_EXCEEDED && m_search.limit() > 0 && m_count >= m_search.limit()) {
                 m_stoppedAtEntryCountLimit = true;
                 return false;
             }
+            // A search the server refused (no right to read there, a base it cannot parse)
+            // is no answer at all, whatever it sent before.
+            if (!isLimit(code) && !isLostConnection(e) && failsOnBrokenSearch())
+                throw searchRefused(e);
             QMutexLocker lock(&m_mutex);
             m_directoryError = e.message();
             m_directoryErrorCode = code;

@@ -62,13 +62,20 @@ struct ExportSearch
 // system's cause and the number of entries lost ("Cannot write /x/a.ldif: No space left on
 // device. 22 entries were not written; the old file was left as it was.").
 //
-// A directory error that ends the search early (a size limit, an error result) finishes the
-// file with the entries received; directoryError() then holds the server's message. A lost
-// connection (server down, connect error, or a server silent for longer than the reply bound)
-// is no such end: the export fails, nothing it received reaches the file and an existing
-// target stays as it was ("The connection to 127.0.0.1:389 was lost after 329 entries.").
-// A base that does not exist (32) or a refused critical control (12) ends that base's search
-// quietly. Progress goes to the listener, from the worker thread.
+// How a search ends decides the export's outcome, here and nowhere else, for every format and
+// for the window and the unattended run alike:
+// - the search ran to its end, or stopped at the export's own entry count limit: the export
+//   did what was asked; the file is written and no error is kept;
+// - a limit of the server (size or time limit, an administrative limit) ended it before: the
+//   file is written with the entries received and directoryError() holds the server's text;
+// - a base that does not exist (32) or a refused critical control (12) on the first page ends
+//   that base's search quietly (a file of the header alone when nothing else is found);
+// - any other directory error is a refused search: the export fails with the server's
+//   reason, nothing it received reaches the file and an existing target stays as it was;
+// - a lost connection (server down, connect error, or a server silent for longer than the
+//   reply bound) fails it likewise ("The connection to 127.0.0.1:389 was lost after 329
+//   entries.").
+// Progress goes to the listener, from the worker thread.
 class ExportJob : public progressmonitor::Job
 {
 public:
@@ -105,13 +112,13 @@ public:
     // What did not reach the file although the export succeeded, named for the user; empty
     // when everything was written. Read after the job has ended.
     virtual QString leftOutNote() const { return {}; }
-    // The message of the directory error that ended the search early; empty when none.
+    // The message of the limit that ended the search early (the server's, or a format's own
+    // such as a full sheet); empty when none.
     QString directoryError() const;
     // Its result code; 0 when none.
     int directoryErrorCode() const;
-    // Whether the search ended quietly at the export's own entry count limit (see
-    // quietAtEntryCountLimit): the file is whole, and a status line may still say that more
-    // entries were there.
+    // Whether the search ended at the export's own entry count limit: the file is whole, and
+    // a status line may still say that more entries were there.
     bool stoppedAtEntryCountLimit() const { return m_stoppedAtEntryCountLimit.load(); }
     bool fileCreated() const { return m_created.load(); }
     const ExportSource &source() const { return m_source; }
@@ -141,16 +148,13 @@ protected:
     // that does more work before it writes (reads other servers, walks memberships) calls
     // it itself when it starts writing, and overrides this to do nothing.
     virtual void finalizing();
-    // Whether a search that the server ends with "size limit exceeded" once the entry count
-    // limit of the export is reached ends quietly (the export did what was asked), or with
-    // the server's message as for any early end.
-    virtual bool quietAtEntryCountLimit() const { return false; }
     // Whether a statement over the whole directory reads the server's naming contexts; a
     // format that gives no rows for it says false.
     virtual bool readsNamingContexts() const { return true; }
-    // Whether a lost connection fails the job (see above); a stage that reads rows for a
-    // caller that judges them itself says false, and gets it as a directory error.
-    virtual bool failsOnLostConnection() const { return true; }
+    // Whether a lost connection or a refused search fails the job (see above); a stage that
+    // reads rows for a caller that judges them itself says false, and gets either as a
+    // directory error.
+    virtual bool failsOnBrokenSearch() const { return true; }
     // The failure of an export whose connection was lost: a connect error (91) whose message
     // names the server and the entries received; the silence bound's own failure as it is.
     ldap::LDAPException connectionLost(const ldap::LDAPException &cause) const;

@@ -11,7 +11,9 @@ class ExportJob;
 // Runs an export without any window on the calling thread, as a scheduled task does, and
 // reports its outcome to the scheduler log and the standard output: "File Created : <path>"
 // and "Number of Records Exported : <n>" once the file is in place, then "Error: <message>"
-// when the search ended early on a directory error or the export failed. There is no cancel.
+// when a limit of the server ended the search early or the export failed (a refused search,
+// a lost connection, a file that cannot be written: no file, so no result lines). There is no
+// cancel.
 class ExportProgressDirect
 {
 public:
@@ -20,7 +22,8 @@ public:
         bool succeeded = false;
         QString error;
     };
-    // Succeeded only when the file is complete and no error ended the search early.
+    // Succeeded only when the file is complete and no limit of the server ended the search
+    // early (the export's own entry count limit is no such end).
     static Result run(ExportJob &job);
 
     // Says more about a job's error before it is reported (the unattended runner names the

@@ -87,8 +87,6 @@ protected:
     void write(const ldap::LDAPEntry &entry) override;
     void commit() override;
     void discard() override;
-    // An export that stops at the user's own entry count limit ends with "File Created".
-    bool quietAtEntryCountLimit() const override { return true; }
 
 private:
     const QString &editorOf(const QString &attributeName);

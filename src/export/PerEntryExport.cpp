@@ -70,9 +70,9 @@ protected:
     }
     void commit() override {}
     void discard() override {}
-    bool quietAtEntryCountLimit() const override { return true; }
-    // The merge names a controller whose search ended early, lost connections included.
-    bool failsOnLostConnection() const override { return false; }
+    // The merge names a controller whose search ended early, lost connections and refusals
+    // included.
+    bool failsOnBrokenSearch() const override { return false; }
 
 private:
     bool m_keepObjectClass;

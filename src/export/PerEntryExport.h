@@ -150,7 +150,6 @@ protected:
     // Said when the rows are written, not when the job's own search ends: the controllers
     // and the walk come between.
     void finalizing() override {}
-    bool quietAtEntryCountLimit() const override { return true; }
     bool readsNamingContexts() const override { return !m_refusesWholeDirectory; }
 
 private:

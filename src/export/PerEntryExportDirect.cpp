@@ -40,8 +40,8 @@ std::shared_ptr<PerEntryExport> PerEntryExportDirect::create(const Task &task)
 {
     const QString connectionName = task.connectionDO ? task.connectionDO->getConnectionName() : QString();
     const ExportSource source = ExportSource::forSession(task.session, connectionName);
-    const QString limit = task.connectionDO ? task.connectionDO->getEntryCountLimit() : QStringLiteral("0");
-    const ExportSearch search = ExportSearch::fromPageObject(*task.page, limit, {}, true);
+    // The task's own entry count limit, as every other saved export reads it.
+    const ExportSearch search = ExportSearch::fromPageObject(*task.page, task.exportDO->getEntryCountLimit(), {}, true);
     PerEntryExport::Controllers controllers;
     if (task.controllers) {
         controllers = *task.controllers;

@@ -32,7 +32,7 @@ public:
     struct Task
     {
         sql::PageObject const *page = nullptr;
-        // The file name and the DN switch.
+        // The file name, the entry count limit and the DN switch.
         connection::ConnectionDO const *exportDO = nullptr;
         // The task's bound session and its connection definition.
         std::shared_ptr<ldap::LDAPConnection> session;

@@ -230,7 +230,8 @@ private Q_SLOTS:
         QCOMPARE(job->count(), expected);
     }
 
-    void sizeLimitEndsTheExportInRed()
+    // The export's own entry count limit is what was asked: no error is kept.
+    void ownEntryLimitEndsTheExportWhole()
     {
         ExportSearch s = searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)"));
         s.entryCountLimit = QStringLiteral("3");
@@ -238,7 +239,8 @@ private Q_SLOTS:
                                                                  ExportSource::forBrowser(browser));
         QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
         QCOMPARE(job->count(), 3);
-        QCOMPARE(job->directoryError(), QStringLiteral("Sizelimit Exceeded"));
+        QCOMPARE(job->directoryError(), QString());
+        QVERIFY(job->stoppedAtEntryCountLimit());
         QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("limited.ldif"))).count("dn: "), 3);
     }
 
@@ -503,18 +505,18 @@ private Q_SLOTS:
             export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {QStringLiteral("cn")}});
         const auto result = export_::ExportProgressDirect::run(*job);
         QVERIFY(result.succeeded);
-        ExportSearch limited = searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)"));
-        limited.entryCountLimit = QStringLiteral("1");
-        auto failing = std::make_shared<export_::LdifExportProgress>(path(QStringLiteral("task.ldif")), limited,
-                                                                     ExportSource::forSession(session, QStringLiteral("slapd")));
+        // A base the server cannot parse: the search is refused and no file is made.
+        auto failing = std::make_shared<export_::LdifExportProgress>(
+            path(QStringLiteral("task.ldif")), searchOf(QStringLiteral("notadn"), QStringLiteral("(cn=t*)")),
+            ExportSource::forSession(session, QStringLiteral("slapd")));
         const auto failed = export_::ExportProgressDirect::run(*failing);
         QVERIFY(!failed.succeeded);
         log::SchedulerLogListener::instance().closeLogFile();
         const QString log = QString::fromUtf8(ombrel::test::fileBytes(log::SchedulerLogListener::schedulerFile()));
         QVERIFY2(log.contains(QStringLiteral("|  File Created : ") + path(QStringLiteral("task.csv"))), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 5")));
-        QVERIFY(log.contains(QStringLiteral("|  Number of Records Exported : 1")));
-        QVERIFY(log.contains(QStringLiteral("|  Error: Sizelimit Exceeded")));
+        QCOMPARE(log.count(QStringLiteral("File Created : ")), 1);
+        QVERIFY2(log.contains(QStringLiteral("|  Error: Invalid DN Syntax: invalid DN")), qPrintable(log));
         log::SchedulerLogListener::resetForTesting();
     }
 
@@ -574,7 +576,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.ldif.*")}, QDir::Files), QStringList());
     }
 
-    void windowShowsADirectoryErrorInRed()
+    // At the export's own entry count limit the window says "File Created", not in red.
+    void windowAtTheOwnEntryLimitSaysFileCreated()
     {
         ExportSearch s = searchOf(QStringLiteral("ou=Csv,dc=example,dc=com"), QStringLiteral("(cn=t*)"));
         s.entryCountLimit = QStringLiteral("2");
@@ -584,8 +587,8 @@ private Q_SLOTS:
         QSignalSpy ended(window.data(), &export_::ui::ExportProgressWindow::exportEnded);
         window->start();
         QVERIFY(ended.wait(20000));
-        QCOMPARE(window->messageLabel()->text(), QStringLiteral("Sizelimit Exceeded"));
-        QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(window->messageLabel()->text(), QStringLiteral("File Created"));
+        QVERIFY(window->messageLabel()->palette().color(QPalette::WindowText) != QColor(Qt::red));
         QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 2"));
         QCOMPARE(ombrel::test::fileBytes(path(QStringLiteral("red.ldif"))).count("dn: "), 2);
         window->close();

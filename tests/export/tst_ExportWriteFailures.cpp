@@ -188,6 +188,32 @@ private Q_SLOTS:
         QVERIFY(ombrel::test::fileBytes(target) != QByteArray("old content\n"));
     }
 
+    // An export into folders that do not exist yet makes them; one that fails takes the
+    // folders it made away again, in every format.
+    void failedExportRemovesTheFoldersItMade_data()
+    {
+        QTest::addColumn<QString>("format");
+        for (const char *format : {"csv", "csv, columns learnt", "ldif", "sql insert"})
+            QTest::newRow(format) << QString::fromLatin1(format);
+    }
+    void failedExportRemovesTheFoldersItMade()
+    {
+        QFETCH(QString, format);
+        QVERIFY(disk->fill());
+        const QString target = folder + QStringLiteral("/new/deeper/out.txt");
+        const auto job = format == QLatin1String("csv, columns learnt")
+                             ? std::make_shared<export_::CsvExportProgress>(
+                                   target, people(), ExportSource::forSession(session, QStringLiteral("slapd")),
+                                   export_::CsvExportProgress::Options{QStringLiteral(","), true, true, false, {}})
+                             : jobOf(format, target);
+        const auto run = progressmonitor::JobRunner::runHere(job);
+        QCOMPARE(run->outcome(), Outcome::Failed);
+        QVERIFY2(failureOf(*run).startsWith(QStringLiteral("Cannot write %1: No space left on device.").arg(target)),
+                 qPrintable(failureOf(*run)));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{disk->fillerName()});
+    }
+
     // A disk that fills while the export runs: the job stops at the entry that did not fit
     // instead of reading the rest of the search, and no file is created.
     void diskFullMidwayStopsTheSearch()

@@ -453,6 +453,7 @@ private Q_SLOTS:
         connection::ConnectionDO exportDO;
         exportDO.setExportFileName(path(QStringLiteral("limited-task.csv")));
         exportDO.setExportDN(true);
+        exportDO.setEntryCountLimit(QStringLiteral("1000"));  // the task's own limit, as the form's
         export_::PerEntryExportDirect::Task task;
         task.page = &page;
         task.exportDO = &exportDO;

@@ -22,7 +22,7 @@ namespace ombrel::export_::ui {
 // The small window of a running export: a message, a progress bar, a progress text, and the
 // buttons "Open Folder", "   Open File   " and "   Cancel   ". The export runs on the job layer;
 // everything it reports is posted here. When it is done the window says "File Created" (or, in
-// red, the directory error that ended the search early), counts the records, names the full
+// red, the server's limit that ended the search early), counts the records, names the full
 // path of the file and offers the file and its folder; Cancel becomes "Close". Cancel while it runs stops the export and
 // removes what was written; the window then closes. A failure is shown in an error box titled
 // after the export, and the window closes when it is dismissed. A lost connection (91) leaves
