@@ -9,7 +9,11 @@
 
 #include "browser/ui/OmbrelBrowserView.h"
 #include "export/ui/LdifToLdapDialog.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
+#include "groups/ui/NestedMembershipWindow.h"
 #include "groups/ui/UserGroupMemberShip.h"
+#include "groups/ui/UserGroupMemberShipCompositeAD.h"
+#include "groups/ui/UserGroupMemberShipTabItem.h"
 #include "log/LogListener.h"
 #include "preferences/ui/AttributesMainPreferences.h"
 #include "preferences/ui/MainPreferences.h"
@@ -22,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
@@ -57,6 +62,8 @@ class tst_LinkLabels : public QObject
     test::DirectoryTestBed bed;
     test::UrlRecorder recorder;
     std::unique_ptr<log::LogListener> log;
+    // The tab object behind a Member of body shown on its own.
+    std::unique_ptr<groups::ui::UserGroupMemberShipTabItem> memberOfTab;
 
     std::shared_ptr<browser::OmbrelBrowser> browser() const { return bed.browser(); }
 
@@ -85,7 +92,7 @@ private Q_SLOTS:
         QTest::addColumn<Opener>("open");
         QTest::addColumn<QString>("link");
         // "window <title>" for a window that opens, "page <file name>" for a page or file
-        // handed to the desktop.
+        // handed to the desktop, "clipboard" for a copy.
         QTest::addColumn<QString>("expected");
 
         const Opener preferences = [] { return preferences::ui::MainPreferences::open(nullptr, nullptr, QString()); };
@@ -138,6 +145,37 @@ private Q_SLOTS:
             window->show();
             return window;
         }) << "Specify Group Containers" << "window Specify Group Containers";
+
+        // The membership windows' links, written once without an address.
+        const QString user = test::SlapdFixture::userDn();
+        const QString group = QStringLiteral("cn=staff,ou=Groups,") + test::SlapdFixture::baseDn();
+        const QString nestedMemberOf =
+            QStringLiteral("window Member Of (Nested) - List Of All Groups The Entry Is Directly Or Indirectly Member Of ");
+        QTest::newRow("Member of (directory with primary groups): View Nested Member Of") << Opener([this, user]() -> QWidget * {
+            memberOfTab = std::make_unique<groups::ui::UserGroupMemberShipTabItem>(browser(), user, QStringLiteral("513"));
+            auto *window = new groups::ui::UserGroupMemberShipCompositeAD(memberOfTab.get(), nullptr, {});
+            window->show();
+            return window;
+        }) << "View Nested Member Of" << nestedMemberOf;
+        QTest::newRow("Members: View Nested Members") << Opener([this, group]() -> QWidget * {
+            auto *window = new groups::ui::GroupMemberShipTabItem(browser(), group, nullptr);
+            window->show();
+            return window;
+        }) << "View Nested Members" << "window Members (Nested) - List of All Direct Or Indirect Members";
+        const auto nested = [this](groups::ui::NestedMembershipWindow::Kind kind, const QString &dn) {
+            return Opener([this, kind, dn]() -> QWidget * {
+                auto *window = new groups::ui::NestedMembershipWindow(kind, browser(), dn, std::nullopt, nullptr);
+                window->show();
+                return window;
+            });
+        };
+        using Kind = groups::ui::NestedMembershipWindow::Kind;
+        QTest::newRow("Nested Member Of: Edit Member Of")
+            << nested(Kind::MemberOf, user) << "Edit Member Of" << "window Member Of - All Groups the entry is direct member of";
+        QTest::newRow("Nested Members: View/Edit Members")
+            << nested(Kind::Members, group) << "View/Edit Members" << "window View/Edit Members";
+        QTest::newRow("Nested Members: Click to copy as csv")
+            << nested(Kind::Members, group) << "Click to copy as csv" << "clipboard";
     }
 
     void linkAnswersTheMouse()
@@ -153,23 +191,29 @@ private Q_SLOTS:
         QTRY_VERIFY((label = linkLabel(window, link)));
 
         recorder.urls.clear();
+        const QString untouched = QStringLiteral("clipboard untouched");
+        QGuiApplication::clipboard()->setText(untouched);
+        const auto copied = [&untouched] { return QGuiApplication::clipboard()->text() != untouched; };
         QStringList seen;
         {
             test::WindowSweeper sweeper(window);
             QVERIFY2(test::clickLink(label), qPrintable(link + QStringLiteral(": no link under the mouse")));
-            QTRY_VERIFY_WITH_TIMEOUT(!sweeper.titles.isEmpty() || !recorder.urls.isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!sweeper.titles.isEmpty() || !recorder.urls.isEmpty() || copied(), 10000);
             sweeper.sweep();
             for (const QString &title : std::as_const(sweeper.titles))
                 seen << QStringLiteral("window ") + title;
         }
         for (const QUrl &url : std::as_const(recorder.urls))
             seen << QStringLiteral("page ") + url.fileName();
+        if (copied())
+            seen << QStringLiteral("clipboard");
         QCOMPARE(seen, QStringList{expected});
 
         if (window != &bed.mainWindow()) {
             window->close();
             delete window.data();
         }
+        memberOfTab.reset();
     }
 };
 
