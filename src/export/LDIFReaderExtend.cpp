@@ -37,12 +37,6 @@ ldap::LDAPException readerError(const QString &text)
     return ldap::LDAPException::withMessage(82, QString::fromLatin1(LDIFReaderExtend::PREFIX) + text);
 }
 
-// The few messages whose prefix is spelled differently.
-[[noreturn]] void failSpelled(const char *prefix, const QString &text)
-{
-    throw ldap::LDAPException::withMessage(82, QString::fromLatin1(prefix) + text);
-}
-
 QString stripControlCharacters(const QString &text)
 {
     qsizetype begin = 0;
@@ -60,7 +54,7 @@ LDIFReaderExtend::LDIFReaderExtend(QIODevice *in, int version, int bufsize) : m_
 {
     if (version != 1)
         throw std::invalid_argument(
-            QStringLiteral("LDAP -.ldif_dsml.LDIFReader:found: %1, Should be: 1").arg(version).toStdString());
+            QStringLiteral("LDIF version: found %1, should be 1").arg(version).toStdString());
     // Skip empty and comment lines, and a version line of version 1.
     std::optional<QByteArray> line;
     while ((line = nextLine())) {
@@ -144,8 +138,7 @@ bool LDIFReaderExtend::readRecordFields()
         return false;
     m_dnLine = m_lineNumber;
     if (!line->startsWith("dn:"))
-        failSpelled("LDAP -.ldif_dsml.LDIFReacer: ",
-                    QStringLiteral("Any record should start with 'dn:'(on line %1 of the file).").arg(m_dnLine));
+        fail(QStringLiteral("Any record should start with 'dn:'(on line %1 of the file).").arg(m_dnLine));
 
     QByteArray current = *line;
     int currentLine = m_lineNumber;
@@ -369,11 +362,10 @@ QList<ldap::LDAPModification> LDIFReaderExtend::toLDAPModifications() const
             const QString &line = m_fields.at(i).text;
             const qsizetype c = line.indexOf(QLatin1Char(':'));
             if (c < 0)
-                failSpelled("LDAP -.ldif_dsml.LDIFReader : ",
-                            QStringLiteral("no ':' found in attrName:attrValue field") + onLine());
+                fail(QStringLiteral("no ':' found in attrName:attrValue field") + onLine());
             const QString name = line.left(c);
             if (name.compare(attribute, Qt::CaseInsensitive) != 0)
-                failSpelled("LDAP -.ldif_dsml.LDIFReader : ", QStringLiteral("found attribute name '%1', should be '%2' in attrName:attrValue field in the record starting on line %3 of the file.")
+                fail(QStringLiteral("found attribute name '%1', should be '%2' in attrName:attrValue field in the record starting on line %3 of the file.")
                          .arg(name, attribute)
                          .arg(m_dnLine));
             if (line.mid(c).startsWith(QLatin1String("::")))
@@ -392,7 +384,7 @@ QList<ldap::LDAPModification> LDIFReaderExtend::toLDAPModifications() const
         else if (op.compare(QLatin1String("replace"), Qt::CaseInsensitive) == 0)
             kind = ldap::LDAPModification::REPLACE;
         else if (values.size() > 0)
-            failSpelled("LDAP -.ldif_dsml.LDIFReader : ", QStringLiteral("Not supported modify  request (%1) specified in record starting on line %2 of the file.")
+            fail(QStringLiteral("Not supported modify  request (%1) specified in record starting on line %2 of the file.")
                      .arg(op)
                      .arg(m_dnLine));
         else

@@ -44,7 +44,8 @@ public:
     // the last one read) starts, or the last line read when no record has started yet.
     int errorLine() const { return m_failedLine > 0 ? m_failedLine : m_dnLine > 0 ? m_dnLine : m_lineNumber; }
 
-    static constexpr const char *PREFIX = "LDAP -.ldif_dsml.LDIFReader: ";
+    // What every error of the reader starts with.
+    static constexpr const char *PREFIX = "Invalid LDIF: ";
 
 private:
     struct Field

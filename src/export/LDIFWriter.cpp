@@ -93,7 +93,7 @@ LDIFWriter::LDIFWriter(QIODevice *out, const QString &version, bool request) : m
 {
     if (version != QLatin1String("1"))
         throw std::invalid_argument(
-            QStringLiteral("com.novell.ldap.ldif_dsml.LDIFWriter: LDIF version:found: %1, Should be: 1")
+            QStringLiteral("LDIF version: found %1, should be 1")
                 .arg(version)
                 .toStdString());
     m_buffer.reserve(BUFFER_SIZE);

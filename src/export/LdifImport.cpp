@@ -6,6 +6,7 @@
 #include "progressmonitor/EntryDnRewriter.h"
 #include "singletons/SchemaSingleton.h"
 #include "util/OmbrelException.h"
+#include "util/UserFilePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,9 +84,12 @@ bool LdifImport::isDirectoryManaged(const QString &attributeName, const singleto
            == std::optional<QString>(QStringLiteral("No"));
 }
 
-LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const std::function<bool()> &cancelled,
+LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, const std::function<bool()> &cancelled,
                                  const std::function<void(const Status &)> &report)
 {
+    // A relative name is found where an export of that name is written, and every message
+    // names the full path that was tried.
+    const QString fileName = util::userFilePath(typedFileName);
     try {
         if (!m_file) {
             auto file = std::make_unique<QFile>(fileName);
@@ -115,10 +119,10 @@ LdifImport::Stop LdifImport::run(const QString &fileName, bool skipAll, const st
         try {
             message = m_reader->readMessage();
         } catch (const std::exception &e) {
-            // The reader's texts are fixed; the file and its line are added after them so that
-            // the user can find the record.
+            // A fault of the file, not of the directory: the reader's text without a result
+            // code, then the file and its line so that the user can find the record.
             report(Status{std::nullopt, true,
-                          fullText(e) + QStringLiteral(" - file %1, line %2")
+                          util::messageOf(e) + QStringLiteral(" - file %1, line %2")
                                             .arg(QDir::toNativeSeparators(fileName))
                                             .arg(m_reader->errorLine()),
                           {}});

@@ -51,7 +51,8 @@ public:
                std::shared_ptr<singletons::SchemaSingleton> schema);
     ~LdifImport();
 
-    // Reads records from the file (opened at the first call; fileName is read then) until
+    // Reads records from the file (opened at the first call; fileName is read then, a relative
+    // name as util::userFilePath resolves it: under the home folder) until
     // the end, a failure without skip-all, a file that cannot be read (always a stop), or cancelled()
     // answers true before a record. Each outcome goes to report, in file order.
     Stop run(const QString &fileName, bool skipAll, const std::function<bool()> &cancelled,

@@ -31,7 +31,7 @@ LdapModificationProgress::LdapModificationProgress(EntryOperationTarget target, 
 
 QString LdapModificationProgress::attributeText(const ldap::LDAPAttribute &attribute)
 {
-    QString text = QStringLiteral("LDAPAttribute: {type='") + attribute.getName() + QLatin1Char('\'');
+    QString text = QStringLiteral("Attribute '") + attribute.getName() + QLatin1Char('\'');
     const QList<QByteArray> &values = attribute.getByteValueArray();
     if (!values.isEmpty()) {
         // A password never reaches a log: its values are shown masked, also those of an
@@ -41,10 +41,10 @@ QString LdapModificationProgress::attributeText(const ldap::LDAPAttribute &attri
         QStringList shown;
         for (const QByteArray &v : values)
             shown.append(secret ? util::PasswordValueMasker::mask : QString::fromUtf8(v));
-        text += (values.size() == 1 ? QStringLiteral(", value='") : QStringLiteral(", values='"))
-                + shown.join(QStringLiteral("','")) + QLatin1Char('\'');
+        text += (values.size() == 1 ? QStringLiteral(", value '") : QStringLiteral(", values '"))
+                + shown.join(QStringLiteral("', '")) + QLatin1Char('\'');
     }
-    return text + QLatin1Char('}');
+    return text;
 }
 
 QString LdapModificationProgress::logText(const ldap::LDAPModification &modification, const QString &dn)

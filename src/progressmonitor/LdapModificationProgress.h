@@ -30,8 +30,8 @@ public:
     LdapModificationProgress(EntryOperationTarget target, Texts texts, QList<ldap::LDAPModification> modList,
                              QString dnToUpdate, Finished finished = {});
 
-    // "LDAPAttribute: {type='name'}", with ", value='v'" for one value or ", values='a','b'" for
-    // several (values as UTF-8 text; password values masked) before the closing brace.
+    // "Attribute 'name'", followed by ", value 'v'" for one value or ", values 'a', 'b'" for
+    // several (values as UTF-8 text; password values masked).
     static QString attributeText(const ldap::LDAPAttribute &attribute);
     // The log text of one modification (without prefix and line feed).
     static QString logText(const ldap::LDAPModification &modification, const QString &dn);

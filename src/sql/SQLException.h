@@ -20,7 +20,8 @@ public:
     virtual int getErrorCode() const { return 0; }
     // The SQL state (none for the engine's own errors).
     virtual QString getSQLState() const { return QString(); }
-    virtual QString toString() const { return QStringLiteral("SQLException: ") + message(); }
+    // The text of the error's details: the message as it is, naming no class.
+    virtual QString toString() const { return message(); }
 };
 
 } // namespace ombrel::sql

@@ -229,7 +229,7 @@ private Q_SLOTS:
         // Remove drops the attribute from the choice and rebuilds the page.
         auto *link = qobject_cast<QLabel *>(classes->cellWidget(0, 2));
         QVERIFY(link);
-        QCOMPARE(link->text(), QStringLiteral("<a href=\"#remove\">Remove</a>"));
+        QCOMPARE(link->text(), QStringLiteral("<a href=\"#action\">Remove</a>"));
         QVERIFY(test::clickLink(link));
         QCOMPARE(d->classTable()->rowCount(), 1);
         QVERIFY(!d->selectedList()->contains(QStringLiteral("ombrelShared")));
@@ -291,10 +291,10 @@ private Q_SLOTS:
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(valuesOf(*admin, kEntry, QStringLiteral("ombrelBox")), QStringList{"pin-4711"});
-        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Added : LDAPAttribute: {type='description', value='Logged'} to Entry ")
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Added : Attribute 'description', value 'Logged' to Entry ")
                                         + kEntry),
                      qPrintable(pane.text));
-        QVERIFY2(pane.text.contains(QStringLiteral("Added : LDAPAttribute: {type='ombrelBox', value='********'} to Entry ")
+        QVERIFY2(pane.text.contains(QStringLiteral("Added : Attribute 'ombrelBox', value '********' to Entry ")
                                     + kEntry),
                  qPrintable(pane.text));
         QVERIFY(!pane.text.contains(QStringLiteral("pin-4711")));

@@ -181,7 +181,7 @@ private Q_SLOTS:
         QSignalSpy finished(d, &AddRemoveObjectClassesDialog::applyFinished);
         d->okButton()->click();
         QVERIFY(finished.wait(10000));
-        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Added : LDAPAttribute: {type='objectclass', value='ombrelNamed'} to Entry ")
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Added : Attribute 'objectclass', value 'ombrelNamed' to Entry ")
                                         + kEntry),
                      qPrintable(pane.text));
 
@@ -191,7 +191,7 @@ private Q_SLOTS:
                                                                   {kEntry, nullptr, [this](const QString &dn) { refreshed.append(dn); }},
                                                                   {"ombrelNamed"}));
         QVERIFY(QTest::qWaitFor([this] { return !refreshed.isEmpty(); }, 10000));
-        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Deleted : LDAPAttribute: {type='objectclass', value='ombrelNamed'} from Entry ")
+        QTRY_VERIFY2(pane.text.contains(QStringLiteral("Deleted : Attribute 'objectclass', value 'ombrelNamed' from Entry ")
                                         + kEntry),
                      qPrintable(pane.text));
         QCOMPARE(valuesOf(*admin, kEntry, QStringLiteral("objectClass")), QStringList{"inetOrgPerson"});

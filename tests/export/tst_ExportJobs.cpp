@@ -16,6 +16,7 @@
 #include "export/SQLStatementExportProgress.h"
 #include "export/SqlImportExecutor.h"
 #include "export/ui/ExportProgressWindow.h"
+#include "export/wizards/ExportParameters.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "log/SchedulerLogListener.h"
@@ -343,16 +344,16 @@ private Q_SLOTS:
         QTest::newRow("bad Base64")
             << QByteArray("version: 1\n\ndn: cn=r1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: r1\nsn: a\n\n"
                           "dn: cn=r2,ou=People,dc=example,dc=com\nobjectClass: person\ncn: r2\nsn:: ***\n\n")
-            << "LDAP -.ldif_dsml.LDIFReader: invalid Base64 value" << 8 << "cn=r2,ou=People,dc=example,dc=com";
+            << "Invalid LDIF: invalid Base64 value" << 8 << "cn=r2,ou=People,dc=example,dc=com";
         QTest::newRow("line without a colon")
             << QByteArray("dn: cn=c1,ou=People,dc=example,dc=com\nobjectClass: person\nthis line has no colon\n"
                           "cn: c1\nsn: a\n\n")
-            << "LDAP -.ldif_dsml.LDIFReader: invalid format (line 3): a line without a colon" << 3
+            << "Invalid LDIF: invalid format (line 3): a line without a colon" << 3
             << "cn=c1,ou=People,dc=example,dc=com";
         QTest::newRow("line without a colon in an add record")
             << QByteArray("dn: cn=c2,ou=People,dc=example,dc=com\nchangetype: add\nobjectClass: person\ncn: c2\n"
                           "sn: a\nno colon here\n\n")
-            << "LDAP -.ldif_dsml.LDIFReader: invalid format (line 6): a line without a colon" << 6
+            << "Invalid LDIF: invalid format (line 6): a line without a colon" << 6
             << "cn=c2,ou=People,dc=example,dc=com";
     }
     void importReaderErrorNamesFileAndLine()
@@ -374,6 +375,8 @@ private Q_SLOTS:
         QVERIFY2(!seen.last().row, qPrintable(error));
         QVERIFY2(error.startsWith(text), qPrintable(error));
         QVERIFY2(!error.contains(QStringLiteral("Exception")), qPrintable(error));
+        // A fault of the file carries no result code of the directory.
+        QVERIFY2(!error.contains(QStringLiteral("Local Error")), qPrintable(error));
         QVERIFY2(error.endsWith(QStringLiteral(" - file %1, line %2").arg(QDir::toNativeSeparators(file.fileName())).arg(line)),
                  qPrintable(error));
         QCOMPARE(slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), refusedDn}).exitCode, 32);
@@ -410,6 +413,43 @@ private Q_SLOTS:
         QVERIFY2(seen.first().error.startsWith(QStringLiteral("Cannot read the file ") + path(QStringLiteral("no-such.ldif"))),
                  qPrintable(seen.first().error));
         QVERIFY(!seen.first().error.contains(QLatin1String("(80)")));
+    }
+
+    // A relative name is read from where an export of that name is written (the home
+    // folder), never from the working folder, and a failure names the full path it tried.
+    void importReadsARelativeNameWhereExportsWriteIt()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        const QString name = QStringLiteral("relative-import.ldif");
+        const QString underHome = QDir::home().filePath(name);
+        QCOMPARE(export_::wizards::ExportParameters::absoluteFileName(name), underHome);
+        const QByteArray record = "dn: cn=rel1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: rel1\nsn: a\n\n";
+        const auto write = [&](const QString &file) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(record);
+        };
+        QList<export_::LdifImport::Status> seen;
+        const auto report = [&](const export_::LdifImport::Status &s) { seen << s; };
+
+        write(work.filePath(name));
+        export_::LdifImport inWorkingFolder(session, false, nullptr);
+        QCOMPARE(inWorkingFolder.run(name, false, {}, report), export_::LdifImport::Stop::IoFailure);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().error, QStringLiteral("Cannot read the file ") + underHome + QStringLiteral(": No such file or directory"));
+
+        write(underHome);
+        const auto removeAgain = qScopeGuard([&] { QFile::remove(underHome); });
+        seen.clear();
+        export_::LdifImport inHome(session, false, nullptr);
+        QCOMPARE(inHome.run(name, false, {}, report), export_::LdifImport::Stop::EndOfFile);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().row->getStatus(), QStringLiteral("Working"));
+        QCOMPARE(slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), QStringLiteral("cn=rel1,ou=People,dc=example,dc=com")}).exitCode, 0);
     }
 
     void statementFilesExportedAndImportedBack()

@@ -646,7 +646,7 @@ private Q_SLOTS:
         QCOMPARE(csv->page1()->formatDateWhileButton()->isChecked(), before);
         csv->page1()->formatDateWhileButton()->click();
         QCOMPARE(Store::formatDates(), !before);
-        QCOMPARE(csv->page1()->dateTimeFormatLink()->text(), "<a href=\"#dateTimeFormat\">DateTime Format</a>");
+        QCOMPARE(csv->page1()->dateTimeFormatLink()->text(), "<a href=\"#action\">DateTime Format</a>");
         // "DateTime Format" opens the Preferences window.
         QVERIFY(windowOpened(QStringLiteral("Preferences"),
                              [&] { QVERIFY(test::clickLink(csv->page1()->dateTimeFormatLink())); }));

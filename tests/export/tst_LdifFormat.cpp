@@ -218,10 +218,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("message");
-        const QString p = QStringLiteral("82 LDAP -.ldif_dsml.LDIFReader: ");
-        const QString q = QStringLiteral("82 LDAP -.ldif_dsml.LDIFReader : ");
+        const QString p = QStringLiteral("82 Invalid LDIF: ");
         const QByteArray first = "dn: cn=first\ncn: first\n\n";
-        QTest::newRow("no-dn") << first + "cn: x\n" << "82 LDAP -.ldif_dsml.LDIFReacer: Any record should start with 'dn:'(on line 4 of the file).";
+        QTest::newRow("no-dn") << first + "cn: x\n" << "82 Invalid LDIF: Any record should start with 'dn:'(on line 4 of the file).";
         QTest::newRow("control-no-oid") << QByteArray() + "dn: cn=a\nchangetype: delete\n\ndn: cn=b\ncontrol: x\nchangetype: delete\n"
                                         << p + "Control with no oid in the record starting on line 4 of the file.";
         QTest::newRow("control-bad-char") << QByteArray() + "dn: cn=a\nchangetype: delete\n\ndn: cn=b\ncontrol: 1.2 truex\nchangetype: delete\n"
@@ -238,11 +237,11 @@ private Q_SLOTS:
         QTest::newRow("op-line") << mod + "dn: cn=b\nchangetype: modify\nreplace\n-\n"
                                  << p + "malformed opName:attrName field in the record starting on line 4 of the file.";
         QTest::newRow("value-no-colon") << mod + "dn: cn=b\nchangetype: modify\nreplace: sn\nsnx\n-\n"
-                                        << q + "no ':' found in attrName:attrValue field in the record starting on line 4 of the file.";
+                                        << p + "no ':' found in attrName:attrValue field in the record starting on line 4 of the file.";
         QTest::newRow("other-name") << mod + "dn: cn=b\nchangetype: modify\nreplace: sn\ncn: x\n-\n"
-                                    << q + "found attribute name 'cn', should be 'sn' in attrName:attrValue field in the record starting on line 4 of the file.";
+                                    << p + "found attribute name 'cn', should be 'sn' in attrName:attrValue field in the record starting on line 4 of the file.";
         QTest::newRow("op-unknown") << mod + "dn: cn=b\nchangetype: modify\nincrement: n\nn: 1\n-\n"
-                                    << q + "Not supported modify  request (increment) specified in record starting on line 4 of the file.";
+                                    << p + "Not supported modify  request (increment) specified in record starting on line 4 of the file.";
         QTest::newRow("add-no-value") << mod + "dn: cn=b\nchangetype: modify\nadd: n\n-\n"
                                       << p + "For 'add', no value specified for atribute 'n' in the record starting on line 4 of the file.";
         QTest::newRow("newrdn") << mod + "dn: cn=b\nchangetype: moddn\ndeleteoldrdn: 1\n"
@@ -290,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(!r.reader->isRequest());
         QCOMPARE(r.reader->readMessage()->entry.getDN(), QStringLiteral("cn=a"));
         QCOMPARE(failureOf([&] { r.reader->readMessage(); }),
-                 QStringLiteral("82 LDAP -.ldif_dsml.LDIFReader: change record in a file of content records (a file holds "
+                 QStringLiteral("82 Invalid LDIF: change record in a file of content records (a file holds "
                                 "either content records or change records, as its first record decides) in the record "
                                 "starting on line 5 of the file."));
         const auto c = r.reader->readMessage();
@@ -303,9 +302,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << QByteArray() << "82 LDAP -.ldif_dsml.LDIFReader: the LDIF file only contains version line.";
-        QTest::newRow("comments") << QByteArray("# a\n\n# b\n") << "82 LDAP -.ldif_dsml.LDIFReader: the LDIF file only contains version line.";
-        QTest::newRow("dn-only") << QByteArray("\ndn: cn=a\n\n") << "82 LDAP -.ldif_dsml.LDIFReader: the first record only has dn field(line 2 of the file)";
+        QTest::newRow("empty") << QByteArray() << "82 Invalid LDIF: the LDIF file only contains version line.";
+        QTest::newRow("comments") << QByteArray("# a\n\n# b\n") << "82 Invalid LDIF: the LDIF file only contains version line.";
+        QTest::newRow("dn-only") << QByteArray("\ndn: cn=a\n\n") << "82 Invalid LDIF: the first record only has dn field(line 2 of the file)";
     }
     void constructionFailures()
     {

@@ -348,7 +348,7 @@ private Q_SLOTS:
         const QString name = browser->connectionName();
         ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList());
         ReadWriteFileSingleton::setSearchSpecificContainer(name, false);
-        QLabel link(QStringLiteral("<a href=\"#specifyGroupContainers\">Specify Group Containers</a>"));
+        QLabel link(QStringLiteral("<a href=\"#action\">Specify Group Containers</a>"));
         groups::ui::SpecifyGroupContainersDialog dialog(nullptr, browser, &link);
         const auto stored = [&] { return ReadWriteFileSingleton::setSpecificGroupMembers(ReadWriteFileSingleton::getSpecificGroupContainers(name)); };
         dialog.addContainer(QStringLiteral("A"));
@@ -362,9 +362,9 @@ private Q_SLOTS:
         QCOMPARE(stored(), QStringLiteral("B#42C#42b"));
         dialog.switchBox()->setChecked(true);
         QVERIFY(ReadWriteFileSingleton::getSearchSpecificContainer(name));
-        QCOMPARE(link.text(), QStringLiteral("<a href=\"#specifyGroupContainers\">Group Container Search: ON</a>"));
+        QCOMPARE(link.text(), QStringLiteral("<a href=\"#action\">Group Container Search: ON</a>"));
         dialog.switchBox()->setChecked(false);
-        QCOMPARE(link.text(), QStringLiteral("<a href=\"#specifyGroupContainers\">Specify Group Containers</a>"));
+        QCOMPARE(link.text(), QStringLiteral("<a href=\"#action\">Specify Group Containers</a>"));
         ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList());
     }
 

@@ -270,8 +270,8 @@ private Q_SLOTS:
         QVERIFY(applied);
         QCOMPARE(log.publications.size(), 1);  // one batch
         QCOMPARE(log.lines(), QStringList({
-            "Deleted : LDAPAttribute: {type='description', value='old'} from Entry " + dn,
-            "Added : LDAPAttribute: {type='description', value='new'} to Entry " + dn}));
+            "Deleted : Attribute 'description', value 'old' from Entry " + dn,
+            "Added : Attribute 'description', value 'new' to Entry " + dn}));
         QCOMPARE(values(*connA, dn, "description"), QStringList{"new"});
 
         // A refused list changes nothing (all or none) and logs one error line only.

@@ -97,13 +97,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("attribute");
         QTest::newRow("replace one") << int(LDAPModification::REPLACE) << QStringList{"new"}
-                                     << "Replaced : LDAPAttribute: {type='description', value='new'} of Entry cn=x,o=y" << "description";
+                                     << "Replaced : Attribute 'description', value 'new' of Entry cn=x,o=y" << "description";
         QTest::newRow("add two") << int(LDAPModification::ADD) << QStringList{"a", "b"}
-                                 << "Added : LDAPAttribute: {type='description', values='a','b'} to Entry cn=x,o=y" << "description";
+                                 << "Added : Attribute 'description', values 'a', 'b' to Entry cn=x,o=y" << "description";
         QTest::newRow("delete whole") << int(LDAPModification::DELETE) << QStringList{}
-                                      << "Deleted : LDAPAttribute: {type='description'} from Entry cn=x,o=y" << "description";
+                                      << "Deleted : Attribute 'description' from Entry cn=x,o=y" << "description";
         QTest::newRow("password masked") << int(LDAPModification::REPLACE) << QStringList{"s3cret"}
-                                         << "Replaced : LDAPAttribute: {type='userPassword', value='********'} of Entry cn=x,o=y" << "userPassword";
+                                         << "Replaced : Attribute 'userPassword', value '********' of Entry cn=x,o=y" << "userPassword";
     }
     void modificationLog()
     {

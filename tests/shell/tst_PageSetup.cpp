@@ -340,8 +340,13 @@ private Q_SLOTS:
         QCOMPARE(tabTexts(&dialog), (QStringList{"Page", "Margins", "Header/Footer"}));
         auto *paper = child<QComboBox>(&dialog, "paperSizeCombo");
         QCOMPARE(paper->count(), 25);
-        QCOMPARE(items(paper), util::CommonUtil::pdfPageSizeNames());
-        QCOMPARE(paper->currentText(), "_11X17");
+        // The stored name "_11X17" is shown as a user reads it, and stays the stored name.
+        QStringList shown = util::CommonUtil::pdfPageSizeNames();
+        QCOMPARE(shown.first(), "_11X17");
+        shown.first() = QStringLiteral("11X17");
+        QCOMPARE(items(paper), shown);
+        QCOMPARE(paper->currentText(), "11X17");
+        QCOMPARE(paper->currentData().toString(), "_11X17");
         const QStringList sizes{"5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"};
         QCOMPARE(items(child<QComboBox>(&dialog, "textSizeCombo")), sizes);
         QCOMPARE(items(child<QComboBox>(&dialog, "headingSizeCombo")), sizes);

@@ -131,8 +131,8 @@ private Q_SLOTS:
         QVERIFY(definition->getBindDN().isEmpty());
 
         QVERIFY(addDescription(browser, log, QStringLiteral("by admin")));
-        const QString line = QStringLiteral("|  cn=admin,dc=example,dc=com |  Added : LDAPAttribute: "
-                                            "{type='description', value='by admin'} to Entry ")
+        const QString line = QStringLiteral("|  cn=admin,dc=example,dc=com |  Added : Attribute "
+                                            "'description', value 'by admin' to Entry ")
                              + SlapdFixture::userDn();
         QTRY_VERIFY2(messages->toPlainText().contains(line), qPrintable(messages->toPlainText()));
         QVERIFY(!messages->toPlainText().contains(QStringLiteral("Anonymous |  Added")));

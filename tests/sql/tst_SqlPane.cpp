@@ -546,7 +546,8 @@ private Q_SLOTS:
             QTRY_VERIFY2_WITH_TIMEOUT(logPane.text.endsWith(logLine), qPrintable(logPane.text), 5000);
             logPane.text.clear();
         };
-        const QString shown = QStringLiteral("SQL Error: Error Occured\nSQLException: ") + reason;
+        // The details name no class of the program.
+        const QString shown = QStringLiteral("SQL Error: Error Occured\n") + reason;
 
         SqlPane *pane = showPane();
         pane->editor()->setPlainText(statement);

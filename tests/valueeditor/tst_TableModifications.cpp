@@ -341,9 +341,9 @@ private Q_SLOTS:
             AttributeModifications::forEdit(byteRow("userPassword", "old", false), byteRow("userPassword", "{ssha}x", false), true)
             + AttributeModifications::forAdd(row("description", "shown"), false);
         QCOMPARE(progressmonitor::LdapModificationProgress::logText(mods.at(0), kUser),
-                 QStringLiteral("Replaced : LDAPAttribute: {type='userPassword', value='********'} of Entry ") + kUser);
+                 QStringLiteral("Replaced : Attribute 'userPassword', value '********' of Entry ") + kUser);
         QCOMPARE(progressmonitor::LdapModificationProgress::logText(mods.at(1), kUser),
-                 QStringLiteral("Added : LDAPAttribute: {type='description', value='shown'} to Entry ") + kUser);
+                 QStringLiteral("Added : Attribute 'description', value 'shown' to Entry ") + kUser);
     }
 
     void hashedPasswordWrittenThenBinds_data()

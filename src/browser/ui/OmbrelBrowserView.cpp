@@ -31,6 +31,7 @@
 #include "util/misc/LdapItem.h"
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/UserText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,7 +150,7 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
     const int index = m_tabFolder->currentIndex();
     if (index < 0)
         return front;
-    front.tabText = m_tabFolder->tabText(index);
+    front.tabText = util::ui::fromMnemonicSafe(m_tabFolder->tabText(index));
     QPointer<OmbrelBrowserView> self(const_cast<OmbrelBrowserView *>(this));
     QTreeView *tree = entryTreeInFront();
     if (front.tabText == schemaViewCaption) {
@@ -191,7 +192,7 @@ QTreeView *OmbrelBrowserView::entryTreeInFront() const
     const int index = m_tabFolder->currentIndex();
     if (index < 0)
         return nullptr;
-    if (m_tabFolder->tabText(index) == tableViewCaption)
+    if (util::ui::fromMnemonicSafe(m_tabFolder->tabText(index)) == tableViewCaption)
         return m_entryTree;
     QWidget *tab = m_tabFolder->widget(index);
     if (!tab)
@@ -972,7 +973,7 @@ sql::ui::SqlPane *OmbrelBrowserView::sqlPane() const
 
 int OmbrelBrowserView::addResultTab(QWidget *content, const QString &caption)
 {
-    return m_tabFolder->addTab(content, caption);
+    return m_tabFolder->addTab(content, util::ui::mnemonicSafe(caption));
 }
 
 bool OmbrelBrowserView::tabChanges(const QString &t)
@@ -993,7 +994,7 @@ bool OmbrelBrowserView::tabChanges(const QString &t)
 
 void OmbrelBrowserView::setTopToolBar(int index)
 {
-    const QString caption = m_tabFolder->tabText(index);
+    const QString caption = util::ui::fromMnemonicSafe(m_tabFolder->tabText(index));
     if (!previousTab.isEmpty() && tabChanges(caption))
         return;
     previousConnection = m_browser->connectionName();
@@ -1014,8 +1015,8 @@ void OmbrelBrowserView::addTabItemToHistory(int index)
 {
     using util::history::ItemHistory;
     QWidget *item = m_tabFolder->widget(index);
-    ItemHistory record = ItemHistory::withTabItem(QStringLiteral("Tab: ") + m_tabFolder->tabText(index), item, 0,
-                                                  m_browser, false);
+    const QString caption = util::ui::fromMnemonicSafe(m_tabFolder->tabText(index));
+    ItemHistory record = ItemHistory::withTabItem(QStringLiteral("Tab: ") + caption, item, 0, m_browser, false);
     auto &back = shell::OmbrelMainApp::backwardList();
     if (const auto current = shell::OmbrelMainApp::currentHistory()) {
         const qsizetype at = back.indexOf(*current);
@@ -1035,7 +1036,7 @@ void OmbrelBrowserView::removeTab(int index)
     QWidget *item = m_tabFolder->widget(index);
     shell::OmbrelMainApp::removeFromBackwardList(item);
     shell::OmbrelMainApp::removeFromForwardList(item);
-    const QString caption = m_tabFolder->tabText(index);
+    const QString caption = util::ui::fromMnemonicSafe(m_tabFolder->tabText(index));
     if (item == m_sqlPane)
         m_sqlPane = nullptr;
     m_tabFolder->removeTab(index);
@@ -1054,7 +1055,7 @@ void OmbrelBrowserView::closeCurrentTab()
 void OmbrelBrowserView::closeAllSQLTabs()
 {
     for (int i = m_tabFolder->count() - 1; i >= 0; --i) {
-        const QString caption = m_tabFolder->tabText(i);
+        const QString caption = util::ui::fromMnemonicSafe(m_tabFolder->tabText(i));
         if (caption.contains(QLatin1Char('(')) && caption.contains(QLatin1Char(')')))
             removeTab(i);
     }

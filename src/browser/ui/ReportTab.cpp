@@ -11,6 +11,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/UserText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -188,7 +189,7 @@ QString ReportTab::title() const
     if (!m_view)
         return QString();
     const int index = m_view->tabFolder()->indexOf(const_cast<ReportTab *>(this));
-    return index >= 0 ? m_view->tabFolder()->tabText(index) : QString();
+    return index >= 0 ? util::ui::fromMnemonicSafe(m_view->tabFolder()->tabText(index)) : QString();
 }
 
 QLabel *ReportTab::numberOfRecordsText() const
@@ -251,7 +252,7 @@ void ReportTab::run(bool refreshAll)
             const int index = self->m_view->tabFolder()->indexOf(self);
             if (index >= 0)
                 self->m_view->tabFolder()->setTabText(
-                    index, InitializeTreeEntryReportsProgress::tabTitle(self->m_request.title, rows));
+                    index, util::ui::mnemonicSafe(InitializeTreeEntryReportsProgress::tabTitle(self->m_request.title, rows)));
         }
         OmbrelBrowserView::setItemsStatus(self, QString::number(rows)
                                                     + (rows == 1 ? QStringLiteral(" Item") : QStringLiteral(" Items")));
@@ -263,7 +264,7 @@ void ReportTab::run(bool refreshAll)
             return;
         const int index = self->m_view->tabFolder()->indexOf(self);
         if (index >= 0)
-            self->m_view->tabFolder()->setTabText(index, text);
+            self->m_view->tabFolder()->setTabText(index, util::ui::mnemonicSafe(text));
     };
     hooks.status = [self](const QString &text, bool red) {
         if (self && self->m_view)

@@ -13,6 +13,7 @@
 #include "util/OmbrelException.h"
 #include "util/UiThread.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -39,7 +40,8 @@ ConnectionWizardPage2::ConnectionWizardPage2(HostParameters hostParameters, Mode
       password(new QLineEdit),
       savePasswordButton(new QCheckBox(QStringLiteral("Save Password"))),
       checkCredentialsButton(new QPushButton(QStringLiteral("Check Credentials"))),
-      populateUserDN(new QLabel(QStringLiteral("<a href=\"#\">Populate User DN field with Logged On User DN</a>")))
+      populateUserDN(util::ui::makeLinkLabel(QStringLiteral("Populate User DN field with Logged On User DN"),
+                                             [this] { populateLoggedOnUserDN(); }))
 {
     setObjectName(QStringLiteral("Credentials"));
     setTitle(QStringLiteral("Credentials"));
@@ -97,7 +99,6 @@ ConnectionWizardPage2::ConnectionWizardPage2(HostParameters hostParameters, Mode
         connect(bindDN, &QLineEdit::textChanged, this, reset);
         connect(password, &QLineEdit::textChanged, this, reset);
     }
-    connect(populateUserDN, &QLabel::linkActivated, this, [this] { populateLoggedOnUserDN(); });
     connect(checkCredentialsButton, &QPushButton::clicked, this, [this] { checkCredentials(); });
     connect(bindDNButton, &QToolButton::clicked, this, [this] { selectBindDN(); });
 }

@@ -8,6 +8,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/colouring/CTextTools.h"
 #include "util/ui/DesktopOpenerUi.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -63,7 +64,10 @@ ImportDialogBase::ImportDialogBase(QWidget *parent, std::shared_ptr<browser::Omb
 
     auto *options = new QHBoxLayout;
     m_logOnly = new QCheckBox(LOG_ONLY_TEXT, this);
-    m_openLog = new QLabel(QStringLiteral("<a href=\"#openLogFile\">Open Log File</a>"), this);
+    m_openLog = util::ui::makeLinkLabel(QStringLiteral("Open Log File"), [this] {
+        if (m_log && !m_log->getFileName().isEmpty())
+            util::ui::DesktopOpenerUi::openPath(this, m_log->getFileName(), util::DesktopOpener::Target::File);
+    }, this);
     m_start = new QPushButton(QStringLiteral("Start Importing..."), this);
     m_start->setMinimumWidth(147);
     options->addWidget(m_logOnly);
@@ -94,10 +98,6 @@ ImportDialogBase::ImportDialogBase(QWidget *parent, std::shared_ptr<browser::Omb
     connect(m_skipAll, &QPushButton::clicked, this, [this] { buttonPressed(SKIP_ALL_ID); });
     connect(m_close, &QPushButton::clicked, this, [this] { buttonPressed(CLOSE_ID); });
     connect(m_browse, &QToolButton::clicked, this, &ImportDialogBase::browse);
-    connect(m_openLog, &QLabel::linkActivated, this, [this] {
-        if (m_log && !m_log->getFileName().isEmpty())
-            util::ui::DesktopOpenerUi::openPath(this, m_log->getFileName(), util::DesktopOpener::Target::File);
-    });
     connect(m_logOnly, &QCheckBox::toggled, this, [this](bool on) { logOnlyChanged(on); });
 }
 

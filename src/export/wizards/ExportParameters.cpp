@@ -3,6 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/UserFilePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -249,16 +250,7 @@ std::optional<QString> ExportParameters::whyNoJob(const connection::ConnectionDO
 
 QString ExportParameters::absoluteFileName(const QString &typed, const QString &folder)
 {
-    if (typed.isEmpty())
-        return typed;
-    if (typed == QLatin1String("~"))
-        return QDir::homePath();
-    if (typed.startsWith(QLatin1String("~/")))
-        return QDir::cleanPath(QDir::home().filePath(typed.mid(2)));
-    if (!QDir::isRelativePath(typed))
-        return typed;
-    const QDir base(folder.isEmpty() || QDir::isRelativePath(folder) ? QDir::homePath() : folder);
-    return QDir::cleanPath(base.filePath(typed));
+    return util::userFilePath(typed, folder);
 }
 
 QString ExportParameters::lastFolder(const QStringList &rememberedFileNames)

@@ -89,9 +89,10 @@ public:
     // an export can use); nothing when it can.
     static std::optional<QString> whyNoJob(const connection::ConnectionDO &parameters);
 
-    // A file name as typed, made absolute: a relative name lies in `folder` (the folder last
-    // chosen in the wizard) or, without one, in the user's home folder, never in the
-    // program's working folder; "~" and "~/..." name the home folder. Empty stays empty.
+    // A file name as typed, made absolute by util::userFilePath: a relative name lies in
+    // `folder` (the folder last chosen in the wizard) or, without one, in the user's home
+    // folder, never in the program's working folder; "~" and "~/..." name the home folder.
+    // Empty stays empty.
     static QString absoluteFileName(const QString &typed, const QString &folder = QString());
     // The folder last chosen in a wizard: that of the newest remembered file name (newest
     // first) that is absolute and whose folder exists; empty when none.

@@ -6,6 +6,7 @@
 #include "groups/GroupReaders.h"
 #include "groups/GroupSearchState.h"
 #include "util/UiThread.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -66,9 +67,8 @@ GroupMemberShipTabItem::GroupMemberShipTabItem(std::shared_ptr<OmbrelBrowser> br
 
     auto *marker = new QLabel(QStringLiteral(">>"));
     marker->setStyleSheet(QStringLiteral("color: red; font-family: Tahoma; font-weight: bold;"));
-    m_nestedLink = new QLabel(QStringLiteral("<a>View Nested Members</a>"));
+    m_nestedLink = ombrel::util::ui::makeLinkLabel(QStringLiteral("View Nested Members"), [this] { openNestedMembers(); });
     m_nestedLink->setObjectName(QStringLiteral("viewNestedMembersLink"));
-    connect(m_nestedLink, &QLabel::linkActivated, this, [this] { openNestedMembers(); });
     grid->addWidget(marker, 1, 0, Qt::AlignRight);
     grid->addWidget(m_nestedLink, 1, 1, 1, 3);
 

@@ -12,6 +12,7 @@
 #include "shell/OmbrelMainApp.h"
 #include "util/UiThread.h"
 #include "util/ui/IconCache.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -100,9 +101,9 @@ NestedMembershipWindow::NestedMembershipWindow(Kind kind, std::shared_ptr<browse
     m_entryDnText->setObjectName(QStringLiteral("entryDnText"));
     auto *marker = new QLabel(QStringLiteral("  >>"));
     marker->setStyleSheet(QStringLiteral("color: red; font-family: Tahoma;"));
-    auto *edit = new QLabel(memberOf ? QStringLiteral("<a>Edit Member Of</a>") : QStringLiteral("<a>View/Edit Members</a>"));
+    auto *edit = ombrel::util::ui::makeLinkLabel(memberOf ? QStringLiteral("Edit Member Of") : QStringLiteral("View/Edit Members"),
+                                         [this] { openEditLink(); });
     edit->setObjectName(QStringLiteral("editLink"));
-    connect(edit, &QLabel::linkActivated, this, &NestedMembershipWindow::openEditLink);
     dnBox->addWidget(m_entryDnText, 1);
     dnBox->addWidget(marker);
     dnBox->addWidget(edit);
@@ -125,9 +126,8 @@ NestedMembershipWindow::NestedMembershipWindow(Kind kind, std::shared_ptr<browse
     auto *stopBox = new QHBoxLayout;
     m_stop = new QPushButton(QStringLiteral("Stop"));
     m_stop->setObjectName(QStringLiteral("stopButton"));
-    auto *csv = new QLabel(QStringLiteral("<a>Click to copy as csv</a>"));
+    auto *csv = ombrel::util::ui::makeLinkLabel(QStringLiteral("Click to copy as csv"), [this] { copyAllText(QLatin1Char(',')); });
     csv->setObjectName(QStringLiteral("copyCsvLink"));
-    connect(csv, &QLabel::linkActivated, this, [this] { copyAllText(QLatin1Char(',')); });
     stopBox->addWidget(m_stop);
     stopBox->addWidget(csv);
     grid->addLayout(stopBox, 2, 5);

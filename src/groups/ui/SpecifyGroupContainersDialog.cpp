@@ -5,6 +5,7 @@
 #include "groups/GroupReaders.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -72,8 +73,7 @@ void SpecifyGroupContainersDialog::setSwitch(bool on)
         m_switch->setChecked(on);  // toggled calls back here
     ReadWriteFileSingleton::setSearchSpecificContainer(m_browser->connectionName(), on);
     if (m_link) {
-        m_link->setText(on ? QStringLiteral("<a href=\"#specifyGroupContainers\">Group Container Search: ON</a>")
-                           : QStringLiteral("<a href=\"#specifyGroupContainers\">Specify Group Containers</a>"));
+        ombrel::util::ui::setLinkText(m_link, on ? QStringLiteral("Group Container Search: ON") : QStringLiteral("Specify Group Containers"));
         m_link->adjustSize();
     }
 }

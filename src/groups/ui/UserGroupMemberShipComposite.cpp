@@ -9,6 +9,7 @@
 #include "groups/MembershipRules.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,8 +25,8 @@ namespace ombrel::groups::ui {
 namespace {
 
 const QString memberOfStopCaption = QStringLiteral("Stop Fetching Groups");
-const QString linkOff = QStringLiteral("<a href=\"#specifyGroupContainers\">Specify Group Containers</a>");
-const QString linkOn = QStringLiteral("<a href=\"#specifyGroupContainers\">Group Container Search: ON</a>");
+const QString linkOff = QStringLiteral("Specify Group Containers");
+const QString linkOn = QStringLiteral("Group Container Search: ON");
 
 struct SplitOutcome
 {
@@ -78,7 +79,7 @@ UserGroupMemberShipComposite::UserGroupMemberShipComposite(UserGroupMemberShipTa
     m_progress->setValue(1);
     m_progress->setTextVisible(false);
     m_progress->setFixedWidth(40);
-    m_containerLink = new QLabel(linkOff);
+    m_containerLink = ombrel::util::ui::makeLinkLabel(linkOff, [this] { specifyGroupContainers(); });
     m_containerLink->setObjectName(QStringLiteral("containerLink"));
     m_containerLink->setToolTip(QStringLiteral(
         "By default the application searches the \ncomplete tree for group and members. \nIf group search is taking a long time,\n"
@@ -104,7 +105,6 @@ UserGroupMemberShipComposite::UserGroupMemberShipComposite(UserGroupMemberShipTa
         });
     }
     connect(m_stop, &QPushButton::clicked, this, &UserGroupMemberShipComposite::stopOrRefresh);
-    connect(m_containerLink, &QLabel::linkActivated, this, &UserGroupMemberShipComposite::specifyGroupContainers);
     connect(m_top, &MembershipTable::actionTriggered, this, [this](const RowPtr &row) {
         if (m_tab)
             m_tab->startChange(window(), ldap::LDAPModification::DELETE, row);
@@ -132,7 +132,7 @@ void UserGroupMemberShipComposite::updateContainerLink()
     if (!m_tab || !m_tab->browser())
         return;
     const bool on = singletons::ReadWriteFileSingleton::getSearchSpecificContainer(m_tab->browser()->connectionName());
-    m_containerLink->setText(on ? linkOn : linkOff);
+    ombrel::util::ui::setLinkText(m_containerLink, on ? linkOn : linkOff);
 }
 
 void UserGroupMemberShipComposite::searchForGroups()

@@ -10,6 +10,7 @@
 #include "groups/MembershipRules.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "util/UiThread.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,9 +34,8 @@ UserGroupMemberShipCompositeAD::UserGroupMemberShipCompositeAD(UserGroupMemberSh
     auto *nestedBox = new QHBoxLayout;
     auto *marker = new QLabel(QStringLiteral(">>"));
     marker->setStyleSheet(QStringLiteral("color: red; font-family: Tahoma; font-size: 6pt; font-weight: bold;"));
-    auto *nested = new QLabel(QStringLiteral("<a>View Nested Member Of</a>"));
+    auto *nested = ombrel::util::ui::makeLinkLabel(QStringLiteral("View Nested Member Of"), [this] { viewNestedMemberOf(); });
     nested->setObjectName(QStringLiteral("viewNestedMemberOfLink"));
-    connect(nested, &QLabel::linkActivated, this, &UserGroupMemberShipCompositeAD::viewNestedMemberOf);
     nestedBox->addWidget(marker);
     nestedBox->addWidget(nested);
     grid->addLayout(nestedBox, 0, 4);
@@ -46,9 +46,8 @@ UserGroupMemberShipCompositeAD::UserGroupMemberShipCompositeAD(UserGroupMemberSh
     m_memberOfLabel = new QLabel(QStringLiteral("Member of:          "));
     m_memberOfLabel->setObjectName(QStringLiteral("memberOfLabel"));
     grid->addWidget(m_memberOfLabel, 2, 0);
-    auto *all = new QLabel(QStringLiteral("<a href=\"#showAllAvailableGroups\">Show All Available Groups</a>"));
+    auto *all = ombrel::util::ui::makeLinkLabel(QStringLiteral("Show All Available Groups"), [this] { showAllAvailableGroups(); });
     all->setObjectName(QStringLiteral("showAllAvailableGroupsLink"));
-    connect(all, &QLabel::linkActivated, this, &UserGroupMemberShipCompositeAD::showAllAvailableGroups);
     grid->addWidget(all, 2, 3);
     auto *add = new QPushButton(GroupUi::image(QStringLiteral("images/Search_16x16.gif")), QStringLiteral("Search && Add "));
     add->setObjectName(QStringLiteral("searchAndAddButton"));

@@ -51,7 +51,7 @@ EnterPasswordDialog::EnterPasswordDialog(QWidget *parent, std::shared_ptr<connec
     separator->setFrameShadow(QFrame::Sunken);
     outer->addWidget(separator);
 
-    QPushButton *yesButton = createButton(OK, QStringLiteral("OK"), false);
+    QPushButton *yesButton = createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     yesButton->setEnabled(false);
     connect(passwordText, &QLineEdit::textChanged, yesButton,

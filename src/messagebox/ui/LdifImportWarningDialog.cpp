@@ -35,7 +35,7 @@ LdifImportWarningDialog::LdifImportWarningDialog(QWidget *parent)
     dontShowThisButton->setObjectName(QStringLiteral("dontShowThisButton"));
     grid->addWidget(dontShowThisButton, 1, 0, 1, 3);
 
-    createButton(OK, QStringLiteral("OK"), false);
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 }
 

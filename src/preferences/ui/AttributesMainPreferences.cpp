@@ -5,6 +5,8 @@
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/LinkLabel.h"
+#include "util/ui/WindowKeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,17 +25,17 @@ AttributesMainPreferences::AttributesMainPreferences(QWidget *parentShell,
     new QTreeWidgetItem(tree(), {QStringLiteral("Attributes")});
     setPage(new GeneralPage({.standAlone = true}, pageArea()));
 
-    auto *help = new QLabel(QStringLiteral("<a href=\"#help\">Help</a>"), this);
+    auto *help = util::ui::makeLinkLabel(QStringLiteral("Help"), [this] {
+        shell::ui::HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), this);
+    }, this);
     help->setObjectName(QStringLiteral("helpLink"));
-    help->setTextFormat(Qt::RichText);
-    connect(help, &QLabel::linkActivated, this,
-            [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), this); });
     bar()->addWidget(help);
     bar()->addStretch(1);
     addBarButton(QStringLiteral("Restore Defaults"), [this] { restoreDefaultsPressed(); });
     addBarButton(QStringLiteral("Restore Reporting Attributes to Defaults"), [this] { restoreReportingAttributes(); });
-    addBarButton(MainPreferences::okCaption, [this] { okPressed(); });
-    addBarButton(MainPreferences::cancelCaption, [this] { cancelPressed(); });
+    QPushButton *ok = addBarButton(MainPreferences::okCaption, [this] { okPressed(); });
+    QPushButton *cancel = addBarButton(MainPreferences::cancelCaption, [this] { cancelPressed(); });
+    util::ui::WindowKeys::install(this, ok, cancel);
 }
 
 GeneralPage *AttributesMainPreferences::generalPage() const

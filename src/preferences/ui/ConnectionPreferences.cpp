@@ -57,6 +57,7 @@ ConnectionPreferences::ConnectionPreferences(QWidget *parent, std::shared_ptr<Co
       m_options(new ConnectionWizardPage3(ConnectionWizardPage3::Mode::Properties))
 {
     setObjectName(QStringLiteral("ConnectionPreferences"));
+    setWindowTitle(QStringLiteral("Connection Properties"));
     setSizeGripEnabled(true);
     setWindowIcon(QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::preferences"),
                                                                QStringLiteral("images/Configuration_16x16.gif"))));

@@ -14,6 +14,8 @@
 #include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
+#include "util/ui/WindowKeys.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -89,11 +91,8 @@ MainPreferences::MainPreferences(QWidget *parentShell, std::shared_ptr<browser::
     column->addWidget(separatorLine(this));
 
     auto *bar = new QHBoxLayout;
-    auto *help = new QLabel(QStringLiteral("<a href=\"#help\">Help</a>"), this);
+    auto *help = util::ui::makeLinkLabel(QStringLiteral("Help"), [this] { helpPressed(); }, this);
     help->setObjectName(QStringLiteral("helpLink"));
-    help->setTextFormat(Qt::RichText);
-    help->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(help, &QLabel::linkActivated, this, &MainPreferences::helpPressed);
     bar->addWidget(help);
     bar->addStretch(1);
     const auto button = [this, bar](const QString &text, void (MainPreferences::*run)()) {
@@ -104,8 +103,9 @@ MainPreferences::MainPreferences(QWidget *parentShell, std::shared_ptr<browser::
     };
     button(QStringLiteral("Factory Reset"), &MainPreferences::factoryResetPressed);
     button(QStringLiteral("Restore Defaults"), &MainPreferences::restoreDefaultsPressed);
-    button(okCaption, &MainPreferences::okPressed)->setDefault(true);
-    button(cancelCaption, &MainPreferences::cancelPressed);
+    QPushButton *ok = button(okCaption, &MainPreferences::okPressed);
+    QPushButton *cancel = button(cancelCaption, &MainPreferences::cancelPressed);
+    util::ui::WindowKeys::install(this, ok, cancel);
     column->addLayout(bar);
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {

@@ -51,11 +51,12 @@ void StandAlonePreferenceWindow::setPage(PreferencePage *page)
     connect(page, &PreferencePage::applyRequested, this, &StandAlonePreferenceWindow::applyPage);
 }
 
-void StandAlonePreferenceWindow::addBarButton(const QString &text, std::function<void()> run)
+QPushButton *StandAlonePreferenceWindow::addBarButton(const QString &text, std::function<void()> run)
 {
     auto *b = new QPushButton(text, this);
     connect(b, &QPushButton::clicked, this, std::move(run));
     m_bar->addWidget(b);
+    return b;
 }
 
 void StandAlonePreferenceWindow::applyPage()

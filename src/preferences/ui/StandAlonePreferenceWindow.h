@@ -9,6 +9,7 @@
 #include <memory>
 
 class QHBoxLayout;
+class QPushButton;
 class QTreeWidget;
 class QVBoxLayout;
 
@@ -47,7 +48,7 @@ protected:
     QWidget *pageArea() const { return m_pageArea; }
     QHBoxLayout *bar() const { return m_bar; }
     // Adds a push button to the bar.
-    void addBarButton(const QString &text, std::function<void()> run);
+    QPushButton *addBarButton(const QString &text, std::function<void()> run);
     // Drops the working copies of the editor maps before the window goes.
     void closeAll();
 

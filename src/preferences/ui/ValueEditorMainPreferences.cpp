@@ -2,6 +2,8 @@
 
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
+#include "util/ui/LinkLabel.h"
+#include "util/ui/WindowKeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,16 +19,16 @@ ValueEditorMainPreferences::ValueEditorMainPreferences(QWidget *parentShell,
     tree()->setCurrentItem(item);
     setPage(new ValueEditorsPage(m_browser, &m_valueEditors, {.standAlone = true}, pageArea()));
 
-    auto *help = new QLabel(QStringLiteral("<a href=\"#help\">Help</a>"), this);
+    auto *help = util::ui::makeLinkLabel(QStringLiteral("Help"), [this] {
+        shell::ui::HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), this);
+    }, this);
     help->setObjectName(QStringLiteral("helpLink"));
-    help->setTextFormat(Qt::RichText);
-    connect(help, &QLabel::linkActivated, this,
-            [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), this); });
     bar()->addWidget(help);
     bar()->addStretch(1);
     addBarButton(QStringLiteral("Restore Defaults"), [this] { restoreDefaultsPressed(); });
-    addBarButton(QStringLiteral("OK"), [this] { okPressed(); });
-    addBarButton(QStringLiteral("Cancel"), [this] { cancelPressed(); });
+    QPushButton *ok = addBarButton(QStringLiteral("OK"), [this] { okPressed(); });
+    QPushButton *cancel = addBarButton(QStringLiteral("Cancel"), [this] { cancelPressed(); });
+    util::ui::WindowKeys::install(this, ok, cancel);
 }
 
 ValueEditorsPage *ValueEditorMainPreferences::valueEditorsPage() const

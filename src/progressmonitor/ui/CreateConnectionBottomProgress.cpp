@@ -2,6 +2,7 @@
 
 #include "connection/ConnectionDO.h"
 #include "connection/ui/ConnectionOpener.h"
+#include "util/ui/UserText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -23,7 +24,7 @@ CreateConnectionBottomProgress::CreateConnectionBottomProgress(QWidget *parent,
       m_cancel(nullptr)
 {
     setObjectName(QStringLiteral("CreateConnectionBottomProgress"));
-    setWindowTitle(QStringLiteral("Ldap Server Connection - ") + this->connectionDO->getConnectionName());
+    setWindowTitle(QStringLiteral("Ldap Server Connection - ") + util::ui::titleSafe(this->connectionDO->getConnectionName()));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);

@@ -21,6 +21,7 @@
 #include "util/UiThread.h"
 #include "util/ui/DesktopOpenerUi.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -565,9 +566,8 @@ QWidget *TestLdap::createSqlTab(QWidget *parent)
         actions->addWidget(button);
     }
     for (const QString &text : {QStringLiteral("Browse Attribute List"), QStringLiteral("Show SQL Examples")}) {
-        auto *link = new QLabel(QStringLiteral("<a href=\"#%1\">%1</a>").arg(text), lower);
+        auto *link = util::ui::makeLinkLabel(text, [this, text] { placeholder(text); }, lower);
         link->setObjectName(text);
-        connect(link, &QLabel::linkActivated, this, [this, text] { placeholder(text); });
         actions->addWidget(link);
     }
     actions->addStretch(1);
@@ -699,9 +699,8 @@ QWidget *TestLdap::createWelcomeTab()
         image->setPixmap(testLdapImage(b.image));
         image->setMinimumHeight(33);
         column->addWidget(image, 0, Qt::AlignHCenter);
-        auto *label = new QLabel(QStringLiteral("<a href=\"#%1\">%1</a>").arg(text), block);
+        auto *label = util::ui::makeLinkLabel(text, [this, text] { welcomeLink(text); }, block);
         label->setObjectName(text);
-        connect(label, &QLabel::linkActivated, this, [this, text] { welcomeLink(text); });
         column->addWidget(label, 0, Qt::AlignHCenter);
         links->addWidget(block);
     }
@@ -755,9 +754,8 @@ QWidget *TestLdap::createWelcomeTab()
     for (const auto &[text, description] : {std::pair{"Create a new Connection", "Run a wizard for creating a new connection"},
                                              std::pair{"Open an existing connection", "Invokes a dialog for opening existing connection"}}) {
         const QString name = QString::fromLatin1(text);
-        auto *label = new QLabel(QStringLiteral("<a href=\"#%1\">%1</a>").arg(name), actionPanel);
+        auto *label = util::ui::makeLinkLabel(name, [this, name] { welcomeLink(name); }, actionPanel);
         label->setObjectName(name);
-        connect(label, &QLabel::linkActivated, this, [this, name] { welcomeLink(name); });
         addAction(label, nullptr, {QString::fromLatin1(description)});
     }
     const preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
@@ -765,9 +763,8 @@ QWidget *TestLdap::createWelcomeTab()
         const QString host = ssl ? p.testServer2HostName : p.testServer1HostName;
         const QString text = ssl ? shell::ui::WelcomeTab::testConnection2Text(host, p.testServer2Port)
                                  : shell::ui::WelcomeTab::testConnection1Text(host, p.testServer1Port);
-        auto *label = new QLabel(QStringLiteral("<a href=\"#%1\">%2</a>").arg(ssl ? QStringLiteral("testConnection2") : QStringLiteral("testConnection1"), text.toHtmlEscaped()), actionPanel);
+        auto *label = util::ui::makeLinkLabel(text, [this, ssl] { openTestConnection(ssl); }, actionPanel);
         label->setObjectName(ssl ? QStringLiteral("testConnection2Link") : QStringLiteral("testConnection1Link"));
-        connect(label, &QLabel::linkActivated, this, [this, ssl] { openTestConnection(ssl); });
         auto *configure = new QLabel(actionPanel);
         configure->setObjectName(ssl ? QStringLiteral("configureTestConnection2") : QStringLiteral("configureTestConnection1"));
         configure->setPixmap(testLdapImage("images/Configure_16x16.gif"));

@@ -2,6 +2,7 @@
 
 #include "TestDialogSamples.h"
 #include "samples/ui/PlaceholderCommand.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,9 +29,9 @@ TestTitleDialog::TestTitleDialog(QWidget *parent) : QDialog(parent)
     outerLayout->addWidget(m_label);
     outerLayout->addWidget(m_bar);
     layout->addWidget(outer);
-    auto *link = new QLabel(QStringLiteral("<a href=\"#\">New Link</a>"), this);
+    auto *link = util::ui::makeLinkLabel(QStringLiteral("New Link"), [this] { PlaceholderCommand::show(this, QStringLiteral("New Link")); },
+                                         this);
     link->setObjectName(QStringLiteral("newLink"));
-    connect(link, &QLabel::linkActivated, this, [this] { PlaceholderCommand::show(this, QStringLiteral("New Link")); });
     layout->addWidget(link);
     addTestDialogButtons(this, layout);
     resize(500, 375);

@@ -3,6 +3,7 @@
 #include "SendTestEmailDialog.h"
 
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +58,12 @@ MailDialog::MailDialog(QWidget *parent, const QString &password, const QString &
     grid->addWidget(new QLabel(QStringLiteral("SMTP Port:")), 3, 0);
     grid->addWidget(smtpPortNumber, 3, 1);
     grid->addWidget(useTlsButton, 4, 1);
-    auto *test = new QLabel(QStringLiteral("<a href=\"test\">Send a Test Email</a>"));
+    auto *test = util::ui::makeLinkLabel(QStringLiteral("Send a Test Email"), [this] {
+        SendTestEmailDialog dialog(this, defaultUserpassword->text(), smtpHostName->currentText(),
+                                   defaultUsername->text(), m_to, m_from, smtpPortNumber->text(),
+                                   useTlsButton->isChecked(), m_cc);
+        dialog.exec();
+    });
     grid->addWidget(test, 5, 1);
     layout->addLayout(grid);
     layout->addStretch(1);
@@ -86,12 +92,6 @@ MailDialog::MailDialog(QWidget *parent, const QString &password, const QString &
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(test, &QLabel::linkActivated, this, [this] {
-        SendTestEmailDialog dialog(this, defaultUserpassword->text(), smtpHostName->currentText(),
-                                   defaultUsername->text(), m_to, m_from, smtpPortNumber->text(),
-                                   useTlsButton->isChecked(), m_cc);
-        dialog.exec();
-    });
 }
 
 QString MailDialog::message() const

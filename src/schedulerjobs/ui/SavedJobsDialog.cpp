@@ -12,6 +12,7 @@
 #include "singletons/UnattendedExportSingleton.h"
 #include "util/OmbrelException.h"
 #include "util/ui/DesktopOpenerUi.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -50,9 +51,9 @@ protected:
     }
 };
 
-QLabel *savedJobsLink(const QString &text)
+QLabel *savedJobsLink(const QString &text, std::function<void()> action)
 {
-    auto *link = new QLabel(QStringLiteral("<a href=\"x\">%1</a>").arg(text));
+    QLabel *link = util::ui::makeLinkLabel(text, std::move(action));
     link->setObjectName(text);
     link->setAutoFillBackground(true);
     return link;
@@ -91,8 +92,14 @@ SavedJobsDialog::SavedJobsDialog(QWidget *parent)
     layout->addWidget(m_table, 1);
 
     auto *links = new QHBoxLayout;
-    auto *openLog = new QLabel(QStringLiteral("<a href=\"file\">Open Current Scheduler Log File</a>"));
-    auto *openFolder = new QLabel(QStringLiteral("<a href=\"folder\">Open Scheduler Log Folder</a>"));
+    auto *openLog = util::ui::makeLinkLabel(QStringLiteral("Open Current Scheduler Log File"), [this] {
+        util::ui::DesktopOpenerUi::openPath(this, log::SchedulerLogListener::schedulerFile(),
+                                            util::DesktopOpener::Target::File);
+    });
+    auto *openFolder = util::ui::makeLinkLabel(QStringLiteral("Open Scheduler Log Folder"), [this] {
+        util::ui::DesktopOpenerUi::openPath(this, QFileInfo(log::SchedulerLogListener::schedulerFile()).path(),
+                                            util::DesktopOpener::Target::Folder);
+    });
     links->addWidget(openLog);
     links->addWidget(openFolder);
     layout->addLayout(links);
@@ -100,14 +107,6 @@ SavedJobsDialog::SavedJobsDialog(QWidget *parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(openLog, &QLabel::linkActivated, this, [this] {
-        util::ui::DesktopOpenerUi::openPath(this, log::SchedulerLogListener::schedulerFile(),
-                                            util::DesktopOpener::Target::File);
-    });
-    connect(openFolder, &QLabel::linkActivated, this, [this] {
-        util::ui::DesktopOpenerUi::openPath(this, QFileInfo(log::SchedulerLogListener::schedulerFile()).path(),
-                                            util::DesktopOpener::Target::Folder);
-    });
     // What is typed into a cell only shows the text to copy: the task never changes.
     connect(m_model, &QStandardItemModel::itemChanged, this, [this] {
         if (!m_rebuilding)
@@ -152,10 +151,8 @@ void SavedJobsDialog::CreateAndSetInput()
     auto *proxy = static_cast<QSortFilterProxyModel *>(m_table->model());
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const Task task = tasks.at(r);
-        QLabel *edit = savedJobsLink(QStringLiteral("Edit"));
-        QLabel *remove = savedJobsLink(QStringLiteral("Delete"));
-        connect(edit, &QLabel::linkActivated, this, [this, task] { editTask(task); });
-        connect(remove, &QLabel::linkActivated, this, [this, task] { deleteTask(task); });
+        QLabel *edit = savedJobsLink(QStringLiteral("Edit"), [this, task] { editTask(task); });
+        QLabel *remove = savedJobsLink(QStringLiteral("Delete"), [this, task] { deleteTask(task); });
         m_table->setIndexWidget(proxy->mapFromSource(m_model->index(r, 3)), edit);
         m_table->setIndexWidget(proxy->mapFromSource(m_model->index(r, 4)), remove);
     }

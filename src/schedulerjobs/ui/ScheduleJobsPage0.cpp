@@ -4,6 +4,7 @@
 
 #include "connection/ConnectionDO.h"
 #include "connection/ui/CredentialsCheck.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -56,9 +57,8 @@ ScheduleJobsPage0::ScheduleJobsPage0(std::shared_ptr<connection::ConnectionDO> d
     password->setObjectName(QStringLiteral("password"));
     checkCredentialsButton->setObjectName(QStringLiteral("checkCredentialsButton"));
 
-    auto *edit = new QLabel(QStringLiteral("<a href=\"edit\">Edit Saved Tasks</a>"));
+    auto *edit = util::ui::makeLinkLabel(QStringLiteral("Edit Saved Tasks"), [this] { SavedJobsDialog::openSavedTasks(this); });
     edit->setObjectName(QStringLiteral("editSavedTasks"));
-    connect(edit, &QLabel::linkActivated, this, [this] { SavedJobsDialog::openSavedTasks(this); });
     content()->addWidget(edit);
     content()->addStretch(1);
 

@@ -4,6 +4,7 @@
 
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,8 +47,7 @@ ScheduleJobsPage1::ScheduleJobsPage1(std::shared_ptr<scheduler::UnAttendedExport
     grid->addWidget(dateFormat, 1, 3);
     grid->addWidget(replacefileIfExistsButton, 2, 0, 1, 4);
     content()->addWidget(composite_1);
-    auto *edit = new QLabel(QStringLiteral("<a href=\"edit\">Edit Saved Tasks</a>"));
-    connect(edit, &QLabel::linkActivated, this, [this] { SavedJobsDialog::openSavedTasks(this); });
+    auto *edit = util::ui::makeLinkLabel(QStringLiteral("Edit Saved Tasks"), [this] { SavedJobsDialog::openSavedTasks(this); });
     content()->addWidget(edit);
     content()->addStretch(1);
 

@@ -7,6 +7,7 @@
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "shell/StaticVersion.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ ScheduleJobsPage2::ScheduleJobsPage2(ScheduleJobsPage1 *page1, std::shared_ptr<s
       fromEmail(new QLineEdit), toEmail(new QLineEdit), ccEmail(new QLineEdit), subject(new QLineEdit),
       emailAppendDateButton(new QCheckBox(QStringLiteral("Append DateTime"))), emailDateFormat(new QComboBox),
       message(new QPlainTextEdit), appendSystemAndButton(new QCheckBox(QStringLiteral("Append System and Error Messages"))),
-      sendATestEmail(new QLabel(QStringLiteral("<a href=\"test\">Send a Test Email</a>"))), page1(page1),
+      sendATestEmail(util::ui::makeLinkLabel(QStringLiteral("Send a Test Email"), [this] { openTestMail(); })), page1(page1),
       m_fileNameLabel(new QLabel(QStringLiteral("File Name:")))
 {
     for (QComboBox *box : {serverName, fileName, dateFormat, emailDateFormat})
@@ -50,7 +51,7 @@ ScheduleJobsPage2::ScheduleJobsPage2(ScheduleJobsPage1 *page1, std::shared_ptr<s
     auto *serverGrid = new QGridLayout(server);
     serverGrid->addWidget(new QLabel(QStringLiteral("SMTP Hostname:")), 0, 0);
     serverGrid->addWidget(serverName, 0, 1);
-    auto *options = new QLabel(QStringLiteral("<a href=\"options\">Options..</a>"));
+    auto *options = util::ui::makeLinkLabel(QStringLiteral("Options.."), [this] { openOptions(); });
     options->setObjectName(QStringLiteral("options"));
     serverGrid->addWidget(options, 0, 2);
     content()->addWidget(server);
@@ -104,8 +105,6 @@ ScheduleJobsPage2::ScheduleJobsPage2(ScheduleJobsPage1 *page1, std::shared_ptr<s
     connect(message, &QPlainTextEdit::textChanged, this, [this] { updateButtons(); });
     for (QCheckBox *box : {attachFileToButton, appendDateTimeButton, emailAppendDateButton, appendSystemAndButton})
         connect(box, &QCheckBox::toggled, this, [this] { updateButtons(); });
-    connect(options, &QLabel::linkActivated, this, [this] { openOptions(); });
-    connect(sendATestEmail, &QLabel::linkActivated, this, [this] { openTestMail(); });
     page1->writeToFileChanged = [this](bool writeToFile) { disableEnableFileName(!writeToFile); };
 }
 

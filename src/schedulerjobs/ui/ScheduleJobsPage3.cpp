@@ -10,6 +10,7 @@
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,8 +39,10 @@ ScheduleJobsPage3::ScheduleJobsPage3(ScheduleJobsPage1 *page1, ScheduleJobsPage2
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Task Name:")), 0, 0);
     grid->addWidget(jobName, 0, 1);
-    auto *help = new QLabel(QStringLiteral("<a href=\"cron\">How to schedule tasks using Cron?</a>"));
-    auto *saved = new QLabel(QStringLiteral("<a href=\"saved\">View Saved Tasks</a>"));
+    auto *help = util::ui::makeLinkLabel(QStringLiteral("How to schedule tasks using Cron?"), [this] {
+        shell::ui::HelpLinks::openHelpUrl(QStringLiteral("schedulingtasks.html"), this);
+    });
+    auto *saved = util::ui::makeLinkLabel(QStringLiteral("View Saved Tasks"), [this] { SavedJobsDialog::openSavedTasks(this); });
     grid->addWidget(help, 1, 0);
     grid->addWidget(saved, 1, 1, Qt::AlignRight);
     grid->addWidget(outputTextBox, 2, 0, 1, 2);
@@ -52,9 +55,6 @@ ScheduleJobsPage3::ScheduleJobsPage3(ScheduleJobsPage1 *page1, ScheduleJobsPage2
         outputTextBox->setPlainText(genereateSchedulerCommand());
         updateButtons();
     });
-    connect(help, &QLabel::linkActivated, this,
-            [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("schedulingtasks.html"), this); });
-    connect(saved, &QLabel::linkActivated, this, [this] { SavedJobsDialog::openSavedTasks(this); });
 }
 
 QString ScheduleJobsPage3::genereateSchedulerCommand() const

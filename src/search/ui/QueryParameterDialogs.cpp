@@ -3,6 +3,7 @@
 #include "ldap/FilterValue.h"
 #include "valueeditor/ui/CDateTimeDialog.h"
 #include "util/ui/DesktopOpenerUi.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -182,11 +183,10 @@ NullValueQueryDialog::NullValueQueryDialog(QWidget *parent, const QString &state
         m_message->setText(QStringLiteral("Please select the attribute you have uncommented in the logoff script. For "
                                           "more information visit ")
                            + QString::fromLatin1(logOffHelpAddress));
-        auto *link = new QLabel(QStringLiteral("<a href=\"%1\">How to record users logoff  time</a>")
-                                    .arg(QString::fromLatin1(logOffHelpAddress)));
         // The address goes to the desktop's URL handling, never to a shell.
-        connect(link, &QLabel::linkActivated, this, [this](const QString &url) {
-            util::ui::DesktopOpenerUi::open(this, QUrl(url), util::DesktopOpener::Target::WebPage);
+        auto *link = util::ui::makeLinkLabel(QStringLiteral("How to record users logoff  time"), [this] {
+            util::ui::DesktopOpenerUi::open(this, QUrl(QString::fromLatin1(logOffHelpAddress)),
+                                            util::DesktopOpener::Target::WebPage);
         });
         body->addWidget(link);
     } else {

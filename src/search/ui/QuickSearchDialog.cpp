@@ -5,6 +5,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -86,13 +87,12 @@ QuickSearchDialog::QuickSearchDialog(std::shared_ptr<browser::OmbrelBrowser> bro
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
-    auto *help = new QLabel(QStringLiteral("<a href=\"#help\">Help</a>"));
+    auto *help = util::ui::makeLinkLabel(QStringLiteral("Help"), [this] { showHelp(); });
     help->setToolTip(QStringLiteral("Online Help"));
     addButtonRow(layout, help, QStringLiteral("   Search   "), QStringLiteral("  Cancel  "))->setSpacing(8);
     m_restoreButton->setToolTip(QStringLiteral("Restore Defaults"));
     m_searchButton->setToolTip(QStringLiteral("Search"));
 
-    connect(help, &QLabel::linkActivated, this, [this] { showHelp(); });
     connect(browse, &QToolButton::clicked, this, [this] { pickSearchBase(m_searchBase); });
 
     // The history as it stood, then the current DN goes to its front.

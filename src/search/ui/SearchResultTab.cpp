@@ -24,6 +24,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
 #include "util/ui/ColumnFit.h"
+#include "util/ui/UserText.h"
 
 #include <QApplication>
 #include <QHash>
@@ -342,10 +343,11 @@ void SearchResultTab::showOutcome(Outcome outcome)
     // The counts go into the root item and the tab caption.
     QTabWidget *tabs = folder();
     const int at = tabs ? tabs->indexOf(this) : -1;
-    const Captions captions = countCaptions(int(m_outcome.entries.size()), at >= 0 ? tabs->tabText(at) : QString());
+    const Captions captions =
+        countCaptions(int(m_outcome.entries.size()), at >= 0 ? util::ui::fromMnemonicSafe(tabs->tabText(at)) : QString());
     m_model->setText(root, captions.rootText);
     if (at >= 0)
-        tabs->setTabText(at, captions.tabCaption);
+        tabs->setTabText(at, util::ui::mnemonicSafe(captions.tabCaption));
 
     QString text = countText(int(m_outcome.entries.size()), m_outcome.sizeLimitExceeded());
     if (!m_outcome.error.isEmpty())
@@ -548,7 +550,7 @@ QTabWidget *windowFor(const QString &connectionName)
         return folder;
     folder = new QTabWidget;
     folder->setAttribute(Qt::WA_DeleteOnClose);
-    folder->setWindowTitle(connectionName + QStringLiteral(" - Search Results"));
+    folder->setWindowTitle(util::ui::titleSafe(connectionName) + QStringLiteral(" - Search Results"));
     folder->setTabsClosable(true);
     folder->resize(900, 600);
     QObject::connect(folder, &QTabWidget::tabCloseRequested, folder, [f = folder.data()](int index) {
@@ -581,7 +583,7 @@ SearchResultTab *SearchResults::open(const std::shared_ptr<browser::OmbrelBrowse
     }
     hostedFolders().remove(name);
     QTabWidget *folder = windowFor(name);
-    folder->setCurrentIndex(folder->addTab(tab, title));
+    folder->setCurrentIndex(folder->addTab(tab, util::ui::mnemonicSafe(title)));
     folder->show();
     folder->raise();
     return tab;

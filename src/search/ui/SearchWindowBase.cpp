@@ -10,6 +10,7 @@
 #include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/connectionpreferences/ConnectionPreferences.h"
+#include "util/ui/WindowKeys.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -68,6 +69,7 @@ QHBoxLayout *SearchWindowBase::addButtonRow(QVBoxLayout *layout, QWidget *help, 
     connect(m_restoreButton, &QPushButton::clicked, this, [this] { restoreDefaults(); });
     connect(m_searchButton, &QPushButton::clicked, this, [this] { search(); });
     connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
+    util::ui::WindowKeys::install(this, m_searchButton, m_cancelButton);
     return buttons;
 }
 

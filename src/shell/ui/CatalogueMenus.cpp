@@ -1,6 +1,7 @@
 #include "CatalogueMenus.h"
 
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/UserText.h"
 
 #include <QMenu>
 #include <QSet>
@@ -44,7 +45,7 @@ void CatalogueMenus::fillFirstContextMenu(bool forReports, QMenu *menu, const Co
             nullMet = true;
         else
             categories << row.categoryName;
-        QMenu *sub = menu->addMenu(row.categoryName);
+        QMenu *sub = menu->addMenu(util::ui::mnemonicSafe(row.categoryName));
         const QString category = row.categoryName;
         QObject::connect(sub, &QMenu::aboutToShow, sub, [forReports, category, sub, context] {
             fillSecondContextMenu(forReports, category, sub, context);
@@ -75,7 +76,7 @@ void CatalogueMenus::fillSecondContextMenu(bool forReports, const QString &categ
             }
         } else if (!row.secondLevelName.isEmpty() && !levels.contains(row.secondLevelName)) {
             levels << row.secondLevelName;
-            QMenu *sub = menu->addMenu(row.secondLevelName);
+            QMenu *sub = menu->addMenu(util::ui::mnemonicSafe(row.secondLevelName));
             const QString level = row.secondLevelName;
             QObject::connect(sub, &QMenu::aboutToShow, sub, [forReports, category, level, sub, context] {
                 sub->clear();
@@ -96,7 +97,7 @@ void CatalogueMenus::fillThirdContextMenu(bool forReports, bool direct, const QS
     for (const SQLQueryDO &row : rows) {
         if (row.categoryName != category || row.secondLevelName != secondLevel)
             continue;
-        QAction *a = menu->addAction(row.queryName);
+        QAction *a = menu->addAction(util::ui::mnemonicSafe(row.queryName));
         if (!row.imageName.isEmpty())
             a->setIcon(QIcon(util::ui::SWTResourceManager::getImage(QStringLiteral("ombrel::shell::OmbrelMainApp"),
                                                                     row.imageName)));

@@ -31,6 +31,7 @@
 #include "util/ui/BorderLayout.h"
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/UserText.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -569,7 +570,7 @@ void OmbrelMainAppWindow::cTabItemSelection(int index)
         tabFolder_2->setTabIcon(i, image(QStringLiteral("images/LdapTopEmpty_16x16.gif")));
     tabFolder_2->setTabIcon(index, image(QStringLiteral("images/LdapTop_16x16.gif")));
 
-    const auto browser = OmbrelMainApp::findBrowser(tabFolder_2->tabText(index));
+    const auto browser = OmbrelMainApp::findBrowser(util::ui::fromMnemonicSafe(tabFolder_2->tabText(index)));
     if (!browser)
         return;
     OmbrelMainApp::setCurrentOmbrelBrowser(browser);
@@ -640,7 +641,7 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
         if (currentFrame() == frame)
             showIdentity(dn);
     });
-    const int index = tabFolder_2->addTab(frame, browser->connectionName());
+    const int index = tabFolder_2->addTab(frame, util::ui::mnemonicSafe(browser->connectionName()));
     tabFolder_2->show();
     setBackground(composite_1, palette().color(QPalette::Window));
     enablePrintAndOthers(true);
@@ -652,7 +653,7 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
 bool OmbrelMainAppWindow::compareConnectionExists(const QString &name)
 {
     for (int i = 0; i < tabFolder_2->count(); ++i) {
-        if (tabFolder_2->tabText(i) == name) {
+        if (util::ui::fromMnemonicSafe(tabFolder_2->tabText(i)) == name) {
             tabFolder_2->setCurrentIndex(i);
             cTabItemSelection(i);
             return true;
@@ -667,7 +668,7 @@ void OmbrelMainAppWindow::closeTab(int index)
         return;
     QWidget *tab = tabFolder_2->widget(index);
     auto *frame = qobject_cast<BrowserTabFrame *>(tab);
-    const QString name = tabFolder_2->tabText(index);
+    const QString name = util::ui::fromMnemonicSafe(tabFolder_2->tabText(index));
     // Only a connection's own tab takes its browser out (a Welcome tab has none).
     std::shared_ptr<browser::OmbrelBrowser> browser;
     if (frame) {
@@ -1147,7 +1148,7 @@ void OmbrelMainAppWindow::buildHistoryDropDown(QAction *dropDown, bool backward)
         list->clear();
         const auto &items = backward ? OmbrelMainApp::backwardList() : OmbrelMainApp::forwardList();
         for (int i = 0; i < items.size(); ++i) {
-            QAction *a = list->addAction(items.at(i).text);
+            QAction *a = list->addAction(util::ui::mnemonicSafe(items.at(i).text));
             const QString text = items.at(i).text;
             connect(a, &QAction::triggered, this, [this, backward, text] {
                 guarded(this, [&] {

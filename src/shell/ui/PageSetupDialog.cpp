@@ -154,7 +154,7 @@ QWidget *PageSetupDialog::createPageTab()
         PageSetupLayout::addPaperSize(content, tab, QStringLiteral("Paper size"), paperNames(), p.pageSize);
     connect(paperSizeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            ReadWriteFileSingleton::preferences().pageSize = paperSizeCombo->itemText(index);
+            ReadWriteFileSingleton::preferences().pageSize = paperSizeCombo->itemData(index).toString();
     });
     content->addStretch(1);
 
@@ -270,7 +270,7 @@ void PageSetupDialog::saveSettings()
     p.print_portrait = portraitButton->isChecked();
     // A stored paper outside the list shows no selection; it is kept rather than blanked.
     if (paperSizeCombo->currentIndex() >= 0)
-        p.pageSize = paperSizeCombo->currentText();
+        p.pageSize = paperSizeCombo->currentData().toString();
     p.print_scaling = scalingSpinner->value();
     p.headerOnAllPages = headerOnAllPages->isChecked();
     p.footerOnAllPages = footerOnAllPages->isChecked();

@@ -143,7 +143,10 @@ QComboBox *PageSetupLayout::addPaperSize(QVBoxLayout *content, QWidget *tab, con
     auto *row = new QHBoxLayout;
     auto *combo = new QComboBox(tab);
     combo->setObjectName(QStringLiteral("paperSizeCombo"));
-    combo->addItems(names);
+    // A stored name cannot start with a digit, so the 11 x 17 inch paper is stored "_11X17";
+    // the list shows it without the underscore.
+    for (const QString &name : names)
+        combo->addItem(name.startsWith(QLatin1Char('_')) ? name.mid(1) : name, name);
     combo->setCurrentIndex(names.indexOf(current));
     row->addWidget(new QLabel(QStringLiteral("Paper size:"), tab));
     row->addWidget(combo);

@@ -53,7 +53,9 @@ public:
     static Orientation addOrientation(QVBoxLayout *content, QWidget *tab, const QColor &headingColour, bool portrait,
                                       bool landscape);
     // A paper section: its heading, then "Paper size:" and a drop-down of the names with
-    // `current` selected (none when it is not among them).
+    // `current` selected (none when it is not among them). Each item shows its name as a
+    // user reads it ("_11X17" as "11X17") and keeps the stored name as its data: read the
+    // choice with currentData(), never with currentText().
     static QComboBox *addPaperSize(QVBoxLayout *content, QWidget *tab, const QString &heading,
                                    const QStringList &names, const QString &current);
     // The margins around the picture of a page: top above, left and right beside, bottom below.

@@ -119,7 +119,7 @@ QWidget *PdfPageSetupDialog::createPageTab()
                                                    util::CommonUtil::pdfPageSizeNames(), r.pageSize);
     connect(paperSizeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            m_edit->pageSize = paperSizeCombo->itemText(index);
+            m_edit->pageSize = paperSizeCombo->itemData(index).toString();
     });
     content->addStretch(1);
     return tab;
@@ -242,7 +242,8 @@ bool PdfPageSetupDialog::saveSettings()
         return false;
     }
     // Margins that leave (almost) no text area would give a page per character.
-    const QString paper = paperSizeCombo->currentIndex() >= 0 ? paperSizeCombo->currentText() : m_edit->pageSize;
+    const QString paper =
+        paperSizeCombo->currentIndex() >= 0 ? paperSizeCombo->currentData().toString() : m_edit->pageSize;
     QSizeF page = util::CommonUtil::pdfPageSizeOf(paper).value_or(QSizeF(792, 1224));
     if (landscapeButton->isChecked() && !portraitButton->isChecked())
         page.transpose();
@@ -287,7 +288,7 @@ bool PdfPageSetupDialog::saveSettings()
     record->print_portrait = portraitButton->isChecked();
     // A stored name outside the list shows no selection; it is kept rather than blanked.
     if (paperSizeCombo->currentIndex() >= 0)
-        record->pageSize = paperSizeCombo->currentText();
+        record->pageSize = paperSizeCombo->currentData().toString();
     record->text_size = *textSize;
     record->heading_text_size = *headingSize;
     record->showHeader = showHeaderButton->isChecked();

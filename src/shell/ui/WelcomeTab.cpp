@@ -8,6 +8,7 @@
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -69,13 +70,9 @@ void WelcomeTab::runOrSignal(const QString &command, void (WelcomeTab::*signal)(
     Q_EMIT(this->*signal)();
 }
 
-QLabel *WelcomeTab::link(const QString &text, const QString &dataKey)
+QLabel *WelcomeTab::link(const QString &text, const QString &dataKey, std::function<void()> action)
 {
-    // Link markup with the visible text between the anchor tags; the click handler does not
-    // use the address.
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\">") + text.toHtmlEscaped() + QStringLiteral("</a>"));
-    l->setTextFormat(Qt::RichText);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QLabel *l = util::ui::makeLinkLabel(text, std::move(action));
     l->setObjectName(dataKey.isEmpty() ? text : dataKey);
     l->setProperty("linkText", text);
     return l;
@@ -124,8 +121,7 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
     auto *links = new QHBoxLayout;
     const auto addPageLink = [&](const QString &image, const QString &text, void (WelcomeTab::*signal)()) {
         links->addWidget(imageLabel(image));
-        QLabel *l = link(text, QString());
-        connect(l, &QLabel::linkActivated, this, signal);
+        QLabel *l = link(text, QString(), [this, signal] { Q_EMIT(this->*signal)(); });
         links->addWidget(l);
         links->addSpacing(16);
     };
@@ -185,19 +181,21 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
         }
         grid->setRowMinimumHeight(row++, 10);
     };
-    QLabel *create = link(QStringLiteral("Create a new Connection"), QString());
-    connect(create, &QLabel::linkActivated, this, [this] { runOrSignal(QStringLiteral("newConnectionAction"), &WelcomeTab::newConnectionRequested); });
+    QLabel *create = link(QStringLiteral("Create a new Connection"), QString(), [this] {
+        runOrSignal(QStringLiteral("newConnectionAction"), &WelcomeTab::newConnectionRequested);
+    });
     addStart(create, {QStringLiteral("Run a wizard for creating a new connection")});
-    QLabel *open = link(QStringLiteral("Open an existing connection"), QString());
-    connect(open, &QLabel::linkActivated, this, [this] { runOrSignal(QStringLiteral("openConnectionAction"), &WelcomeTab::openConnectionRequested); });
+    QLabel *open = link(QStringLiteral("Open an existing connection"), QString(), [this] {
+        runOrSignal(QStringLiteral("openConnectionAction"), &WelcomeTab::openConnectionRequested);
+    });
     addStart(open, {QStringLiteral("Invokes a dialog for opening existing connection")});
     // The directory-integration layer finds the logged-on domain on every platform.
     {
-        QLabel *domain = link(QStringLiteral("Connect to Active Directory® or Domain Directory"), QString());
-        connect(
-            domain, &QLabel::linkActivated, this,
-            [this] { runOrSignal(QStringLiteral("connectToDomainAction"), &WelcomeTab::connectToDomainRequested); },
-            Qt::QueuedConnection);
+        QLabel *domain = link(QStringLiteral("Connect to Active Directory® or Domain Directory"), QString(), [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { runOrSignal(QStringLiteral("connectToDomainAction"), &WelcomeTab::connectToDomainRequested); },
+                Qt::QueuedConnection);
+        });
         addStart(domain, {QStringLiteral("Invokes a dialog for opening Active Directory® or domain SSL or Non-SSL connection"),
                           QStringLiteral("This computer must be connected to a domain in order to use this option"),
                           QStringLiteral("This option auto fills all connection parameters")});
@@ -213,16 +211,14 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
         return icon;
     };
     QLabel *test1 = link(testConnection1Text(p.testServer1HostName, p.testServer1Port),
-                         QStringLiteral("testConnection1Link"));
-    connect(test1, &QLabel::linkActivated, this, [this] { Q_EMIT testConnectionRequested(false); });
+                         QStringLiteral("testConnection1Link"), [this] { Q_EMIT testConnectionRequested(false); });
     addStart(test1,
              {QStringLiteral("Creates a non-ssl connection to ") + p.testServer1HostName
                   + QStringLiteral(" , if the server is available."),
               QStringLiteral("Requires internet connection")},
              configureIcon(), QStringLiteral("runAWizardText_6"));
     QLabel *test2 = link(testConnection2Text(p.testServer2HostName, p.testServer2Port),
-                         QStringLiteral("testConnection2Link"));
-    connect(test2, &QLabel::linkActivated, this, [this] { Q_EMIT testConnectionRequested(true); });
+                         QStringLiteral("testConnection2Link"), [this] { Q_EMIT testConnectionRequested(true); });
     addStart(test2,
              {QStringLiteral("Creates a SSL connection to ") + p.testServer2HostName
                   + QStringLiteral(" server, if the server is available."),

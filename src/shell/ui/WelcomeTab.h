@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 
@@ -43,7 +45,7 @@ private:
     // Runs the command registered under the name (the package that builds it), else emits
     // the signal for the main window.
     void runOrSignal(const QString &command, void (WelcomeTab::*signal)());
-    QLabel *link(const QString &text, const QString &dataKey);
+    QLabel *link(const QString &text, const QString &dataKey, std::function<void()> action);
     QWidget *m_header = nullptr;
 };
 

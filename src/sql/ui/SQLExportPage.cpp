@@ -27,6 +27,7 @@
 #include "sql/SqlStatementRunner.h"
 #include "sql/colouring/CTextTools.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -170,7 +171,7 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     }
     grid->addWidget(formatGroup, 0, 0, 1, 2);
 
-    auto *fileGroup = new QGroupBox(QStringLiteral("File & Format"));
+    auto *fileGroup = new QGroupBox(QStringLiteral("File && Format"));
     m_fileGrid = new QGridLayout(fileGroup);
     m_fileGrid->addWidget(new QLabel(QStringLiteral("File Name: ")), 0, 0);
     m_fileNameCombo = new QComboBox;
@@ -183,7 +184,8 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     m_fileGrid->addWidget(m_replaceFile, 1, 0, 1, 3);
     auto *dateRow = new QHBoxLayout;
     m_formatDates = new QCheckBox(QStringLiteral("Format DateTime"));
-    m_formatDatesLink = new QLabel(QStringLiteral("<a href=\"#dateTimeFormat\">DateTime Format</a>"));
+    m_formatDatesLink = util::ui::makeLinkLabel(
+        QStringLiteral("DateTime Format"), [this] { export_::wizards::ui::openDateTimeFormatPreferences(m_browser, this); });
     dateRow->addWidget(m_formatDates);
     dateRow->addWidget(m_formatDatesLink);
     dateRow->addStretch();
@@ -212,8 +214,8 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     grid->setRowStretch(4, 1);
 
     auto *links = new QHBoxLayout;
-    m_scheduleLink = new QLabel(QStringLiteral("<a href=\"#scheduleThisExport\">Schedule this Export</a>"));
-    m_viewSavedLink = new QLabel(QStringLiteral("<a href=\"#viewSavedForScheduling\">View Saved for Scheduling</a>"));
+    m_scheduleLink = util::ui::makeLinkLabel(QStringLiteral("Schedule this Export"), [this] { scheduleThisExport(); });
+    m_viewSavedLink = util::ui::makeLinkLabel(QStringLiteral("View Saved for Scheduling"), [this] { viewSavedForScheduling(); });
     links->addWidget(m_scheduleLink);
     links->addStretch();
     links->addWidget(m_viewSavedLink);
@@ -238,10 +240,6 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     connect(m_fileNameCombo, &QComboBox::editTextChanged, this, &SQLExportPage::completeChanged);
     connect(m_statement, &QPlainTextEdit::textChanged, this, &SQLExportPage::applyControlsTest);
     connect(browseButton, &QPushButton::clicked, this, &SQLExportPage::browse);
-    connect(m_formatDatesLink, &QLabel::linkActivated, this,
-            [this] { export_::wizards::ui::openDateTimeFormatPreferences(m_browser, this); });
-    connect(m_scheduleLink, &QLabel::linkActivated, this, &SQLExportPage::scheduleThisExport);
-    connect(m_viewSavedLink, &QLabel::linkActivated, this, &SQLExportPage::viewSavedForScheduling);
 }
 
 SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &taskCode,

@@ -25,6 +25,7 @@
 #include "sql/ui/SqlHistoryDialog.h"
 #include "util/UiThread.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -356,16 +357,15 @@ QWidget *SqlPane::createPanel()
     auto *history = new QPushButton(QStringLiteral("Show History"));
     history->setObjectName(QStringLiteral("Show History"));
     connect(history, &QPushButton::clicked, this, [this] { openSQLHistory(); });
-    auto *fromList = new QLabel(QStringLiteral("<a href=\"#addToSqlFromAttributeList\">Add To SQL From Attribute List</a>"));
-    fromList->setObjectName(QStringLiteral("addFromAttributeList"));
-    connect(fromList, &QLabel::linkActivated, this, [this] {
+    auto *fromList = util::ui::makeLinkLabel(QStringLiteral("Add To SQL From Attribute List"), [this] {
         search::ui::BrowseAttributeList2 dialog(nullptr, this, m_browser, m_editor);
         dialog.exec();
     });
-    auto *examples = new QLabel(QStringLiteral("<a href=\"#showSqlExamples\">Show SQL Examples</a>"));
+    fromList->setObjectName(QStringLiteral("addFromAttributeList"));
+    auto *examples = util::ui::makeLinkLabel(QStringLiteral("Show SQL Examples"), [this] {
+        shell::ui::HelpLinks::openHelpUrl(QStringLiteral("selectstatementexamples.html"), this);
+    });
     examples->setObjectName(QStringLiteral("showSqlExamples"));
-    connect(examples, &QLabel::linkActivated, this,
-            [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("selectstatementexamples.html"), this); });
     buttons->addWidget(run);
     buttons->addWidget(exportButton);
     buttons->addWidget(history);

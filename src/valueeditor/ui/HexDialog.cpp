@@ -142,7 +142,7 @@ HexDialog::HexDialog(QWidget *parent, const std::optional<QByteArray> &data, con
     createButton(LOAD_BUTTON_ID, QStringLiteral("Load From File.."), false);
     createButton(SAVE_BUTTON_ID, QStringLiteral("Save to File.."), false);
     createButton(CLEAR_BUTTON_ID, QStringLiteral("Clear"), false);
-    createButton(OK, QStringLiteral("OK"), false);
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 }
 

@@ -98,7 +98,7 @@ ImageDialog::ImageDialog(QWidget *parent, const std::optional<QByteArray> &curre
     connect(m_newImageFilenameText, &QLineEdit::textChanged, this, &ImageDialog::updateNewImageGroup);
     connect(m_newImageBrowseButton, &QPushButton::clicked, this, &ImageDialog::browse);
 
-    m_okButton = createButton(OK, QStringLiteral("OK"), false);
+    m_okButton = createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     connect(m_tabFolder, &QTabWidget::currentChanged, this, [this] {
         updateCurrentImageGroup();

@@ -9,6 +9,7 @@
 #include "progressmonitor/ui/WaitWithProgress.h"
 #include "util/DateConverter.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/UserText.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -44,7 +45,7 @@ EntryPropertiesDialog::EntryPropertiesDialog(QWidget *parent, Entry entry, std::
 {
     setObjectName(QStringLiteral("entryPropertiesDialog"));
     setWindowTitle(m_entry.dn.isNull() ? QStringLiteral("Entry Properties")
-                                       : QStringLiteral("Entry Properties - ") + m_entry.dn);
+                                       : QStringLiteral("Entry Properties - ") + ombrel::util::ui::titleSafe(m_entry.dn));
     resize(703, 785);
     setSizeGripEnabled(true);
     setAttribute(Qt::WA_DeleteOnClose, false);

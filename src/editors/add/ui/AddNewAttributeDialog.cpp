@@ -12,6 +12,7 @@
 #include "progressmonitor/LdapModificationProgress.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "singletons/SchemaSingleton.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -338,10 +339,10 @@ void AddNewAttributeDialog::page3()
             table_1->setItem(r, 1, new QTableWidgetItem(classes));
             table_1->setCellWidget(r, 1, single);
         }
-        auto *link = new QLabel(QStringLiteral("<a href=\"#remove\">Remove</a>"), table_1);
-        link->setAlignment(Qt::AlignCenter);
         const QString attribute = record.attributeName;
-        connect(link, &QLabel::linkActivated, this, [this, attribute] { removeClassRow(attribute); });
+        auto *link = ombrel::util::ui::makeLinkLabel(QStringLiteral("Remove"), [this, attribute] { removeClassRow(attribute); },
+                                             table_1);
+        link->setAlignment(Qt::AlignCenter);
         table_1->setCellWidget(r, 2, link);
     }
 

@@ -28,6 +28,8 @@
 #include "singletons/SchemaSingleton.h"
 #include "util/UiThread.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
+#include "util/ui/WindowKeys.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -63,14 +65,11 @@ struct NewEntry::KindChoice
 
 namespace {
 
-const QString kAnchorAdd = QStringLiteral("<a href=\"#add\">Add</a>");
-const QString kAnchorRemove = QStringLiteral("<a href=\"#remove\">Remove</a>");
 
-QLabel *linkLabel(const QString &anchor, QWidget *parent, const QString &name)
+QLabel *linkLabel(const QString &text, std::function<void()> action, QWidget *parent, const QString &name)
 {
-    auto *link = new QLabel(anchor, parent);
+    QLabel *link = util::ui::makeLinkLabel(text, std::move(action), parent);
     link->setObjectName(name);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return link;
 }
 
@@ -281,6 +280,9 @@ void NewEntry::createContents()
     m_cancelButton = button("cancelButton", "   Cancel   ");
     m_body->addLayout(buttons);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { closeWizard(); });
+    // Escape cancels; Enter is left to the page's fields (which of Next and Finish is meant
+    // depends on the page).
+    util::ui::WindowKeys::install(this, nullptr, m_cancelButton);
 
     startPage();
     // Centred on the primary screen, not on the parent window.
@@ -897,16 +899,14 @@ void NewEntry::newUserPageOrSecondPage()
     m_grid->addWidget(browse, 0, 5, 1, 2);
     connect(browse, &QPushButton::clicked, this, [this] { browseParent(); });
     if (m_form == Form::Earlier || !adOrAdam) {
-        m_multipleLink = linkLabel(QStringLiteral("<a href=\"#createMultipleEntries\">Create Multiple Entries like This Entry</a>"), page,
-                                   QStringLiteral("multipleLink"));
-        column->addWidget(m_multipleLink);
-        connect(m_multipleLink, &QLabel::linkActivated, this, [this] {
+        m_multipleLink = linkLabel(QStringLiteral("Create Multiple Entries like This Entry"), [this] {
             if (m_showMultiple)
                 return;
             disposeMultiple();
             showMultiple();
             m_multipleLink->setEnabled(false);
-        });
+        }, page, QStringLiteral("multipleLink"));
+        column->addWidget(m_multipleLink);
     }
     column->addStretch(1);
 
@@ -1015,8 +1015,11 @@ void NewEntry::createRDNRows(bool first)
     m_cText[i]->setMinimumWidth(236);
     if (i == 0 && m_form == Form::Current && m_rdnValueText && !m_rdnValueText->isEmpty())
         m_cText[i]->setText(QStringLiteral("copy of ") + *m_rdnValueText);
-    m_addLink[i] = linkLabel(kAnchorAdd, m_composite_4, QStringLiteral("addLink%1").arg(i));
-    m_removeLink[i] = linkLabel(kAnchorRemove, m_composite_4, QStringLiteral("removeLink%1").arg(i));
+    m_addLink[i] = linkLabel(QStringLiteral("Add"), [this] { addRdnRow(); }, m_composite_4, QStringLiteral("addLink%1").arg(i));
+    m_removeLink[i] = linkLabel(QStringLiteral("Remove"), [this] {
+        removeRDNRows();
+        setPreviewText();
+    }, m_composite_4, QStringLiteral("removeLink%1").arg(i));
     m_grid->addWidget(m_rdn_Label[i], gridRow, 0);
     m_grid->addWidget(m_comboArray[i], gridRow, 1);
     m_grid->addWidget(m_equal_Label[i], gridRow, 2);
@@ -1027,11 +1030,6 @@ void NewEntry::createRDNRows(bool first)
     connect(m_cText[i], &QLineEdit::textChanged, this, [this] {
         setPreviewText();
         secondPageError();
-    });
-    connect(m_addLink[i], &QLabel::linkActivated, this, [this] { addRdnRow(); });
-    connect(m_removeLink[i], &QLabel::linkActivated, this, [this] {
-        removeRDNRows();
-        setPreviewText();
     });
     ++m_count;
     createPreviewRow();
@@ -1109,7 +1107,14 @@ void NewEntry::showMultiple()
     m_prefixText->setObjectName(QStringLiteral("prefixText"));
     auto *count = new QLabel(QStringLiteral("+ Count"), m_composite_4);
     count->setAlignment(Qt::AlignCenter);
-    m_removeMultipleEntries = linkLabel(kAnchorRemove, m_composite_4, QStringLiteral("removeMultipleEntries"));
+    m_removeMultipleEntries = linkLabel(QStringLiteral("Remove"), [this] {
+        disposeMultiple();
+        m_showMultiple = false;
+        // One entry again: the saved count and prefix go too.
+        m_noOfEntriesString.reset();
+        m_prefixString.reset();
+        m_nofEntries = 1;
+    }, m_composite_4, QStringLiteral("removeMultipleEntries"));
     m_grid->addWidget(label, gridRow, 0);
     m_grid->addWidget(m_noOfEntries, gridRow, 1);
     m_grid->addWidget(prefixLabel, gridRow, 2);
@@ -1118,14 +1123,6 @@ void NewEntry::showMultiple()
     m_grid->addWidget(m_removeMultipleEntries, gridRow, 5);
     m_multipleRow = {label, m_noOfEntries, prefixLabel, m_prefixText, count, m_removeMultipleEntries};
     m_showMultiple = true;
-    connect(m_removeMultipleEntries, &QLabel::linkActivated, this, [this] {
-        disposeMultiple();
-        m_showMultiple = false;
-        // One entry again: the saved count and prefix go too.
-        m_noOfEntriesString.reset();
-        m_prefixString.reset();
-        m_nofEntries = 1;
-    });
 }
 
 void NewEntry::disposeMultiple()

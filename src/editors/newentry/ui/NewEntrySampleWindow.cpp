@@ -5,6 +5,7 @@
 #include "search/ui/BrowseSearchBase.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -26,12 +27,6 @@ namespace ombrel::editors::newentry::ui {
 
 namespace {
 
-QLabel *sampleLink(const QString &text, QWidget *parent)
-{
-    auto *link = new QLabel(QStringLiteral("<a href=\"#link\">") + text + QStringLiteral("</a>"), parent);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    return link;
-}
 
 struct SampleTexts
 {
@@ -143,17 +138,16 @@ void NewEntrySampleWindow::buildUserName(QWidget *content)
         picker.exec();
     });
     column->addWidget(m_composite_4);
-    m_multipleLink = sampleLink(QStringLiteral("Create Multiple Entries like This Entry"), content);
-    m_multipleLink->setObjectName(QStringLiteral("multipleLink"));
-    column->addWidget(m_multipleLink);
-    column->addStretch(1);
-    connect(m_multipleLink, &QLabel::linkActivated, this, [this] {
+    m_multipleLink = util::ui::makeLinkLabel(QStringLiteral("Create Multiple Entries like This Entry"), [this] {
         if (m_showMultiple)
             return;
         disposeMultiple();
         showMultiple();
         m_multipleLink->setEnabled(false);
-    });
+    }, content);
+    m_multipleLink->setObjectName(QStringLiteral("multipleLink"));
+    column->addWidget(m_multipleLink);
+    column->addStretch(1);
 }
 
 void NewEntrySampleWindow::createRDNRows()
@@ -175,14 +169,12 @@ void NewEntrySampleWindow::createRDNRows()
     type->setMaxVisibleItems(8);
     auto *equal = new QLabel(QStringLiteral("="), m_composite_4);
     equal->setAlignment(Qt::AlignCenter);
-    m_addLink[i] = sampleLink(QStringLiteral("Add"), m_composite_4);
-    m_removeLink[i] = sampleLink(QStringLiteral("Remove"), m_composite_4);
+    m_addLink[i] = util::ui::makeLinkLabel(QStringLiteral("Add"), [this] { createRDNRows(); }, m_composite_4);
+    m_removeLink[i] = util::ui::makeLinkLabel(QStringLiteral("Remove"), [this] { removeRDNRows(); }, m_composite_4);
     m_rows[i] = {new QLabel(QStringLiteral("RDN:   "), m_composite_4), type, equal, new QLineEdit(m_composite_4),
                  m_addLink[i], m_removeLink[i]};
     for (int c = 0; c < m_rows[i].size(); ++c)
         m_grid->addWidget(m_rows[i].at(c), i + 1, c == 3 ? 3 : (c > 3 ? c + 1 : c), 1, c == 3 ? 2 : 1);
-    connect(m_addLink[i], &QLabel::linkActivated, this, [this] { createRDNRows(); });
-    connect(m_removeLink[i], &QLabel::linkActivated, this, [this] { removeRDNRows(); });
     auto *preview = new QLineEdit(m_composite_4);
     m_previewRow = {new QLabel(QStringLiteral("Dn Preview:"), m_composite_4), preview, new QLabel(m_composite_4),
                     new QLabel(m_composite_4)};
@@ -229,16 +221,15 @@ void NewEntrySampleWindow::showMultiple()
     label->setFont(bold);
     auto *count = new QComboBox(m_composite_4);
     count->setMaxVisibleItems(8);
-    auto *remove = sampleLink(QStringLiteral("Remove"), m_composite_4);
+    auto *remove = util::ui::makeLinkLabel(QStringLiteral("Remove"), [this] {
+        disposeMultiple();
+        m_showMultiple = false;
+    }, m_composite_4);
     m_multipleRow = {label, count, new QLabel(QStringLiteral("Prefix:"), m_composite_4), new QLineEdit(m_composite_4),
                      new QLabel(QStringLiteral("+ Count"), m_composite_4), remove};
     for (int c = 0; c < m_multipleRow.size(); ++c)
         m_grid->addWidget(m_multipleRow.at(c), row, c);
     m_showMultiple = true;
-    connect(remove, &QLabel::linkActivated, this, [this] {
-        disposeMultiple();
-        m_showMultiple = false;
-    });
 }
 
 void NewEntrySampleWindow::disposeMultiple()

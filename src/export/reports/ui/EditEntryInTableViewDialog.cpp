@@ -14,6 +14,7 @@
 #include "search/SearchRun.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/UserText.h"
 
 #include <QHeaderView>
 #include <QButtonGroup>
@@ -67,7 +68,7 @@ EditEntryInTableViewDialog::EditEntryInTableViewDialog(QWidget *parent, const QS
     setObjectName(QStringLiteral("EditEntryInTableViewDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(row.getDn());
+    setWindowTitle(util::ui::titleSafe(row.getDn()));
     resize(initialWidth, initialHeight);
 
     auto *layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/CommonUtil.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/LinkLabel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -203,7 +204,8 @@ void ExportWizardPage1::createControls()
         auto *dateRow = new QHBoxLayout;
         m_formatDateWhileButton = new QCheckBox(QStringLiteral("Format DateTime"));
         m_formatDateWhileButton->setObjectName(QStringLiteral("formatDateWhileButton"));
-        m_dateTimeFormatLink = new QLabel(QStringLiteral("<a href=\"#dateTimeFormat\">DateTime Format</a>"));
+        m_dateTimeFormatLink = util::ui::makeLinkLabel(QStringLiteral("DateTime Format"),
+                                                       [this] { openDateTimeFormatPreferences(m_browser, window()); });
         m_dateTimeFormatLink->setObjectName(QStringLiteral("dateTimeFormatLink"));
         dateRow->addWidget(m_formatDateWhileButton);
         dateRow->addWidget(m_dateTimeFormatLink);
@@ -382,8 +384,6 @@ void ExportWizardPage1::connectReactions()
             Store::preferences().variable_4 = on;
             evaluate();
         });
-        connect(m_dateTimeFormatLink, &QLabel::linkActivated, this,
-                [this] { openDateTimeFormatPreferences(m_browser, window()); });
     }
     if (m_newLineCharacterButton) {
         connect(m_newLineCharacterButton, &QRadioButton::toggled, this, [this] {

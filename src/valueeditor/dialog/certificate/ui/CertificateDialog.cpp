@@ -70,7 +70,7 @@ CertificateDialog::CertificateDialog(QWidget *parent, const std::optional<QByteA
 
     createButton(LOAD_BUTTON_ID, Messages::getString(QStringLiteral("CertificateDialog.LoadCertificateButton")), false);
     createButton(SAVE_BUTTON_ID, Messages::getString(QStringLiteral("CertificateDialog.SaveCertificateButton")), false);
-    createButton(OK, QStringLiteral("OK"), false);
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 }
 
