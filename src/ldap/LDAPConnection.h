@@ -63,12 +63,12 @@ public:
     }
     int getConnectTimeout() const { return m_connectTimeoutMs; }
 
-    // The longest any wait of the session for a reply, and any write of a request into it, may
-    // last while the server sends or takes in nothing (0, the default: no bound of its own). It
-    // ends such a wait with 85 and "The server <URI> stopped answering: no reply within ...",
-    // whatever time limit the request's own settings carry; a bound the process sets
-    // (LDAPHandle::setReplySilenceLimit) takes its place. Kept across reconnects of the
-    // session and given to the sessions it opens to follow referrals.
+    // The longest a wait of the session for a reply may last while the server sends nothing,
+    // where the request's own settings carry no time limit, and the longest any write of a
+    // request may last while the server takes nothing in (0, the default: no bound of its own).
+    // It ends such a wait with 85 and "The server <URI> stopped answering: no reply within ...";
+    // a bound the process sets (LDAPHandle::setReplySilenceLimit) takes its place. Kept across
+    // reconnects of the session and given to the sessions it opens to follow referrals.
     void setReplySilenceLimit(int milliseconds);
     int getReplySilenceLimit() const { return m_replySilenceMs.load(); }
 

@@ -326,7 +326,11 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
     const CancelWatch watch(*this, epoch);
     // Each wait is for the next message: a server that streams entries slowly never hits the
     // silence limit, one that stops sending does.
-    const std::chrono::milliseconds silenceLimit = this->silenceLimit();
+    // The session's own bound stands in for a time limit where the request has none; one the
+    // request has (a long one the user chose) is kept.
+    std::chrono::milliseconds silenceLimit = replySilenceLimit();
+    if (silenceLimit.count() <= 0 && deadline == Clock::time_point::max())
+        silenceLimit = std::chrono::milliseconds(m_sessionSilenceMs.load());
     const bool silenceFirst =
         silenceLimit.count() > 0 && (deadline == Clock::time_point::max() || Clock::now() + silenceLimit < deadline);
     if (silenceFirst)

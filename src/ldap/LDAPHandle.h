@@ -102,10 +102,11 @@ public:
     static void setReplySilenceLimit(std::chrono::milliseconds limit);
     static std::chrono::milliseconds replySilenceLimit();
     // The bound of this handle's own (a session of the window program: its definition's time
-    // limit), used where the process sets none; zero sets none.
+    // limit), used where the process sets none: for every write, and for the waits of requests
+    // without a time limit of their own. Zero sets none.
     void setSessionSilenceLimit(std::chrono::milliseconds limit);
-    // What bounds the waits and writes of this handle: the process's limit when it sets one,
-    // else the handle's own.
+    // What bounds the writes of this handle: the process's limit when it sets one, else the
+    // handle's own.
     std::chrono::milliseconds silenceLimit() const;
     // Whether a failure is the end of a wait at the reply silence limit (see silentServer): the
     // server is taken for lost, unlike at a time limit the user set.
