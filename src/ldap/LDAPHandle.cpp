@@ -151,18 +151,26 @@ long LDAPHandle::writeBounded(int fd, const void *buf, unsigned long len)
         errno = EPIPE;
         return -1;
     }
+    // The whole buffer is written before this returns, as a blocking write does: the layers
+    // above (TLS, SASL) and libldap then see what they expect of the TCP provider.
+    const char *const bytes = static_cast<const char *>(buf);
+    unsigned long done = 0;
     std::optional<CancelWatch> watch;  // made when the socket first takes nothing
+    bool blocked = false;
     Clock::time_point blockedSince;
     std::chrono::milliseconds limit{0};
-    for (;;) {
+    while (done < len) {
         // MSG_NOSIGNAL: a reset connection fails the write with EPIPE instead of raising
         // SIGPIPE, whose default ends the process.
-        const ssize_t sent = ::send(fd, buf, len, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent >= 0)
-            return long(sent);
-        if (errno == EINTR)
+        const ssize_t sent = ::send(fd, bytes + done, len - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            done += (unsigned long)sent;
+            blocked = false;  // the server takes in: the silence is measured anew
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             const int cause = errno;
             markLost();
             errno = cause;
@@ -171,10 +179,13 @@ long LDAPHandle::writeBounded(int fd, const void *buf, unsigned long len)
         const auto now = Clock::now();
         if (!watch) {
             watch.emplace(*this, m_writeEpoch);
-            blockedSince = now;
             limit = silenceLimit();
             if (m_cleanUpWrite && (limit.count() <= 0 || limit > kCleanUpWriteLimit))
                 limit = kCleanUpWriteLimit;
+        }
+        if (!blocked) {
+            blocked = true;
+            blockedSince = now;
         }
         Cut cut = Cut::None;
         if (m_closing.load())
@@ -198,6 +209,7 @@ long LDAPHandle::writeBounded(int fd, const void *buf, unsigned long len)
         struct pollfd writable = {fd, POLLOUT, 0};
         ::poll(&writable, 1, int(wait.count()));
     }
+    return long(len);
 }
 
 LDAPHandle::~LDAPHandle()
