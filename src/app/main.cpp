@@ -41,6 +41,7 @@
 #include <QSemaphore>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -66,6 +67,23 @@ void quietToolkitMessages(QtMsgType type, const QMessageLogContext &context, con
         if (consoleBeforeQuietToolkit)
             consoleBeforeQuietToolkit(type, context, message);
     }
+}
+
+// A write into a pipe or socket whose reader is gone fails with EPIPE instead of ending the
+// process (SIGPIPE's default): no window or unattended run dies of a peer that went away. A
+// handler rather than SIG_IGN, because an ignored signal stays ignored in the programs started
+// from here, and a handler is reset to the default by exec.
+void noteBrokenPipe(int)
+{
+}
+
+void surviveBrokenPipes()
+{
+    struct sigaction action = {};
+    action.sa_handler = noteBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 int runUnattended(int argc, char **argv, const QString &taskName)
@@ -191,6 +209,7 @@ int runSample(int argc, char **argv, const QStringList &arguments)
 int main(int argc, char **argv)
 {
     ombrel::util::CoreDumps::disable();
+    surviveBrokenPipes();
     // Diagnostic lines of the program's categories reach the console as they are.
     ombrel::util::installConsoleMessageHandler();
     consoleBeforeQuietToolkit = qInstallMessageHandler(quietToolkitMessages);

@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <climits>
 
 namespace ombrel::connection {
 
@@ -63,6 +64,19 @@ QString bindPassword(const ConnectionDO &d)
 int protocolVersion(const ConnectionDO &d)
 {
     return d.getProtocol() == QLatin1String("LDAP v2") ? 2 : 3;
+}
+
+// How long a session of the program may wait for a server that sends or takes in nothing:
+// the definition's time limit, or two minutes for a definition without one. The request's own
+// settings may carry no time limit at all (a single entry read, a subtree walk); this bound
+// still ends a wait on a server that stopped answering. An unattended run's own bound takes
+// its place (LDAPHandle::setReplySilenceLimit).
+constexpr int kDefaultReplySilenceMs = 120 * 1000;
+
+void boundReplySilence(LDAPConnection &connection, const ConnectionDO &d)
+{
+    const int seconds = readNumber(d.getTimeout(), "time-out");
+    connection.setReplySilenceLimit(seconds > 0 && seconds <= INT_MAX / 1000 ? seconds * 1000 : kDefaultReplySilenceMs);
 }
 
 // Sessions that a TLS session opens to follow referrals pass the same trust decision as the
@@ -233,6 +247,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const std
         updateProgressBar(1, true, true, QStringLiteral("Initializing Connection ..."), testConnection);
     auto connection = std::make_shared<LDAPConnection>();
     connection->setConnectTimeout(constraints.timeLimitMs);
+    boundReplySilence(*connection, d);
     if (fromConnectionDialog)
         updateProgressBar(2, false, true, QStringLiteral("Connecting, please wait.."), testConnection);
     connecting(connection);
@@ -326,6 +341,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::openTlsSession(const Connectio
         connection = std::make_shared<LDAPConnection>();
         // The definition's time-out bounds the TLS set-up too; without one the default holds.
         connection->setConnectTimeout(readNumber(d.getTimeout(), "time-out") * 1000);
+        boundReplySilence(*connection, d);
         connecting(connection);
         factory->createSocket(*connection, d.getHostName(), readNumber(d.getPort(), "port"));
     } catch (const LDAPException &e) {
@@ -510,6 +526,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::connectOnly()
     if (d.isSsl())
         return openTlsSession(d, false, false, false);
     auto connection = std::make_shared<LDAPConnection>();
+    boundReplySilence(*connection, d);
     connection->connect(d.getHostName(), port);
     m_connectionForException = connection;
     return connection;
@@ -519,6 +536,7 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::CreateLdapConnection(const QSt
 {
     auto connection = std::make_shared<LDAPConnection>();
     connection->setConstraints(ldap::LDAPSearchConstraints());
+    connection->setReplySilenceLimit(kDefaultReplySilenceMs);
     connection->connect(host, readNumber(port, "port"));
     return connection;
 }

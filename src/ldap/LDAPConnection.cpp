@@ -300,9 +300,17 @@ void LDAPConnection::open(const QString &host, int port, const QString &scheme)
     tv.tv_sec = m_connectTimeoutMs / 1000;
     tv.tv_usec = (m_connectTimeoutMs % 1000) * 1000;
     ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &tv);
-    auto handle = std::make_shared<LDAPHandle>(ld);
+    auto handle = std::make_shared<LDAPHandle>(ld, QStringLiteral("%1:%2").arg(host).arg(port));
+    handle->setSessionSilenceLimit(std::chrono::milliseconds(m_replySilenceMs.load()));
     QMutexLocker state(&m_stateMutex);
     m_handle = std::move(handle);
+}
+
+void LDAPConnection::setReplySilenceLimit(int milliseconds)
+{
+    m_replySilenceMs.store(std::max(milliseconds, 0));
+    if (const auto h = handle())
+        h->setSessionSilenceLimit(std::chrono::milliseconds(m_replySilenceMs.load()));
 }
 
 std::shared_ptr<LDAPHandle> LDAPConnection::handle() const
@@ -423,6 +431,7 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
         int msgid = 0;
         {
             QMutexLocker lock(&h->mutex);
+            h->startRequestLocked(epoch);
             rc = ldap_start_tls(h->ld, nullptr, nullptr, &msgid);
         }
         if (rc != LDAP_SUCCESS)
@@ -499,6 +508,8 @@ void LDAPConnection::readPeerChain(LDAP *ld)
 std::shared_ptr<LDAPHandle> LDAPConnection::requireOpen() const
 {
     auto h = handle();
+    if (h && h->isLost())
+        throw h->lostConnection();
     if (!h || !h->isOpen())
         throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
                                          QStringLiteral("Connection closed"));
@@ -531,10 +542,10 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
                                          QStringLiteral("Password must be specified"));
     }
     const int v = version == 2 ? LDAP_VERSION2 : LDAP_VERSION3;
-    const UpdateSender send = [v, &password](LDAPHandle &handle, const QString &target) {
+    const UpdateSender send = [v, &password](LDAPHandle &handle, const QString &target, quint64 epoch) {
         int msgid = 0;
         QMutexLocker lock(&handle.mutex);
-        handle.throwIfClosedLocked();
+        handle.startRequestLocked(epoch);
         int protocol = v;
         ldap_set_option(handle.ld, LDAP_OPT_PROTOCOL_VERSION, &protocol);
         const QByteArray dnBytes = target.toUtf8();
@@ -545,7 +556,7 @@ void LDAPConnection::bind(int version, const QString &dn, const QByteArray &pass
             handle.throwClientError(rc, QString());
         return msgid;
     };
-    const int msgid = send(*h, dn);
+    const int msgid = send(*h, dn, epoch);
     m_version = v;
     {
         // A bind that fails leaves the session anonymous: nothing of the old identity stays.
@@ -617,9 +628,10 @@ void LDAPConnection::bindSaslExternal()
     UiThreadGuard::check("LDAPConnection::bindSaslExternal");
     const auto h = requireOpen();
     // libldap waits for the SASL exchange inside one call: a cancel breaks the connection off.
-    ConnectWatch watch(*h, LDAPHandle::Clock::time_point::max(), h->currentEpoch());
+    const quint64 epoch = h->currentEpoch();
+    ConnectWatch watch(*h, LDAPHandle::Clock::time_point::max(), epoch);
     QMutexLocker lock(&h->mutex);
-    h->throwIfClosedLocked();
+    h->startRequestLocked(epoch);
     struct berval empty = {0, const_cast<char *>("")};
     struct berval *serverCred = nullptr;
     const int rc = ldap_sasl_bind_s(h->ld, nullptr, "EXTERNAL", &empty, nullptr, nullptr,
@@ -666,9 +678,10 @@ void LDAPConnection::bindSaslGssapi(bool requireConfidentiality)
     UiThreadGuard::check("LDAPConnection::bindSaslGssapi");
     const auto h = requireOpen();
     // libldap waits for the SASL exchange inside one call: a cancel breaks the connection off.
-    ConnectWatch watch(*h, LDAPHandle::Clock::time_point::max(), h->currentEpoch());
+    const quint64 epoch = h->currentEpoch();
+    ConnectWatch watch(*h, LDAPHandle::Clock::time_point::max(), epoch);
     QMutexLocker lock(&h->mutex);
-    h->throwIfClosedLocked();
+    h->startRequestLocked(epoch);
     // The service is named after the host as connected to: libldap's canonical name of a
     // loopback peer would be this machine's own name.
     int on = 1;
@@ -792,7 +805,7 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
     int rc;
     {
         QMutexLocker lock(&h->mutex);
-        h->throwIfClosedLocked(controls);
+        h->startRequestLocked(epoch, controls);
         int deref = c.dereference;
         ldap_set_option(h->ld, LDAP_OPT_DEREF, &deref);
         struct timeval serverLimit = {c.serverTimeLimit, 0};
@@ -827,6 +840,7 @@ std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, in
 {
     auto session = std::make_shared<LDAPConnection>();
     session->m_connectTimeoutMs = m_connectTimeoutMs;
+    session->m_replySilenceMs.store(m_replySilenceMs.load());
     session->m_peerCheck = m_peerCheck;
     session->m_constraints = getSearchConstraints();
     session->m_constraints.controls.removeIf([](const LDAPControl &control) {
@@ -934,7 +948,7 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
     UiThreadGuard::check("LDAPConnection::add");
     LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
-    runUpdate(entry.getDN(), controls, [&entry, &controls](LDAPHandle &h, const QString &target) {
+    runUpdate(entry.getDN(), controls, [&entry, &controls](LDAPHandle &h, const QString &target, quint64 epoch) {
         ModList mods;
         for (const LDAPAttribute &a : entry.getAttributeSet())
             mods.addOp(LDAP_MOD_ADD, a);
@@ -942,7 +956,7 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
         LDAPControl_ **native = LDAPHandle::toNative(controls);
         int msgid = 0;
         QMutexLocker lock(&h.mutex);
-        h.throwIfClosedLocked(native);
+        h.startRequestLocked(epoch, native);
         const int rc = ldap_add_ext(h.ld, dn.constData(), mods.get(), reinterpret_cast<::LDAPControl **>(native),
                                     nullptr, &msgid);
         LDAPHandle::freeNative(native);
@@ -971,7 +985,7 @@ void LDAPConnection::runUpdate(const QString &dn, const LDAPControls &controls, 
 {
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
-    const Answer answer = await(*h, send(*h, dn), epoch);
+    const Answer answer = await(*h, send(*h, dn, epoch), epoch);
     if (answer.code == LDAP_SUCCESS)
         return;
     const LDAPSearchConstraints c = getSearchConstraints();
@@ -1105,7 +1119,7 @@ QString LDAPConnection::followUpdate(QStringList urls, const QString &dn, const 
             throw LDAPException(LDAPException::USER_CANCELLED);
         Answer answer;
         try {
-            answer = await(*h, send(*h, target.dn), hopEpoch);
+            answer = await(*h, send(*h, target.dn, hopEpoch), hopEpoch);
         } catch (const LDAPException &e) {
             throw e.atReferredServer(targetUrl);
         }
@@ -1135,7 +1149,7 @@ LDAPConnection::PendingAdd LDAPConnection::startAdd(const LDAPEntry &entry, cons
     int msgid = 0;
     {
         QMutexLocker lock(&h->mutex);
-        h->throwIfClosedLocked(native);
+        h->startRequestLocked(epoch, native);
         const int rc = ldap_add_ext(h->ld, dn.constData(), mods.get(),
                                     reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
@@ -1187,7 +1201,7 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
 {
     UiThreadGuard::check("LDAPConnection::modify");
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
-    runUpdate(dn, controls, [&modifications, &controls](LDAPHandle &h, const QString &target) {
+    runUpdate(dn, controls, [&modifications, &controls](LDAPHandle &h, const QString &target, quint64 epoch) {
         ModList mods;
         for (const LDAPModification &m : modifications)
             mods.addOp(toNativeOp(m.op), m.attribute);
@@ -1195,7 +1209,7 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
         LDAPControl_ **native = LDAPHandle::toNative(controls);
         int msgid = 0;
         QMutexLocker lock(&h.mutex);
-        h.throwIfClosedLocked(native);
+        h.startRequestLocked(epoch, native);
         const int rc = ldap_modify_ext(h.ld, dnBytes.constData(), mods.get(),
                                        reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
@@ -1217,7 +1231,7 @@ LDAPConnection::ExtendedResponse LDAPConnection::extendedOperation(const QString
     int msgid = 0;
     {
         QMutexLocker lock(&h->mutex);
-        h->throwIfClosedLocked(native);
+        h->startRequestLocked(epoch, native);
         const int rc = ldap_extended_operation(h->ld, oidBytes.constData(), value.isNull() ? nullptr : &data,
                                                reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
         LDAPHandle::freeNative(native);
@@ -1252,12 +1266,12 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
     LDAPDN::refuseNul(newParentDn, LDAPDN::Part::NewSuperior);
     const QByteArray rdnBytes = newRdn.toUtf8();
     const QByteArray parentBytes = newParentDn.toUtf8();
-    runUpdate(dn, controls, [&](LDAPHandle &h, const QString &target) {
+    runUpdate(dn, controls, [&](LDAPHandle &h, const QString &target, quint64 epoch) {
         const QByteArray dnBytes = target.toUtf8();
         LDAPControl_ **native = LDAPHandle::toNative(controls);
         int msgid = 0;
         QMutexLocker lock(&h.mutex);
-        h.throwIfClosedLocked(native);
+        h.startRequestLocked(epoch, native);
         const int rc = ldap_rename(h.ld, dnBytes.constData(), rdnBytes.constData(),
                                    newParentDn.isNull() ? nullptr : parentBytes.constData(), deleteOldRdn ? 1 : 0,
                                    reinterpret_cast<::LDAPControl **>(native), nullptr, &msgid);
@@ -1272,12 +1286,12 @@ void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls
 {
     UiThreadGuard::check("LDAPConnection::deleteEntry");
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
-    runUpdate(dn, controls, [&controls](LDAPHandle &h, const QString &target) {
+    runUpdate(dn, controls, [&controls](LDAPHandle &h, const QString &target, quint64 epoch) {
         const QByteArray dnBytes = target.toUtf8();
         LDAPControl_ **native = LDAPHandle::toNative(controls);
         int msgid = 0;
         QMutexLocker lock(&h.mutex);
-        h.throwIfClosedLocked(native);
+        h.startRequestLocked(epoch, native);
         const int rc = ldap_delete_ext(h.ld, dnBytes.constData(), reinterpret_cast<::LDAPControl **>(native),
                                        nullptr, &msgid);
         LDAPHandle::freeNative(native);

@@ -63,6 +63,15 @@ public:
     }
     int getConnectTimeout() const { return m_connectTimeoutMs; }
 
+    // The longest a wait of the session for a reply may last while the server sends nothing,
+    // where the request's own settings carry no time limit, and the longest any write of a
+    // request may last while the server takes nothing in (0, the default: no bound of its own).
+    // It ends such a wait with 85 and "The server <URI> stopped answering: no reply within ...";
+    // a bound the process sets (LDAPHandle::setReplySilenceLimit) takes its place. Kept across
+    // reconnects of the session and given to the sessions it opens to follow referrals.
+    void setReplySilenceLimit(int milliseconds);
+    int getReplySilenceLimit() const { return m_replySilenceMs.load(); }
+
     // Opens a plain TCP connection. Throws LDAPException 91 when the server cannot be reached.
     void connect(const QString &host, int port);
     // Opens a TLS connection (ldaps:// or StartTLS on the plain port) and completes the
@@ -114,7 +123,13 @@ public:
     // None for an anonymous or SASL-bound session.
     std::optional<LDAPAuthProvider> simpleBindCredentials() const;
 
+    // False once the session is closed, and once its connection was lost (reset by the
+    // server or the path, or a request cut half-way): then every request fails at once with 91
+    // "The connection to <host:port> was lost", and nothing more is written into it.
     bool isConnected() const;
+    // Closes the session. A write that another thread is blocked in (a server that takes
+    // nothing in) ends within a slice with "Connection closed", so this never waits for the
+    // server.
     void disconnect();
     // Breaks off the operations that other threads are waiting for, a TLS set-up in progress
     // included: they fail with 88. Operations started after the call are not affected.
@@ -219,8 +234,10 @@ private:
                                                         const std::shared_ptr<LDAPReferralHandler> &handler) const;
 
     // One request that changes the directory, as sent to one server: starts it on the handle
-    // for the target DN and returns its message id; throws when it cannot be sent.
-    using UpdateSender = std::function<int(LDAPHandle &handle, const QString &targetDn)>;
+    // for the target DN and returns its message id; throws when it cannot be sent. `epoch`:
+    // the handle's cancel epoch when the operation started there (its write watches cancels
+    // after it).
+    using UpdateSender = std::function<int(LDAPHandle &handle, const QString &targetDn, quint64 epoch)>;
     // The result of one request as the server gave it.
     struct Answer
     {
@@ -253,6 +270,7 @@ private:
     int m_port = 0;
     int m_version = 3;
     int m_connectTimeoutMs = 20000;
+    std::atomic<int> m_replySilenceMs{0};
     bool m_tls = false;
     TlsMode m_tlsMode = TlsMode::Ldaps;
     TlsSettings m_tlsSettings;

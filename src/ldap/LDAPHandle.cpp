@@ -1,8 +1,11 @@
 #include "LDAPHandle.h"
 
 #include <ldap.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <cerrno>
+#include <optional>
 #include <thread>
 
 namespace ombrel::ldap {
@@ -10,7 +13,37 @@ namespace ombrel::ldap {
 namespace {
 constexpr auto kSlice = std::chrono::milliseconds(100);
 std::atomic<qint64> replySilenceLimitMs{0};
+
+// How long an abandon or an unbind may wait for a server that takes nothing in: they are sent
+// while an operation ends, and a server that reads nothing more is taken for lost.
+constexpr auto kCleanUpWriteLimit = std::chrono::milliseconds(500);
+
+// The level of the write layer in a socket's stack of I/O layers: above libldap's TCP
+// provider, below TLS and SASL, whose records it then writes as well.
+constexpr int kWriteLayerLevel = (LBER_SBIOD_LEVEL_PROVIDER + LBER_SBIOD_LEVEL_TRANSPORT) / 2;
+
+int writeLayerSetup(Sockbuf_IO_Desc *sbiod, void *handle)
+{
+    sbiod->sbiod_pvt = handle;
+    return 0;
 }
+
+int writeLayerRemove(Sockbuf_IO_Desc *)
+{
+    return 0;
+}
+
+int writeLayerCtrl(Sockbuf_IO_Desc *sbiod, int option, void *arg)
+{
+    return LBER_SBIOD_CTRL_NEXT(sbiod, option, arg);
+}
+
+ber_slen_t writeLayerRead(Sockbuf_IO_Desc *sbiod, void *buf, ber_len_t len)
+{
+    return LBER_SBIOD_READ_NEXT(sbiod, buf, len);
+}
+
+} // namespace
 
 void LDAPHandle::setReplySilenceLimit(std::chrono::milliseconds limit)
 {
@@ -36,15 +69,7 @@ bool LDAPHandle::isSilentServer(const LDAPException &failure)
 
 LDAPException LDAPHandle::silentServer(std::chrono::milliseconds limit)
 {
-    QString server;
-    {
-        QMutexLocker lock(&mutex);
-        char *uri = nullptr;
-        if (ld && ldap_get_option(ld, LDAP_OPT_URI, &uri) == LDAP_OPT_SUCCESS && uri) {
-            server = QString::fromUtf8(uri);
-            ldap_memfree(uri);
-        }
-    }
+    const QString &server = m_uri;
     const qint64 seconds = limit.count() / 1000;
     const QString span = seconds >= 1 && limit.count() % 1000 == 0
                              ? QStringLiteral("%1 seconds").arg(seconds)
@@ -54,13 +79,137 @@ LDAPException LDAPHandle::silentServer(std::chrono::milliseconds limit)
         silentServerStart + (server.isEmpty() ? QStringLiteral("(unknown)") : server) + silentServerMiddle + span);
 }
 
-LDAPHandle::LDAPHandle(LDAP *ld) : ld(ld), m_socketCallbacks(std::make_unique<ldap_conncb>())
+LDAPHandle::LDAPHandle(LDAP *ld, QString server)
+    : ld(ld), m_server(std::move(server)), m_socketCallbacks(std::make_unique<ldap_conncb>())
 {
     m_socketCallbacks->lc_add = &LDAPHandle::socketOpened;
     m_socketCallbacks->lc_del = &LDAPHandle::socketClosing;
     m_socketCallbacks->lc_arg = this;
-    if (ld)
+    if (ld) {
         ldap_set_option(ld, LDAP_OPT_CONNECT_CB, m_socketCallbacks.get());
+        char *uri = nullptr;
+        if (ldap_get_option(ld, LDAP_OPT_URI, &uri) == LDAP_OPT_SUCCESS && uri) {
+            m_uri = QString::fromUtf8(uri);
+            ldap_memfree(uri);
+        }
+    }
+}
+
+void LDAPHandle::setSessionSilenceLimit(std::chrono::milliseconds limit)
+{
+    m_sessionSilenceMs.store(limit.count() > 0 ? limit.count() : 0);
+}
+
+std::chrono::milliseconds LDAPHandle::silenceLimit() const
+{
+    const qint64 process = replySilenceLimitMs.load();
+    return std::chrono::milliseconds(process > 0 ? process : m_sessionSilenceMs.load());
+}
+
+LDAPException LDAPHandle::lostConnection() const
+{
+    return LDAPException(LDAPException::CONNECT_ERROR,
+                         QStringLiteral("The connection to %1 was lost")
+                             .arg(m_server.isEmpty() ? (m_uri.isEmpty() ? QStringLiteral("the server") : m_uri) : m_server));
+}
+
+void LDAPHandle::markLost(Cut cut)
+{
+    m_lost.store(true);
+    if (cut != Cut::None && m_cut == Cut::None)
+        m_cut = cut;
+}
+
+LDAPException LDAPHandle::downFailure()
+{
+    const Cut cut = std::exchange(m_cut, Cut::None);
+    switch (cut) {
+    case Cut::Cancelled:
+        return LDAPException(LDAPException::USER_CANCELLED);
+    case Cut::Silent:
+        return silentServer(m_cutLimit);
+    case Cut::Closed:
+        return LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("Connection closed"));
+    case Cut::None:
+        break;
+    }
+    return lostConnection();
+}
+
+long LDAPHandle::boundedWrite(::sockbuf_io_desc *sbiod, void *buf, unsigned long len)
+{
+    ber_socket_t fd = -1;
+    ber_sockbuf_ctrl(sbiod->sbiod_sb, LBER_SB_OPT_GET_FD, &fd);
+    return static_cast<LDAPHandle *>(sbiod->sbiod_pvt)->writeBounded(fd, buf, len);
+}
+
+long LDAPHandle::writeBounded(int fd, const void *buf, unsigned long len)
+{
+    // Nothing goes into a connection known to be lost: the peer may have reset it, and what
+    // follows a request cut half-way would be read as the rest of that request.
+    if (m_lost.load()) {
+        errno = EPIPE;
+        return -1;
+    }
+    // The whole buffer is written before this returns, as a blocking write does: the layers
+    // above (TLS, SASL) and libldap then see what they expect of the TCP provider.
+    const char *const bytes = static_cast<const char *>(buf);
+    unsigned long done = 0;
+    std::optional<CancelWatch> watch;  // made when the socket first takes nothing
+    bool blocked = false;
+    Clock::time_point blockedSince;
+    std::chrono::milliseconds limit{0};
+    while (done < len) {
+        // MSG_NOSIGNAL: a reset connection fails the write with EPIPE instead of raising
+        // SIGPIPE, whose default ends the process.
+        const ssize_t sent = ::send(fd, bytes + done, len - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            done += (unsigned long)sent;
+            blocked = false;  // the server takes in: the silence is measured anew
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            const int cause = errno;
+            markLost();
+            errno = cause;
+            return -1;
+        }
+        const auto now = Clock::now();
+        if (!watch) {
+            watch.emplace(*this, m_writeEpoch);
+            limit = silenceLimit();
+            if (m_cleanUpWrite && (limit.count() <= 0 || limit > kCleanUpWriteLimit))
+                limit = kCleanUpWriteLimit;
+        }
+        if (!blocked) {
+            blocked = true;
+            blockedSince = now;
+        }
+        Cut cut = Cut::None;
+        if (m_closing.load())
+            cut = Cut::Closed;
+        else if (!m_cleanUpWrite && watch->cancelled())
+            cut = Cut::Cancelled;
+        else if (limit.count() > 0 && now - blockedSince >= limit)
+            cut = Cut::Silent;
+        if (cut != Cut::None) {
+            // libldap takes any failure other than "would block" for a connection that is down
+            // and gives up the request: the part written is never completed.
+            m_cutLimit = limit;
+            markLost(cut);
+            errno = cut == Cut::Silent ? ETIMEDOUT : ECANCELED;
+            return -1;
+        }
+        auto wait = kSlice;
+        if (limit.count() > 0)
+            wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(limit - (now - blockedSince))
+                                      + std::chrono::milliseconds(1));
+        struct pollfd writable = {fd, POLLOUT, 0};
+        ::poll(&writable, 1, int(wait.count()));
+    }
+    return long(len);
 }
 
 LDAPHandle::~LDAPHandle()
@@ -73,6 +222,11 @@ int LDAPHandle::socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockadd
     auto *self = static_cast<LDAPHandle *>(ctx->lc_arg);
     ber_socket_t fd = -1;
     ber_sockbuf_ctrl(sb, LBER_SB_OPT_GET_FD, &fd);
+    // Every write into the socket goes through the bounded write layer (see the class comment).
+    static Sockbuf_IO boundedWriteLayer = {writeLayerSetup, writeLayerRemove, writeLayerCtrl,
+                                           writeLayerRead, &LDAPHandle::boundedWrite, nullptr};
+    if (ber_sockbuf_ctrl(sb, LBER_SB_OPT_HAS_IO, &boundedWriteLayer) != 1)
+        ber_sockbuf_add_io(sb, &boundedWriteLayer, kWriteLayerLevel, self);
     std::lock_guard<std::mutex> guard(self->m_socketMutex);
     self->m_socket = fd;
     self->m_readsBounded = false;
@@ -118,9 +272,13 @@ void LDAPHandle::cancel()
 
 void LDAPHandle::close()
 {
+    // A write blocked under the mutex sees this within a slice and gives up its request.
+    m_closing.store(true);
     QMutexLocker lock(&mutex);
     if (ld) {
+        m_cleanUpWrite = true;
         ldap_unbind_ext(ld, nullptr, nullptr);
+        m_cleanUpWrite = false;
         ld = nullptr;
     }
 }
@@ -133,17 +291,31 @@ void LDAPHandle::throwIfClosedLocked(LDAPControl_ **toFree)
     throw LDAPException::withMessage(LDAPException::CONNECT_ERROR, QStringLiteral("Connection closed"));
 }
 
+void LDAPHandle::startRequestLocked(quint64 epoch, LDAPControl_ **toFree)
+{
+    throwIfClosedLocked(toFree);
+    if (m_lost.load()) {
+        freeNative(toFree);
+        throw lostConnection();
+    }
+    m_writeEpoch = epoch;
+    m_cleanUpWrite = false;
+}
+
 bool LDAPHandle::isOpen()
 {
     QMutexLocker lock(&mutex);
-    return ld != nullptr;
+    return ld != nullptr && !m_lost.load();
 }
 
 void LDAPHandle::abandon(int msgid)
 {
     QMutexLocker lock(&mutex);
-    if (ld)
+    if (ld && !m_lost.load()) {
+        m_cleanUpWrite = true;
         ldap_abandon_ext(ld, msgid, nullptr, nullptr);
+        m_cleanUpWrite = false;
+    }
 }
 
 LDAPHandle::CancelWatch::CancelWatch(const LDAPHandle &handle, quint64 epoch)
@@ -166,7 +338,11 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
     const CancelWatch watch(*this, epoch);
     // Each wait is for the next message: a server that streams entries slowly never hits the
     // silence limit, one that stops sending does.
-    const std::chrono::milliseconds silenceLimit = replySilenceLimit();
+    // The session's own bound stands in for a time limit where the request has none; one the
+    // request has (a long one the user chose) is kept.
+    std::chrono::milliseconds silenceLimit = replySilenceLimit();
+    if (silenceLimit.count() <= 0 && deadline == Clock::time_point::max())
+        silenceLimit = std::chrono::milliseconds(m_sessionSilenceMs.load());
     const bool silenceFirst =
         silenceLimit.count() > 0 && (deadline == Clock::time_point::max() || Clock::now() + silenceLimit < deadline);
     if (silenceFirst)
@@ -194,9 +370,9 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
         int rc;
         {
             QMutexLocker lock(&mutex);
-            if (!ld)
-                throw LDAPException::withMessage(LDAPException::CONNECT_ERROR,
-                                                 QStringLiteral("Connection closed"));
+            throwIfClosedLocked();
+            if (m_lost.load())
+                throw downFailure();
             boundReads();
             rc = ldap_result(ld, msgid, all ? LDAP_MSG_ALL : LDAP_MSG_ONE, &tv, &msg);
             if (rc == -1)
@@ -222,6 +398,11 @@ void LDAPHandle::throwClientError(int rc, const QString &context)
     QString message = diag ? QString::fromUtf8(diag) : QString();
     if (diag)
         ldap_memfree(diag);
+    // The connection went down under the call (or its write was cut): the session is lost.
+    if (m_cut != Cut::None || code == LDAP_SERVER_DOWN || code == LDAP_CONNECT_ERROR) {
+        markLost();
+        throw downFailure();
+    }
     if (!context.isEmpty())
         message = message.isEmpty() ? context : context + QStringLiteral(": ") + message;
     throw LDAPException(LDAPException::fromLibldapCode(code), message);

@@ -17,6 +17,7 @@ typedef struct ldapcontrol LDAPControl_;
 struct ldap_conncb;
 struct ldap_url_desc;
 struct sockbuf;
+struct sockbuf_io_desc;
 struct sockaddr;
 
 namespace ombrel::ldap {
@@ -25,25 +26,48 @@ namespace ombrel::ldap {
 // Every call into libldap on it holds the mutex, so operations of several threads on one
 // session are serialised. Waiting for a result happens in short slices with the mutex
 // released in between, so a cancel or a disconnect from another thread gets through.
+//
+// Writes are bounded like the waits: every socket libldap opens on the handle gets a write
+// layer of ours (below TLS, so TLS records pass through it too) that sends without raising
+// SIGPIPE and, while the server takes nothing in, waits in slices and looks at the cancel
+// flags, the reply silence limit and close() in between. A connection that was reset, or a
+// request cut half-way (the byte stream is then broken), makes the handle lost: nothing more
+// is written into it, and every later request fails at once naming the server.
 class LDAPHandle
 {
 public:
     using Clock = std::chrono::steady_clock;
 
     // Takes ownership of ld and watches the sockets libldap opens on it (see breakOffConnect).
-    explicit LDAPHandle(LDAP *ld);
+    // `server` ("host:port") names the server in the failures of a lost connection.
+    explicit LDAPHandle(LDAP *ld, QString server = {});
     ~LDAPHandle();
     LDAPHandle(const LDAPHandle &) = delete;
     LDAPHandle &operator=(const LDAPHandle &) = delete;
 
-    // Closes the connection (unbind). Later calls fail with a connect error.
+    // Closes the connection (unbind). Later calls fail with a connect error. A write that
+    // another thread is blocked in ends within a slice (its request fails), so a close never
+    // waits for a server that takes nothing in; the unbind itself is sent only when the socket
+    // takes it at once.
     void close();
     // With the mutex held: throws "Connection closed" (connect error) when the handle was
-    // closed meanwhile by another thread, after freeing the given native controls. Every use
-    // of ld under the mutex starts with it: requireOpen's check alone leaves a gap in which
-    // close() can run.
+    // closed meanwhile by another thread, after freeing the given native controls, and the
+    // lost connection's failure when it was lost. Every use of ld under the mutex starts with
+    // it: requireOpen's check alone leaves a gap in which close() can run.
     void throwIfClosedLocked(LDAPControl_ **toFree = nullptr);
+    // The same before a request is written: the write of that request watches cancels of the
+    // handle after `epoch` (the epoch the operation started at).
+    void startRequestLocked(quint64 epoch, LDAPControl_ **toFree = nullptr);
+    // Open: not closed and not lost.
     bool isOpen();
+
+    // Whether the connection was lost: reset by the server or the path, a request cut
+    // half-way, or a call that libldap failed with "server down" or "connect error". Nothing
+    // is written into a lost connection again.
+    bool isLost() const { return m_lost.load(); }
+    // The failure of every request on a lost connection: connect error (91) with "The
+    // connection to <host:port> was lost".
+    LDAPException lostConnection() const;
 
     // What ends one blocking wait early: a cancel() of the handle after `epoch` was taken
     // (currentEpoch() when the operation started), or a flag of the waiting thread's
@@ -77,6 +101,13 @@ public:
     // answering.
     static void setReplySilenceLimit(std::chrono::milliseconds limit);
     static std::chrono::milliseconds replySilenceLimit();
+    // The bound of this handle's own (a session of the window program: its definition's time
+    // limit), used where the process sets none: for every write, and for the waits of requests
+    // without a time limit of their own. Zero sets none.
+    void setSessionSilenceLimit(std::chrono::milliseconds limit);
+    // What bounds the writes of this handle: the process's limit when it sets one, else the
+    // handle's own.
+    std::chrono::milliseconds silenceLimit() const;
     // Whether a failure is the end of a wait at the reply silence limit (see silentServer): the
     // server is taken for lost, unlike at a time limit the user set.
     static bool isSilentServer(const LDAPException &failure);
@@ -112,6 +143,9 @@ public:
     LDAP *ld = nullptr;
 
 private:
+    // How a blocked write was cut (and so how its request fails).
+    enum class Cut { None, Cancelled, Silent, Closed };
+
     static int socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockaddr *, ::ldap_conncb *ctx);
     static void socketClosing(LDAP *, ::sockbuf *sb, ::ldap_conncb *ctx);
 
@@ -129,7 +163,27 @@ private:
     // "The server ... stopped answering" for a wait that hit the reply silence limit.
     LDAPException silentServer(std::chrono::milliseconds limit);
 
+    // The write layer (see the class comment). Called by libldap on the writing thread, with
+    // the mutex held.
+    static long boundedWrite(::sockbuf_io_desc *sbiod, void *buf, unsigned long len);
+    long writeBounded(int fd, const void *buf, unsigned long len);
+    // Marks the handle lost; a cut is remembered so the request's failure says what cut it.
+    void markLost(Cut cut = Cut::None);
+    // The failure of a request whose connection went down under it (mutex held): that of its
+    // cut write, else the lost connection's.
+    LDAPException downFailure();
+
+    const QString m_server;
+    QString m_uri;  // as libldap names the server ("ldap://host:port")
     std::atomic<quint64> m_cancelEpoch{0};
+    std::atomic<bool> m_lost{false};
+    std::atomic<bool> m_closing{false};   // close() is waiting for the mutex
+    std::atomic<qint64> m_sessionSilenceMs{0};
+    // Guarded by the mutex: what the write of the request being sent watches.
+    quint64 m_writeEpoch = 0;
+    bool m_cleanUpWrite = false;   // an abandon or unbind: bounded short, a cancel is no cut
+    Cut m_cut = Cut::None;
+    std::chrono::milliseconds m_cutLimit{0};
     std::unique_ptr<ldap_conncb> m_socketCallbacks;
     std::mutex m_socketMutex;  // guards m_socket against libldap closing it meanwhile
     int m_socket = -1;

@@ -4,6 +4,7 @@
 // progress reports, and the naming contexts of the root DSE.
 #include "KeyStoreHome.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 #include "TestPki.h"
 #include "TestProcess.h"
 
@@ -13,7 +14,9 @@
 #include "connection/LDAPOIDs.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPSearchConstraints.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace ombrel::connection;
@@ -292,6 +295,55 @@ private Q_SLOTS:
             definition(slapd.ldapsPort(), SlapdFixture::userDn(), QStringLiteral("bad"), true), {.testConnection = true});
         QVERIFY(!conn->isConnected());
         QCOMPARE(oc.sslTestBind().value_or(QString()), QStringLiteral("Invalid Credentials"));
+    }
+
+    // A read whose own settings carry no time limit (an entry's properties are read so) on a
+    // server that stopped answering: the definition's time limit still ends it, naming the
+    // server, on the plain and the TLS branch. A definition without a time limit bounds its
+    // waits at two minutes.
+    void readsWithoutATimeLimitEndAtTheDefinitionsTimeLimit_data()
+    {
+        QTest::addColumn<bool>("ssl");
+        QTest::newRow("plain") << false;
+        QTest::newRow("ldaps") << true;
+    }
+    void readsWithoutATimeLimitEndAtTheDefinitionsTimeLimit()
+    {
+        QFETCH(bool, ssl);
+        if (ssl)
+            home.trustPemFile(slapd.pki().rootCaCert());
+        const int port = ssl ? slapd.ldapsPort() : slapd.port();
+        auto d = definition(quint16(port), SlapdFixture::userDn(), SlapdFixture::userPassword(), ssl);
+        d->setTimeout(QStringLiteral("2"));
+        OmbrelConnection oc;
+        const auto conn = oc.CreateLdapConnection(d, {});
+        QVERIFY(conn->isBound());
+        ombrel::ldap::LDAPSearchConstraints unlimited;
+        unlimited.timeLimitMs = 0;
+        int code = 0;
+        QString message;
+        QElapsedTimer clock;
+        {
+            ombrel::test::StoppedProcess stopped(
+                ombrel::test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")));
+            QVERIFY(stopped.stopped());
+            clock.start();
+            try {
+                conn->read(SlapdFixture::userDn(), {}, &unlimited);
+            } catch (const LDAPException &e) {
+                code = e.getResultCode();
+                message = e.getMessage();
+            }
+        }
+        const qint64 took = clock.elapsed();
+        QCOMPARE(code, 85);
+        QCOMPARE(message, QStringLiteral("The server %1://127.0.0.1:%2 stopped answering: no reply within 2 seconds")
+                              .arg(ssl ? QStringLiteral("ldaps") : QStringLiteral("ldap"))
+                              .arg(port));
+        QVERIFY2(took >= 1900 && took < 3000, qPrintable(QStringLiteral("ended after %1 ms").arg(took)));
+
+        d->setTimeout(QStringLiteral("0"));
+        QCOMPARE(oc.CreateLdapConnection(d, {})->getReplySilenceLimit(), 120000);
     }
 
     void rootDseNamingContextsAreSorted()

@@ -1,6 +1,7 @@
 // test-labels: ldap
 // The LDAP session class against a real slapd: plain and TLS transports, binds, streaming
 // searches with limits and paging, writes, cancel, and our own check of the server's chain.
+#include "FaultyLdapServer.h"
 #include "LdapRelay.h"
 #include "SilentListener.h"
 #include "SlapdFixture.h"
@@ -15,16 +16,21 @@
 #include "ldap/TlsChainVerifier.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTextStream>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
 using namespace ombrel::ldap;
+using ombrel::test::FaultyLdapServer;
 using ombrel::test::SilentListener;
 using ombrel::test::StoppedProcess;
 using ombrel::test::SlapdFixture;
@@ -55,6 +61,44 @@ QByteArray keyDer(const QString &path)
     const qsizetype bodyStart = pem.indexOf('\n', b) + 1;
     const qsizetype e = pem.indexOf("-----END", bodyStart);
     return QByteArray::fromBase64(pem.mid(bodyStart, e - bodyStart).simplified());
+}
+
+// The command-line argument that runs the test program as the child of
+// requestsAfterAResetFailAndTheProcessLives.
+constexpr const char *kResetChild = "--requests-after-reset";
+
+QString outcomeOf(const std::function<void()> &request)
+{
+    try {
+        request();
+        return QStringLiteral("done");
+    } catch (const LDAPException &e) {
+        return QStringLiteral("%1 %2: %3").arg(e.getResultCode()).arg(e.getMessage(), e.getLDAPErrorMessage());
+    }
+}
+
+// The child: a session to the server on `port` (which resets the connection once it answered
+// the bind), then two searches and a modify, with SIGPIPE at its default; prints each outcome.
+int requestsAfterReset(int argc, char **argv)
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    QCoreApplication app(argc, argv);
+    const int port = QString::fromLatin1(argv[2]).toInt();
+    LDAPConnection conn;
+    conn.connect(QStringLiteral("127.0.0.1"), port);
+    conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+    // The reset comes 50 ms after the answer: the session is idle when it arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto search = [&] { all(*conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB, {}, {}, false)); };
+    QTextStream out(stdout);
+    out << "search " << outcomeOf(search) << '\n';
+    out << "search " << outcomeOf(search) << '\n';
+    out << "modify " << outcomeOf([&] {
+        conn.modify(SlapdFixture::userDn(), {LDAPModification(LDAPModification::REPLACE,
+                                                              LDAPAttribute(QStringLiteral("description"), QStringLiteral("x")))});
+    }) << '\n';
+    out << "connected: " << (conn.isConnected() ? "yes" : "no") << '\n';
+    return 0;
 }
 
 } // namespace
@@ -578,7 +622,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("wholeMessages");
         QTest::addColumn<QString>("end");
         for (const int k : {0, 3}) {
-            for (const char *end : {"session", "scope", "silence bound"})
+            for (const char *end : {"session", "scope", "silence bound", "session's silence bound"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 whole, %2").arg(k).arg(QLatin1String(end))))
                     << k << QString::fromLatin1(end);
         }
@@ -593,10 +637,12 @@ private Q_SLOTS:
         LDAPConnection conn;
         conn.connect(relay.host(), relay.port());
         conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        const bool bound = end == QLatin1String("silence bound");
+        const bool bound = end.endsWith(QLatin1String("silence bound"));
         const auto limit = std::chrono::milliseconds(1500);
-        if (bound)
+        if (end == QLatin1String("silence bound"))
             LDAPHandle::setReplySilenceLimit(limit);
+        else if (bound)
+            conn.setReplySilenceLimit(int(limit.count()));  // the search's own settings set no time limit
         const auto unbound = qScopeGuard([] { LDAPHandle::setReplySilenceLimit(std::chrono::milliseconds(0)); });
         relay.stopInsideMessageAfter(wholeMessages);
 
@@ -652,6 +698,158 @@ private Q_SLOTS:
             QVERIFY2(endedAt - cancelledAt.load() < 1000,
                      qPrintable(QStringLiteral("ended %1 ms after the cancel").arg(endedAt - cancelledAt.load())));
         }
+    }
+
+    // An idle connection that the server (or a firewall) reset: the request that meets the
+    // reset fails with 91, and so does every request after it, at once and naming the server,
+    // with nothing written into the dead socket (libldap opens no new connection either). In a
+    // child with SIGPIPE at its default, where one such write ends the process.
+    void requestsAfterAResetFailAndTheProcessLives()
+    {
+        FaultyLdapServer server(FaultyLdapServer::After::Reset);
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kResetChild), QString::number(server.port())});
+        QVERIFY(child.waitForFinished(30000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("the child was ended by a signal; it said: ") + out));
+        QCOMPARE(child.exitCode(), 0);
+        const QString lost = QStringLiteral("91 Connect Error: The connection to 127.0.0.1:%1 was lost").arg(server.port());
+        QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 QStringList({QStringLiteral("search ") + lost, QStringLiteral("search ") + lost,
+                              QStringLiteral("modify ") + lost, QStringLiteral("connected: no")}));
+        QCOMPARE(server.answered(), 1);
+    }
+
+    // Values larger than the socket buffers pass the bounded write whole, in plain LDAP and
+    // inside TLS, where the write layer carries the TLS records.
+    void largeValuesReachTheServerWhole_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("plain") << false;
+        QTest::newRow("ldaps") << true;
+    }
+    void largeValuesReachTheServerWhole()
+    {
+        QFETCH(bool, tls);
+        LDAPConnection conn;
+        if (tls)
+            conn.connectTls(slapd.host(), slapd.ldapsPort(), LDAPConnection::TlsMode::Ldaps);
+        else
+            conn.connect(slapd.host(), slapd.port());
+        conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        QByteArray value(3 * 1024 * 1024, '\0');
+        for (qsizetype i = 0; i < value.size(); ++i)
+            value[i] = char((i * 7 + i / 4096) & 0xff);
+        const QString dn = SlapdFixture::userDn();
+        conn.modify(dn, {LDAPModification(LDAPModification::REPLACE, LDAPAttribute(QStringLiteral("jpegPhoto"), QList<QByteArray>{value}))});
+        const auto removePhoto = qScopeGuard([&] {
+            conn.modify(dn, {LDAPModification(LDAPModification::DELETE, LDAPAttribute(QStringLiteral("jpegPhoto"), QList<QByteArray>{}))});
+        });
+        const LDAPEntry read = conn.read(dn, {QStringLiteral("jpegPhoto")});
+        QVERIFY(read.getAttribute(QStringLiteral("jpegPhoto")));
+        QVERIFY(read.getAttribute(QStringLiteral("jpegPhoto"))->getByteValueArray().value(0) == value);
+    }
+
+    // A server that answered the bind and then reads nothing: a modify of a 16 MB value fills
+    // both socket buffers and the write blocks. It still ends within a second of a cancel of
+    // the session or of the writing thread's scope, or of a disconnect from another thread
+    // (which returns at once itself), and at the silence bound with 85 naming the server. The
+    // request was cut half-way, so the session is lost: the next request fails at once.
+    void writesToAServerThatReadsNothingEnd_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("next");
+        const QString lost = QStringLiteral("91 Connect Error: The connection to 127.0.0.1:%1 was lost");
+        QTest::newRow("session cancel") << "session" << 88 << lost;
+        QTest::newRow("scope cancel") << "scope" << 88 << lost;
+        QTest::newRow("disconnect") << "disconnect" << 91 << "91 Connection closed: ";
+        QTest::newRow("silence bound") << "silence bound" << 85 << lost;
+        QTest::newRow("session's silence bound") << "session's silence bound" << 85 << lost;
+    }
+    void writesToAServerThatReadsNothingEnd()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, code);
+        QFETCH(QString, next);
+        FaultyLdapServer server(FaultyLdapServer::After::StopReading);
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        LDAPConnection conn;
+        conn.connect(server.host(), server.port());
+        conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        const bool bound = end.endsWith(QLatin1String("silence bound"));
+        const auto limit = std::chrono::milliseconds(1500);
+        if (end == QLatin1String("silence bound"))
+            LDAPHandle::setReplySilenceLimit(limit);
+        else if (bound)
+            conn.setReplySilenceLimit(int(limit.count()));
+        const auto unbound = qScopeGuard([] { LDAPHandle::setReplySilenceLimit(std::chrono::milliseconds(0)); });
+
+        std::atomic<bool> flag{false};
+        std::atomic<qint64> endedAt{-1};
+        QElapsedTimer clock;
+        clock.start();
+        int failure = 0;
+        QString message;
+        std::thread writer([&] {
+            const CancelScope scope(&flag);
+            const QByteArray photo(16 * 1024 * 1024, 'x');
+            try {
+                conn.modify(SlapdFixture::userDn(), {LDAPModification(LDAPModification::REPLACE,
+                                                                      LDAPAttribute(QStringLiteral("jpegPhoto"), QList<QByteArray>{photo}))});
+            } catch (const LDAPException &e) {
+                failure = e.getResultCode();
+                message = e.message();
+            }
+            endedAt = clock.elapsed();
+        });
+        qint64 cancelledAt = -1;
+        qint64 disconnectTook = -1;
+        if (!bound) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            cancelledAt = clock.elapsed();
+            if (end == QLatin1String("session")) {
+                conn.cancel();
+            } else if (end == QLatin1String("scope")) {
+                flag = true;
+            } else {
+                QElapsedTimer closing;
+                closing.start();
+                conn.disconnect();
+                disconnectTook = closing.elapsed();
+            }
+        }
+        // A generous ceiling, so that a write that never ends fails the test instead of hanging it.
+        for (int i = 0; i < 1000 && endedAt.load() < 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool ended = endedAt.load() >= 0;
+        if (!ended)
+            conn.disconnect();
+        writer.join();
+        QVERIFY2(ended, "the write did not end");
+        QCOMPARE(failure, code);
+        if (bound) {
+            QCOMPARE(message, QStringLiteral("The server ldap://127.0.0.1:%1 stopped answering: no reply within 1500 milliseconds")
+                                  .arg(server.port()));
+            QVERIFY2(endedAt.load() >= limit.count() - 100 && endedAt.load() < limit.count() + 1000,
+                     qPrintable(QStringLiteral("ended after %1 ms").arg(endedAt.load())));
+        } else {
+            QVERIFY2(endedAt.load() - cancelledAt < 1000,
+                     qPrintable(QStringLiteral("ended %1 ms after the %2").arg(endedAt.load() - cancelledAt).arg(end)));
+        }
+        if (disconnectTook >= 0)
+            QVERIFY2(disconnectTook < 1000, qPrintable(QStringLiteral("the disconnect took %1 ms").arg(disconnectTook)));
+        QVERIFY(!conn.isConnected());
+        QElapsedTimer again;
+        again.start();
+        QCOMPARE(outcomeOf([&] { conn.read(SlapdFixture::userDn()); }),
+                 next.contains(QLatin1String("%1")) ? next.arg(server.port()) : next);
+        QVERIFY(again.elapsed() < 100);
     }
 
     void disconnectedSessionFailsWithConnectError()
@@ -732,5 +930,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LDAPConnection)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], kResetChild) == 0)
+        return requestsAfterReset(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_LDAPConnection test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_LDAPConnection.moc"

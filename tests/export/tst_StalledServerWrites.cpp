@@ -1,0 +1,163 @@
+// test-labels: ldap gui
+// Large writes to a server that answered the bind and then reads nothing: an LDIF import of a
+// large value ends soon after its job's Cancel, and closing the session from the window while
+// a large modify is blocked leaves the window live.
+#include "FaultyLdapServer.h"
+#include "SlapdFixture.h"
+
+#include "export/LdifImport.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+#include "progressmonitor/Job.h"
+#include "progressmonitor/JobRunner.h"
+#include "shell/OmbrelMainApp.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <mutex>
+
+using namespace ombrel;
+using ombrel::test::FaultyLdapServer;
+using ombrel::test::SlapdFixture;
+using progressmonitor::JobRun;
+
+namespace {
+
+constexpr qsizetype kLargeValue = 16 * 1024 * 1024;
+
+// A session to the server, bound (the server answers any bind).
+std::shared_ptr<ldap::LDAPConnection> boundSession(const FaultyLdapServer &server)
+{
+    auto session = std::make_shared<ldap::LDAPConnection>();
+    session->connect(server.host(), server.port());
+    session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+    return session;
+}
+
+// Waits (events running) until the run has ended; false after timeoutMs.
+bool waitForEnd(const JobRun &run, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (run.outcome() == JobRun::Outcome::Running) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_StalledServerWrites : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The import sends an entry with a 16 MB photo; the server takes in nothing. Cancel at 1 s
+    // ends the job within a second: the record fails as cancelled and nothing after it is sent.
+    void ldifImportOfALargeValueEndsSoonAfterCancel()
+    {
+        FaultyLdapServer server(FaultyLdapServer::After::StopReading);
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(QStringLiteral("photo.ldif"));
+        {
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("dn: cn=photo,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: photo\nsn: photo\njpegPhoto:: ");
+            file.write(QByteArray(kLargeValue, '\x5a').toBase64());
+            file.write("\n\ndn: cn=after,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: after\nsn: after\n\n");
+        }
+        const auto session = boundSession(server);
+        export_::LdifImport import(session, false, nullptr);
+        std::mutex seenMutex;
+        QList<export_::LdifImport::Status> seen;
+        const auto monitor = std::make_shared<progressmonitor::JobMonitor>();
+        const auto run = progressmonitor::JobRunner::start(
+            progressmonitor::Job::fromFunction(QStringLiteral("Ldif Import"),
+                                               [&](progressmonitor::JobMonitor &m) {
+                                                   import.run(fileName, false, [&m] { return m.isCanceled(); },
+                                                              [&](const export_::LdifImport::Status &s) {
+                                                                  std::lock_guard<std::mutex> lock(seenMutex);
+                                                                  seen << s;
+                                                              });
+                                               }),
+            monitor);
+        QTest::qWait(1000);
+        QElapsedTimer sinceCancel;
+        sinceCancel.start();
+        monitor->cancel();
+        const bool ended = waitForEnd(*run, 10000);
+        const qint64 took = sinceCancel.elapsed();
+        if (!ended)
+            session->disconnect();
+        QVERIFY2(ended, "the import did not end");
+        QVERIFY2(took < 1000, qPrintable(QStringLiteral("the import ended %1 ms after Cancel").arg(took)));
+        QCOMPARE(run->outcome(), JobRun::Outcome::Cancelled);
+        std::lock_guard<std::mutex> lock(seenMutex);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen.first().row);
+        QCOMPARE(seen.first().row->getAttributeName(), QStringLiteral("cn=photo,dc=example,dc=com"));
+        QCOMPARE(seen.first().row->getErrorMessage(),
+                 ldap::LDAPException::resultCodeToString(ldap::LDAPException::USER_CANCELLED));
+        QVERIFY(!session->isConnected());
+    }
+
+    // A job's 16 MB modify is blocked in its write when the window closes the session (what
+    // closing its tab does): the close returns within a second, the UI thread keeps running its
+    // timers meanwhile, and the job ends with the closed connection.
+    void closingTheSessionWhileAWriteIsBlockedLeavesTheWindowLive()
+    {
+        FaultyLdapServer server(FaultyLdapServer::After::StopReading);
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const auto session = boundSession(server);
+        std::atomic<int> failure{0};
+        const auto run = progressmonitor::JobRunner::start(
+            progressmonitor::Job::fromFunction(QStringLiteral("Modify"), [session, &failure](progressmonitor::JobMonitor &) {
+                const QByteArray photo(kLargeValue, 'x');
+                try {
+                    session->modify(SlapdFixture::userDn(),
+                                    {ldap::LDAPModification(ldap::LDAPModification::REPLACE,
+                                                            ldap::LDAPAttribute(QStringLiteral("jpegPhoto"), QList<QByteArray>{photo}))});
+                } catch (const ldap::LDAPException &e) {
+                    failure = e.getResultCode();
+                }
+            }));
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 longestGap = 0;
+        QTimer ticks;
+        ticks.setInterval(20);
+        connect(&ticks, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+        });
+        ticks.start();
+        QTest::qWait(1000);
+        QElapsedTimer closing;
+        closing.start();
+        shell::OmbrelMainApp::closeConnection(session);
+        const qint64 closeTook = closing.elapsed();
+        const bool ended = waitForEnd(*run, 10000);
+        QTest::qWait(100);
+        ticks.stop();
+        QVERIFY2(closeTook < 1000, qPrintable(QStringLiteral("closing took %1 ms").arg(closeTook)));
+        QVERIFY2(ended, "the modify did not end");
+        QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("the UI thread stood still for %1 ms").arg(longestGap)));
+        QCOMPARE(failure.load(), int(ldap::LDAPException::CONNECT_ERROR));
+        QVERIFY(!session->isConnected());
+    }
+};
+
+QTEST_MAIN(tst_StalledServerWrites)
+#include "tst_StalledServerWrites.moc"
