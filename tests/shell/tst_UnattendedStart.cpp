@@ -274,7 +274,9 @@ private Q_SLOTS:
         if (xvfb.isEmpty())
             QSKIP("Xvfb is not installed (scripts/install-deps installs the package xvfb)");
         QProcess server;
-        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+        // -noreset: an X server resets itself when its last client leaves, and a connect made
+        // during that reset is refused; the checks below connect one after another.
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
         QVERIFY(server.waitForStarted());
         const auto stop = qScopeGuard([&server] {
             server.terminate();
