@@ -5,14 +5,20 @@
 #include "FaultyLdapServer.h"
 #include "SlapdFixture.h"
 
+#include "browser/OmbrelBrowser.h"
+#include "connection/ConnectionDO.h"
 #include "export/LdifImport.h"
+#include "export/ui/LdifToLdapDialog.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "progressmonitor/Job.h"
 #include "progressmonitor/JobRunner.h"
 #include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -51,6 +57,18 @@ bool waitForEnd(const JobRun &run, int timeoutMs)
     return true;
 }
 
+// An LDIF file of an entry with a 16 MB photo, then one more entry.
+bool writePhotoLdif(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("dn: cn=photo,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: photo\nsn: photo\njpegPhoto:: ");
+    file.write(QByteArray(kLargeValue, '\x5a').toBase64());
+    file.write("\n\ndn: cn=after,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: after\nsn: after\n\n");
+    return file.flush();
+}
+
 } // namespace
 
 class tst_StalledServerWrites : public QObject
@@ -68,13 +86,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString fileName = dir.filePath(QStringLiteral("photo.ldif"));
-        {
-            QFile file(fileName);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("dn: cn=photo,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: photo\nsn: photo\njpegPhoto:: ");
-            file.write(QByteArray(kLargeValue, '\x5a').toBase64());
-            file.write("\n\ndn: cn=after,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: after\nsn: after\n\n");
-        }
+        QVERIFY(writePhotoLdif(fileName));
         const auto session = boundSession(server);
         export_::LdifImport import(session, false, nullptr);
         std::mutex seenMutex;
@@ -107,6 +119,46 @@ private Q_SLOTS:
         QCOMPARE(seen.first().row->getAttributeName(), QStringLiteral("cn=photo,dc=example,dc=com"));
         QCOMPARE(seen.first().row->getErrorMessage(),
                  ldap::LDAPException::resultCodeToString(ldap::LDAPException::USER_CANCELLED));
+        QVERIFY(!session->isConnected());
+    }
+
+    // The same import from its window: Escape (closing the window) while the photo is being
+    // written ends the run within a second, not when the server takes the rest in.
+    void closingTheLdifImportWindowEndsALargeWrite()
+    {
+        FaultyLdapServer server(FaultyLdapServer::After::StopReading);
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(QStringLiteral("photo.ldif"));
+        QVERIFY(writePhotoLdif(fileName));
+        singletons::ReadWriteFileSingleton::preferences().showLdifTip = false;
+        const auto session = boundSession(server);
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("stalled-import"));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        // The tab is made without a session (the server answers no schema read), then given it.
+        const auto browser = browser::OmbrelBrowser::create(definition, nullptr, false, true);
+        browser->setConn(session);
+        auto *dialog = new export_::ui::LdifToLdapDialog(nullptr, browser, nullptr);
+        QPointer<export_::ui::LdifToLdapDialog> guard(dialog);
+        const auto cleanUp = qScopeGuard([&] {
+            session->disconnect();
+            delete guard.data();
+        });
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->fileCombo()->setEditText(fileName);
+        QSignalSpy ended(dialog, &export_::ui::LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(!ended.wait(1000));
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY2(ended.count() > 0 || ended.wait(5000), "the import did not end after its window closed");
+        const qint64 took = sinceClose.elapsed();
+        QVERIFY2(took < 1000, qPrintable(QStringLiteral("the import ended %1 ms after its window closed").arg(took)));
         QVERIFY(!session->isConnected());
     }
 

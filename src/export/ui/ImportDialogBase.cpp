@@ -1,5 +1,7 @@
 #include "ImportDialogBase.h"
 
+#include "progressmonitor/JobMonitor.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPDN.h"
 #include "log/LogListener.h"
@@ -104,6 +106,16 @@ ImportDialogBase::ImportDialogBase(QWidget *parent, std::shared_ptr<browser::Omb
 ImportDialogBase::~ImportDialogBase()
 {
     m_cancelled->store(true);
+    if (m_runMonitor)
+        m_runMonitor->cancel();
+}
+
+std::shared_ptr<progressmonitor::JobMonitor> ImportDialogBase::runMonitor()
+{
+    m_runMonitor = std::make_shared<progressmonitor::JobMonitor>();
+    if (m_cancelled->load())
+        m_runMonitor->cancel();
+    return m_runMonitor;
 }
 
 void ImportDialogBase::setFileLabel(const QString &text)
@@ -333,8 +345,12 @@ void ImportDialogBase::reject()
 
 void ImportDialogBase::closeEvent(QCloseEvent *event)
 {
-    // A run stops before its next record; what was applied is in the table and the log.
+    // A run stops before its next record; what was applied is in the table and the log. A
+    // request still on its way (a large value the server takes in slowly, or a reply that does
+    // not come) is broken off too.
     m_cancelled->store(true);
+    if (m_runMonitor)
+        m_runMonitor->cancel();
     if (!m_closed) {
         m_closed = true;
         setClose();

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace ombrel::progressmonitor {
+class JobMonitor;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -83,6 +87,8 @@ Q_SIGNALS:
     void runEnded();
 
 protected:
+    // A new monitor for a run about to start; cancelled when the window closes.
+    std::shared_ptr<progressmonitor::JobMonitor> runMonitor();
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
@@ -131,6 +137,10 @@ protected:
     bool m_running = false;
     bool m_closed = false;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    // The monitor of the run in progress (a new one per run, see runMonitor()): closing the
+    // window cancels it, which also breaks off a request the server is still taking in or
+    // answering, not only the records after it.
+    std::shared_ptr<progressmonitor::JobMonitor> m_runMonitor;
 
     QVBoxLayout *m_area;
     QLabel *m_message;

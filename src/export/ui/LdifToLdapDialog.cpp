@@ -194,7 +194,7 @@ void LdifToLdapDialog::startWorker()
             self->workerEnded();
         });
     };
-    progressmonitor::JobRunner::start(progressmonitor::Job::fromFunction(QStringLiteral("Ldif Import"), work));
+    progressmonitor::JobRunner::start(progressmonitor::Job::fromFunction(QStringLiteral("Ldif Import"), work), runMonitor());
 }
 
 void LdifToLdapDialog::setClose()

@@ -282,7 +282,7 @@ void SQLToLdapDialog::startWorker()
             self->workerEnded();
         });
     };
-    progressmonitor::JobRunner::start(progressmonitor::Job::fromFunction(QStringLiteral("SQL Import"), work));
+    progressmonitor::JobRunner::start(progressmonitor::Job::fromFunction(QStringLiteral("SQL Import"), work), runMonitor());
 }
 
 void SQLToLdapDialog::logOnlyChanged(bool on)
