@@ -144,10 +144,17 @@ private Q_SLOTS:
     void initTestCase() { interaction = test::ScriptedInteraction::install(test::ScriptedInteraction::Mode::Recording); }
     // Reads a test started in the background (selecting an entry reads it) end before the next
     // test, and before the test logger closes: a worker logging after that would crash it.
-    void cleanup() { util::windowTaskPool().waitForDone(); }
+    // A selection's table read runs as a job (the worker pool), other window tasks on their own
+    // pool: none of them may outlive the test's objects.
+    void cleanup()
+    {
+        util::windowTaskPool().waitForDone();
+        util::workerPool().waitForDone();
+    }
     void cleanupTestCase()
     {
         util::windowTaskPool().waitForDone();
+        util::workerPool().waitForDone();
         test::ScriptedInteraction::uninstall();
     }
 
