@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include "util/WorkerPool.h"
+
 #include <QtTest>
 
 using namespace ombrel;
@@ -229,6 +231,11 @@ private Q_SLOTS:
         QCOMPARE(RefereshConnection(&window, browser, {}).cancelButton()->text(), "   Cancel   ");
         window.action("reconnectAction")->trigger();
         QVERIFY(browser->getConn() && browser->getConn() != before && browser->getConn()->isBound());
+        // The tab has read its tree again before the user switches controllers (a read still
+        // running on a session that the switch closes would offer its own reconnect).
+        QTRY_VERIFY_WITH_TIMEOUT(util::windowTaskPool().activeThreadCount() == 0
+                                     && util::workerPool().activeThreadCount() == 0,
+                                 10000);
 
         // The domain-controller bar's "Connect.." with the caption entry shown.
         QCOMPARE(window.domainControllerCombo()->currentText(), "--Domain Controllers--");
@@ -248,7 +255,12 @@ private Q_SLOTS:
         QCOMPARE(browser->domainControllerConnected(), "127.0.0.1");
         QVERIFY(browser->getConn()->isBound());
 
-        // A controller that does not answer: the error, and the tab keeps no session.
+        // A controller that does not answer: the error, and the tab keeps no session. (The
+        // tree's reading from the first controller has ended first, as it has for a user who
+        // sees the tree: a read still running when its session is closed tells its own error.)
+        QTRY_VERIFY_WITH_TIMEOUT(util::windowTaskPool().activeThreadCount() == 0
+                                     && util::workerPool().activeThreadCount() == 0,
+                                 10000);
         interaction->clearAll();
         connection::ui::connectToDomainController(&window, "127.0.0.2");
         QCOMPARE(interaction->notes().value(0).title, "Connection Error");
