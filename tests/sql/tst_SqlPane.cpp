@@ -629,28 +629,33 @@ private Q_SLOTS:
     void missingBaseIsNamed_data()
     {
         QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("reportLayout");
         QTest::addColumn<QString>("told");
-        QTest::newRow("typo in WHERE")
-            << "SELECT cn FROM ou=People,dc=example,dc=com WERE uid='user01'"
-            << "No Such Object: the base \"ou=People,dc=example,dc=com WERE uid='user01'\" in the FROM clause does not exist";
-        QTest::newRow("missing unit")
-            << "select cn from ou=Nowhere,dc=example,dc=com where uid=user01"
-            << "No Such Object: the base \"ou=Nowhere,dc=example,dc=com\" in the FROM clause does not exist "
-               "(matched: \"dc=example,dc=com\")";
+        const QString typo = QStringLiteral("SELECT cn FROM ou=People,dc=example,dc=com WERE uid='user01'");
+        const QString typoTold =
+            "No Such Object: the base \"ou=People,dc=example,dc=com WERE uid='user01'\" in the FROM clause does not exist";
+        const QString missing = QStringLiteral("select cn from ou=Nowhere,dc=example,dc=com where uid=user01");
+        const QString missingTold = "No Such Object: the base \"ou=Nowhere,dc=example,dc=com\" in the FROM clause does not exist "
+                                    "(matched: \"dc=example,dc=com\")";
+        QTest::newRow("typo in WHERE") << typo << false << typoTold;
+        QTest::newRow("missing unit") << missing << false << missingTold;
+        QTest::newRow("typo in WHERE, report layout") << typo << true << typoTold;
+        QTest::newRow("missing unit, report layout") << missing << true << missingTold;
     }
     void missingBaseIsNamed()
     {
         QFETCH(QString, statement);
+        QFETCH(bool, reportLayout);
         QFETCH(QString, told);
         SqlPane *pane = showPane();
-        ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), false);
+        ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), reportLayout);
+        const auto restore = qScopeGuard([] { ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), false); });
         interaction->clear();
         pane->editor()->setPlainText(statement);
         window->action(QStringLiteral("runSqlAction"))->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(interaction->told().size(), 1, 20000);
-        QVERIFY2(interaction->told().first().startsWith(QStringLiteral("Error Occured: ") + told + QLatin1Char('\n')),
+        QVERIFY2(interaction->told().first().startsWith(QStringLiteral("Error Occured: ") + told),
                  qPrintable(interaction->told().first()));
-        QVERIFY2(interaction->told().first().contains(QStringLiteral("No Such Object")), qPrintable(interaction->told().first()));
         pane->editor()->clear();
     }
 

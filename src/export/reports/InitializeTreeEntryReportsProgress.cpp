@@ -11,6 +11,7 @@
 #include "progressmonitor/JobMonitor.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlHistory.h"
+#include "sql/SqlStatementRunner.h"
 #include "util/CommonUtil.h"
 #include "util/LogCategories.h"
 #include "util/OmbrelException.h"
@@ -145,6 +146,15 @@ void InitializeTreeEntryReportsProgress::step(const QString &text)
         m_listener.step(text);
 }
 
+LDAPException InitializeTreeEntryReportsProgress::namedAtBase(const LDAPException &e) const
+{
+    // A statement's base that does not exist is named, with the part of it the server found.
+    if (m_request.originalSql.isEmpty() || isWholeDirectory(m_request.searchBase))
+        return e;
+    const QString named = sql::SqlStatementRunner::searchBaseFailure(m_request.searchBase, e);
+    return named.isEmpty() ? e : LDAPException::withMessage(e.getResultCode(), named, e.getLDAPErrorMessage());
+}
+
 void InitializeTreeEntryReportsProgress::run(progressmonitor::JobMonitor &monitor)
 {
     m_monitor = &monitor;
@@ -162,6 +172,9 @@ void InitializeTreeEntryReportsProgress::run(progressmonitor::JobMonitor &monito
         result.rows = rows.rows;
         result.columnCount = rows.columnCount;
         result.readErrors = rows.readErrors;
+        // Nothing found because the base itself is missing: the error names it.
+        if (result.rows.isEmpty() && !result.readErrors.isEmpty())
+            result.readErrors.first() = namedAtBase(result.readErrors.first());
         result.statusErrors = rows.statusErrors;
         result.emptyReason = rows.emptyReason;
         result.reportingList = rows.reportingList;
@@ -176,7 +189,7 @@ void InitializeTreeEntryReportsProgress::run(progressmonitor::JobMonitor &monito
             m_listener.rendering();
     } catch (const LDAPException &e) {
         result = Result();
-        result.failure = e;
+        result.failure = namedAtBase(e);
     } catch (const std::exception &e) {
         result = Result();
         result.otherError = util::messageOf(e);

@@ -160,6 +160,8 @@ private:
     using Variant = ReportRows (*)(const ReportVariantRequest &, const ReportVariantContext &);
     ReportRows variantRows(Variant variant);
     bool cancelled() const;
+    // A failure of a statement's search at a base that does not exist, naming that base.
+    ldap::LDAPException namedAtBase(const ldap::LDAPException &e) const;
     void bar(int position);
     void step(const QString &text);
 
