@@ -98,6 +98,15 @@ Sample measureHere(const std::function<Done()> &work)
     return s;
 }
 
+Sample notMeasured()
+{
+    Sample s;
+    s.ok = true;
+    s.wallMs = -1;
+    s.cpuMs = -1;
+    return s;
+}
+
 Command shellCommand(const QString &script)
 {
     return Command({QStringLiteral("/bin/bash"), QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"),
@@ -189,13 +198,18 @@ void Series::report(QTextStream &out) const
     for (qsizetype i = 0; i < m_ours.size(); ++i) {
         const Sample &o = m_ours.at(i);
         const Sample &p = m_peer.at(i);
-        oursWall << o.wallMs;
-        oursCpu << o.cpuMs;
-        peerWall << p.wallMs;
-        peerCpu << p.cpuMs;
-        if (p.wallMs > 0)
+        // A figure below zero was not measured: it is in no median and no ratio.
+        const auto take = [](QList<double> &values, double value) {
+            if (value >= 0)
+                values << value;
+        };
+        take(oursWall, o.wallMs);
+        take(oursCpu, o.cpuMs);
+        take(peerWall, p.wallMs);
+        take(peerCpu, p.cpuMs);
+        if (o.wallMs >= 0 && p.wallMs > 0)
             wallRatios << o.wallMs / p.wallMs;
-        if (p.cpuMs > 0)
+        if (o.cpuMs >= 0 && p.cpuMs > 0)
             cpuRatios << o.cpuMs / p.cpuMs;
         oursPeak = std::max(oursPeak, o.peakKb);
         if (o.peakKb >= 0 && o.baseKb >= 0)
@@ -204,6 +218,10 @@ void Series::report(QTextStream &out) const
         items = o.items;
     }
     const Info &i = m_info;
+    // A median of nothing measured is "-", never "0.0".
+    const auto ms = [](const QList<double> &values) {
+        return values.isEmpty() ? QStringLiteral("-") : number(median(values), 1);
+    };
     // A ratio with two decimals; below 0.1 with three, so that one next to a target such as
     // 0.08 says on which side of it it lies. A ratio of nothing measured (no peer, or a side
     // that took no time to measure) is "-", never a figure.
@@ -227,10 +245,10 @@ void Series::report(QTextStream &out) const
     if (failed()) {
         out << "  FAILED: " << m_failure << "\n";
     } else {
-        out << "  ours: " << number(median(oursWall), 1) << " ms wall, " << number(median(oursCpu), 1)
+        out << "  ours: " << ms(oursWall) << " ms wall, " << ms(oursCpu)
             << " ms CPU, peak " << megabytes(oursPeak) << " MB (+" << megabytes(oursGrowth) << " MB during the run), "
             << items << " items\n"
-            << "  " << i.peer << ": " << number(median(peerWall), 1) << " ms wall, " << number(median(peerCpu), 1)
+            << "  " << i.peer << ": " << ms(peerWall) << " ms wall, " << ms(peerCpu)
             << " ms CPU, peak " << megabytes(peerPeak) << " MB\n"
             << "  ratio ours/peer (median of the pairs): " << times(wallRatios) << " wall (target "
             << target(i.targets.wall) << "), " << times(cpuRatios) << " CPU (target " << target(i.targets.cpu)
@@ -243,6 +261,8 @@ void Series::report(QTextStream &out) const
             QStringList texts;
             for (double value : values)
                 texts << number(value, 1);
+            if (texts.isEmpty())
+                texts << QStringLiteral("-");
             return texts.join(QLatin1Char(' '));
         };
         out << "  pairs, ms wall (CPU): ours " << list(oursWall) << " (" << list(oursCpu) << "); peer " << list(peerWall)
@@ -256,10 +276,10 @@ void Series::report(QTextStream &out) const
         {"status", failed() ? QStringLiteral("failed") : QStringLiteral("ok")},
         {"pairs", QString::number(m_ours.size())},
         {"items", QString::number(items)},
-        {"ours_wall_ms", number(median(oursWall), 1)},
-        {"ours_cpu_ms", number(median(oursCpu), 1)},
-        {"peer_wall_ms", number(median(peerWall), 1)},
-        {"peer_cpu_ms", number(median(peerCpu), 1)},
+        {"ours_wall_ms", ms(oursWall)},
+        {"ours_cpu_ms", ms(oursCpu)},
+        {"peer_wall_ms", ms(peerWall)},
+        {"peer_cpu_ms", ms(peerCpu)},
         {"wall_ratio", i.noPeer.isEmpty() ? ratio(wallRatios) : QStringLiteral("-")},
         {"cpu_ratio", i.noPeer.isEmpty() ? ratio(cpuRatios) : QStringLiteral("-")},
         {"ours_peak_mb", megabytes(oursPeak)},

@@ -25,6 +25,8 @@ struct Sample
 {
     bool ok = false;
     QString failure;   // why the run failed, when !ok
+    // A figure below zero was not measured (a writer with no peer, a part of a process whose
+    // CPU cannot be told apart): the report prints "-" for it, never a figure.
     double wallMs = 0;
     double cpuMs = 0;  // user + system
     qint64 peakKb = -1;  // peak resident size during the run (-1: not measurable)
@@ -68,12 +70,19 @@ Command shellCommand(const QString &script);
 // non-zero exit is a failure. Needs a QCoreApplication.
 Sample measureChild(const Command &command);
 
-// Informative targets printed beside the ratios (0: none); never a pass or a fail.
+// Informative targets printed beside the ratios; never a pass or a fail. Every row has one on
+// both figures, at most 1.5 times its tool unless the row sets another; 0 sets none, and the
+// README says why for each such row.
 struct Targets
 {
-    double wall = 0;
-    double cpu = 0;
+    static constexpr double kDefault = 1.5;
+    double wall = kDefault;
+    double cpu = kDefault;
 };
+
+// A sample of a side that was not measured: no peer beside a writer, or a figure that cannot be
+// taken for it (see Sample).
+Sample notMeasured();
 
 // The samples of one job at one scale and their summary.
 class Series

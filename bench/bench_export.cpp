@@ -107,11 +107,11 @@ int main(int argc, char **argv)
         exportJob(QStringLiteral("LDIF export"), {.wall = 1.2, .cpu = 1.5}, {}, [&](const export_::ExportSearch &search) {
             return std::make_shared<export_::LdifExportProgress>(dir.filePath(QStringLiteral("ours.ldif")), search, source);
         });
-        exportJob(QStringLiteral("CSV export"), {.wall = 1.5, .cpu = 0}, {}, [&](const export_::ExportSearch &search) {
+        exportJob(QStringLiteral("CSV export"), {.wall = 1.5}, {}, [&](const export_::ExportSearch &search) {
             return std::make_shared<export_::CsvExportProgress>(dir.filePath(QStringLiteral("ours.csv")), search, source,
                                                                 export_::CsvExportProgress::Options{});
         });
-        exportJob(QStringLiteral("CSV export, columns named"), {.wall = 1.5, .cpu = 0}, kUserAttributes,
+        exportJob(QStringLiteral("CSV export, columns named"), {.wall = 1.5}, kUserAttributes,
                   [&](const export_::ExportSearch &search) {
                       export_::CsvExportProgress::Options options;
                       options.requestedAttributes = kUserAttributes;

@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     Series series({.job = QStringLiteral("member-of search and split"),
                    .scale = args.scale(),
                    .peer = QStringLiteral("ldapsearch of the groups' member values"),
-                   .targets = {.wall = 1.5, .cpu = 0},
+                   .targets = {.wall = 1.5},
                    .streamed = false});
     alternate(
         args.plan(), series,

@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     Series series({.job = QStringLiteral("members window"),
                    .scale = args.scale(),
                    .peer = QStringLiteral("ldapsearch -s base member"),
-                   .targets = {.wall = 1.2, .cpu = 0},
+                   .targets = {.wall = 1.2},
                    .streamed = false});
     alternate(
         args.plan(), series, [&] { return measureHere(membersRun); }, [&] { return measureChild(peer); },

@@ -117,15 +117,13 @@ void reportHere(QTextStream &out, const QString &job, qint64 scale, const QList<
     Series series({.job = job,
                    .scale = scale,
                    .peer = QStringLiteral("none (rows in memory)"),
-                   .targets = {},
+                   .targets = {.wall = 0, .cpu = 0},
                    .streamed = false,
                    .note = QStringLiteral("file %1 MB").arg(double(QFileInfo(file).size()) / 1048576.0, 0, 'f', 1),
                    .expectedItems = scale,
                    .noPeer = QStringLiteral("the writer alone has no peer tool")});
-    Sample none;
-    none.ok = true;
     for (const Sample &s : samples)
-        series.add(s, none);
+        series.add(s, notMeasured());
     series.report(out);
 }
 
@@ -299,8 +297,8 @@ int main(int argc, char **argv)
     };
     QList<Kind> kinds;
     if (withXls)
-        kinds.append({QStringLiteral("xls export"), 2, xlsFile, {}, 0.08, QStringLiteral("xls:MS Excel 97")});
-    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, {.wall = 1.5, .cpu = 0}, 0.1, QStringLiteral("pdf")});
+        kinds.append({QStringLiteral("xls export"), 2, xlsFile, {}, 0.1, QStringLiteral("xls:MS Excel 97")});
+    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, {.wall = 1.5}, 0.1, QStringLiteral("pdf")});
 
     for (const Kind &kind : kinds) {
         // One untimed run first, so that the row can name the size of the file made (the peak
@@ -367,7 +365,9 @@ int main(int argc, char **argv)
         for (int i = 0; i < args.plan().pairs; ++i) {
             const Sample child = measureChild(oursWhole(kind.once, 2, runsFile));
             const QList<QList<QByteArray>> runs = child.ok ? childRuns() : QList<QList<QByteArray>>();
-            Sample a, b;
+            // The child times each export's wall; its CPU is that of the whole process
+            // (the preparing worker's included), so the rows carry no CPU figure.
+            Sample a = notMeasured(), b = notMeasured();
             a.ok = b.ok = child.ok && runs.size() == 2;
             a.failure = b.failure = child.failure.isEmpty() ? QStringLiteral("no run times") : child.failure;
             if (a.ok) {
@@ -417,7 +417,7 @@ int main(int argc, char **argv)
             << QString::number(coldOffice.wallMs, 'f', 1) << " ms" << Qt::endl;
         Series series({.job = kind.name + QStringLiteral(" vs soffice, whole process"), .scale = scale,
                        .peer = QStringLiteral("soffice --convert-to ") + kind.officeFormat,
-                       .targets = {.wall = kind.officeTarget, .cpu = 0}, .expectedItems = scale});
+                       .targets = {.wall = kind.officeTarget}, .expectedItems = scale});
         alternate(args.plan(), series, [&] { return wholeOnce(kind.once); }, [&] { return measureChild(office); });
         series.report(out);
         failed = failed || series.failed();

@@ -5,7 +5,13 @@
 // (BenchHarness.h). Each run of ours opens a new report tab, closed again untimed after the
 // run; the peak memory is that of the run (the tab keeps every row, so it grows with the
 // entries: the target is at most 1.5 KB a row).
-//   build/bench/bench_report_tab [--server URL] [--scale 10000] [--warmups 1] [--pairs 5]
+// Beside those warm runs (the second report of a process and later), the first report of a
+// process, as a user meets it after the window opened: this program started again with
+// --first 1, which opens the window and the connection tab as here, times its one report and
+// ends; alternated in pairs with the same ldapsearch. Its times are the report's alone (the
+// start of the process and the window before it are not counted), so that the row says what
+// the first report costs next to the warm ones.
+//   build/bench/bench_report_tab [--server URL] [--scale 10000] [--warmups 1] [--pairs 5] [--first 0]
 #include "BenchServer.h"
 #include "WindowBench.h"
 #include "ScriptedInteraction.h"
@@ -25,6 +31,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,7 +96,7 @@ int main(int argc, char **argv)
     BenchServer server;
     WindowBench bench;
     QString error;
-    if (!server.open(args.server(), benchData({args.scale()}, {}), &error)) {
+    if (!server.open(args.server(), args.server().isEmpty() ? benchData({args.scale()}, {}) : QByteArray(), &error)) {
         out << "slapd fixture failed: " << error << Qt::endl;
         return 1;
     }
@@ -146,6 +153,24 @@ int main(int argc, char **argv)
         return Done::handled(rows);
     };
 
+    const auto closeAll = [&] {
+        closeReportTabs(view);
+        window->closeAllConnections();
+        window.reset();
+        shell::ui::setFrontViewProvider({});
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+    };
+    if (args.number(QStringLiteral("first"), 0) != 0) {
+        // The first report of this process: its figures on one line for the parent.
+        const Sample s = measureHere(reportRun);
+        out << "RUN\t" << (s.ok ? 1 : 0) << '\t' << s.wallMs << '\t' << s.cpuMs << '\t' << s.peakKb << '\t'
+            << s.baseKb << '\t' << s.items << '\t' << QString(s.failure).replace(QLatin1Char('\t'), QLatin1Char(' '))
+            << Qt::endl;
+        closeAll();
+        return s.ok ? 0 : 1;
+    }
+
     QTemporaryDir dir;
     const Command peer(QStringList{QStringLiteral("ldapsearch"), QStringLiteral("-LLL")} + server.toolArgs()
                            + QStringList{QStringLiteral("-E"), QStringLiteral("pr=1000/noprompt"), QStringLiteral("-b"),
@@ -165,12 +190,47 @@ int main(int argc, char **argv)
             settle();
         });
     series.report(out);
+    closeAll();
 
-    closeReportTabs(view);
-    window->closeAllConnections();
-    window.reset();
-    shell::ui::setFrontViewProvider({});
-    shell::OmbrelMainApp::reset();
-    test::ScriptedInteraction::uninstall();
-    return series.failed() ? 1 : 0;
+    // The first report of a process: this program again, one report, its figures read back.
+    const QString runFile = dir.filePath(QStringLiteral("first.txt"));
+    const Command firstReport(QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--server"), server.url(),
+                                          QStringLiteral("--scale"), QString::number(args.scale()),
+                                          QStringLiteral("--first"), QStringLiteral("1")},
+                              runFile);
+    const auto firstRun = [&] {
+        const Sample child = measureChild(firstReport);
+        QFile f(runFile);
+        QList<QByteArray> fields;
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : f.readAll().split('\n')) {
+                if (line.startsWith("RUN\t"))
+                    fields = line.split('\t');
+            }
+        }
+        Sample s;
+        if (fields.size() < 8) {
+            s.failure = child.ok ? QStringLiteral("the first report wrote no figures") : child.failure;
+            return s;
+        }
+        s.ok = fields.at(1) == "1" && child.ok;
+        s.wallMs = fields.at(2).toDouble();
+        s.cpuMs = fields.at(3).toDouble();
+        s.peakKb = fields.at(4).toLongLong();
+        s.baseKb = fields.at(5).toLongLong();
+        s.items = fields.at(6).toLongLong();
+        s.failure = QString::fromUtf8(fields.at(7));
+        if (s.failure.isEmpty() && !s.ok)
+            s.failure = child.failure;
+        return s;
+    };
+    Series first({.job = QStringLiteral("report tab, first of a process"),
+                  .scale = args.scale(),
+                  .peer = QStringLiteral("ldapsearch -E pr=1000/noprompt > file"),
+                  .targets = {.wall = 1.3, .cpu = 1.5},
+                  .streamed = false,
+                  .expectedItems = args.scale() + 1});
+    alternate(args.plan(), first, firstRun, [&] { return measureChild(peer); });
+    first.report(out);
+    return series.failed() || first.failed() ? 1 : 0;
 }

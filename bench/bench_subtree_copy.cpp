@@ -112,12 +112,12 @@ int main(int argc, char **argv)
     Series copies({.job = QStringLiteral("subtree copy"),
                    .scale = args.scale(),
                    .peer = QStringLiteral("ldapsearch | sed | ldapadd"),
-                   .targets = {.wall = 1.2, .cpu = 0},
+                   .targets = {.wall = 1.2},
                    .streamed = false});
     Series deletes({.job = QStringLiteral("subtree delete"),
                     .scale = args.scale(),
                     .peer = QStringLiteral("ldapdelete -r"),
-                    .targets = {.wall = 1.2, .cpu = 0},
+                    .targets = {.wall = 1.2},
                     .streamed = false});
     const Plan plan = args.plan();
     for (int round = 0; round < plan.warmups + plan.pairs && !copies.failed() && !deletes.failed(); ++round) {

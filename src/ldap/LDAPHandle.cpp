@@ -2,8 +2,11 @@
 
 #include <ldap.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <thread>
@@ -38,9 +41,37 @@ int writeLayerCtrl(Sockbuf_IO_Desc *sbiod, int option, void *arg)
     return LBER_SBIOD_CTRL_NEXT(sbiod, option, arg);
 }
 
-ber_slen_t writeLayerRead(Sockbuf_IO_Desc *sbiod, void *buf, ber_len_t len)
+// The event of this thread that other waiters on a handle ring (see LDAPHandle::waitFor):
+// one per thread for its life, -1 when none could be made (the thread then waits for the
+// socket alone, up to a slice, as before).
+class WaiterEvent
 {
-    return LBER_SBIOD_READ_NEXT(sbiod, buf, len);
+public:
+    WaiterEvent() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~WaiterEvent()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WaiterEvent(const WaiterEvent &) = delete;
+    WaiterEvent &operator=(const WaiterEvent &) = delete;
+    int fd() const { return m_fd; }
+    // Takes back the rings it got, so that its next wait starts quiet.
+    void drain() const
+    {
+        eventfd_t count = 0;
+        if (m_fd >= 0)
+            ::eventfd_read(m_fd, &count);
+    }
+
+private:
+    const int m_fd;
+};
+
+WaiterEvent &waiterEvent()
+{
+    thread_local WaiterEvent event;
+    return event;
 }
 
 } // namespace
@@ -143,6 +174,14 @@ long LDAPHandle::boundedWrite(::sockbuf_io_desc *sbiod, void *buf, unsigned long
     return static_cast<LDAPHandle *>(sbiod->sbiod_pvt)->writeBounded(fd, buf, len);
 }
 
+long LDAPHandle::countedRead(::sockbuf_io_desc *sbiod, void *buf, unsigned long len)
+{
+    const ber_slen_t got = LBER_SBIOD_READ_NEXT(sbiod, buf, len);
+    if (got > 0)
+        static_cast<LDAPHandle *>(sbiod->sbiod_pvt)->m_bytesTaken.fetch_add(quint64(got), std::memory_order_relaxed);
+    return got;
+}
+
 long LDAPHandle::writeBounded(int fd, const void *buf, unsigned long len)
 {
     // Nothing goes into a connection known to be lost: the peer may have reset it, and what
@@ -224,7 +263,7 @@ int LDAPHandle::socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockadd
     ber_sockbuf_ctrl(sb, LBER_SB_OPT_GET_FD, &fd);
     // Every write into the socket goes through the bounded write layer (see the class comment).
     static Sockbuf_IO boundedWriteLayer = {writeLayerSetup, writeLayerRemove, writeLayerCtrl,
-                                           writeLayerRead, &LDAPHandle::boundedWrite, nullptr};
+                                           &LDAPHandle::countedRead, &LDAPHandle::boundedWrite, nullptr};
     if (ber_sockbuf_ctrl(sb, LBER_SB_OPT_HAS_IO, &boundedWriteLayer) != 1)
         ber_sockbuf_add_io(sb, &boundedWriteLayer, kWriteLayerLevel, self);
     std::lock_guard<std::mutex> guard(self->m_socketMutex);
@@ -367,6 +406,8 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
         tv.tv_usec = (slice.count() % 1000) * 1000;
 
         LDAPMessage *msg = nullptr;
+        bool again = false;
+        int fd = -1;
         int rc;
         {
             QMutexLocker lock(&mutex);
@@ -374,15 +415,76 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
             if (m_lost.load())
                 throw downFailure();
             boundReads();
-            rc = ldap_result(ld, msgid, all ? LDAP_MSG_ALL : LDAP_MSG_ONE, &tv, &msg);
-            if (rc == -1)
-                throwClientError(rc, QString());
+            rc = askLocked(msgid, all, tv, &msg, &again, &fd);
         }
         if (rc > 0)
             return msg;
-        // rc == 0: nothing yet in this slice; give other threads a turn at the handle.
-        std::this_thread::yield();
+        if (again)
+            continue;
+        if (fd >= 0)
+            waitReadable(fd, slice);
+        else
+            // Nothing yet in this slice; give other threads a turn at the handle.
+            std::this_thread::yield();
     }
+}
+
+int LDAPHandle::askLocked(int msgid, bool all, const struct timeval &slice, LDAPMessage **msg, bool *again, int *fd)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        *fd = m_socket;
+    }
+    // libldap reads one message per ask with a zero time-out; a reply of another request
+    // that it reads meanwhile is queued for that request's own ask.
+    struct timeval zero = {0, 0};
+    struct timeval wait = *fd >= 0 ? zero : slice;
+    const quint64 before = m_bytesTaken.load(std::memory_order_relaxed);
+    const int rc = ldap_result(ld, msgid, all ? LDAP_MSG_ALL : LDAP_MSG_ONE, &wait, msg);
+    if (rc == -1)
+        throwClientError(rc, QString());
+    const bool took = m_bytesTaken.load(std::memory_order_relaxed) != before;
+    if (took)
+        ringOtherWaiters();
+    if (rc != 0 || *fd < 0)
+        return rc;
+    Sockbuf *sb = nullptr;
+    *again = took
+             || (ldap_get_option(ld, LDAP_OPT_SOCKBUF, &sb) == LDAP_OPT_SUCCESS && sb
+                 && ber_sockbuf_ctrl(sb, LBER_SB_OPT_DATA_READY, nullptr) > 0);
+    // This thread waits next: from now on (the mutex is still held, so no ask comes between)
+    // every other ask that takes data in rings it.
+    if (!*again && waiterEvent().fd() >= 0) {
+        std::lock_guard<std::mutex> guard(m_waitersMutex);
+        m_waiters.push_back(waiterEvent().fd());
+    }
+    return rc;
+}
+
+void LDAPHandle::ringOtherWaiters()
+{
+    const int own = waiterEvent().fd();
+    std::lock_guard<std::mutex> guard(m_waitersMutex);
+    for (int event : m_waiters) {
+        if (event != own)
+            ::eventfd_write(event, 1);
+    }
+}
+
+void LDAPHandle::waitReadable(int fd, std::chrono::milliseconds slice)
+{
+    const WaiterEvent &event = waiterEvent();
+    struct pollfd fds[2] = {{fd, POLLIN, 0}, {event.fd(), POLLIN, 0}};
+    ::poll(fds, event.fd() >= 0 ? 2 : 1, int(slice.count()));
+    if (event.fd() < 0)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_waitersMutex);
+        const auto mine = std::find(m_waiters.begin(), m_waiters.end(), event.fd());
+        if (mine != m_waiters.end())
+            m_waiters.erase(mine);
+    }
+    event.drain();
 }
 
 void LDAPHandle::throwClientError(int rc, const QString &context)

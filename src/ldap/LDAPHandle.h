@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 typedef struct ldap LDAP;
 typedef struct ldapmsg LDAPMessage;
@@ -19,13 +20,17 @@ struct ldap_url_desc;
 struct sockbuf;
 struct sockbuf_io_desc;
 struct sockaddr;
+struct timeval;
 
 namespace ombrel::ldap {
 
 // The libldap handle of one session, shared by the session and its running searches.
 // Every call into libldap on it holds the mutex, so operations of several threads on one
 // session are serialised. Waiting for a result happens in short slices with the mutex
-// released in between, so a cancel or a disconnect from another thread gets through.
+// released in between, so a cancel or a disconnect from another thread gets through. The
+// mutex is held only to ask libldap for what has come; the waiting itself (for the socket to
+// become readable) is done without it, so that a thread waiting for its own reply never keeps
+// another thread from the reply it has read and queued for that one.
 //
 // Writes are bounded like the waits: every socket libldap opens on the handle gets a write
 // layer of ours (below TLS, so TLS records pass through it too) that sends without raising
@@ -166,6 +171,19 @@ private:
     // The write layer (see the class comment). Called by libldap on the writing thread, with
     // the mutex held.
     static long boundedWrite(::sockbuf_io_desc *sbiod, void *buf, unsigned long len);
+    // Its read passes through and counts what the layers above took (see waitFor).
+    static long countedRead(::sockbuf_io_desc *sbiod, void *buf, unsigned long len);
+
+    // One ask of libldap for a message of msgid, with the mutex held: with a zero time-out
+    // when the socket is known (the wait for it is then the caller's, without the mutex),
+    // else with the slice. Wakes the other waiters when it took in anything. `again` says
+    // whether to ask once more at once: something was taken in, or libldap holds data it
+    // has not yet parsed (TLS records, read-ahead), which the socket's readiness cannot show.
+    int askLocked(int msgid, bool all, const struct timeval &slice, LDAPMessage **msg, bool *again, int *fd);
+    // Waits up to `slice` for fd to become readable or for another waiter to take in data.
+    void waitReadable(int fd, std::chrono::milliseconds slice);
+    // The waiters between asks; each has an event of its own that the others ring.
+    void ringOtherWaiters();
     long writeBounded(int fd, const void *buf, unsigned long len);
     // Marks the handle lost; a cut is remembered so the request's failure says what cut it.
     void markLost(Cut cut = Cut::None);
@@ -188,6 +206,9 @@ private:
     std::mutex m_socketMutex;  // guards m_socket against libldap closing it meanwhile
     int m_socket = -1;
     bool m_readsBounded = false;  // m_socket has its receive time-out
+    std::atomic<quint64> m_bytesTaken{0};  // octets the layers above the socket took in
+    std::mutex m_waitersMutex;            // guards m_waiters (taken after the handle's mutex)
+    std::vector<int> m_waiters;           // the events of the threads waiting without the mutex
 };
 
 } // namespace ombrel::ldap

@@ -15,6 +15,8 @@
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/TlsChainVerifier.h"
 
+#include <ldap.h>
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTextStream>
@@ -886,7 +888,7 @@ private Q_SLOTS:
             LDAPSearchConstraints constraints;
             for (int i = 0; searching.load(); ++i) {
                 constraints.maxResults = 1000 + i % 7;
-                constraints.controls = {LDAPControl{QStringLiteral("1.2.3.%1").arg(i % 5), false, {}}};
+                constraints.controls = {ombrel::ldap::LDAPControl{QStringLiteral("1.2.3.%1").arg(i % 5), false, {}}};
                 shared.setConstraints(constraints);
                 (void)shared.getSearchConstraints().maxResults;
                 (void)shared.isBound();
@@ -898,6 +900,63 @@ private Q_SLOTS:
         searching = false;
         settings.join();
         QCOMPARE(found.load(), 8 * 20 * 13);
+    }
+
+    // Two threads on one handle: while one waits for a reply that does not come, the other's
+    // requests go out and their replies reach it at once. The waiting thread must not hold the
+    // handle through its wait, nor keep a reply it read for the other one queued until its own
+    // wait ends: each round trip would then take a slice of that wait (100 ms).
+    void aWaitingThreadLeavesTheHandleToTheOthers()
+    {
+        LDAP *ld = nullptr;
+        const QByteArray uri = QStringLiteral("ldap://%1:%2").arg(slapd.host()).arg(slapd.port()).toUtf8();
+        QCOMPARE(ldap_initialize(&ld, uri.constData()), LDAP_SUCCESS);
+        int version = LDAP_VERSION3;
+        ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+        LDAPHandle handle(ld);
+        const quint64 epoch = handle.currentEpoch();
+        const auto roundTrip = [&] {
+            int msgid = 0;
+            {
+                QMutexLocker lock(&handle.mutex);
+                handle.startRequestLocked(epoch);
+                char noAttributes[] = "1.1";
+                char *attributes[] = {noAttributes, nullptr};
+                QCOMPARE(ldap_search_ext(handle.ld, "", LDAP_SCOPE_BASE, "(objectClass=*)", attributes, 0, nullptr,
+                                         nullptr, nullptr, 0, &msgid),
+                         LDAP_SUCCESS);
+            }
+            handle.parseResult(handle.waitFor(msgid, true, LDAPHandle::Clock::time_point::max(), epoch));
+        };
+        roundTrip();  // connected before the other thread waits
+
+        // A message id no request has: its wait lasts until the cancel below.
+        std::atomic<int> waitEnded{-1};
+        std::thread waiting([&] {
+            try {
+                ldap_msgfree(handle.waitFor(9999, true, LDAPHandle::Clock::time_point::max(), epoch));
+                waitEnded = 0;
+            } catch (const LDAPException &e) {
+                waitEnded = e.getResultCode();
+            }
+        });
+        const auto joined = qScopeGuard([&] {
+            if (waiting.joinable()) {
+                handle.cancel();
+                waiting.join();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 50; ++i)
+            roundTrip();
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("50 round trips took %1 ms").arg(elapsed)));
+        QCOMPARE(waitEnded.load(), -1);  // still waiting: the replies were not its own
+        handle.cancel();
+        waiting.join();
+        QCOMPARE(waitEnded.load(), int(LDAPException::USER_CANCELLED));
     }
 
     // A session closed by another thread while searches and writes run on it: every operation
