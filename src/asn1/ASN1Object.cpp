@@ -174,6 +174,14 @@ QString ASN1Object::toString() const
     return m_type ? m_type->toString() : QStringLiteral("null");
 }
 
+void ASN1Object::appendTypeText(QString &text) const
+{
+    if (m_type)
+        m_type->appendText(text);
+    else
+        text += u"null";
+}
+
 ASN1ObjectPtr ASN1Object::fromBytes(const QByteArray &octets)
 {
     if (octets.isEmpty())

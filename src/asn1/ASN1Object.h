@@ -63,6 +63,11 @@ public:
     virtual bool implicit() const;
 
     virtual QString toString() const;
+    // Appends toString() to text. A large value (a SEQUENCE of many elements) builds its text
+    // in the one string this way instead of a string per element joined by its parent.
+    virtual void appendText(QString &text) const { text += toString(); }
+    // Appends ASN1Object::toString(), the type's text, to text.
+    void appendTypeText(QString &text) const;
 
     // Byte, Base64 and file forms, through the shared DER coder. ASN1Exceptions are written
     // to the diagnostic output and give a null result (or false).

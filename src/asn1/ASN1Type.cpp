@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QReadWriteLock>
 
+#include <charconv>
+
 namespace ombrel::asn1 {
 
 namespace {
@@ -83,8 +85,22 @@ QString ASN1Type::asn1Name(qint32 tag)
 
 QString ASN1Type::toString() const
 {
-    return QStringLiteral("ASN.1 type ") + m_name + QStringLiteral(" (") + asn1Name(m_tag)
-           + QStringLiteral(") [") + QString::number(m_tag) + QStringLiteral("] ");
+    QString text;
+    appendText(text);
+    return text;
+}
+
+void ASN1Type::appendText(QString &text) const
+{
+    text += u"ASN.1 type ";
+    text += m_name;
+    text += u" (";
+    text += asn1Name(m_tag);
+    text += u") [";
+    char number[16];
+    const auto written = std::to_chars(number, number + sizeof number, m_tag);
+    text += QLatin1StringView(number, written.ptr);
+    text += u"] ";
 }
 
 } // namespace ombrel::asn1

@@ -26,6 +26,8 @@ public:
     int hashCode() const { return m_tag; }
     // "ASN.1 type NAME (TABLE NAME) [TAG] ", used in error messages.
     QString toString() const;
+    // Appends toString() to text.
+    void appendText(QString &text) const;
 
     // The registered name of a tag, or "Unknown".
     static QString asn1Name(qint32 tag);

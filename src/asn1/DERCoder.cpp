@@ -13,6 +13,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace ombrel::asn1 {
 
@@ -30,6 +31,8 @@ struct NestingTooDeep
 // the input and the position, so an element that the explicit-tagging attempt of a context
 // element has read (or that a zero-length context element has looked at ahead) is not read
 // a second time: without this, nested context elements cost time exponential in their depth.
+// Only an element read while such an attempt is open can be read again, so only those are
+// kept: a long SEQUENCE outside every context element costs no entry per element.
 struct Outcome
 {
     ASN1ObjectPtr object;
@@ -41,7 +44,21 @@ struct DecodeState
 {
     const QByteArray &input;
     int depth = 0;
-    QHash<int, Outcome> outcomes;
+    // Open explicit-tagging attempts of context elements: while any is open, outcomes are kept.
+    int attempts = 0;
+    QHash<int, Outcome> outcomes{};
+    // The types met so far: an element's type is looked up in the table of names once per
+    // decoding, not once per element.
+    std::vector<ASN1Type> types{};
+
+    const ASN1Type &typeOf(qint32 tag)
+    {
+        for (const ASN1Type &type : types) {
+            if (type.getTag() == tag)
+                return type;
+        }
+        return types.emplace_back(tag);
+    }
 };
 
 [[noreturn]] void endOfInput()
@@ -197,6 +214,12 @@ void readContext(DecodeState &state, ASN1Object &object, quint8 identifier, int 
         // contents of an implicitly tagged SEQUENCE.
         const int start = cursor;
         try {
+            ++state.attempts;
+            struct Close
+            {
+                int &attempts;
+                ~Close() { --attempts; }
+            } close{state.attempts};
             ASN1ObjectPtr inner = decodeElement(state, cursor);
             if (length == -1) {
                 if (octetAt(input, cursor) == 0 && octetAt(input, qint64(cursor) + 1) == 0)
@@ -262,7 +285,8 @@ void readContents(DecodeState &state, ASN1Object &object, qint32 typeTag, quint8
 ASN1ObjectPtr decodeElement(DecodeState &state, int &cursor)
 {
     const int start = cursor;
-    if (auto known = state.outcomes.constFind(start); known != state.outcomes.constEnd()) {
+    if (auto known = state.outcomes.isEmpty() ? state.outcomes.constEnd() : state.outcomes.constFind(start);
+        known != state.outcomes.constEnd()) {
         if (!known->object)
             throw ASN1Exception(known->failure);
         cursor = known->end;
@@ -281,17 +305,19 @@ ASN1ObjectPtr decodeElement(DecodeState &state, int &cursor)
         const quint8 identifier = octetAt(state.input, cursor++);
         const bool contextSpecific = (identifier & 0x80) && !(identifier & 0x40);
         const qint32 typeTag = contextSpecific ? 128 : static_cast<qint8>(identifier);
-        ASN1ObjectPtr object = ASN1Object::create(ASN1Type(typeTag));
+        ASN1ObjectPtr object = ASN1Object::create(state.typeOf(typeTag));
         const qint32 length = readLength(state.input, cursor);
         if (length < -1)
             throw ASN1Exception(QStringLiteral("Invalid object length (") + QString::number(length)
                                 + QStringLiteral(")"));
         readContents(state, *object, typeTag, identifier, cursor, length);
         object->setByteArray(state.input.mid(start, cursor - start));
-        state.outcomes.insert(start, Outcome{object, cursor, {}});
+        if (state.attempts > 0)
+            state.outcomes.insert(start, Outcome{object, cursor, {}});
         return object;
     } catch (const ASN1Exception &e) {
-        state.outcomes.insert(start, Outcome{nullptr, 0, e.getMessage()});
+        if (state.attempts > 0)
+            state.outcomes.insert(start, Outcome{nullptr, 0, e.getMessage()});
         throw;
     }
 }

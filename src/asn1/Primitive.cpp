@@ -96,8 +96,18 @@ void Primitive::registerBasicType(BasicType kind, const ASN1Type &type)
 
 QString Primitive::toString() const
 {
-    return ASN1Object::toString() + QStringLiteral("\n\t") + kindName(m_basicType)
-           + QStringLiteral("\tvalue ") + textOf(m_value);
+    QString text;
+    appendText(text);
+    return text;
+}
+
+void Primitive::appendText(QString &text) const
+{
+    appendTypeText(text);
+    text += u"\n\t";
+    text += kindName(m_basicType);
+    text += u"\tvalue ";
+    text += textOf(m_value);
 }
 
 } // namespace ombrel::asn1

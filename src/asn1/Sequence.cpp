@@ -1,5 +1,6 @@
 #include "asn1/Sequence.h"
 
+#include <charconv>
 #include <stdexcept>
 
 namespace ombrel::asn1 {
@@ -53,12 +54,25 @@ void Sequence::removeComponent(const ASN1ObjectPtr &, int)
 
 QString Sequence::toString() const
 {
-    QString text = ASN1Object::toString();
-    for (int i = 0; i < m_count; ++i) {
-        text += QStringLiteral("\n\t[") + QString::number(i) + QStringLiteral("]")
-                + (m_component[i] ? m_component[i]->toString() : QStringLiteral("null"));
-    }
+    QString text;
+    appendText(text);
     return text;
+}
+
+void Sequence::appendText(QString &text) const
+{
+    appendTypeText(text);
+    char number[16];
+    for (int i = 0; i < m_count; ++i) {
+        text += u"\n\t[";
+        const auto written = std::to_chars(number, number + sizeof number, i);
+        text += QLatin1StringView(number, written.ptr);
+        text += u']';
+        if (m_component[i])
+            m_component[i]->appendText(text);
+        else
+            text += u"null";
+    }
 }
 
 } // namespace ombrel::asn1

@@ -26,11 +26,11 @@ QString QorvParse::byte2Hex(quint8 octet)
 
 QString QorvParse::bytes2Hex(const QByteArray &octets)
 {
-    QString text;
-    text.reserve(octets.size() * 2);
+    QString text(octets.size() * 2, Qt::Uninitialized);
+    QChar *to = text.data();
     for (char c : octets) {
-        text += QLatin1Char(digits[static_cast<quint8>(c) >> 4]);
-        text += QLatin1Char(digits[static_cast<quint8>(c) & 0x0F]);
+        *to++ = QLatin1Char(digits[static_cast<quint8>(c) >> 4]);
+        *to++ = QLatin1Char(digits[static_cast<quint8>(c) & 0x0F]);
     }
     return text;
 }
@@ -42,17 +42,27 @@ QString QorvParse::bytes2HexSplit(const QByteArray &octets, int groupSize)
 
 QString QorvParse::bytes2HexSplit(const QByteArray &octets, int groupSize, int lineSize)
 {
-    const QString hex = bytes2Hex(octets);
-    QString text;
-    text.reserve(hex.size() * 3 / 2 + 2);
-    for (qsizetype i = 0; i < hex.size(); ++i) {
-        text += hex.at(i);
-        const qsizetype count = i + 1;
+    // Written into a string of its final size: a blank after every groupSize digits, a line
+    // feed after every lineSize digits.
+    const qsizetype digitCount = octets.size() * 2;
+    const qsizetype size = digitCount + (groupSize > 0 ? digitCount / groupSize : 0)
+                           + (lineSize > 0 ? digitCount / lineSize : 0);
+    QString text(size, Qt::Uninitialized);
+    QChar *to = text.data();
+    qsizetype count = 0;
+    const auto put = [&](char digit) {
+        *to++ = QLatin1Char(digit);
+        ++count;
         if (groupSize > 0 && count % groupSize == 0)
-            text += QLatin1Char(' ');
+            *to++ = QLatin1Char(' ');
         if (lineSize > 0 && count % lineSize == 0)
-            text += QLatin1Char('\n');
+            *to++ = QLatin1Char('\n');
+    };
+    for (char c : octets) {
+        put(digits[static_cast<quint8>(c) >> 4]);
+        put(digits[static_cast<quint8>(c) & 0x0F]);
     }
+    Q_ASSERT(to == text.constData() + size);
     return text;
 }
 

@@ -238,6 +238,15 @@ void ExcelWorkbook::setCells(int row, const QStringList &texts, Cell style)
     cells.clear();
     const qsizetype count = std::min<qsizetype>(texts.size(), MaxColumns);
     cells.reserve(std::size_t(count));
+    // The table of strings is larger than the caches: each look-up waits for memory. The
+    // slots of the whole row are asked for first, so that those waits overlap.
+    reserveStrings(count);
+    const std::size_t mask = m_stringSlots.size() - 1;
+    quint32 tags[MaxColumns];
+    for (qsizetype column = 0; column < count; ++column) {
+        tags[column] = stringTag(texts.at(column));
+        __builtin_prefetch(m_stringSlots.data() + (tags[column] & mask));
+    }
     for (qsizetype column = 0; column < count; ++column) {
         const QString &text = texts.at(column);
         if (text.size() > MaxCellLength)
@@ -245,15 +254,24 @@ void ExcelWorkbook::setCells(int row, const QStringList &texts, Cell style)
                 QStringLiteral("A worksheet cell holds at most %1 characters; the text for row %2, "
                                "column %3 has %4.")
                     .arg(xlsCount(MaxCellLength), xlsCount(row), xlsCount(column + 1), xlsCount(text.size())));
-        cells.push_back(stringIndex(text) | style);
+        cells.push_back(stringIndex(text, tags[column]) | style);
     }
 }
 
-quint32 ExcelWorkbook::stringIndex(const QString &text)
+quint32 ExcelWorkbook::stringTag(const QString &text)
+{
+    const std::size_t hash = qHash(text, 0);
+    return quint32(hash ^ (quint64(hash) >> 32));
+}
+
+void ExcelWorkbook::reserveStrings(qsizetype more)
 {
     // At most half the slots in use, so a run of occupied slots stays short.
-    if (std::size_t(m_strings.size()) * 2 >= m_stringSlots.size()) {
-        std::vector<quint64> slots(std::max<std::size_t>(1024, m_stringSlots.size() * 2), 0);
+    if (std::size_t(m_strings.size() + more) * 2 >= m_stringSlots.size()) {
+        std::size_t size = std::max<std::size_t>(1024, m_stringSlots.size() * 2);
+        while (std::size_t(m_strings.size() + more) * 2 >= size)
+            size *= 2;
+        std::vector<quint64> slots(size, 0);
         const std::size_t mask = slots.size() - 1;
         for (const quint64 used : m_stringSlots) {
             if (used == 0)
@@ -265,8 +283,10 @@ quint32 ExcelWorkbook::stringIndex(const QString &text)
         }
         m_stringSlots = std::move(slots);
     }
-    const std::size_t hash = qHash(text, 0);
-    const auto tag = quint32(hash ^ (quint64(hash) >> 32));
+}
+
+quint32 ExcelWorkbook::stringIndex(const QString &text, quint32 tag)
+{
     const std::size_t mask = m_stringSlots.size() - 1;
     for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
         const quint64 used = m_stringSlots[at];

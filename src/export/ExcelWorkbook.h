@@ -112,7 +112,13 @@ private:
     static constexpr Cell HeaderStyle = 0x80000000u;
 
     void setCells(int row, const QStringList &texts, Cell style);
-    quint32 stringIndex(const QString &text);
+    // Room in the table of strings for `more` new strings.
+    void reserveStrings(qsizetype more);
+    // The tag of a text in the table of strings, from its hash.
+    static quint32 stringTag(const QString &text);
+    // The index of a text in the table of strings (entered when new), its tag given; the
+    // table has room for it (reserveStrings).
+    quint32 stringIndex(const QString &text, quint32 tag);
     QByteArray workbookStream() const;
 
     QString m_fileName;

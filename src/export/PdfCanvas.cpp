@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -264,6 +265,38 @@ void pdfCanvasReplaceStream(HPDF_Stream stream, const QByteArray &bytes)
 HPDF_STATUS pdfCanvasWriteFlateFilter(HPDF_Dict, HPDF_Stream stream)
 {
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+}
+
+// The entries of a finished page, written by the page itself in the library's form and
+// order: its dictionary keeps none (dropped by pdfCanvasTrimPage).
+HPDF_STATUS pdfCanvasWritePageEntries(HPDF_Dict page, HPDF_Stream stream)
+{
+    const auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+    if (!attr || !attr->contents || !attr->parent)
+        return HPDF_SetError(page->error, HPDF_INVALID_OBJECT, 0);
+    char entries[128];
+    std::snprintf(entries, sizeof entries, "/Type /Page\012/Contents %u %u R\012/Parent %u %u R\012",
+                  unsigned(attr->contents->header.obj_id & 0x00FFFFFF), unsigned(attr->contents->header.gen_no),
+                  unsigned(attr->parent->header.obj_id & 0x00FFFFFF), unsigned(attr->parent->header.gen_no));
+    return HPDF_Stream_WriteStr(stream, entries);
+}
+
+// Once a page is finished its dictionary's entries go, and the page writes them itself
+// (pdfCanvasWritePageEntries): each entry the library keeps holds a name buffer of 128 bytes,
+// the name "Page" another, and for the thousands of pages of a large report that came to most
+// of what the document held per page until it was written.
+void pdfCanvasTrimPage(HPDF_Page page)
+{
+    const auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+    if (page->write_fn || !attr || !attr->contents || !attr->parent
+        || !(attr->contents->header.obj_id & HPDF_OTYPE_INDIRECT) || !(attr->parent->header.obj_id & HPDF_OTYPE_INDIRECT)
+        || page->list->count != 3 || !HPDF_Dict_GetItem(page, "Type", HPDF_OCLASS_NAME)
+        || !HPDF_Dict_GetItem(page, "Contents", HPDF_OCLASS_DICT) || !HPDF_Dict_GetItem(page, "Parent", HPDF_OCLASS_DICT))
+        return;
+    HPDF_Dict_RemoveElement(page, "Type");
+    HPDF_Dict_RemoveElement(page, "Contents");
+    HPDF_Dict_RemoveElement(page, "Parent");
+    page->write_fn = pdfCanvasWritePageEntries;
 }
 
 // Compresses into `out` (kept from page to page, so that no page allocates its own room) in
@@ -725,6 +758,7 @@ struct PdfCanvas::Private
             }
         }
         content.resize(0);
+        pdfCanvasTrimPage(page);
         page = nullptr;
     }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace ombrel::export_ {
 
@@ -34,21 +33,10 @@ QList<double> tableHeaderWidths(const QList<double> &relative, double total)
     return widths;
 }
 
-// The header's date. Formatting it looks up the time zone, which costs more than the rest of
-// a page's header and footer: the text is made once per second (and zone offset) per thread.
+// The header's date, as written in the header of every page.
 QString tableHeaderDateText(const QDateTime &now)
 {
-    thread_local qint64 second = std::numeric_limits<qint64>::min();
-    thread_local int offset = 0;
-    thread_local QString text;
-    const qint64 nowSecond = now.toSecsSinceEpoch();
-    const int nowOffset = now.offsetFromUtc();
-    if (nowSecond != second || nowOffset != offset || text.isEmpty()) {
-        text = util::JavaDateFormat(QStringLiteral("EEE, d MMM yyyy HH:mm:ss z")).format(now);
-        second = nowSecond;
-        offset = nowOffset;
-    }
-    return text;
+    return util::JavaDateFormat(QStringLiteral("EEE, d MMM yyyy HH:mm:ss z")).format(now);
 }
 
 // The logo, read once per process (a copy shares its pixels).
@@ -88,10 +76,16 @@ TableHeader::Texts TableHeader::textsOf(const preferences::PdfExportPreferences 
     else
         texts.left = setup.print_header_left;
     texts.middle = m_middleHeading;
-    if (setup.print_header_right == QLatin1String("[Date]"))
-        texts.right = tableHeaderDateText(util::Clock::currentDateTime());
-    else
+    if (setup.print_header_right == QLatin1String("[Date]")) {
+        // Reading the clock and formatting it looks up the local time zone, which costs more
+        // than the rest of a page's header and footer: it is done once per painter, that is
+        // once per document, and every page shows the time its document was begun.
+        if (m_dateText.isEmpty())
+            m_dateText = tableHeaderDateText(util::Clock::currentDateTime());
+        texts.right = m_dateText;
+    } else {
         texts.right = setup.print_header_right;
+    }
     texts.footerTitle = m_options.footerTitle;
     texts.footerMiddle = setup.print_footer_middle;
     if (setup.print_footer_right == QLatin1String("[PageNum]")) {

@@ -83,6 +83,9 @@ private:
     Options m_options;
     QString m_middleHeading;
     QString m_header;
+    // The text of "[Date]", made when the first page ends; a painter serves one document,
+    // whose pages are painted on one thread.
+    mutable QString m_dateText;
 };
 
 } // namespace ombrel::export_

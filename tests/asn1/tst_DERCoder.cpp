@@ -268,6 +268,20 @@ private Q_SLOTS:
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     }
 
+    void decodedValuesAsText()
+    {
+        // A SEQUENCE's text holds each component's text after its index, nested sequences
+        // included; a NULL, an INTEGER and an OCTET STRING show their value kinds and values.
+        const ASN1ObjectPtr decoded = DERCoder().decode(hex("30 0b 05 00 02 01 05 30 04 04 02 ab cd"));
+        QVERIFY(decoded);
+        QCOMPARE(decoded->toString(),
+                 QStringLiteral("ASN.1 type SEQUENCE (SEQUENCE) [48] "
+                                "\n\t[0]ASN.1 type NULL (NULL) [5] \n\tany\tvalue "
+                                "\n\t[1]ASN.1 type INTEGER (INTEGER) [2] \n\tinteger\tvalue 5"
+                                "\n\t[2]ASN.1 type SEQUENCE (SEQUENCE) [48] "
+                                "\n\t[0]ASN.1 type OCTET STRING (OCTET STRING) [4] \n\tany\tvalue abcd"));
+    }
+
     void encodes_data()
     {
         QTest::addColumn<ASN1ObjectPtr>("value");

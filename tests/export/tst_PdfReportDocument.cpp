@@ -22,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 #include <unistd.h>
 
 using namespace ombrel;
@@ -296,6 +299,35 @@ private Q_SLOTS:
         QVERIFY2(qAbs(columnOf(QStringLiteral("eve@corp")) - mail) <= 1, qPrintable(text));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3\\s+cn=Eve"))));
         QVERIFY2(qAbs(columnOf(QStringLiteral("Eve ")) - columnOf(QStringLiteral("cn "))) <= 1, qPrintable(text));
+    }
+
+    // "[Date]" is the time the document was begun, the same on every page, however long the
+    // pages take: here the clock moves on a second each time it is read.
+    void dateIsTheDocumentsOnEveryPage()
+    {
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        util::Clock::setForTesting([reads] {
+            return QDateTime(QDate(2026, 12, 15), QTime(6, 30), QTimeZone::utc()).addSecs((*reads)++);
+        });
+        const auto restore = qScopeGuard([] {
+            util::Clock::setForTesting([] { return QDateTime(QDate(2026, 12, 15), QTime(6, 30), QTimeZone::utc()); });
+        });
+        PdfExportPreferences setup;
+        setup.pageSize = QStringLiteral("A4");
+        setup.print_landscape = false;
+        PdfReportDocument document(setup, painter(QStringLiteral("people")));
+        document.setColumns({QStringLiteral("#"), QStringLiteral("dn")});
+        for (int i = 0; i < 120; ++i)
+            document.addEntry({{QStringLiteral("dn"), QStringLiteral("cn=user%1,o=corp").arg(i)}});
+        const QString path = saved(document);
+        QCOMPARE(infoOf(path).value(QStringLiteral("Pages")), QStringLiteral("3"));
+        // The header's narrow right cell wraps the date after the year.
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = textOf(path, page);
+            QVERIFY2(text.contains(QStringLiteral("Tue, 15 Dec 2026")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("06:30:00 UTC")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("06:30:01")), qPrintable(text));
+        }
     }
 
     // The switches and the fixed texts of the page setup.
