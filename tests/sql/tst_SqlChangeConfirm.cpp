@@ -27,6 +27,9 @@
 #include <QTimer>
 #include <QHeaderView>
 #include <QTableView>
+#include "util/WorkerPool.h"
+
+#include <QMutex>
 #include <QtTest>
 
 using namespace ombrel;
@@ -285,9 +288,13 @@ private Q_SLOTS:
         sql::JdbcLdapUpdate statement;
         statement.init(&engine, QStringLiteral("update ou=Esc,ou=Chg,dc=example,dc=com set description='esc' where cn=*"));
         statement.executeUpdate(1, statement.getSqlStore().getSQL(), 0, 2, false, browser->connectionName());
+        // The run publishes from its worker, also after the dialog is gone.
+        QMutex publishedMutex;
         QString published;
-        SqlUpdateReturnDialog dialog(statement.getUpdate().getPending(),
-                                     [&published](const QString &lines) { published += lines; });
+        SqlUpdateReturnDialog dialog(statement.getUpdate().getPending(), [&](const QString &lines) {
+            QMutexLocker lock(&publishedMutex);
+            published += lines;
+        });
         dialog.show();
         QStringList shownAtEscape;
         bool sent = false;
@@ -303,7 +310,10 @@ private Q_SLOTS:
         });
         dialog.button(QStringLiteral("Yes"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 20000);
+        // The entry in hand when Escape came is finished by the run before it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(util::workerPool().activeThreadCount() == 0, 20000);
         QVERIFY(shownAtEscape.size() >= 4);
+        QMutexLocker lock(&publishedMutex);
         const QStringList logged = published.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &line : std::as_const(shownAtEscape))
             QVERIFY2(logged.contains(line), qPrintable(line));
