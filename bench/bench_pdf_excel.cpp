@@ -353,7 +353,7 @@ int main(int argc, char **argv)
         }
         Series series({.job = kind.name + QStringLiteral(" job") + dataSet, .scale = scale, .peer = peer,
                        .targets = kind.jobTargets, .streamed = false, .note = fileNote(kind.file),
-                       .expectedItems = scale, .fileBytes = QFileInfo(kind.file).size(),
+                       .expectedItems = scale, .fileBytes = kind.once == 1 ? QFileInfo(kind.file).size() : -1,
                        .peakPerFileTarget = kind.once == 1 && scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
         alternate(
             args.plan(), series,
@@ -401,7 +401,7 @@ int main(int argc, char **argv)
         // The file the jobs above made is the one each process makes again: its size is known.
         Series series({.job = kind.name + QStringLiteral(", whole process") + dataSet, .scale = scale,
                        .peer = peer + QStringLiteral(" (whole process)"), .targets = {}, .expectedItems = scale,
-                       .fileBytes = QFileInfo(kind.file).size(),
+                       .fileBytes = kind.once == 1 ? QFileInfo(kind.file).size() : -1,
                        .peakPerFileTarget = kind.once == 1 && scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
         alternate(args.plan(), series, [&] { return wholeOnce(kind.once); }, toolToFile);
         series.report(out);
