@@ -241,6 +241,11 @@ void Series::report(QTextStream &out) const
         return value > 0 ? QStringLiteral("<= %1x").arg(targetNumber(value)) : QStringLiteral("-");
     };
 
+    // Our peak memory over the file made, with two decimals; "-" when either is unknown.
+    const QString peakPerFile = oursPeak >= 0 && i.fileBytes > 0
+                                    ? number(double(oursPeak) * 1024.0 / double(i.fileBytes), 2)
+                                    : QString();
+
     out << i.job << ", scale " << i.scale << ": " << m_ours.size() << " pairs, medians\n";
     if (failed()) {
         out << "  FAILED: " << m_failure << "\n";
@@ -256,6 +261,8 @@ void Series::report(QTextStream &out) const
         if (!i.noPeer.isEmpty())
             out << ": no ratio, " << i.noPeer;
         out << "\n";
+        if (!peakPerFile.isEmpty())
+            out << "  peak memory / file: " << peakPerFile << "x (target " << target(i.peakPerFileTarget) << ")\n";
         // Every pair, so that the log shows the spread behind the medians.
         const auto list = [](const QList<double> &values) {
             QStringList texts;
@@ -290,6 +297,8 @@ void Series::report(QTextStream &out) const
         {"streamed", i.streamed ? QStringLiteral("1") : QStringLiteral("0")},
         {"note", i.note.isEmpty() ? QStringLiteral("-") : i.note},
         {"no_peer", i.noPeer.isEmpty() ? QStringLiteral("-") : i.noPeer},
+        {"peak_per_file", peakPerFile.isEmpty() || failed() ? QStringLiteral("-") : peakPerFile},
+        {"target_peak_per_file", i.peakPerFileTarget > 0 ? targetNumber(i.peakPerFileTarget) : QStringLiteral("-")},
     };
     out << "BENCH";
     for (const auto &[key, value] : fields)

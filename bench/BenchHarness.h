@@ -102,6 +102,10 @@ public:
         // Why a row has no peer to compare with (its ratios print as "-" with this reason);
         // empty: the row has a peer.
         QString noPeer = {};
+        // The size of the file the job made (-1: none): the row then gives our peak memory
+        // over it, marked when above peakPerFileTarget (0: no target).
+        qint64 fileBytes = -1;
+        double peakPerFileTarget = 0;
     };
 
     explicit Series(Info info) : m_info(std::move(info)) {}

@@ -80,6 +80,52 @@ QString memberGroup(qint64 count)
     return QStringLiteral("cn=Members%1,ou=Groups,").arg(count) + baseDn();
 }
 
+QString rowsBase(qint64 count)
+{
+    return QStringLiteral("ou=Rows%1,").arg(count) + baseDn();
+}
+
+QStringList rowsColumns()
+{
+    return {QStringLiteral("uid"),        QStringLiteral("cn"),           QStringLiteral("sn"),
+            QStringLiteral("givenname"),  QStringLiteral("initials"),     QStringLiteral("mail"),
+            QStringLiteral("telephonenumber"), QStringLiteral("title"),   QStringLiteral("departmentnumber"),
+            QStringLiteral("employeenumber"),  QStringLiteral("l"),       QStringLiteral("postalcode"),
+            QStringLiteral("roomnumber")};
+}
+
+QByteArray rowsTree(const QString &ou, qint64 count)
+{
+    static const char *const givenNames[] = {"Ada", "Brian", "Carla", "Emma", "Greta", "Hugo", "Ines"};
+    static const char *const towns[] = {"Lyon", "Porto", "Oslo", "Graz", "Turin"};
+    const QByteArray o = ou.toUtf8();
+    const QByteArray suffix = ",ou=" + o + "," + baseDn().toUtf8();
+    QByteArray ldif = "dn: ou=" + o + "," + baseDn().toUtf8() + "\nobjectClass: organizationalUnit\nou: " + o + "\n\n";
+    ldif.reserve(ldif.size() + count * 480);
+    for (qint64 i = 0; i < count; ++i) {
+        // Every value at most 13 characters: one line of a column.
+        const QByteArray n = QByteArray::number(i).rightJustified(6, '0');
+        const QByteArray given = givenNames[i % 7];
+        ldif += "dn: uid=r" + n + suffix + "\n"
+                "objectClass: inetOrgPerson\n"
+                "uid: r" + n + "\n"
+                "cn: " + given.left(1) + " R" + n + "\n"
+                "sn: R" + n + "\n"
+                "givenName: " + given + "\n"
+                "initials: " + given.left(1) + "R\n"
+                "mail: r" + n + "@e.com\n";
+        for (int k = 0; k < 6; ++k)
+            ldif += "telephoneNumber: +1 555 " + QByteArray::number(k) + n.right(3) + "\n";
+        ldif += "title: Clerk\n"
+                "departmentNumber: " + QByteArray::number(10 + i % 40) + "\n"
+                "employeeNumber: " + QByteArray::number(800000 + i) + "\n"
+                "l: " + towns[i % 5] + "\n"
+                "postalCode: " + QByteArray::number(10000 + i % 89999) + "\n"
+                "roomNumber: " + QByteArray::number(100 + i % 500) + "\n\n";
+    }
+    return ldif;
+}
+
 QByteArray memberGroupEntry(qint64 count)
 {
     const QByteArray suffix = ",ou=Bench100000," + baseDn().toUtf8() + "\n";
@@ -127,7 +173,7 @@ QByteArray userTree(const QString &ou, qint64 count)
 }
 
 QByteArray benchData(const QList<qint64> &searchCounts, const QList<qint64> &copyCounts,
-                     const QList<qint64> &memberCounts)
+                     const QList<qint64> &memberCounts, const QList<qint64> &rowsCounts)
 {
     QByteArray ldif = test::SlapdFixture::smallTree();
     for (const bool ours : {true, false}) {
@@ -140,6 +186,8 @@ QByteArray benchData(const QList<qint64> &searchCounts, const QList<qint64> &cop
         ldif += userTree(QStringLiteral("Copy%1").arg(n), n);
     for (const qint64 n : memberCounts)
         ldif += memberGroupEntry(n);
+    for (const qint64 n : rowsCounts)
+        ldif += rowsTree(QStringLiteral("Rows%1").arg(n), n);
     return ldif;
 }
 

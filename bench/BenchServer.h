@@ -9,7 +9,8 @@
 // tree, then per scale N an ou=BenchN of N users (the searches, exports, SQL select and tree
 // level read it) and, for the copy, an ou=CopyN of N users, with two empty targets ou=T1 (ours)
 // and ou=T2 (the peer's); per member count M a group cn=MembersM,ou=Groups of M members (the
-// members window reads it).
+// members window reads it); per rows count R an ou=RowsR of R users of short values (the PDF
+// rows on a directory of many short rows read it).
 
 #include "BenchHarness.h"
 
@@ -59,20 +60,30 @@ QString searchBase(qint64 count);  // ou=Bench<count>,dc=example,dc=com
 QString copySource(qint64 count);  // ou=Copy<count>,dc=example,dc=com
 QString copyTarget(bool ours);     // ou=T1 (ours) or ou=T2 (the peer's),dc=example,dc=com
 QString memberGroup(qint64 count); // cn=Members<count>,ou=Groups,dc=example,dc=com
+QString rowsBase(qint64 count);    // ou=Rows<count>,dc=example,dc=com
 
 // count users uid=bNNNNNN under ou=<ou>,dc=example,dc=com, the ou entry first. Each user is an
 // inetOrgPerson of sixteen attributes, the shape of the directories the program's speed is
 // judged on (the fixture's largeTree has five).
 QByteArray userTree(const QString &ou, qint64 count);
 
+// count users uid=rNNNNNN under ou=<ou>,dc=example,dc=com, the ou entry first: inetOrgPersons
+// whose thirteen attributes of rowsColumns() hold short values, each of them one line in a
+// column of a PDF report, but for the six telephone numbers, one a line. A row of the report
+// is then six lines high: ten rows a page of the PDF page setup's defaults.
+QByteArray rowsTree(const QString &ou, qint64 count);
+// The thirteen attributes of those users, in the report's column order.
+QStringList rowsColumns();
+
 // A groupOfNames cn=Members<count>,ou=Groups of count member DNs (users of ou=Bench100000,
 // whether or not that ou is loaded: the group's values are what is read).
 QByteArray memberGroupEntry(qint64 count);
 
 // The whole LDIF for slapadd: the small tree, the targets, ou=Bench<n> for each search count,
-// ou=Copy<n> for each copy count and cn=Members<m> for each member count.
+// ou=Copy<n> for each copy count, cn=Members<m> for each member count and ou=Rows<r> for each
+// rows count.
 QByteArray benchData(const QList<qint64> &searchCounts, const QList<qint64> &copyCounts,
-                     const QList<qint64> &memberCounts = {});
+                     const QList<qint64> &memberCounts = {}, const QList<qint64> &rowsCounts = {});
 
 class BenchServer
 {

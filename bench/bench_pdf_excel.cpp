@@ -14,16 +14,26 @@
 //    loading that on a worker when an export wizard opens (PdfExportProgress::startPreparing);
 //    the process here starts it as it starts, before it connects, and the first export waits
 //    for whatever of it is not done yet;
+//  - `ombrel EXPORT` of a saved PDF task onto the same entries (the attributes named, no "dn"
+//    column), the road of a scheduled export, as whole processes alternated with ldapsearch >
+//    file, when the program is built beside the benchmarks; each run must end with exit code 0
+//    and a file of as many pages as the first (on the short rows: one page per ten entries);
 //  - when `soffice` is on the PATH, the same whole process alternated with it converting the
 //    CSV export of the same entries (written by our CSV job, untimed) with --convert-to
 //    "xls:MS Excel 97" and --convert-to pdf. It is a benchmark-only peer and not installed by
 //    scripts/install-deps: without it the report says so.
 // .xls sheets hold 65,535 rows: --xls 0 leaves the .xls rows out (at 100,000 entries).
+// --rows 1 exports the directory of many short rows instead (ou=Rows<scale>: thirteen short
+// attributes, six telephone numbers a row, ten rows a page), PDF only and without the writer
+// from memory. The PDF job and whole-process rows give our peak memory over the file made,
+// against a target of 3 times.
 //   build/bench/bench_pdf_excel [--server URL] [--scale 10000] [--warmups 1] [--pairs 5] [--memory 1] [--jobs 1]
-//                               [--xls 1] [--whole 1]
+//                               [--xls 1] [--whole 1] [--rows 0]
 #include "BenchServer.h"
 #include "SettingsHome.h"
+#include "SlapdFixture.h"
 
+#include "connection/ConnectionDO.h"
 #include "export/CsvExportProgress.h"
 #include "export/ExportSource.h"
 #include "export/ExcelExportProgress.h"
@@ -33,7 +43,9 @@
 #include "export/TableHeader.h"
 #include "ldap/LDAPConnection.h"
 #include "progressmonitor/JobRunner.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/UnattendedExportSingleton.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,6 +77,11 @@ const QStringList kColumns{QStringLiteral("uid"),          QStringLiteral("cn"),
                            QStringLiteral("description")};
 
 const QString kProgramTitle = QStringLiteral("Ombrel Admin And Reports");
+
+// The most our peak memory during a PDF export may be, in sizes of the file it made, from
+// 100,000 entries on: below that the process's own size (libraries, fonts) is most of it.
+constexpr double kPdfPeakPerFile = 3;
+constexpr qint64 kPdfPeakPerFileFrom = 100000;
 
 Done runJob(const std::shared_ptr<export_::ExportJob> &job)
 {
@@ -108,6 +125,26 @@ QList<QStringList> rowsInMemory(qint64 count)
                      QString::number(10000 + i % 89999), QStringLiteral("Bench user %1 of the Engineer team").arg(n)});
     }
     return rows;
+}
+
+// The pages of a PDF file made by the program: each page object's dictionary begins with
+// "/Type /Page" and a line feed (the page tree's with "/Type /Pages"). Read untimed.
+qint64 pdfPages(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    static const QByteArray mark("/Type /Page\n");
+    qint64 pages = 0;
+    QByteArray carry;
+    while (!f.atEnd()) {
+        const QByteArray chunk = carry + f.read(1 << 20);
+        for (qsizetype at = chunk.indexOf(mark); at >= 0; at = chunk.indexOf(mark, at + mark.size()))
+            ++pages;
+        // A mark split between two chunks is found in the next one, counted once.
+        carry = chunk.right(mark.size() - 1);
+    }
+    return pages;
 }
 
 // The writers from memory have no peer: their line carries ours alone (the peer's fields
@@ -163,9 +200,13 @@ int main(int argc, char **argv)
     const BenchArgs args(argc, argv, 10000);
     if (args.number(QStringLiteral("once"), 0) != 0)
         export_::PdfExportProgress::startPreparing();
-    const bool memory = args.number(QStringLiteral("memory"), 1) != 0;
+    // The directory of many short rows: its PDF rows alone.
+    const bool shortRows = args.number(QStringLiteral("rows"), 0) != 0;
+    const bool memory = !shortRows && args.number(QStringLiteral("memory"), 1) != 0;
     const bool jobs = args.number(QStringLiteral("jobs"), 1) != 0;
-    const bool withXls = args.number(QStringLiteral("xls"), 1) != 0;
+    const bool withXls = !shortRows && args.number(QStringLiteral("xls"), 1) != 0;
+    const QStringList columns = shortRows ? rowsColumns() : kColumns;
+    const QString dataSet = shortRows ? QStringLiteral(", short rows") : QString();
     const bool whole = args.number(QStringLiteral("whole"), 1) != 0;
     const qint64 once = args.number(QStringLiteral("once"), 0);
     const qint64 repeat = std::max<qint64>(1, args.number(QStringLiteral("repeat"), 1));
@@ -180,7 +221,7 @@ int main(int argc, char **argv)
     const QString xlsFile = dir.filePath(QStringLiteral("ours.xls"));
     const QString pdfFile = dir.filePath(QStringLiteral("ours.pdf"));
     QStringList header{QStringLiteral("dn")};
-    header += kColumns;
+    header += columns;
     bool failed = false;
 
     if (memory && once == 0) {
@@ -234,11 +275,12 @@ int main(int argc, char **argv)
     QString error;
     // The entries are made only for a server of our own: a process started again (--once)
     // always names the running one, and its whole-process time is the export's alone.
-    if (!server.open(args.server(), args.server().isEmpty() ? benchData({args.scale()}, {}) : QByteArray(), &error)) {
+    if (!server.open(args.server(), args.server().isEmpty() ? (shortRows ? benchData({}, {}, {}, {args.scale()}) : benchData({args.scale()}, {}))
+                                                        : QByteArray(), &error)) {
         out << "slapd fixture failed: " << error << Qt::endl;
         return 1;
     }
-    const QString base = searchBase(args.scale());
+    const QString base = shortRows ? rowsBase(args.scale()) : searchBase(args.scale());
     PdfExcelJobs make;
     if (once != 0) {
         // A process started again runs the export as a user's run does: the session's schema
@@ -252,7 +294,7 @@ int main(int argc, char **argv)
     }
     make.search.base = base;
     make.search.filter = QStringLiteral("(objectClass=inetOrgPerson)");
-    make.search.attributes = kColumns;
+    make.search.attributes = columns;
     make.header = header;
 
     if (once != 0) {
@@ -280,11 +322,12 @@ int main(int argc, char **argv)
         return measureChild(Command(QStringList{QStringLiteral("ldapsearch"), QStringLiteral("-LLL")} + server.toolArgs()
                                         + QStringList{QStringLiteral("-E"), QStringLiteral("pr=1000/noprompt"),
                                                       QStringLiteral("-b"), base, make.search.filter}
-                                        + kColumns,
+                                        + columns,
                                     dir.filePath(QStringLiteral("tool.ldif"))));
     };
     const auto fileNote = [](const QString &file) {
-        return QStringLiteral("file %1 MB").arg(double(QFileInfo(file).size()) / 1048576.0, 0, 'f', 1);
+        const QString size = QStringLiteral("file %1 MB").arg(double(QFileInfo(file).size()) / 1048576.0, 0, 'f', 1);
+        return file.endsWith(QStringLiteral(".pdf")) ? size + QStringLiteral(", %1 pages").arg(pdfPages(file)) : size;
     };
     struct Kind
     {
@@ -308,8 +351,10 @@ int main(int argc, char **argv)
             failed = true;
             continue;
         }
-        Series series({.job = kind.name + QStringLiteral(" job"), .scale = scale, .peer = peer, .targets = kind.jobTargets,
-                       .streamed = false, .note = fileNote(kind.file), .expectedItems = scale});
+        Series series({.job = kind.name + QStringLiteral(" job") + dataSet, .scale = scale, .peer = peer,
+                       .targets = kind.jobTargets, .streamed = false, .note = fileNote(kind.file),
+                       .expectedItems = scale, .fileBytes = kind.once == 1 ? QFileInfo(kind.file).size() : -1,
+                       .peakPerFileTarget = kind.once == 1 && scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
         alternate(
             args.plan(), series,
             [&] { return measureHere([&] { return runJob(kind.once == 1 ? make.pdf(kind.file) : make.excel(kind.file)); }); },
@@ -325,7 +370,8 @@ int main(int argc, char **argv)
     const QString self = QCoreApplication::applicationFilePath();
     const auto oursWhole = [&](int kind, int repeat, const QString &stdoutFile) {
         return Command(QStringList{self, QStringLiteral("--server"), server.url(), QStringLiteral("--scale"),
-                                   QString::number(args.scale()), QStringLiteral("--once"), QString::number(kind),
+                                   QString::number(args.scale()), QStringLiteral("--rows"), QString::number(int(shortRows)),
+                                   QStringLiteral("--once"), QString::number(kind),
                                    QStringLiteral("--repeat"), QString::number(repeat)},
                        stdoutFile);
     };
@@ -352,14 +398,17 @@ int main(int argc, char **argv)
         return s;
     };
     for (const Kind &kind : kinds) {
-        Series series({.job = kind.name + QStringLiteral(", whole process"), .scale = scale,
-                       .peer = peer + QStringLiteral(" (whole process)"), .targets = {}, .expectedItems = scale});
+        // The file the jobs above made is the one each process makes again: its size is known.
+        Series series({.job = kind.name + QStringLiteral(", whole process") + dataSet, .scale = scale,
+                       .peer = peer + QStringLiteral(" (whole process)"), .targets = {}, .expectedItems = scale,
+                       .fileBytes = kind.once == 1 ? QFileInfo(kind.file).size() : -1,
+                       .peakPerFileTarget = kind.once == 1 && scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
         alternate(args.plan(), series, [&] { return wholeOnce(kind.once); }, toolToFile);
         series.report(out);
         failed = failed || series.failed();
 
         // The first export of a process against the next one in the same process.
-        Series first({.job = kind.name + QStringLiteral(", first in a process"), .scale = scale,
+        Series first({.job = kind.name + QStringLiteral(", first in a process") + dataSet, .scale = scale,
                       .peer = QStringLiteral("the next export in the same process"), .targets = {.wall = 1.3, .cpu = 0},
                       .expectedItems = scale});
         for (int i = 0; i < args.plan().pairs; ++i) {
@@ -389,6 +438,88 @@ int main(int argc, char **argv)
         failed = failed || first.failed();
     }
 
+    // `ombrel EXPORT` of a saved task: the program beside the benchmarks' folder, its settings
+    // in this process's home (HOME is that of the settings home above, the children's too).
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel");
+    if (!QFileInfo(program).isExecutable()) {
+        out << "the program is not built beside the benchmarks (" << program << "): no \"ombrel EXPORT\" row" << Qt::endl;
+    } else {
+        const QString taskFile = dir.filePath(QStringLiteral("task.pdf"));
+        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
+        task->setStage3_jobName(QStringLiteral("bench"));
+        task->exportType = QStringLiteral("PDFEXPORT");
+        task->connectionName = QStringLiteral("bench");
+        auto connection = std::make_shared<connection::ConnectionDO>();
+        connection->setConnectionName(QStringLiteral("bench"));
+        connection->setHostName(server.host());
+        connection->setPort(QString::number(server.port()));
+        connection->setProtocol(QStringLiteral("LDAP v3"));
+        connection->setBaseDn(baseDn());
+        connection->setBindDN(test::SlapdFixture::rootDn());
+        connection->setSimpleAuthentication(true);
+        connection->setSavePassword(true);
+        connection->setPassword(test::SlapdFixture::rootPassword());
+        connection->setNever(true);
+        connection->setEntryCountLimit(QStringLiteral("0"));
+        connection->setTimeout(QStringLiteral("0"));
+        connection->setFilter(QStringLiteral("(objectClass=*)"));
+        task->setConnectionDO(connection);
+        auto search = std::make_shared<connection::ConnectionDO>();
+        search->setBaseDn(base);
+        search->setFilter(make.search.filter);
+        search->setSubTreeSearch(true);
+        search->setProtocol(columns.join(QLatin1Char(','))); // the attributes named, no "dn"
+        search->setEntryCountLimit(QStringLiteral("0"));
+        search->setTimeout(QStringLiteral("0"));
+        search->setExportDN(false);
+        task->setExportDO(search);
+        task->stage1_writeToFile = true;
+        task->stage1_directoryName = dir.path();
+        task->stage1_fileName = QFileInfo(taskFile).fileName();
+        task->stage1_replaceFile = true;
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        store.scheduleJobsDO()->unattendedExportDOList = {task};
+        QString saveError;
+        if (!store.serializeExportDO(&saveError)) {
+            out << "the task could not be saved: " << saveError << Qt::endl;
+            return 1;
+        }
+        const Command exportTask(QStringList{program, QStringLiteral("EXPORT"), QStringLiteral("bench")},
+                                 dir.filePath(QStringLiteral("task.out")));
+        // The pages every run must make: those of the first run, which on the short rows must be
+        // one per ten entries (each row six lines high).
+        qint64 pages = -1;
+        const auto taskOnce = [&] {
+            QFile::remove(taskFile);
+            Sample s = measureChild(exportTask);
+            if (!s.ok)
+                return s;
+            const qint64 made = pdfPages(taskFile);
+            if (pages < 0)
+                pages = made;
+            const qint64 expected = shortRows ? (scale + 9) / 10 : pages;
+            s.items = made > 0 && made == pages && made == expected ? scale : 0;
+            if (s.items == 0) {
+                s.ok = false;
+                s.failure = QStringLiteral("the task's file has %1 pages, not %2").arg(made).arg(expected);
+            }
+            return s;
+        };
+        if (const Sample first = taskOnce(); !first.ok) {
+            out << "ombrel EXPORT failed: " << first.failure << Qt::endl;
+            failed = true;
+        } else {
+            Series series({.job = QStringLiteral("PDF export, ombrel EXPORT") + dataSet, .scale = scale,
+                           .peer = peer + QStringLiteral(" (whole process)"), .targets = {},
+                           .note = fileNote(taskFile), .expectedItems = scale, .fileBytes = QFileInfo(taskFile).size(),
+                           .peakPerFileTarget = scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
+            alternate(args.plan(), series, taskOnce, toolToFile);
+            series.report(out);
+            failed = failed || series.failed();
+            out << "  " << fileNote(taskFile) << Qt::endl;
+        }
+    }
+
     // The office suite converting the CSV export of the same entries, as whole processes.
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
@@ -415,7 +546,7 @@ int main(int argc, char **argv)
         const Sample coldOffice = measureChild(office);
         out << kind.name << ", cold first run: ours " << QString::number(coldOurs.wallMs, 'f', 1) << " ms, soffice "
             << QString::number(coldOffice.wallMs, 'f', 1) << " ms" << Qt::endl;
-        Series series({.job = kind.name + QStringLiteral(" vs soffice, whole process"), .scale = scale,
+        Series series({.job = kind.name + QStringLiteral(" vs soffice, whole process") + dataSet, .scale = scale,
                        .peer = QStringLiteral("soffice --convert-to ") + kind.officeFormat,
                        .targets = {.wall = kind.officeTarget}, .expectedItems = scale});
         alternate(args.plan(), series, [&] { return wholeOnce(kind.once); }, [&] { return measureChild(office); });

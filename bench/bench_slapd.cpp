@@ -1,9 +1,10 @@
 // The one server scripts/bench runs every benchmark against: a slapd fixture loaded with the
 // benchmark data of the scales given, its URL printed as "url=ldap://127.0.0.1:<port>" once it
 // answers, then kept until SIGTERM, SIGINT or SIGHUP (its folder removed on the way out).
-//   build/bench/bench_slapd [--scales 10000,100000] [--copy 5000] [--members 50000]
+//   build/bench/bench_slapd [--scales 10000,100000] [--copy 5000] [--members 50000] [--rows ""]
 // --scales: the ou=Bench<n> trees for the searches; --copy: the ou=Copy<n> trees; --members:
-// the groups cn=Members<m> of m members.
+// the groups cn=Members<m> of m members; --rows: the ou=Rows<r> trees of short rows (none unless
+// asked for).
 #include "BenchServer.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     QString scales = QStringLiteral("10000,100000");
     QString copies = QStringLiteral("5000");
     QString members = QStringLiteral("50000");
+    QString rows;
     for (int i = 1; i < argc; i += 2) {
         // An option without its value is no option.
         const QByteArray option = i + 1 < argc ? QByteArray(argv[i]) : QByteArray();
@@ -64,15 +66,17 @@ int main(int argc, char **argv)
             copies = QString::fromLocal8Bit(argv[i + 1]);
         else if (option == "--members")
             members = QString::fromLocal8Bit(argv[i + 1]);
+        else if (option == "--rows")
+            rows = QString::fromLocal8Bit(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: %s [--scales N,N...] [--copy N,N...] [--members N,N...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--scales N,N...] [--copy N,N...] [--members N,N...] [--rows N,N...]\n", argv[0]);
             return 2;
         }
     }
 
     BenchServer server;
     QString error;
-    if (!server.open({}, benchData(counts(scales), counts(copies), counts(members)), &error)) {
+    if (!server.open({}, benchData(counts(scales), counts(copies), counts(members), counts(rows)), &error)) {
         std::fprintf(stderr, "bench_slapd: %s\n", qPrintable(error));
         return 1;
     }
