@@ -271,10 +271,11 @@ private Q_SLOTS:
                 return;
             }
             const QRect available = scheduler->screen()->availableGeometry();
+            // A window made smaller to fit lays its buttons out again a moment later.
             if (!QTest::qWaitFor([&] { return available.contains(scheduler->frameGeometry()); }, 5000))
                 placed = QStringLiteral("frame ") + rectText(scheduler->frameGeometry());
-            else if (const QStringList out = buttonsOutOfReach(scheduler, available); !out.isEmpty())
-                placed = out.join(QStringLiteral("; "));
+            else if (!QTest::qWaitFor([&] { return buttonsOutOfReach(scheduler, available).isEmpty(); }, 5000))
+                placed = buttonsOutOfReach(scheduler, available).join(QStringLiteral("; "));
         });
         look.start(10);
         // Should the window never show, the wait in it is not left waiting for ever.
