@@ -65,6 +65,8 @@ private Q_SLOTS:
         // The helper itself, and the update check's text browser, which opens its address.
         const QStringList allowed{QStringLiteral("util/ui/LinkLabel.cpp"), QStringLiteral("shell/ui/CheckForUpgrades.cpp")};
         static const QRegularExpression anchor(QStringLiteral(R"(<a(\s|>))"));
+        // An anchor with no href at all, or an empty one (also as written inside a C++ string).
+        static const QRegularExpression addressless(QStringLiteral(R"(<a\s*>|<a\s+href\s*=\s*\\?"\\?")"));
         QStringList found;
         QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -73,7 +75,7 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString code = QString::fromUtf8(file.readAll());
-            if (code.contains(QLatin1String("<a>")) || code.contains(QLatin1String("<a href=\\\"\\\"")))
+            if (code.contains(addressless))
                 found << relative + QStringLiteral(": an anchor without an address");
             else if (!allowed.contains(relative) && code.contains(anchor))
                 found << relative + QStringLiteral(": an anchor written outside util::ui::makeLinkLabel");
