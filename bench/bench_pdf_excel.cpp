@@ -18,10 +18,13 @@
 //    column), the road of a scheduled export, as whole processes alternated with ldapsearch >
 //    file, when the program is built beside the benchmarks; each run must end with exit code 0
 //    and a file of as many pages as the first (on the short rows: one page per ten entries);
-//  - when `soffice` is on the PATH, the same whole process alternated with it converting the
-//    CSV export of the same entries (written by our CSV job, untimed) with --convert-to
-//    "xls:MS Excel 97" and --convert-to pdf. It is a benchmark-only peer and not installed by
-//    scripts/install-deps: without it the report says so.
+//  - when `soffice` is on the PATH, `ombrel EXPORT` of the saved task of each format (.xls,
+//    PDF) alternated with the office suite converting the CSV export of the same entries and
+//    columns (written by our CSV job, untimed) with --convert-to "xls:MS Excel 97" and
+//    --convert-to pdf, the cold first run of each side printed apart. Each .xls run must end
+//    with exit code 0 and a sheet of a header and one row per entry, one column per attribute
+//    (read with xlrd). The office suite is a benchmark-only peer: scripts/install-deps
+//    --bench-peers installs it (scripts/bench asks for it), CI never does.
 // .xls sheets hold 65,535 rows: --xls 0 leaves the .xls rows out (at 100,000 entries).
 // --rows 1 exports the directory of many short rows instead (ou=Rows<scale>: thirteen short
 // attributes, six telephone numbers a row, ten rows a page), PDF only and without the writer
@@ -30,8 +33,10 @@
 //   build/bench/bench_pdf_excel [--server URL] [--scale 10000] [--warmups 1] [--pairs 5] [--memory 1] [--jobs 1]
 //                               [--xls 1] [--whole 1] [--rows 0]
 #include "BenchServer.h"
+#include "ReadBack.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
+#include "TestProcess.h"
 
 #include "connection/ConnectionDO.h"
 #include "export/CsvExportProgress.h"
@@ -145,6 +150,67 @@ qint64 pdfPages(const QString &file)
         carry = chunk.right(mark.size() - 1);
     }
     return pages;
+}
+
+// The sheet's rows and columns ("10001 13") as xlrd reads the workbook; read untimed.
+QString xlsShape(const QString &file)
+{
+    return test::programOutput(test::systemPython(),
+                               {QStringLiteral("-c"),
+                                QStringLiteral("import sys,xlrd\ns=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                               "print(s.nrows,s.ncols)"),
+                                file})
+        .trimmed();
+}
+
+// A saved export task for `ombrel EXPORT <name>`, writing its file in the benchmark's folder.
+struct SavedTask
+{
+    QString name;
+    QString file;
+    bool pdf = true; // else the .xls export
+};
+
+// The task as the schedule wizard saves it: the benchmark server's connection (its password
+// saved), a subtree search of `base` for `filter` with the attributes named (no "dn" column),
+// the file replaced on every run.
+std::shared_ptr<schedulerjobs::scheduler::UnAttendedExportDO> savedTask(const SavedTask &saved, const BenchServer &server,
+                                                                        const QString &base, const QString &filter,
+                                                                        const QStringList &attributes)
+{
+    auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
+    task->setStage3_jobName(saved.name);
+    task->exportType = saved.pdf ? QStringLiteral("PDFEXPORT") : QStringLiteral("EXCELEXPORT");
+    task->connectionName = QStringLiteral("bench");
+    auto connection = std::make_shared<connection::ConnectionDO>();
+    connection->setConnectionName(QStringLiteral("bench"));
+    connection->setHostName(server.host());
+    connection->setPort(QString::number(server.port()));
+    connection->setProtocol(QStringLiteral("LDAP v3"));
+    connection->setBaseDn(baseDn());
+    connection->setBindDN(test::SlapdFixture::rootDn());
+    connection->setSimpleAuthentication(true);
+    connection->setSavePassword(true);
+    connection->setPassword(test::SlapdFixture::rootPassword());
+    connection->setNever(true);
+    connection->setEntryCountLimit(QStringLiteral("0"));
+    connection->setTimeout(QStringLiteral("0"));
+    connection->setFilter(QStringLiteral("(objectClass=*)"));
+    task->setConnectionDO(connection);
+    auto search = std::make_shared<connection::ConnectionDO>();
+    search->setBaseDn(base);
+    search->setFilter(filter);
+    search->setSubTreeSearch(true);
+    search->setProtocol(attributes.join(QLatin1Char(','))); // the attributes named, no "dn"
+    search->setEntryCountLimit(QStringLiteral("0"));
+    search->setTimeout(QStringLiteral("0"));
+    search->setExportDN(false);
+    task->setExportDO(search);
+    task->stage1_writeToFile = true;
+    task->stage1_directoryName = QFileInfo(saved.file).path();
+    task->stage1_fileName = QFileInfo(saved.file).fileName();
+    task->stage1_replaceFile = true;
+    return task;
 }
 
 // The writers from memory have no peer: their line carries ours alone (the peer's fields
@@ -442,94 +508,90 @@ int main(int argc, char **argv)
     // in this process's home (HOME is that of the settings home above, the children's too).
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel");
     if (!QFileInfo(program).isExecutable()) {
-        out << "the program is not built beside the benchmarks (" << program << "): no \"ombrel EXPORT\" row" << Qt::endl;
-    } else {
-        const QString taskFile = dir.filePath(QStringLiteral("task.pdf"));
-        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
-        task->setStage3_jobName(QStringLiteral("bench"));
-        task->exportType = QStringLiteral("PDFEXPORT");
-        task->connectionName = QStringLiteral("bench");
-        auto connection = std::make_shared<connection::ConnectionDO>();
-        connection->setConnectionName(QStringLiteral("bench"));
-        connection->setHostName(server.host());
-        connection->setPort(QString::number(server.port()));
-        connection->setProtocol(QStringLiteral("LDAP v3"));
-        connection->setBaseDn(baseDn());
-        connection->setBindDN(test::SlapdFixture::rootDn());
-        connection->setSimpleAuthentication(true);
-        connection->setSavePassword(true);
-        connection->setPassword(test::SlapdFixture::rootPassword());
-        connection->setNever(true);
-        connection->setEntryCountLimit(QStringLiteral("0"));
-        connection->setTimeout(QStringLiteral("0"));
-        connection->setFilter(QStringLiteral("(objectClass=*)"));
-        task->setConnectionDO(connection);
-        auto search = std::make_shared<connection::ConnectionDO>();
-        search->setBaseDn(base);
-        search->setFilter(make.search.filter);
-        search->setSubTreeSearch(true);
-        search->setProtocol(columns.join(QLatin1Char(','))); // the attributes named, no "dn"
-        search->setEntryCountLimit(QStringLiteral("0"));
-        search->setTimeout(QStringLiteral("0"));
-        search->setExportDN(false);
-        task->setExportDO(search);
-        task->stage1_writeToFile = true;
-        task->stage1_directoryName = dir.path();
-        task->stage1_fileName = QFileInfo(taskFile).fileName();
-        task->stage1_replaceFile = true;
+        out << "the program is not built beside the benchmarks (" << program
+            << "): no \"ombrel EXPORT\" rows and no office-suite rows" << Qt::endl;
+        return failed ? 1 : 0;
+    }
+    // One saved task per kind, onto the entries of the jobs above with the attributes named
+    // (no "dn" column): the rows of the CSV that the office suite converts.
+    QList<SavedTask> tasks;
+    for (const Kind &kind : kinds) {
+        const bool pdf = kind.once == 1;
+        tasks.append({.name = pdf ? QStringLiteral("bench pdf") : QStringLiteral("bench xls"),
+                      .file = dir.filePath(pdf ? QStringLiteral("task.pdf") : QStringLiteral("task.xls")),
+                      .pdf = pdf});
+    }
+    {
         auto &store = singletons::UnattendedExportSingleton::instance();
-        store.scheduleJobsDO()->unattendedExportDOList = {task};
+        store.scheduleJobsDO()->unattendedExportDOList.clear();
+        for (const SavedTask &task : tasks)
+            store.scheduleJobsDO()->unattendedExportDOList.append(
+                savedTask(task, server, base, make.search.filter, columns));
         QString saveError;
         if (!store.serializeExportDO(&saveError)) {
-            out << "the task could not be saved: " << saveError << Qt::endl;
+            out << "the tasks could not be saved: " << saveError << Qt::endl;
             return 1;
         }
-        const Command exportTask(QStringList{program, QStringLiteral("EXPORT"), QStringLiteral("bench")},
-                                 dir.filePath(QStringLiteral("task.out")));
-        // The pages every run must make: those of the first run, which on the short rows must be
-        // one per ten entries (each row six lines high).
-        qint64 pages = -1;
-        const auto taskOnce = [&] {
-            QFile::remove(taskFile);
-            Sample s = measureChild(exportTask);
-            if (!s.ok)
-                return s;
-            const qint64 made = pdfPages(taskFile);
+    }
+    // The pages every PDF run must make: those of the first run, which on the short rows must
+    // be one per ten entries (each row six lines high). A sheet must hold the header and one row
+    // per entry, one column per attribute.
+    qint64 pages = -1;
+    const auto taskOnce = [&](const SavedTask &task) {
+        QFile::remove(task.file);
+        Sample s = measureChild(Command(QStringList{program, QStringLiteral("EXPORT"), task.name},
+                                        dir.filePath(QStringLiteral("task.out"))));
+        if (!s.ok)
+            return s;
+        if (task.pdf) {
+            const qint64 made = pdfPages(task.file);
             if (pages < 0)
                 pages = made;
             const qint64 expected = shortRows ? (scale + 9) / 10 : pages;
             s.items = made > 0 && made == pages && made == expected ? scale : 0;
-            if (s.items == 0) {
-                s.ok = false;
+            if (s.items == 0)
                 s.failure = QStringLiteral("the task's file has %1 pages, not %2").arg(made).arg(expected);
-            }
-            return s;
-        };
-        if (const Sample first = taskOnce(); !first.ok) {
+        } else {
+            const QString sheet = xlsShape(task.file);
+            const QString expected = QStringLiteral("%1 %2").arg(scale + 1).arg(columns.size());
+            s.items = sheet == expected ? scale : 0;
+            if (s.items == 0)
+                s.failure = QStringLiteral("the task's sheet has rows and columns %1, not %2").arg(sheet, expected);
+        }
+        s.ok = s.items != 0;
+        return s;
+    };
+    for (const SavedTask &task : tasks) {
+        if (!task.pdf)
+            continue;
+        if (const Sample first = taskOnce(task); !first.ok) {
             out << "ombrel EXPORT failed: " << first.failure << Qt::endl;
             failed = true;
         } else {
             Series series({.job = QStringLiteral("PDF export, ombrel EXPORT") + dataSet, .scale = scale,
                            .peer = peer + QStringLiteral(" (whole process)"), .targets = {},
-                           .note = fileNote(taskFile), .expectedItems = scale, .fileBytes = QFileInfo(taskFile).size(),
+                           .note = fileNote(task.file), .expectedItems = scale, .fileBytes = QFileInfo(task.file).size(),
                            .peakPerFileTarget = scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
-            alternate(args.plan(), series, taskOnce, toolToFile);
+            alternate(args.plan(), series, [&] { return taskOnce(task); }, toolToFile);
             series.report(out);
             failed = failed || series.failed();
-            out << "  " << fileNote(taskFile) << Qt::endl;
+            out << "  " << fileNote(task.file) << Qt::endl;
         }
     }
 
-    // The office suite converting the CSV export of the same entries, as whole processes.
+    // The office suite converting the CSV export of the same entries and columns, as whole
+    // processes, against `ombrel EXPORT` of the saved task of that format.
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
-        out << "soffice is not installed: no office-suite peer in this run (see the README to add it)" << Qt::endl;
+        out << "soffice is not installed: no office-suite peer in this run (scripts/install-deps --bench-peers adds it)"
+            << Qt::endl;
         return failed ? 1 : 0;
     }
     const QString csvFile = dir.filePath(QStringLiteral("people.csv"));
     {
         export_::CsvExportProgress::Options options;
-        options.requestedAttributes = kColumns;
+        options.exportDN = false;
+        options.requestedAttributes = columns;
         const Done done = runJob(std::make_shared<export_::CsvExportProgress>(csvFile, make.search, make.source, options));
         if (!done.ok) {
             out << "the CSV export for the office suite failed: " << done.failure << Qt::endl;
@@ -537,19 +599,36 @@ int main(int argc, char **argv)
         }
     }
     const QString profile = QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile"));
-    for (const Kind &kind : kinds) {
+    for (qsizetype k = 0; k < kinds.size(); ++k) {
+        const Kind &kind = kinds.at(k);
+        const SavedTask &task = tasks.at(k);
         const Command office(QStringList{soffice, profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                          kind.officeFormat, QStringLiteral("--outdir"),
                                          dir.filePath(QStringLiteral("office")), csvFile});
         // The cold first run of each, apart: the office suite makes its profile then.
-        const Sample coldOurs = wholeOnce(kind.once);
+        const Sample coldOurs = taskOnce(task);
         const Sample coldOffice = measureChild(office);
-        out << kind.name << ", cold first run: ours " << QString::number(coldOurs.wallMs, 'f', 1) << " ms, soffice "
-            << QString::number(coldOffice.wallMs, 'f', 1) << " ms" << Qt::endl;
-        Series series({.job = kind.name + QStringLiteral(" vs soffice, whole process") + dataSet, .scale = scale,
+        // The office suite ends with 0 also when it wrote nothing: its first file is read back
+        // (the sheet as ours, a PDF file at all), so that the row never times a conversion that
+        // did not happen.
+        const QString officeFile = dir.filePath(QStringLiteral("office/people.") + (task.pdf ? QStringLiteral("pdf")
+                                                                                              : QStringLiteral("xls")));
+        QString why = !coldOurs.ok ? QStringLiteral("ombrel EXPORT: ") + coldOurs.failure
+                      : !coldOffice.ok ? QStringLiteral("soffice: ") + coldOffice.failure
+                                       : QString();
+        if (why.isEmpty() && (task.pdf ? QFileInfo(officeFile).size() == 0 : xlsShape(officeFile) != xlsShape(task.file)))
+            why = QStringLiteral("soffice wrote no file of the same rows (%1)").arg(officeFile);
+        if (!why.isEmpty()) {
+            out << kind.name << " vs soffice failed: " << why << Qt::endl;
+            failed = true;
+            continue;
+        }
+        out << kind.name << ", cold first run: ombrel EXPORT " << QString::number(coldOurs.wallMs, 'f', 1)
+            << " ms, soffice " << QString::number(coldOffice.wallMs, 'f', 1) << " ms" << Qt::endl;
+        Series series({.job = kind.name + QStringLiteral(" vs soffice, ombrel EXPORT") + dataSet, .scale = scale,
                        .peer = QStringLiteral("soffice --convert-to ") + kind.officeFormat,
-                       .targets = {.wall = kind.officeTarget}, .expectedItems = scale});
-        alternate(args.plan(), series, [&] { return wholeOnce(kind.once); }, [&] { return measureChild(office); });
+                       .targets = {.wall = kind.officeTarget}, .note = fileNote(task.file), .expectedItems = scale});
+        alternate(args.plan(), series, [&] { return taskOnce(task); }, [&] { return measureChild(office); });
         series.report(out);
         failed = failed || series.failed();
     }
