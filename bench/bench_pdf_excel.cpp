@@ -87,6 +87,11 @@ const QString kProgramTitle = QStringLiteral("Ombrel Admin And Reports");
 // 100,000 entries on: below that the process's own size (libraries, fonts) is most of it.
 constexpr double kPdfPeakPerFile = 3;
 constexpr qint64 kPdfPeakPerFileFrom = 100000;
+// The rows of a file format against ldapsearch > file hold the wall target alone: the peer
+// writes the text it reads, while our exports also lay out and compress pages (PDF, on a second
+// thread beside the reading) or build cell records and a string table (.xls), work the peer has
+// no counterpart for, so their CPU ratio is printed without a target.
+constexpr Targets kFormatTargets{.wall = 1.5, .cpu = 0};
 
 Done runJob(const std::shared_ptr<export_::ExportJob> &job)
 {
@@ -406,8 +411,8 @@ int main(int argc, char **argv)
     };
     QList<Kind> kinds;
     if (withXls)
-        kinds.append({QStringLiteral("xls export"), 2, xlsFile, {}, 0.1, QStringLiteral("xls:MS Excel 97")});
-    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, {.wall = 1.5}, 0.1, QStringLiteral("pdf")});
+        kinds.append({QStringLiteral("xls export"), 2, xlsFile, kFormatTargets, 0.1, QStringLiteral("xls:MS Excel 97")});
+    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, kFormatTargets, 0.1, QStringLiteral("pdf")});
 
     for (const Kind &kind : kinds) {
         // One untimed run first, so that the row can name the size of the file made (the peak
@@ -466,7 +471,7 @@ int main(int argc, char **argv)
     for (const Kind &kind : kinds) {
         // The file the jobs above made is the one each process makes again: its size is known.
         Series series({.job = kind.name + QStringLiteral(", whole process") + dataSet, .scale = scale,
-                       .peer = peer + QStringLiteral(" (whole process)"), .targets = {}, .expectedItems = scale,
+                       .peer = peer + QStringLiteral(" (whole process)"), .targets = kFormatTargets, .expectedItems = scale,
                        .fileBytes = kind.once == 1 ? QFileInfo(kind.file).size() : -1,
                        .peakPerFileTarget = kind.once == 1 && scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
         alternate(args.plan(), series, [&] { return wholeOnce(kind.once); }, toolToFile);
@@ -569,7 +574,7 @@ int main(int argc, char **argv)
             failed = true;
         } else {
             Series series({.job = QStringLiteral("PDF export, ombrel EXPORT") + dataSet, .scale = scale,
-                           .peer = peer + QStringLiteral(" (whole process)"), .targets = {},
+                           .peer = peer + QStringLiteral(" (whole process)"), .targets = kFormatTargets,
                            .note = fileNote(task.file), .expectedItems = scale, .fileBytes = QFileInfo(task.file).size(),
                            .peakPerFileTarget = scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
             alternate(args.plan(), series, [&] { return taskOnce(task); }, toolToFile);
