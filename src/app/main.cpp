@@ -1,50 +1,23 @@
 // Entry point: the command line decides between the unattended run of a saved task
 // ("EXPORT <task>") and the interactive program.
-#include "browser/OmbrelBrowser.h"
-#include "browser/ui/BrowserCommands.h"
-#include "browser/properties/ui/PropertyDialogCommands.h"
-#include "cert/CertManager.h"
-#include "jacob/WinFunctions.h"
-#include "progressmonitor/DirectoryServices.h"
+#include "WindowedProgram.h"
+
 #include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
-#include "cert/ui/ProgramInteraction.h"
-#include "connection/ui/AutoConnectDialog.h"
-#include "connection/ui/ConnectionCommands.h"
-#include "editors/add/ui/AttributeDialogs.h"
-#include "export/ui/ImportCommands.h"
-#include "sql/ui/SQLExportPage.h"
-#include "sql/ui/SQLExportWizard.h"
-#include "export/wizards/ui/ExportWizardHooks.h"
-#include "search/ui/SearchCommands.h"
-#include "shell/DemoDirectory.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StartUp.h"
 #include "shell/StaticVersion.h"
 #include "shell/UnattendedStart.h"
-#include "shell/ui/CommandRegistry.h"
-#include "shell/ui/OmbrelAdminReportsSplashWindow.h"
-#include "shell/ui/OmbrelMainAppWindow.h"
-#include "shell/ui/UnattendedTaskWorker.h"
-#include "samples/ui/WindowSamples.h"
-#include "singletons/ValueEditorLookup.h"
 #include "util/CoreDumps.h"
 #include "util/LogCategories.h"
-#include "util/WorkerPool.h"
-#include "util/ui/ScreenFit.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QGuiApplication>
-#include <QIODevice>
-#include <QTextStream>
-#include <QSemaphore>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +32,10 @@ using namespace ombrel;
 Q_LOGGING_CATEGORY(lcToolkitNotes, "ombrel.qt", QtInfoMsg)
 
 QtMessageHandler consoleBeforeQuietToolkit = nullptr;
+
+// The exit status when the windowed part of the program cannot be loaded (sysexits'
+// EX_SOFTWARE: the program's own files are incomplete).
+constexpr int WindowsMissing = 70;
 
 void quietToolkitMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -88,120 +65,33 @@ void surviveBrokenPipes()
 
 int runUnattended(int argc, char **argv, const QString &taskName)
 {
-    // Runs without any window. PDF and image work need fonts, so a GUI application on the
-    // offscreen platform is used when no display is set.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
+    // Runs without any window, and without the GUI toolkit's platform: every file format draws
+    // its own fonts (the PDF writer reads its TrueType font through fontconfig and FreeType
+    // itself, the .xls and the mail need none), and images load without a platform. A GUI
+    // application would load a platform plugin and the toolkit's font database for nothing.
+    QCoreApplication app(argc, argv);
     return schedulerjobs::scheduler::OmbrelAdminReportsScheduler::main(taskName);
 }
 
-// While it lives, what the process writes to its standard output (the run's step lines) also
-// goes to a device: the output is passed through a pipe that a thread of its own copies to
-// the original standard output and to the device. When it ends, standard output is the
-// original again and every byte written until then has been copied.
-class StandardOutputCopy
+// The windowed part of the program: its module, loaded from the program's own folder, runs the
+// road. Only the windows need the widget libraries; the unattended run never loads them.
+int runWindowed(int argc, char **argv, app::WindowedRoad road)
 {
-public:
-    explicit StandardOutputCopy(QIODevice &device)
-    {
-        std::fflush(stdout);
-        int ends[2];
-        if (pipe(ends) != 0)
-            return;
-        m_original = dup(STDOUT_FILENO);
-        if (m_original < 0 || dup2(ends[1], STDOUT_FILENO) < 0) {
-            close(ends[0]);
-            close(ends[1]);
-            if (m_original >= 0)
-                close(m_original);
-            m_original = -1;
-            return;
-        }
-        close(ends[1]);
-        m_read = ends[0];
-        m_copier = std::thread([this, &device] {
-            char buffer[4096];
-            for (;;) {
-                const ssize_t n = read(m_read, buffer, sizeof buffer);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    return;
-                for (ssize_t done = 0; done < n;) {
-                    const ssize_t w = write(m_original, buffer + done, size_t(n - done));
-                    if (w < 0 && errno == EINTR)
-                        continue;
-                    if (w <= 0)
-                        break;
-                    done += w;
-                }
-                device.write(buffer, n);
-            }
-        });
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    QByteArray module = length > 0 ? QByteArray(self, length) : QByteArray(argv[0]);
+    module.truncate(module.lastIndexOf('/') + 1);
+    module += app::windowedModuleFileName;
+    void *handle = dlopen(module.constData(), RTLD_NOW | RTLD_GLOBAL);
+    const auto entry = handle ? reinterpret_cast<app::WindowedEntry>(dlsym(handle, app::windowedEntryName)) : nullptr;
+    if (!entry) {
+        const char *cause = dlerror();
+        std::fprintf(stderr, "%s: the windows of the program could not be loaded: %s\n",
+                     QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData(),
+                     cause ? cause : module.constData());
+        return WindowsMissing;
     }
-    ~StandardOutputCopy()
-    {
-        if (!m_copier.joinable())
-            return;
-        std::fflush(stdout);
-        // The pipe's last writing end goes: the copier reads to its end and stops.
-        dup2(m_original, STDOUT_FILENO);
-        m_copier.join();
-        close(m_read);
-        close(m_original);
-    }
-    StandardOutputCopy(const StandardOutputCopy &) = delete;
-    StandardOutputCopy &operator=(const StandardOutputCopy &) = delete;
-
-private:
-    int m_original = -1;
-    int m_read = -1;
-    std::thread m_copier;
-};
-
-int runWithConsole(int argc, char **argv, const QString &taskName)
-{
-    QApplication app(argc, argv);
-    shell::ui::UnattendedConsoleWindow console;
-    int status = 1;
-    shell::ui::UnattendedTaskWorker worker(&console, [&taskName](QIODevice &output) {
-        // The task runs as it does without a window; the window shows its output.
-        shell::UnattendedStart::installTaskRunner([&output](const QString &name) {
-            const StandardOutputCopy copy(output);
-            return schedulerjobs::scheduler::OmbrelAdminReportsScheduler::main(name);
-        });
-        return shell::UnattendedStart::run(taskName, [&output](const QString &reason) {
-            output.write((reason + QLatin1Char('\n')).toLocal8Bit());
-            shell::UnattendedStart::reportFailure(reason);
-        });
-    });
-    QSemaphore finished;
-    util::startOnWorker([&] {
-        status = worker.run();
-        finished.release();
-    });
-    console.show();
-    app.exec();
-    // Closing the console early never cuts the task short: the run is waited for.
-    finished.acquire();
-    return status;
-}
-
-// "--sample [<name> [arguments]]": the developer entry to the sample programs and windows that
-// no menu opens. It never builds the main window; a window sample runs its own event loop.
-int runSample(int argc, char **argv, const QStringList &arguments)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    cert::ui::ProgramInteraction::install();
-    samples::ui::registerSamples();
-    return samples::ui::runSampleCommand(arguments.mid(1));
+    return entry(argc, argv, int(road));
 }
 
 } // namespace
@@ -241,7 +131,7 @@ int main(int argc, char **argv)
                    stderr);
         return shell::UnattendedStart::WrongCommandLine;
     case Use::Sample:
-        return runSample(argc, argv, arguments);
+        return runWindowed(argc, argv, app::WindowedRoad::Sample);
     case Use::RunTask:
     case Use::Interactive:
         break;
@@ -250,7 +140,7 @@ int main(int argc, char **argv)
     case shell::StartMode::Unattended:
         return runUnattended(argc, argv, arguments.at(1));
     case shell::StartMode::Console:
-        return runWithConsole(argc, argv, arguments.at(1));
+        return runWindowed(argc, argv, app::WindowedRoad::Console);
     case shell::StartMode::Interactive:
         break;
     }
@@ -266,65 +156,5 @@ int main(int argc, char **argv)
         std::fputs(shell::UnattendedStart::silentDisplayText(programName, *silent).toLocal8Bit().constData(), stderr);
         return shell::UnattendedStart::NoDisplay;
     }
-    QApplication app(argc, argv);
-    // Every window opens inside the screen's available area.
-    util::ui::installScreenFit(app);
-    // The interaction that answers every question of the program (one line).
-    cert::ui::ProgramInteraction::install();
-    search::ui::registerSearchCommands();
-    // Value conversions find the editors of attributes through the browser in front.
-    singletons::ValueEditorLookup::install(singletons::ValueEditorLookup::currentBrowserSchema);
-    // The trusted and the client key store exist from the first start on.
-    cert::CertManager::createDefaultKeyStore();
-    // The Import menu's LDIF and SQL commands.
-    export_::ui::registerImportCommands();
-    sql::ui::registerSqlExportCommand();
-    // The schedule wizard shows an edited task's export page.
-    export_::wizards::ui::registerScheduleExportPages();
-    sql::ui::SQLExportPage::registerSchedulePage();
-    // The local demo directory that scripts/run started, if any.
-    if (const auto demo = shell::DemoDirectory::fromEnvironment())
-        shell::DemoDirectory::apply(*demo);
-
-    // The connection commands of the main window, the Welcome tab and the Connections pane.
-    connection::ui::registerConnectionCommands();
-    // The start-up offer to connect to the logged-on user's domain (only the program makes it,
-    // never a test that builds the window).
-    shell::ui::registerCommand(QStringLiteral("connectToDomainAtStartUp"), [](shell::ui::OmbrelMainAppWindow &w) {
-        connection::ui::AutoConnectDialog::offer(&w, connection::ui::AutoConnectDialog::Entry::StartUp);
-    });
-    // Entry moves and password sets on Active Directory go through the domain integration: with
-    // the user's Kerberos ticket it binds as the user, otherwise it uses the tab's own session.
-    progressmonitor::DirectoryServices::setProvider([](std::shared_ptr<ldap::LDAPConnection> session) {
-        progressmonitor::DirectoryServices services;
-        services.moveHere = [session](const QString &containerDn, const QString &entryDn, const QString &newRdn) {
-            jacob::WinFunctions::moveEntry(containerDn, entryDn, newRdn, session);
-        };
-        services.setPassword = [session](const QString &dn, const QString &password) {
-            jacob::WinFunctions::createPassword(dn, password, session);
-        };
-        services.loggedOnDomain = [] { return jacob::WinFunctions::getDomainName(); };
-        services.loggedOnUserDn = [] { return jacob::WinFunctions::getUserFullDNOfLoggedInUser().value_or(QString()); };
-        return services;
-    });
-    browser::ui::registerBrowserCommands();
-    browser::properties::ui::registerPropertyDialogs();
-    // "Add New Attributes", "Add/Remove objectClass" and the table's removal of object classes.
-    editors::add::ui::registerAttributeDialogs();
-    // A browser on Active Directory learns the logged-on user from the domain integration.
-    browser::OmbrelBrowser::setLoggedOnUserSource([] {
-        return browser::OmbrelBrowser::LoggedOnUser{jacob::WinFunctions::getUserFullDNOfLoggedInUser(),
-                                                    jacob::WinFunctions::getDomainName(),
-                                                    jacob::WinFunctions::getLoggedOnDomainController()};
-    });
-    browser::OmbrelBrowser::setDomainControllerSource([] {
-        return browser::OmbrelBrowser::DomainControllerPaths{
-            jacob::WinFunctions::getLoggedOnDomainController().value_or(QString()),
-            jacob::WinFunctions::getLDAPDC(QString())};
-    });
-
-    shell::ui::OmbrelAdminReportsSplashWindow splash(edition.splashImagePath);
-    splash.setAttribute(Qt::WA_DeleteOnClose, false);
-    splash.start();
-    return app.exec();
+    return runWindowed(argc, argv, app::WindowedRoad::Interactive);
 }

@@ -125,9 +125,14 @@ private Q_SLOTS:
     void imageFileIsListedAndOfItsFormat()
     {
         QFETCH(QString, file);
-        QFile qrc(sourceRoot() + QStringLiteral("/resources/images.qrc"));
-        QVERIFY(qrc.open(QIODevice::ReadOnly));
-        QVERIFY2(qrc.readAll().contains(("<file>images/" + file + "</file>").toUtf8()), "not in images.qrc");
+        // The windows' images, or those of the core library (which code without windows draws).
+        QByteArray listed;
+        for (const char *name : {"/resources/images.qrc", "/resources/core.qrc"}) {
+            QFile qrc(sourceRoot() + QLatin1String(name));
+            QVERIFY(qrc.open(QIODevice::ReadOnly));
+            listed += qrc.readAll();
+        }
+        QVERIFY2(listed.contains(("<file>images/" + file + "</file>").toUtf8()), "not in images.qrc or core.qrc");
         QImageReader reader(QStringLiteral(":/images/") + file);
         QByteArray expected = QFileInfo(file).suffix().toLower().toLatin1();
         if (expected == "jpg")

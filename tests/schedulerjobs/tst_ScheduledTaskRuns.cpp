@@ -6,6 +6,7 @@
 #include "FullDisk.h"
 #include "KeyStoreHome.h"
 #include "LdapRelay.h"
+#include "SilentListener.h"
 #include "SlapdFixture.h"
 #include "SmtpSink.h"
 #include "StoppedProcess.h"
@@ -281,6 +282,78 @@ private Q_SLOTS:
         QVERIFY2(!pid.isEmpty(), qPrintable(r.log));
         QVERIFY2(r.log.contains(QStringLiteral("|") + pid + QStringLiteral("|  RUNNING TASK: quiet")), qPrintable(r.log));
         QVERIFY2(r.log.contains(QString(57, QLatin1Char('-')) + QStringLiteral(" process ") + pid), qPrintable(r.log));
+    }
+
+    // The run needs no window and loads none of the windows' libraries (the widget toolkit, its
+    // print support, the program's windows, a platform plugin of the GUI toolkit): while it
+    // waits for a server that never answers, the files it has mapped hold none of them.
+    void runLoadsNoWindowLibraries()
+    {
+        test::SilentListener silent;
+        QVERIFY(silent.port() > 0);
+        auto t = task(QStringLiteral("mapped"), QStringLiteral("PDFEXPORT"), QStringLiteral("mapped.pdf"));
+        t->getConnectionDO()->setPort(QString::number(silent.port()));
+        save(t);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.home());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("LDAPNOINIT"), QStringLiteral("1"));
+        env.insert(QString::fromLatin1(OmbrelAdminReportsScheduler::replySilenceVariable), QStringLiteral("5"));
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(work.path());
+        run.start(program(), {QStringLiteral("EXPORT"), QStringLiteral("mapped")});
+        const auto ended = qScopeGuard([&run] {
+            run.kill();
+            run.waitForFinished();
+        });
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (!out.contains("RUNNING TASK: mapped") && run.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+            run.waitForReadyRead(200);
+            out += run.readAllStandardOutput();
+        }
+        QVERIFY2(out.contains("RUNNING TASK: mapped"), out.constData());
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(run.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(mapped.contains("/libombrel_core.so"), mapped.constData());
+        for (const char *library : {"/libQt6Widgets.so", "/libQt6PrintSupport.so", "/libombrel_ui.so",
+                                    "/libombrel_windows.so", "/platforms/"})
+            QVERIFY2(!mapped.contains(library), library);
+    }
+
+    // Without the GUI toolkit's platform the PDF keeps what it draws itself: the logo in the
+    // heading and text beyond WinAnsi in the embedded TrueType font, every character intact.
+    void pdfKeepsLogoAndTextBeyondWinAnsi()
+    {
+        const QByteArray name = "\xC4\x8C" "apek \xD0\x96\xD1\x83\xD0\xBA \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";
+        const test::ProcessResult added = slapd.ldapadd(
+            "dn: ou=Glyphs,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Glyphs\n\n"
+            "dn: uid=glyph,ou=Glyphs,dc=example,dc=com\nobjectClass: inetOrgPerson\nuid: glyph\ncn: " + name
+            + "\nsn: glyph\n\n");
+        QVERIFY2(added.exitCode == 0, qPrintable(added.describe(QStringLiteral("ldapadd"))));
+        auto t = task(QStringLiteral("glyphs"), QStringLiteral("PDFEXPORT"), QStringLiteral("glyphs.pdf"),
+                      QStringLiteral("(uid=glyph)"));
+        t->getExportDO()->setBaseDn(QStringLiteral("ou=Glyphs,dc=example,dc=com"));
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("glyphs"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        const QString file = output.filePath(QStringLiteral("glyphs.pdf"));
+        const test::ProcessResult text = test::runProcess(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        QVERIFY2(text.out.contains(name), text.out.constData());
+        const test::ProcessResult fonts = test::runProcess(QStringLiteral("pdffonts"), {file});
+        QVERIFY2(QRegularExpression(QStringLiteral("DejaVuSansMono\\S*\\s+(CID )?TrueType\\s+\\S+\\s+yes\\b"))
+                     .match(QString::fromUtf8(fonts.out))
+                     .hasMatch(),
+                 fonts.out.constData());
+        const test::ProcessResult images = test::runProcess(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+        QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s*1\\s+0\\s+image\\s+24\\s+24\\s+rgb"))
+                     .match(QString::fromUtf8(images.out))
+                     .hasMatch(),
+                 images.out.constData());
     }
 
     // Nothing runs for a name no task has: its line, no end rule, the start-up's code.
