@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QReadWriteLock>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ombrel::asn1 {
@@ -174,12 +175,12 @@ QString ASN1Object::toString() const
     return m_type ? m_type->toString() : QStringLiteral("null");
 }
 
-void ASN1Object::appendTypeText(QString &text) const
+void ASN1Object::appendTypeText(CappedText &text) const
 {
     if (m_type)
         m_type->appendText(text);
     else
-        text += u"null";
+        text.append(u"null");
 }
 
 ASN1ObjectPtr ASN1Object::fromBytes(const QByteArray &octets)
@@ -275,22 +276,38 @@ ASN1ObjectPtr ASN1Object::objectOf(const QVariant &value)
 
 QString ASN1Object::textOf(const QVariant &value)
 {
+    CappedText text;
+    appendValueText(text, value);
+    return text.take();
+}
+
+void ASN1Object::appendValueText(CappedText &text, const QVariant &value)
+{
     if (!value.isValid())
-        return QStringLiteral("null");
+        return text.append(u"null");
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<bool>())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return text.append(value.toBool() ? u"true" : u"false");
     if (type == QMetaType::fromType<BigInteger>())
-        return value.value<BigInteger>().toString();
+        return text.append(value.value<BigInteger>().toString());
     if (type == QMetaType::fromType<QString>())
-        return value.toString();
-    if (type == QMetaType::fromType<QByteArray>())
-        return QString::fromLatin1(value.toByteArray().toHex());
+        return text.append(*static_cast<const QString *>(value.constData()));
+    if (type == QMetaType::fromType<QByteArray>()) {
+        // Two hex digits an octet: only the octets whose digits are kept are formatted.
+        const auto &octets = *static_cast<const QByteArray *>(value.constData());
+        const qsizetype room = text.room();
+        const qsizetype shown = room < 0 ? octets.size() : std::min(octets.size(), (room + 1) / 2);
+        text.append(QLatin1StringView(octets.first(shown).toHex()));
+        text.skip(2 * (octets.size() - shown));
+        return;
+    }
     if (type == QMetaType::fromType<ASN1ObjectPtr>()) {
         const ASN1ObjectPtr object = value.value<ASN1ObjectPtr>();
-        return object ? object->toString() : QStringLiteral("null");
+        if (object)
+            return object->appendText(text);
+        return text.append(u"null");
     }
-    return value.toString();
+    text.append(value.toString());
 }
 
 } // namespace ombrel::asn1

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "asn1/ASN1Type.h"
+#include "asn1/CappedText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -64,10 +65,11 @@ public:
 
     virtual QString toString() const;
     // Appends toString() to text. A large value (a SEQUENCE of many elements) builds its text
-    // in the one string this way instead of a string per element joined by its parent.
-    virtual void appendText(QString &text) const { text += toString(); }
+    // in the one string this way instead of a string per element joined by its parent, and
+    // into a capped text only its start is built.
+    virtual void appendText(CappedText &text) const { text.append(toString()); }
     // Appends ASN1Object::toString(), the type's text, to text.
-    void appendTypeText(QString &text) const;
+    void appendTypeText(CappedText &text) const;
 
     // Byte, Base64 and file forms, through the shared DER coder. ASN1Exceptions are written
     // to the diagnostic output and give a null result (or false).
@@ -88,6 +90,8 @@ public:
     // A value as text: booleans, integers in decimal, text as it is, octets in hex,
     // objects by their toString(), "null" for an absent value.
     static QString textOf(const QVariant &value);
+    // Appends textOf(value) to text; of octets past a capped text's limit only the count.
+    static void appendValueText(CappedText &text, const QVariant &value);
 
 protected:
     ASN1Object() = default;

@@ -1,5 +1,7 @@
 #include "asn1/ASN1Type.h"
 
+#include "asn1/CappedText.h"
+
 #include <QHash>
 #include <QReadWriteLock>
 
@@ -85,22 +87,22 @@ QString ASN1Type::asn1Name(qint32 tag)
 
 QString ASN1Type::toString() const
 {
-    QString text;
+    CappedText text;
     appendText(text);
-    return text;
+    return text.take();
 }
 
-void ASN1Type::appendText(QString &text) const
+void ASN1Type::appendText(CappedText &text) const
 {
-    text += u"ASN.1 type ";
-    text += m_name;
-    text += u" (";
-    text += asn1Name(m_tag);
-    text += u") [";
+    text.append(u"ASN.1 type ");
+    text.append(m_name);
+    text.append(u" (");
+    text.append(asn1Name(m_tag));
+    text.append(u") [");
     char number[16];
     const auto written = std::to_chars(number, number + sizeof number, m_tag);
-    text += QLatin1StringView(number, written.ptr);
-    text += u"] ";
+    text.append(QLatin1StringView(number, written.ptr));
+    text.append(u"] ");
 }
 
 } // namespace ombrel::asn1

@@ -96,18 +96,18 @@ void Primitive::registerBasicType(BasicType kind, const ASN1Type &type)
 
 QString Primitive::toString() const
 {
-    QString text;
+    CappedText text;
     appendText(text);
-    return text;
+    return text.take();
 }
 
-void Primitive::appendText(QString &text) const
+void Primitive::appendText(CappedText &text) const
 {
     appendTypeText(text);
-    text += u"\n\t";
-    text += kindName(m_basicType);
-    text += u"\tvalue ";
-    text += textOf(m_value);
+    text.append(u"\n\t");
+    text.append(kindName(m_basicType));
+    text.append(u"\tvalue ");
+    appendValueText(text, m_value);
 }
 
 } // namespace ombrel::asn1
