@@ -36,7 +36,12 @@ public:
             m_kept.append(m_limit < 0 ? piece : piece.left(m_limit - m_kept.size()));
     }
     void append(const QString &piece) { append(QStringView(piece)); }
-    void append(const char16_t *piece) { append(QStringView(piece)); }
+    // A literal (u"..."), its length known at compile time.
+    template<qsizetype N>
+    void append(const char16_t (&literal)[N])
+    {
+        append(QStringView(literal, N - 1));
+    }
     void append(QChar c)
     {
         ++m_size;

@@ -68,7 +68,10 @@ void Context::appendText(CappedText &text) const
     text.append(u"\n\tcontext specific tag [");
     text.append(QString::number(m_tag));
     text.append(u"] implicit? ");
-    text.append(m_implicit ? u"true" : u"false");
+    if (m_implicit)
+        text.append(u"true");
+    else
+        text.append(u"false");
     text.append(u"\n\tunderlying type: ");
     if (m_value)
         m_value->appendText(text);
