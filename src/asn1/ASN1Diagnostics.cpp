@@ -35,6 +35,15 @@ QString cut(const QString &line)
            + QStringLiteral("\u2026 (%1 more characters)").arg(line.size() - ASN1Diagnostics::maxLineLength);
 }
 
+// The same line as cut() gives for the whole text.
+QString cut(CappedText &line)
+{
+    const qsizetype size = line.size();
+    if (size <= ASN1Diagnostics::maxLineLength)
+        return line.take();
+    return line.take() + QStringLiteral("\u2026 (%1 more characters)").arg(size - ASN1Diagnostics::maxLineLength);
+}
+
 // An open stream that does not lead to /dev/null.
 bool leadsSomewhere(FILE *f)
 {
@@ -47,9 +56,8 @@ bool leadsSomewhere(FILE *f)
     return true;
 }
 
-void write(ASN1Diagnostics::Stream stream, const QString &fullLine)
+void writeCut(ASN1Diagnostics::Stream stream, const QString &line)
 {
-    const QString line = cut(fullLine);
     QMutexLocker locker(&sinkMutex());
     if (currentSink()) {
         currentSink()(stream, line);
@@ -59,6 +67,18 @@ void write(ASN1Diagnostics::Stream stream, const QString &fullLine)
         qCInfo(util::lcAsn1).noquote() << line;
     else
         qCWarning(util::lcAsn1).noquote() << line;
+}
+
+void write(ASN1Diagnostics::Stream stream, const QString &fullLine)
+{
+    writeCut(stream, cut(fullLine));
+}
+
+void writeCapped(ASN1Diagnostics::Stream stream, const ASN1Diagnostics::CappedLineBuilder &build)
+{
+    CappedText line(ASN1Diagnostics::maxLineLength);
+    build(line);
+    writeCut(stream, cut(line));
 }
 
 } // namespace
@@ -83,6 +103,18 @@ void ASN1Diagnostics::err(const LineBuilder &line)
 {
     if (isRead(Stream::Err))
         write(Stream::Err, line());
+}
+
+void ASN1Diagnostics::out(const CappedLineBuilder &line)
+{
+    if (isRead(Stream::Out))
+        writeCapped(Stream::Out, line);
+}
+
+void ASN1Diagnostics::err(const CappedLineBuilder &line)
+{
+    if (isRead(Stream::Err))
+        writeCapped(Stream::Err, line);
 }
 
 bool ASN1Diagnostics::isRead(Stream stream)

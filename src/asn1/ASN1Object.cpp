@@ -8,38 +8,32 @@
 #include "asn1/DERCoder.h"
 #include "asn1/Primitive.h"
 #include "asn1/Sequence.h"
+#include "asn1/TagTable.h"
 #include "certhelpers/QorvBase64.h"
 #include "util/AtomicFileWriter.h"
 
 #include <QFile>
-#include <QHash>
-#include <QReadWriteLock>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ombrel::asn1 {
 
 namespace {
 
-struct ImplRegistry
+TagTable<ASN1Object::Factory> &implRegistry()
 {
-    QReadWriteLock lock;
-    QHash<qint32, ASN1Object::Factory> classes;
-};
-
-ImplRegistry &implRegistry()
-{
-    static ImplRegistry registry;
+    static TagTable<ASN1Object::Factory> registry;
     static const bool seeded = [] {
-        ImplRegistry &r = registry;
+        TagTable<ASN1Object::Factory> &r = registry;
         const ASN1Object::Factory primitive = [] { return std::make_shared<Primitive>(); };
         const ASN1Object::Factory sequence = [] { return std::make_shared<Sequence>(); };
         const ASN1Object::Factory context = [] { return std::make_shared<Context>(); };
         for (qint32 tag : {1, 2, 4, 5, 6, 3, 22, 20, 19, 23, 24, 10, 28, 30, 12, 26})
-            r.classes.insert(tag, primitive);
-        r.classes.insert(48, sequence);
-        r.classes.insert(49, sequence);
-        r.classes.insert(128, context);
+            r.insert(tag, primitive);
+        r.insert(48, sequence);
+        r.insert(49, sequence);
+        r.insert(128, context);
         return true;
     }();
     Q_UNUSED(seeded);
@@ -62,21 +56,33 @@ void writeFile(const QString &path, const QByteArray &octets)
 
 ASN1Object::~ASN1Object() = default;
 
+ASN1Object::ASN1Object(const ASN1Object &other)
+    : m_type(other.m_type)
+    , m_encoding(other.m_encoding)
+    , m_encodingOffset(other.m_encodingOffset)
+    , m_encodingLength(other.m_encodingLength)
+    , m_own(other.m_own ? std::make_unique<Own>(*other.m_own) : nullptr)
+{
+}
+
+ASN1Object &ASN1Object::operator=(const ASN1Object &other)
+{
+    if (this != &other) {
+        m_type = other.m_type;
+        m_encoding = other.m_encoding;
+        m_encodingOffset = other.m_encodingOffset;
+        m_encodingLength = other.m_encodingLength;
+        m_own = other.m_own ? std::make_unique<Own>(*other.m_own) : nullptr;
+    }
+    return *this;
+}
+
 ASN1ObjectPtr ASN1Object::create(const ASN1Type &type)
 {
-    Factory factory;
-    bool registered = false;
-    {
-        ImplRegistry &r = implRegistry();
-        QReadLocker locker(&r.lock);
-        auto it = r.classes.constFind(type.getTag());
-        if (it != r.classes.constEnd()) {
-            registered = true;
-            factory = it.value();
-        }
-    }
+    const Factory *registered = implRegistry().find(type.getTag());
     if (!registered)
         throw ASN1Exception(type.toString() + QStringLiteral(" : no implementation class available"));
+    const Factory &factory = *registered;
     ASN1ObjectPtr object;
     try {
         if (!factory)
@@ -101,15 +107,57 @@ ASN1ObjectPtr ASN1Object::create(const ASN1Type &type, const QVariant &value)
 
 void ASN1Object::registerClass(const Factory &factory, const ASN1Type &type)
 {
-    ImplRegistry &r = implRegistry();
-    QWriteLocker locker(&r.lock);
-    r.classes.insert(type.getTag(), factory);
+    implRegistry().insert(type.getTag(), factory);
 }
 
 void ASN1Object::init(const ASN1Type &type)
 {
     m_type = type;
-    m_byteArray = QByteArray();
+    m_encoding.reset();
+}
+
+ASN1Object::Own &ASN1Object::own()
+{
+    if (!m_own)
+        m_own = std::make_unique<Own>();
+    return *m_own;
+}
+
+QVariant ASN1Object::getValue() const
+{
+    return m_own ? m_own->value : QVariant();
+}
+
+void ASN1Object::setValue(const QVariant &value)
+{
+    own().value = value;
+}
+
+QByteArray ASN1Object::getByteArray() const
+{
+    if (!m_encoding)
+        return QByteArray();
+    if (m_encodingOffset == 0 && m_encodingLength == m_encoding->size())
+        return *m_encoding;
+    return m_encoding->mid(m_encodingOffset, m_encodingLength);
+}
+
+void ASN1Object::setByteArray(const QByteArray &octets)
+{
+    if (octets.isNull()) {
+        m_encoding.reset();
+        return;
+    }
+    setByteArray(std::make_shared<const QByteArray>(octets), 0, static_cast<int>(octets.size()));
+}
+
+void ASN1Object::setByteArray(const std::shared_ptr<const QByteArray> &source, int offset, int length)
+{
+    if (!source || offset < 0 || length < 0 || offset > source->size() - length)
+        throw std::invalid_argument("encoding outside its source");
+    m_encoding = source;
+    m_encodingOffset = offset;
+    m_encodingLength = length;
 }
 
 qint32 ASN1Object::getTag() const
@@ -139,7 +187,7 @@ bool ASN1Object::compByteArray(const QByteArray &a, qsizetype aOffset, const QBy
 
 void ASN1Object::addComponent(const ASN1ObjectPtr &component)
 {
-    m_comps.append(component);
+    own().components.append(component);
 }
 
 void ASN1Object::addComponent(const ASN1ObjectPtr &, int)
@@ -149,9 +197,9 @@ void ASN1Object::addComponent(const ASN1ObjectPtr &, int)
 
 ASN1ObjectPtr ASN1Object::getComponent(int index) const
 {
-    if (index < 0 || index >= m_comps.size())
+    if (index < 0 || index >= size())
         throw std::out_of_range("component index out of range");
-    return m_comps.at(index);
+    return m_own->components.at(index);
 }
 
 ASN1ObjectPtr ASN1Object::getComponent(const QString &) const
@@ -161,7 +209,7 @@ ASN1ObjectPtr ASN1Object::getComponent(const QString &) const
 
 int ASN1Object::size() const
 {
-    return static_cast<int>(m_comps.size());
+    return m_own ? static_cast<int>(m_own->components.size()) : 0;
 }
 
 bool ASN1Object::implicit() const
@@ -174,12 +222,12 @@ QString ASN1Object::toString() const
     return m_type ? m_type->toString() : QStringLiteral("null");
 }
 
-void ASN1Object::appendTypeText(QString &text) const
+void ASN1Object::appendTypeText(CappedText &text) const
 {
     if (m_type)
         m_type->appendText(text);
     else
-        text += u"null";
+        text.append(u"null");
 }
 
 ASN1ObjectPtr ASN1Object::fromBytes(const QByteArray &octets)
@@ -202,10 +250,10 @@ ASN1ObjectPtr ASN1Object::fromFile(const QString &path)
 
 void ASN1Object::initByteArray()
 {
-    if (!m_byteArray.isNull())
+    if (hasByteArray())
         return;
     try {
-        m_byteArray = ASN1Util::derCoder().encode(*this);
+        setByteArray(ASN1Util::derCoder().encode(*this));
     } catch (const ASN1Exception &e) {
         diagnose(e);
     }
@@ -213,11 +261,12 @@ void ASN1Object::initByteArray()
 
 QByteArray ASN1Object::toDERBytes()
 {
-    if (!m_byteArray.isNull())
-        return m_byteArray;
+    if (hasByteArray())
+        return getByteArray();
     try {
-        m_byteArray = ASN1Util::derCoder().encode(*this);
-        return m_byteArray;
+        const QByteArray der = ASN1Util::derCoder().encode(*this);
+        setByteArray(der);
+        return der;
     } catch (const ASN1Exception &e) {
         diagnose(e);
         return QByteArray();
@@ -255,15 +304,15 @@ bool ASN1Object::equals(const ASN1ObjectPtr &other)
     if (!other)
         return false;
     try {
-        if (m_byteArray.isNull())
-            m_byteArray = ASN1Util::derCoder().encode(*this);
-        if (other->m_byteArray.isNull())
-            other->m_byteArray = ASN1Util::derCoder().encode(*other);
+        if (!hasByteArray())
+            setByteArray(ASN1Util::derCoder().encode(*this));
+        if (!other->hasByteArray())
+            other->setByteArray(ASN1Util::derCoder().encode(*other));
     } catch (const ASN1Exception &e) {
         diagnose(e);
         return false;
     }
-    return compByteArray(m_byteArray, other->m_byteArray);
+    return compByteArray(getByteArray(), other->getByteArray());
 }
 
 ASN1ObjectPtr ASN1Object::objectOf(const QVariant &value)
@@ -275,22 +324,38 @@ ASN1ObjectPtr ASN1Object::objectOf(const QVariant &value)
 
 QString ASN1Object::textOf(const QVariant &value)
 {
+    CappedText text;
+    appendValueText(text, value);
+    return text.take();
+}
+
+void ASN1Object::appendValueText(CappedText &text, const QVariant &value)
+{
     if (!value.isValid())
-        return QStringLiteral("null");
+        return text.append(u"null");
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<bool>())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return value.toBool() ? text.append(u"true") : text.append(u"false");
     if (type == QMetaType::fromType<BigInteger>())
-        return value.value<BigInteger>().toString();
+        return text.append(value.value<BigInteger>().toString());
     if (type == QMetaType::fromType<QString>())
-        return value.toString();
-    if (type == QMetaType::fromType<QByteArray>())
-        return QString::fromLatin1(value.toByteArray().toHex());
+        return text.append(*static_cast<const QString *>(value.constData()));
+    if (type == QMetaType::fromType<QByteArray>()) {
+        // Two hex digits an octet: only the octets whose digits are kept are formatted.
+        const auto &octets = *static_cast<const QByteArray *>(value.constData());
+        const qsizetype room = text.room();
+        const qsizetype shown = room < 0 ? octets.size() : std::min(octets.size(), (room + 1) / 2);
+        text.append(QLatin1StringView(octets.first(shown).toHex()));
+        text.skip(2 * (octets.size() - shown));
+        return;
+    }
     if (type == QMetaType::fromType<ASN1ObjectPtr>()) {
         const ASN1ObjectPtr object = value.value<ASN1ObjectPtr>();
-        return object ? object->toString() : QStringLiteral("null");
+        if (object)
+            return object->appendText(text);
+        return text.append(u"null");
     }
-    return value.toString();
+    text.append(value.toString());
 }
 
 } // namespace ombrel::asn1

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "asn1/ASN1Type.h"
+#include "asn1/CappedText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +30,9 @@ public:
     using Factory = std::function<ASN1ObjectPtr()>;
 
     virtual ~ASN1Object();
+    // Copies share the cached encoding and copy the value and components.
+    ASN1Object(const ASN1Object &other);
+    ASN1Object &operator=(const ASN1Object &other);
 
     // A new, initialised value of the class registered for the type.
     static ASN1ObjectPtr create(const ASN1Type &type);
@@ -43,12 +47,15 @@ public:
     bool isASN1Type(const ASN1Type &type) const { return m_type && *m_type == type; }
     virtual qint32 getTag() const;
 
-    virtual QVariant getValue() const { return m_o; }
-    virtual void setValue(const QVariant &value) { m_o = value; }
+    virtual QVariant getValue() const;
+    virtual void setValue(const QVariant &value);
 
     // The cached DER encoding of the whole element; a null array when there is none.
-    QByteArray getByteArray() const { return m_byteArray; }
-    void setByteArray(const QByteArray &octets) { m_byteArray = octets; }
+    QByteArray getByteArray() const;
+    void setByteArray(const QByteArray &octets);
+    // The cached encoding is length octets of source from offset on. The decoder gives every
+    // element it reads the one copy of its input this way, instead of a copy of its own.
+    void setByteArray(const std::shared_ptr<const QByteArray> &source, int offset, int length);
 
     static bool compByteArray(const QByteArray &a, const QByteArray &b);
     static bool compByteArray(const QByteArray &a, qsizetype aOffset, const QByteArray &b,
@@ -64,10 +71,11 @@ public:
 
     virtual QString toString() const;
     // Appends toString() to text. A large value (a SEQUENCE of many elements) builds its text
-    // in the one string this way instead of a string per element joined by its parent.
-    virtual void appendText(QString &text) const { text += toString(); }
+    // in the one string this way instead of a string per element joined by its parent, and
+    // into a capped text only its start is built.
+    virtual void appendText(CappedText &text) const { text.append(toString()); }
     // Appends ASN1Object::toString(), the type's text, to text.
-    void appendTypeText(QString &text) const;
+    void appendTypeText(CappedText &text) const;
 
     // Byte, Base64 and file forms, through the shared DER coder. ASN1Exceptions are written
     // to the diagnostic output and give a null result (or false).
@@ -88,15 +96,28 @@ public:
     // A value as text: booleans, integers in decimal, text as it is, octets in hex,
     // objects by their toString(), "null" for an absent value.
     static QString textOf(const QVariant &value);
+    // Appends textOf(value) to text; of octets past a capped text's limit only the count.
+    static void appendValueText(CappedText &text, const QVariant &value);
 
 protected:
     ASN1Object() = default;
 
 private:
+    // The value and components of a value of the base class's own kind; Primitive, Sequence
+    // and Context keep theirs, so decoded elements never make one.
+    struct Own
+    {
+        QVariant value;
+        QList<ASN1ObjectPtr> components;
+    };
+    Own &own();
+    bool hasByteArray() const { return m_encoding != nullptr; }
+
     std::optional<ASN1Type> m_type;
-    QByteArray m_byteArray;
-    QVariant m_o;
-    QList<ASN1ObjectPtr> m_comps;
+    std::shared_ptr<const QByteArray> m_encoding;
+    int m_encodingOffset = 0;
+    int m_encodingLength = 0;
+    std::unique_ptr<Own> m_own;
 };
 
 } // namespace ombrel::asn1

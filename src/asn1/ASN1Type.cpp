@@ -1,7 +1,8 @@
 #include "asn1/ASN1Type.h"
 
-#include <QHash>
-#include <QReadWriteLock>
+#include "asn1/CappedText.h"
+
+#include "asn1/TagTable.h"
 
 #include <charconv>
 
@@ -9,19 +10,13 @@ namespace ombrel::asn1 {
 
 namespace {
 
-struct TypeNames
-{
-    QReadWriteLock lock;
-    QHash<qint32, QString> names;
-};
-
 // The table is seeded with the built-in types when it is first reached, so a
 // look-up made before the constants below are initialised still finds their names.
-TypeNames &typeNames()
+TagTable<QString> &typeNames()
 {
-    static TypeNames table;
+    static TagTable<QString> table;
     static const bool seeded = [] {
-        TypeNames &t = table;
+        TagTable<QString> &t = table;
         const std::pair<qint32, const char *> builtIn[] = {
             {1, "BOOLEAN"},          {2, "INTEGER"},         {3, "BIT STRING"},
             {4, "OCTET STRING"},     {5, "NULL"},            {6, "OBJECT IDENTIFIER"},
@@ -32,7 +27,7 @@ TypeNames &typeNames()
             {128, "ContextSpecific"},
         };
         for (const auto &[tag, name] : builtIn)
-            t.names.insert(tag, QString::fromLatin1(name));
+            t.insert(tag, QString::fromLatin1(name));
         return true;
     }();
     Q_UNUSED(seeded);
@@ -65,9 +60,7 @@ ASN1Type::ASN1Type(qint32 tag, const QString &name)
     : m_tag(tag)
     , m_name(name)
 {
-    TypeNames &t = typeNames();
-    QWriteLocker locker(&t.lock);
-    t.names.insert(tag, name);
+    typeNames().insert(tag, name);
 }
 
 ASN1Type::ASN1Type(qint32 tag)
@@ -78,29 +71,31 @@ ASN1Type::ASN1Type(qint32 tag)
 
 QString ASN1Type::asn1Name(qint32 tag)
 {
-    TypeNames &t = typeNames();
-    QReadLocker locker(&t.lock);
-    return t.names.value(tag, QStringLiteral("Unknown"));
+    const QString *name = typeNames().find(tag);
+    return name ? *name : QStringLiteral("Unknown");
 }
 
 QString ASN1Type::toString() const
 {
-    QString text;
+    CappedText text;
     appendText(text);
-    return text;
+    return text.take();
 }
 
-void ASN1Type::appendText(QString &text) const
+void ASN1Type::appendText(CappedText &text) const
 {
-    text += u"ASN.1 type ";
-    text += m_name;
-    text += u" (";
-    text += asn1Name(m_tag);
-    text += u") [";
+    text.append(u"ASN.1 type ");
+    text.append(m_name);
+    text.append(u" (");
+    if (const QString *name = typeNames().find(m_tag))
+        text.append(*name);
+    else
+        text.append(u"Unknown");
+    text.append(u") [");
     char number[16];
     const auto written = std::to_chars(number, number + sizeof number, m_tag);
-    text += QLatin1StringView(number, written.ptr);
-    text += u"] ";
+    text.append(QLatin1StringView(number, written.ptr));
+    text.append(u"] ");
 }
 
 } // namespace ombrel::asn1

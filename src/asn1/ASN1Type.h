@@ -7,6 +7,8 @@
 
 namespace ombrel::asn1 {
 
+class CappedText;
+
 // Type descriptor of an ASN.1 value. The tag is the identifier octet that DER writes for
 // the type (constructed bit included: SEQUENCE is 0x30), except that every context-specific
 // value shares the single type 0x80. Two descriptors with the same tag are the same type.
@@ -27,7 +29,7 @@ public:
     // "ASN.1 type NAME (TABLE NAME) [TAG] ", used in error messages.
     QString toString() const;
     // Appends toString() to text.
-    void appendText(QString &text) const;
+    void appendText(CappedText &text) const;
 
     // The registered name of a tag, or "Unknown".
     static QString asn1Name(qint32 tag);

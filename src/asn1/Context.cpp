@@ -57,11 +57,26 @@ void Context::setValue(const QVariant &other)
 
 QString Context::toString() const
 {
-    return ASN1Object::toString() + QStringLiteral("\n\tcontext specific tag [")
-           + QString::number(m_tag) + QStringLiteral("] implicit? ")
-           + (m_implicit ? QStringLiteral("true") : QStringLiteral("false"))
-           + QStringLiteral("\n\tunderlying type: ")
-           + (m_value ? m_value->toString() : QStringLiteral("null"));
+    CappedText text;
+    appendText(text);
+    return text.take();
+}
+
+void Context::appendText(CappedText &text) const
+{
+    appendTypeText(text);
+    text.append(u"\n\tcontext specific tag [");
+    text.append(QString::number(m_tag));
+    text.append(u"] implicit? ");
+    if (m_implicit)
+        text.append(u"true");
+    else
+        text.append(u"false");
+    text.append(u"\n\tunderlying type: ");
+    if (m_value)
+        m_value->appendText(text);
+    else
+        text.append(u"null");
 }
 
 } // namespace ombrel::asn1

@@ -25,6 +25,7 @@ public:
     void setValue(const QVariant &other) override;
     bool implicit() const override { return m_implicit; }
     QString toString() const override;
+    void appendText(CappedText &text) const override;
 
     ASN1ObjectPtr getObject() const { return m_value; }
 

@@ -40,6 +40,17 @@ struct Outcome
     QString failure;  // an ASN1Exception's message when object is null
 };
 
+// The input as one copy that every decoded element shares for its cached encoding. A copy of
+// data that a QByteArray does not own (QByteArray::fromRawData) would still point at the
+// caller's memory, which may be gone before the elements: such input is copied once.
+std::shared_ptr<const QByteArray> sharedInput(const QByteArray &input)
+{
+    QByteArray copy = input;
+    if (!copy.data_ptr().isMutable())
+        copy = QByteArray(input.constData(), input.size());
+    return std::make_shared<const QByteArray>(std::move(copy));
+}
+
 struct DecodeState
 {
     const QByteArray &input;
@@ -50,6 +61,7 @@ struct DecodeState
     // The types met so far: an element's type is looked up in the table of names once per
     // decoding, not once per element.
     std::vector<ASN1Type> types{};
+    std::shared_ptr<const QByteArray> source = sharedInput(input);
 
     const ASN1Type &typeOf(qint32 tag)
     {
@@ -138,7 +150,8 @@ void readNull(ASN1Object &object, qint32 length)
 {
     if (length != 0)
         throw ASN1Exception(QStringLiteral("Wrong data (NULL) length"));
-    object.setValue(QStringLiteral(""));
+    static const QVariant empty = QVariant(QStringLiteral(""));
+    object.setValue(empty);
 }
 
 void readText(ASN1Object &object, const QByteArray &input, int &cursor, qint32 length)
@@ -311,7 +324,7 @@ ASN1ObjectPtr decodeElement(DecodeState &state, int &cursor)
             throw ASN1Exception(QStringLiteral("Invalid object length (") + QString::number(length)
                                 + QStringLiteral(")"));
         readContents(state, *object, typeTag, identifier, cursor, length);
-        object->setByteArray(state.input.mid(start, cursor - start));
+        object->setByteArray(state.source, start, cursor - start);
         if (state.attempts > 0)
             state.outcomes.insert(start, Outcome{object, cursor, {}});
         return object;

@@ -1,9 +1,7 @@
 #include "asn1/Primitive.h"
 
 #include "asn1/BigInteger.h"
-
-#include <QHash>
-#include <QReadWriteLock>
+#include "asn1/TagTable.h"
 
 #include <stdexcept>
 
@@ -11,25 +9,19 @@ namespace ombrel::asn1 {
 
 namespace {
 
-struct KindRegistry
+TagTable<Primitive::BasicType> &kindRegistry()
 {
-    QReadWriteLock lock;
-    QHash<qint32, Primitive::BasicType> kinds;
-};
-
-KindRegistry &kindRegistry()
-{
-    static KindRegistry registry;
+    static TagTable<Primitive::BasicType> registry;
     static const bool seeded = [] {
         using K = Primitive::BasicType;
-        KindRegistry &r = registry;
-        r.kinds.insert(1, K::Boolean);
+        TagTable<Primitive::BasicType> &r = registry;
+        r.insert(1, K::Boolean);
         for (qint32 tag : {2, 10})
-            r.kinds.insert(tag, K::Integer);
+            r.insert(tag, K::Integer);
         for (qint32 tag : {6, 22, 20, 19, 23, 24, 12, 26})
-            r.kinds.insert(tag, K::Text);
+            r.insert(tag, K::Text);
         for (qint32 tag : {4, 5, 3, 28, 30})
-            r.kinds.insert(tag, K::Any);
+            r.insert(tag, K::Any);
         return true;
     }();
     Q_UNUSED(seeded);
@@ -58,10 +50,8 @@ QString kindName(std::optional<Primitive::BasicType> kind)
 void Primitive::init(const ASN1Type &type)
 {
     ASN1Object::init(type);
-    KindRegistry &r = kindRegistry();
-    QReadLocker locker(&r.lock);
-    auto it = r.kinds.constFind(type.getTag());
-    m_basicType = it == r.kinds.constEnd() ? std::nullopt : std::optional(it.value());
+    const BasicType *kind = kindRegistry().find(type.getTag());
+    m_basicType = kind ? std::optional(*kind) : std::nullopt;
     m_value = QVariant();
 }
 
@@ -89,25 +79,23 @@ bool Primitive::ofType(const QVariant &value, BasicType kind)
 
 void Primitive::registerBasicType(BasicType kind, const ASN1Type &type)
 {
-    KindRegistry &r = kindRegistry();
-    QWriteLocker locker(&r.lock);
-    r.kinds.insert(type.getTag(), kind);
+    kindRegistry().insert(type.getTag(), kind);
 }
 
 QString Primitive::toString() const
 {
-    QString text;
+    CappedText text;
     appendText(text);
-    return text;
+    return text.take();
 }
 
-void Primitive::appendText(QString &text) const
+void Primitive::appendText(CappedText &text) const
 {
     appendTypeText(text);
-    text += u"\n\t";
-    text += kindName(m_basicType);
-    text += u"\tvalue ";
-    text += textOf(m_value);
+    text.append(u"\n\t");
+    text.append(kindName(m_basicType));
+    text.append(u"\tvalue ");
+    appendValueText(text, m_value);
 }
 
 } // namespace ombrel::asn1

@@ -19,7 +19,7 @@ public:
     void setValue(const QVariant &value) override;
     std::optional<BasicType> getType() const { return m_basicType; }
     QString toString() const override;
-    void appendText(QString &text) const override;
+    void appendText(CappedText &text) const override;
 
     // True when the value would fit the kind.
     static bool ofType(const QVariant &value, BasicType kind);

@@ -54,24 +54,24 @@ void Sequence::removeComponent(const ASN1ObjectPtr &, int)
 
 QString Sequence::toString() const
 {
-    QString text;
+    CappedText text;
     appendText(text);
-    return text;
+    return text.take();
 }
 
-void Sequence::appendText(QString &text) const
+void Sequence::appendText(CappedText &text) const
 {
     appendTypeText(text);
     char number[16];
     for (int i = 0; i < m_count; ++i) {
-        text += u"\n\t[";
+        text.append(u"\n\t[");
         const auto written = std::to_chars(number, number + sizeof number, i);
-        text += QLatin1StringView(number, written.ptr);
-        text += u']';
+        text.append(QLatin1StringView(number, written.ptr));
+        text.append(QLatin1Char(']'));
         if (m_component[i])
             m_component[i]->appendText(text);
         else
-            text += u"null";
+            text.append(u"null");
     }
 }
 

@@ -26,7 +26,7 @@ public:
     // Slots allocated: 2 at first, two more whenever an insertion finds them full.
     int capacity() const { return static_cast<int>(m_component.size()); }
     QString toString() const override;
-    void appendText(QString &text) const override;
+    void appendText(CappedText &text) const override;
 
     static constexpr int initSize = 2;
 

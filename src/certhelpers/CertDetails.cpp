@@ -4,6 +4,7 @@
 #include "asn1/ASN1Exception.h"
 #include "asn1/ASN1OID.h"
 #include "asn1/BigInteger.h"
+#include "asn1/CappedText.h"
 #include "asn1/DERCoder.h"
 #include "certhelpers/QorvParse.h"
 #include "util/JavaDateFormat.h"
@@ -25,6 +26,7 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -45,6 +47,18 @@ QString serialText(const QByteArray &raw)
     for (char c : octets)
         text += QorvParse::byte2Hex(static_cast<quint8>(c));
     return text;
+}
+
+// Appends QorvParse::bytes2HexSplit(octets, groupSize, lineSize); past a capped text's limit
+// only its length. Each octet gives two digits or more, and the text of the first octets is the
+// start of the text of all of them.
+void appendHexSplit(CappedText &text, const QByteArray &octets, int groupSize, int lineSize)
+{
+    const qsizetype room = text.room();
+    const qsizetype shown = room < 0 ? octets.size() : std::min(octets.size(), room / 2 + 1);
+    const QString start = QorvParse::bytes2HexSplit(octets.first(shown), groupSize, lineSize);
+    text.append(start);
+    text.skip(QorvParse::bytes2HexSplitSize(octets.size(), groupSize, lineSize) - start.size());
 }
 
 QString publicKeyText(const X509Certificate &cert)
@@ -151,14 +165,22 @@ QString CertDetails::printext(const QString &name, const QByteArray &extensionVa
         if (diagnostics) {
             // Built only when somebody reads them: an extension may be large.
             ASN1Diagnostics::out([&] { return QStringLiteral("extname: ") + name; });
-            ASN1Diagnostics::out([&] {
-                return QStringLiteral("exttype: ") + (inner ? inner->toString() : QStringLiteral("null"));
+            // Of a long value only the start that the line shows is built.
+            ASN1Diagnostics::out([&](CappedText &line) {
+                line.append(u"exttype: ");
+                if (inner)
+                    inner->appendText(line);
+                else
+                    line.append(u"null");
             });
-            ASN1Diagnostics::out([&] {
-                return QStringLiteral("extvalu: ") + ASN1Object::textOf(inner ? inner->getValue() : QVariant());
+            ASN1Diagnostics::out([&](CappedText &line) {
+                line.append(u"extvalu: ");
+                ASN1Object::appendValueText(line, inner ? inner->getValue() : QVariant());
             });
-            ASN1Diagnostics::out(
-                [&] { return QStringLiteral("extbyte: ") + QorvParse::bytes2HexSplit(octets, 4, 36); });
+            ASN1Diagnostics::out([&](CappedText &line) {
+                line.append(u"extbyte: ");
+                appendHexSplit(line, octets, 4, 36);
+            });
         }
         if (!decoder)
             return rawHex;
@@ -185,10 +207,21 @@ QString CertDetails::formatDate(const QDateTime &time)
 
 QString CertDetails::addExtDetails(const QString &text)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() > 1)
-        return lines.first();
-    return text;
+    // The first non-empty line when another non-empty one follows; found without splitting
+    // the text, which may be the hex of a large extension.
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size && text.at(start) == QLatin1Char('\n'))
+        ++start;
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0)
+        return text;
+    qsizetype next = end;
+    while (next < size && text.at(next) == QLatin1Char('\n'))
+        ++next;
+    if (next == size)
+        return text;
+    return text.mid(start, end - start);
 }
 
 } // namespace ombrel::certhelpers

@@ -40,29 +40,38 @@ QString QorvParse::bytes2HexSplit(const QByteArray &octets, int groupSize)
     return bytes2HexSplit(octets, groupSize, 0);
 }
 
+qsizetype QorvParse::bytes2HexSplitSize(qsizetype octetCount, int groupSize, int lineSize)
+{
+    const qsizetype digitCount = octetCount * 2;
+    return digitCount + (groupSize > 0 ? digitCount / groupSize : 0) + (lineSize > 0 ? digitCount / lineSize : 0);
+}
+
 QString QorvParse::bytes2HexSplit(const QByteArray &octets, int groupSize, int lineSize)
 {
     // Written into a string of its final size: a blank after every groupSize digits, a line
-    // feed after every lineSize digits.
-    const qsizetype digitCount = octets.size() * 2;
-    const qsizetype size = digitCount + (groupSize > 0 ? digitCount / groupSize : 0)
-                           + (lineSize > 0 ? digitCount / lineSize : 0);
+    // feed after every lineSize digits. The digits left to the next blank and the next line
+    // feed are counted down.
+    const qsizetype size = bytes2HexSplitSize(octets.size(), groupSize, lineSize);
     QString text(size, Qt::Uninitialized);
-    QChar *to = text.data();
-    qsizetype count = 0;
+    char16_t *to = reinterpret_cast<char16_t *>(text.data());
+    int toBlank = groupSize;
+    int toLineFeed = lineSize;
     const auto put = [&](char digit) {
-        *to++ = QLatin1Char(digit);
-        ++count;
-        if (groupSize > 0 && count % groupSize == 0)
-            *to++ = QLatin1Char(' ');
-        if (lineSize > 0 && count % lineSize == 0)
-            *to++ = QLatin1Char('\n');
+        *to++ = char16_t(digit);
+        if (groupSize > 0 && --toBlank == 0) {
+            *to++ = u' ';
+            toBlank = groupSize;
+        }
+        if (lineSize > 0 && --toLineFeed == 0) {
+            *to++ = u'\n';
+            toLineFeed = lineSize;
+        }
     };
     for (char c : octets) {
         put(digits[static_cast<quint8>(c) >> 4]);
         put(digits[static_cast<quint8>(c) & 0x0F]);
     }
-    Q_ASSERT(to == text.constData() + size);
+    Q_ASSERT(to == reinterpret_cast<const char16_t *>(text.constData()) + size);
     return text;
 }
 

@@ -18,6 +18,8 @@ public:
     // ... and a line feed after every lineSize digits (after the blank when both fall on
     // the same digit).
     static QString bytes2HexSplit(const QByteArray &octets, int groupSize, int lineSize);
+    // The length of that text for octetCount octets.
+    static qsizetype bytes2HexSplitSize(qsizetype octetCount, int groupSize, int lineSize);
     static QString char2Hex(QChar c);
     static QString string2Hex(const QString &text);
     // Value of one hex digit; other characters give meaningless values.

@@ -336,6 +336,70 @@ private Q_SLOTS:
         QCOMPARE(lines.at(3).size(), ASN1Diagnostics::maxLineLength + note.size());
     }
 
+    void diagnosticLinesOfLongValuesAreTheirWholeTextCut_data()
+    {
+        // The extension's inner DER; the lines are built only up to their cut, and must read as
+        // the whole text cut there, the count of what was left out included. Lengths around the
+        // cut: 42 NULLs and a UTF8String make an exttype line of 1984 characters plus the text.
+        const auto element = [](quint8 tag, const QByteArray &contents) {
+            QByteArray length;
+            for (qsizetype n = contents.size(); n; n >>= 8)
+                length.prepend(char(n & 0xFF));
+            const QByteArray lengthOctets =
+                contents.size() < 128 ? QByteArray(1, char(contents.size())) : char(0x80 | length.size()) + length;
+            return char(tag) + lengthOctets + contents;
+        };
+        const QByteArray nulls42 = QByteArray("\x05\x00", 2).repeated(42);
+        QTest::addColumn<QByteArray>("inner");
+        QTest::newRow("120,000 NULLs") << element(0x30, QByteArray("\x05\x00", 2).repeated(120000));
+        for (int n : {15, 16, 17, 18})
+            QTest::addRow("exttype of %d characters", 1984 + n) << element(0x30, nulls42 + element(0x0C, QByteArray(n, 'a')));
+        QTest::newRow("explicit [0] of 5,000 NULLs") << element(0xA0, element(0x30, QByteArray("\x05\x00", 2).repeated(5000)));
+        QTest::newRow("implicit [1] of 3,000 NULLs") << element(0xA1, QByteArray("\x05\x00", 2).repeated(3000));
+        QTest::newRow("surrogate pairs across the cut")
+            << element(0x30, element(0x0C, QStringLiteral("\U0001F600").repeated(1500).toUtf8()));
+        QTest::newRow("SET of text, numbers, octets") << [&] {
+            QByteArray contents;
+            for (int i = 1; i < 120; ++i)
+                contents += element(0x0C, QByteArray(i, 'x')) + element(0x02, QByteArray(1, char(i)))
+                            + element(0x04, QByteArray(i, char(i)));
+            return element(0x31, contents);
+        }();
+        for (int n : {772, 773, 774, 775, 776, 967, 968, 969, 970})
+            QTest::addRow("OCTET STRING of %d octets", n) << element(0x04, QByteArray(n, '\x5a'));
+        // Here the hex digits start at an odd place of the line.
+        for (int n : {946, 947, 948, 949})
+            QTest::addRow("SEQUENCE of an OCTET STRING of %d octets", n) << element(0x30, element(0x04, QByteArray(n, '\x5a')));
+    }
+
+    void diagnosticLinesOfLongValuesAreTheirWholeTextCut()
+    {
+        QFETCH(QByteArray, inner);
+        const QByteArray extension = char(0x04) + QByteArray(1, char(0x83)) + char(inner.size() >> 16)
+                                     + char((inner.size() >> 8) & 0xFF) + char(inner.size() & 0xFF) + inner;
+        const ASN1ObjectPtr value = DERCoder().decode(inner);
+        const auto cut = [](const QString &line) {
+            const qsizetype max = ASN1Diagnostics::maxLineLength;
+            return line.size() <= max
+                       ? line
+                       : line.left(max) + QStringLiteral("\u2026 (%1 more characters)").arg(line.size() - max);
+        };
+        const QStringList expected{
+            QStringLiteral("extname: 1.2.3.4.6"),
+            cut(QStringLiteral("exttype: ") + value->toString()),
+            cut(QStringLiteral("extvalu: ") + ASN1Object::textOf(value->getValue())),
+            cut(QStringLiteral("extbyte: ") + QorvParse::bytes2HexSplit(inner, 4, 36)),
+        };
+        QStringList lines;
+        ASN1Diagnostics::setSink([&lines](ASN1Diagnostics::Stream, const QString &line) { lines << line; });
+        const QString shown = CertDetails().printext(QStringLiteral("1.2.3.4.6"), extension);
+        ASN1Diagnostics::setSink([](ASN1Diagnostics::Stream, const QString &) {});
+        QCOMPARE(shown, QorvParse::bytes2HexSplit(extension, 4, 36));
+        QCOMPARE(lines.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(lines.at(i), expected.at(i));
+    }
+
     void diagnosticsAreBuiltOnlyWhenRead()
     {
         int built = 0;

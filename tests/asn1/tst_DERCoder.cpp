@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace ombrel::asn1;
 
@@ -398,6 +400,36 @@ private Q_SLOTS:
         QCOMPARE(spacedHex(coder.encode(*coder.decode(hex("A1 06 02 01 05 02 01 06")))),
                  QStringLiteral("A1 06 02 01 05 02 01 06"));
         QCOMPARE(spacedHex(coder.encode(*coder.decode(hex("81 03 61 62 63")))), QStringLiteral("81 03 61 62 63"));
+    }
+
+    void decodedElementsKeepTheirEncodingAfterTheInputChanges()
+    {
+        // Each element's cached encoding is its octets as read, BER forms included, also when
+        // the caller's buffer changes or goes afterwards: a QByteArray over memory it does not
+        // own (fromRawData) and one that it owns.
+        const QByteArray original = hex("30 80 01 01 FF 04 81 02 41 42 00 00");
+        std::vector<char> memory(original.begin(), original.end());
+        const ASN1ObjectPtr fromRaw =
+            DERCoder().decode(QByteArray::fromRawData(memory.data(), static_cast<qsizetype>(memory.size())));
+        QByteArray changing = original;
+        changing.detach();
+        const ASN1ObjectPtr fromOwned = DERCoder().decode(changing);
+        std::fill(memory.begin(), memory.end(), '\xAA');
+        changing.fill('\xAA');
+        for (const ASN1ObjectPtr &value : {fromRaw, fromOwned}) {
+            QCOMPARE(spacedHex(value->getByteArray()), QStringLiteral("30 80 01 01 FF 04 81 02 41 42 00 00"));
+            QCOMPARE(spacedHex(value->getComponent(0)->getByteArray()), QStringLiteral("01 01 FF"));
+            QCOMPARE(spacedHex(value->getComponent(1)->getByteArray()), QStringLiteral("04 81 02 41 42"));
+            QCOMPARE(spacedHex(value->toDERBytes()), QStringLiteral("30 80 01 01 FF 04 81 02 41 42 00 00"));
+        }
+        // A copy shares the encoding; an encoding set replaces it, a null one clears it.
+        const auto copy = std::make_shared<Sequence>(*std::dynamic_pointer_cast<Sequence>(fromOwned));
+        QCOMPARE(copy->getByteArray(), fromOwned->getByteArray());
+        copy->setByteArray(hex("05 00"));
+        QCOMPARE(spacedHex(copy->getByteArray()), QStringLiteral("05 00"));
+        copy->setByteArray(QByteArray());
+        QVERIFY(copy->getByteArray().isNull());
+        QCOMPARE(spacedHex(copy->toDERBytes()), QStringLiteral("30 07 01 01 01 04 02 41 42"));
     }
 };
 
