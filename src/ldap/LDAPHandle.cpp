@@ -266,6 +266,14 @@ int LDAPHandle::socketOpened(LDAP *, ::sockbuf *sb, ::ldap_url_desc *, ::sockadd
                                            &LDAPHandle::countedRead, &LDAPHandle::boundedWrite, nullptr};
     if (ber_sockbuf_ctrl(sb, LBER_SB_OPT_HAS_IO, &boundedWriteLayer) != 1)
         ber_sockbuf_add_io(sb, &boundedWriteLayer, kWriteLayerLevel, self);
+    // Reads come through a read-ahead buffer over the socket: without it libldap takes each
+    // message with two reads (its header, then the rest) and polls before each one, three
+    // system calls for every entry of a level or an export. The buffer sits right above the
+    // socket, below the write layer and TLS, which see the same byte stream as before; the
+    // "data ready" asks of libldap and of askLocked reach it, so a message already buffered is
+    // never waited for on the socket.
+    if (ber_sockbuf_ctrl(sb, LBER_SB_OPT_HAS_IO, &ber_sockbuf_io_readahead) != 1)
+        ber_sockbuf_add_io(sb, &ber_sockbuf_io_readahead, LBER_SBIOD_LEVEL_PROVIDER + 1, nullptr);
     std::lock_guard<std::mutex> guard(self->m_socketMutex);
     self->m_socket = fd;
     self->m_readsBounded = false;

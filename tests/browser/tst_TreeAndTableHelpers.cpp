@@ -11,7 +11,9 @@
 #include "util/ui/IconCache.h"
 #include "valueeditor/ui/CellEditor.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -130,6 +132,47 @@ private Q_SLOTS:
         QCOMPARE(AttributeTableView::columnShares(1000, true, true, true), (std::array<int, 5>{250, 470, 80, 120, 80}));
         QCOMPARE(AttributeTableView::columnShares(1000, false, false, false), (std::array<int, 5>{250, 750, 0, 0, 0}));
         QCOMPARE(AttributeTableView::computeMinimumColumnWidth(QFontMetrics(QFont()), QString()), 15);
+    }
+
+    // Rows that need a vertical scroll bar are painted only at the width the columns keep once
+    // they are in: not first beside no scroll bar, then again with a horizontal one that the
+    // shared-out columns no longer need, then a third time without it.
+    void rowsPaintedAtTheirWidth()
+    {
+        AttributeTableView table(nullptr);
+        table.resize(420, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTest::qWait(50);
+
+        struct PaintLog : QObject
+        {
+            AttributeTableView *table = nullptr;
+            QStringList paints;  // "<viewport width>, horizontal bar <shown>" for each paint with rows
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && table->model()->rowCount() > 0)
+                    paints << QStringLiteral("%1, horizontal bar %2")
+                                  .arg(table->viewport()->width())
+                                  .arg(table->horizontalScrollBar()->isVisible() ? "shown" : "hidden");
+                return false;
+            }
+        } log;
+        log.table = &table;
+        table.viewport()->installEventFilter(&log);
+
+        QList<OmbrelAttribute> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.append(OmbrelAttribute(QStringLiteral("attribute%1").arg(i), QStringLiteral("value"), false));
+        table.setRows(rows);
+        QTest::qWait(200);
+
+        QVERIFY(table.verticalScrollBar()->isVisible());
+        QVERIFY(!table.horizontalScrollBar()->isVisible());
+        const QString final = QStringLiteral("%1, horizontal bar hidden").arg(table.viewport()->width());
+        QCOMPARE(table.horizontalHeader()->length(), table.viewport()->width());
+        log.paints.removeDuplicates();
+        QCOMPARE(log.paints, QStringList{final});
     }
 
     // A Value cell shows at most 64 KB of text, then "…" and the value's full size; a

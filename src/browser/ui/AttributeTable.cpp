@@ -359,6 +359,15 @@ AttributeTableView::AttributeTableView(std::shared_ptr<OmbrelBrowser> browser, Q
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 8 / 6);
 }
 
+void AttributeTableView::setRows(const QList<OmbrelAttribute> &rows)
+{
+    m_model->setRows(rows);
+    // The rows are laid out now rather than on the view's next timer, so that the scroll bars
+    // they need are in place before the view paints: the rows are then drawn at the width they
+    // keep instead of once beside no scroll bar and again beside one.
+    executeDelayedItemsLayout();
+}
+
 const OmbrelAttribute &AttributeTableView::rowAt(int viewRow) const
 {
     const auto *proxy = static_cast<const QSortFilterProxyModel *>(m_proxy);
@@ -500,8 +509,11 @@ void AttributeTableView::shareWidth()
 
 void AttributeTableView::resizeEvent(QResizeEvent *event)
 {
-    QTableView::resizeEvent(event);
+    // The columns are shared out before the view sets its scroll bars for the new size: the
+    // other way round, a vertical scroll bar that narrows the viewport would have it show a
+    // horizontal one for the columns' old width and take it away again a moment later.
     shareWidth();
+    QTableView::resizeEvent(event);
 }
 
 void AttributeTableView::keyPressEvent(QKeyEvent *event)

@@ -100,7 +100,7 @@ public:
     explicit AttributeTableView(std::shared_ptr<OmbrelBrowser> browser, QWidget *parent = nullptr);
 
     AttributeTableModel *rowsModel() const { return m_model; }
-    void setRows(const QList<OmbrelAttribute> &rows) { m_model->setRows(rows); }
+    void setRows(const QList<OmbrelAttribute> &rows);
     // The row shown at a view row (after sorting).
     const OmbrelAttribute &rowAt(int viewRow) const;
 

@@ -31,6 +31,7 @@
 #include "util/misc/LdapItem.h"
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/SteadyTabWidget.h"
 #include "util/ui/UserText.h"
 
 #include <QAction>
@@ -520,7 +521,7 @@ void OmbrelBrowserView::createTabItems()
     strip->addStretch(1);
     layout->addWidget(m_toolStrip);
 
-    m_tabFolder = new QTabWidget;
+    m_tabFolder = new util::ui::SteadyTabWidget;
     m_tabFolder->setObjectName(QStringLiteral("tabFolder"));
     m_tabFolder->setProperty("InnerFolder", QStringLiteral("true"));
     m_tabFolder->setTabPosition(QTabWidget::South);

@@ -31,6 +31,7 @@
 #include "util/ui/BorderLayout.h"
 #include "util/ui/IconCache.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/SteadyTabWidget.h"
 #include "util/ui/UserText.h"
 
 #include <QAbstractItemView>
@@ -370,7 +371,7 @@ void OmbrelMainAppWindow::createContents()
     composite_1 = new QWidget;
     composite_1->setObjectName(QStringLiteral("composite_1"));
     auto *workLayout = new util::ui::BorderLayout(composite_1);
-    tabFolder_2 = new QTabWidget;
+    tabFolder_2 = new util::ui::SteadyTabWidget;
     tabFolder_2->setObjectName(QStringLiteral("tabFolder_2"));
     tabFolder_2->setTabsClosable(true);
     tabFolder_2->setDocumentMode(false);
