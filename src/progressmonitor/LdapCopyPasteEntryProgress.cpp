@@ -95,7 +95,10 @@ ldap::LDAPEntry entryUnder(const QString &newDn, const ldap::LDAPEntry &source)
     }
     for (const auto &[type, value] : rdnValues(newRdn)) {
         bool present = false;
-        for (ldap::LDAPAttribute &attribute : attributes) {
+        // Read through a const view: the list stays shared with the source entry unless a
+        // value is added.
+        for (qsizetype i = 0; i < attributes.size(); ++i) {
+            const ldap::LDAPAttribute &attribute = std::as_const(attributes).at(i);
             if (attribute.getBaseName().compare(type, Qt::CaseInsensitive) != 0)
                 continue;
             present = true;
@@ -103,7 +106,7 @@ ldap::LDAPEntry entryUnder(const QString &newDn, const ldap::LDAPEntry &source)
             for (const QByteArray &v : attribute.getByteValueArray())
                 has = has || sameValue(v, value);
             if (!has)
-                attribute.addValue(value);
+                attributes[i].addValue(value);
         }
         if (!present)
             attributes.append(ldap::LDAPAttribute(type, QList<QByteArray>{value}));
