@@ -2,6 +2,7 @@
 
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/LDAPSearchResults.h"
 
 namespace ombrel::progressmonitor {
@@ -28,12 +29,8 @@ std::optional<ldap::LDAPEntry> CopySourceReader::fromStream(const QString &dn, c
     auto it = m_streams.find(containerDn);
     if (it == m_streams.end()) {
         Stream stream;
-        try {
-            stream.results = m_session.search(containerDn, ldap::LDAPConnection::SCOPE_ONE,
-                                              QStringLiteral("(objectClass=*)"), m_attributes, false, &m_constraints);
-        } catch (const ldap::LDAPException &) {
-            // Not started: each entry of the container is read on its own, failing as it fails.
-        }
+        // Not started: each entry of the container is read on its own, failing as it fails.
+        stream.results = searchPage(containerDn, {});
         it = m_streams.emplace(containerDn, std::move(stream)).first;
     }
     Stream &stream = it->second;
@@ -45,8 +42,12 @@ std::optional<ldap::LDAPEntry> CopySourceReader::fromStream(const QString &dn, c
     while (stream.results) {
         try {
             if (!stream.results->hasMore()) {
+                // The page is done: the next one, when the server says there is one.
+                const auto paged = ldap::LDAPPagedResultsControl::findResponse(stream.results->getResponseControls());
                 stream.results.reset();
-                break;
+                if (paged && !paged->cookie.isEmpty())
+                    stream.results = searchPage(containerDn, paged->cookie);
+                continue;
             }
             ldap::LDAPEntry entry = stream.results->next();
             if (entry.getDN() == dn)
@@ -60,6 +61,19 @@ std::optional<ldap::LDAPEntry> CopySourceReader::fromStream(const QString &dn, c
         }
     }
     return std::nullopt;
+}
+
+std::unique_ptr<ldap::LDAPSearchResults> CopySourceReader::searchPage(const QString &containerDn,
+                                                                      const QByteArray &cookie)
+{
+    ldap::LDAPSearchConstraints constraints = m_constraints;
+    constraints.controls.append(ldap::LDAPPagedResultsControl(kPageSize, cookie).toControl());
+    try {
+        return m_session.search(containerDn, ldap::LDAPConnection::SCOPE_ONE, QStringLiteral("(objectClass=*)"),
+                                m_attributes, false, &constraints);
+    } catch (const ldap::LDAPException &) {
+        return nullptr;
+    }
 }
 
 } // namespace ombrel::progressmonitor

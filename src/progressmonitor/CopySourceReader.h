@@ -27,9 +27,16 @@ namespace ombrel::progressmonitor {
 // limit, a stream that failed) is read on its own, so its failure is the one a read of that
 // entry gives. The searches run under the constraints given (the subtree walk's: aliases not
 // dereferenced, ManageDsaIT), as the reads do.
+// Each search asks for pages of kPageSize entries and the next page only when the walk has
+// taken the last one: while the copy waits for its adds, the session's library reads on
+// whatever a search has sent, so without pages a container of 100,000 entries would be held
+// whole in memory. A server that keeps one paged search per connection ends the outer one
+// when a container below starts its own; its remaining entries are then read one by one.
 class CopySourceReader
 {
 public:
+    static constexpr int kPageSize = 500;
+
     // `listed`: the DNs of the walk (as the server spelled them); entries of a stream with
     // another DN are dropped as they come. The session and `listed` outlive the reader.
     CopySourceReader(ldap::LDAPConnection &session, ldap::LDAPSearchConstraints constraints, QStringList attributes,
@@ -51,6 +58,10 @@ private:
         std::unique_ptr<ldap::LDAPSearchResults> results;
         QHash<QString, ldap::LDAPEntry> early;
     };
+
+    // The search of one page of containerDn's entries from `cookie` on; null when it could
+    // not be started.
+    std::unique_ptr<ldap::LDAPSearchResults> searchPage(const QString &containerDn, const QByteArray &cookie);
 
     std::optional<ldap::LDAPEntry> fromStream(const QString &dn, const QString &containerDn);
 

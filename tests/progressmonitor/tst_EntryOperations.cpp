@@ -8,6 +8,7 @@
 
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
+#include "progressmonitor/CopySourceReader.h"
 #include "progressmonitor/CreateEntryProgress.h"
 #include "progressmonitor/EntryTreePort.h"
 #include "progressmonitor/JobRunner.h"
@@ -578,7 +579,8 @@ private Q_SLOTS:
         // A server of its own whose monitor counts the searches it answered.
         const QString src = QStringLiteral("ou=Wide,dc=example,dc=com");
         const QString target = QStringLiteral("ou=WideTarget,dc=example,dc=com");
-        constexpr int kPeople = 30;
+        // More than two pages of the streams' searches: every page is asked for and copied.
+        constexpr int kPeople = 2 * CopySourceReader::kPageSize + 30;
         SlapdFixture::Options options;
         options.extraGlobalConfig = "database monitor\naccess to * by * read\n";
         options.data = SlapdFixture::smallTree() + ou(src) + ou(target);
@@ -603,9 +605,10 @@ private Q_SLOTS:
         QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
         QCOMPARE(job->copiedCount(), kPeople + 1);
         // The walk's listing of the container, the read of the selected entry, one search for
-        // the entries below it and the monitor read before the copy; not one per entry.
+        // each page of the entries below it and the monitor read before the copy; not one per
+        // entry.
         const int sent = searches() - before;
-        QVERIFY2(sent <= 4, qPrintable(QString::number(sent)));
+        QVERIFY2(sent <= 6, qPrintable(QString::number(sent)));
         for (int i = 0; i < kPeople; ++i)
             QCOMPARE(values(*conn, QStringLiteral("cn=p%1,ou=Wide,").arg(i) + target, "sn"),
                      QStringList{QStringLiteral("p%1").arg(i)});
