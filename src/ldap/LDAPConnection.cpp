@@ -70,8 +70,11 @@ public:
         m_mods.reserve(m_items.size());
         for (auto &item : m_items) {
             item.bervals.clear();
-            for (QByteArray &v : item.values)
-                item.bervals.push_back({ber_len_t(v.size()), v.data()});
+            item.bervals.reserve(std::size_t(item.values.size()));
+            // libldap only reads the values: they stay shared with the caller's attribute
+            // (data() would copy every value of the request once more).
+            for (const QByteArray &v : std::as_const(item.values))
+                item.bervals.push_back({ber_len_t(v.size()), const_cast<char *>(v.constData())});
             item.berPtrs.clear();
             for (auto &b : item.bervals)
                 item.berPtrs.push_back(&b);

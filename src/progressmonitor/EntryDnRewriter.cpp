@@ -34,32 +34,43 @@ QString comparable(const QString &rdn)
     return (normal ? *normal : rdn).toLower();
 }
 
-// How many RDNs of dn stand before the suffix base; absent when base is no suffix of dn.
-std::optional<qsizetype> leadingRdns(const QString &dn, const QString &base)
+// Whether two RDNs are the same; the same text needs no parse (a copy compares the source
+// base's RDNs with every entry's).
+bool sameRdnText(const QString &a, const QString &b)
 {
-    const QStringList d = EntryDnRewriter::rdns(dn);
-    const QStringList b = EntryDnRewriter::rdns(base);
+    return a == b || comparable(a) == comparable(b);
+}
+
+// How many RDNs of d stand before the suffix b; absent when b is no suffix of d.
+std::optional<qsizetype> leadingRdns(const QStringList &d, const QStringList &b)
+{
     if (b.size() > d.size())
         return std::nullopt;
     const qsizetype offset = d.size() - b.size();
     for (qsizetype i = 0; i < b.size(); ++i) {
-        if (comparable(d.at(offset + i)) != comparable(b.at(i)))
+        if (!sameRdnText(d.at(offset + i), b.at(i)))
             return std::nullopt;
     }
     return offset;
+}
+
+std::optional<qsizetype> leadingRdns(const QString &dn, const QString &base)
+{
+    return leadingRdns(EntryDnRewriter::rdns(dn), EntryDnRewriter::rdns(base));
 }
 
 } // namespace
 
 bool EntryDnRewriter::sameRdn(const QString &a, const QString &b)
 {
-    return comparable(a) == comparable(b);
+    return sameRdnText(a, b);
 }
 
 bool EntryDnRewriter::sameDn(const QString &a, const QString &b)
 {
-    const auto lead = leadingRdns(a, b);
-    return lead && *lead == 0 && rdns(a).size() == rdns(b).size();
+    const QStringList first = rdns(a);
+    const QStringList second = rdns(b);
+    return first.size() == second.size() && leadingRdns(first, second) == 0;
 }
 
 bool EntryDnRewriter::isSameOrBelow(const QString &dn, const QString &base)
@@ -75,10 +86,11 @@ bool EntryDnRewriter::isBelow(const QString &dn, const QString &base)
 
 std::optional<QString> EntryDnRewriter::rebase(const QString &dn, const QString &oldBase, const QString &newBase)
 {
-    const auto lead = leadingRdns(dn, oldBase);
+    const QStringList d = rdns(dn);
+    const auto lead = leadingRdns(d, rdns(oldBase));
     if (!lead)
         return std::nullopt;
-    QStringList parts = rdns(dn).mid(0, *lead);
+    QStringList parts = d.mid(0, *lead);
     if (!newBase.trimmed().isEmpty())
         parts.append(newBase.trimmed());
     return parts.join(QLatin1Char(','));
@@ -86,8 +98,11 @@ std::optional<QString> EntryDnRewriter::rebase(const QString &dn, const QString 
 
 QString EntryDnRewriter::firstRdn(const QString &dn)
 {
-    const QStringList parts = rdns(dn);
-    return parts.isEmpty() ? QString() : parts.first();
+    // The first of rdns(dn), without splitting the rest.
+    if (dn.trimmed().isEmpty())
+        return QString();
+    const qsizetype cut = LDAPDN::firstRdnSeparator(dn);
+    return (cut < 0 ? dn : dn.left(cut)).trimmed();
 }
 
 QString EntryDnRewriter::parentDn(const QString &dn)

@@ -1,5 +1,6 @@
 #include "LdapCopyPasteEntryProgress.h"
 
+#include "CopySourceReader.h"
 #include "EntryDnRewriter.h"
 #include "EntryTreePort.h"
 #include "JobMonitor.h"
@@ -62,7 +63,9 @@ QList<QPair<QString, QByteArray>> rdnValues(const QString &rdn)
 
 bool sameValue(const QByteArray &a, const QByteArray &b)
 {
-    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+    // The same bytes are the same value without decoding either (the usual case: the RDN
+    // value as the entry holds it).
+    return a == b || QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
 }
 
 // The source's attributes under the new DN. An entry that got another RDN loses the values
@@ -92,7 +95,10 @@ ldap::LDAPEntry entryUnder(const QString &newDn, const ldap::LDAPEntry &source)
     }
     for (const auto &[type, value] : rdnValues(newRdn)) {
         bool present = false;
-        for (ldap::LDAPAttribute &attribute : attributes) {
+        // Read through a const view: the list stays shared with the source entry unless a
+        // value is added.
+        for (qsizetype i = 0; i < attributes.size(); ++i) {
+            const ldap::LDAPAttribute &attribute = std::as_const(attributes).at(i);
             if (attribute.getBaseName().compare(type, Qt::CaseInsensitive) != 0)
                 continue;
             present = true;
@@ -100,7 +106,7 @@ ldap::LDAPEntry entryUnder(const QString &newDn, const ldap::LDAPEntry &source)
             for (const QByteArray &v : attribute.getByteValueArray())
                 has = has || sameValue(v, value);
             if (!has)
-                attribute.addValue(value);
+                attributes[i].addValue(value);
         }
         if (!present)
             attributes.append(ldap::LDAPAttribute(type, QList<QByteArray>{value}));
@@ -139,6 +145,8 @@ LdapCopyPasteEntryProgress::LdapCopyPasteEntryProgress(EntryOperationTarget targ
 {
     setMaximum(100);
 }
+
+LdapCopyPasteEntryProgress::~LdapCopyPasteEntryProgress() = default;
 
 void LdapCopyPasteEntryProgress::addToEntryVector(const EntryDO &entry)
 {
@@ -181,6 +189,15 @@ void LdapCopyPasteEntryProgress::work()
 
 void LdapCopyPasteEntryProgress::copyEntries()
 {
+    if (readsEntries()) {
+        // "ref" is operational: a referral object is copied with it or not at all.
+        QStringList attributes{QStringLiteral("*"), QStringLiteral("ref")};
+        attributes += identityAttributes;
+        m_sourceReader = std::make_unique<CopySourceReader>(*m_source.session, unlimited(*m_source.session),
+                                                            std::move(attributes), m_entryDns);
+    }
+    // The searches still running end with the copy.
+    const auto endReads = qScopeGuard([this] { m_sourceReader.reset(); });
     if (!addsAhead()) {
         for (int i = 0; i < m_entryVector.size(); ++i) {
             if (cancelled() || m_failed)
@@ -439,13 +456,11 @@ std::optional<LdapCopyPasteEntryProgress::CopyStep> LdapCopyPasteEntryProgress::
     step.newDn = newDnFor(entry);
 
     // Read the source entry, all user attributes and the identity for the clash test.
-    if (readsEntries()) {
+    if (m_sourceReader) {
         try {
-            const ldap::LDAPSearchConstraints c = unlimited(*m_source.session);
-            // "ref" is operational: a referral object is copied with it or not at all.
-            QStringList attributes{QStringLiteral("*"), QStringLiteral("ref")};
-            attributes += identityAttributes;
-            ldap::LDAPEntry read = m_source.session->read(src, attributes, &c);
+            // A selected entry is read on its own: its container's other entries are not copied.
+            ldap::LDAPEntry read =
+                m_sourceReader->read(src, step.topLevel ? QString() : EntryDnRewriter::parentDn(src));
             QList<ldap::LDAPAttribute> user;
             for (const ldap::LDAPAttribute &a : read.getAttributeSet()) {
                 if (!identityAttributes.contains(a.getBaseName(), Qt::CaseInsensitive))

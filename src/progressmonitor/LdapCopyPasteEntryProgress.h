@@ -19,13 +19,15 @@
 
 namespace ombrel::progressmonitor {
 
+class CopySourceReader;
 class EntryTreePort;
 
 // Copies the entries copied in an entry tree, each with everything below it, under the paste
 // target; source and target may be different connections on different servers. First the
 // whole list of DNs is read (the subtree reader), then each entry is read from the source
-// (all user attributes, byte for byte) and added under the target, in walk order (a few
-// siblings in flight at once, never a child before its parent). Its new DN
+// (all user attributes, byte for byte; the entries below a container from one search of it,
+// see CopySourceReader) and added under the target, in walk order (a few siblings in flight
+// at once, never a child before its parent). Its new DN
 // keeps the RDNs below the entry's source base and puts the target DN in its place.
 //
 // Clashes are asked: an existing target entry ("Confirm": Yes, No, Yes To All, No To All,
@@ -57,6 +59,7 @@ public:
 
     LdapCopyPasteEntryProgress(EntryOperationTarget target, EntryOperationTarget source, Texts texts,
                                QList<Selected> selected, QString pasteDn, std::shared_ptr<EntryTreePort> targetTree);
+    ~LdapCopyPasteEntryProgress() override;
 
     void addToEntryVector(const editors::add::EntryDO &entry) override;
     int getReadingCount() override { return ++s_readingCount; }
@@ -146,6 +149,8 @@ private:
         QString sourceIdentity;
     };
     static constexpr std::size_t kAddsAhead = 8;
+    // The source entries' reads while the copy runs (entries are read only then).
+    std::unique_ptr<CopySourceReader> m_sourceReader;
     // While adds are in flight a failure is reported only once they are all counted.
     bool m_holdFailure = false;
     std::optional<std::pair<QString, ldap::LDAPException>> m_heldFailure;

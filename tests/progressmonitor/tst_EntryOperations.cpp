@@ -8,6 +8,7 @@
 
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
+#include "progressmonitor/CopySourceReader.h"
 #include "progressmonitor/CreateEntryProgress.h"
 #include "progressmonitor/EntryTreePort.h"
 #include "progressmonitor/JobRunner.h"
@@ -54,10 +55,14 @@ public:
     QList<ErrorAnswer> errors;
     QStringList questions;
 
+    std::function<void()> onOverwrite;  // run when the overwrite question is asked
+
     OverwriteAnswer askOverwrite(const QString &question) override
     {
         QMutexLocker lock(&mutex);
         questions.append(QStringLiteral("Confirm: ") + question);
+        if (onOverwrite)
+            std::exchange(onOverwrite, nullptr)();
         return overwrite.isEmpty() ? OverwriteAnswer::Cancel : overwrite.takeFirst();
     }
     NewNameAnswer askNewName(Question &q) override
@@ -567,6 +572,73 @@ private Q_SLOTS:
         QVERIFY(!exists(*connB, "cn=e,ou=Fail," + target));
         QVERIFY(!exists(*connB, "cn=deep,ou=Subtree,ou=Fail," + target));  // nothing sent after the failure
         QVERIFY2(answers->told().value(0).contains("\n3 of 5 entries copied"), qPrintable(answers->told().join('|')));
+    }
+
+    void aCopyReadsTheEntriesOfAContainerWithOneSearch()
+    {
+        // A server of its own whose monitor counts the searches it answered.
+        const QString src = QStringLiteral("ou=Wide,dc=example,dc=com");
+        const QString target = QStringLiteral("ou=WideTarget,dc=example,dc=com");
+        // More than two pages of the streams' searches: every page is asked for and copied.
+        constexpr int kPeople = 2 * CopySourceReader::kPageSize + 30;
+        SlapdFixture::Options options;
+        options.extraGlobalConfig = "database monitor\naccess to * by * read\n";
+        options.data = SlapdFixture::smallTree() + ou(src) + ou(target);
+        for (int i = 0; i < kPeople; ++i)
+            options.data += person(QStringLiteral("cn=p%1,").arg(i) + src);
+        SlapdFixture c;
+        QString error;
+        QVERIFY2(c.start(options, &error), qPrintable(error));
+        const auto conn = openSession(c);
+        const auto searches = [&] {
+            return conn->read(QStringLiteral("cn=Search,cn=Operations,cn=Monitor"), {QStringLiteral("monitorOpCompleted")})
+                .getAttribute(QStringLiteral("monitorOpCompleted"))
+                ->getStringValue()
+                .toInt();
+        };
+        const int before = searches();
+        Log log;
+        auto job = std::make_shared<LdapCopyPasteEntryProgress>(targetOf(conn, log), targetOf(conn, log),
+                                                                LdapCopyPasteEntryProgress::defaultTexts(),
+                                                                QList<LdapCopyPasteEntryProgress::Selected>{{src, kBase}},
+                                                                target, nullptr);
+        QCOMPARE(runJob(job), JobRun::Outcome::Succeeded);
+        QCOMPARE(job->copiedCount(), kPeople + 1);
+        // The walk's listing of the container, the read of the selected entry, one search for
+        // each page of the entries below it and the monitor read before the copy; not one per
+        // entry.
+        const int sent = searches() - before;
+        QVERIFY2(sent <= 6, qPrintable(QString::number(sent)));
+        for (int i = 0; i < kPeople; ++i)
+            QCOMPARE(values(*conn, QStringLiteral("cn=p%1,ou=Wide,").arg(i) + target, "sn"),
+                     QStringList{QStringLiteral("p%1").arg(i)});
+    }
+
+    void anEntryGoneBeforeItsReadIsToldAndTheRestCopied()
+    {
+        // The entries below ou=Vanish are read once the overwrite question for ou=Vanish is
+        // answered; cn=c2 is deleted while it is asked.
+        const QString src = QStringLiteral("ou=Vanish,dc=example,dc=com");
+        const QString target = QStringLiteral("ou=VanishTarget,dc=example,dc=com");
+        const QString copied = "ou=Vanish," + target;
+        add(a, ou(src) + person("cn=c1," + src) + person("cn=c2," + src) + person("cn=c3," + src));
+        add(b, ou(target) + ou(copied));
+        answers->overwrite = {Answers::OverwriteAnswer::Yes};
+        answers->onOverwrite = [&] { connA->deleteEntry("cn=c2," + src); };
+        Log log;
+        auto job = std::make_shared<LdapCopyPasteEntryProgress>(targetOf(connB, log), targetOf(connA, log),
+                                                                LdapCopyPasteEntryProgress::defaultTexts(),
+                                                                QList<LdapCopyPasteEntryProgress::Selected>{{src, kBase}},
+                                                                target, nullptr);
+        QCOMPARE(runJob(job), JobRun::Outcome::Failed);
+        QCOMPARE(answers->questions.size(), 2);
+        QCOMPARE(answers->questions.value(0), "Confirm: Ldap entry DN:" + copied + " already exists, Overwrite?");
+        QVERIFY2(answers->questions.value(1).startsWith("Copy Error: "), qPrintable(answers->questions.value(1)));
+        QCOMPARE(job->copiedCount(), 3);
+        QVERIFY(exists(*connB, "cn=c1," + copied));
+        QVERIFY(!exists(*connB, "cn=c2," + copied));
+        QVERIFY(exists(*connB, "cn=c3," + copied));
+        QCOMPARE(answers->told(), QStringList{"Copy Entry: 3 of 4 entries copied."});
     }
 
     void reportRowDeleteRemovesItsRow()
