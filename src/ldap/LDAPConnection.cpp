@@ -70,9 +70,13 @@ public:
         m_mods.reserve(m_items.size());
         for (auto &item : m_items) {
             item.bervals.clear();
-            for (QByteArray &v : item.values)
-                item.bervals.push_back({ber_len_t(v.size()), v.data()});
+            item.bervals.reserve(size_t(item.values.size()));
+            // libldap only reads the values: they are handed over where they lie, shared with
+            // the caller's attribute (data() would copy each shared value first).
+            for (const QByteArray &v : std::as_const(item.values))
+                item.bervals.push_back({ber_len_t(v.size()), const_cast<char *>(v.constData())});
             item.berPtrs.clear();
+            item.berPtrs.reserve(item.bervals.size() + 1);
             for (auto &b : item.bervals)
                 item.berPtrs.push_back(&b);
             item.berPtrs.push_back(nullptr);
