@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <cstring>
 #include <stdexcept>
@@ -400,6 +401,20 @@ void LDIFReaderExtend::toRecordProperties(LDAPMessage &message)
     }
 }
 
+QString LDIFReaderExtend::nameOf(qsizetype attribute, QByteArrayView bytes) const
+{
+    // Records of one file mostly name the same attributes in the same order: the text of the
+    // record before is used again (shared, not copied) when it is spelt the same.
+    if (attribute < m_names.size() && m_names.at(attribute).first == bytes)
+        return m_names.at(attribute).second;
+    QString name = utf8Text(bytes);
+    if (attribute < m_names.size())
+        m_names[attribute] = {bytes.toByteArray(), name};
+    else if (attribute == m_names.size())
+        m_names.append({bytes.toByteArray(), name});
+    return name;
+}
+
 QList<ldap::LDAPAttribute> LDIFReaderExtend::toLDAPAttributes(int firstField) const
 {
     QList<ldap::LDAPAttribute> attributes;
@@ -414,6 +429,7 @@ QList<ldap::LDAPAttribute> LDIFReaderExtend::toLDAPAttributes(int firstField) co
     ldap::ByteBlock block(room);
     QByteArrayView lastName;
     qsizetype lastAttribute = -1;
+    QVarLengthArray<QByteArrayView, 32> names;  // the names of the attributes as the file spells them
     for (int i = firstField; i < m_fields.size(); ++i) {
         const QByteArrayView field = bytes(i);
         const qsizetype colon = field.indexOf(':');
@@ -436,15 +452,25 @@ QList<ldap::LDAPAttribute> LDIFReaderExtend::toLDAPAttributes(int firstField) co
         // Values of one attribute mostly stand together: the name is looked up once for them.
         const QByteArrayView nameBytes = field.first(colon);
         if (lastAttribute < 0 || nameBytes != lastName) {
-            const QString name = utf8Text(nameBytes);
             lastName = nameBytes;
-            lastAttribute = std::find_if(attributes.cbegin(), attributes.cend(),
-                                         [&](const ldap::LDAPAttribute &a) {
-                                             return a.getName().compare(name, Qt::CaseInsensitive) == 0;
-                                         })
-                            - attributes.cbegin();
-            if (lastAttribute == attributes.size())
-                attributes.append(ldap::LDAPAttribute(name));
+            const bool ascii = isAscii(nameBytes);
+            lastAttribute = -1;
+            for (qsizetype a = 0; a < attributes.size() && lastAttribute < 0; ++a) {
+                // Two ASCII names are equal ignoring case as QString compares them; other
+                // letters are compared as QString folds them.
+                const QByteArrayView other = names.at(a);
+                const bool same = ascii && isAscii(other)
+                                      ? other.size() == nameBytes.size()
+                                            && qstrnicmp(other.data(), other.size(), nameBytes.data(), nameBytes.size()) == 0
+                                      : attributes.at(a).getName().compare(utf8Text(nameBytes), Qt::CaseInsensitive) == 0;
+                if (same)
+                    lastAttribute = a;
+            }
+            if (lastAttribute < 0) {
+                lastAttribute = attributes.size();
+                attributes.append(ldap::LDAPAttribute(nameOf(lastAttribute, nameBytes)));
+                names.append(nameBytes);
+            }
         }
         attributes[lastAttribute].addValue(std::move(value));
     }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 #include <optional>
 
 class QIODevice;
@@ -76,6 +77,8 @@ private:
     void readControl(const QString &field);
     void toRecordProperties(LDAPMessage &message);
     QList<ldap::LDAPAttribute> toLDAPAttributes(int firstField) const;
+    // The name of the record's attribute at that place, as text.
+    QString nameOf(qsizetype attribute, QByteArrayView bytes) const;
     QList<ldap::LDAPModification> toLDAPModifications() const;
     void toModInfo(LDAPMessage &message) const;
     QByteArray decodeBase64(QByteArrayView text) const;
@@ -99,6 +102,8 @@ private:
     QList<Field> m_fields;
     ldap::LDAPControls m_controls;
     std::optional<QString> m_recordError;
+    // The names of the attributes of the records read so far, place by place.
+    mutable QList<std::pair<QByteArray, QString>> m_names;
 };
 
 } // namespace ombrel::export_

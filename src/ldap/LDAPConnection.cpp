@@ -56,6 +56,7 @@ private:
 class ModList
 {
 public:
+    void reserve(qsizetype count) { m_items.reserve(size_t(count)); }
     void addOp(int op, const LDAPAttribute &attribute)
     {
         auto &item = m_items.emplace_back();
@@ -954,6 +955,7 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
     LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
     runUpdate(entry.getDN(), controls, [&entry, &controls](LDAPHandle &h, const QString &target, quint64 epoch) {
         ModList mods;
+        mods.reserve(entry.getAttributeSet().size());
         for (const LDAPAttribute &a : entry.getAttributeSet())
             mods.addOp(LDAP_MOD_ADD, a);
         const QByteArray dn = target.toUtf8();
