@@ -26,7 +26,8 @@ namespace ombrel::export_ {
 // Every grammar failure is an LDAPException of result code 82 naming the line of the record's
 // "dn:" line (lines counted from 1 over every physical line). A failed record is consumed
 // whole (or, when it did not begin with "dn:", its first line), so the next readMessage goes on
-// after it. The file is streamed: only the current record and the piece of the file being
+// after it. A file that cannot be read half-way fails the same way (the record being read is
+// not handed out), and is at its end after that. The file is streamed: only the current record and the piece of the file being
 // read (64 KiB) are held. The reader reads the device ahead of the record it hands out, so
 // nothing else may read that device meanwhile.
 class LDIFReaderExtend
