@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qputenv("LDAPNOINIT", "1");
     const BenchArgs args(argc, argv, 5000);
-    const qint64 members = args.number(QStringLiteral("--members"), 50);
+    const qint64 members = args.number(QStringLiteral("members"), 50);
     QTextStream out(stdout);
     test::SettingsHome home;
     singletons::ReadWriteFileSingleton::resetForTesting();

@@ -1,10 +1,13 @@
 #include "LDIFReaderExtend.h"
 
 #include "ldap/LDAPException.h"
+#include "ldap/ValueBlock.h"
 
 #include <QIODevice>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace ombrel::export_ {
@@ -17,19 +20,65 @@ QString plainValue(const QString &afterColon)
     return afterColon.startsWith(QLatin1Char(' ')) ? afterColon.mid(1) : afterColon;
 }
 
-bool isEmptyLine(const QByteArray &line)
+// How much of the file is read at a time.
+constexpr qsizetype kChunk = 64 * 1024;
+
+bool isEmptyLine(QByteArrayView line)
 {
     return line.isEmpty();
 }
 
-bool isComment(const QByteArray &line)
+bool isComment(QByteArrayView line)
 {
     return line.startsWith('#');
 }
 
-bool isContinuation(const QByteArray &line)
+bool isContinuation(QByteArrayView line)
 {
     return line.startsWith(' ');
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Text of bytes checked as UTF-8 already. QString::fromUtf8 would drop a byte order mark at
+// the start, but one after the first (which the field dropped) is part of the text.
+QString utf8Text(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder keepMark(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return keepMark.decode(bytes);
+}
+
+// A field in its normal form (see LDIFReaderExtend::text).
+QString normalForm(const QString &field)
+{
+    const qsizetype colon = field.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return field;
+    QString text = field;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    QString result = text.left(colon + 1);
+    qsizetype at = colon + 1;
+    if (at < text.size() && (text.at(at) == QLatin1Char(':') || text.at(at) == QLatin1Char('<')))
+        result += text.at(at++);
+    const bool plain = result.size() == colon + 1;
+    while (at < text.size() && text.at(at) == QLatin1Char(' '))
+        ++at;
+    // A plain value that begins with ":" or "<" keeps one blank, so that it is not taken for
+    // the Base64 or URL form afterwards.
+    if (plain && at < text.size() && (text.at(at) == QLatin1Char(':') || text.at(at) == QLatin1Char('<')))
+        result += QLatin1Char(' ');
+    result += QStringView(text).mid(at);
+    return result;
 }
 
 ldap::LDAPException readerError(const QString &text)
@@ -37,15 +86,29 @@ ldap::LDAPException readerError(const QString &text)
     return ldap::LDAPException::withMessage(82, QString::fromLatin1(LDIFReaderExtend::PREFIX) + text);
 }
 
-QString stripControlCharacters(const QString &text)
+// The value without the control characters and blanks at either end (bytes up to 0x20: no
+// byte of a multi-byte UTF-8 character is one of them).
+QByteArrayView stripControlCharacters(QByteArrayView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
+    while (begin < end && uchar(text.at(begin)) <= 0x20)
         ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+    while (end > begin && uchar(text.at(end - 1)) <= 0x20)
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+// The value after "::", without the blanks around it.
+QByteArrayView base64Text(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == ' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == ' ')
+        --end;
+    return text.sliced(begin, end - begin);
 }
 
 } // namespace
@@ -56,13 +119,13 @@ LDIFReaderExtend::LDIFReaderExtend(QIODevice *in, int version, int bufsize) : m_
         throw std::invalid_argument(
             QStringLiteral("LDIF version: found %1, should be 1").arg(version).toStdString());
     // Skip empty and comment lines, and a version line of version 1.
-    std::optional<QByteArray> line;
+    std::optional<QByteArrayView> line;
     while ((line = nextLine())) {
         ++m_lineNumber;
         if (isEmptyLine(*line) || isComment(*line))
             continue;
         if (line->startsWith("version:")) {
-            const QByteArray value = line->mid(8).trimmed();
+            const QByteArray value = line->sliced(8).toByteArray().trimmed();
             if (value != "1")
                 throw readerError(QStringLiteral("found version: %1, Should be: 1").arg(QString::fromLatin1(value)));
             continue;
@@ -74,10 +137,11 @@ LDIFReaderExtend::LDIFReaderExtend(QIODevice *in, int version, int bufsize) : m_
     const int firstLine = m_lineNumber--;
     // Look ahead to the first record's second field: "changetype" or "control" makes a change
     // file. The lines read are handed back, so the first record is read whole later.
-    QList<QByteArray> lookAhead{*line};
+    QList<QByteArray> lookAhead{line->toByteArray()};
     qsizetype characters = line->size();
     std::optional<QByteArray> next;
-    while ((next = nextLine())) {
+    while (const std::optional<QByteArrayView> read = nextLine()) {
+        next = read->toByteArray();
         lookAhead.append(*next);
         characters += next->size() + 1;
         if (characters > bufsize && bufsize > 0)
@@ -93,23 +157,44 @@ LDIFReaderExtend::LDIFReaderExtend(QIODevice *in, int version, int bufsize) : m_
     m_requestFile = next->startsWith("changetype") || next->startsWith("control");
 }
 
-std::optional<QByteArray> LDIFReaderExtend::nextLine()
+std::optional<QByteArrayView> LDIFReaderExtend::nextLine()
 {
     if (!m_pushback.empty()) {
-        QByteArray line = m_pushback.front();
+        m_held = std::move(m_pushback.front());
         m_pushback.pop_front();
-        return line;
+        return QByteArrayView(m_held);
     }
-    if (m_in->atEnd())
-        return std::nullopt;
-    QByteArray line = m_in->readLine();
-    if (line.isEmpty() && m_in->atEnd())
-        return std::nullopt;
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
+    while (true) {
+        const char *begin = m_buffer.constData() + m_taken;
+        const qsizetype left = m_buffer.size() - m_taken;
+        const auto *end = left > 0 ? static_cast<const char *>(std::memchr(begin, '\n', size_t(left))) : nullptr;
+        if (end || m_atEnd) {
+            if (!end && left == 0)
+                return std::nullopt;
+            qsizetype length = end ? end - begin : left;
+            m_taken += end ? length + 1 : length;
+            if (length > 0 && begin[length - 1] == '\r')
+                --length;
+            return QByteArrayView(begin, length);
+        }
+        fill();
+    }
+}
+
+void LDIFReaderExtend::fill()
+{
+    m_buffer.remove(0, m_taken);
+    m_taken = 0;
+    const qsizetype kept = m_buffer.size();
+    m_buffer.resize(kept + kChunk);
+    const qint64 got = m_in->read(m_buffer.data() + kept, kChunk);
+    m_buffer.resize(kept + qMax<qint64>(got, 0));
+    if (got > 0)
+        return;
+    m_atEnd = true;
+    // A file that fails half-way is not taken for a file that ends there.
+    if (got < 0)
+        fail(QStringLiteral("the file could not be read after line %1: %2").arg(m_lineNumber).arg(m_in->errorString()));
 }
 
 QString LDIFReaderExtend::onLine() const
@@ -125,10 +210,11 @@ void LDIFReaderExtend::fail(const QString &text) const
 bool LDIFReaderExtend::readRecordFields()
 {
     m_fields.clear();
+    m_record.clear();
     m_controls.clear();
     m_recordError.reset();
     m_failedLine = 0;
-    std::optional<QByteArray> line;
+    std::optional<QByteArrayView> line;
     while ((line = nextLine())) {
         ++m_lineNumber;
         if (!isEmptyLine(*line) && !isComment(*line))
@@ -140,18 +226,33 @@ bool LDIFReaderExtend::readRecordFields()
     if (!line->startsWith("dn:"))
         fail(QStringLiteral("Any record should start with 'dn:'(on line %1 of the file).").arg(m_dnLine));
 
-    QByteArray current = *line;
+    // Each field is gathered at the end of m_record, its continuation lines appended.
+    qsizetype fieldBegin = 0;
+    m_record.append(line->data(), line->size());
     int currentLine = m_lineNumber;
     auto takeField = [&] {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(current);
-        if (utf8.hasError()) {
+        QByteArrayView field = QByteArrayView(m_record).sliced(fieldBegin);
+        if (!field.isValidUtf8()) {
             if (!m_recordError)
                 m_recordError = QStringLiteral("invalid UTF-8 text on line %1 of the file.").arg(currentLine);
+            m_record.truncate(fieldBegin);
             return;
         }
-        if (std::optional<QString> field = trimField(text))
-            m_fields.append({*field, currentLine});
+        // A byte order mark that begins a field is no part of it (as a UTF-8 decoder skips it).
+        if (field.startsWith("\xEF\xBB\xBF")) {
+            m_record.remove(fieldBegin, 3);
+            field = QByteArrayView(m_record).sliced(fieldBegin);
+        }
+        const qsizetype colon = field.indexOf(':');
+        if (colon >= 0 && field.first(colon) == "control") {
+            QString text = utf8Text(field);
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            m_record.truncate(fieldBegin);
+            readControl(text);
+            return;
+        }
+        m_fields.append({fieldBegin, field.size(), currentLine});
     };
     while ((line = nextLine())) {
         ++m_lineNumber;
@@ -160,11 +261,12 @@ bool LDIFReaderExtend::readRecordFields()
         if (isComment(*line))
             continue;
         if (isContinuation(*line)) {
-            current.append(line->mid(1));
+            m_record.append(line->data() + 1, line->size() - 1);
             continue;
         }
         takeField();
-        current = *line;
+        fieldBegin = m_record.size();
+        m_record.append(line->data(), line->size());
         currentLine = m_lineNumber;
     }
     takeField();
@@ -173,32 +275,20 @@ bool LDIFReaderExtend::readRecordFields()
     return true;
 }
 
-std::optional<QString> LDIFReaderExtend::trimField(const QString &field)
+QString LDIFReaderExtend::text(qsizetype field) const
 {
-    const qsizetype colon = field.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return field;
-    QString text = field;
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    const QString name = text.left(colon);
-    if (name == QLatin1String("control")) {
-        readControl(text);
-        return std::nullopt;
-    }
-    QString result = name + QLatin1Char(':');
-    qsizetype at = colon + 1;
-    if (at < text.size() && (text.at(at) == QLatin1Char(':') || text.at(at) == QLatin1Char('<')))
-        result += text.at(at++);
-    const bool plain = result.size() == colon + 1;
-    while (at < text.size() && text.at(at) == QLatin1Char(' '))
-        ++at;
-    // A plain value that begins with ":" or "<" keeps one blank, so that it is not taken for
-    // the Base64 or URL form afterwards.
-    if (plain && at < text.size() && (text.at(at) == QLatin1Char(':') || text.at(at) == QLatin1Char('<')))
-        result += QLatin1Char(' ');
-    result += text.mid(at);
-    return result;
+    return normalForm(utf8Text(bytes(field)));
+}
+
+bool LDIFReaderExtend::startsWith(qsizetype field, QLatin1StringView prefix) const
+{
+    const QByteArrayView b = bytes(field);
+    // Within ASCII the normal form begins as the field does (it changes nothing before the
+    // first colon, and the prefixes asked for end with theirs); other letters are compared
+    // as QString folds them.
+    if (b.size() >= prefix.size() && isAscii(b.first(prefix.size())))
+        return qstrnicmp(b.data(), prefix.data(), size_t(prefix.size())) == 0;
+    return text(field).startsWith(prefix, Qt::CaseInsensitive);
 }
 
 void LDIFReaderExtend::readControl(const QString &field)
@@ -243,9 +333,10 @@ void LDIFReaderExtend::readControl(const QString &field)
     m_controls.append(control);
 }
 
-QByteArray LDIFReaderExtend::decodeBase64(const QString &text) const
+QByteArray LDIFReaderExtend::decodeBase64(QByteArrayView text) const
 {
-    const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto result = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), text.size()),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         fail(QStringLiteral("invalid Base64 value") + onLine());
     return *result;
@@ -262,7 +353,7 @@ std::optional<LDAPMessage> LDIFReaderExtend::readMessage()
 
 void LDIFReaderExtend::toRecordProperties(LDAPMessage &message)
 {
-    const QString first = m_fields.first().text;
+    const QString first = text(0);
     QString dn;
     if (first.startsWith(QLatin1String("dn::")))
         dn = QString::fromUtf8(decodeBase64(first.mid(4)));
@@ -276,26 +367,24 @@ void LDIFReaderExtend::toRecordProperties(LDAPMessage &message)
         // an attribute "changetype": the file was classified by its first record.
         const bool changeRecord =
             !m_controls.isEmpty()
-            || (m_fields.size() > 1 && m_fields.at(1).text.startsWith(QLatin1String("changetype:"), Qt::CaseInsensitive));
+            || (m_fields.size() > 1 && startsWith(1, QLatin1StringView("changetype:")));
         if (changeRecord)
             fail(QStringLiteral("change record in a file of content records (a file holds either content records or "
                                 "change records, as its first record decides)")
                  + onLine());
         message.type = LDAPMessage::SEARCH_RESULT;
         message.controls.clear();
-        message.entry = ldap::LDAPEntry(dn);
-        const ldap::LDAPEntry entry = toLDAPEntry(1);
-        message.entry = ldap::LDAPEntry(dn, entry.getAttributeSet());
+        message.entry = ldap::LDAPEntry(dn, toLDAPAttributes(1));
         return;
     }
-    const QString second = m_fields.size() > 1 ? m_fields.at(1).text : QString();
+    const QString second = m_fields.size() > 1 ? text(1) : QString();
     if (!second.startsWith(QLatin1String("changetype"), Qt::CaseInsensitive))
         fail(QStringLiteral("malformed changetype field in record starting on line %1 of the file).").arg(m_dnLine));
     const QString type = second.mid(11);
     message.dn = dn;
     if (type.compare(QLatin1String("add"), Qt::CaseInsensitive) == 0) {
         message.type = LDAPMessage::ADD_REQUEST;
-        message.entry = ldap::LDAPEntry(dn, toLDAPEntry(2).getAttributeSet());
+        message.entry = ldap::LDAPEntry(dn, toLDAPAttributes(2));
     } else if (type.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0) {
         message.type = LDAPMessage::DEL_REQUEST;
     } else if (type.compare(QLatin1String("modrdn"), Qt::CaseInsensitive) == 0
@@ -312,45 +401,94 @@ void LDIFReaderExtend::toRecordProperties(LDAPMessage &message)
     }
 }
 
-ldap::LDAPEntry LDIFReaderExtend::toLDAPEntry(int firstField) const
+QString LDIFReaderExtend::nameOf(qsizetype attribute, QByteArrayView bytes) const
+{
+    // Records of one file mostly name the same attributes in the same order: the text of the
+    // record before is used again (shared, not copied) when it is spelt the same.
+    if (attribute < m_names.size() && m_names.at(attribute).first == bytes)
+        return m_names.at(attribute).second;
+    QString name = utf8Text(bytes);
+    if (attribute < m_names.size())
+        m_names[attribute] = {bytes.toByteArray(), name};
+    else if (attribute == m_names.size())
+        m_names.append({bytes.toByteArray(), name});
+    return name;
+}
+
+QList<ldap::LDAPAttribute> LDIFReaderExtend::toLDAPAttributes(int firstField) const
 {
     QList<ldap::LDAPAttribute> attributes;
+    // The plain values of the record share one block: the room of their fields is enough.
+    qsizetype room = 0;
     for (int i = firstField; i < m_fields.size(); ++i) {
-        const QString &field = m_fields.at(i).text;
-        const qsizetype colon = field.indexOf(QLatin1Char(':'));
+        const QByteArrayView field = bytes(i);
+        const qsizetype colon = field.indexOf(':');
+        if (colon >= 0 && !field.sliced(colon + 1).startsWith(':'))
+            room += field.size() + 1;
+    }
+    ldap::ByteBlock block(room);
+    QByteArrayView lastName;
+    qsizetype lastAttribute = -1;
+    QVarLengthArray<QByteArrayView, 32> names;  // the names of the attributes as the file spells them
+    for (int i = firstField; i < m_fields.size(); ++i) {
+        const QByteArrayView field = bytes(i);
+        const qsizetype colon = field.indexOf(':');
         if (colon < 0) {
             // Not an attribute of the entry: adding the entry without it would lose part of
             // what the file says, so the record fails (nothing of it is sent).
             m_failedLine = m_fields.at(i).line;
             fail(QStringLiteral("invalid format (line %1): a line without a colon").arg(m_failedLine) + onLine());
         }
-        const QString name = field.left(colon);
+        const QByteArrayView after = field.sliced(colon + 1);
         QByteArray value;
-        if (field.mid(colon).startsWith(QLatin1String("::")))
-            value = decodeBase64(field.mid(colon + 2));
-        else if (field.mid(colon).startsWith(QLatin1String(":<")))
+        if (after.startsWith(':')) {
+            value = decodeBase64(base64Text(after.sliced(1)));
+        } else if (after.startsWith('<')) {
             fail(QStringLiteral("URL values (':<') are not read") + onLine());
-        else
-            value = stripControlCharacters(field.mid(colon + 1)).toUtf8();
-        auto same = std::find_if(attributes.begin(), attributes.end(), [&](const ldap::LDAPAttribute &a) {
-            return a.getName().compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (same == attributes.end())
-            attributes.append(ldap::LDAPAttribute(name, QList<QByteArray>{value}));
-        else
-            same->addValue(value);
+        } else {
+            const QByteArrayView plain = stripControlCharacters(after);
+            value = block.copy(plain.data(), plain.size());
+        }
+        // Values of one attribute mostly stand together: the name is looked up once for them.
+        const QByteArrayView nameBytes = field.first(colon);
+        if (lastAttribute < 0 || nameBytes != lastName) {
+            lastName = nameBytes;
+            const bool ascii = isAscii(nameBytes);
+            lastAttribute = -1;
+            for (qsizetype a = 0; a < attributes.size() && lastAttribute < 0; ++a) {
+                // Two ASCII names are equal ignoring case as QString compares them; other
+                // letters are compared as QString folds them.
+                const QByteArrayView other = names.at(a);
+                const bool same = ascii && isAscii(other)
+                                      ? other.size() == nameBytes.size()
+                                            && qstrnicmp(other.data(), other.size(), nameBytes.data(), nameBytes.size()) == 0
+                                      : attributes.at(a).getName().compare(utf8Text(nameBytes), Qt::CaseInsensitive) == 0;
+                if (same)
+                    lastAttribute = a;
+            }
+            if (lastAttribute < 0) {
+                lastAttribute = attributes.size();
+                attributes.append(ldap::LDAPAttribute(nameOf(lastAttribute, nameBytes)));
+                names.append(nameBytes);
+            }
+        }
+        attributes[lastAttribute].addValue(std::move(value));
     }
-    return ldap::LDAPEntry(QString(), attributes);
+    return attributes;
 }
 
 QList<ldap::LDAPModification> LDIFReaderExtend::toLDAPModifications() const
 {
-    if (m_fields.last().text != QLatin1String("-"))
+    QStringList texts;
+    texts.reserve(m_fields.size());
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        texts.append(text(i));
+    if (texts.last() != QLatin1String("-"))
         fail(QStringLiteral("modify record not ends with '-'") + onLine());
     QList<ldap::LDAPModification> mods;
     int i = 2;
     while (i < m_fields.size()) {
-        const QString opLine = m_fields.at(i).text;
+        const QString opLine = texts.at(i);
         const qsizetype colon = opLine.indexOf(QLatin1Char(':'));
         if (colon < 0)
             fail(QStringLiteral("malformed opName:attrName field") + onLine());
@@ -358,8 +496,8 @@ QList<ldap::LDAPModification> LDIFReaderExtend::toLDAPModifications() const
         const QString attribute = opLine.mid(colon + 1);
         ldap::LDAPAttribute values(attribute);
         ++i;
-        for (; i < m_fields.size() && !m_fields.at(i).text.startsWith(QLatin1Char('-')); ++i) {
-            const QString &line = m_fields.at(i).text;
+        for (; i < m_fields.size() && !texts.at(i).startsWith(QLatin1Char('-')); ++i) {
+            const QString &line = texts.at(i);
             const qsizetype c = line.indexOf(QLatin1Char(':'));
             if (c < 0)
                 fail(QStringLiteral("no ':' found in attrName:attrValue field") + onLine());
@@ -398,7 +536,7 @@ QList<ldap::LDAPModification> LDIFReaderExtend::toLDAPModifications() const
 
 void LDIFReaderExtend::toModInfo(LDAPMessage &message) const
 {
-    auto field = [&](int i) { return i < m_fields.size() ? m_fields.at(i).text : QString(); };
+    auto field = [&](int i) { return i < m_fields.size() ? text(i) : QString(); };
     const QString newRdn = field(2);
     if (!newRdn.startsWith(QLatin1String("newrdn:"), Qt::CaseInsensitive) || newRdn.size() == 7)
         fail(QStringLiteral("malformed newrdn field in record starting on line %1 of the file.").arg(m_dnLine));

@@ -3,11 +3,13 @@
 #include "export/LDAPMessage.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 #include <optional>
 
 class QIODevice;
@@ -24,7 +26,10 @@ namespace ombrel::export_ {
 // Every grammar failure is an LDAPException of result code 82 naming the line of the record's
 // "dn:" line (lines counted from 1 over every physical line). A failed record is consumed
 // whole (or, when it did not begin with "dn:", its first line), so the next readMessage goes on
-// after it. The file is streamed: only the current record is held.
+// after it. A file that cannot be read half-way fails the same way (the record being read is
+// not handed out), and is at its end after that. The file is streamed: only the current record and the piece of the file being
+// read (64 KiB) are held. The reader reads the device ahead of the record it hands out, so
+// nothing else may read that device meanwhile.
 class LDIFReaderExtend
 {
 public:
@@ -48,22 +53,37 @@ public:
     static constexpr const char *PREFIX = "Invalid LDIF: ";
 
 private:
+    // One field of the current record: its physical lines joined (continuations without their
+    // first blank), as bytes in m_record.
     struct Field
     {
-        QString text;
+        qsizetype begin = 0;
+        qsizetype size = 0;
         int line = 0;
     };
-    std::optional<QByteArray> nextLine();
+    // The next physical line without its line end; it stays valid until the next call.
+    std::optional<QByteArrayView> nextLine();
+    // Reads the next piece of the file into m_buffer, after the part of a line not yet taken.
+    void fill();
     void pushBack(const QByteArray &line) { m_pushback.push_back(line); }
     // The fields of the next record, or nothing at the end of the file.
     bool readRecordFields();
-    std::optional<QString> trimField(const QString &field);
+    QByteArrayView bytes(qsizetype field) const { return QByteArrayView(m_record).sliced(m_fields.at(field).begin, m_fields.at(field).size); }
+    // The field as text in its normal form: "name:" and the form (":" or "<") without the
+    // blanks around the value (a plain value that begins with ":" or "<" keeps one blank); a
+    // field without a colon as it stands.
+    QString text(qsizetype field) const;
+    // Whether the field begins with the prefix, letter case ignored as QString compares.
+    bool startsWith(qsizetype field, QLatin1StringView prefix) const;
     void readControl(const QString &field);
     void toRecordProperties(LDAPMessage &message);
-    ldap::LDAPEntry toLDAPEntry(int firstField) const;
+    QList<ldap::LDAPAttribute> toLDAPAttributes(int firstField) const;
+    // The name of the record's attribute at that place, as text.
+    QString nameOf(qsizetype attribute, QByteArrayView bytes) const;
     QList<ldap::LDAPModification> toLDAPModifications() const;
     void toModInfo(LDAPMessage &message) const;
-    QByteArray decodeBase64(const QString &text) const;
+    QByteArray decodeBase64(QByteArrayView text) const;
+    QByteArray decodeBase64(const QString &text) const { return decodeBase64(QByteArrayView(text.toLatin1())); }
     [[noreturn]] void fail(const QString &text) const;
     QString onLine() const;
 
@@ -73,10 +93,18 @@ private:
     int m_lineNumber = 0;  // physical lines consumed
     int m_dnLine = 0;
     mutable int m_failedLine = 0;  // the line at fault of the record that failed, when one is
+    // What was read of the file and not yet taken as lines, from m_taken on.
+    QByteArray m_buffer;
+    qsizetype m_taken = 0;
+    bool m_atEnd = false;
     std::deque<QByteArray> m_pushback;
+    QByteArray m_held;  // the pushed-back line handed out last
+    QByteArray m_record;  // the bytes of the current record's fields, end to end
     QList<Field> m_fields;
     ldap::LDAPControls m_controls;
     std::optional<QString> m_recordError;
+    // The names of the attributes of the records read so far, place by place.
+    mutable QList<std::pair<QByteArray, QString>> m_names;
 };
 
 } // namespace ombrel::export_

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 namespace ombrel::export_ {
 
@@ -112,6 +113,15 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
         return Stop::IoFailure;
     }
 
+    // Whether an attribute is one the directory maintains, asked of the schema once a name per
+    // run (the records of a file mostly name the same attributes).
+    QHash<QString, bool> managed;
+    const auto isManaged = [&](const QString &name) {
+        auto known = managed.constFind(name);
+        if (known == managed.cend())
+            known = managed.insert(name, isDirectoryManaged(name, m_schema.get()));
+        return known.value();
+    };
     while (true) {
         if (cancelled && cancelled())
             return Stop::Cancelled;
@@ -142,7 +152,7 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
                 if (m_activeDirectory) {
                     QList<ldap::LDAPAttribute> kept;
                     for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
-                        if (!isDirectoryManaged(a.getName(), m_schema.get()))
+                        if (!isManaged(a.getName()))
                             kept.append(a);
                     entry = ldap::LDAPEntry(entry.getDN(), kept);
                 }

@@ -104,6 +104,19 @@ void forEachMemberText(const ldap::ValueList &values, Make &&make)
     }
 }
 
+// Each value as text (QString::fromUtf8), the texts of one attribute in one block.
+template <typename Take>
+void forEachValueText(const ldap::ValueList &values, Take &&take)
+{
+    const qsizetype count = values.size();
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        units += values.at(i).size() + 1;
+    ldap::TextBlock block(count > 1 ? units : 0);
+    for (qsizetype i = 0; i < count; ++i)
+        take(block.fromUtf8(values.at(i)));
+}
+
 } // namespace
 
 GroupReaders::GroupReaders(std::shared_ptr<browser::OmbrelBrowser> browser, GroupSearchState::Token token)
@@ -298,13 +311,54 @@ QList<util::GroupsDO> GroupReaders::ChildListForGroups(const QString &base, cons
             if (!results->hasMore())
                 break;
             seen = true;
-            const ldap::LDAPEntry entry = browser::EntryReader::completeRangedValues(*conn, results->next());
-            GroupsDO group(OmbrelBrowser::subStringDn(entry.getDN()), entry.getDN());
+            // The values are made text where they lie in the message, those of one attribute in
+            // one block. An attribute sent in ranges (Active Directory, more than 1,500 values)
+            // is read whole once the entry is done, since that asks the server again.
+            QList<QStringList> texts;
+            QStringList names;
+            QList<ldap::LDAPAttribute> ranged;
+            const QString dn = results->nextInPlace([&](const QString &name, const ldap::ValueList &values) {
+                names.append(name);
+                if (name.contains(QLatin1String(";range="), Qt::CaseInsensitive)) {
+                    ranged.append(ldap::LDAPAttribute(name, values.toList()));
+                    texts.append(QStringList());
+                    return;
+                }
+                QStringList &list = texts.emplace_back();
+                list.reserve(values.size());
+                forEachValueText(values, [&list](QString value) { list.append(std::move(value)); });
+            });
             QStringList members;
-            for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
-                members += a.getStringValueArray();
-            group.setMemberList(members);
-            rows.append(group);
+            if (ranged.isEmpty()) {
+                qsizetype count = 0;
+                for (const QStringList &list : std::as_const(texts))
+                    count += list.size();
+                members.reserve(count);
+                for (QStringList &list : texts)
+                    members.append(std::move(list));
+            } else {
+                // The entry as the server sent it (text of the values as bytes again: it reads
+                // back as the same text), its ranged attributes completed.
+                QList<ldap::LDAPAttribute> attributes;
+                qsizetype nextRanged = 0;
+                for (qsizetype i = 0; i < names.size(); ++i) {
+                    if (names.at(i).contains(QLatin1String(";range="), Qt::CaseInsensitive)) {
+                        attributes.append(ranged.at(nextRanged++));
+                        continue;
+                    }
+                    QList<QByteArray> bytes;
+                    for (const QString &v : std::as_const(texts.at(i)))
+                        bytes.append(v.toUtf8());
+                    attributes.append(ldap::LDAPAttribute(names.at(i), bytes));
+                }
+                const ldap::LDAPEntry entry =
+                    browser::EntryReader::completeRangedValues(*conn, ldap::LDAPEntry(dn, std::move(attributes)));
+                for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
+                    members += a.getStringValueArray();
+            }
+            GroupsDO group(OmbrelBrowser::subStringDn(dn), dn);
+            group.memberList = std::move(members);
+            rows.append(std::move(group));
         } catch (const LDAPException &e) {
             if (endsTheSearch(e))
                 throw;

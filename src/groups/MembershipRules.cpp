@@ -19,7 +19,11 @@ namespace {
 template<typename Row>
 void sortByName(QList<Row> &rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.compareTo(b) < 0; });
+    const auto before = [](const Row &a, const Row &b) { return a.compareTo(b) < 0; };
+    // Rows taken from a sorted list of groups are in order already; a stable sort would leave
+    // them as they are.
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), before))
+        std::stable_sort(rows.begin(), rows.end(), before);
 }
 
 } // namespace
@@ -67,15 +71,14 @@ MembershipRules::Split MembershipRules::split(const QList<GroupsDO> &groups, con
 {
     Split out;
     const QString entryKey = membershipKey(entryDn);
-    // The same members recur in many groups: each value is parsed once per split.
+    // The same members recur in many groups: each value is compared and parsed once per
+    // split, its answer looked up by its exact text after that.
     QHash<QString, bool> isEntry;
     const auto namesEntry = [&](const QString &value) {
-        if (value.compare(entryDn, Qt::CaseInsensitive) == 0)
-            return true;
         const auto known = isEntry.constFind(value);
         if (known != isEntry.cend())
             return known.value();
-        const bool same = membershipKey(value) == entryKey;
+        const bool same = value.compare(entryDn, Qt::CaseInsensitive) == 0 || membershipKey(value) == entryKey;
         isEntry.insert(value, same);
         return same;
     };

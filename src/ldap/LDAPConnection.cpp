@@ -56,6 +56,7 @@ private:
 class ModList
 {
 public:
+    void reserve(qsizetype count) { m_items.reserve(size_t(count)); }
     void addOp(int op, const LDAPAttribute &attribute)
     {
         auto &item = m_items.emplace_back();
@@ -76,6 +77,7 @@ public:
             for (const QByteArray &v : std::as_const(item.values))
                 item.bervals.push_back({ber_len_t(v.size()), const_cast<char *>(v.constData())});
             item.berPtrs.clear();
+            item.berPtrs.reserve(item.bervals.size() + 1);
             for (auto &b : item.bervals)
                 item.berPtrs.push_back(&b);
             item.berPtrs.push_back(nullptr);
@@ -953,6 +955,7 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
     LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
     runUpdate(entry.getDN(), controls, [&entry, &controls](LDAPHandle &h, const QString &target, quint64 epoch) {
         ModList mods;
+        mods.reserve(entry.getAttributeSet().size());
         for (const LDAPAttribute &a : entry.getAttributeSet())
             mods.addOp(LDAP_MOD_ADD, a);
         const QByteArray dn = target.toUtf8();

@@ -46,6 +46,53 @@ struct Reader
     }
 };
 
+// A file that gives its first bytes and then fails, as a disk that cannot be read does.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(QByteArray start) : m_start(std::move(start)), m_size(m_start.size() + 4096)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    // Longer than what it gives, as a file whose end cannot be read.
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_start.isEmpty()) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 n = qMin<qint64>(maxSize, m_start.size());
+        std::memcpy(data, m_start.constData(), size_t(n));
+        m_start.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_start;
+    qint64 m_size;
+};
+
+// Each record as "dn" then "name=hex,hex" per attribute, in the reader's order.
+QStringList recordsOf(LDIFReaderExtend &reader)
+{
+    QStringList out;
+    while (const auto m = reader.readMessage()) {
+        QString line = m->entry.getDN();
+        for (const LDAPAttribute &a : m->entry.getAttributeSet()) {
+            QStringList values;
+            for (const QByteArray &v : a.getByteValueArray())
+                values << QString::fromLatin1(v.toHex());
+            line += QLatin1Char('|') + a.getName() + QLatin1Char('=') + values.join(QLatin1Char(','));
+        }
+        out << line;
+    }
+    return out;
+}
+
 QString failureOf(const std::function<void()> &f)
 {
     try {
@@ -205,6 +252,85 @@ private Q_SLOTS:
         QCOMPARE(b->entry.getAttribute(QStringLiteral("cn"))->getStringValue(), QString::fromUtf8("J\xc3\xa9"));
         QVERIFY(!r.reader->readMessage());
         QVERIFY(!r.reader->readMessage());
+    }
+
+    void readsValuesAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("records");
+        const auto hex = [](const QByteArray &v) { return QString::fromLatin1(v.toHex()); };
+        QTest::newRow("mark-before-a-field") << QByteArray("dn: cn=a\n\xef\xbb\xbf" "cn: x\n")
+                                             << QStringList{"cn=a|cn=" + hex("x")};
+        QTest::newRow("mark-inside-a-value") << QByteArray("dn: cn=a\ncn: \xef\xbb\xbfx\n")
+                                             << QStringList{"cn=a|cn=" + hex("\xef\xbb\xbfx")};
+        QTest::newRow("second-mark-before-a-name") << QByteArray("dn: cn=a\n\xef\xbb\xbf\xef\xbb\xbf" "cn: x\n")
+                                                   << QStringList{QString::fromUtf8("cn=a|\xef\xbb\xbf" "cn=") + hex("x")};
+        QTest::newRow("blanks-and-tabs") << QByteArray("dn:   cn=a  \ncn:  \t x \t \n")
+                                         << QStringList{"cn=a|cn=" + hex("x")};
+        QTest::newRow("colon-and-angle-after-blanks") << QByteArray("dn: cn=a\ncn:   :x\nsn:  <y\n")
+                                                      << QStringList{"cn=a|cn=" + hex(":x") + "|sn=" + hex("<y")};
+        QTest::newRow("crlf-and-no-last-line-end") << QByteArray("dn: cn=a\r\ncn: x\r\n\r\ndn: cn=b\r\ncn: y")
+                                                   << QStringList{"cn=a|cn=" + hex("x"), "cn=b|cn=" + hex("y")};
+        QTest::newRow("fold-inside-a-character") << QByteArray("dn: cn=a\ncn: caf\xc3\n \xa9s\n")
+                                                 << QStringList{"cn=a|cn=" + hex("caf\xc3\xa9s")};
+        QTest::newRow("base64-between-blanks") << QByteArray("dn: cn=a\nphoto::   AAEC   \n")
+                                               << QStringList{"cn=a|photo=" + hex(QByteArray("\x00\x01\x02", 3))};
+        QTest::newRow("nul-and-cr-inside") << QByteArray("dn: cn=a\ncn: a\0b\rc\n", 19)
+                                           << QStringList{"cn=a|cn=" + hex(QByteArray("a\0b\rc", 5))};
+        QTest::newRow("names-joined-apart") << QByteArray("dn: cn=a\ncn: x\nsn: y\nCN: z\ncn: w\n")
+                                            << QStringList{"cn=a|cn=" + hex("x") + "," + hex("z") + "," + hex("w") + "|sn=" + hex("y")};
+        QTest::newRow("non-ascii-name") << QByteArray("dn: cn=a\nn\xc3\xa4me: x\nN\xc3\x84ME: y\n")
+                                        << QStringList{QString::fromUtf8("cn=a|n\xc3\xa4me=") + hex("x") + "," + hex("y")};
+    }
+    void readsValuesAsWritten()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, records);
+        Reader r(text);
+        QCOMPARE(recordsOf(*r.reader), records);
+    }
+
+    void readsAFileLargerThanItsPieces()
+    {
+        // Records and a folded value of 300 KB run across the pieces the file is read in; a
+        // failure after them still names its line.
+        QByteArray text;
+        int lines = 0;
+        for (int i = 0; i < 3000; ++i) {
+            text += "dn: cn=u" + QByteArray::number(i) + ",dc=x\ncn: u" + QByteArray::number(i)
+                    + "\ndescription: " + QByteArray(40 + i % 50, char('a' + i % 26)) + "\n\n";
+            lines += 4;
+        }
+        text += "dn: cn=long,dc=x\ndescription: ";
+        const QByteArray value(300000, 'v');
+        for (qsizetype at = 0; at < value.size(); at += 70)
+            text += (at ? " " : "") + value.mid(at, 70) + "\n";
+        lines += 1 + int((value.size() + 69) / 70);
+        text += "\ndn: cn=bad,dc=x\ncn:: ***\n";
+        Reader r(text);
+        for (int i = 0; i < 3000; ++i) {
+            const auto m = r.reader->readMessage();
+            QVERIFY(m);
+            QCOMPARE(m->entry.getDN(), QStringLiteral("cn=u%1,dc=x").arg(i));
+            QCOMPARE(m->entry.getAttribute(QStringLiteral("description"))->getByteValueArray().first(),
+                     QByteArray(40 + i % 50, char('a' + i % 26)));
+        }
+        QCOMPARE(r.reader->readMessage()->entry.getAttribute(QStringLiteral("description"))->getByteValueArray().first(), value);
+        QCOMPARE(failureOf([&] { r.reader->readMessage(); }),
+                 QStringLiteral("82 Invalid LDIF: invalid Base64 value in the record starting on line %1 of the file.").arg(lines + 2));
+        QVERIFY(!r.reader->readMessage());
+    }
+
+    void aFileThatCannotBeReadIsNoEnd()
+    {
+        // The records read before the failure are handed out; the failure is one, not the end
+        // of the file.
+        FailingDevice device("dn: cn=a\ncn: a\n\ndn: cn=b\ncn: b\n");
+        LDIFReaderExtend reader(&device);
+        QCOMPARE(reader.readMessage()->entry.getDN(), QStringLiteral("cn=a"));
+        QCOMPARE(failureOf([&] { reader.readMessage(); }),
+                 QStringLiteral("82 Invalid LDIF: the file could not be read after line 5: Input/output error"));
+        QVERIFY(!reader.readMessage());
     }
 
     void classification()

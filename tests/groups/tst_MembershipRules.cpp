@@ -96,6 +96,10 @@ private Q_SLOTS:
         QTest::newRow("case only") << "CN=Sales" << "cn=sales" << 0;
         QTest::newRow("prefix first") << "CN=Sale" << "cn=sales" << -1;
         QTest::newRow("letters") << "CN=b" << "CN=A" << 1;
+        QTest::newRow("underscore before letters") << "CN=_" << "CN=A" << -1;
+        QTest::newRow("kelvin sign folds to k") << QString::fromUtf8("CN=\u212A") << "cn=k" << 0;
+        QTest::newRow("accented case only") << QString::fromUtf8("CN=\u00C9") << QString::fromUtf8("cn=\u00E9") << 0;
+        QTest::newRow("ascii before accented") << "CN=z" << QString::fromUtf8("CN=\u00E9") << -1;
     }
     void naturalOrder()
     {

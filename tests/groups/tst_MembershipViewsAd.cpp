@@ -200,6 +200,13 @@ private Q_SLOTS:
 
         groups::GroupReaders readers(browser, groups::GroupSearchState::of(*browser)->newRun());
         QCOMPARE(readers.MemberListForGroupsNoPrc(big).size(), 1600);
+        const QList<groups::util::GroupsDO> listed = readers.ChildListForGroups(big, groups::GroupReaders::groupFilter);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().memberList.size(), 1600);
+        QSet<QString> expected;
+        for (int i = 0; i < 1600; ++i)
+            expected.insert(QStringLiteral("CN=Bulk %1,").arg(i, 4, 10, QLatin1Char('0')) + ad.ouDn());
+        QCOMPARE(QSet<QString>(listed.first().memberList.cbegin(), listed.first().memberList.cend()), expected);
         groups::ui::GroupMemberShipTabItem tab(browser, big, nullptr);
         QSignalSpy read(&tab, &groups::ui::GroupMemberShipTabItem::readFinished);
         QVERIFY(read.wait(60000));
