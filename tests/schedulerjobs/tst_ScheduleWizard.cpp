@@ -46,6 +46,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -145,8 +146,9 @@ struct EditedField
     std::function<bool(const QByteArray &file, const QJsonObject &mail)> ran;
 };
 
-// The port of the test's slapd (set when it starts).
+// The ports of the test's slapd and SMTP sink (set when they start).
 quint16 editedSlapdPort = 0;
+quint16 editedSinkPort = 0;
 
 const QString kEditedStatement = QStringLiteral("select uid, cn from ou=People where uid=user02");
 
@@ -225,6 +227,25 @@ const QList<EditedField> &editedFields()
          [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page2->subject, QStringLiteral("Edited subject")); },
          [](const UnAttendedExportDO &t) { return t.stage2_subject == QLatin1String("Edited subject"); },
          [](const QByteArray &, const QJsonObject &mail) { return mail.value("subject").toString() == QLatin1String("Edited subject"); }},
+        {"mail server port (Options..)", Mail,
+         [](UnAttendedExportDO &t) { t.smtpPortNumberString = QString::number(test::freeLoopbackPort()); },
+         [](ScheduleJobs &w, SQLExportPage *) {
+             // "SMTP Configuration" waits in its own loop: answered from there.
+             bool answered = false;
+             QTimer::singleShot(100, [&answered] {
+                 if (auto *dialog = dynamic_cast<MailDialog *>(QApplication::activeModalWidget())) {
+                     typeOver(dialog->smtpPortNumber, QString::number(editedSinkPort));
+                     press(dialog->okButton);
+                     answered = true;
+                 } else if (QWidget *other = QApplication::activeModalWidget()) {
+                     other->close();
+                 }
+             });
+             QVERIFY(test::clickLink(w.page2->findChild<QLabel *>(QStringLiteral("options"))));
+             QVERIFY(answered);
+         },
+         [](const UnAttendedExportDO &t) { return t.smtpPortNumberString == QString::number(editedSinkPort); },
+         [](const QByteArray &, const QJsonObject &mail) { return mail.value("subject").toString() == QLatin1String("Nightly"); }},
         {"mail recipient", Mail, {},
          [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page2->toEmail, QStringLiteral("other@example.com")); },
          [](const UnAttendedExportDO &t) { return t.stage2_toEmail == QLatin1String("other@example.com"); },
@@ -266,6 +287,7 @@ class tst_ScheduleWizard : public QObject
         if (!slapd.start(&serversFailure) || !sink.start(test::SmtpSink::Mode::Plain, &serversFailure))
             return false;
         editedSlapdPort = slapd.port();
+        editedSinkPort = sink.port();
         return true;
     }
 
