@@ -844,6 +844,17 @@ private Q_SLOTS:
         dialog.deleteTask(savedList().last());
         QCOMPARE(savedList().size(), 1);
         QCOMPARE(savedList().first()->getStage3_jobName(), QStringLiteral("Cafe\u0301"));
+
+        // Saved again, the old task's name is written composed, in place of the decomposed one.
+        const auto left = savedList().first();
+        std::unique_ptr<ScheduleJobs> again(
+            ScheduleJobs::create(nullptr, QString(), left, true, left->getExportDO(), left->exportType));
+        again->show();
+        QVERIFY(again->performFinish());
+        QTRY_VERIFY(!interaction->told().isEmpty());
+        singletons::UnattendedExportSingleton::resetForTesting();
+        QCOMPARE(savedList().size(), 1);
+        QCOMPARE(savedList().first()->getStage3_jobName(), QStringLiteral("Caf\u00e9"));
     }
 
     void mailDialogNeedsAServer()
