@@ -24,6 +24,7 @@
 #include "schedulerjobs/ui/ScheduleJobsPage1.h"
 #include "schedulerjobs/ui/ScheduleJobsPage2.h"
 #include "schedulerjobs/ui/ScheduleJobsPage3.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
 #include "sql/ui/SQLExportPage.h"
 #include "util/OmbrelException.h"
@@ -149,6 +150,8 @@ struct EditedField
 // The ports of the test's slapd and SMTP sink (set when they start).
 quint16 editedSlapdPort = 0;
 quint16 editedSinkPort = 0;
+// What the "format dates" row expects the settings to hold.
+bool expectedFormatDates = false;
 
 const QString kEditedStatement = QStringLiteral("select uid, cn from ou=People where uid=user02");
 
@@ -190,6 +193,17 @@ const QList<EditedField> &editedFields()
         {"quoting", ExportPage, {}, [](ScheduleJobs &, SQLExportPage *p) { press(p->quotingButton()); },
          [](const UnAttendedExportDO &t) { return !t.getExportDO()->isSsl(); },
          [](const QByteArray &file, const QJsonObject &) { return file.contains("user01") && !file.contains('"'); }},
+        {"format dates", ExportPage, {},
+         [](ScheduleJobs &, SQLExportPage *p) {
+             expectedFormatDates = !p->formatDatesButton()->isChecked();
+             press(p->formatDatesButton());
+         },
+         // A setting of the program: the settings file holds it for the next run.
+         [](const UnAttendedExportDO &) {
+             singletons::ReadWriteFileSingleton::resetForTesting();
+             return singletons::ReadWriteFileSingleton::formatDates() == expectedFormatDates;
+         },
+         {}},
         {"Excel value separator",
          ExportPage,
          [](UnAttendedExportDO &t) {

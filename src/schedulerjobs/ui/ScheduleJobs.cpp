@@ -14,6 +14,7 @@
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/OmbrelException.h"
 
 #include <QEventLoop>
@@ -167,6 +168,9 @@ bool ScheduleJobs::performFinish()
         Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Error Occured"), util::messageOf(e));
         return false;
     }
+    // The export page's "Format DateTime" is a setting of the program, read by every run: it is
+    // written now, so that the next run of the task formats as the page showed.
+    singletons::ReadWriteFileSingleton::serializePreferences();
     // The confirmation follows once the wizard has closed.
     QTimer::singleShot(50, [] {
         Messages::current()->notify(Messages::Severity::Information, QStringLiteral("Task is Saved"),
