@@ -13,6 +13,8 @@
 #include "TestProcess.h"
 
 #include "connection/ConnectionDO.h"
+#include "export/wizards/ui/ExportWizardHooks.h"
+#include "export/wizards/ui/ExportWizardPage1.h"
 #include "schedulerjobs/scheduler/ScheduleJobsDO.h"
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
@@ -213,6 +215,25 @@ const QList<EditedField> &editedFields()
          [](ScheduleJobs &, SQLExportPage *p) { press(p->pipeButton()); },
          [](const UnAttendedExportDO &t) { return t.getExportDO()->getHostName() == QLatin1String("|"); },
          [](const QByteArray &file, const QJsonObject &) { return file.startsWith("\xD0\xCF\x11\xE0"); }},
+        // A task of the export wizards shows their page in front: the same rule holds there.
+        {"filter of a CSV export task",
+         ExportPage,
+         [](UnAttendedExportDO &t) {
+             t.exportType = QStringLiteral("CSVEXPORT");
+             const auto e = t.getExportDO();
+             e->setBaseDn(QStringLiteral("ou=People,dc=example,dc=com"));
+             e->setFilter(QStringLiteral("(uid=user01)"));
+             e->setSubTreeSearch(true);
+             e->setProtocol(QStringLiteral("uid,cn"));
+             e->setTimeout(QStringLiteral("0"));
+         },
+         [](ScheduleJobs &w, SQLExportPage *) {
+             auto *page = qobject_cast<export_::wizards::ui::ExportWizardPage1 *>(w.page(w.pageIds().first()));
+             QVERIFY(page);
+             typeOver(page->filterText(), QStringLiteral("(uid=user02)"));
+         },
+         [](const UnAttendedExportDO &t) { return t.getExportDO()->getFilter() == QLatin1String("(uid=user02)"); },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user02") && !file.contains("user01"); }},
         {"host name", ConnectionParameters,
          [](UnAttendedExportDO &t) { t.getConnectionDO()->setHostName(QStringLiteral("127.0.0.2")); },
          [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.connectionPage->hostName, test::SlapdFixture::host()); },
@@ -648,6 +669,7 @@ private Q_SLOTS:
         if (!startServers())
             QSKIP(qPrintable(serversFailure));
         sink.clear();
+        export_::wizards::ui::registerScheduleExportPages();
         SQLExportPage::registerSchedulePage();
         QTemporaryDir output;
         auto stored = runnableTask(QStringLiteral("Edited"), output.path());
@@ -662,7 +684,7 @@ private Q_SLOTS:
         const QList<int> ids = wizard->pageIds();
         QCOMPARE(ids.size(), 6);
         auto *sqlPage = qobject_cast<SQLExportPage *>(wizard->page(ids.first()));
-        QVERIFY(sqlPage);
+        QVERIFY(sqlPage || stored->exportType == QLatin1String("CSVEXPORT"));
         for (int page = ExportPage;; ++page) {
             QCOMPARE(wizard->currentId(), ids.at(page));
             if (page == field.page)
