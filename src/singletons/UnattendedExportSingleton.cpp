@@ -112,7 +112,9 @@ bool UnattendedExportSingleton::jobExists(const QString &name) const
         return false;
     for (const auto &task : m_scheduleJobsDO->unattendedExportDOList) {
         // Letter case counts; the way the letters are composed does not (one name shows one way).
-        if (task && schedulerjobs::scheduler::UnAttendedExportDO::sameName(task->getStage3_jobName(), name, Qt::CaseSensitive))
+        if (task
+            && schedulerjobs::scheduler::UnAttendedExportDO::sameName(task->getStage3_jobName(), name,
+                                                                      Qt::CaseSensitive))
             return true;
     }
     return false;

@@ -164,7 +164,9 @@ const QList<EditedField> &editedFields()
         {"statement", ExportPage, {},
          [](ScheduleJobs &, SQLExportPage *p) { typeOver(p->statementField(), kEditedStatement); },
          [](const UnAttendedExportDO &t) { return t.getExportDO()->getFilter() == kEditedStatement; },
-         [](const QByteArray &file, const QJsonObject &) { return file.contains("user02") && !file.contains("user01"); }},
+         [](const QByteArray &file, const QJsonObject &) {
+             return file.contains("user02") && !file.contains("user01");
+         }},
         {"format", ExportPage, {},
          [](ScheduleJobs &, SQLExportPage *p) {
              press(p->formatRadio(Pdf));
@@ -176,7 +178,9 @@ const QList<EditedField> &editedFields()
          [](const QByteArray &file, const QJsonObject &) { return file.startsWith("%PDF"); }},
         {"export file name", ExportPage, {},
          [](ScheduleJobs &, SQLExportPage *p) { typeOver(p->fileNameCombo(), QStringLiteral("/tmp/renamed.csv")); },
-         [](const UnAttendedExportDO &t) { return t.getExportDO()->getExportFileName() == QLatin1String("/tmp/renamed.csv"); },
+         [](const UnAttendedExportDO &t) {
+             return t.getExportDO()->getExportFileName() == QLatin1String("/tmp/renamed.csv");
+         },
          {}},
         {"replace file if exists", ExportPage, {},
          [](ScheduleJobs &, SQLExportPage *p) { press(p->replaceFileButton()); },
@@ -233,7 +237,9 @@ const QList<EditedField> &editedFields()
              typeOver(page->filterText(), QStringLiteral("(uid=user02)"));
          },
          [](const UnAttendedExportDO &t) { return t.getExportDO()->getFilter() == QLatin1String("(uid=user02)"); },
-         [](const QByteArray &file, const QJsonObject &) { return file.contains("user02") && !file.contains("user01"); }},
+         [](const QByteArray &file, const QJsonObject &) {
+             return file.contains("user02") && !file.contains("user01");
+         }},
         {"host name", ConnectionParameters,
          [](UnAttendedExportDO &t) { t.getConnectionDO()->setHostName(QStringLiteral("127.0.0.2")); },
          [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.connectionPage->hostName, test::SlapdFixture::host()); },
@@ -252,7 +258,9 @@ const QList<EditedField> &editedFields()
         {"password", Credentials,
          [](UnAttendedExportDO &t) { t.getConnectionDO()->setPassword(QStringLiteral("wrong")); },
          [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page0->password, test::SlapdFixture::rootPassword()); },
-         [](const UnAttendedExportDO &t) { return t.getConnectionDO()->getPassword() == test::SlapdFixture::rootPassword(); },
+         [](const UnAttendedExportDO &t) {
+             return t.getConnectionDO()->getPassword() == test::SlapdFixture::rootPassword();
+         },
          [](const QByteArray &file, const QJsonObject &) { return file.contains("user01"); }},
         {"output file name", OutputFile, {},
          [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page1->fileName, QStringLiteral("renamed.csv")); },
@@ -261,7 +269,9 @@ const QList<EditedField> &editedFields()
         {"mail subject", Mail, {},
          [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page2->subject, QStringLiteral("Edited subject")); },
          [](const UnAttendedExportDO &t) { return t.stage2_subject == QLatin1String("Edited subject"); },
-         [](const QByteArray &, const QJsonObject &mail) { return mail.value("subject").toString() == QLatin1String("Edited subject"); }},
+         [](const QByteArray &, const QJsonObject &mail) {
+             return mail.value("subject").toString() == QLatin1String("Edited subject");
+         }},
         {"mail server port (Options..)", Mail,
          [](UnAttendedExportDO &t) { t.smtpPortNumberString = QString::number(test::freeLoopbackPort()); },
          [](ScheduleJobs &w, SQLExportPage *) {
@@ -280,7 +290,9 @@ const QList<EditedField> &editedFields()
              QVERIFY(answered);
          },
          [](const UnAttendedExportDO &t) { return t.smtpPortNumberString == QString::number(editedSinkPort); },
-         [](const QByteArray &, const QJsonObject &mail) { return mail.value("subject").toString() == QLatin1String("Nightly"); }},
+         [](const QByteArray &, const QJsonObject &mail) {
+             return mail.value("subject").toString() == QLatin1String("Nightly");
+         }},
         {"mail recipient", Mail, {},
          [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page2->toEmail, QStringLiteral("other@example.com")); },
          [](const UnAttendedExportDO &t) { return t.stage2_toEmail == QLatin1String("other@example.com"); },
@@ -384,7 +396,8 @@ class tst_ScheduleWizard : public QObject
         env.insert(QStringLiteral("LDAPNOINIT"), QStringLiteral("1"));
         run.setProcessEnvironment(env);
         run.setWorkingDirectory(work.path());
-        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"), {QStringLiteral("EXPORT"), name});
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"),
+                  {QStringLiteral("EXPORT"), name});
         test::ProcessResult r;
         r.finished = run.waitForFinished(60000);
         if (!r.finished) {
@@ -697,7 +710,8 @@ private Q_SLOTS:
         QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
         press(wizard->button(QWizard::FinishButton));
         QVERIFY(!wizard->isVisible());
-        QTRY_VERIFY(interaction->told().contains(QStringLiteral("Task is Saved: Task is Saved, you can now close the Export window")));
+        QTRY_VERIFY(interaction->told().contains(
+            QStringLiteral("Task is Saved: Task is Saved, you can now close the Export window")));
 
         // What the file holds, read back as the next start of the program reads it.
         const QString name = wizard->page3->jobName->text();
@@ -815,7 +829,8 @@ private Q_SLOTS:
             ScheduleJobs::create(nullptr, QString(), nullptr, false, nullptr, QStringLiteral("CSVEXPORT")));
         wizard->show();
         wizard->page3->jobName->setText(typed);
-        QVERIFY(wizard->page3->outputTextBox->toPlainText().endsWith(QStringLiteral("\"EXPORT\" \"") + composed + "\""));
+        QVERIFY(wizard->page3->outputTextBox->toPlainText().endsWith(QStringLiteral("\"EXPORT\" \"") + composed
+                                                                        + "\""));
         QString question;
         test::whenShown<QMessageBox>([&question](QMessageBox *box) {
             question = box->text();

@@ -41,9 +41,9 @@ public:
     // The absolute path of the running program.
     static QString programPath();
 
-    // Replaces a task of the same name (letter case and composition aside) by `task` at the end of the list
-    // and writes the file. A name that nameProblem refuses is not stored (util::OmbrelException
-    // with its text). A failed write puts the list back as it was and throws
+    // Replaces a task of the same name (letter case and composition aside) by `task` at the end
+    // of the list and writes the file. A name that nameProblem refuses is not stored
+    // (util::OmbrelException with its text). A failed write puts the list back as it was and throws
     // util::OmbrelException with the cause.
     static void save(const std::shared_ptr<UnAttendedExportDO> &task);
     // Removes the task and writes the file; throws as save does, with the list put back. The

@@ -51,7 +51,8 @@ public:
     // Whether two task names are one name: their composed forms are equal, letter case aside
     // unless `caseSensitivity` says otherwise. Names read from a file written before names were
     // composed compare by the same rule, so an old decomposed name is still found.
-    static bool sameName(const QString &a, const QString &b, Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive);
+    static bool sameName(const QString &a, const QString &b,
+                         Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive);
 
     QJsonObject toJson() const;
     static std::shared_ptr<UnAttendedExportDO> fromJson(const QJsonObject &object, const QString &where);
