@@ -111,7 +111,10 @@ bool UnattendedExportSingleton::jobExists(const QString &name) const
     if (!m_scheduleJobsDO)
         return false;
     for (const auto &task : m_scheduleJobsDO->unattendedExportDOList) {
-        if (task && task->getStage3_jobName() == name)
+        // Letter case counts; the way the letters are composed does not (one name shows one way).
+        if (task
+            && schedulerjobs::scheduler::UnAttendedExportDO::sameName(task->getStage3_jobName(), name,
+                                                                      Qt::CaseSensitive))
             return true;
     }
     return false;

@@ -33,7 +33,8 @@ public:
     // Fills scheduleJobsDO from the file: empty when it is missing or unreadable (an
     // unreadable file is moved aside and the user told).
     void loadExportDOSFromFile(const QString &file);
-    // True when a saved task has exactly this name (letter case included).
+    // True when a saved task has this name, letter case included (composed letters and their
+    // decomposed spelling are one name, UnAttendedExportDO::sameName).
     bool jobExists(const QString &name) const;
     // Writes the task list; returns false with *error set when the file cannot be written
     // (the list in memory keeps the change). Tasks saved meanwhile by another running

@@ -1,16 +1,24 @@
-// test-labels: gui
+// test-labels: gui ldap
 // The schedule wizard, the saved-tasks dialog and the mail dialogs driven through their real
 // widgets (offscreen): pages by kind of opening, the rules that hold Next and Finish, the name
-// proposal and checks, the text for cron (run through a shell), saving, a failed save, Cancel
-// while editing, and the saved-tasks table.
+// proposal and checks, names that look alike, the text for cron (run through a shell), saving,
+// a failed save, Cancel while editing, the saved-tasks table, and the edit form of a saved SQL
+// task whose every field, changed alone, reaches the store and a run of the task against slapd
+// (`ombrel EXPORT` in a process of its own, mailing a local SMTP sink).
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
+#include "SlapdFixture.h"
+#include "SmtpSink.h"
+#include "TestProcess.h"
 
 #include "connection/ConnectionDO.h"
+#include "export/wizards/ui/ExportWizardHooks.h"
+#include "export/wizards/ui/ExportWizardPage1.h"
 #include "schedulerjobs/scheduler/ScheduleJobsDO.h"
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "schedulerjobs/ui/ConnectionPage.h"
 #include "schedulerjobs/ui/MailDialog.h"
 #include "schedulerjobs/ui/SavedJobsDialog.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
@@ -18,7 +26,9 @@
 #include "schedulerjobs/ui/ScheduleJobsPage1.h"
 #include "schedulerjobs/ui/ScheduleJobsPage2.h"
 #include "schedulerjobs/ui/ScheduleJobsPage3.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
+#include "sql/ui/SQLExportPage.h"
 #include "util/OmbrelException.h"
 
 #include <QAbstractButton>
@@ -26,6 +36,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,7 +48,11 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 using namespace ombrel;
 using schedulerjobs::scheduler::ScheduledTaskStore;
@@ -93,6 +110,209 @@ QString pageMessage(QWizardPage *page)
     return page->findChild<QLabel *>(QStringLiteral("pageMessage"))->text();
 }
 
+// A press of the mouse on a button: on a check or radio box, on its indicator.
+void press(QAbstractButton *button)
+{
+    QVERIFY(button && button->isVisible() && button->isEnabled());
+    const bool box = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, box ? QPoint(6, button->height() / 2) : button->rect().center());
+}
+
+// Replaces a field's text as a user does: everything selected, then typed over.
+void typeOver(QWidget *field, const QString &text)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        field = combo->lineEdit();
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        plain->selectAll();
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+// The pages of the edit form of a saved SQL task, in the order the wizard shows them.
+enum EditPage { ExportPage, ConnectionParameters, Credentials, OutputFile, Mail, SaveTask };
+
+using sql::ui::SQLExportPage;
+
+// One field of the edit form changed alone: what the stored task holds before (every other
+// value makes a run that works), the change made on its page, what the store holds after
+// Finish and what the run of the task shows (in the file it writes or the mail it sends).
+struct EditedField
+{
+    const char *tag;
+    EditPage page;
+    std::function<void(UnAttendedExportDO &)> before;
+    std::function<void(ScheduleJobs &, SQLExportPage *)> change;
+    std::function<bool(const UnAttendedExportDO &)> stored;
+    std::function<bool(const QByteArray &file, const QJsonObject &mail)> ran;
+};
+
+// The ports of the test's slapd and SMTP sink (set when they start).
+quint16 editedSlapdPort = 0;
+quint16 editedSinkPort = 0;
+// What the "format dates" row expects the settings to hold.
+bool expectedFormatDates = false;
+
+const QString kEditedStatement = QStringLiteral("select uid, cn from ou=People where uid=user02");
+
+const QList<EditedField> &editedFields()
+{
+    enum { Excel, Csv, Ldif, Pdf };
+    static const QList<EditedField> fields{
+        {"statement", ExportPage, {},
+         [](ScheduleJobs &, SQLExportPage *p) { typeOver(p->statementField(), kEditedStatement); },
+         [](const UnAttendedExportDO &t) { return t.getExportDO()->getFilter() == kEditedStatement; },
+         [](const QByteArray &file, const QJsonObject &) {
+             return file.contains("user02") && !file.contains("user01");
+         }},
+        {"format", ExportPage, {},
+         [](ScheduleJobs &, SQLExportPage *p) {
+             press(p->formatRadio(Pdf));
+             // A format of its own brings its own remembered file names (none here).
+             if (p->fileNameCombo()->currentText().isEmpty())
+                 typeOver(p->fileNameCombo(), QStringLiteral("/tmp/edited.pdf"));
+         },
+         [](const UnAttendedExportDO &t) { return t.exportType == QLatin1String("SQL Export in PDF Format"); },
+         [](const QByteArray &file, const QJsonObject &) { return file.startsWith("%PDF"); }},
+        {"export file name", ExportPage, {},
+         [](ScheduleJobs &, SQLExportPage *p) { typeOver(p->fileNameCombo(), QStringLiteral("/tmp/renamed.csv")); },
+         [](const UnAttendedExportDO &t) {
+             return t.getExportDO()->getExportFileName() == QLatin1String("/tmp/renamed.csv");
+         },
+         {}},
+        {"replace file if exists", ExportPage, {},
+         [](ScheduleJobs &, SQLExportPage *p) { press(p->replaceFileButton()); },
+         [](const UnAttendedExportDO &t) { return t.getExportDO()->isSavePassword(); }, {}},
+        {"export DN", ExportPage, {}, [](ScheduleJobs &, SQLExportPage *p) { press(p->exportDnButton()); },
+         [](const UnAttendedExportDO &t) { return !t.getExportDO()->isExportDN(); },
+         [](const QByteArray &file, const QJsonObject &) {
+             return file.contains("user01") && !file.contains("uid=user01,ou=People");
+         }},
+        {"export operational attributes", ExportPage, {},
+         [](ScheduleJobs &, SQLExportPage *p) { press(p->operationalButton()); },
+         [](const UnAttendedExportDO &t) { return t.getExportDO()->isEnableReferals(); }, {}},
+        {"delimiter", ExportPage, {}, [](ScheduleJobs &, SQLExportPage *p) { typeOver(p->delimiterText(), ";"); },
+         [](const UnAttendedExportDO &t) { return t.getExportDO()->getHostName() == QLatin1String(";"); },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user01;"); }},
+        {"quoting", ExportPage, {}, [](ScheduleJobs &, SQLExportPage *p) { press(p->quotingButton()); },
+         [](const UnAttendedExportDO &t) { return !t.getExportDO()->isSsl(); },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user01") && !file.contains('"'); }},
+        {"format dates", ExportPage, {},
+         [](ScheduleJobs &, SQLExportPage *p) {
+             expectedFormatDates = !p->formatDatesButton()->isChecked();
+             press(p->formatDatesButton());
+         },
+         // A setting of the program: the settings file holds it for the next run.
+         [](const UnAttendedExportDO &) {
+             singletons::ReadWriteFileSingleton::resetForTesting();
+             return singletons::ReadWriteFileSingleton::formatDates() == expectedFormatDates;
+         },
+         {}},
+        {"Excel value separator",
+         ExportPage,
+         [](UnAttendedExportDO &t) {
+             t.exportType = QStringLiteral("SQL Export in Excel Format");
+             t.getExportDO()->setHostName(QStringLiteral("\n"));
+         },
+         [](ScheduleJobs &, SQLExportPage *p) { press(p->pipeButton()); },
+         [](const UnAttendedExportDO &t) { return t.getExportDO()->getHostName() == QLatin1String("|"); },
+         [](const QByteArray &file, const QJsonObject &) { return file.startsWith("\xD0\xCF\x11\xE0"); }},
+        // A task of the export wizards shows their page in front: the same rule holds there.
+        {"filter of a CSV export task",
+         ExportPage,
+         [](UnAttendedExportDO &t) {
+             t.exportType = QStringLiteral("CSVEXPORT");
+             const auto e = t.getExportDO();
+             e->setBaseDn(QStringLiteral("ou=People,dc=example,dc=com"));
+             e->setFilter(QStringLiteral("(uid=user01)"));
+             e->setSubTreeSearch(true);
+             e->setProtocol(QStringLiteral("uid,cn"));
+             e->setTimeout(QStringLiteral("0"));
+         },
+         [](ScheduleJobs &w, SQLExportPage *) {
+             auto *page = qobject_cast<export_::wizards::ui::ExportWizardPage1 *>(w.page(w.pageIds().first()));
+             QVERIFY(page);
+             typeOver(page->filterText(), QStringLiteral("(uid=user02)"));
+         },
+         [](const UnAttendedExportDO &t) { return t.getExportDO()->getFilter() == QLatin1String("(uid=user02)"); },
+         [](const QByteArray &file, const QJsonObject &) {
+             return file.contains("user02") && !file.contains("user01");
+         }},
+        {"host name", ConnectionParameters,
+         [](UnAttendedExportDO &t) { t.getConnectionDO()->setHostName(QStringLiteral("127.0.0.2")); },
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.connectionPage->hostName, test::SlapdFixture::host()); },
+         [](const UnAttendedExportDO &t) { return t.getConnectionDO()->getHostName() == test::SlapdFixture::host(); },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user01"); }},
+        {"port", ConnectionParameters,
+         [](UnAttendedExportDO &t) { t.getConnectionDO()->setPort(QString::number(test::freeLoopbackPort())); },
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.connectionPage->port, QString::number(editedSlapdPort)); },
+         [](const UnAttendedExportDO &t) { return t.getConnectionDO()->getPort() == QString::number(editedSlapdPort); },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user01"); }},
+        {"bind DN", Credentials,
+         [](UnAttendedExportDO &t) { t.getConnectionDO()->setBindDN(QStringLiteral("cn=nobody,dc=example,dc=com")); },
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page0->bindDN, test::SlapdFixture::rootDn()); },
+         [](const UnAttendedExportDO &t) { return t.getConnectionDO()->getBindDN() == test::SlapdFixture::rootDn(); },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user01"); }},
+        {"password", Credentials,
+         [](UnAttendedExportDO &t) { t.getConnectionDO()->setPassword(QStringLiteral("wrong")); },
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page0->password, test::SlapdFixture::rootPassword()); },
+         [](const UnAttendedExportDO &t) {
+             return t.getConnectionDO()->getPassword() == test::SlapdFixture::rootPassword();
+         },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user01"); }},
+        {"output file name", OutputFile, {},
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page1->fileName, QStringLiteral("renamed.csv")); },
+         [](const UnAttendedExportDO &t) { return t.stage1_fileName == QLatin1String("renamed.csv"); },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user01"); }},
+        {"mail subject", Mail, {},
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page2->subject, QStringLiteral("Edited subject")); },
+         [](const UnAttendedExportDO &t) { return t.stage2_subject == QLatin1String("Edited subject"); },
+         [](const QByteArray &, const QJsonObject &mail) {
+             return mail.value("subject").toString() == QLatin1String("Edited subject");
+         }},
+        {"mail server port (Options..)", Mail,
+         [](UnAttendedExportDO &t) { t.smtpPortNumberString = QString::number(test::freeLoopbackPort()); },
+         [](ScheduleJobs &w, SQLExportPage *) {
+             // "SMTP Configuration" waits in its own loop: answered from there.
+             bool answered = false;
+             QTimer::singleShot(100, [&answered] {
+                 if (auto *dialog = dynamic_cast<MailDialog *>(QApplication::activeModalWidget())) {
+                     typeOver(dialog->smtpPortNumber, QString::number(editedSinkPort));
+                     press(dialog->okButton);
+                     answered = true;
+                 } else if (QWidget *other = QApplication::activeModalWidget()) {
+                     other->close();
+                 }
+             });
+             QVERIFY(test::clickLink(w.page2->findChild<QLabel *>(QStringLiteral("options"))));
+             QVERIFY(answered);
+         },
+         [](const UnAttendedExportDO &t) { return t.smtpPortNumberString == QString::number(editedSinkPort); },
+         [](const QByteArray &, const QJsonObject &mail) {
+             return mail.value("subject").toString() == QLatin1String("Nightly");
+         }},
+        {"mail recipient", Mail, {},
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page2->toEmail, QStringLiteral("other@example.com")); },
+         [](const UnAttendedExportDO &t) { return t.stage2_toEmail == QLatin1String("other@example.com"); },
+         [](const QByteArray &, const QJsonObject &mail) {
+             return mail.value("rcptTos").toArray() == QJsonArray{QStringLiteral("other@example.com")};
+         }},
+        {"mail message", Mail, {},
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page2->message, QStringLiteral("Edited message")); },
+         [](const UnAttendedExportDO &t) { return t.stage2_message == QLatin1String("Edited message"); },
+         [](const QByteArray &, const QJsonObject &mail) {
+             return mail.value("texts").toArray().first().toString().startsWith(QLatin1String("Edited message"));
+         }},
+        {"task name", SaveTask, {},
+         [](ScheduleJobs &w, SQLExportPage *) { typeOver(w.page3->jobName, QStringLiteral("Renamed")); },
+         [](const UnAttendedExportDO &t) { return t.getStage3_jobName() == QLatin1String("Renamed"); },
+         [](const QByteArray &file, const QJsonObject &) { return file.contains("user01"); }},
+    };
+    return fields;
+}
+
 } // namespace
 
 class tst_ScheduleWizard : public QObject
@@ -101,6 +321,94 @@ class tst_ScheduleWizard : public QObject
 
     std::unique_ptr<test::SettingsHome> home;
     std::shared_ptr<test::ScriptedInteraction> interaction;
+    // Started by the first test that runs a task.
+    test::SlapdFixture slapd;
+    test::SmtpSink sink;
+    QString serversFailure;
+    QTemporaryDir work;  // the working folder of the runs
+
+    bool startServers()
+    {
+        if (editedSlapdPort || !serversFailure.isEmpty())
+            return editedSlapdPort;
+        if (!slapd.start(&serversFailure) || !sink.start(test::SmtpSink::Mode::Plain, &serversFailure))
+            return false;
+        editedSlapdPort = slapd.port();
+        editedSinkPort = sink.port();
+        return true;
+    }
+
+    // A saved SQL export task over the test's slapd whose run works: uid=user01 as CSV into
+    // `folder`/edited.csv, mailed to the sink.
+    std::shared_ptr<UnAttendedExportDO> runnableTask(const QString &name, const QString &folder) const
+    {
+        auto t = std::make_shared<UnAttendedExportDO>();
+        t->setStage3_jobName(name);
+        t->exportType = QStringLiteral("SQL Export in CSV Format");
+        t->connectionName = QStringLiteral("Corp");
+        auto c = std::make_shared<connection::ConnectionDO>();
+        c->setConnectionName(QStringLiteral("Corp"));
+        c->setHostName(test::SlapdFixture::host());
+        c->setPort(QString::number(slapd.port()));
+        c->setProtocol(QStringLiteral("LDAP v3"));
+        c->setBaseDn(test::SlapdFixture::baseDn());
+        c->setBindDN(test::SlapdFixture::rootDn());
+        c->setSimpleAuthentication(true);
+        c->setSavePassword(true);
+        c->setPassword(test::SlapdFixture::rootPassword());
+        c->setEntryCountLimit(QStringLiteral("0"));
+        c->setTimeout(QStringLiteral("0"));
+        t->setConnectionDO(c);
+        auto e = std::make_shared<connection::ConnectionDO>();
+        e->setFilter(QStringLiteral("select uid, cn from ou=People where uid=user01"));
+        e->setExportFileName(folder + QStringLiteral("/edited.csv"));
+        e->setHostName(QStringLiteral(","));
+        e->setSsl(true);
+        e->setExportDN(true);
+        e->setEntryCountLimit(QStringLiteral("0"));
+        t->setExportDO(e);
+        t->stage1_writeToFile = true;
+        t->stage1_directoryName = folder;
+        t->stage1_fileName = QStringLiteral("edited.csv");
+        t->stage1_dateFormat = QStringLiteral("MMddyy");
+        t->stage1_replaceFile = true;
+        t->stage2_sendEmail = true;
+        t->stage2_serverName = test::SlapdFixture::host();
+        t->smtpPortNumberString = QString::number(sink.port());
+        t->stage2_fromEmail = QStringLiteral("ombrel@example.com");
+        t->stage2_toEmail = QStringLiteral("admin@example.com");
+        t->stage2_subject = QStringLiteral("Nightly");
+        t->stage2_message = QStringLiteral("Scheduled LDAP Export");
+        t->stage2_emailDateFormat = QStringLiteral("MMddyy");
+        t->stage2_filedateFormat = QStringLiteral("MMddyy");
+        return t;
+    }
+
+    // `ombrel EXPORT <name>` as cron starts it: a process of its own, no display.
+    test::ProcessResult runTask(const QString &name) const
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home->path());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("OMBREL_UI_THREAD_GUARD"));
+        env.insert(QStringLiteral("LDAPNOINIT"), QStringLiteral("1"));
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(work.path());
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"),
+                  {QStringLiteral("EXPORT"), name});
+        test::ProcessResult r;
+        r.finished = run.waitForFinished(60000);
+        if (!r.finished) {
+            run.kill();
+            run.waitForFinished();
+        }
+        r.exitCode = run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+        r.out = run.readAllStandardOutput();
+        r.err = run.readAllStandardError();
+        return r;
+    }
 
 private Q_SLOTS:
     void init()
@@ -356,6 +664,248 @@ private Q_SLOTS:
         QVERIFY(wizard->page0->canFlipToNextPage());
         wizard->reject();
         QCOMPARE(savedList().first()->getConnectionDO()->getBindDN(), QStringLiteral("cn=admin,dc=example,dc=com"));
+    }
+
+    // The edit form of a saved SQL task (Saved Tasks > Edit): one field of one page changed
+    // alone, Next through every page and Finish; the task file then holds the change and a run
+    // of the task in a process of its own does what it says.
+    void editedFieldIsSavedAndRun_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < editedFields().size(); ++i)
+            QTest::newRow(editedFields().at(i).tag) << i;
+    }
+    void editedFieldIsSavedAndRun()
+    {
+        QFETCH(int, row);
+        const EditedField &field = editedFields().at(row);
+        if (!startServers())
+            QSKIP(qPrintable(serversFailure));
+        sink.clear();
+        export_::wizards::ui::registerScheduleExportPages();
+        SQLExportPage::registerSchedulePage();
+        QTemporaryDir output;
+        auto stored = runnableTask(QStringLiteral("Edited"), output.path());
+        if (field.before)
+            field.before(*stored);
+        ScheduledTaskStore::save(stored);
+
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QString(), stored, true, stored->getExportDO(), stored->exportType));
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+        const QList<int> ids = wizard->pageIds();
+        QCOMPARE(ids.size(), 6);
+        auto *sqlPage = qobject_cast<SQLExportPage *>(wizard->page(ids.first()));
+        QVERIFY(sqlPage || stored->exportType == QLatin1String("CSVEXPORT"));
+        for (int page = ExportPage;; ++page) {
+            QCOMPARE(wizard->currentId(), ids.at(page));
+            if (page == field.page)
+                field.change(*wizard, sqlPage);
+            if (page == SaveTask)
+                break;
+            QVERIFY2(wizard->button(QWizard::NextButton)->isEnabled(), qPrintable(wizard->currentPage()->subTitle()));
+            press(wizard->button(QWizard::NextButton));
+        }
+        QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
+        press(wizard->button(QWizard::FinishButton));
+        QVERIFY(!wizard->isVisible());
+        QTRY_VERIFY(interaction->told().contains(
+            QStringLiteral("Task is Saved: Task is Saved, you can now close the Export window")));
+
+        // What the file holds, read back as the next start of the program reads it.
+        const QString name = wizard->page3->jobName->text();
+        singletons::UnattendedExportSingleton::resetForTesting();
+        std::shared_ptr<UnAttendedExportDO> saved;
+        for (const auto &task : savedList()) {
+            if (task->getStage3_jobName() == name)
+                saved = task;
+        }
+        QVERIFY(saved);
+        QVERIFY(field.stored(*saved));
+
+        const test::ProcessResult r = runTask(name);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe(QStringLiteral("ombrel EXPORT"))));
+        QFile file(QDir(saved->stage1_directoryName).filePath(saved->stage1_fileName));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray written = file.readAll();
+        QTRY_COMPARE(sink.messages().size(), 1);
+        if (field.ran)
+            QVERIFY2(field.ran(written, sink.messages().first()),
+                     (written.left(400) + '\n' + QJsonDocument(sink.messages().first()).toJson()).constData());
+    }
+
+    // A statement with a controls clause takes the formats that cannot carry it off the edit
+    // form, as in the new-task form: a task saved as LDIF is opened without a format, and
+    // neither Next nor Finish goes on until one that can is chosen; the task then holds it.
+    void controlsClauseLeavesNoFormatThatCannotRunIt_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("LDIF") << "SQL Export in LDIF Format";
+        QTest::newRow("insert statements") << "SQL Export as Insert Statements";
+        QTest::newRow("update statements") << "SQL Export as Update Statements";
+        QTest::newRow("delete statements") << "SQL Export as Delete Statements";
+    }
+    void controlsClauseLeavesNoFormatThatCannotRunIt()
+    {
+        QFETCH(QString, code);
+        enum { Excel, Csv, Ldif, Pdf, Update, Insert, Delete };
+        const int radio = code.contains(QLatin1String("LDIF"))     ? Ldif
+                          : code.contains(QLatin1String("Insert")) ? Insert
+                          : code.contains(QLatin1String("Update")) ? Update
+                                                                   : Delete;
+        SQLExportPage::registerSchedulePage();
+        const QString plain = QStringLiteral("select uid from ou=People where uid=user01");
+        const QString clause = plain + QStringLiteral(" add ldapcontrols(\"1.2.940.113558\")");
+
+        // Typed into the statement of a task of that format: the format is taken off at once.
+        auto task = savedTask(QStringLiteral("typed"), code);
+        task->getExportDO()->setFilter(plain);
+        task->getExportDO()->setExportFileName(QStringLiteral("/tmp/typed.out"));
+        saveAll({task});
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QString(), task, true, task->getExportDO(), task->exportType));
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+        auto *page = qobject_cast<SQLExportPage *>(wizard->currentPage());
+        QVERIFY(page);
+        QVERIFY(page->formatRadio(radio)->isChecked());
+        QVERIFY(wizard->button(QWizard::NextButton)->isEnabled());
+        page->statementField()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(page->statementField(), QStringLiteral(" add ldapcontrols(\"1.2.940.113558\")"));
+        QVERIFY(!page->formatRadio(radio)->isEnabled());
+        QVERIFY(!page->formatRadio(radio)->isChecked());
+        QCOMPARE(page->subTitle(), QStringLiteral("Please select an Export Format"));
+        QVERIFY(!wizard->button(QWizard::NextButton)->isEnabled());
+        QVERIFY(!wizard->writePages());
+        press(page->formatRadio(Csv));
+        // A format of its own brings its own remembered file names (none here).
+        typeOver(page->fileNameCombo(), QStringLiteral("/tmp/typed.csv"));
+        QVERIFY2(wizard->button(QWizard::NextButton)->isEnabled(), qPrintable(page->subTitle()));
+        QCOMPARE(wizard->getExportType(), QStringLiteral("SQL Export in CSV Format"));
+        QCOMPARE(wizard->getExportDO()->getFilter(), clause);
+
+        // A task stored so before: its edit form opens with no format chosen.
+        auto old = savedTask(QStringLiteral("stored"), code);
+        old->getExportDO()->setFilter(clause);
+        old->getExportDO()->setExportFileName(QStringLiteral("/tmp/stored.out"));
+        saveAll({old});
+        std::unique_ptr<ScheduleJobs> reopened(
+            ScheduleJobs::create(nullptr, QString(), old, true, old->getExportDO(), old->exportType));
+        reopened->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reopened.get()));
+        page = qobject_cast<SQLExportPage *>(reopened->currentPage());
+        QVERIFY(page);
+        for (int f = Excel; f <= Delete; ++f)
+            QVERIFY(!page->formatRadio(f)->isChecked());
+        QVERIFY(!reopened->button(QWizard::NextButton)->isEnabled());
+        press(page->formatRadio(Pdf));
+        QVERIFY(!page->formatRadio(radio)->isEnabled());
+        QCOMPARE(reopened->getExportType(), QStringLiteral("SQL Export in PDF Format"));
+    }
+
+    // Names that show and print alike are one name: composed and decomposed letters, letter
+    // case aside. The store and the cron line keep the composed form.
+    void lookAlikeNamesAreOneTask_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Caf\u00e9, then Cafe + U+0301") << QStringLiteral("Caf\u00e9") << QStringLiteral("Cafe\u0301");
+        QTest::newRow("Cafe + U+0301, then Caf\u00e9") << QStringLiteral("Cafe\u0301") << QStringLiteral("Caf\u00e9");
+        QTest::newRow("\u00c4, then A + U+0308") << QStringLiteral("\u00c4") << QStringLiteral("A\u0308");
+        QTest::newRow("a + U+0308, then \u00c4 (case aside)") << QStringLiteral("a\u0308") << QStringLiteral("\u00c4");
+    }
+    void lookAlikeNamesAreOneTask()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, typed);
+        const QString composed = typed.normalized(QString::NormalizationForm_C);
+        saveAll({});
+        ScheduledTaskStore::save(savedTask(saved));
+        QCOMPARE(savedList().first()->getStage3_jobName(), saved.normalized(QString::NormalizationForm_C));
+        QVERIFY(ScheduledTaskStore::nameTaken(typed));
+
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QString(), nullptr, false, nullptr, QStringLiteral("CSVEXPORT")));
+        wizard->show();
+        wizard->page3->jobName->setText(typed);
+        QVERIFY(wizard->page3->outputTextBox->toPlainText().endsWith(QStringLiteral("\"EXPORT\" \"") + composed
+                                                                        + "\""));
+        QString question;
+        test::whenShown<QMessageBox>([&question](QMessageBox *box) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(wizard->performFinish());
+        QVERIFY(question.startsWith(QStringLiteral("A saved task is named")));
+        QTRY_VERIFY(!interaction->told().isEmpty());
+        QCOMPARE(savedList().size(), 1);
+        QCOMPARE(savedList().first()->getStage3_jobName(), composed);
+        singletons::UnattendedExportSingleton::resetForTesting();
+        QCOMPARE(savedList().first()->getStage3_jobName(), composed);
+    }
+
+    // A task file written before names were composed still loads with its decomposed name as
+    // stored; either spelling finds it (the run too); a composed look-alike beside it is not
+    // taken for it when one of them is deleted, and saving an edit of one asks before it
+    // replaces the other.
+    void decomposedNameOfAnOldStore()
+    {
+        if (!startServers())
+            QSKIP(qPrintable(serversFailure));
+        QTemporaryDir output;
+        saveAll({runnableTask(QStringLiteral("CafeX"), output.path()), savedTask(QStringLiteral("Caf\u00e9"))});
+        const QString file = singletons::UnattendedExportSingleton::exportDOFileName();
+        QFile stored(file);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QByteArray bytes = stored.readAll();
+        stored.close();
+        QCOMPARE(bytes.count("\"CafeX\""), 1);
+        bytes.replace("\"CafeX\"", QStringLiteral("\"Cafe\u0301\"").toUtf8());
+        QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stored.write(bytes);
+        stored.close();
+        singletons::UnattendedExportSingleton::resetForTesting();
+        QCOMPARE(savedList().size(), 2);
+        QCOMPARE(savedList().first()->getStage3_jobName(), QStringLiteral("Cafe\u0301"));
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        QVERIFY(store.jobExists(QStringLiteral("Cafe\u0301")));
+        QVERIFY(store.jobExists(QStringLiteral("Caf\u00e9")));
+        QVERIFY(!store.jobExists(QStringLiteral("CAF\u00c9")));  // letter case counts here
+
+        // Run by the composed spelling, the decomposed task of the old file (first in the list)
+        // is found and run.
+        sink.clear();
+        const test::ProcessResult r = runTask(QStringLiteral("Caf\u00e9"));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe(QStringLiteral("ombrel EXPORT"))));
+        QVERIFY(QFile::exists(output.filePath(QStringLiteral("edited.csv"))));
+
+        // Editing the first and keeping its name asks before the look-alike is replaced.
+        const auto first = savedList().first();
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QString(), first, true, first->getExportDO(), first->exportType));
+        wizard->show();
+        test::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
+        QVERIFY(!wizard->performFinish());
+        QCOMPARE(savedList().size(), 2);
+
+        // Deleting one of them deletes that one only.
+        SavedJobsDialog dialog;
+        test::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        dialog.deleteTask(savedList().last());
+        QCOMPARE(savedList().size(), 1);
+        QCOMPARE(savedList().first()->getStage3_jobName(), QStringLiteral("Cafe\u0301"));
+
+        // Saved again, the old task's name is written composed, in place of the decomposed one.
+        const auto left = savedList().first();
+        std::unique_ptr<ScheduleJobs> again(
+            ScheduleJobs::create(nullptr, QString(), left, true, left->getExportDO(), left->exportType));
+        again->show();
+        QVERIFY(again->performFinish());
+        QTRY_VERIFY(!interaction->told().isEmpty());
+        singletons::UnattendedExportSingleton::resetForTesting();
+        QCOMPARE(savedList().size(), 1);
+        QCOMPARE(savedList().first()->getStage3_jobName(), QStringLiteral("Caf\u00e9"));
     }
 
     void mailDialogNeedsAServer()

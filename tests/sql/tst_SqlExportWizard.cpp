@@ -115,7 +115,15 @@ private Q_SLOTS:
         page->formatRadio(Delete)->click();
         QCOMPARE(page->proposedFileName(), QStringLiteral("export.sql"));
 
-        // The controls clause disables the formats that cannot carry it, at once and back.
+        // The controls clause disables the formats that cannot carry it, at once and back; the
+        // chosen one of them is unchecked and Finish waits for another format.
+        page->fileNameCombo()->setEditText(dir.filePath(QStringLiteral("x.sql")));
+        QTest::keyClicks(page->statementField(), QStringLiteral(" add ldapcontrols("));
+        QVERIFY(!page->formatRadio(Delete)->isEnabled() && !page->formatRadio(Delete)->isChecked());
+        QVERIFY(!page->isComplete());
+        QCOMPARE(page->subTitle(), QStringLiteral("Please select an Export Format"));
+        QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
+        page->statementField()->setPlainText(people());
         page->formatRadio(Csv)->click();
         QTest::keyClicks(page->statementField(), QStringLiteral(" add ldapcontrols("));
         for (int f : {Ldif, Update, Insert, Delete})

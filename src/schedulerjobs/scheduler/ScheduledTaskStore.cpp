@@ -91,13 +91,13 @@ QStringList ScheduledTaskStore::distinctValues(Field field)
     return out;
 }
 
-bool ScheduledTaskStore::nameTaken(const QString &name)
+bool ScheduledTaskStore::nameTaken(const QString &name, const UnAttendedExportDO *except)
 {
     const auto *list = scheduledTaskList();
     if (!list)
         return false;
     for (const auto &task : *list) {
-        if (task && task->getStage3_jobName().compare(name, Qt::CaseInsensitive) == 0)
+        if (task && task.get() != except && UnAttendedExportDO::sameName(task->getStage3_jobName(), name))
             return true;
     }
     return false;
@@ -186,7 +186,8 @@ void ScheduledTaskStore::remove(const std::shared_ptr<UnAttendedExportDO> &task)
     if (!list)
         return;
     const auto before = *list;
-    list->removeIf([&task](const auto &other) { return other && other->equals(*task); });
+    if (!list->removeOne(task))
+        list->removeIf([&task](const auto &other) { return other && task && other->equals(*task); });
     scheduledTaskWrite(before);
 }
 

@@ -25,8 +25,9 @@ public:
 
     // "New Task " and the smallest n from 1 that no saved task bears, letter case aside.
     static QString proposeName();
-    // Whether a saved task bears the name, letter case aside.
-    static bool nameTaken(const QString &name);
+    // Whether a saved task other than `except` bears the name, letter case and the way its
+    // letters are composed aside (UnAttendedExportDO::sameName).
+    static bool nameTaken(const QString &name, const UnAttendedExportDO *except = nullptr);
     // Why a task name cannot be used, empty when it can: "Task Name must be specified", or a
     // name holding a character that a shell or cron would change or that hides part of the
     // shown command line (", `, $, \, !, %, a control or format character, a line or
@@ -40,13 +41,14 @@ public:
     // The absolute path of the running program.
     static QString programPath();
 
-    // Replaces a task of the same name (letter case aside) by `task` at the end of the list
-    // and writes the file. A name that nameProblem refuses is not stored (util::OmbrelException
-    // with its text). A failed write puts the list back as it was and throws
+    // Replaces a task of the same name (letter case and composition aside) by `task` at the end
+    // of the list and writes the file. A name that nameProblem refuses is not stored
+    // (util::OmbrelException with its text). A failed write puts the list back as it was and throws
     // util::OmbrelException with the cause.
     static void save(const std::shared_ptr<UnAttendedExportDO> &task);
-    // Removes the task (by name, letter case aside) and writes the file; throws as save does,
-    // with the list put back.
+    // Removes the task and writes the file; throws as save does, with the list put back. The
+    // record itself when the list holds it (a file written before names were composed may hold
+    // two names that look alike: only the one chosen goes), otherwise the task of its name.
     static void remove(const std::shared_ptr<UnAttendedExportDO> &task);
 };
 

@@ -26,7 +26,17 @@ bool UnAttendedExportDO::equals(const UnAttendedExportDO &other) const
         return true;
     if (stage3_jobName.isNull() || other.stage3_jobName.isNull())
         return false;
-    return stage3_jobName.compare(other.stage3_jobName, Qt::CaseInsensitive) == 0;
+    return sameName(stage3_jobName, other.stage3_jobName);
+}
+
+QString UnAttendedExportDO::normalizedName(const QString &name)
+{
+    return name.isNull() ? name : name.normalized(QString::NormalizationForm_C);
+}
+
+bool UnAttendedExportDO::sameName(const QString &a, const QString &b, Qt::CaseSensitivity caseSensitivity)
+{
+    return normalizedName(a).compare(normalizedName(b), caseSensitivity) == 0;
 }
 
 const util::JsonFields<UnAttendedExportDO> &UnAttendedExportDO::jsonFields()

@@ -25,7 +25,9 @@ class UnAttendedExportDO
 {
 public:
     QString getStage3_jobName() const { return stage3_jobName; }
-    void setStage3_jobName(const QString &v) { stage3_jobName = v; }
+    // Kept in the name's composed form (normalizedName), so that the store and the cron line
+    // hold one spelling of a name however its letters were typed.
+    void setStage3_jobName(const QString &v) { stage3_jobName = normalizedName(v); }
     std::shared_ptr<connection::ConnectionDO> getConnectionDO() const { return connectionDO; }
     void setConnectionDO(const std::shared_ptr<connection::ConnectionDO> &v) { connectionDO = v; }
     std::shared_ptr<connection::ConnectionDO> getExportDO() const { return exportDO; }
@@ -40,8 +42,17 @@ public:
     // The form kept in the record and the file.
     QString storedMailPassword() const { return stage2_defaultUserpasswordString; }
 
-    // Same task name ignoring letter case.
+    // Same task name ignoring letter case (sameName).
     bool equals(const UnAttendedExportDO &other) const;
+
+    // A task name in Unicode normalization form C: "Cafe" + U+0301 and "Caf\u00E9", "A" + U+0308
+    // and "\u00C4" are one name each, since they show and print alike. A null text stays null.
+    static QString normalizedName(const QString &name);
+    // Whether two task names are one name: their composed forms are equal, letter case aside
+    // unless `caseSensitivity` says otherwise. Names read from a file written before names were
+    // composed compare by the same rule, so an old decomposed name is still found.
+    static bool sameName(const QString &a, const QString &b,
+                         Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive);
 
     QJsonObject toJson() const;
     static std::shared_ptr<UnAttendedExportDO> fromJson(const QJsonObject &object, const QString &where);

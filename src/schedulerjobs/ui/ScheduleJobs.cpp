@@ -14,6 +14,7 @@
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "shell/OmbrelMainApp.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "util/OmbrelException.h"
 
 #include <QEventLoop>
@@ -124,13 +125,34 @@ void ScheduleJobs::editSavedTask(QWidget *parent, const std::shared_ptr<schedule
     scheduleJobsShowAndWait(create(parent, QString(), task, true, task->getExportDO(), task->exportType));
 }
 
+bool ScheduleJobs::writePages()
+{
+    // A page copies its controls into the task's records in its completeness test (the export
+    // page into exportDO, the connection and credentials pages into cloneDO; the file and mail
+    // pages are read at Finish). Asked here again, every page the user went through writes
+    // what it shows now, whichever of its controls was changed last and whether or not that
+    // change asked for the buttons. A page that no longer holds a usable state is shown with
+    // its message and nothing is saved.
+    const QList<int> visited = visitedIds();
+    for (int id : visited) {
+        QWizardPage *shown = page(id);
+        if (!shown || shown->isComplete())
+            continue;
+        while (currentId() != id && currentId() != visited.value(0))
+            back();
+        return false;
+    }
+    return true;
+}
+
 bool ScheduleJobs::performFinish()
 {
+    if (!writePages())
+        return false;
     const QString name = page3->jobName->text();
-    const bool sameTask =
-        fromSavedJobs && unAttendedExportDO
-        && unAttendedExportDO->getStage3_jobName().compare(name, Qt::CaseInsensitive) == 0;
-    if (!sameTask && ScheduledTaskStore::nameTaken(name)) {
+    // An edited task keeps its own name without a question; any other saved task of the name
+    // (letter case and composition aside) is replaced only when the user says so.
+    if (ScheduledTaskStore::nameTaken(name, fromSavedJobs ? unAttendedExportDO.get() : nullptr)) {
         const auto answer = QMessageBox::question(this, QStringLiteral("Replace Task"),
                                                   QStringLiteral("A saved task is named \"%1\" already.\n"
                                                                  "Do you want to replace it with this task?")
@@ -146,6 +168,9 @@ bool ScheduleJobs::performFinish()
         Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Error Occured"), util::messageOf(e));
         return false;
     }
+    // The export page's "Format DateTime" is a setting of the program, read by every run: it is
+    // written now, so that the next run of the task formats as the page showed.
+    singletons::ReadWriteFileSingleton::serializePreferences();
     // The confirmation follows once the wizard has closed.
     QTimer::singleShot(50, [] {
         Messages::current()->notify(Messages::Severity::Information, QStringLiteral("Task is Saved"),

@@ -60,6 +60,9 @@ public:
     // wizard open.
     bool performFinish();
     void accept() override;
+    // Has every page the user went through write what it shows into the task's records;
+    // false (that page shown with its message) when one of them is no longer complete.
+    bool writePages();
 
     void setExportType(const QString &code) { exportType = code; }
     QString getExportType() const { return exportType; }

@@ -59,7 +59,9 @@ ScheduleJobsPage3::ScheduleJobsPage3(ScheduleJobsPage1 *page1, ScheduleJobsPage2
 
 QString ScheduleJobsPage3::genereateSchedulerCommand() const
 {
-    return ScheduledTaskStore::schedulerCommand(jobName->text(), ScheduledTaskStore::programPath());
+    // The line names the task as the store keeps it (its composed form).
+    return ScheduledTaskStore::schedulerCommand(scheduler::UnAttendedExportDO::normalizedName(jobName->text()),
+                                                ScheduledTaskStore::programPath());
 }
 
 bool ScheduleJobsPage3::canFlipToNextPage()

@@ -15,6 +15,7 @@
 #include "export/ui/PerEntryExportWindow.h"
 #include "export/wizards/ExportParameters.h"
 #include "export/wizards/ui/ExportWizardHooks.h"
+#include "preferences/Preferences.h"
 #include "schedulerjobs/scheduler/RunScheduler.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
 #include "shell/OmbrelMainApp.h"
@@ -50,6 +51,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWizard>
+
+#include <algorithm>
 
 namespace ombrel::sql::ui {
 
@@ -240,6 +243,14 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     connect(m_fileNameCombo, &QComboBox::editTextChanged, this, &SQLExportPage::completeChanged);
     connect(m_statement, &QPlainTextEdit::textChanged, this, &SQLExportPage::applyControlsTest);
     connect(browseButton, &QPushButton::clicked, this, &SQLExportPage::browse);
+    // The option boxes ask for the buttons again: in the edit form of a saved task that copies
+    // them into the task.
+    for (QCheckBox *box : {m_replaceFile, m_exportDn, m_operational})
+        connect(box, &QCheckBox::toggled, this, &SQLExportPage::completeChanged);
+    connect(m_formatDates, &QCheckBox::toggled, this, [this](bool on) {
+        Store::preferences().variable_4 = on;
+        Q_EMIT completeChanged();
+    });
 }
 
 SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &taskCode,
@@ -377,6 +388,8 @@ void SQLExportPage::setTitleFromFormat()
         m_delimiter = new QLineEdit(QStringLiteral(","));
         m_delimiter->setFixedWidth(30);
         shell::ui::addCsvListener(m_delimiter);
+        connect(m_quoting, &QCheckBox::toggled, this, &SQLExportPage::completeChanged);
+        connect(m_delimiter, &QLineEdit::textChanged, this, &SQLExportPage::completeChanged);
         row->addWidget(m_quoting);
         row->addWidget(new QLabel(QStringLiteral("Delimiter Character:")));
         row->addWidget(m_delimiter);
@@ -396,6 +409,7 @@ void SQLExportPage::setTitleFromFormat()
         connect(m_newLine, &QRadioButton::toggled, this, [this](bool on) {
             Store::setExcelSeperateByNewLine(connectionName(), on);
             Store::setExcelSeperateByTab(connectionName(), !on);
+            Q_EMIT completeChanged();
         });
         row->addWidget(new QLabel(QStringLiteral("Seperate Multiple Attribute Values With:    ")));
         row->addWidget(m_newLine);
@@ -408,8 +422,27 @@ void SQLExportPage::setTitleFromFormat()
 void SQLExportPage::applyControlsTest()
 {
     const bool clause = m_statement->toPlainText().contains(QLatin1String("add ldapcontrols("));
-    for (int i : {int(SqlExLdif), int(SqlExUpdate), int(SqlExInsert), int(SqlExDelete)})
-        m_radios.at(i)->setEnabled(!clause);
+    bool unchecked = false;
+    for (int i : {int(SqlExLdif), int(SqlExUpdate), int(SqlExInsert), int(SqlExDelete)}) {
+        QRadioButton *radio = m_radios.at(i);
+        radio->setEnabled(!clause);
+        // A format that cannot run the statement is never left chosen behind its disabled
+        // button (a task saved so would fail every night): the user chooses another one.
+        if (clause && radio->isChecked()) {
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+            unchecked = true;
+        }
+    }
+    // The edit form of a saved task copies the statement into the task as it is typed.
+    if (unchecked || m_savedDO)
+        Q_EMIT completeChanged();
+}
+
+bool SQLExportPage::formatChosen() const
+{
+    return std::any_of(m_radios.cbegin(), m_radios.cend(), [](const QRadioButton *r) { return r->isChecked(); });
 }
 
 bool SQLExportPage::isComplete() const
@@ -418,6 +451,8 @@ bool SQLExportPage::isComplete() const
         m_message = QStringLiteral("Please enter a file name");
     else if (m_statement->toPlainText().isEmpty())
         m_message = QStringLiteral("Please enter a SQL Statement");
+    else if (!formatChosen())
+        m_message = QStringLiteral("Please select an Export Format");
     else
         m_message.clear();
     if (m_savedDO) {
@@ -655,6 +690,12 @@ std::shared_ptr<connection::ConnectionDO> SQLExportPage::createConnectionDOForSc
 
 void SQLExportPage::scheduleThisExport()
 {
+    // A task is made only of a format the statement can run (the page says what is missing).
+    if (!formatChosen()) {
+        isComplete();
+        Q_EMIT completeChanged();
+        return;
+    }
     schedulerjobs::ui::ScheduleJobs::openScheduleWizard(
         QApplication::activeWindow(),
         export_::wizards::ExportParameters::absoluteFileName(m_fileNameCombo->currentText()),

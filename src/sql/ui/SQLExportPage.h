@@ -110,6 +110,9 @@ public:
 
 private:
     int selectedFormat() const;
+    // Whether one of the seven format buttons is chosen (none after the controls test took a
+    // format that cannot carry the statement's controls clause).
+    bool formatChosen() const;
     void setTitleFromFormat();
     void applyControlsTest();
     void browse();
