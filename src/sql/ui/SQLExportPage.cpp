@@ -3,6 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/CsvExportProgress.h"
+#include "export/CsvFileWriter.h"
 #include "export/ExcelExportProgress.h"
 #include "export/ExportJob.h"
 #include "export/ExportSource.h"
@@ -377,6 +378,7 @@ void SQLExportPage::setTitleFromFormat()
         m_delimiter = new QLineEdit(QStringLiteral(","));
         m_delimiter->setFixedWidth(30);
         shell::ui::addCsvListener(m_delimiter);
+        connect(m_delimiter, &QLineEdit::textChanged, this, &SQLExportPage::completeChanged);
         row->addWidget(m_quoting);
         row->addWidget(new QLabel(QStringLiteral("Delimiter Character:")));
         row->addWidget(m_delimiter);
@@ -418,6 +420,8 @@ bool SQLExportPage::isComplete() const
         m_message = QStringLiteral("Please enter a file name");
     else if (m_statement->toPlainText().isEmpty())
         m_message = QStringLiteral("Please enter a SQL Statement");
+    else if (m_delimiter)
+        m_message = export_::CsvFileWriter::delimiterRefusal(m_delimiter->text());
     else
         m_message.clear();
     if (m_savedDO) {
