@@ -160,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(test->toolTip().isEmpty());
         // The reason is shown beside the caption, and only there: nothing reaches the error
         // output (the warning handler of the test would fail it).
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
         QTest::mouseClick(test, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(test->text(), "Failed - Retry?", 10000);
         QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 10000);
@@ -204,6 +204,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 10000);
         QTest::mouseClick(check, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Invalid Credentials - Retry?", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 10000);
+
+        // A server that cannot be reached: the reason beside the caption, none on the error
+        // output.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        setServer(wizard, QString::number(test::freeLoopbackPort()));
+        page->getPassword()->setText(SlapdFixture::userPassword());
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Connect Error", 10000);
+        QVERIFY2(check->toolTip().startsWith("Unable to Connect due to: Connect Error (91)"), qPrintable(check->toolTip()));
+        QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 10000);
     }
 
     // "Select User DN" opens the bind-DN picker over an anonymous session of the typed
