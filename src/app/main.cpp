@@ -13,9 +13,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -37,8 +39,58 @@ QtMessageHandler consoleBeforeQuietToolkit = nullptr;
 // EX_SOFTWARE: the program's own files are incomplete).
 constexpr int WindowsMissing = 70;
 
+// The window platform that the user named (QT_QPA_PLATFORM or -platform), and where, for the
+// line that says it cannot start; empty when the toolkit chooses.
+QString namedPlatform;
+QString namedPlatformSource;
+QString programName;
+// Whether the toolkit said it has no plugin of the named platform at all.
+bool namedPlatformMissing = false;
+
+void notePlatformNamed(const QStringList &arguments)
+{
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("-platform") || arguments.at(i) == QLatin1String("--platform")) {
+            namedPlatform = arguments.at(i + 1);
+            namedPlatformSource = QStringLiteral("-platform");
+        }
+    }
+    if (namedPlatform.isEmpty() && !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        namedPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
+        namedPlatformSource = QStringLiteral("QT_QPA_PLATFORM");
+    }
+}
+
+// A platform that is not installed (a misspelt name) or that cannot reach its display server
+// (wayland without a compositor) makes the toolkit abort with a page of advice. The program
+// says it in one line and ends with the code of a window that has no display instead.
+[[noreturn]] void platformCannotStart(const QString &toolkitMessage)
+{
+    const QString platform = namedPlatform.isEmpty()
+                                 ? QStringLiteral("window platform")
+                                 : QStringLiteral("window platform \"%1\" (%2)").arg(namedPlatform, namedPlatformSource);
+    QString line;
+    if (namedPlatformMissing || toolkitMessage.contains(QLatin1String("Could not find the Qt platform plugin"))) {
+        static const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\\n]*?)\\.?\\s*$"));
+        const QRegularExpressionMatch match = available.match(toolkitMessage);
+        line = programName + QStringLiteral(": there is no ") + platform
+               + (match.hasMatch() ? QStringLiteral("; the installed ones are: ") + match.captured(1) : QString());
+    } else {
+        line = programName + QStringLiteral(": the ") + platform
+               + QStringLiteral(" cannot start: its display server does not answer");
+    }
+    line += QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(shell::UnattendedStart::NoDisplay);
+}
+
 void quietToolkitMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    if (message.contains(QLatin1String("Could not find the Qt platform plugin")))
+        namedPlatformMissing = true;
+    if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be initialized")))
+        platformCannotStart(message);
     const bool ours = context.category && qstrncmp(context.category, "ombrel.", 7) == 0;
     if (ours || type == QtCriticalMsg || type == QtFatalMsg || lcToolkitNotes().isDebugEnabled()) {
         if (consoleBeforeQuietToolkit)
@@ -115,7 +167,8 @@ int main(int argc, char **argv)
     // What needs no window never needs a display: help, version and a wrong command line
     // answer before any application object exists.
     using Use = shell::UnattendedStart::CommandLineUse;
-    const QString programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    notePlatformNamed(arguments);
     switch (shell::UnattendedStart::commandLineUse(arguments)) {
     case Use::Help:
         std::fputs(shell::UnattendedStart::usageText(programName).toLocal8Bit().constData(), stdout);

@@ -141,11 +141,21 @@ QByteArray CsvFileWriter::header() const
     return m_columns.join(m_delimiter).toUtf8() + "\r\n";
 }
 
+QString CsvFileWriter::delimiterRefusal(const QString &delimiter)
+{
+    if (delimiter.contains(QLatin1Char('"')))
+        return QStringLiteral("The delimiter cannot hold a double quote: values are quoted with double quotes, so "
+                              "the file would not read back. Choose another delimiter.");
+    return {};
+}
+
 void CsvFileWriter::open(Columns columns)
 {
     const QFileInfo target(m_fileName);
     if (target.fileName().isEmpty())
         fail(m_fileName, QStringLiteral("no file name"));
+    if (const QString refusal = delimiterRefusal(m_delimiter); !refusal.isEmpty())
+        fail(m_fileName, refusal);
     discard();
     makeFolders();
     if (columns == Columns::KnownBeforehand) {

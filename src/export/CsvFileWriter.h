@@ -49,7 +49,8 @@ public:
     CsvFileWriter(const CsvFileWriter &) = delete;
     CsvFileWriter &operator=(const CsvFileWriter &) = delete;
 
-    // Opens the output; throws when the folder cannot take a file.
+    // Opens the output; throws when the folder cannot take a file or the delimiter is refused
+    // (delimiterRefusal()), before anything is made, so that the target stays as it was.
     void open(Columns columns = Columns::LearntWhileReading);
     // Appends a column unless the list holds it.
     void addColumn(const QString &name);
@@ -72,6 +73,11 @@ public:
     // One row of the final file (without the line end): each value bare, or quoted as RFC 4180
     // wants when quoting is on.
     static QString formatRow(const QStringList &values, const QString &delimiter, bool quoteValues);
+    // Why a delimiter cannot be used, for the page where it is typed and for open(); empty
+    // when it can. A delimiter holding a double quote is refused: values are quoted with
+    // double quotes, so no quoting could make such a file read back ("" then "x" with "\",\""
+    // would be `","x`).
+    static QString delimiterRefusal(const QString &delimiter);
 
 private:
     class RowLengths;

@@ -78,7 +78,8 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
         sessions.close();
         if (m_processCancel)
             return nullptr;  // cancelled while connecting: no error to show
-        qCWarning(util::lcLdap).noquote() << e.what();
+        // The box below tells the user; the error output gets it only when asked for.
+        qCWarning(util::lcShown).noquote() << e.what();
         QString message = QStringLiteral("Connection Error");
         QString reason = util::messageOf(e);
         if (dynamic_cast<const std::out_of_range *>(&e)) {

@@ -13,6 +13,8 @@ public:
     virtual ~ResultButton() = default;
     virtual void setText(const QString &text) = 0;
     virtual void setImage(const QString &imageName) = 0;
+    // Words beside the caption, such as why a test failed; an empty text removes them.
+    virtual void setToolTip(const QString &) {}
 };
 
 } // namespace ombrel::progressmonitor

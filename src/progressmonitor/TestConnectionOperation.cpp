@@ -23,8 +23,20 @@ TestConnectionOperation::TestConnectionOperation(std::shared_ptr<connection::Con
 {
 }
 
+namespace {
+
+// Why the test failed, kept beside the caption: the task name that says it is gone with the
+// progress line once the test has ended.
+QString failureTip(const std::exception &e)
+{
+    return QStringLiteral("Unable to Connect due to: ") + QString::fromUtf8(e.what());
+}
+
+} // namespace
+
 void TestConnectionOperation::run(JobMonitor &monitor)
 {
+    testConnectionButton->setToolTip(QString());
     if (!ProgressMonitor::warmUp(monitor, name(), indeterminate, FINAL_TIME, INCREMENT, TOTAL_TIME)) {
         SessionGuard sessions(&monitor);
         try {
@@ -32,10 +44,11 @@ void TestConnectionOperation::run(JobMonitor &monitor)
             monitor.setTaskName(QStringLiteral("Connection Successfull"));
             testConnectionButton->setText(QStringLiteral("Successfull"));
         } catch (const std::exception &e) {
-            qCWarning(util::lcLdap).noquote() << e.what();
+            qCWarning(util::lcShown).noquote() << e.what();
             monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + util::messageOf(e));
             monitor.done();
             testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
+            testConnectionButton->setToolTip(failureTip(e));
         }
     }
     monitor.done();
@@ -48,6 +61,7 @@ void TestConnectionOperation::runNoMonitor()
     progress->setVisible(true);
     progress->setMaximum(3);
     progress->setText(QStringLiteral("Connecting, please wait.."));
+    testConnectionButton->setToolTip(QString());
     {
         SessionGuard sessions;
         try {
@@ -56,8 +70,9 @@ void TestConnectionOperation::runNoMonitor()
             testConnectionButton->setText(QStringLiteral("Successfull"));
             progress->setSelection(2);
         } catch (const std::exception &e) {
-            qCWarning(util::lcLdap).noquote() << e.what();
+            qCWarning(util::lcShown).noquote() << e.what();
             testConnectionButton->setText(QStringLiteral("Failed - Retry?"));
+            testConnectionButton->setToolTip(failureTip(e));
         }
     }
     progress->setSelection(3);

@@ -44,6 +44,7 @@ void TestCredentials::complete(const std::optional<QString> &outcome)
 
 void TestCredentials::run(JobMonitor &monitor)
 {
+    testConnectionButton->setToolTip(QString());
     if (!ProgressMonitor::warmUp(monitor, name(), indeterminate, FINAL_TIME, INCREMENT, TOTAL_TIME)) {
         SessionGuard sessions(&monitor);
         try {
@@ -62,9 +63,11 @@ void TestCredentials::run(JobMonitor &monitor)
             errorText = code == LDAPException::INVALID_CREDENTIALS || code == LDAPException::NO_SUCH_OBJECT
                             ? QStringLiteral("Connection Failed - Retry?")
                             : e.getLocalizedMessage();
-            qCWarning(util::lcLdap).noquote().nospace() << e.toString();
+            qCWarning(util::lcShown).noquote().nospace() << e.toString();
             monitor.setTaskName(QStringLiteral("Unable to Connect due to: ") + e.getMessage());
             updateTestButton(errorText);
+            // The whole reason stays beside the caption once the progress line is gone.
+            testConnectionButton->setToolTip(QStringLiteral("Unable to Connect due to: ") + e.toString());
         }
         sessions.close();
         monitor.done();

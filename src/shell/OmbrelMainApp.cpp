@@ -72,7 +72,7 @@ void reconnectWithoutWindow(const OmbrelMainApp::BrowserPtr &browser)
     } catch (const std::exception &e) {
         connection::OmbrelConnection::closeConnection(connect.currentConnectionForException());
         browser->setConn(nullptr);
-        qCWarning(util::lcLdap).noquote().nospace() << e.what();
+        qCWarning(util::lcShown).noquote().nospace() << e.what();
         messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error,
                                                   QStringLiteral("Connection Error"),
                                                   QString::fromUtf8(e.what()));

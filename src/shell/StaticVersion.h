@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef OMBREL_UPGRADE_PREFIX
-#define OMBREL_UPGRADE_PREFIX "https://velmiron.example/ombrel/updates/"
+#define OMBREL_UPGRADE_PREFIX "https://velmiron.example/ombrel/updates/?product=ombrel"
 #endif
 
 #include <QList>

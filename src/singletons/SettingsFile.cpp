@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonParseError>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QThread>
@@ -125,6 +126,27 @@ bool takeSettingsLock(QLockFile &lock, const QString &path)
         }
     }
     return true;
+}
+
+// Why a write found its lock held. A lock made on another machine (a home folder shared over
+// the network) cannot be judged from here: whether its process still runs is known only on
+// that host, and the lock is never taken over by age. Left by a machine that stopped while
+// saving, it would hold every save for good, so the reason names the host and the lock file
+// and says how the user frees it.
+QString heldLockReason(const QLockFile &lock, const QString &lockPath)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    const QString path = QFileInfo(lockPath).absoluteFilePath();
+    if (lock.getLockInfo(&pid, &host, &application) && !host.isEmpty() && host != QSysInfo::machineHostName()) {
+        return QStringLiteral("the lock file %1 was made by the program on the host \"%2\" (process %3), which "
+                              "cannot be checked from this machine. If the program no longer runs on %2 (it "
+                              "may have stopped while saving), remove %1 and save again.")
+            .arg(path, host)
+            .arg(pid);
+    }
+    return QStringLiteral("another running instance of the program holds %1").arg(QFileInfo(lockPath).fileName());
 }
 
 // The order of this process's writes of each file. A write that waited for the lock while
@@ -569,10 +591,8 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
     const quint64 ticket = issueSettingsWrite(path);
     const QString lockPath = path + QStringLiteral(".lock");
     QLockFile lock(lockPath);
-    if (!takeSettingsLock(lock, lockPath) && lock.error() == QLockFile::LockFailedError) {
-        return failed(QStringLiteral("another running instance of the program holds %1.lock")
-                          .arg(QFileInfo(path).fileName()));
-    }
+    if (!takeSettingsLock(lock, lockPath) && lock.error() == QLockFile::LockFailedError)
+        return failed(heldLockReason(lock, lockPath));
     if (laterSettingsWriteLanded(path, ticket))
         return true;
 

@@ -29,7 +29,9 @@ public:
     // program never write one file at the same moment. A lock that another running instance
     // holds is waited for (at most 30 s, then the write fails), however old it is; one that
     // no running instance holds (its process gone, or a file empty or not a lock's) is taken
-    // over at once.
+    // over at once. A lock made on another host is waited for like a live one (this machine
+    // cannot tell whether it is); the failure then names that host and the lock file's full
+    // path, and says to remove the file once the program no longer runs there.
     static bool write(const QString &path, const QString &recordType, const QJsonObject &record,
                       const QString &backupPath = QString(), QString *error = nullptr);
 

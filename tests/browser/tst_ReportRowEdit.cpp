@@ -189,6 +189,23 @@ private Q_SLOTS:
         setMail(kUser1, QStringLiteral("user01@example.com"));
     }
 
+    // A re-read that the server refuses leaves the line as it was and says why, in a box and
+    // not on the error output.
+    void refusedReReadIsTold()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        const qsizetype before = bed.interaction().told().size();
+        {
+            const ldap::AllowDirectoryCallsOnThisThread setUp;
+            QVERIFY(!ReportTable::readRow(conn, browser, browser->connectionName(), QStringLiteral("notadn"),
+                                          QStringLiteral("(objectClass=*)"), {QStringLiteral("cn")}, {}, 1));
+        }
+        QTRY_COMPARE(bed.interaction().told().size(), before + 1);
+        QVERIFY2(bed.interaction().told().last().startsWith(
+                     QStringLiteral("Edit/View Entry: The line of notadn was not read again: Invalid DN Syntax")),
+                 qPrintable(bed.interaction().told().last()));
+    }
+
     // The row read is blocking widget-library code meant for a worker. On the UI thread it is a
     // fault that names its callers, nearest first; on a worker, or inside a test's own set-up
     // scope, it is none.

@@ -262,8 +262,13 @@ private Q_SLOTS:
                                      && util::workerPool().activeThreadCount() == 0,
                                  10000);
         interaction->clearAll();
+        // The box tells why; the error output stays quiet (the test's warning handler).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
         connection::ui::connectToDomainController(&window, "127.0.0.2");
         QCOMPARE(interaction->notes().value(0).title, "Connection Error");
+        QVERIFY2(interaction->notes().value(0).text.startsWith("Connection Error\n")
+                     && interaction->notes().value(0).text.size() > 17,
+                 qPrintable(interaction->notes().value(0).text));
         QVERIFY(!browser->getConn());
         window.closeAllConnections();
     }

@@ -154,10 +154,23 @@ private Q_SLOTS:
         QVERIFY(page->getHostName()->findText(SlapdFixture::host()) >= 0);
         QCOMPARE(ReadWriteFileSingleton::gethostNames().value(0), SlapdFixture::host());
         // Editing the port puts the captions back.
-        page->getPort()->setEditText(QString::number(test::freeLoopbackPort()));
+        const QString closedPort = QString::number(test::freeLoopbackPort());
+        page->getPort()->setEditText(closedPort);
         QCOMPARE(test->text(), "Test Connection");
+        QVERIFY(test->toolTip().isEmpty());
+        // The reason is shown beside the caption, and only there: nothing reaches the error
+        // output (the warning handler of the test would fail it).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
         QTest::mouseClick(test, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(test->text(), "Failed - Retry?", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 10000);
+        QVERIFY2(test->toolTip().startsWith("Unable to Connect due to: Connect Error (91)"), qPrintable(test->toolTip()));
+        QVERIFY2(test->toolTip().contains(SlapdFixture::host() + ":" + closedPort), qPrintable(test->toolTip()));
+        // The next test starts without the old reason; a success leaves none.
+        page->getPort()->setEditText(QString::number(slapd.port()));
+        QTest::mouseClick(test, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(test->text(), "Successfull", 10000);
+        QVERIFY(test->toolTip().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 10000);
 
         page->getPort()->setEditText(QString::number(slapd.port()));
@@ -191,6 +204,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 10000);
         QTest::mouseClick(check, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Invalid Credentials - Retry?", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 10000);
+
+        // A server that cannot be reached: the reason beside the caption, none on the error
+        // output.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        setServer(wizard, QString::number(test::freeLoopbackPort()));
+        page->getPassword()->setText(SlapdFixture::userPassword());
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(check->text(), "Connect Error", 10000);
+        QVERIFY2(check->toolTip().startsWith("Unable to Connect due to: Connect Error (91)"), qPrintable(check->toolTip()));
+        QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 10000);
     }
 
     // "Select User DN" opens the bind-DN picker over an anonymous session of the typed

@@ -7,6 +7,7 @@
 #include "export/CsvExportProgress.h"
 #include "export/CsvFileWriter.h"
 #include "export/SqlStatementFormat.h"
+#include "util/AtomicFileWriter.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -303,6 +304,48 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(1), row);
         QCOMPARE(readCsvRow(lines.at(1), delimiter), values);
+    }
+
+    // A delimiter holding a double quote cannot be quoted around ("" then "x" with "\",\""
+    // would be `","x`): the file refuses it before it makes anything, with or without
+    // quoting, so the old file and its folder stay as they were.
+    void csvDelimiterWithAQuoteIsRefused_data()
+    {
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<bool>("quoting");
+        QTest::newRow("quoted comma") << "\",\"" << true;
+        QTest::newRow("quote alone, no quoting") << "\"" << false;
+        QTest::newRow("quote after a semicolon") << ";\"" << true;
+    }
+    void csvDelimiterWithAQuoteIsRefused()
+    {
+        QFETCH(QString, delimiter);
+        QFETCH(bool, quoting);
+        const QString why = QStringLiteral("The delimiter cannot hold a double quote: values are quoted with double "
+                                           "quotes, so the file would not read back. Choose another delimiter.");
+        QCOMPARE(CsvFileWriter::delimiterRefusal(delimiter), why);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("kept.csv"));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        for (const QString &path : {target, dir.filePath(QStringLiteral("new/sub/file.csv"))}) {
+            CsvFileWriter file(path, delimiter, quoting);
+            file.addColumn(QStringLiteral("cn"));
+            try {
+                file.open(CsvFileWriter::Columns::KnownBeforehand);
+                QFAIL("opened");
+            } catch (const util::AtomicFileWriter::Failure &e) {
+                QCOMPARE(e.path(), path);
+                QCOMPARE(e.cause(), why);
+            }
+        }
+        QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("kept.csv")});
+        // Any other delimiter is taken.
+        for (const QString &other : {QStringLiteral(","), QStringLiteral("||"), QStringLiteral("'")})
+            QVERIFY(CsvFileWriter::delimiterRefusal(other).isEmpty());
     }
 
     void csvDiscardKeepsTheTarget()

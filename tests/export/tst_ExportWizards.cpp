@@ -341,6 +341,22 @@ private Q_SLOTS:
         QCOMPARE(page->message(), "");
         QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
         QVERIFY(page->scheduleButton()->isEnabled());
+        // A delimiter holding a double quote could not be read back: refused on the page.
+        QLineEdit *delimiter = page->delimiterText();
+        delimiter->selectAll();
+        QTest::keyClicks(delimiter, QStringLiteral("\""));
+        QCOMPARE(delimiter->text(), "\"");
+        const QString quoteRefused = QStringLiteral("The delimiter cannot hold a double quote: values are quoted with "
+                                                    "double quotes, so the file would not read back. Choose another "
+                                                    "delimiter.");
+        QCOMPARE(page->message(), quoteRefused);
+        QCOMPARE(page->messageLabel()->text(), quoteRefused);
+        QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
+        QVERIFY(!page->scheduleButton()->isEnabled());
+        QTest::keyClicks(delimiter, QStringLiteral(";"));
+        QCOMPARE(delimiter->text(), ";");
+        QCOMPARE(page->message(), "");
+        QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
         page->returningAttributes()->setEditText(QStringLiteral("Select from the List ........"));
         QCOMPARE(page->message(), "Please select the returning attributes");
         page->timeLimit()->clear();

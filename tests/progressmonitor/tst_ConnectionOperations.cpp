@@ -391,6 +391,29 @@ private Q_SLOTS:
         QVERIFY(OmbrelMainApp::browserList().isEmpty());
         QCOMPARE(interaction->told().size(), 1);
     }
+
+    // The Welcome tab's TLS test link on a server whose certificate the user declines: the box
+    // says so, and nothing reaches the error output (the test's warning handler would fail
+    // it), as for a server that cannot be reached.
+    void declinedTestConnectionIsShownNotPrinted()
+    {
+        home.trustOnly(slapd.pki().otherCaCert());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        // A user to ask, who presses "End Connection".
+        interaction = ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Answering);
+        interaction->answerCertificate(ombrel::messagebox::CertificateTrust::TrustAnswer::Reject);
+        CreateTestConnection declined(SlapdFixture::host(), QString::number(slapd.ldapsPort()), true);
+        QVERIFY(!declined.createConnection());
+        QCOMPARE(interaction->certificateQuestions().size(), 1);
+        QCOMPARE(interaction->told().size(), 1);
+        QVERIFY2(interaction->told().first().startsWith(
+                     "Connection Error: Connection Error\nuser chose not to trust unknown certificate"),
+                 qPrintable(interaction->told().first()));
+        CreateTestConnection closed(SlapdFixture::host(), QString::number(ombrel::test::freeLoopbackPort()), false);
+        QVERIFY(!closed.createConnection());
+        QCOMPARE(interaction->told().size(), 2);
+        QVERIFY(OmbrelMainApp::browserList().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ConnectionOperations)

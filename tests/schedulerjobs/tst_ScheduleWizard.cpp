@@ -486,6 +486,8 @@ private Q_SLOTS:
         QCOMPARE(pageMessage(page2),
                  QStringLiteral("Email From must be specified, seperate multiple receipients with a comma"));
         QVERIFY(!page2->sendATestEmail->isEnabled());
+        // Drawn as disabled, not as a link that does nothing.
+        QVERIFY(!page2->sendATestEmail->text().contains(QLatin1String("<a")));
         page2->sendEmailButton->setChecked(false);
         wizard->next();
 

@@ -824,6 +824,40 @@ private Q_SLOTS:
         QCOMPARE(old.readAll(), QByteArray("OLD GOOD\n"));
     }
 
+    // A stored delimiter holding a double quote (saved before the page refused one) fails
+    // the run with the reason before anything is written; the old file stays.
+    void quotedDelimiterIsRefusedBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("CSV") << "CSVEXPORT" << "(uid=user0*)";
+        QTest::newRow("SQL CSV") << "SQL Export in CSV Format" << "select uid, cn from ou=People where uid=user0*";
+    }
+    void quotedDelimiterIsRefusedBeforeWriting()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, statement);
+        QTemporaryDir folder;
+        auto t = task(QStringLiteral("quoted delimiter"), code, QStringLiteral("report.csv"), statement);
+        t->stage1_directoryName = folder.path();
+        t->getExportDO()->setHostName(QStringLiteral("\",\""));
+        t->getExportDO()->setSsl(true);
+        save(t);
+        QFile old(folder.filePath(QStringLiteral("report.csv")));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("OLD GOOD\n") == 9);
+        old.close();
+        const TaskRun r = runExport(QStringLiteral("quoted delimiter"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        const QString refusal = QStringLiteral("The delimiter cannot hold a double quote: values are quoted with "
+                                               "double quotes, so the file would not read back.");
+        QVERIFY2(r.out.contains(refusal) && r.log.contains(refusal), qPrintable(describe(r)));
+        QVERIFY2(!r.log.contains(QStringLiteral("File Created")), qPrintable(describe(r)));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("report.csv")});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("OLD GOOD\n"));
+    }
+
     // A server certificate the trusted store does not hold fails the run without a prompt;
     // trusted, the same task runs.
     void tlsTaskNeedsATrustedCertificate()

@@ -89,6 +89,24 @@ private Q_SLOTS:
         FilterDialog again(browser, nullptr, &field);
         QCOMPARE(again.builder()->filter(), QStringLiteral("(msExchCustom1=*)"));
     }
+
+    // A remembered table that stops loading at a damaged line is told over the window (the
+    // rows before it stay), never only on the error output.
+    void damagedRememberedTableIsTold()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        ReadWriteFileSingleton::saveConnectionFilter(QStringLiteral("Export"), QStringLiteral("(cn=a)"),
+                                                     QStringLiteral("#42#42cn#42#42Equal To#42#42a\n#42#42cn#42#42Equal To\n"));
+        const qsizetype before = bed.interaction().told().size();
+        QComboBox field;
+        field.setEditable(true);
+        FilterDialog d(browser, nullptr, &field);
+        d.show();
+        QTRY_COMPARE(bed.interaction().told().size(), before + 1);
+        QCOMPARE(bed.interaction().told().last(),
+                 QStringLiteral("Search: Line 2 of the saved filter is not a filter condition: #42#42cn#42#42Equal To"));
+        QCOMPARE(d.builder()->filter(), QStringLiteral("(&(cn=a))"));
+    }
 };
 
 QTEST_MAIN(tst_FilterDialog)

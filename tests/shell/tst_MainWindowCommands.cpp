@@ -38,6 +38,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUrlQuery>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -562,6 +563,11 @@ private Q_SLOTS:
     {
         const QString address = shell::StaticVersion::upgradePrefix + "&installedVer=6.10";
         QCOMPARE(shell::ui::CheckForUpgrades::upgradeAddress(), address);
+        // The built-in prefix holds a query, so the version is a parameter the page reads
+        // (after a bare ".../updates/" it would be part of the path).
+        QCOMPARE(address, "https://velmiron.example/ombrel/updates/?product=ombrel&installedVer=6.10");
+        QCOMPARE(QUrlQuery(QUrl(address)).queryItemValue("installedVer"), "6.10");
+        QCOMPARE(QUrl(address).path(), "/ombrel/updates/");
         recorder.urls.clear();
         QString seen;
         test::whenShown<shell::ui::CheckForUpgrades>([&seen](shell::ui::CheckForUpgrades *d) {

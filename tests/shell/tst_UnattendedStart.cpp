@@ -232,6 +232,60 @@ private Q_SLOTS:
         QCOMPARE(run.readAllStandardOutput(), QByteArray());
     }
 
+    // A platform named outright that is not installed (a misspelt name) or cannot reach its
+    // display server (X with no server, Wayland with no compositor) ends in one line and the
+    // code of a window without a display, not in the toolkit's abort (134) and its page.
+    void namedPlatformsThatCannotStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("line");
+        const QString noServer = freeXDisplay();
+        QTest::newRow("misspelt in QT_QPA_PLATFORM")
+            << QStringList{} << "waylnd" << QString()
+            << "ombrel: there is no window platform \"waylnd\" (QT_QPA_PLATFORM); the installed ones are: ";
+        QTest::newRow("misspelt -platform") << QStringList{"-platform", "xcbb"} << QString() << QString()
+                                            << "ombrel: there is no window platform \"xcbb\" (-platform); the "
+                                               "installed ones are: ";
+        QTest::newRow("X platform, no X server")
+            << QStringList{} << "xcb" << noServer
+            << "ombrel: the window platform \"xcb\" (QT_QPA_PLATFORM) cannot start: its display server does not "
+               "answer\n";
+        // Where the Wayland platform is installed it cannot start without a compositor; where
+        // it is not, it is no platform of this machine: one line and 69 either way.
+        QTest::newRow("wayland, no compositor") << QStringList{} << "wayland" << QString() << "ombrel: ";
+    }
+    void namedPlatformsThatCannotStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(QString, x);
+        QFETCH(QString, line);
+        QTemporaryDir runtime;
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.home());
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_LOGGING_RULES"})
+            env.remove(name);
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        if (!platform.isEmpty())
+            env.insert("QT_QPA_PLATFORM", platform);
+        if (!x.isEmpty())
+            env.insert("DISPLAY", x);
+        run.setProcessEnvironment(env);
+        run.start(program(), arguments);
+        QVERIFY(run.waitForFinished(30000));
+        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), int(UnattendedStart::NoDisplay));
+        QVERIFY2(err.startsWith(line), qPrintable(err));
+        QCOMPARE(err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(err.endsWith(QLatin1Char('\n')), qPrintable(err));
+        QVERIFY2(!err.contains(QLatin1String("Reinstalling")), qPrintable(err));
+        QCOMPARE(run.readAllStandardOutput(), QByteArray());
+    }
+
     // A display that answers lets the window start: a virtual X server, a Wayland socket that
     // takes connections, and a platform named outright (which is not second-guessed).
     void answeringDisplays()

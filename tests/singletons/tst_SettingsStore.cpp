@@ -574,6 +574,46 @@ private Q_SLOTS:
         QCOMPARE(pid, holder.processId());
     }
 
+    // A lock made on another host (a home folder shared by two machines, one of which stopped
+    // while saving) cannot be judged here and is never taken over: the failure names the host
+    // and the lock file's full path and says to remove it; once removed as told, the save
+    // goes through.
+    void otherHostsLockNamesHostAndFile()
+    {
+        Store::setConnectionNamae(QStringLiteral("before"));
+        Store::serializePreferences();
+        const QByteArray before = readBytes(dat());
+        const QString lockPath = dat() + QStringLiteral(".lock");
+        // QLockFile's own contents: process, program, host, machine and boot identities.
+        writeFile(lockPath, "4242\nombrel\nother-machine.example\n0123456789abcdef0123456789abcdef\n"
+                            "fedcba98-7654-3210-fedc-ba9876543210\n");
+        ombrel::singletons::SettingsFile::setLockWaitForTesting(300);
+        const auto cleanUp = qScopeGuard([&] {
+            ombrel::singletons::SettingsFile::setLockWaitForTesting(0);
+            QFile::remove(lockPath);
+        });
+        Store::setConnectionNamae(QStringLiteral("not over another host's lock"));
+        Store::serializePreferences();
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("Settings could not be saved"));
+        const QString expected =
+            QStringLiteral("connections.dat cannot be written: the lock file %1 was made by the program on the host "
+                           "\"other-machine.example\" (process 4242), which cannot be checked from this machine. "
+                           "If the program no longer runs on other-machine.example (it may have stopped while "
+                           "saving), remove %1 and save again.")
+                .arg(lockPath);
+        QVERIFY2(interaction->notes().first().text.startsWith(expected),
+                 qPrintable(interaction->notes().first().text));
+        QCOMPARE(readBytes(dat()), before);
+        QVERIFY(QFileInfo::exists(lockPath));
+
+        QVERIFY(QFile::remove(lockPath));
+        Store::serializePreferences();
+        QCOMPARE(readJson(dat()).value(QStringLiteral("currentConnectionName")).toString(),
+                 QStringLiteral("not over another host's lock"));
+    }
+
     // A lock file that no running instance holds is taken over at once: one made by an
     // instance killed before it wrote anything in it, one that holds no lock's contents, and
     // one of an instance that ended without letting it go.

@@ -141,6 +141,23 @@ private Q_SLOTS:
         page->statementField()->clear();
         QVERIFY(!page->isComplete());
         QCOMPARE(page->subTitle(), QStringLiteral("Please enter a SQL Statement"));
+
+        // A delimiter holding a double quote could not be read back: refused, and Finish
+        // waits for another one.
+        page->statementField()->setPlainText(people());
+        QVERIFY(page->isComplete());
+        QSignalSpy changes(page, &QWizardPage::completeChanged);
+        page->delimiterText()->selectAll();
+        QTest::keyClicks(page->delimiterText(), QStringLiteral("\""));
+        QVERIFY(!changes.isEmpty());
+        QVERIFY(!page->isComplete());
+        QCOMPARE(page->subTitle(), QStringLiteral("The delimiter cannot hold a double quote: values are quoted with "
+                                                  "double quotes, so the file would not read back. Choose another "
+                                                  "delimiter."));
+        QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
+        QTest::keyClicks(page->delimiterText(), QStringLiteral(";"));
+        QVERIFY(page->isComplete());
+        QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
     }
 
     void refusedStatementKeepsTheWizardOpen()

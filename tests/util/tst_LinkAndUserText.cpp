@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QWindow>
 #include <QtTest>
 
@@ -54,6 +55,56 @@ private Q_SLOTS:
         label->adjustSize();
         QVERIFY(test::clickLink(label.get()));
         QCOMPARE(pressed, 2);
+    }
+
+    // A disabled link is drawn as disabled text: no anchor, none of the link colour (Qt draws
+    // an anchor in it whatever the label's state), whether the label itself or its window is
+    // disabled; enabled again, and after a new text while disabled, it is a live link.
+    void disabledLinkIsDrawnDisabled_data()
+    {
+        QTest::addColumn<bool>("wholeWindow");
+        QTest::newRow("label disabled") << false;
+        QTest::newRow("window disabled") << true;
+    }
+    void disabledLinkIsDrawnDisabled()
+    {
+        QFETCH(bool, wholeWindow);
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        int pressed = 0;
+        QLabel *label = util::ui::makeLinkLabel(QStringLiteral("Send a Test Email"), [&pressed] { ++pressed; });
+        layout->addWidget(label);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor link = label->palette().color(QPalette::Active, QPalette::Link);
+        const auto linkColoured = [label, link] {
+            const QImage image = label->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) == link)
+                        return true;
+            return false;
+        };
+        QVERIFY(linkColoured());
+        QWidget *disabled = wholeWindow ? &window : static_cast<QWidget *>(label);
+        disabled->setEnabled(false);
+        QVERIFY(!label->text().contains(QLatin1String("<a")));
+        QTextDocument shown;
+        shown.setHtml(label->text());
+        QCOMPARE(shown.toPlainText(), QStringLiteral("Send a Test Email"));
+        QVERIFY(!linkColoured());
+        QVERIFY(!test::clickLink(label));
+        QCOMPARE(pressed, 0);
+
+        util::ui::setLinkText(label, QStringLiteral("Send <a> Test"));
+        QVERIFY(!label->text().contains(QLatin1String("<a")));
+        disabled->setEnabled(true);
+        QVERIFY(linkColoured());
+        label->adjustSize();
+        QVERIFY(test::clickLink(label));
+        QCOMPARE(pressed, 1);
+        shown.setHtml(label->text());
+        QCOMPARE(shown.toPlainText(), QStringLiteral("Send <a> Test"));
     }
 
     // Links are made by the helper only: a label written with an anchor of its own may lack

@@ -614,11 +614,8 @@ void OmbrelBrowserView::createTabItems()
         showItemsStatus();
     });
 
-    try {
-        initializeSchemaTree();
-    } catch (const std::exception &e) {
-        qWarning("schema tree: %s", e.what());
-    }
+    // Only the tree's folders: the schema is read when a folder opens.
+    initializeSchemaTree();
 
     if (!previousConnection.isEmpty() && previousConnection != m_browser->connectionName())
         setTopToolBar(0);

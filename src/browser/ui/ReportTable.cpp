@@ -8,10 +8,13 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
 #include "search/SearchRun.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/ColumnFit.h"
 #include "util/CommonUtil.h"
+#include "util/LogCategories.h"
+#include "util/OmbrelException.h"
 #include "util/UiThread.h"
 
 #include <QHBoxLayout>
@@ -310,6 +313,10 @@ std::optional<ReportsDO> ReportTable::readRow(const std::shared_ptr<ldap::LDAPCo
         // SearchRun sends only the controls a server may see: report markers never leave.
         request.controlOids = controls;
         const search::SearchRun::Outcome outcome = search::SearchRun::run(session, request);
+        // An entry gone meanwhile is no failure (its line stays); a refused or broken read is.
+        if (outcome.entries.isEmpty() && outcome.resultCode != 0 && !outcome.cancelled
+            && outcome.resultCode != ldap::LDAPException::NO_SUCH_OBJECT)
+            throw ldap::LDAPException::withMessage(outcome.resultCode, outcome.error);
         if (outcome.entries.isEmpty())
             return std::nullopt;
         const ldap::LDAPEntry &entry = outcome.entries.first();
@@ -320,7 +327,13 @@ std::optional<ReportsDO> ReportTable::readRow(const std::shared_ptr<ldap::LDAPCo
         const QString type = browser ? browser->getEntryType(entry) : QStringLiteral("container");
         return makeRow(entry.getDN(), cells, type, number);
     } catch (const std::exception &e) {
-        qWarning("report row %s not read again: %s", qPrintable(dn), e.what());
+        // The line stays as it was, so its edits may not show: the user is told why (a lost
+        // connection offers the reconnect prompt), never left with the old line in silence.
+        if (browser)
+            browser->displayError(e, QStringLiteral("Edit/View Entry"),
+                                  QStringLiteral("The line of %1 was not read again: %2").arg(dn, util::messageOf(e)));
+        else
+            qCWarning(util::lcMessage).noquote() << "The line of" << dn << "was not read again:" << e.what();
         return std::nullopt;
     }
 }

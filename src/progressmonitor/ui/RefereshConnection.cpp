@@ -114,7 +114,8 @@ void RefereshConnection::start()
                                                                             .refresh = true}));
                 return {};
             } catch (const std::exception &e) {
-                qCWarning(util::lcLdap).noquote() << e.what();
+                // The window shows the failure (ended()); the error output only when asked for.
+                qCWarning(util::lcShown).noquote() << e.what();
                 return util::messageOf(e).isEmpty() ? QStringLiteral(" ") : util::messageOf(e);
             }
         },

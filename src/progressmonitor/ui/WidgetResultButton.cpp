@@ -25,4 +25,10 @@ void WidgetResultButton::setImage(const QString &imageName)
     });
 }
 
+void WidgetResultButton::setToolTip(const QString &text)
+{
+    const QPointer<QAbstractButton> button = m_button;
+    util::callOnUi(button, [button, text] { button->setToolTip(text); });
+}
+
 } // namespace ombrel::progressmonitor

@@ -19,6 +19,7 @@ public:
     // The image of the program's resources under that name (e.g. "images/Error_14x14.gif");
     // no image when the resources have none.
     void setImage(const QString &imageName) override;
+    void setToolTip(const QString &text) override;
 
 private:
     QPointer<QAbstractButton> m_button;

@@ -1,5 +1,6 @@
 #include "FilterBuilder.h"
 
+#include "messagebox/Messages.h"
 #include "preferences/Preferences.h"
 #include "search/FilterStrings.h"
 #include "search/TextFiles.h"
@@ -142,9 +143,19 @@ bool FilterBuilder::buildTableFromString(const QString &text)
 {
     QString error;
     const bool ok = m_table.buildFromString(text, &error);
-    if (!ok)
-        qWarning("%s", qPrintable(error));
     rebuild();
+    if (!ok) {
+        // The dialog shows only the rows before the line that stopped the loading: the user
+        // is told so, over the dialog once it has opened (the dialogs load while they are
+        // being built), before a search or OK can store the shortened filter.
+        QMetaObject::invokeMethod(
+            this,
+            [this, error] {
+                messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
+                                                        window()->windowTitle(), error);
+            },
+            Qt::QueuedConnection);
+    }
     return ok;
 }
 

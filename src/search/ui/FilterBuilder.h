@@ -51,7 +51,7 @@ public:
     QString refusal() const;
     QString saveAsString() const { return m_table.saveAsString(); }
     // Replaces the rows by a saved text (a remembered raw filter); false when a line stopped
-    // the loading (the rows before it stay).
+    // the loading (the rows before it stay), which a warning names once the window shows.
     bool buildTableFromString(const QString &text);
     // The initial content again (Restore Defaults); the join word is kept.
     void restoreDefaults();

@@ -3,6 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/CsvExportProgress.h"
+#include "export/CsvFileWriter.h"
 #include "export/ExcelExportProgress.h"
 #include "export/ExportJob.h"
 #include "export/ExportSource.h"
@@ -453,6 +454,8 @@ bool SQLExportPage::isComplete() const
         m_message = QStringLiteral("Please enter a SQL Statement");
     else if (!formatChosen())
         m_message = QStringLiteral("Please select an Export Format");
+    else if (m_delimiter)
+        m_message = export_::CsvFileWriter::delimiterRefusal(m_delimiter->text());
     else
         m_message.clear();
     if (m_savedDO) {

@@ -4,6 +4,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "export/CsvFileWriter.h"
 #include "preferences/Preferences.h"
 #include "search/ui/BrowseAttributeList2.h"
 #include "search/ui/BrowseSearchBase.h"
@@ -456,6 +457,8 @@ void ExportWizardPage1::evaluate()
         failure = QStringLiteral("Time limit must be specified");
     else if (m_returningAttributes->currentText().isEmpty() || m_returningAttributes->currentText() == pageSelectFromList)
         failure = QStringLiteral("Please select the returning attributes");
+    else if (m_delimiterText && m_member.showsDelimiter())
+        failure = CsvFileWriter::delimiterRefusal(m_delimiterText->text());
     const bool complete = failure.isEmpty();
     m_scheduleButton->setEnabled(complete);
     if (complete)
