@@ -126,7 +126,8 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         // code (68, 66, 50 ...), message and matched DN. An UPDATE or DELETE of an entry that
         // does not exist finds no record.
         if (const auto &server = e.getNamingException()) {
-            if (server->getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT && !kind.startsWith(QLatin1String("insert")))
+            if (server->getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT
+                && !kind.startsWith(QLatin1String("insert")))
                 throw noRecord();
             throw *server;
         }

@@ -158,7 +158,10 @@ ConnectionWizardPage1::ConnectionWizardPage1(Mode mode, QWidget *parent)
         // The TLS tip waits for a whole port: it opens once the field is left (or Return
         // pressed) or a port is chosen from the list, never while digits are typed, which
         // its window would take. It opens after the focus has moved on.
-        const auto tipLater = [this] { QMetaObject::invokeMethod(this, [this] { showPortTip(); }, Qt::QueuedConnection); };
+        const auto tipLater = [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { showPortTip(); }, Qt::QueuedConnection);
+        };
         connect(port->lineEdit(), &QLineEdit::editingFinished, this, tipLater);
         connect(port, &QComboBox::activated, this, tipLater);
     }
@@ -226,7 +229,9 @@ void ConnectionWizardPage1::dialogChanged()
 
 void ConnectionWizardPage1::showPortTip()
 {
-    if (m_mode != Mode::Wizard || tipDisplayed || !ReadWriteFileSingleton::preferences().showSSLTip
+    // Not once the wizard has closed (a Finish that took the focus from the port).
+    if (m_mode != Mode::Wizard || tipDisplayed || !window()->isVisible()
+        || !ReadWriteFileSingleton::preferences().showSSLTip
         || !ConnectionNames::portTipDue(port->currentText(), useSSL->isChecked()))
         return;
     tipDisplayed = true;

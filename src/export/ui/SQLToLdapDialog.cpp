@@ -185,9 +185,8 @@ void SQLToLdapDialog::applySort()
     QList<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     if (m_sortColumn >= 0)
-        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-            return m_sortDirection * compareStatements(m_sortColumn, a, b) < 0;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int a, int b) { return m_sortDirection * compareStatements(m_sortColumn, a, b) < 0; });
     // The rows take the ranks in the column the table sorts by ("#" for the file's order).
     const int byColumn = m_sortColumn >= 0 ? m_sortColumn : NUMBER;
     for (int rank = 0; rank < order.size(); ++rank)
