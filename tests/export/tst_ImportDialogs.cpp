@@ -412,7 +412,8 @@ private Q_SLOTS:
     static void clickHeader(QTableWidget *table, int column)
     {
         QHeaderView *header = table->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 
@@ -423,7 +424,8 @@ private Q_SLOTS:
     {
         const QString file = write(QStringLiteral("mixed.sql"),
                                    "UPDATE uid=user05,ou=People,dc=example,dc=com SET description='b' basescope;\n"
-                                   "insert into cn=sorted1,ou=People,dc=example,dc=com (objectClass, cn, sn) values ('person', 'sorted1', 's');\n"
+                                   "insert into cn=sorted1,ou=People,dc=example,dc=com (objectClass, cn, sn) values "
+                                   "('person', 'sorted1', 's');\n"
                                    "delete from cn=sorted0,ou=People,dc=example,dc=com basescope;\n"
                                    "UPDATE uid=user06,ou=People,dc=example,dc=com SET description='d' basescope;\n");
         auto dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file);
@@ -444,10 +446,11 @@ private Q_SLOTS:
             clickHeader(table, 4);
             QCOMPARE(numbers(), expected);
         }
-        clickHeader(table, 2);  // SQL: no sort, the order stays
+        clickHeader(table, 2); // SQL: no sort, the order stays
         QCOMPARE(numbers(), (QStringList{"3", "2", "1", "4"}));
         // Select: the unticked row first; ticks move with their rows.
-        table->item(table->row(table->findItems(QStringLiteral("4"), Qt::MatchExactly).first()), 0)->setCheckState(Qt::Unchecked);
+        table->item(table->row(table->findItems(QStringLiteral("4"), Qt::MatchExactly).first()), 0)
+            ->setCheckState(Qt::Unchecked);
         clickHeader(table, 0);
         QCOMPARE(numbers().first(), QStringLiteral("4"));
         QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
@@ -476,7 +479,7 @@ private Q_SLOTS:
         dialog->reload();
         QTRY_COMPARE(dialog->table()->rowCount(), 4);
         QTableWidget *table = dialog->table();
-        clickHeader(table, 1);  // 4, 3, 2, 1
+        clickHeader(table, 1); // 4, 3, 2, 1
         QCOMPARE(test::columnTexts(table, 1), (QStringList{"4", "3", "2", "1"}));
         QSignalSpy ended(dialog.data(), &SQLToLdapDialog::runEnded);
         QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
@@ -484,8 +487,8 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->skipAllButton(), Qt::LeftButton);
         QVERIFY(ended.wait(20000));
         QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("2 successfull - 2 error(s)"));
-        const QString noRecord =
-            QStringLiteral("No record found please check sql statement (1) Operations Error\nServer Message: No record found error");
+        const QString noRecord = QStringLiteral(
+            "No record found please check sql statement (1) Operations Error\nServer Message: No record found error");
         QCOMPARE(test::columnTexts(table, 1), (QStringList{"4", "3", "2", "1"}));
         QCOMPARE(test::columnTexts(table, 5), (QStringList{noRecord, QString(), noRecord, QString()}));
         QStringList statuses;
@@ -494,7 +497,8 @@ private Q_SLOTS:
         QCOMPARE(statuses, (QStringList{"Error", "Working", "Error", "Working"}));
         QVERIFY2(dialog->pane()->toPlainText().contains(
                      QStringLiteral(" Error Occured while processing: UPDATE cn=nobody,ou=People,dc=example,dc=com SET "
-                                    "description='x' basescope; Message: ") + noRecord),
+                                    "description='x' basescope; Message: ")
+                     + noRecord),
                  qPrintable(dialog->pane()->toPlainText()));
         // A status sort takes the outcomes: errors before the applied statements.
         clickHeader(table, 3);
@@ -598,7 +602,8 @@ private Q_SLOTS:
         const QString pane = dialog->pane()->toPlainText();
         QCOMPARE(pane.count(QStringLiteral(" Successfully Processed: ")), 7);
         QCOMPARE(pane.count(QStringLiteral(" Error Occured while processing: ")), 3);
-        QVERIFY2(pane.contains(QStringLiteral("Message: No record found please check sql statement (1)")), qPrintable(pane));
+        QVERIFY2(pane.contains(QStringLiteral("Message: No record found please check sql statement (1)")),
+                 qPrintable(pane));
         const QString prefixStart = QStringLiteral("|");
         for (const QString &line : pane.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             if (line.startsWith(prefixStart))
@@ -624,7 +629,8 @@ private Q_SLOTS:
             << "Not Allowed On Non-leaf (66) Not Allowed On Non-leaf\nServer Message: subordinate objects must be deleted first";
         QTest::newRow("update that breaks the schema")
             << "UPDATE uid=user01,ou=People,dc=example,dc=com SET objectClass='device' basescope;"
-            << "Objectclass Modifications Prohibited (69) Objectclass Modifications Prohibited\nServer Message: structural "
+            << "Objectclass Modifications Prohibited (69) Objectclass Modifications Prohibited\nServer Message: "
+               "structural "
                "object class modification from 'inetOrgPerson' to 'device' not allowed";
     }
     void sqlImportKeepsTheServersResultCode()

@@ -219,8 +219,8 @@ private Q_SLOTS:
                     bars << button;
         }
         QCOMPARE(bars.size(), 6);
-        QTRY_VERIFY2_WITH_TIMEOUT(notWhollyShown(bars).isEmpty(), qPrintable(notWhollyShown(bars).join(QStringLiteral("; "))),
-                                  5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(notWhollyShown(bars).isEmpty(),
+                                  qPrintable(notWhollyShown(bars).join(QStringLiteral("; "))), 5000);
 
         window.action(QStringLiteral("sqlAction"))->trigger();
         shell::ui::BrowserTabFrame *frame = window.currentFrame();
@@ -236,8 +236,8 @@ private Q_SLOTS:
         for (const char *name : {"sqlAttributeList", "sqlValueList"})
             sql << pane->findChild<QWidget *>(QString::fromLatin1(name));
         QVERIFY(!sql.contains(nullptr));
-        QTRY_VERIFY2_WITH_TIMEOUT(notWhollyShown(sql).isEmpty(), qPrintable(notWhollyShown(sql).join(QStringLiteral("; "))),
-                                  5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(notWhollyShown(sql).isEmpty(),
+                                  qPrintable(notWhollyShown(sql).join(QStringLiteral("; "))), 5000);
     }
 
     // Under the window manager a shown window gets a frame with a title bar; offscreen none.
