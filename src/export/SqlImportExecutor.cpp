@@ -122,20 +122,21 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             return sql::JndiLdapConnection::getRealBase(del);
         }
     } catch (const sql::SQLNamingException &e) {
-        // An INSERT's or DELETE's refusal by the directory reaches the caller as the server
-        // gave it: its result code (68, 66, 50 ...), message and matched DN.
-        if (!kind.startsWith(QLatin1String("update")) && e.getNamingException())
-            throw *e.getNamingException();
+        // A refusal by the directory reaches the caller as the server gave it: its result
+        // code (68, 66, 50 ...), message and matched DN. An UPDATE or DELETE of an entry that
+        // does not exist finds no record.
+        if (const auto &server = e.getNamingException()) {
+            if (server->getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT
+                && !kind.startsWith(QLatin1String("insert")))
+                throw noRecord();
+            throw *server;
+        }
         const QString message = util::messageOf(e);
         throw ldap::LDAPException::withMessage(1, message, message);
     } catch (const ldap::LDAPException &e) {
-        if (e.getResultCode() == 1 || !kind.startsWith(QLatin1String("update")))
-            throw;
-        // Keep the server's own words: the import shows which entry failed and why.
-        QString message = e.message();
-        if (!e.getLDAPErrorMessage().isEmpty() && e.getLDAPErrorMessage() != message)
-            message += QStringLiteral(": ") + e.getLDAPErrorMessage();
-        throw ldap::LDAPException::withMessage(1, message, message);
+        if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT && !kind.startsWith(QLatin1String("insert")))
+            throw noRecord();
+        throw;
     } catch (const std::exception &e) {
         const QString message = util::messageOf(e);
         throw ldap::LDAPException::withMessage(1, message, message);

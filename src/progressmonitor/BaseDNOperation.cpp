@@ -42,7 +42,7 @@ void BaseDNOperation::run(JobMonitor &monitor)
         SessionGuard sessions(&monitor);
         try {
             const auto conn = sessions.connect(connectionDO, {.testConnection = true, .fromConnectionDialog = true});
-            baseDNList = OmbrelConnection::ChildListForRootDSE(*conn, OmbrelConnection::NamingContextOrder::Sorted);
+            baseDNList = OmbrelConnection::ChildListForRootDSE(*conn, order);
             testButton->setText(successText());
         } catch (const std::exception &e) {
             sessions.close();

@@ -2,6 +2,7 @@
 
 #include "Job.h"
 
+#include "connection/OmbrelConnection.h"
 #include "util/misc/LdapItem.h"
 
 #include <QList>
@@ -25,11 +26,15 @@ class ResultButton;
 // "Successfull (<count>)" or "Failed - Retry?". The session is closed again.
 //
 // The list belongs to the operation object (not to the process), so two fetches never see
-// each other's result. The monitor form (the new-connection wizard's) sorts the list; the
-// display form (the properties dialog's, which selects the first) keeps the server's order.
+// each other's result. The new-connection wizard's list is sorted; the properties dialog,
+// which selects the first, keeps the server's order (on Active Directory the domain comes
+// first, and the configuration partition would sort before it). The display form always
+// keeps the server's order.
 class BaseDNOperation : public Job
 {
 public:
+    using NamingContextOrder = connection::OmbrelConnection::NamingContextOrder;
+
     static constexpr int FINAL_TIME = 400;
     static constexpr int INCREMENT = 100;
     static constexpr int TOTAL_TIME = 300;
@@ -53,6 +58,8 @@ public:
     std::optional<QList<util::misc::LdapItem>> baseDNList;
     QStringList items;
     bool indeterminate = false;
+    // The order of baseDNList after run().
+    NamingContextOrder order = NamingContextOrder::Sorted;
 
 private:
     QString successText() const;

@@ -2,8 +2,8 @@
 // "Connection Properties for <name>" on its real widgets: the header and tabs, the name check
 // (another saved name in any letter case refused, the own name's letter case free), the
 // referral buttons as stored, OK writing back and reaching the maximum-results value of the
-// tab in front, Cancel changing nothing, and Test/Fetch never sending the bind DN (slapd's
-// own log).
+// tab in front, Cancel changing nothing, Test/Fetch never sending the bind DN (slapd's own
+// log), and Fetch listing the naming contexts in the server's order.
 #include "AnsweringInteraction.h"
 #include "KeyStoreHome.h"
 #include "SlapdFixture.h"
@@ -166,6 +166,43 @@ private Q_SLOTS:
         QCOMPARE(lab->getBindDN(), "cn=other");
         QCOMPARE(OmbrelMainApp::maxResultsText(), "50");
         OmbrelMainApp::removeBrowser(browser);
+    }
+
+    // Fetch Base DNs on a server with several naming contexts: the properties dialog lists
+    // them as the root DSE does and selects its first; the wizard's page sorts them.
+    void testFetchOrderOfTheNamingContexts()
+    {
+        SlapdFixture several;
+        SlapdFixture::Options options;
+        options.extraSuffixes = {"dc=zeta", "dc=alpha", "dc=mid"};
+        QString error;
+        QVERIFY2(several.start(options, &error), qPrintable(error));
+        const QStringList serverOrder{"dc=zeta", "dc=alpha", "dc=mid", SlapdFixture::baseDn()};
+        const auto listed = [](const QComboBox *box) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            return items;
+        };
+
+        lab->setPort(QString::number(several.port()));
+        ConnectionPreferences dialog(nullptr, lab);
+        dialog.show();
+        auto *host = dialog.hostParameter();
+        QTest::mouseClick(host->getFetchDnsButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(host->getFetchDnsButton()->text(), "Successfull (4)", 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->getBaseDn()->count(), 4, 10000);
+        QCOMPARE(listed(host->getBaseDn()), serverOrder);
+        QCOMPARE(host->getBaseDn()->currentText(), "dc=zeta");
+
+        connection::ui::ConnectionWizardPage1 page;
+        page.show();
+        page.getHostName()->setEditText(SlapdFixture::host());
+        page.getPort()->setEditText(QString::number(several.port()));
+        QTest::mouseClick(page.getFetchDnsButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(page.getBaseDn()->count(), 4, 10000);
+        QCOMPARE(listed(page.getBaseDn()), (QStringList{"dc=alpha", SlapdFixture::baseDn(), "dc=mid", "dc=zeta"}));
+        QCOMPARE(page.getBaseDn()->currentText(), "dc=alpha");
     }
 
     void testTestAndFetchSendNoCredentials()

@@ -113,24 +113,40 @@ private Q_SLOTS:
         QVERIFY(!page->isComplete());
     }
 
-    // A port other than "389" without TLS shows the tip once per wizard.
-    void testPortTipOnce()
+    // A port other than "389" without TLS shows the tip once per wizard, when the port field
+    // is left: the digits typed over the selected "389" all reach the field first.
+    void testPortTipWaitsForTheWholePort()
     {
         ReadWriteFileSingleton::preferences().showSSLTip = true;
-        int shown = 0;
         LdapConnectionWizard wizard;
         wizard.show();
-        const auto closeTip = [&shown](messagebox::ui::SSLPortChangeDialog *tip) {
-            ++shown;
+        QVERIFY(QTest::qWaitForWindowActive(&wizard));
+        QComboBox *port = wizard.page1()->getPort();
+        QStringList portWhenShown;
+        const auto closeTip = [&](messagebox::ui::SSLPortChangeDialog *tip) {
+            portWhenShown << port->currentText();
             tip->reject();
         };
-        test::whenShown<messagebox::ui::SSLPortChangeDialog>(closeTip);
-        wizard.page1()->getPort()->setEditText("636");
-        QCOMPARE(shown, 1);
-        QCOMPARE(wizard.page1()->getPort()->currentText(), "636");
-        wizard.page1()->getPort()->setEditText("10389");
-        QCOMPARE(shown, 1);
+        const auto typePort = [port](const QString &digits) {
+            port->lineEdit()->setFocus();
+            port->lineEdit()->selectAll();
+            QTest::keyClicks(port->lineEdit(), digits);
+        };
+        test::whenShown<messagebox::ui::SSLPortChangeDialog>(closeTip, 3000);
+        typePort("44619");
+        QTest::qWait(50);
+        QCOMPARE(portWhenShown, QStringList());
+        QCOMPARE(port->currentText(), "44619");
+        QTest::keyClick(port->lineEdit(), Qt::Key_Tab);
+        QTRY_COMPARE(portWhenShown, QStringList{"44619"});
+        QCOMPARE(port->currentText(), "44619");
         QVERIFY(wizard.page1()->tipDisplayed);
+
+        typePort("10389");
+        QTest::keyClick(port->lineEdit(), Qt::Key_Tab);
+        QTest::qWait(50);
+        QCOMPARE(portWhenShown, QStringList{"44619"});
+        QCOMPARE(port->currentText(), "10389");
     }
 
     void testTestConnectionAndFetch()

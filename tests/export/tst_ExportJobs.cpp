@@ -503,6 +503,11 @@ private Q_SLOTS:
         QTest::newRow("blanks") << "   " << "Only Update, Delete, Insert Statements allowed";
         QTest::newRow("no-record") << "delete from cn=nobody,ou=Sql,dc=example,dc=com basescope;"
                                    << "No record found please check sql statement";
+        QTest::newRow("update no-record") << "update cn=nobody,ou=Sql,dc=example,dc=com set description='x' basescope;"
+                                          << "No record found please check sql statement";
+        QTest::newRow("delete where no-record")
+            << "delete from cn=nobody,ou=Sql,dc=example,dc=com where cn=* basescope;"
+            << "No record found please check sql statement";
     }
     void executorRefusals()
     {

@@ -35,6 +35,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -407,6 +408,104 @@ private Q_SLOTS:
         dialog->close();
     }
 
+    // A click with the mouse on a column's header (its logical index) of a dialog's table.
+    static void clickHeader(QTableWidget *table, int column)
+    {
+        QHeaderView *header = table->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Every column but "SQL" sorts on a header click: ascending, descending, then the file's
+    // order ("#": the larger number first, then the smaller); "SQL" takes 55 % of the
+    // table's width and "Action" 12 %.
+    void sqlImportTableSortsAndSizesItsColumns()
+    {
+        const QString file = write(QStringLiteral("mixed.sql"),
+                                   "UPDATE uid=user05,ou=People,dc=example,dc=com SET description='b' basescope;\n"
+                                   "insert into cn=sorted1,ou=People,dc=example,dc=com (objectClass, cn, sn) values "
+                                   "('person', 'sorted1', 's');\n"
+                                   "delete from cn=sorted0,ou=People,dc=example,dc=com basescope;\n"
+                                   "UPDATE uid=user06,ou=People,dc=example,dc=com SET description='d' basescope;\n");
+        auto dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file);
+        QVERIFY(dialog);
+        dialog->reload();
+        QTRY_COMPARE(dialog->table()->rowCount(), 4);
+        QTableWidget *table = dialog->table();
+        const auto numbers = [table] { return test::columnTexts(table, 1); };
+        const QStringList fileOrder{"1", "2", "3", "4"};
+
+        for (const QStringList &expected : {QStringList{"4", "3", "2", "1"}, fileOrder, fileOrder}) {
+            clickHeader(table, 1);
+            QCOMPARE(numbers(), expected);
+        }
+        // Action ignoring case: DELETE, INSERT, UPDATE (rows of one kind in the file's order).
+        for (const QStringList &expected : {QStringList{"3", "2", "1", "4"}, QStringList{"1", "4", "2", "3"}, fileOrder,
+                                            QStringList{"3", "2", "1", "4"}}) {
+            clickHeader(table, 4);
+            QCOMPARE(numbers(), expected);
+        }
+        clickHeader(table, 2); // SQL: no sort, the order stays
+        QCOMPARE(numbers(), (QStringList{"3", "2", "1", "4"}));
+        // Select: the unticked row first; ticks move with their rows.
+        table->item(table->row(table->findItems(QStringLiteral("4"), Qt::MatchExactly).first()), 0)
+            ->setCheckState(Qt::Unchecked);
+        clickHeader(table, 0);
+        QCOMPARE(numbers().first(), QStringLiteral("4"));
+        QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+        clickHeader(table, 0);
+        clickHeader(table, 0);
+        QCOMPARE(numbers(), fileOrder);
+        QCOMPARE(table->item(3, 0)->checkState(), Qt::Unchecked);
+
+        dialog->resize(900, 700);
+        QTRY_COMPARE(table->columnWidth(2), table->viewport()->width() * 55 / 100);
+        QCOMPARE(table->columnWidth(4), table->viewport()->width() * 12 / 100);
+        dialog->close();
+    }
+
+    // A run while the table is sorted: each outcome lands on its own statement's row, and an
+    // UPDATE of an entry that does not exist finds no record, as a DELETE of it does.
+    void sqlImportSortedRunMarksTheRightRows()
+    {
+        const QString file = write(QStringLiteral("sortedrun.sql"),
+                                   "UPDATE uid=user07,ou=People,dc=example,dc=com SET description='first' basescope;\n"
+                                   "UPDATE cn=nobody,ou=People,dc=example,dc=com SET description='x' basescope;\n"
+                                   "UPDATE uid=user08,ou=People,dc=example,dc=com SET description='third' basescope;\n"
+                                   "delete from cn=nobody,ou=People,dc=example,dc=com basescope;\n");
+        auto dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file);
+        QVERIFY(dialog);
+        dialog->reload();
+        QTRY_COMPARE(dialog->table()->rowCount(), 4);
+        QTableWidget *table = dialog->table();
+        clickHeader(table, 1); // 4, 3, 2, 1
+        QCOMPARE(test::columnTexts(table, 1), (QStringList{"4", "3", "2", "1"}));
+        QSignalSpy ended(dialog.data(), &SQLToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QTest::mouseClick(dialog->skipAllButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("2 successfull - 2 error(s)"));
+        const QString noRecord = QStringLiteral(
+            "No record found please check sql statement (1) Operations Error\nServer Message: No record found error");
+        QCOMPARE(test::columnTexts(table, 1), (QStringList{"4", "3", "2", "1"}));
+        QCOMPARE(test::columnTexts(table, 5), (QStringList{noRecord, QString(), noRecord, QString()}));
+        QStringList statuses;
+        for (int r = 0; r < table->rowCount(); ++r)
+            statuses << table->item(r, 3)->data(Qt::UserRole).toString();
+        QCOMPARE(statuses, (QStringList{"Error", "Working", "Error", "Working"}));
+        QVERIFY2(dialog->pane()->toPlainText().contains(
+                     QStringLiteral(" Error Occured while processing: UPDATE cn=nobody,ou=People,dc=example,dc=com SET "
+                                    "description='x' basescope; Message: ")
+                     + noRecord),
+                 qPrintable(dialog->pane()->toPlainText()));
+        // A status sort takes the outcomes: errors before the applied statements.
+        clickHeader(table, 3);
+        QCOMPARE(test::columnTexts(table, 1), (QStringList{"2", "4", "1", "3"}));
+        dialog->close();
+    }
+
     // After an import the open levels of the tab's tree under which entries were added,
     // deleted or renamed are read again.
     void importReadsChangedOpenLevelsAgain()
@@ -503,7 +602,8 @@ private Q_SLOTS:
         const QString pane = dialog->pane()->toPlainText();
         QCOMPARE(pane.count(QStringLiteral(" Successfully Processed: ")), 7);
         QCOMPARE(pane.count(QStringLiteral(" Error Occured while processing: ")), 3);
-        QVERIFY2(pane.contains(QStringLiteral("Message: No Such Object (1)")), qPrintable(pane));
+        QVERIFY2(pane.contains(QStringLiteral("Message: No record found please check sql statement (1)")),
+                 qPrintable(pane));
         const QString prefixStart = QStringLiteral("|");
         for (const QString &line : pane.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             if (line.startsWith(prefixStart))
@@ -514,8 +614,8 @@ private Q_SLOTS:
         dialog->close();
     }
 
-    // An INSERT or DELETE that the server refuses is told with the server's own result code,
-    // the same text in the pane, the Messages column and the tab's log.
+    // A statement that the server refuses is told with the server's own result code, the
+    // same text in the pane, the Messages column and the tab's log.
     void sqlImportKeepsTheServersResultCode_data()
     {
         QTest::addColumn<QString>("statement");
@@ -527,6 +627,11 @@ private Q_SLOTS:
         QTest::newRow("delete of a non-leaf")
             << "delete from ou=People,dc=example,dc=com basescope;"
             << "Not Allowed On Non-leaf (66) Not Allowed On Non-leaf\nServer Message: subordinate objects must be deleted first";
+        QTest::newRow("update that breaks the schema")
+            << "UPDATE uid=user01,ou=People,dc=example,dc=com SET objectClass='device' basescope;"
+            << "Objectclass Modifications Prohibited (69) Objectclass Modifications Prohibited\nServer Message: "
+               "structural "
+               "object class modification from 'inetOrgPerson' to 'device' not allowed";
     }
     void sqlImportKeepsTheServersResultCode()
     {

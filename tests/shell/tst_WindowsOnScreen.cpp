@@ -4,7 +4,7 @@
 // wholly on the screen, and none asks for a minimum size larger than 1024 x 700. The screen is
 // a virtual X server with a window manager, so that windows have real frames (title bars);
 // where either program is missing the windows are placed on the offscreen platform, which has
-// no frames, and the framed check is skipped.
+// no frames, and the framed check is skipped. The main window's checks run on both.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "SettingsHome.h"
@@ -21,9 +21,11 @@
 #include "groups/ui/UserGroupMemberShip.h"
 #include "preferences/ui/MainPreferences.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
+#include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SQLExportWizard.h"
+#include "sql/ui/SqlPane.h"
 #include "util/ui/ScreenFit.h"
 
 #include <QAbstractScrollArea>
@@ -31,12 +33,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -94,6 +100,31 @@ QStringList buttonsOutOfReach(QWidget *window, const QRect &available)
         const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
         if (!available.contains(at) || !client.contains(at))
             out << button->text() + QStringLiteral(" at ") + rectText(at);
+    }
+    return out;
+}
+
+// The widgets that are hidden (a tool bar's control in its extension menu) or cut: a part of
+// them lies outside one of their parents (a scrolled area's view, the window).
+QStringList notWhollyShown(const QList<QWidget *> &widgets)
+{
+    QStringList out;
+    for (QWidget *w : widgets) {
+        const QString name = w->objectName().isEmpty() && qobject_cast<QToolButton *>(w)
+                                 ? qobject_cast<QToolButton *>(w)->text()
+                                 : w->objectName();
+        if (!w->isVisible()) {
+            out << name + QStringLiteral(" hidden");
+            continue;
+        }
+        QWidget *window = w->window();
+        const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+        QRect shown = at;
+        for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        shown &= window->rect();
+        if (shown != at)
+            out << name + QStringLiteral(" at ") + rectText(at) + QStringLiteral(", shown ") + rectText(shown);
     }
     return out;
 }
@@ -160,6 +191,53 @@ private Q_SLOTS:
         window.resize(1024, 768);
         util::ui::fitIntoScreen(&window);
         QTRY_VERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
+    }
+
+    // At 1024 x 768 the main window's tool bars leave no control in a bar's extension menu
+    // ("»"), and with the Messages pane open the SQL pane shows Run, Export and Show History
+    // whole and its right column uncut.
+    void mainWindowControlsFitTheScreen()
+    {
+        browser::ui::OmbrelBrowserView *view = bed.openTab(bed.definition(QStringLiteral("Fit")));
+        QVERIFY(view);
+        shell::ui::OmbrelMainAppWindow &window = bed.mainWindow();
+        window.show();
+        window.resize(1024, 768);
+        util::ui::fitIntoScreen(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY2_WITH_TIMEOUT(window.screen()->availableGeometry().contains(window.frameGeometry()),
+                                  qPrintable(rectText(window.frameGeometry())), 5000);
+        QList<QWidget *> bars{window.findChild<QComboBox *>(QStringLiteral("lookForCombo")),
+                              window.findChild<QLineEdit *>(QStringLiteral("searchInText")),
+                              window.findChild<QLabel *>(QStringLiteral("maxLabel")),
+                              window.findChild<QLineEdit *>(QStringLiteral("maxResults"))};
+        for (const char *name : {"findNowAction", "clearAction"}) {
+            QAction *action = window.action(QString::fromLatin1(name));
+            QVERIFY(action);
+            for (QToolBar *bar : window.findChildren<QToolBar *>())
+                if (QWidget *button = bar->widgetForAction(action); button && bar->isVisible())
+                    bars << button;
+        }
+        QCOMPARE(bars.size(), 6);
+        QTRY_VERIFY2_WITH_TIMEOUT(notWhollyShown(bars).isEmpty(),
+                                  qPrintable(notWhollyShown(bars).join(QStringLiteral("; "))), 5000);
+
+        window.action(QStringLiteral("sqlAction"))->trigger();
+        shell::ui::BrowserTabFrame *frame = window.currentFrame();
+        QVERIFY(frame);
+        if (!frame->errorConsoleShown)
+            frame->showHideConsoleWindow();
+        QVERIFY(frame->bottomFolder()->isVisible());
+        sql::ui::SqlPane *pane = view->sqlPane();
+        QVERIFY(pane);
+        QList<QWidget *> sql;
+        for (const char *name : {"Run", "Export", "Show History"})
+            sql << pane->findChild<QPushButton *>(QString::fromLatin1(name));
+        for (const char *name : {"sqlAttributeList", "sqlValueList"})
+            sql << pane->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY(!sql.contains(nullptr));
+        QTRY_VERIFY2_WITH_TIMEOUT(notWhollyShown(sql).isEmpty(),
+                                  qPrintable(notWhollyShown(sql).join(QStringLiteral("; "))), 5000);
     }
 
     // Under the window manager a shown window gets a frame with a title bar; offscreen none.
@@ -411,9 +489,11 @@ int main(int argc, char **argv)
         qputenv("ASAN_OPTIONS", asan + ":strict_string_checks=0");
         execv("/proc/self/exe", argv);
     }
+    // Set for the second run of the main window's checks (below): the offscreen platform alone.
+    const bool offscreenRun = qEnvironmentVariableIsSet("OMBREL_SCREEN_OFFSCREEN");
     FramedDisplay display;
     QTemporaryDir dir;
-    if (display.start()) {
+    if (!offscreenRun && display.start()) {
         g_framed = true;
         g_pauseWindowManager = [&display](bool paused) { display.pauseWindowManager(paused); };
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -433,6 +513,22 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         tst_WindowsOnScreen test;
         status = QTest::qExec(&test, argc, argv);
+    }
+    // After a run under the X server the main window's checks run once more on the offscreen
+    // platform with a screen of the same size: both must hold.
+    if (g_framed && argc == 1) {
+        std::vector<char *> args{argv[0], const_cast<char *>("mainWindowWithTabAndSqlPane"),
+                                 const_cast<char *>("mainWindowControlsFitTheScreen"), nullptr};
+        std::vector<char *> env;
+        for (char **e = environ; *e; ++e)
+            env.push_back(*e);
+        env.push_back(const_cast<char *>("OMBREL_SCREEN_OFFSCREEN=1"));
+        env.push_back(nullptr);
+        pid_t child = -1;
+        int childStatus = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), env.data()) != 0
+            || waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0)
+            status = status ? status : 1;
     }
     return status;
 }

@@ -1,7 +1,8 @@
 // test-labels: ldap gui
 // The confirmation of an UPDATE and a DELETE run from the SQL pane, against a slapd that
 // refuses changes to one entry: nothing changes before Yes or after No, a confirmed run stops
-// at the refused entry, "Skip All Errors" goes on past it, and the outcome lines and counts.
+// at the refused entry, "Skip All Errors" goes on past it, and the outcome lines (coloured) and
+// counts.
 #include "DialogDriver.h"
 #include "SettingsHome.h"
 #include "RecordingPane.h"
@@ -30,6 +31,9 @@
 #include "util/WorkerPool.h"
 
 #include <QMutex>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace ombrel;
@@ -38,7 +42,17 @@ using test::SlapdFixture;
 
 namespace {
 const QString chgUser = QStringLiteral("uid=user01,ou=People,dc=example,dc=com");
+
+// The format the colouring gave the character at `offset` of the line.
+QTextCharFormat formatAt(const QTextDocument &document, int line, int offset)
+{
+    const QTextBlock block = document.findBlockByNumber(line);
+    for (const QTextLayout::FormatRange &range : block.layout()->formats())
+        if (offset >= range.start && offset < range.start + range.length)
+            return range.format;
+    return {};
 }
+} // namespace
 
 class tst_SqlChangeConfirm : public QObject
 {
@@ -179,6 +193,12 @@ private Q_SLOTS:
                              && lines.value(1).endsWith(
                                  QLatin1String(" - Unable to update cn=b,ou=Chg,dc=example,dc=com")),
                          qPrintable(lines.value(1)));
+                // Coloured as the other message panes: the success word green, the error red.
+                const QTextDocument *log = d->textPane()->document();
+                QCOMPARE(formatAt(*log, 0, 0).foreground().color(), QColor(63, 127, 95));
+                QCOMPARE(formatAt(*log, 0, 0).fontWeight(), int(QFont::Bold));
+                QCOMPARE(formatAt(*log, 1, 0).foreground().color(), QColor(255, 0, 0));
+                QCOMPARE(formatAt(*log, 1, 0).fontWeight(), int(QFont::Bold));
                 // The Status header sorts by the status, then back to the run's order.
                 clickHeader(d, 0);
                 QCOMPARE(statuses(d), QStringList({"Error", "Working", "Working"}));

@@ -154,6 +154,17 @@ ConnectionWizardPage1::ConnectionWizardPage1(Mode mode, QWidget *parent)
         });
     }
     connect(baseDn, &QComboBox::editTextChanged, this, [this] { dialogChanged(); });
+    if (m_mode == Mode::Wizard) {
+        // The TLS tip waits for a whole port: it opens once the field is left (or Return
+        // pressed) or a port is chosen from the list, never while digits are typed, which
+        // its window would take. It opens after the focus has moved on.
+        const auto tipLater = [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { showPortTip(); }, Qt::QueuedConnection);
+        };
+        connect(port->lineEdit(), &QLineEdit::editingFinished, this, tipLater);
+        connect(port, &QComboBox::activated, this, tipLater);
+    }
     connect(fetchDnsButton, &QPushButton::clicked, this, [this] { fetchBaseDns(); });
     connect(testConnectionButton, &QPushButton::clicked, this, [this] { testConnection(); });
 
@@ -197,12 +208,6 @@ void ConnectionWizardPage1::dialogChanged()
         if (wasComplete != m_complete)
             Q_EMIT completeChanged();
     });
-    if (!tipDisplayed && ReadWriteFileSingleton::preferences().showSSLTip
-        && ConnectionNames::portTipDue(port->currentText(), useSSL->isChecked())) {
-        tipDisplayed = true;
-        messagebox::ui::SSLPortChangeDialog tip(QApplication::activeWindow() ? QApplication::activeWindow() : this);
-        tip.exec();
-    }
     const ConnectionNames::Check check = ConnectionNames::checkPage(
         {connectionName->text(), hostName->currentText(), port->currentText(), protocol->currentText()}, savedNames());
     if (check.ok()) {
@@ -220,6 +225,18 @@ void ConnectionWizardPage1::dialogChanged()
     if (check.message != QLatin1String("Connection Name must be specified"))
         m_errorMessage.clear();
     m_message = check.message;
+}
+
+void ConnectionWizardPage1::showPortTip()
+{
+    // Not once the wizard has closed (a Finish that took the focus from the port).
+    if (m_mode != Mode::Wizard || tipDisplayed || !window()->isVisible()
+        || !ReadWriteFileSingleton::preferences().showSSLTip
+        || !ConnectionNames::portTipDue(port->currentText(), useSSL->isChecked()))
+        return;
+    tipDisplayed = true;
+    messagebox::ui::SSLPortChangeDialog tip(QApplication::activeWindow() ? QApplication::activeWindow() : this);
+    tip.exec();
 }
 
 void ConnectionWizardPage1::showMessages()
@@ -267,6 +284,11 @@ void ConnectionWizardPage1::fetchBaseDns()
     baseDn->clear();
     auto result = std::make_shared<progressmonitor::WidgetResultButton>(fetchDnsButton);
     auto operation = std::make_shared<progressmonitor::BaseDNOperation>(definition, result.get());
+    // The properties dialog offers the naming contexts as the server lists them and selects
+    // the first: the server's own main context (on Active Directory the domain, where the
+    // sorted list would start with the configuration partition). The wizard sorts them.
+    if (m_mode == Mode::Properties)
+        operation->order = progressmonitor::BaseDNOperation::NamingContextOrder::AsServerReturned;
     const auto job = progressmonitor::Job::fromFunction(
         operation->name(), [operation, result](progressmonitor::JobMonitor &monitor) { operation->run(monitor); });
     m_running = true;

@@ -22,12 +22,14 @@ namespace ombrel::connection::ui {
 // The connection page: connection name, host, port, protocol, base DN and the TLS switch,
 // with "Fetch Base DNs" and "Test Connection". In the new-connection wizard it proposes a
 // free name, checks itself on every change and reminds the user of the TLS switch once when
-// the port is not "389". The connection properties dialog uses the same controls as its
+// the port left is not "389". The connection properties dialog uses the same controls as its
 // "Host Parameter" tab (Mode::Properties): no hint lines and no host history; the dialog
 // does the checking and the captions of the two buttons stay until their next run.
 //
 // Test and fetch run on a worker behind the page's progress bar; they use a temporary
-// definition without a bind DN, so no credentials are ever sent.
+// definition without a bind DN, so no credentials are ever sent. The fetch lists the naming
+// contexts sorted in the wizard and in the server's order in the properties dialog, and
+// selects the first.
 class ConnectionWizardPage1 : public QWizardPage
 {
     Q_OBJECT
@@ -53,8 +55,11 @@ public:
     bool isComplete() const override;
 
     void setDefaultValues();
-    // Checks the page (wizard mode): messages, completeness, the TLS tip.
+    // Checks the page (wizard mode): messages and completeness.
     void dialogChanged();
+    // The TLS tip (wizard mode), at most once per page: when the port is not "389", TLS is
+    // off and the settings still ask for the tip.
+    void showPortTip();
     // Cancels a test or fetch in progress.
     void cancelOperation();
     bool operationRunning() const { return m_running; }

@@ -18,11 +18,28 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <numeric>
+
 namespace ombrel::export_::ui {
 
 namespace {
 
 enum Column { SELECT, NUMBER, SQL, STATUS, ACTION, MESSAGES };
+
+// A cell that sorts by the rank the dialog gives it (its row's place in the order wanted), so
+// that QTableWidget moves whole rows, edits and ticks included, into that order.
+constexpr int rankRole = Qt::UserRole + 1;
+
+class RankedCell : public QTableWidgetItem
+{
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        return data(rankRole).toInt() < other.data(rankRole).toInt();
+    }
+};
 
 } // namespace
 
@@ -73,13 +90,111 @@ void SQLToLdapDialog::setUpTable(QTableWidget *table)
     table->setColumnCount(6);
     table->setHorizontalHeaderLabels({QStringLiteral("Select"), QStringLiteral("#"), QStringLiteral("SQL"),
                                       QStringLiteral("Status"), QStringLiteral("Action"), QStringLiteral("Messages")});
-    table->horizontalHeader()->setSectionsMovable(true);
-    table->setColumnWidth(SELECT, 60);
-    table->setColumnWidth(NUMBER, 45);
-    table->setColumnWidth(SQL, 420);
-    table->setColumnWidth(STATUS, 60);
-    table->setColumnWidth(ACTION, 90);
+    table->horizontalHeaderItem(SELECT)->setTextAlignment(Qt::AlignCenter);
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &SQLToLdapDialog::headerClicked);
+    // A new table (log-only mode switched off) starts in the file's order.
+    m_sortColumn = -1;
+    m_sortDirection = 0;
+    table->viewport()->installEventFilter(this);
+    setTableColumnWidths();
     fillTable();
+}
+
+bool SQLToLdapDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_table && watched == m_table->viewport())
+        setTableColumnWidths();
+    return ImportDialogBase::eventFilter(watched, event);
+}
+
+void SQLToLdapDialog::setTableColumnWidths()
+{
+    // The viewport is the table's width less its frame and, when shown, the vertical scroll bar.
+    const int usable = m_table->viewport()->width();
+    m_table->setColumnWidth(SELECT, 60);
+    m_table->setColumnWidth(NUMBER, 45);
+    m_table->setColumnWidth(SQL, usable * 55 / 100);
+    m_table->setColumnWidth(STATUS, 60);
+    m_table->setColumnWidth(ACTION, usable * 12 / 100);
+    int rest = usable;
+    for (int c : {SELECT, NUMBER, SQL, STATUS, ACTION})
+        rest -= m_table->columnWidth(c);
+    m_table->setColumnWidth(MESSAGES, std::max(rest, m_table->horizontalHeader()->minimumSectionSize()));
+}
+
+int SQLToLdapDialog::tableRowOf(int index) const
+{
+    if (!m_table || index < 0 || index >= m_numberItems.size())
+        return -1;
+    return m_table->row(m_numberItems.at(index));
+}
+
+void SQLToLdapDialog::headerClicked(int column)
+{
+    // The shared three-step cycle of a column sorter: another column starts ascending, then
+    // descending, then no sort (the file's order). "SQL" does not sort.
+    if (column == SQL)
+        return;
+    if (m_sortColumn != column) {
+        m_sortColumn = column;
+        m_sortDirection = 1;
+    } else if (m_sortDirection == 1) {
+        m_sortDirection = -1;
+    } else {
+        m_sortColumn = -1;
+        m_sortDirection = 0;
+    }
+    applySort();
+}
+
+int SQLToLdapDialog::compareStatements(int column, int a, int b) const
+{
+    const auto &ra = m_rows.at(a);
+    const auto &rb = m_rows.at(b);
+    switch (column) {
+    case SELECT: {
+        // Unticked before ticked.
+        const auto ticked = [this](int index) {
+            const QTableWidgetItem *cell = m_table->item(tableRowOf(index), SELECT);
+            return cell && cell->checkState() == Qt::Checked ? 1 : 0;
+        };
+        return ticked(a) - ticked(b);
+    }
+    case NUMBER:
+        // The larger number first.
+        return rb.getLineNumber() - ra.getLineNumber();
+    case STATUS:
+        return ra.getStatus().compare(rb.getStatus(), Qt::CaseInsensitive);
+    case ACTION:
+        return ra.getModificationType().compare(rb.getModificationType(), Qt::CaseInsensitive);
+    case MESSAGES:
+        return ra.getErrorMessage().compare(rb.getErrorMessage(), Qt::CaseInsensitive);
+    default:
+        return 0;
+    }
+}
+
+void SQLToLdapDialog::applySort()
+{
+    if (!m_table)
+        return;
+    QHeaderView *header = m_table->horizontalHeader();
+    QList<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (m_sortColumn >= 0)
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int a, int b) { return m_sortDirection * compareStatements(m_sortColumn, a, b) < 0; });
+    // The rows take the ranks in the column the table sorts by ("#" for the file's order).
+    const int byColumn = m_sortColumn >= 0 ? m_sortColumn : NUMBER;
+    for (int rank = 0; rank < order.size(); ++rank)
+        if (QTableWidgetItem *cell = m_table->item(tableRowOf(order.at(rank)), byColumn))
+            cell->setData(rankRole, rank);
+    m_table->sortItems(byColumn, Qt::AscendingOrder);
+    header->setSortIndicatorShown(m_sortColumn >= 0);
+    header->setSortIndicator(m_sortColumn, m_sortDirection < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void SQLToLdapDialog::setStart()
@@ -105,6 +220,7 @@ void SQLToLdapDialog::reload()
         return;  // the statements of a run stay as they are until it ends
     setStart();
     m_rows.clear();
+    m_numberItems.clear();
     if (m_table)
         m_table->setRowCount(0);
     setMessage(QStringLiteral("Parsing SQL File, please wait..."), MessageType::Information);
@@ -156,26 +272,31 @@ void SQLToLdapDialog::fillTable()
     if (!m_table)
         return;
     m_table->setRowCount(0);
+    m_numberItems.clear();
     m_table->setRowCount(int(m_rows.size()));
     for (int i = 0; i < m_rows.size(); ++i) {
         const auto &row = m_rows.at(i);
-        auto *select = new QTableWidgetItem;
+        auto *select = new RankedCell;
         select->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         select->setCheckState(row.isSelected() ? Qt::Checked : Qt::Unchecked);
         m_table->setItem(i, SELECT, select);
-        auto *number = new QTableWidgetItem(QString::number(row.getLineNumber()));
+        auto *number = new RankedCell(QString::number(row.getLineNumber()));
         number->setFlags(number->flags() & ~Qt::ItemIsEditable);
         m_table->setItem(i, NUMBER, number);
+        m_numberItems << number;
         // Password values are shown masked; the statement itself keeps them.
-        auto *text = new QTableWidgetItem(masked(row.getAttributeName()));
+        auto *text = new RankedCell(masked(row.getAttributeName()));
         text->setData(Qt::UserRole, row.getAttributeName());
         m_table->setItem(i, SQL, text);
         for (int c : {STATUS, ACTION, MESSAGES}) {
-            auto *item = new QTableWidgetItem(c == ACTION ? row.getModificationType() : QString());
+            auto *item = new RankedCell(c == ACTION ? row.getModificationType() : QString());
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_table->setItem(i, c, item);
         }
     }
+    // A new load keeps the sort in force.
+    if (m_sortColumn >= 0)
+        applySort();
 }
 
 std::optional<QString> SQLToLdapDialog::statementAt(int index) const
@@ -184,10 +305,11 @@ std::optional<QString> SQLToLdapDialog::statementAt(int index) const
         return std::nullopt;
     if (!m_table)
         return m_rows.at(index).getAttributeName();
-    const QTableWidgetItem *select = m_table->item(index, SELECT);
+    const int row = tableRowOf(index);
+    const QTableWidgetItem *select = m_table->item(row, SELECT);
     if (select && select->checkState() != Qt::Checked)
         return std::nullopt;
-    const QTableWidgetItem *text = m_table->item(index, SQL);
+    const QTableWidgetItem *text = m_table->item(row, SQL);
     if (!text)
         return m_rows.at(index).getAttributeName();
     // An edited cell is the text to run; an untouched one still holds the masked form.
@@ -212,12 +334,14 @@ void SQLToLdapDialog::updateStatus(int index, const std::optional<QString> &erro
     if (!m_writeOnlyToFile) {
         appendToPane(prefix() + line);
         if (m_table) {
-            QTableWidgetItem *status = m_table->item(index, STATUS);
+            // The statement's row, wherever a sort has put it.
+            const int row = tableRowOf(index);
+            QTableWidgetItem *status = m_table->item(row, STATUS);
             status->setIcon(QIcon(error ? QStringLiteral(":/images/error30x16.gif") : QStringLiteral(":/images/tickmark30x16.gif")));
             status->setData(Qt::UserRole, m_rows.at(index).getStatus());
             status->setToolTip(m_rows.at(index).getStatus());
-            m_table->item(index, MESSAGES)->setText(error.value_or(QString()));
-            m_table->selectRow(index);
+            m_table->item(row, MESSAGES)->setText(error.value_or(QString()));
+            m_table->selectRow(row);
             m_table->scrollToItem(status);
         }
     }

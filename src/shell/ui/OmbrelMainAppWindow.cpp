@@ -897,16 +897,39 @@ void OmbrelMainAppWindow::placeCoolBars()
     wanted << QStringLiteral("6");
     if (m_sqlBarShown)
         wanted << QStringLiteral("8");
-    if (wanted == m_coolBarShown)
+    // A bar that would reach past the window's right edge starts a new row, so that no
+    // control of a bar (the quick search's value and buttons, Max Results) is pushed into the
+    // bar's extension menu on a small screen.
+    QList<int> breaks;
+    int used = 0;
+    for (int i = 0; i < wanted.size(); ++i) {
+        const int needed = m_coolBars.value(wanted.at(i))->sizeHint().width();
+        if (used > 0 && used + needed > width()) {
+            breaks << i;
+            used = 0;
+        }
+        used += needed;
+    }
+    if (wanted == m_coolBarShown && breaks == m_coolBarBreaks)
         return;
     for (QToolBar *bar : std::as_const(m_coolBars))
         removeToolBar(bar);
-    for (const QString &id : std::as_const(wanted)) {
-        QToolBar *bar = m_coolBars.value(id);
+    for (int i = 0; i < wanted.size(); ++i) {
+        if (breaks.contains(i))
+            addToolBarBreak();
+        QToolBar *bar = m_coolBars.value(wanted.at(i));
         addToolBar(bar);
         bar->show();
     }
     m_coolBarShown = wanted;
+    m_coolBarBreaks = breaks;
+}
+
+void OmbrelMainAppWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_coolBars.isEmpty())
+        placeCoolBars();
 }
 
 void OmbrelMainAppWindow::showNoShowCoolBars(bool)

@@ -209,6 +209,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The cool bars wrap again to the new width.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createActions();
@@ -256,6 +258,7 @@ private:
     QMenu *m_newEntryMenu = nullptr;
     QHash<QString, QToolBar *> m_coolBars;
     QStringList m_coolBarShown;
+    QList<int> m_coolBarBreaks;  // the positions in m_coolBarShown that start a new row
     bool m_sqlBarShown = false;
     QComboBox *m_lookForCombo = nullptr;
     QToolButton *m_operationdropDown = nullptr;

@@ -187,13 +187,7 @@ SqlPane::SqlPane(std::shared_ptr<browser::OmbrelBrowser> browser, std::function<
     m_run->setToolTip(QStringLiteral("Run SQL"));
     connect(m_run, &QAction::triggered, this, [this] { runSql(); });
 
-    // The controls scroll inside their part of the pane: their own minimum (lists, tree,
-    // a long row of buttons) never becomes the main window's, which must fit a small screen.
-    auto *controls = new QScrollArea;
-    controls->setObjectName(QStringLiteral("sqlControlsScroll"));
-    controls->setWidgetResizable(true);
-    controls->setFrameShape(QFrame::NoFrame);
-    controls->setWidget(createPanel());
+    QWidget *controls = createPanel();
     m_editor->setMinimumHeight(60);
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_editor);
@@ -267,8 +261,12 @@ QWidget *SqlPane::createPanel()
         });
     }
     levels->addWidget(m_maxLimit);
-    levels->addSpacing(20);
-    levels->addWidget(new QLabel(QStringLiteral("Show Results in: ")));
+    levels->addStretch(1);
+    grid->addLayout(levels, 1, 0, 1, 4);
+    // The result layout has a row of its own: one row with the search level is wider than
+    // a 1024-pixel screen leaves the pane.
+    auto *shownIn = new QHBoxLayout;
+    shownIn->addWidget(new QLabel(QStringLiteral("Show Results in: ")));
     m_spreadsheet = new QRadioButton(QStringLiteral("Spreadsheet Layout"));
     m_spreadsheet->setObjectName(QStringLiteral("spreadsheetButton"));
     m_spreadsheet->setToolTip(
@@ -285,10 +283,10 @@ QWidget *SqlPane::createPanel()
         m_browser && ReadWriteFileSingleton::getReportLayOutForSQL(m_browser->connectionName());
     (spreadsheet ? m_spreadsheet : m_traditional)->setChecked(true);
     connect(m_spreadsheet, &QRadioButton::toggled, this, [this] { storeLayout(); });
-    levels->addWidget(m_spreadsheet);
-    levels->addWidget(m_traditional);
-    levels->addStretch(1);
-    grid->addLayout(levels, 1, 0, 1, 4);
+    shownIn->addWidget(m_spreadsheet);
+    shownIn->addWidget(m_traditional);
+    shownIn->addStretch(1);
+    grid->addLayout(shownIn, 2, 0, 1, 4);
 
     const bool drag = ReadWriteFileSingleton::preferences().enableDragNDrop;
     const auto makeList = [drag](const QString &name, QAbstractItemView::SelectionMode mode) {
@@ -337,13 +335,13 @@ QWidget *SqlPane::createPanel()
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { chooseEntry(); });
     addTreeMenu();
 
-    grid->addWidget(m_words, 2, 0);
-    grid->addWidget(m_operators, 2, 1);
-    grid->addWidget(m_tree, 2, 2);
+    grid->addWidget(m_words, 3, 0);
+    grid->addWidget(m_operators, 3, 1);
+    grid->addWidget(m_tree, 3, 2);
     auto *pick = new QVBoxLayout;
     pick->addWidget(m_attributes);
     pick->addWidget(m_values);
-    grid->addLayout(pick, 2, 3);
+    grid->addLayout(pick, 3, 3);
     grid->setColumnStretch(2, 2);
     grid->setColumnStretch(3, 1);
 
@@ -372,8 +370,30 @@ QWidget *SqlPane::createPanel()
     buttons->addStretch(1);
     buttons->addWidget(fromList);
     buttons->addWidget(examples);
-    grid->addLayout(buttons, 3, 0, 1, 4);
-    return panel;
+
+    // The hint, the options and the lists scroll inside their part of the pane: their own
+    // minimum never becomes the main window's, which must fit a small screen. The buttons
+    // stay below them, wholly shown however small the part is.
+    auto *controls = new QWidget;
+    auto *column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *scrolled = new QScrollArea;
+    scrolled->setObjectName(QStringLiteral("sqlControlsScroll"));
+    scrolled->setWidgetResizable(true);
+    scrolled->setFrameShape(QFrame::NoFrame);
+    scrolled->setWidget(panel);
+    column->addWidget(scrolled, 1);
+    // The links take their whole width wherever the pane has it (a 1024-pixel screen) but
+    // do not raise the pane's minimum width: only the buttons must always show.
+    for (QWidget *link : {fromList, examples})
+        link->setMinimumWidth(1);
+    const QMargins margins = grid->contentsMargins();
+    buttons->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+    buttons->setSpacing(grid->horizontalSpacing());
+    column->addLayout(buttons);
+    grid->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
+    return controls;
 }
 
 void SqlPane::storeLayout()

@@ -7,6 +7,7 @@
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
 #include "sql/Update.h"
+#include "sql/colouring/CTextTools.h"
 #include "util/UiThread.h"
 
 #include <QCloseEvent>
@@ -203,6 +204,8 @@ SqlUpdateReturnDialog::SqlUpdateReturnDialog(PendingChanges changes, std::functi
         new SqlChangeColumnSorter(m_table, column);
     m_text = new QPlainTextEdit;
     m_text->setReadOnly(true);
+    // Success and error words stand out in colour, as in the other message panes.
+    new colouring::CTextTools(m_text->document());
     split->addWidget(m_table);
     split->addWidget(m_text);
     split->setStretchFactor(0, 3);
