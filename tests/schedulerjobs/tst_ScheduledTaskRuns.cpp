@@ -67,6 +67,22 @@ QByteArray staffTree()
     return ldif;
 }
 
+// ou=Counted: five persons with a referral object between the third and the fourth, which
+// slapd answers with a continuation reference (no ManageDsaIT control is sent).
+QByteArray countedTree()
+{
+    QByteArray ldif = "dn: ou=Counted,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Counted\n\n";
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray uid = "counted" + QByteArray::number(i);
+        ldif += "dn: uid=" + uid + ",ou=Counted,dc=example,dc=com\nobjectClass: inetOrgPerson\nuid: " + uid
+                + "\ncn: " + uid + "\nsn: " + uid + "\n\n";
+        if (i == 3)
+            ldif += "dn: ou=Elsewhere,ou=Counted,dc=example,dc=com\nobjectClass: referral\n"
+                    "objectClass: extensibleObject\nou: Elsewhere\nref: ldap://127.0.0.1:9/ou=Elsewhere,dc=example,dc=com\n\n";
+    }
+    return ldif;
+}
+
 struct TaskRun
 {
     int exitCode = -1;
@@ -202,7 +218,7 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
         SlapdFixture::Options options;
         options.extraSchema = kHireSchema;
-        options.data = SlapdFixture::smallTree() + staffTree();
+        options.data = SlapdFixture::smallTree() + staffTree() + countedTree();
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
         QVERIFY2(sink.start(SmtpSink::Mode::Plain, &error), qPrintable(error));
         QVERIFY(QFile::exists(program()));
@@ -489,7 +505,7 @@ private Q_SLOTS:
                             .arg(relay ? relay->port() : slapd.port());
         if (fault == QLatin1String("stopped")) {
             // The run's own step (the bind) fails.
-            QVERIFY2(r.log.contains(QStringLiteral("Error Occured: \n") + named), qPrintable(describe(r)));
+            QVERIFY2(r.log.contains(QStringLiteral("|  Error Occured: ") + named), qPrintable(describe(r)));
         } else {
             if (fault == QLatin1String("cut")) {
                 QVERIFY(relay->cut());
@@ -736,6 +752,77 @@ private Q_SLOTS:
                  qPrintable(textOf(mails.first())));
     }
 
+    // A continuation reference is no entry of the server: a count over a base holding a
+    // referral object counts every person and ends as a success, as the exports pass
+    // references over.
+    void countPassesOverReferences()
+    {
+        save(task(QStringLiteral("counted"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                  QStringLiteral("select count(*) from ou=Counted,dc=example,dc=com where objectClass=person")));
+        const TaskRun r = runExport(QStringLiteral("counted"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QStringLiteral("\nTotal Count : 5\n")), qPrintable(describe(r)));
+        QVERIFY2(!r.out.contains(QStringLiteral("Error")) && !r.log.contains(QStringLiteral("Error")), qPrintable(describe(r)));
+    }
+
+    // A count the server fails writes its reason on one stamped line of the log, and on one
+    // line of the standard output, before the count so far.
+    void failedCountIsOneStampedLine()
+    {
+        save(task(QStringLiteral("count nowhere"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                  QStringLiteral("select count(*) from ou=Nowhere,dc=example,dc=com where objectClass=person")));
+        const TaskRun r = runExport(QStringLiteral("count nowhere"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::ExportFailed, qPrintable(describe(r)));
+        const QRegularExpression stamped(QStringLiteral("\\|  Error Occured: No Such Object[^\n]*\n[^\n]*\\|  Total Count : 0"));
+        QVERIFY2(r.log.contains(stamped), qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\nError Occured: No Such Object[^\n]*\nTotal Count : 0\n"))),
+                 qPrintable(describe(r)));
+    }
+
+    // LDIF and the statement formats cannot run a statement with a controls clause: such a
+    // stored task is refused before anything is sent (its server does not even listen), in one
+    // line naming the format and the clause; yesterday's file stays and the run fails.
+    void controlsClauseWithAStatementFormatIsRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("LDIF, merged") << "SQL Export in LDIF Format" << "add ldapcontrols('1.2.940.113558')";
+        QTest::newRow("insert statements") << "SQL Export as Insert Statements"
+                                           << "add ldapcontrols('1.2.840.113556.1.4.417')";
+        QTest::newRow("update statements") << "SQL Export as Update Statements"
+                                           << "add ldapcontrols(\"1.2.940.113569\")";
+        QTest::newRow("delete statements") << "SQL Export as Delete Statements"
+                                           << "add ldapcontrols('1.2.840.113556.1.4.417')";
+    }
+    void controlsClauseWithAStatementFormatIsRefused()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, clause);
+        QTemporaryDir folder;
+        auto t = task(QStringLiteral("controls"), code, QStringLiteral("report.out"),
+                      QStringLiteral("select uid from ou=People,dc=example,dc=com where uid=user0* ") + clause
+                          + QStringLiteral(" subtreescope"));
+        t->getConnectionDO()->setPort(QStringLiteral("9"));  // nothing listens there
+        t->stage1_directoryName = folder.path();
+        save(t);
+        QFile old(folder.filePath(QStringLiteral("report.out")));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("OLD GOOD\n") == 9);
+        old.close();
+        const TaskRun r = runExport(QStringLiteral("controls"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        const QString refusal = QStringLiteral("Error Occured: Task Failed: the format \"%1\" cannot export a statement "
+                                               "with the clause \"%2\": edit the task and choose the Excel, CSV or PDF "
+                                               "format, or remove the clause\n")
+                                    .arg(code, clause);
+        QVERIFY2(r.out.contains(QLatin1Char('\n') + refusal), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QStringLiteral("|  ") + refusal), qPrintable(describe(r)));
+        QVERIFY2(!r.out.contains(QStringLiteral("Connect")), qPrintable(describe(r)));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("report.out")});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("OLD GOOD\n"));
+    }
+
     // A time word on an attribute that only the server's schema knows as a time (no editor
     // names it) is read against the run's schema, in every form of the parse: the file or
     // the count holds the one entry hired within the week.
@@ -810,8 +897,9 @@ private Q_SLOTS:
         const TaskRun r = runExport(QStringLiteral("bad from"));
         QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
         const QString refusal = QStringLiteral("Invalid DN Syntax: invalid DN \"notadn\" in the FROM clause");
-        QVERIFY2(r.out.contains(QStringLiteral("Error Occured: \n") + refusal), qPrintable(describe(r)));
-        QVERIFY2(r.log.contains(QStringLiteral("Error Occured: \n") + refusal), qPrintable(describe(r)));
+        // One stamped line holds the refusal.
+        QVERIFY2(r.out.contains(QStringLiteral("\nError Occured: ") + refusal), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QStringLiteral("|  Error Occured: ") + refusal), qPrintable(describe(r)));
         QVERIFY2(!r.log.contains(QStringLiteral("File Created")) && !r.log.contains(QStringLiteral("Total Count")),
                  qPrintable(describe(r)));
         const QList<QJsonObject> mails = sink.messages();
