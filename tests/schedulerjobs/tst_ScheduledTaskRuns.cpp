@@ -12,10 +12,19 @@
 #include "StoppedProcess.h"
 #include "TestProcess.h"
 
+#include "ReadBack.h"
+
 #include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPSearchResults.h"
 #include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
+#include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
 
 #include <QDir>
@@ -821,6 +830,69 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("report.out")});
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("OLD GOOD\n"));
+    }
+
+    // With "Format Dates while exporting" on, a saved task writes times as the window's export
+    // does: a schema attribute of generalized-time syntax (hireDate, which no editor names)
+    // and createTimestamp, in the plain CSV and PDF tasks and the statement's CSV alike.
+    void datesAreFormattedAsInTheWindow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "CSVEXPORT" << "dates.csv";
+        QTest::newRow("PDF") << "PDFEXPORT" << "dates.pdf";
+        QTest::newRow("SQL CSV") << "SQL Export in CSV Format" << "dates.csv";
+        QTest::newRow("SQL PDF") << "SQL Export in PDF Format" << "dates.pdf";
+    }
+    void datesAreFormattedAsInTheWindow()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, file);
+        using Store = singletons::ReadWriteFileSingleton;
+        Store::preferences().variable_2 = true;
+        Store::preferences().variable_4 = true;
+        Store::serializePreferences();
+        const auto restore = qScopeGuard([] {
+            Store::preferences().variable_2 = false;
+            Store::preferences().variable_4 = false;
+            Store::serializePreferences();
+        });
+        // The creation time as the server holds it.
+        const auto session = connection::OmbrelConnection().CreateLdapConnection(connection(), {});
+        QVERIFY(session);
+        auto read = session->search(QStringLiteral("uid=veteran,ou=Staff,dc=example,dc=com"), ldap::LDAPConnection::SCOPE_BASE,
+                                    QStringLiteral("(objectClass=*)"), {QStringLiteral("createTimestamp")}, false);
+        QVERIFY(read->hasMore());
+        const QString created = read->next().getAttribute(QStringLiteral("createTimestamp"))->getStringValue();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{14}Z$")).match(created).hasMatch(), qPrintable(created));
+        const QString hiredShown = util::GTTimestamp::getDisplayDate(QStringLiteral("20010203040506Z")).value_or(QString());
+        const QString createdShown = util::GTTimestamp::getDisplayDate(created).value_or(QString());
+        QVERIFY(!hiredShown.isEmpty() && !createdShown.isEmpty());
+
+        auto t = task(QStringLiteral("dates"), code, file,
+                      code.startsWith(QLatin1String("SQL"))
+                          ? QStringLiteral("select uid, hireDate, createTimestamp from ou=Staff,dc=example,dc=com where "
+                                           "uid=veteran")
+                          : QStringLiteral("(uid=veteran)"));
+        t->getExportDO()->setBaseDn(QStringLiteral("ou=Staff,dc=example,dc=com"));
+        t->getExportDO()->setProtocol(QStringLiteral("uid,hireDate,createTimestamp"));
+        t->getExportDO()->setExportDN(false);
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("dates"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        const QString path = output.filePath(file);
+        if (file.endsWith(QLatin1String(".csv"))) {
+            QList<QStringList> rows = test::pythonCsvRows(path);
+            QCOMPARE(rows.size(), 2);
+            const QStringList header = rows.first();
+            QCOMPARE(rows.at(1).value(header.indexOf(QStringLiteral("hiredate"))), hiredShown);
+            QCOMPARE(rows.at(1).value(header.indexOf(QStringLiteral("createtimestamp"))), createdShown);
+        } else {
+            const QString text = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path,
+                                                                                   QStringLiteral("-")});
+            QVERIFY2(text.contains(hiredShown) && text.contains(createdShown), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("20010203040506Z")) && !text.contains(created), qPrintable(text));
+        }
     }
 
     // A time word on an attribute that only the server's schema knows as a time (no editor
