@@ -1,16 +1,14 @@
 #include "ControllerDiscovery.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "export/SearchEntries.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
-#include "ldap/LDAPException.h"
 #include "ldap/LDAPSearchResults.h"
-#include "export/SearchEntries.h"
 #include "util/OmbrelException.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 namespace ombrel::export_ {
 
