@@ -13,6 +13,7 @@
 #include "connection/ui/AutoConnectDialog.h"
 #include "connection/ui/ConnectionCommands.h"
 #include "editors/add/ui/AttributeDialogs.h"
+#include "export/JobSetup.h"
 #include "export/ui/ImportCommands.h"
 #include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
@@ -27,7 +28,6 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "shell/ui/UnattendedTaskWorker.h"
 #include "samples/ui/WindowSamples.h"
-#include "singletons/ValueEditorLookup.h"
 #include "util/WorkerPool.h"
 #include "util/ui/ScreenFit.h"
 
@@ -161,8 +161,8 @@ int runInteractive(int argc, char **argv)
     // The interaction that answers every question of the program (one line).
     cert::ui::ProgramInteraction::install();
     search::ui::registerSearchCommands();
-    // Value conversions find the editors of attributes through the browser in front.
-    singletons::ValueEditorLookup::install(singletons::ValueEditorLookup::currentBrowserSchema);
+    // What a job reads of the program, as the unattended run sets it up too.
+    export_::JobSetup::install(export_::JobSetup::Road::Window);
     // The trusted and the client key store exist from the first start on.
     cert::CertManager::createDefaultKeyStore();
     // The Import menu's LDIF and SQL commands.

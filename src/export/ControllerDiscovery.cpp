@@ -1,32 +1,18 @@
 #include "ControllerDiscovery.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "export/SearchEntries.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
-#include "ldap/LDAPException.h"
 #include "ldap/LDAPSearchResults.h"
 #include "util/OmbrelException.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 namespace ombrel::export_ {
 
 namespace {
-
-// The next entry of a search; none for a referral to another partition (a subtree search of
-// the configuration partition meets them), which names no controller.
-std::optional<ldap::LDAPEntry> discoveryNext(ldap::LDAPSearchResults &results)
-{
-    try {
-        return results.next();
-    } catch (const ldap::LDAPException &e) {
-        if (e.getResultCode() == ldap::LDAPException::REFERRAL)
-            return std::nullopt;
-        throw;
-    }
-}
 
 QStringList discoveryValues(ldap::LDAPConnection &session, const QString &base, const QString &attribute)
 {
@@ -34,7 +20,7 @@ QStringList discoveryValues(ldap::LDAPConnection &session, const QString &base, 
     auto results = session.search(base, ldap::LDAPConnection::SCOPE_BASE, QStringLiteral("(objectClass=*)"),
                                   {attribute}, false);
     while (results->hasMore()) {
-        const auto entry = discoveryNext(*results);
+        const auto entry = SearchEntries::next(*results);
         if (!entry)
             continue;
         for (const ldap::LDAPAttribute &a : entry->getAttributeSet())
@@ -56,14 +42,16 @@ QStringList ControllerDiscovery::controllersOf(ldap::LDAPConnection &session)
             auto results = session.search(configuration, ldap::LDAPConnection::SCOPE_SUB,
                                           QStringLiteral("(objectClass=nTDSDSA)"), {QStringLiteral("1.1")}, false);
             while (results->hasMore())
-                if (const auto agent = discoveryNext(*results))
+                if (const auto agent = SearchEntries::next(*results))
                     agents << agent->getDN();
+            // The names a tab's controller list gives (OmbrelBrowser::ChildListForADDC): the
+            // server object's name and the domain of the configuration partition, so that a
+            // controller is named alike in the window, the log and the mail.
+            const QString domain = browser::OmbrelBrowser::domainSuffixFromConf(configuration, QString(), QString());
             for (const QString &agent : std::as_const(agents)) {
                 // CN=NTDS Settings,CN=<server>,CN=Servers,...: the server object is the parent.
                 const QString server = browser::OmbrelBrowser::subStringParentDn(agent);
-                const QStringList hosts = discoveryValues(session, server, QStringLiteral("dNSHostName"));
-                list << (hosts.isEmpty() ? browser::OmbrelBrowser::getRDNValue(browser::OmbrelBrowser::subStringDn(server))
-                                         : hosts.first());
+                list << browser::OmbrelBrowser::getRDNValue(browser::OmbrelBrowser::subStringDn(server)) + domain;
             }
         }
     } catch (const std::exception &e) {

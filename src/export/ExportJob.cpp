@@ -1,5 +1,7 @@
 #include "ExportJob.h"
 
+#include "SearchEntries.h"
+
 #include "connection/ConnectionDO.h"
 #include "editors/add/util/CreateAttributeList.h"
 #include "ldap/LDAPConnection.h"
@@ -233,23 +235,18 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
                     results->abandon();
                     return false;
                 }
-                ldap::LDAPEntry entry;
+                const std::optional<ldap::LDAPEntry> entry = SearchEntries::next(*results);
+                if (!entry)
+                    continue;
                 try {
-                    entry = results->next();
-                } catch (const ldap::LDAPException &e) {
-                    if (e.getResultCode() == ldap::LDAPException::REFERRAL)
-                        continue;  // a referral is no entry of this server
-                    throw;
-                }
-                try {
-                    write(entry);
+                    write(*entry);
                 } catch (const util::AtomicFileWriter::Failure &failure) {
                     // The file cannot take more: stop at once, nothing read so far reaches it.
                     throw lostEntries(failure, m_count + 1);
                 }
                 const int n = ++m_count;
                 if (n % 300 == 1 && m_listener.progress)
-                    m_listener.progress(QStringLiteral("Processing Entry #%1 : %2").arg(n).arg(entry.getDN()));
+                    m_listener.progress(QStringLiteral("Processing Entry #%1 : %2").arg(n).arg(entry->getDN()));
             }
             endPage();
         } catch (const ldap::LDAPException &e) {

@@ -67,7 +67,12 @@ ExportProgressDirect::Result PerEntryExportDirect::run(const Task &task)
     // A file without the rows of a controller may be incomplete: the run says so in the log
     // and does not end as a success.
     if (const QString unreachable = job->unreachableText(); !unreachable.isEmpty() && job->fileCreated()) {
-        log::SchedulerLogListener::instance().publishMessage(QStringLiteral("Error: ") + unreachable);
+        // Told where the run's other lines go: the log, and the standard output that the
+        // scheduler mails.
+        const QString line = QStringLiteral("Error: ") + unreachable;
+        log::SchedulerLogListener::instance().publishMessage(line);
+        std::fputs((line.trimmed() + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
         result.succeeded = false;
         result.error = result.error.isEmpty() ? unreachable : result.error + QLatin1Char(' ') + unreachable;
     }

@@ -23,7 +23,7 @@ namespace ombrel::export_ {
 // is read on a session of its own from a copy of the task's definition; "Connecting to : " and
 // "Disconnecting From : " + name go to the standard output. A controller that cannot be
 // reached, refuses the bind or fails the search is left out and named ("Error: Results may
-// be incorrect, unable to connect to: ..." in the log and on the standard error output), and
+// be incorrect, unable to connect to: ..." in the log and on the standard output), and
 // the run does not succeed. The outcome lines are the direct runner's ("File Created : ",
 // "Number of Records Exported : ", "Error: <message>").
 class PerEntryExportDirect

@@ -69,6 +69,13 @@ std::shared_ptr<SchemaSingleton> ValueEditorLookup::currentBrowserSchema(bool un
     return FrontBrowser::current()->schemaOf(connectionName);
 }
 
+std::shared_ptr<SchemaSingleton> ValueEditorLookup::unattendedRunSchema(bool,
+                                                                        std::shared_ptr<ldap::LDAPConnection> session,
+                                                                        const QString &connectionName)
+{
+    return currentBrowserSchema(true, std::move(session), connectionName);
+}
+
 std::shared_ptr<SchemaSingleton> ValueEditorLookup::schemaFor(bool unattended,
                                                               std::shared_ptr<ldap::LDAPConnection> session,
                                                               const QString &connectionName)

@@ -37,6 +37,12 @@ public:
     static std::shared_ptr<SchemaSingleton> currentBrowserSchema(bool unattended,
                                                                  std::shared_ptr<ldap::LDAPConnection> session,
                                                                  const QString &connectionName);
+    // The source of an unattended run, which has no tab: the run's own schema for every
+    // look-up, whether or not the caller says it is unattended (loaded through the session
+    // on first use; throws LDAPException when there is no schema and no session).
+    static std::shared_ptr<SchemaSingleton> unattendedRunSchema(bool unattended,
+                                                                std::shared_ptr<ldap::LDAPConnection> session,
+                                                                const QString &connectionName);
     // The schema cache the installed source gives (nullptr without one).
     static std::shared_ptr<SchemaSingleton> schemaFor(bool unattended, std::shared_ptr<ldap::LDAPConnection> session,
                                                       const QString &connectionName);

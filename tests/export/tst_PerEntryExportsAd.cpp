@@ -1,8 +1,8 @@
 // test-labels: ad
-// On one Samba AD domain controller: the saved-task form finds the controller by its host
-// name, and a nested member-of export names the primary group and the inherited groups.
+// On one Samba AD domain controller: the saved-task form names the controller as a tab does, and a nested member-of export names the primary group and the inherited groups.
 #include "AdTestBed.h"
 #include "SettingsHome.h"
+#include "browser/OmbrelBrowser.h"
 #include "export/ControllerDiscovery.h"
 #include "export/ExportSource.h"
 #include "export/PerEntryExport.h"
@@ -29,10 +29,14 @@ private Q_SLOTS:
         QVERIFY(out.isValid());
     }
 
-    void controllerByItsHostName()
+    // A saved task names the controller as a tab's controller list does: after its server
+    // object, in the domain of the configuration partition.
+    void controllerNamedAsTheTabNamesIt()
     {
-        QCOMPARE(export_::ControllerDiscovery::controllersOf(*bed.session()),
-                 (QStringList{QStringLiteral("--Domain Controllers--"), ad.dcHostName()}));
+        const QStringList named{QStringLiteral("--Domain Controllers--"), QStringLiteral("DC1.") + ad.dnsDomain()};
+        QCOMPARE(export_::ControllerDiscovery::controllersOf(*bed.session()), named);
+        const auto tab = browser::OmbrelBrowser::create(ad.adminOverLdaps(QStringLiteral("AD")), bed.session(), false, false);
+        QCOMPARE(tab->ChildListForADDC(), named);
     }
 
     void nestedMemberOfNamesThePrimaryGroup()

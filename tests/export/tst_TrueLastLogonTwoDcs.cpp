@@ -19,11 +19,15 @@
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPSearchResults.h"
 #include "progressmonitor/JobMonitor.h"
+#include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "singletons/UnattendedExportSingleton.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/PageObject.h"
 #include "util/DateConverter.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <csignal>
@@ -51,6 +55,9 @@ class tst_TrueLastLogonTwoDcs : public QObject
     test::TwoDcs dcs{ad};
     const QString dc1 = dcs.dc1();
     const QString dc2 = dcs.dc2();
+    // The controllers as a tab names them after their server objects.
+    const QString server1 = QStringLiteral("DC1.") + ad.dnsDomain();
+    const QString server2 = QStringLiteral("DC2.") + ad.dnsDomain();
     QString aliceDn, bobDn, carolDn;
     // Each controller's own lastLogon of A and B.
     QHash<QString, QString> atDc1, atDc2;
@@ -133,10 +140,11 @@ private Q_SLOTS:
         QVERIFY(atDc2.value(bobDn).toLongLong() == 0);
     }
 
-    void controllersFoundByTheirHostNames()
+    // A saved task names the controllers as a tab does: after their server objects.
+    void controllersNamedAsTheTabNamesThem()
     {
         const auto session = dcs.sessionAt(dc1);
-        QCOMPARE(export_::ControllerDiscovery::controllersOf(*session), (QStringList{caption, dc1, dc2}));
+        QCOMPARE(export_::ControllerDiscovery::controllersOf(*session), (QStringList{caption, server1, server2}));
     }
 
     void newestAndOldestPerAccount_data()
@@ -243,8 +251,10 @@ private Q_SLOTS:
         job->setSteps(s);
         const auto result = export_::ExportProgressDirect::run(*job);
         QVERIFY2(result.succeeded, qPrintable(result.error));
-        QCOMPARE(lines, (QStringList{QStringLiteral("Connecting to : ") + dc1, QStringLiteral("Disconnecting From : ") + dc1,
-                                     QStringLiteral("Connecting to : ") + dc2, QStringLiteral("Disconnecting From : ") + dc2}));
+        QCOMPARE(lines, (QStringList{QStringLiteral("Connecting to : ") + server1,
+                                     QStringLiteral("Disconnecting From : ") + server1,
+                                     QStringLiteral("Connecting to : ") + server2,
+                                     QStringLiteral("Disconnecting From : ") + server2}));
         QCOMPARE(cellsOf(out.filePath(QStringLiteral("task.csv"))).value(QStringLiteral("alice")),
                  exported(atDc2.value(aliceDn)));
     }
@@ -265,6 +275,57 @@ private Q_SLOTS:
         QCOMPARE(job->unreachableText(), QStringLiteral("Results may be incorrect, unable to connect to: ") + dc2 + QLatin1Char(' '));
         const auto cells = cellsOf(out.filePath(QStringLiteral("stopped.csv")));
         QCOMPARE(cells.value(QStringLiteral("alice")), exported(atDc1.value(aliceDn)));
+    }
+
+    // With DC2 stopped, a saved merged task (a process of its own, as cron runs it) says on
+    // its standard output, which cron mails, what its log says, naming DC2 as a tab names it.
+    void stoppedControllerIsNamedOnStandardOutput()
+    {
+        auto definition = dcs.definitionAt(dc1);
+        definition->setSimpleAuthentication(true);
+        definition->setSavePassword(true);
+        definition->setPassword(ad.adminPassword());
+        definition->setNever(true);
+        auto t = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
+        t->setStage3_jobName(QStringLiteral("merged"));
+        t->exportType = QStringLiteral("SQL Export in CSV Format");
+        t->connectionName = QStringLiteral("AD");
+        t->setConnectionDO(definition);
+        auto e = std::make_shared<connection::ConnectionDO>();
+        e->setFilter(QStringLiteral("select sAMAccountName, lastLogon from %1 where sAMAccountName=alice "
+                                    "add ldapcontrols('1.2.940.113558') subtreescope")
+                         .arg(ad.ouDn()));
+        e->setEntryCountLimit(QStringLiteral("0"));
+        e->setTimeout(QStringLiteral("0"));
+        t->setExportDO(e);
+        t->stage1_writeToFile = true;
+        t->stage1_directoryName = out.path();
+        t->stage1_fileName = QStringLiteral("merged.csv");
+        t->stage1_replaceFile = true;
+        singletons::UnattendedExportSingleton::resetForTesting();
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        store.scheduleJobsDO()->unattendedExportDOList = {t};
+        QString error;
+        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.home());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        run.setProcessEnvironment(env);
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"),
+                  {QStringLiteral("EXPORT"), QStringLiteral("merged")});
+        QVERIFY(run.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(run.readAllStandardOutput());
+        const QString told = said + QString::fromLocal8Bit(run.readAllStandardError());
+        QCOMPARE(run.exitCode(), int(schedulerjobs::scheduler::OmbrelAdminReportsScheduler::ExportFailed));
+        const QString line = QStringLiteral("Error: Results may be incorrect, unable to connect to: ") + server2;
+        QVERIFY2(said.contains(QLatin1Char('\n') + line + QLatin1Char('\n')), qPrintable(told));
+        QFile log(home.home() + QStringLiteral("/ombrelreportslogs/scheduler.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY2(QString::fromUtf8(log.readAll()).contains(QStringLiteral("|  ") + line), qPrintable(told));
+        QVERIFY2(said.contains(QStringLiteral("Number of Records Exported : 1\n")), qPrintable(told));
     }
 };
 

@@ -12,10 +12,19 @@
 #include "StoppedProcess.h"
 #include "TestProcess.h"
 
+#include "ReadBack.h"
+
 #include "connection/ConnectionDO.h"
+#include "connection/OmbrelConnection.h"
+#include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPEntry.h"
+#include "ldap/LDAPSearchResults.h"
 #include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
+#include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
 
 #include <QDir>
@@ -63,6 +72,22 @@ QByteArray staffTree()
     for (const auto &[uid, hired] : {std::pair<QByteArray, QByteArray>{"recent", yesterday}, {"veteran", "20010203040506Z"}}) {
         ldif += "dn: uid=" + uid + ",ou=Staff,dc=example,dc=com\nobjectClass: inetOrgPerson\nobjectClass: ombrelHired\n"
                 "uid: " + uid + "\ncn: " + uid + "\nsn: " + uid + "\nhireDate: " + hired + "\n\n";
+    }
+    return ldif;
+}
+
+// ou=Counted: five persons with a referral object between the third and the fourth, which
+// slapd answers with a continuation reference (no ManageDsaIT control is sent).
+QByteArray countedTree()
+{
+    QByteArray ldif = "dn: ou=Counted,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Counted\n\n";
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray uid = "counted" + QByteArray::number(i);
+        ldif += "dn: uid=" + uid + ",ou=Counted,dc=example,dc=com\nobjectClass: inetOrgPerson\nuid: " + uid
+                + "\ncn: " + uid + "\nsn: " + uid + "\n\n";
+        if (i == 3)
+            ldif += "dn: ou=Elsewhere,ou=Counted,dc=example,dc=com\nobjectClass: referral\n"
+                    "objectClass: extensibleObject\nou: Elsewhere\nref: ldap://127.0.0.1:9/ou=Elsewhere,dc=example,dc=com\n\n";
     }
     return ldif;
 }
@@ -202,7 +227,7 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
         SlapdFixture::Options options;
         options.extraSchema = kHireSchema;
-        options.data = SlapdFixture::smallTree() + staffTree();
+        options.data = SlapdFixture::smallTree() + staffTree() + countedTree();
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
         QVERIFY2(sink.start(SmtpSink::Mode::Plain, &error), qPrintable(error));
         QVERIFY(QFile::exists(program()));
@@ -489,7 +514,7 @@ private Q_SLOTS:
                             .arg(relay ? relay->port() : slapd.port());
         if (fault == QLatin1String("stopped")) {
             // The run's own step (the bind) fails.
-            QVERIFY2(r.log.contains(QStringLiteral("Error Occured: \n") + named), qPrintable(describe(r)));
+            QVERIFY2(r.log.contains(QStringLiteral("|  Error Occured: ") + named), qPrintable(describe(r)));
         } else {
             if (fault == QLatin1String("cut")) {
                 QVERIFY(relay->cut());
@@ -736,6 +761,140 @@ private Q_SLOTS:
                  qPrintable(textOf(mails.first())));
     }
 
+    // A continuation reference is no entry of the server: a count over a base holding a
+    // referral object counts every person and ends as a success, as the exports pass
+    // references over.
+    void countPassesOverReferences()
+    {
+        save(task(QStringLiteral("counted"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                  QStringLiteral("select count(*) from ou=Counted,dc=example,dc=com where objectClass=person")));
+        const TaskRun r = runExport(QStringLiteral("counted"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QStringLiteral("\nTotal Count : 5\n")), qPrintable(describe(r)));
+        QVERIFY2(!r.out.contains(QStringLiteral("Error")) && !r.log.contains(QStringLiteral("Error")), qPrintable(describe(r)));
+    }
+
+    // A count the server fails writes its reason on one stamped line of the log, and on one
+    // line of the standard output, before the count so far.
+    void failedCountIsOneStampedLine()
+    {
+        save(task(QStringLiteral("count nowhere"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                  QStringLiteral("select count(*) from ou=Nowhere,dc=example,dc=com where objectClass=person")));
+        const TaskRun r = runExport(QStringLiteral("count nowhere"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::ExportFailed, qPrintable(describe(r)));
+        const QRegularExpression stamped(QStringLiteral("\\|  Error Occured: No Such Object[^\n]*\n[^\n]*\\|  Total Count : 0"));
+        QVERIFY2(r.log.contains(stamped), qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\nError Occured: No Such Object[^\n]*\nTotal Count : 0\n"))),
+                 qPrintable(describe(r)));
+    }
+
+    // LDIF and the statement formats cannot run a statement with a controls clause: such a
+    // stored task is refused before anything is sent (its server does not even listen), in one
+    // line naming the format and the clause; yesterday's file stays and the run fails.
+    void controlsClauseWithAStatementFormatIsRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("LDIF, merged") << "SQL Export in LDIF Format" << "add ldapcontrols('1.2.940.113558')";
+        QTest::newRow("insert statements") << "SQL Export as Insert Statements"
+                                           << "add ldapcontrols('1.2.840.113556.1.4.417')";
+        QTest::newRow("update statements") << "SQL Export as Update Statements"
+                                           << "add ldapcontrols(\"1.2.940.113569\")";
+        QTest::newRow("delete statements") << "SQL Export as Delete Statements"
+                                           << "add ldapcontrols('1.2.840.113556.1.4.417')";
+    }
+    void controlsClauseWithAStatementFormatIsRefused()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, clause);
+        QTemporaryDir folder;
+        auto t = task(QStringLiteral("controls"), code, QStringLiteral("report.out"),
+                      QStringLiteral("select uid from ou=People,dc=example,dc=com where uid=user0* ") + clause
+                          + QStringLiteral(" subtreescope"));
+        t->getConnectionDO()->setPort(QStringLiteral("9"));  // nothing listens there
+        t->stage1_directoryName = folder.path();
+        save(t);
+        QFile old(folder.filePath(QStringLiteral("report.out")));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("OLD GOOD\n") == 9);
+        old.close();
+        const TaskRun r = runExport(QStringLiteral("controls"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        const QString refusal = QStringLiteral("Error Occured: Task Failed: the format \"%1\" cannot export a statement "
+                                               "with the clause \"%2\": edit the task and choose the Excel, CSV or PDF "
+                                               "format, or remove the clause\n")
+                                    .arg(code, clause);
+        QVERIFY2(r.out.contains(QLatin1Char('\n') + refusal), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QStringLiteral("|  ") + refusal), qPrintable(describe(r)));
+        QVERIFY2(!r.out.contains(QStringLiteral("Connect")), qPrintable(describe(r)));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("report.out")});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("OLD GOOD\n"));
+    }
+
+    // With "Format Dates while exporting" on, a saved task writes times as the window's export
+    // does: a schema attribute of generalized-time syntax (hireDate, which no editor names)
+    // and createTimestamp, in the plain CSV and PDF tasks and the statement's CSV alike.
+    void datesAreFormattedAsInTheWindow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "CSVEXPORT" << "dates.csv";
+        QTest::newRow("PDF") << "PDFEXPORT" << "dates.pdf";
+        QTest::newRow("SQL CSV") << "SQL Export in CSV Format" << "dates.csv";
+        QTest::newRow("SQL PDF") << "SQL Export in PDF Format" << "dates.pdf";
+    }
+    void datesAreFormattedAsInTheWindow()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, file);
+        using Store = singletons::ReadWriteFileSingleton;
+        Store::preferences().variable_2 = true;
+        Store::preferences().variable_4 = true;
+        Store::serializePreferences();
+        const auto restore = qScopeGuard([] {
+            Store::preferences().variable_2 = false;
+            Store::preferences().variable_4 = false;
+            Store::serializePreferences();
+        });
+        // The creation time as the server holds it.
+        const auto session = connection::OmbrelConnection().CreateLdapConnection(connection(), {});
+        QVERIFY(session);
+        auto read = session->search(QStringLiteral("uid=veteran,ou=Staff,dc=example,dc=com"), ldap::LDAPConnection::SCOPE_BASE,
+                                    QStringLiteral("(objectClass=*)"), {QStringLiteral("createTimestamp")}, false);
+        QVERIFY(read->hasMore());
+        const QString created = read->next().getAttribute(QStringLiteral("createTimestamp"))->getStringValue();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{14}Z$")).match(created).hasMatch(), qPrintable(created));
+        const QString hiredShown = util::GTTimestamp::getDisplayDate(QStringLiteral("20010203040506Z")).value_or(QString());
+        const QString createdShown = util::GTTimestamp::getDisplayDate(created).value_or(QString());
+        QVERIFY(!hiredShown.isEmpty() && !createdShown.isEmpty());
+
+        auto t = task(QStringLiteral("dates"), code, file,
+                      code.startsWith(QLatin1String("SQL"))
+                          ? QStringLiteral("select uid, hireDate, createTimestamp from ou=Staff,dc=example,dc=com where "
+                                           "uid=veteran")
+                          : QStringLiteral("(uid=veteran)"));
+        t->getExportDO()->setBaseDn(QStringLiteral("ou=Staff,dc=example,dc=com"));
+        t->getExportDO()->setProtocol(QStringLiteral("uid,hireDate,createTimestamp"));
+        t->getExportDO()->setExportDN(false);
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("dates"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        const QString path = output.filePath(file);
+        if (file.endsWith(QLatin1String(".csv"))) {
+            QList<QStringList> rows = test::pythonCsvRows(path);
+            QCOMPARE(rows.size(), 2);
+            const QStringList header = rows.first();
+            QCOMPARE(rows.at(1).value(header.indexOf(QStringLiteral("hiredate"))), hiredShown);
+            QCOMPARE(rows.at(1).value(header.indexOf(QStringLiteral("createtimestamp"))), createdShown);
+        } else {
+            const QString text = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path,
+                                                                                   QStringLiteral("-")});
+            QVERIFY2(text.contains(hiredShown) && text.contains(createdShown), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("20010203040506Z")) && !text.contains(created), qPrintable(text));
+        }
+    }
+
     // A time word on an attribute that only the server's schema knows as a time (no editor
     // names it) is read against the run's schema, in every form of the parse: the file or
     // the count holds the one entry hired within the week.
@@ -810,8 +969,9 @@ private Q_SLOTS:
         const TaskRun r = runExport(QStringLiteral("bad from"));
         QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
         const QString refusal = QStringLiteral("Invalid DN Syntax: invalid DN \"notadn\" in the FROM clause");
-        QVERIFY2(r.out.contains(QStringLiteral("Error Occured: \n") + refusal), qPrintable(describe(r)));
-        QVERIFY2(r.log.contains(QStringLiteral("Error Occured: \n") + refusal), qPrintable(describe(r)));
+        // One stamped line holds the refusal.
+        QVERIFY2(r.out.contains(QStringLiteral("\nError Occured: ") + refusal), qPrintable(describe(r)));
+        QVERIFY2(r.log.contains(QStringLiteral("|  Error Occured: ") + refusal), qPrintable(describe(r)));
         QVERIFY2(!r.log.contains(QStringLiteral("File Created")) && !r.log.contains(QStringLiteral("Total Count")),
                  qPrintable(describe(r)));
         const QList<QJsonObject> mails = sink.messages();

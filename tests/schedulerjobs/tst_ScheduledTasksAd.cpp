@@ -164,6 +164,41 @@ private Q_SLOTS:
         rows.sort();
         QCOMPARE(rows, listed);
     }
+
+    // A count from the domain root: the controller answers with continuation references to
+    // its other partitions, which are no entries; the count is every user, as an independent
+    // reader counts them, and the run succeeds.
+    void countFromTheDomainRootPassesOverReferences()
+    {
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        store.scheduleJobsDO()->unattendedExportDOList.append(
+            task(QStringLiteral("count"),
+                 QStringLiteral("select count(*) from %1 where objectClass=user subtreescope").arg(ad.baseDn())));
+        QString error;
+        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
+        const test::ProcessResult listed = ad.runLdapTool(
+            QStringLiteral("ldapsearch"), ad.adminBindArgs() + QStringList{QStringLiteral("-b"), ad.baseDn(),
+                                                                            QStringLiteral("(objectClass=user)"),
+                                                                            QStringLiteral("1.1")});
+        QVERIFY2(listed.finished && listed.exitCode == 0, qPrintable(QString::fromLocal8Bit(listed.err)));
+        // "dn: " and, for a DN beyond ASCII, "dn:: " in Base64.
+        const int users = int(listed.out.count("\ndn:") + listed.out.startsWith("dn:"));
+        QVERIFY(users > 0);
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.home());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        run.setProcessEnvironment(env);
+        run.start(program(), {QStringLiteral("EXPORT"), QStringLiteral("count")});
+        QVERIFY(run.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == OmbrelAdminReportsScheduler::TaskCompleted,
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("Total Count : %1\n").arg(users)), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Error")), qPrintable(said));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ScheduledTasksAd)

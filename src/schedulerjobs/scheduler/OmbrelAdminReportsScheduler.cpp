@@ -2,11 +2,11 @@
 
 #include "RunScheduler.h"
 
+#include "export/JobSetup.h"
 #include "ldap/LDAPHandle.h"
 #include "shell/UnattendedStart.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
-#include "sql/SqlTimeContext.h"
 #include "util/OmbrelException.h"
 
 #include <QByteArray>
@@ -56,9 +56,10 @@ int OmbrelAdminReportsScheduler::main(const QString &taskName)
         if (singletons::UnattendedExportSingleton::instance().loadFailure())
             return shell::UnattendedStart::run(taskName);
 
-        // Time values in statements are read against the run's own schema and the task's
-        // connection: there is no browser tab, in front or otherwise.
-        sql::SqlTimeContext::install(sql::SqlTimeContext::unattendedRun(&RunScheduler::schedulerConnectionName));
+        // What a job reads of the program, as the window sets it up too: value editors and
+        // time words answer from the run's own schema and the task's connection, since there
+        // is no browser tab, in front or otherwise.
+        export_::JobSetup::install(export_::JobSetup::Road::Unattended, &RunScheduler::schedulerConnectionName);
 
         RunScheduler run(taskName);
         switch (run.outcome()) {

@@ -14,6 +14,7 @@
 #include "export/ExportSource.h"
 #include "export/LdifExportProgress.h"
 #include "export/PdfExportProgressDirect.h"
+#include "export/SearchEntries.h"
 #include "export/SQLStatementExportProgress.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
@@ -87,6 +88,23 @@ class RunSchedulerReportedFailure : public util::OmbrelException
 public:
     using util::OmbrelException::OmbrelException;
 };
+
+// The run's error text as a log line: without the line break it starts with (each failure
+// adds one before its text, for the mail), so that the line the log stamps holds the text.
+QString runSchedulerOneLine(const QString &errorMessage)
+{
+    return errorMessage.startsWith(QLatin1Char('\n')) ? errorMessage.mid(1) : errorMessage;
+}
+
+// The "add ldapcontrols(...)" clause of a statement as written, empty when it has none.
+QString runSchedulerControlClause(const QString &statement)
+{
+    const qsizetype at = statement.indexOf(QLatin1String("add ldapcontrols("), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    const qsizetype close = statement.indexOf(QLatin1Char(')'), at);
+    return close < 0 ? statement.mid(at).trimmed() : statement.mid(at, close - at + 1);
+}
 
 // Throws for an export job that did not complete.
 void runSchedulerCheck(const export_::ExportProgressDirect::Result &result)
@@ -361,7 +379,7 @@ RunScheduler::AttributeChoice RunScheduler::readAttributeChoice(const QString &c
 void RunScheduler::fail(const QString &text)
 {
     m_errorMessage += QLatin1Char('\n') + text;
-    writeOutput(QStringLiteral("Error Occured: ") + m_errorMessage);
+    writeOutput(QStringLiteral("Error Occured: ") + runSchedulerOneLine(m_errorMessage));
     m_exportFailed = true;
 }
 
@@ -628,6 +646,18 @@ int RunScheduler::exportSql(const QString &code)
     const QString stored = exportDO->getFilter();
     if (isCountStatement(stored))
         return checkForCount(stored);
+    // LDIF and the statement formats write what the server sends for the statement as it
+    // stands: a controls clause would reach the parser as a condition (statements) or leave a
+    // merge or nested variant unapplied (LDIF). Such a task is refused before anything is
+    // sent or any file decided, naming the format and the clause.
+    if (const QString clause = runSchedulerControlClause(stored);
+        !clause.isEmpty()
+        && (code == QLatin1String("SQL Export in LDIF Format") || code.startsWith(QLatin1String("SQL Export as")))) {
+        throw RunSchedulerStepFailure(
+            QStringLiteral("Task Failed: the format \"%1\" cannot export a statement with the clause \"%2\": edit the "
+                           "task and choose the Excel, CSV or PDF format, or remove the clause")
+                .arg(code, clause));
+    }
 
     const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(stored);
     m_scope = scoped.scope;
@@ -757,10 +787,12 @@ int RunScheduler::checkForCount(const QString &stored)
     runSchedulerCheckBase(select, schema.get());
     int count = 0;
     try {
+        // References are passed over as every export passes them: they are no entries of
+        // this server (Active Directory answers a search from the domain root with three).
         const auto results = sql::RetrieveResults::searchUpInsJldap(select, scope, countLimit);
         while (results->hasMore()) {
-            results->next();
-            ++count;
+            if (export_::SearchEntries::next(*results))
+                ++count;
         }
     } catch (const ldap::LDAPException &e) {
         if (e.getResultCode() == 4) {
@@ -771,7 +803,7 @@ int RunScheduler::checkForCount(const QString &stored)
             m_errorMessage += QStringLiteral("\nError Occured: ")
                               + runSchedulerExplain(util::messageOf(e), e.getResultCode(), *definition, count);
         }
-        writeOutput(m_errorMessage);
+        writeOutput(runSchedulerOneLine(m_errorMessage));
         m_exportFailed = true;
     }
     writeOutput(QStringLiteral("Total Count : ") + QString::number(count));
