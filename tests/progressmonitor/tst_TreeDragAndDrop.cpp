@@ -230,20 +230,24 @@ private Q_SLOTS:
     }
 
     // A copy dragged onto the dragged entry itself, onto its child or onto an entry deeper
-    // inside it is refused by the tree: no question, nothing started, nothing added.
+    // inside it is refused by the tree: no question, nothing started, nothing added. A move is
+    // refused there onto the entry itself and its direct children; a deeper target is left to
+    // the move, which refuses it with its own message.
     void aCopyIsNeverDroppedIntoItself_data()
     {
         QTest::addColumn<QString>("dragged");
         QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("moveTaken");
         const QString box = "ou=Box,ou=Src," + base;
-        QTest::newRow("onto itself") << box << box;
-        QTest::newRow("onto its child") << "ou=Src," + base << box;
-        QTest::newRow("onto a deeper entry") << "ou=Src," + base << "cn=one," + box;
+        QTest::newRow("onto itself") << box << box << false;
+        QTest::newRow("onto its child") << "ou=Src," + base << box << false;
+        QTest::newRow("onto a deeper entry") << "ou=Src," + base << "cn=one," + box << true;
     }
     void aCopyIsNeverDroppedIntoItself()
     {
         QFETCH(QString, dragged);
         QFETCH(QString, target);
+        QFETCH(bool, moveTaken);
         ReadWriteFileSingleton::setConfirmElementCopy(true);
         expand("ou=Box,ou=Src," + base);
         const QString src = "ou=Src," + base;
@@ -265,6 +269,12 @@ private Q_SLOTS:
         QCOMPARE(asked, QStringList{});
         QVERIFY(test::shownWindows<EntryOperationWindow>().isEmpty());
         QCOMPARE(subtree(src), before);
+
+        const std::unique_ptr<QMimeData> carried(model()->mimeData({model()->findDn(dragged)}));
+        QVERIFY(carried);
+        const QModelIndex on = model()->findDn(target);
+        QCOMPARE(model()->canDropMimeData(carried.get(), Qt::MoveAction, -1, -1, on), moveTaken);
+        QVERIFY(model()->canDropMimeData(carried.get(), Qt::CopyAction, -1, -1, model()->findDn("ou=Asked," + base)));
     }
 };
 
