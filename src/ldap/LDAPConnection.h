@@ -216,7 +216,8 @@ private:
     int negotiatedTlsVersion(LDAP *ld) const;
     // Waits for the single result of an operation started at `epoch` and throws for a failure.
     void finish(LDAPHandle &handle, int msgid, quint64 epoch);
-    std::chrono::steady_clock::time_point deadline(const LDAPSearchConstraints &c) const;
+    // The request's time limit from now (none for a limit of 0).
+    RequestDeadline deadline(const LDAPSearchConstraints &c) const;
     struct SearchRequest
     {
         QString base;

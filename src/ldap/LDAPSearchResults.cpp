@@ -134,7 +134,7 @@ private:
 
 
 LDAPSearchResults::LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid,
-                                     Clock::time_point deadline, quint64 cancelEpoch)
+                                     RequestDeadline deadline, quint64 cancelEpoch)
     : m_handle(std::move(handle)), m_msgid(msgid), m_deadline(deadline), m_cancelEpoch(cancelEpoch),
       m_decoder(std::make_unique<EntryDecoder>())
 {

@@ -3,6 +3,7 @@
 #include "LDAPControl.h"
 #include "LDAPEntry.h"
 #include "LDAPException.h"
+#include "RequestDeadline.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -60,7 +61,7 @@ public:
 
     // `cancelEpoch`: the handle's cancel epoch when the search was sent; a cancel after it
     // ends the stream with 88.
-    LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid, Clock::time_point deadline,
+    LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid, RequestDeadline deadline,
                       quint64 cancelEpoch);
     ~LDAPSearchResults();
     LDAPSearchResults(const LDAPSearchResults &) = delete;
@@ -100,7 +101,7 @@ private:
 
     std::shared_ptr<LDAPHandle> m_handle;
     int m_msgid;
-    Clock::time_point m_deadline;
+    RequestDeadline m_deadline;
     quint64 m_cancelEpoch;
     bool m_done = false;
     int m_count = 0;
