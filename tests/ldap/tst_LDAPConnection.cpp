@@ -618,13 +618,14 @@ private Q_SLOTS:
     // A reply that stops half-way through a message (the relay passes k whole messages, then
     // only the tag and length of the next): libldap reads the body with a blocking read, and
     // still the wait ends within a second of a cancel of the session or of the waiting
-    // thread's scope, or at the reply silence bound with 85 naming the server.
+    // thread's scope, or at the reply silence bound with 85 naming the server, or at the
+    // search's own time limit with 85 naming the server and the limit.
     void waitsOnAReplyStoppedHalfWayEnd_data()
     {
         QTest::addColumn<int>("wholeMessages");
         QTest::addColumn<QString>("end");
         for (const int k : {0, 3}) {
-            for (const char *end : {"session", "scope", "silence bound", "session's silence bound"})
+            for (const char *end : {"session", "scope", "silence bound", "session's silence bound", "time limit"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 whole, %2").arg(k).arg(QLatin1String(end))))
                     << k << QString::fromLatin1(end);
         }
@@ -639,12 +640,20 @@ private Q_SLOTS:
         LDAPConnection conn;
         conn.connect(relay.host(), relay.port());
         conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        const bool bound = end.endsWith(QLatin1String("silence bound"));
-        const auto limit = std::chrono::milliseconds(1500);
-        if (end == QLatin1String("silence bound"))
+        const bool timeLimit = end == QLatin1String("time limit");
+        const bool bound = end.endsWith(QLatin1String("silence bound")) || timeLimit;
+        const auto limit = std::chrono::milliseconds(timeLimit ? 2000 : 1500);
+        if (end == QLatin1String("silence bound")) {
             LDAPHandle::setReplySilenceLimit(limit);
-        else if (bound)
+        } else if (timeLimit) {
+            // The search's own time limit (the session's silence bound, two minutes, is longer).
+            LDAPSearchConstraints limited = conn.getSearchConstraints();
+            limited.timeLimitMs = int(limit.count());
+            conn.setConstraints(limited);
+            conn.setReplySilenceLimit(120000);
+        } else if (bound) {
             conn.setReplySilenceLimit(int(limit.count()));  // the search's own settings set no time limit
+        }
         const auto unbound = qScopeGuard([] { LDAPHandle::setReplySilenceLimit(std::chrono::milliseconds(0)); });
         relay.stopInsideMessageAfter(wholeMessages);
 
@@ -689,7 +698,14 @@ private Q_SLOTS:
         canceller.join();
         QVERIFY(relay.holding());
         QCOMPARE(entries, wholeMessages);
-        if (bound) {
+        if (timeLimit) {
+            // Reckoned from the start of the search, whatever came before the reply stopped.
+            QCOMPARE(code, 85);
+            QCOMPARE(message, QStringLiteral("LDAP Timeout: the time limit of 2 s was reached on the server 127.0.0.1:%1")
+                                  .arg(relay.port()));
+            QVERIFY2(endedAt >= limit.count() - 100 && endedAt < limit.count() + 1000,
+                     qPrintable(QStringLiteral("ended after %1 ms").arg(endedAt)));
+        } else if (bound) {
             QCOMPARE(code, 85);
             QCOMPARE(message, QStringLiteral("The server ldap://127.0.0.1:%1 stopped answering: no reply within 1500 milliseconds")
                                   .arg(relay.port()));
