@@ -82,6 +82,13 @@ public:
     // Stops the search at the server and locally.
     void abandon();
 
+    // How many searches of this process waited longer than `lateEndMs` for their final result
+    // after handing out an entry. The server sends a page's end right after its last entry, so
+    // such a wait is time the reader lost between a page and the next request (benchmarks
+    // count them).
+    static constexpr int lateEndMs = 20;
+    static quint64 lateEnds();
+
     // Follows the referrals of this search with the given function.
     void setReferralFollower(ReferralFollower follower) { m_follower = std::move(follower); }
     // Keeps an object (the session of a referred search) alive as long as these results.
