@@ -146,6 +146,38 @@ private Q_SLOTS:
         QCOMPARE(it->getAttribute(QStringLiteral("CN"))->getStringValue(), QStringLiteral("Smith, John"));
     }
 
+    // An entry's attribute is found by its name with the letter case ignored, as directory
+    // names compare (options included); other characters are not folded into letters.
+    void attributesAreFoundByNameWithoutCase_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("same") << "cn" << "cn" << true;
+        QTest::newRow("other case") << "objectClass" << "OBJECTCLASS" << true;
+        QTest::newRow("with options") << "cn;lang-de" << "CN;Lang-DE" << true;
+        QTest::newRow("another name") << "cn" << "sn" << false;
+        QTest::newRow("a longer name") << "c" << "cn" << false;
+        QTest::newRow("no letters") << "a[" << "a{" << false;
+        QTest::newRow("not ASCII") << QStringLiteral("\u00c4rger") << QStringLiteral("\u00e4RGER") << true;
+        QTest::newRow("not ASCII, other") << QStringLiteral("\u00c4rger") << "Arger" << false;
+    }
+    void attributesAreFoundByNameWithoutCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, asked);
+        QFETCH(bool, found);
+        LDAPEntry entry;
+        entry.addAttribute(LDAPAttribute(QStringLiteral("mail"), QStringLiteral("x@example.com")));
+        entry.addAttribute(LDAPAttribute(stored, QStringLiteral("value")));
+        const LDAPAttribute *byString = entry.getAttribute(asked);
+        QCOMPARE(byString != nullptr, found);
+        if (found)
+            QCOMPARE(byString->getName(), stored);
+        const QByteArray latin1 = asked.toLatin1();
+        QCOMPARE(entry.getAttribute(QLatin1String(latin1)) != nullptr, found);
+    }
+
     void bindOutcomes_data()
     {
         QTest::addColumn<QString>("dn");
