@@ -37,6 +37,13 @@
 #include <QTreeView>
 
 #include <malloc.h>
+// The profile of the first open under callgrind (the macros do nothing otherwise).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 using namespace ombrel;
 using namespace ombrel::bench;
@@ -142,8 +149,11 @@ int main(int argc, char **argv)
         test::ScriptedInteraction::uninstall();
     };
     if (args.number(QStringLiteral("first"), 0) != 0) {
-        // The first open of this process: its figures on one line for the parent.
+        // The first open of this process: its figures on one line for the parent. Under
+        // valgrind --tool=callgrind the profile dumped as "first open" holds the open alone.
+        CALLGRIND_ZERO_STATS;
         const Sample s = measureHere(openRun);
+        CALLGRIND_DUMP_STATS_AT("first open");
         writeRun(out, s);
         closeAll();
         return s.ok ? 0 : 1;

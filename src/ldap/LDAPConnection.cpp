@@ -263,6 +263,13 @@ LDAPException connectFailure(ConnectWatch::Outcome outcome, const QString &what,
 
 } // namespace
 
+void LDAPConnection::initializeLibrary()
+{
+    // Any libldap call on the global options runs its one-time initialisation first.
+    int version = 0;
+    ldap_get_option(nullptr, LDAP_OPT_PROTOCOL_VERSION, &version);
+}
+
 LDAPConnection::LDAPConnection() = default;
 
 LDAPConnection::~LDAPConnection()

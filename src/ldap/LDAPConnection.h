@@ -49,6 +49,12 @@ public:
         int protocolMax = 0;
     };
 
+    // Runs libldap's set-up of the process now, on the calling thread: its global options and
+    // the SASL client library with the plug-ins that library loads. It runs once, at the first
+    // libldap call; without this, the first connection of the process pays for it on the worker
+    // that opens it. The window program calls it on the main thread while its splash shows.
+    static void initializeLibrary();
+
     LDAPConnection();
     ~LDAPConnection();
     LDAPConnection(const LDAPConnection &) = delete;
