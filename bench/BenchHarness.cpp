@@ -306,6 +306,43 @@ void Series::report(QTextStream &out) const
     out << Qt::endl;
 }
 
+void writeRun(QTextStream &out, const Sample &s, const QString &extra)
+{
+    const auto clean = [](QString text) { return text.replace(QLatin1Char('\t'), QLatin1Char(' ')); };
+    out << "RUN\t" << (s.ok ? 1 : 0) << '\t' << s.wallMs << '\t' << s.cpuMs << '\t' << s.peakKb << '\t' << s.baseKb
+        << '\t' << s.items << '\t' << clean(s.failure) << '\t' << clean(extra) << Qt::endl;
+}
+
+Sample firstOfProcess(const Command &child, QString *extra)
+{
+    const Sample run = measureChild(child);
+    QList<QByteArray> fields;
+    QFile f(child.stdoutFile);
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (line.startsWith("RUN\t"))
+                fields = line.split('\t');
+        }
+    }
+    Sample s;
+    if (fields.size() < 8) {
+        s.failure = run.ok ? QStringLiteral("the first run of the process wrote no figures") : run.failure;
+        return s;
+    }
+    s.ok = fields.at(1) == "1" && run.ok;
+    s.wallMs = fields.at(2).toDouble();
+    s.cpuMs = fields.at(3).toDouble();
+    s.peakKb = fields.at(4).toLongLong();
+    s.baseKb = fields.at(5).toLongLong();
+    s.items = fields.at(6).toLongLong();
+    s.failure = QString::fromUtf8(fields.at(7));
+    if (s.failure.isEmpty() && !s.ok)
+        s.failure = run.failure;
+    if (extra)
+        *extra = fields.size() > 8 ? QString::fromUtf8(fields.at(8)) : QString();
+    return s;
+}
+
 void alternate(const Plan &plan, Series &series, const std::function<Sample()> &ours,
                const std::function<Sample()> &peer, const std::function<void()> &between)
 {

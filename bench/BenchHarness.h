@@ -80,6 +80,14 @@ struct Targets
     double cpu = kDefault;
 };
 
+// The first run of a process (a user's first report or first opened container after the window
+// opened): the benchmark runs itself again as a child that opens its window, measures one run
+// of ours with measureHere and writes its figures with writeRun; firstOfProcess reads them back.
+// The child's figures are the run's alone (its start and window are not counted). `extra` is a
+// short text of the run's own (counts it took, no tabs), handed back through `extra`.
+void writeRun(QTextStream &out, const Sample &sample, const QString &extra = {});
+Sample firstOfProcess(const Command &child, QString *extra = nullptr);
+
 // A sample of a side that was not measured: no peer beside a writer, or a figure that cannot be
 // taken for it (see Sample).
 Sample notMeasured();
@@ -115,6 +123,7 @@ public:
     bool failed() const { return !m_failure.isEmpty(); }
     QString failure() const { return m_failure; }
     const Info &info() const { return m_info; }
+    void setNote(const QString &note) { m_info.note = note; }
 
     // A few readable lines, then "BENCH\tkey=value\t..." (tab separated; values have no tabs).
     void report(QTextStream &out) const;

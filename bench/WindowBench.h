@@ -8,6 +8,7 @@
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "connection/ConnectionDO.h"
+#include "ldap/LDAPConnection.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -35,6 +36,8 @@ struct WindowBench
     // Shows the main window; false (and a line on `out`) when it does not appear.
     bool showWindow(QTextStream &out)
     {
+        // As the program's start-up does while its splash shows.
+        ldap::LDAPConnection::initializeLibrary();
         window = std::make_unique<shell::ui::OmbrelMainAppWindow>(shell::ui::OmbrelMainAppWindow::shellHeading);
         window->show();
         if (QTest::qWaitForWindowExposed(window.get()))

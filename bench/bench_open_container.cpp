@@ -5,7 +5,12 @@
 // and bind included on both sides), alternated in pairs (BenchHarness.h). Each run of ours
 // opens the connection tab anew and closes it again untimed after the run; the peak memory is
 // that of the run (the tree holds every child).
-//   build/bench/bench_open_container [--server URL] [--scale 100000] [--warmups 1] [--pairs 5]
+// Beside those runs (the second open of a process and later), the first open of a process, as a
+// user meets it after the window opened: this program started again with --first 1, which
+// shows the window as here, times its one open and ends; alternated in pairs with the same
+// ldapsearch. Its times are the open's alone (the start of the process and the window before
+// it are not counted).
+//   build/bench/bench_open_container [--server URL] [--scale 100000] [--warmups 1] [--pairs 5] [--first 0]
 #include "BenchServer.h"
 #include "WindowBench.h"
 #include "ScriptedInteraction.h"
@@ -25,12 +30,20 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
 
 #include <malloc.h>
+// The profile of the first open under callgrind (the macros do nothing otherwise).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 using namespace ombrel;
 using namespace ombrel::bench;
@@ -46,7 +59,7 @@ int main(int argc, char **argv)
     BenchServer server;
     WindowBench bench;
     QString error;
-    if (!server.open(args.server(), benchData({args.scale()}, {}), &error)) {
+    if (!server.open(args.server(), args.server().isEmpty() ? benchData({args.scale()}, {}) : QByteArray(), &error)) {
         out << "slapd fixture failed: " << error << Qt::endl;
         return 1;
     }
@@ -128,6 +141,24 @@ int main(int argc, char **argv)
         return Done::handled(children);
     };
 
+    const auto closeAll = [&] {
+        window->closeAllConnections();
+        window.reset();
+        shell::ui::setFrontViewProvider({});
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+    };
+    if (args.number(QStringLiteral("first"), 0) != 0) {
+        // The first open of this process: its figures on one line for the parent. Under
+        // valgrind --tool=callgrind the profile dumped as "first open" holds the open alone.
+        CALLGRIND_ZERO_STATS;
+        const Sample s = measureHere(openRun);
+        CALLGRIND_DUMP_STATS_AT("first open");
+        writeRun(out, s);
+        closeAll();
+        return s.ok ? 0 : 1;
+    }
+
     QStringList toolArgs = QStringList{QStringLiteral("ldapsearch"), QStringLiteral("-LLL")} + server.toolArgs()
                            + QStringList{QStringLiteral("-s"), QStringLiteral("one"), QStringLiteral("-b"), base,
                                          QStringLiteral("-E"), QStringLiteral("pr=1000/noprompt"),
@@ -148,11 +179,22 @@ int main(int argc, char **argv)
             malloc_trim(0);
         });
     series.report(out);
+    closeAll();
 
-    window->closeAllConnections();
-    window.reset();
-    shell::ui::setFrontViewProvider({});
-    shell::OmbrelMainApp::reset();
-    test::ScriptedInteraction::uninstall();
-    return series.failed() ? 1 : 0;
+    // The first open of a process: this program again, one open, its figures read back.
+    QTemporaryDir dir;
+    const Command firstOpen(QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--server"), server.url(),
+                                        QStringLiteral("--scale"), QString::number(args.scale()),
+                                        QStringLiteral("--first"), QStringLiteral("1")},
+                            dir.filePath(QStringLiteral("first.txt")));
+    Series first({.job = QStringLiteral("open container, first of a process"),
+                  .scale = args.scale(),
+                  .peer = QStringLiteral("ldapsearch -s one"),
+                  .targets = {.wall = 1.1, .cpu = 1.3},
+                  .streamed = false,
+                  .expectedItems = args.scale()});
+    alternate(
+        args.plan(), first, [&] { return firstOfProcess(firstOpen); }, [&] { return measureChild(Command(toolArgs)); });
+    first.report(out);
+    return series.failed() || first.failed() ? 1 : 0;
 }

@@ -23,6 +23,7 @@
 #include "browser/ui/ReportTable.h"
 #include "browser/ui/ReportTableModel.h"
 #include "connection/ConnectionDO.h"
+#include "ldap/LDAPSearchResults.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -162,11 +163,11 @@ int main(int argc, char **argv)
         test::ScriptedInteraction::uninstall();
     };
     if (args.number(QStringLiteral("first"), 0) != 0) {
-        // The first report of this process: its figures on one line for the parent.
+        // The first report of this process: its figures on one line for the parent, with the
+        // page ends its reader waited for longer than LDAPSearchResults::lateEndMs.
+        const quint64 lateBefore = ldap::LDAPSearchResults::lateEnds();
         const Sample s = measureHere(reportRun);
-        out << "RUN\t" << (s.ok ? 1 : 0) << '\t' << s.wallMs << '\t' << s.cpuMs << '\t' << s.peakKb << '\t'
-            << s.baseKb << '\t' << s.items << '\t' << QString(s.failure).replace(QLatin1Char('\t'), QLatin1Char(' '))
-            << Qt::endl;
+        writeRun(out, s, QString::number(ldap::LDAPSearchResults::lateEnds() - lateBefore));
         closeAll();
         return s.ok ? 0 : 1;
     }
@@ -198,30 +199,19 @@ int main(int argc, char **argv)
                                           QStringLiteral("--scale"), QString::number(args.scale()),
                                           QStringLiteral("--first"), QStringLiteral("1")},
                               runFile);
+    // The page ends the first reports waited for too long, and the reports that had any.
+    qint64 lateEnds = 0;
+    int reportsWithLateEnds = 0;
+    int firstReports = 0;
     const auto firstRun = [&] {
-        const Sample child = measureChild(firstReport);
-        QFile f(runFile);
-        QList<QByteArray> fields;
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : f.readAll().split('\n')) {
-                if (line.startsWith("RUN\t"))
-                    fields = line.split('\t');
-            }
+        QString extra;
+        const Sample s = firstOfProcess(firstReport, &extra);
+        if (s.ok) {
+            const qint64 late = extra.toLongLong();
+            lateEnds += late;
+            reportsWithLateEnds += late > 0 ? 1 : 0;
+            ++firstReports;
         }
-        Sample s;
-        if (fields.size() < 8) {
-            s.failure = child.ok ? QStringLiteral("the first report wrote no figures") : child.failure;
-            return s;
-        }
-        s.ok = fields.at(1) == "1" && child.ok;
-        s.wallMs = fields.at(2).toDouble();
-        s.cpuMs = fields.at(3).toDouble();
-        s.peakKb = fields.at(4).toLongLong();
-        s.baseKb = fields.at(5).toLongLong();
-        s.items = fields.at(6).toLongLong();
-        s.failure = QString::fromUtf8(fields.at(7));
-        if (s.failure.isEmpty() && !s.ok)
-            s.failure = child.failure;
         return s;
     };
     Series first({.job = QStringLiteral("report tab, first of a process"),
@@ -231,6 +221,11 @@ int main(int argc, char **argv)
                   .streamed = false,
                   .expectedItems = args.scale() + 1});
     alternate(args.plan(), first, firstRun, [&] { return measureChild(peer); });
+    first.setNote(QStringLiteral("page ends waited > %1 ms: %2 in %3 of %4 first reports")
+                      .arg(ldap::LDAPSearchResults::lateEndMs)
+                      .arg(lateEnds)
+                      .arg(reportsWithLateEnds)
+                      .arg(firstReports));
     first.report(out);
     return series.failed() || first.failed() ? 1 : 0;
 }

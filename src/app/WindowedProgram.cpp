@@ -7,6 +7,7 @@
 #include "browser/properties/ui/PropertyDialogCommands.h"
 #include "cert/CertManager.h"
 #include "jacob/WinFunctions.h"
+#include "ldap/LDAPConnection.h"
 #include "progressmonitor/DirectoryServices.h"
 #include "schedulerjobs/scheduler/OmbrelAdminReportsScheduler.h"
 #include "cert/ui/ProgramInteraction.h"
@@ -35,6 +36,7 @@
 #include <QIODevice>
 #include <QSemaphore>
 #include <QStringList>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -216,6 +218,9 @@ int runInteractive(int argc, char **argv)
     shell::ui::OmbrelAdminReportsSplashWindow splash(shell::StaticVersion::thisEdition().splashImagePath);
     splash.setAttribute(Qt::WA_DeleteOnClose, false);
     splash.start();
+    // libldap's one-time set-up (its SASL plug-ins) while the splash shows, on this thread,
+    // rather than inside the first connection a user opens.
+    QTimer::singleShot(0, [] { ldap::LDAPConnection::initializeLibrary(); });
     return app.exec();
 }
 

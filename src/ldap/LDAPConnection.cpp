@@ -263,6 +263,13 @@ LDAPException connectFailure(ConnectWatch::Outcome outcome, const QString &what,
 
 } // namespace
 
+void LDAPConnection::initializeLibrary()
+{
+    // Any libldap call on the global options runs its one-time initialisation first.
+    int version = 0;
+    ldap_get_option(nullptr, LDAP_OPT_PROTOCOL_VERSION, &version);
+}
+
 LDAPConnection::LDAPConnection() = default;
 
 LDAPConnection::~LDAPConnection()
@@ -444,7 +451,8 @@ void LDAPConnection::connectTls(const QString &host, int port, TlsMode mode,
                                QStringLiteral("Unable to connect to %1:%2").arg(host).arg(port)));
         int code = 0;
         try {
-            h->parseResult(h->waitFor(msgid, true, deadline, epoch), false, &code);
+            h->parseResult(h->waitFor(msgid, true, {deadline, std::chrono::milliseconds(m_connectTimeoutMs)}, epoch),
+                           false, &code);
         } catch (const LDAPException &e) {
             fail(e);
         }
@@ -521,11 +529,9 @@ std::shared_ptr<LDAPHandle> LDAPConnection::requireOpen() const
     return h;
 }
 
-std::chrono::steady_clock::time_point LDAPConnection::deadline(const LDAPSearchConstraints &c) const
+RequestDeadline LDAPConnection::deadline(const LDAPSearchConstraints &c) const
 {
-    if (c.timeLimitMs <= 0)
-        return std::chrono::steady_clock::time_point::max();
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(c.timeLimitMs);
+    return RequestDeadline::after(std::chrono::milliseconds(c.timeLimitMs));
 }
 
 void LDAPConnection::finish(LDAPHandle &h, int msgid, quint64 epoch)

@@ -49,6 +49,12 @@ public:
         int protocolMax = 0;
     };
 
+    // Runs libldap's set-up of the process now, on the calling thread: its global options and
+    // the SASL client library with the plug-ins that library loads. It runs once, at the first
+    // libldap call; without this, the first connection of the process pays for it on the worker
+    // that opens it. The window program calls it on the main thread while its splash shows.
+    static void initializeLibrary();
+
     LDAPConnection();
     ~LDAPConnection();
     LDAPConnection(const LDAPConnection &) = delete;
@@ -216,7 +222,8 @@ private:
     int negotiatedTlsVersion(LDAP *ld) const;
     // Waits for the single result of an operation started at `epoch` and throws for a failure.
     void finish(LDAPHandle &handle, int msgid, quint64 epoch);
-    std::chrono::steady_clock::time_point deadline(const LDAPSearchConstraints &c) const;
+    // The request's time limit from now (none for a limit of 0).
+    RequestDeadline deadline(const LDAPSearchConstraints &c) const;
     struct SearchRequest
     {
         QString base;

@@ -110,6 +110,20 @@ LDAPException LDAPHandle::silentServer(std::chrono::milliseconds limit)
         silentServerStart + (server.isEmpty() ? QStringLiteral("(unknown)") : server) + silentServerMiddle + span);
 }
 
+LDAPException LDAPHandle::timeLimitReached(std::chrono::milliseconds limit) const
+{
+    const QString server = m_server.isEmpty() ? QStringLiteral("(unknown)") : m_server;
+    const QString text = LDAPException::resultCodeToString(LDAPException::TIMEOUT);
+    if (limit.count() <= 0)
+        return LDAPException::withMessage(LDAPException::TIMEOUT,
+                                          text + QStringLiteral(": the time limit was reached on the server ") + server);
+    const QString span = limit.count() % 1000 == 0 ? QStringLiteral("%1 s").arg(limit.count() / 1000)
+                                                   : QStringLiteral("%1 ms").arg(limit.count());
+    return LDAPException::withMessage(
+        LDAPException::TIMEOUT,
+        text + QStringLiteral(": the time limit of %1 was reached on the server %2").arg(span, server));
+}
+
 LDAPHandle::LDAPHandle(LDAP *ld, QString server)
     : ld(ld), m_server(std::move(server)), m_socketCallbacks(std::make_unique<ldap_conncb>())
 {
@@ -380,13 +394,14 @@ bool LDAPHandle::CancelWatch::cancelled() const
     return !m_lateCancel || Clock::now() - m_start >= std::chrono::milliseconds(CancelScope::kLateGraceMs);
 }
 
-LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline, quint64 epoch)
+LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, const RequestDeadline &requestDeadline, quint64 epoch)
 {
     const CancelWatch watch(*this, epoch);
     // Each wait is for the next message: a server that streams entries slowly never hits the
     // silence limit, one that stops sending does.
     // The session's own bound stands in for a time limit where the request has none; one the
     // request has (a long one the user chose) is kept.
+    Clock::time_point deadline = requestDeadline.at;
     std::chrono::milliseconds silenceLimit = replySilenceLimit();
     if (silenceLimit.count() <= 0 && deadline == Clock::time_point::max())
         silenceLimit = std::chrono::milliseconds(m_sessionSilenceMs.load());
@@ -404,7 +419,7 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, Clock::time_point deadline
             abandon(msgid);
             if (silenceFirst)
                 throw silentServer(silenceLimit);
-            throw LDAPException(LDAPException::TIMEOUT);
+            throw timeLimitReached(requestDeadline.limit);
         }
         auto slice = kSlice;
         if (deadline != Clock::time_point::max())

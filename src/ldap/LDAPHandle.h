@@ -3,6 +3,7 @@
 #include "CancelScope.h"
 #include "LDAPControl.h"
 #include "LDAPException.h"
+#include "RequestDeadline.h"
 
 #include <QMutex>
 
@@ -97,8 +98,9 @@ public:
     // the request), on a lost connection (91), and on cancel (88, see CancelWatch), within
     // one slice of the cancel.
     // A server silent for longer than the reply silence limit (when one is set) ends the wait
-    // with 85 and a message naming the server.
-    LDAPMessage *waitFor(int msgid, bool all, Clock::time_point deadline, quint64 epoch);
+    // with 85 and a message naming the server; the request's own time limit ends it with 85
+    // and "LDAP Timeout: the time limit of <n> s was reached on the server <host:port>".
+    LDAPMessage *waitFor(int msgid, bool all, const RequestDeadline &deadline, quint64 epoch);
 
     // The longest one wait for a reply may last without any message from the server, for
     // every handle of the process; zero (the default) sets no bound. Unattended runs set it:
@@ -167,6 +169,9 @@ private:
 
     // "The server ... stopped answering" for a wait that hit the reply silence limit.
     LDAPException silentServer(std::chrono::milliseconds limit);
+    // The failure of a wait that reached the request's own time limit: the result code's text,
+    // the limit and the server (the same words an unattended run writes for it).
+    LDAPException timeLimitReached(std::chrono::milliseconds limit) const;
 
     // The write layer (see the class comment). Called by libldap on the writing thread, with
     // the mutex held.

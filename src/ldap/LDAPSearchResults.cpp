@@ -6,6 +6,7 @@
 
 #include <ldap.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -134,7 +135,7 @@ private:
 
 
 LDAPSearchResults::LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid,
-                                     Clock::time_point deadline, quint64 cancelEpoch)
+                                     RequestDeadline deadline, quint64 cancelEpoch)
     : m_handle(std::move(handle)), m_msgid(msgid), m_deadline(deadline), m_cancelEpoch(cancelEpoch),
       m_decoder(std::make_unique<EntryDecoder>())
 {
@@ -226,10 +227,20 @@ QString LDAPSearchResults::nextInPlace(const AttributeVisitor &visit)
     return dn;
 }
 
+namespace {
+std::atomic<quint64> lateEndCount{0};
+}
+
+quint64 LDAPSearchResults::lateEnds()
+{
+    return lateEndCount.load(std::memory_order_relaxed);
+}
+
 void LDAPSearchResults::fetch()
 {
     UiThreadGuard::check("LDAPSearchResults::fetch");
     LDAPMessage *msg = nullptr;
+    const auto asked = Clock::now();
     try {
         msg = m_handle->waitFor(m_msgid, false, m_deadline, m_cancelEpoch);
     } catch (const LDAPException &e) {
@@ -238,6 +249,9 @@ void LDAPSearchResults::fetch()
         return;
     }
     const int type = ldap_msgtype(msg);
+    if (type == LDAP_RES_SEARCH_RESULT && m_count > 0
+        && Clock::now() - asked > std::chrono::milliseconds(lateEndMs))
+        lateEndCount.fetch_add(1, std::memory_order_relaxed);
     if (type == LDAP_RES_SEARCH_ENTRY) {
         m_pendingMessage.reset(msg);
         return;

@@ -3,6 +3,7 @@
 #include "LDAPControl.h"
 #include "LDAPEntry.h"
 #include "LDAPException.h"
+#include "RequestDeadline.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -60,7 +61,7 @@ public:
 
     // `cancelEpoch`: the handle's cancel epoch when the search was sent; a cancel after it
     // ends the stream with 88.
-    LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid, Clock::time_point deadline,
+    LDAPSearchResults(std::shared_ptr<LDAPHandle> handle, int msgid, RequestDeadline deadline,
                       quint64 cancelEpoch);
     ~LDAPSearchResults();
     LDAPSearchResults(const LDAPSearchResults &) = delete;
@@ -81,6 +82,13 @@ public:
     // Stops the search at the server and locally.
     void abandon();
 
+    // How many searches of this process waited longer than `lateEndMs` for their final result
+    // after handing out an entry. The server sends a page's end right after its last entry, so
+    // such a wait is time the reader lost between a page and the next request (benchmarks
+    // count them).
+    static constexpr int lateEndMs = 20;
+    static quint64 lateEnds();
+
     // Follows the referrals of this search with the given function.
     void setReferralFollower(ReferralFollower follower) { m_follower = std::move(follower); }
     // Keeps an object (the session of a referred search) alive as long as these results.
@@ -100,7 +108,7 @@ private:
 
     std::shared_ptr<LDAPHandle> m_handle;
     int m_msgid;
-    Clock::time_point m_deadline;
+    RequestDeadline m_deadline;
     quint64 m_cancelEpoch;
     bool m_done = false;
     int m_count = 0;

@@ -146,6 +146,38 @@ private Q_SLOTS:
         QCOMPARE(it->getAttribute(QStringLiteral("CN"))->getStringValue(), QStringLiteral("Smith, John"));
     }
 
+    // An entry's attribute is found by its name with the letter case ignored, as directory
+    // names compare (options included); other characters are not folded into letters.
+    void attributesAreFoundByNameWithoutCase_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("same") << "cn" << "cn" << true;
+        QTest::newRow("other case") << "objectClass" << "OBJECTCLASS" << true;
+        QTest::newRow("with options") << "cn;lang-de" << "CN;Lang-DE" << true;
+        QTest::newRow("another name") << "cn" << "sn" << false;
+        QTest::newRow("a longer name") << "c" << "cn" << false;
+        QTest::newRow("no letters") << "a[" << "a{" << false;
+        QTest::newRow("not ASCII") << QStringLiteral("\u00c4rger") << QStringLiteral("\u00e4RGER") << true;
+        QTest::newRow("not ASCII, other") << QStringLiteral("\u00c4rger") << "Arger" << false;
+    }
+    void attributesAreFoundByNameWithoutCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, asked);
+        QFETCH(bool, found);
+        LDAPEntry entry;
+        entry.addAttribute(LDAPAttribute(QStringLiteral("mail"), QStringLiteral("x@example.com")));
+        entry.addAttribute(LDAPAttribute(stored, QStringLiteral("value")));
+        const LDAPAttribute *byString = entry.getAttribute(asked);
+        QCOMPARE(byString != nullptr, found);
+        if (found)
+            QCOMPARE(byString->getName(), stored);
+        const QByteArray latin1 = asked.toLatin1();
+        QCOMPARE(entry.getAttribute(QLatin1String(latin1)) != nullptr, found);
+    }
+
     void bindOutcomes_data()
     {
         QTest::addColumn<QString>("dn");
@@ -618,13 +650,14 @@ private Q_SLOTS:
     // A reply that stops half-way through a message (the relay passes k whole messages, then
     // only the tag and length of the next): libldap reads the body with a blocking read, and
     // still the wait ends within a second of a cancel of the session or of the waiting
-    // thread's scope, or at the reply silence bound with 85 naming the server.
+    // thread's scope, or at the reply silence bound with 85 naming the server, or at the
+    // search's own time limit with 85 naming the server and the limit.
     void waitsOnAReplyStoppedHalfWayEnd_data()
     {
         QTest::addColumn<int>("wholeMessages");
         QTest::addColumn<QString>("end");
         for (const int k : {0, 3}) {
-            for (const char *end : {"session", "scope", "silence bound", "session's silence bound"})
+            for (const char *end : {"session", "scope", "silence bound", "session's silence bound", "time limit"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 whole, %2").arg(k).arg(QLatin1String(end))))
                     << k << QString::fromLatin1(end);
         }
@@ -639,12 +672,20 @@ private Q_SLOTS:
         LDAPConnection conn;
         conn.connect(relay.host(), relay.port());
         conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        const bool bound = end.endsWith(QLatin1String("silence bound"));
-        const auto limit = std::chrono::milliseconds(1500);
-        if (end == QLatin1String("silence bound"))
+        const bool timeLimit = end == QLatin1String("time limit");
+        const bool bound = end.endsWith(QLatin1String("silence bound")) || timeLimit;
+        const auto limit = std::chrono::milliseconds(timeLimit ? 2000 : 1500);
+        if (end == QLatin1String("silence bound")) {
             LDAPHandle::setReplySilenceLimit(limit);
-        else if (bound)
+        } else if (timeLimit) {
+            // The search's own time limit (the session's silence bound, two minutes, is longer).
+            LDAPSearchConstraints limited = conn.getSearchConstraints();
+            limited.timeLimitMs = int(limit.count());
+            conn.setConstraints(limited);
+            conn.setReplySilenceLimit(120000);
+        } else if (bound) {
             conn.setReplySilenceLimit(int(limit.count()));  // the search's own settings set no time limit
+        }
         const auto unbound = qScopeGuard([] { LDAPHandle::setReplySilenceLimit(std::chrono::milliseconds(0)); });
         relay.stopInsideMessageAfter(wholeMessages);
 
@@ -689,7 +730,14 @@ private Q_SLOTS:
         canceller.join();
         QVERIFY(relay.holding());
         QCOMPARE(entries, wholeMessages);
-        if (bound) {
+        if (timeLimit) {
+            // Reckoned from the start of the search, whatever came before the reply stopped.
+            QCOMPARE(code, 85);
+            QCOMPARE(message, QStringLiteral("LDAP Timeout: the time limit of 2 s was reached on the server 127.0.0.1:%1")
+                                  .arg(relay.port()));
+            QVERIFY2(endedAt >= limit.count() - 100 && endedAt < limit.count() + 1000,
+                     qPrintable(QStringLiteral("ended after %1 ms").arg(endedAt)));
+        } else if (bound) {
             QCOMPARE(code, 85);
             QCOMPARE(message, QStringLiteral("The server ldap://127.0.0.1:%1 stopped answering: no reply within 1500 milliseconds")
                                   .arg(relay.port()));

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ombrel::progressmonitor;
@@ -209,6 +210,79 @@ private Q_SLOTS:
         QVERIFY(exists(*conn, "ou=CopyMe,ou=C1," + kBase));
         QVERIFY(exists(*conn, "ou=CopyMe,ou=C2," + kBase));
         QVERIFY(exists(*conn, from));
+    }
+
+    // A copy never goes into itself: pasted, or dropped from another tab of the same server,
+    // onto the copied entry or anywhere below it (its DN written as the directory reads it
+    // alike: other case, blanks, escapes), it is refused before any question and nothing is
+    // added. The same DNs on another server are no copy into itself.
+    void aCopyIsNeverPutIntoItself_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("target");
+        const QString self = QStringLiteral("ou=Self,") + kBase;
+        for (const char *road : {"paste", "drop from another tab"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, onto itself").arg(QLatin1String(road))))
+                << road << QStringLiteral("OU=self , DC=Example,dc=COM");
+            QTest::newRow(qPrintable(QStringLiteral("%1, onto a child").arg(QLatin1String(road))))
+                << road << "ou=Inner," + self;
+            QTest::newRow(qPrintable(QStringLiteral("%1, onto a deeper entry").arg(QLatin1String(road))))
+                << road << QStringLiteral("ou=Deep,ou=Inner,ou=\\53elf,dc=example,dc=com");
+        }
+    }
+    void aCopyIsNeverPutIntoItself()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, target);
+        const QString self = QStringLiteral("ou=Self,") + kBase;
+        if (!exists(*conn, self))
+            QVERIFY(slapd.ldapadd(ou(self) + ou("ou=Inner," + self) + ou("ou=Deep,ou=Inner," + self)).exitCode == 0);
+        ombrel::singletons::ReadWriteFileSingleton::preferences().confirmCopy = true;
+        QStringList asked;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, this, [&asked] {
+            if (auto *dialog = ombrel::test::shownWindow<ombrel::messagebox::ui::CopyCutDeleteConfirmDialog>()) {
+                asked << dialog->windowTitle();
+                ombrel::test::click(dialog, QStringLiteral("No"));
+            }
+        });
+        answering.start(5);
+        // The DNs of the subtree, read from the server.
+        const auto subtree = [this, self] {
+            const auto r = slapd.ldapsearch({QStringLiteral("-b"), self, QStringLiteral("-s"), QStringLiteral("sub"),
+                                             QStringLiteral("1.1")});
+            QStringList dns;
+            for (const QString &line : QString::fromUtf8(r.out).split(QLatin1Char('\n')))
+                if (line.startsWith(QLatin1String("dn: ")))
+                    dns << line.mid(4);
+            return dns;
+        };
+        const QStringList before = subtree();
+        QCOMPARE(before.size(), 3);
+
+        auto source = tab({{self, kBase}});
+        EntryOperationWindow *window = nullptr;
+        if (road == QLatin1String("paste")) {
+            TreeOperations::copyFromTreeOperation(source);
+            window = TreeOperations::pasteFromTreeOperation(tab({{target, QString()}}));
+        } else {
+            source.target.connectionName = QStringLiteral("Other Tab");
+            source.target.session = ombrel::test::administratorSession(slapd);
+            window = TreeOperations::dropOperation(source, tab({{target, QString()}}), false);
+        }
+        QVERIFY(!window);
+        QTest::qWait(200);
+        answering.stop();
+        QCOMPARE(asked, QStringList{});
+        QCOMPARE(interaction->told(),
+                 QStringList{"Copy Entry: Cannot copy an entry into itself or one of its subentries\n DN: " + self});
+        QCOMPARE(subtree(), before);
+
+        // Another server holding the same DNs: the copy is no copy into itself.
+        auto other = source.target;
+        other.session.reset();
+        other.port = other.port + 1;
+        QCOMPARE(TreeOperations::copyRefusal(other, {{self, kBase}}, tab({}).target, target), std::nullopt);
     }
 
     void dropWithTheMoveGestureAsksFirst()

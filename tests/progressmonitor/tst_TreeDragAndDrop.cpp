@@ -94,9 +94,22 @@ class tst_TreeDragAndDrop : public QObject
         view()->entryTree()->expand(model()->findDn(dn));
     }
 
+    // The DNs of the entry's whole subtree, read from the server.
+    QStringList subtree(const QString &dn)
+    {
+        const auto result = bed.slapd().ldapsearch({QStringLiteral("-b"), dn, QStringLiteral("-s"), QStringLiteral("sub"),
+                                                    QStringLiteral("1.1")});
+        QStringList out;
+        for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("dn: ")))
+                out << line.mid(4);
+        out.sort();
+        return out;
+    }
+
     // Presses the entry's item, drags it with the copy modifier held, and drops it on the
-    // target's item.
-    void dragAsCopy(const QString &dn, const QString &target)
+    // target's item; `accepted`: whether the tree takes the drop there.
+    void dragAsCopy(const QString &dn, const QString &target, bool accepted = true)
     {
         QTreeView *tree = view()->entryTree();
         const QModelIndex from = model()->findDn(dn);
@@ -125,7 +138,7 @@ class tst_TreeDragAndDrop : public QObject
         QVERIFY(enter.isAccepted());
         QDragMoveEvent move(at, actions, &carried, Qt::LeftButton, Qt::ControlModifier);
         QApplication::sendEvent(tree->viewport(), &move);
-        QVERIFY(move.isAccepted());
+        QCOMPARE(move.isAccepted(), accepted);
         QCOMPARE(move.dropAction(), Qt::CopyAction);
         QDropEvent drop(at, actions, &carried, Qt::LeftButton, Qt::ControlModifier);
         QApplication::sendEvent(tree->viewport(), &drop);
@@ -214,6 +227,54 @@ private Q_SLOTS:
         QCOMPARE(asked, confirm ? QStringList{CopyCutDeleteConfirmDialog::copyQuestion} : QStringList{});
         QCOMPARE(children(target), copied ? QStringList{copy} : QStringList{});
         QCOMPARE(children(source), sourceChildren);
+    }
+
+    // A copy dragged onto the dragged entry itself, onto its child or onto an entry deeper
+    // inside it is refused by the tree: no question, nothing started, nothing added. A move is
+    // refused there onto the entry itself and its direct children; a deeper target is left to
+    // the move, which refuses it with its own message.
+    void aCopyIsNeverDroppedIntoItself_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("moveTaken");
+        const QString box = "ou=Box,ou=Src," + base;
+        QTest::newRow("onto itself") << box << box << false;
+        QTest::newRow("onto its child") << "ou=Src," + base << box << false;
+        QTest::newRow("onto a deeper entry") << "ou=Src," + base << "cn=one," + box << true;
+    }
+    void aCopyIsNeverDroppedIntoItself()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(bool, moveTaken);
+        ReadWriteFileSingleton::setConfirmElementCopy(true);
+        expand("ou=Box,ou=Src," + base);
+        const QString src = "ou=Src," + base;
+        const QStringList before = subtree(src);
+        QCOMPARE(before.size(), 4);
+
+        QStringList asked;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, this, [&asked] {
+            if (auto *dialog = test::shownWindow<CopyCutDeleteConfirmDialog>()) {
+                asked << dialog->windowTitle();
+                test::click(dialog, QStringLiteral("No"));
+            }
+        });
+        answering.start(5);
+        dragAsCopy(dragged, target, false);
+        QTest::qWait(500);
+        answering.stop();
+        QCOMPARE(asked, QStringList{});
+        QVERIFY(test::shownWindows<EntryOperationWindow>().isEmpty());
+        QCOMPARE(subtree(src), before);
+
+        const std::unique_ptr<QMimeData> carried(model()->mimeData({model()->findDn(dragged)}));
+        QVERIFY(carried);
+        const QModelIndex on = model()->findDn(target);
+        QCOMPARE(model()->canDropMimeData(carried.get(), Qt::MoveAction, -1, -1, on), moveTaken);
+        QVERIFY(model()->canDropMimeData(carried.get(), Qt::CopyAction, -1, -1, model()->findDn("ou=Asked," + base)));
     }
 };
 

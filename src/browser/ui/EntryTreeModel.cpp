@@ -2,6 +2,7 @@
 
 #include "OmbrelBrowserView.h"
 #include "browser/LevelReader.h"
+#include "progressmonitor/EntryDnRewriter.h"
 #include "util/ui/IconCache.h"
 
 #include <QDataStream>
@@ -533,11 +534,46 @@ QMimeData *EntryTreeModel::mimeData(const QModelIndexList &indexes) const
     return data;
 }
 
+namespace {
+
+// The connection and the DNs a drag of entries carries; false when the data holds none.
+bool readDragged(const QMimeData *data, QString *connectionName, QStringList *dns)
+{
+    QDataStream in(data->data(EntryTreeModel::entriesMimeType));
+    in >> *connectionName >> *dns;
+    return in.status() == QDataStream::Ok && !dns->isEmpty();
+}
+
+} // namespace
+
 bool EntryTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
                                      const QModelIndex &parent) const
 {
-    return data && data->hasFormat(entriesMimeType) && (action == Qt::CopyAction || action == Qt::MoveAction)
-           && parent.isValid() && !node(parent)->placeholder;
+    if (!data || !data->hasFormat(entriesMimeType) || (action != Qt::CopyAction && action != Qt::MoveAction)
+        || !parent.isValid() || node(parent)->placeholder)
+        return false;
+    QString connectionName;
+    QStringList dns;
+    if (!readDragged(data, &connectionName, &dns))
+        return false;
+    // Entries of another connection may lie on another server: their operation decides.
+    if (connectionName != m_connectionName)
+        return true;
+    const Node *target = node(parent);
+    for (const QString &dn : std::as_const(dns)) {
+        if (action == Qt::CopyAction) {
+            // A copy never goes into itself: not onto a dragged entry, nor anywhere below one
+            // (it would copy the subtree into itself, and read its own copies on the way).
+            if (progressmonitor::EntryDnRewriter::isSameOrBelow(target->childDn, dn))
+                return false;
+        } else if ((dns.size() == 1 && progressmonitor::EntryDnRewriter::sameDn(target->childDn, dn))
+                   || progressmonitor::EntryDnRewriter::sameDn(target->parentDn, dn)) {
+            // A move onto the dragged entry itself or onto a direct child of one; deeper
+            // targets are refused by the move itself, with its message.
+            return false;
+        }
+    }
+    return true;
 }
 
 bool EntryTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
@@ -545,11 +581,9 @@ bool EntryTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction action, 
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
-    QDataStream in(data->data(entriesMimeType));
     QString connectionName;
     QStringList dns;
-    in >> connectionName >> dns;
-    if (in.status() != QDataStream::Ok || dns.isEmpty())
+    if (!readDragged(data, &connectionName, &dns))
         return false;
     Q_EMIT entriesDropped(parent, connectionName, dns, action == Qt::MoveAction);
     // The operation changes the tree itself; the view must not remove the dragged rows.

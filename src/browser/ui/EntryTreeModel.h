@@ -79,7 +79,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // Entries are dragged as their DNs with the name of their connection, and dropped on an
-    // entry item (a move, or a copy with the copy action).
+    // entry item (a move, or a copy with the copy action). Within one connection a copy is
+    // refused on a dragged entry and anywhere below one, a move on a single dragged entry
+    // itself and on a direct child of a dragged entry (DNs compared as the directory does).
     static inline const QString entriesMimeType = QStringLiteral("application/x-ombrel-entries");
     void setConnectionName(const QString &name) { m_connectionName = name; }
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }

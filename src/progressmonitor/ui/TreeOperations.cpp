@@ -58,6 +58,19 @@ void showSelectAnEntryBox()
 
 } // namespace
 
+std::optional<QString> TreeOperations::copyRefusal(const EntryOperationTarget &source, const QList<Selected> &selected,
+                                                   const EntryOperationTarget &target, const QString &pasteDn)
+{
+    const bool sameServer = source.sameServer(target) || (source.session && source.session == target.session);
+    if (!sameServer)
+        return std::nullopt;
+    for (const Selected &s : selected) {
+        if (EntryDnRewriter::isSameOrBelow(pasteDn, s.dn))
+            return QStringLiteral("Cannot copy an entry into itself or one of its subentries\n DN: ") + s.dn;
+    }
+    return std::nullopt;
+}
+
 bool TreeOperations::requireSelection(const TreeTab &tab)
 {
     if (!tab.selection.isEmpty())
@@ -147,6 +160,11 @@ EntryOperationWindow *TreeOperations::pasteFromTreeOperation(const TreeTab &tab)
         job = std::make_shared<LdapMoveCPEntryProgress>(tab.target, source, LdapMoveCPEntryProgress::defaultTexts(), items,
                                                         pasteDn, tab.tree, c.sourceTree.lock(), tab.services);
     } else {
+        if (const auto refused = copyRefusal(source, items, tab.target, pasteDn)) {
+            lock.unlock();
+            tell(messagebox::Messages::Severity::Error, QStringLiteral("Copy Entry"), *refused);
+            return nullptr;
+        }
         job = std::make_shared<LdapCopyPasteEntryProgress>(tab.target, source, LdapCopyPasteEntryProgress::defaultTexts(),
                                                            items, pasteDn, tab.tree);
     }
@@ -162,6 +180,10 @@ EntryOperationWindow *TreeOperations::dropOperation(const TreeTab &source, const
     if (!move) {
         if (tab.target.activeDirectory || tab.target.adam) {
             shell::ui::showCommandUnavailable(tab.shell, QStringLiteral("Paste"));
+            return nullptr;
+        }
+        if (const auto refused = copyRefusal(source.target, source.selection, tab.target, pasteDn)) {
+            tell(messagebox::Messages::Severity::Error, QStringLiteral("Copy Entry"), *refused);
             return nullptr;
         }
         // A drop copies the whole subtree at once: it asks first, as a move does.

@@ -54,12 +54,19 @@ public:
     static void copyFromTreeOperation(const TreeTab &tab);
     static void cutFromTreeOperation(const TreeTab &tab);
     // Starts the copy or move of the remembered entries under the first selected entry;
-    // the window, or nothing when nothing started.
+    // the window, or nothing when nothing started (a copy into itself is refused with
+    // copyRefusal's message).
     static EntryOperationWindow *pasteFromTreeOperation(const TreeTab &tab);
     // Dropping dragged items on an item: a move or a copy, each after its "Are you sure ..."
     // question while that confirmation is on (No starts nothing), from `source` (the tab
-    // dragged from) to the item dropped on (the first of `tab.selection`).
+    // dragged from) to the item dropped on (the first of `tab.selection`). A copy into itself
+    // is refused before the question (copyRefusal).
     static EntryOperationWindow *dropOperation(const TreeTab &source, const TreeTab &tab, bool move);
+    // "Cannot copy an entry into itself or one of its subentries\n DN: <dn>" when a copy from
+    // `source` to `target` would put a copied entry into its own subtree (the paste target is a
+    // copied entry or lies below one, on the same server); nothing otherwise.
+    static std::optional<QString> copyRefusal(const EntryOperationTarget &source, const QList<Selected> &selected,
+                                              const EntryOperationTarget &target, const QString &pasteDn);
     // Asks the delete confirmation when the setting is on, then starts the delete.
     static EntryOperationWindow *deleteTreeOperation(const TreeTab &tab);
     // The rename of one item after the in-place editor confirmed the new RDN.
