@@ -157,8 +157,13 @@ private Q_SLOTS:
         QCOMPARE(TreeOperations::latestOperation(), QStringLiteral("CUT"));
         trigger("copyAction");
         QCOMPARE(TreeOperations::latestOperation(), QString());
-        // Pasted on the entry itself, as the three commands leave the selection.
-        pasteAndClose();
+        // Pasted on the entry itself, as the three commands leave the selection: a copy is
+        // never put into itself, so it is refused before any window opens.
+        bed.interaction().clear();
+        trigger("pasteAction");
+        QVERIFY(entryWindows().isEmpty());
+        QCOMPARE(bed.interaction().notes().size(), 1);
+        QCOMPARE(bed.interaction().notes().first().title, QStringLiteral("Copy Entry"));
         select("ou=Dst," + base);
         pasteAndClose();
         select("cn=three,ou=Src," + base);
