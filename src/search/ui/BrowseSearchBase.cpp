@@ -3,6 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/FilterValue.h"
+#include "ldap/LDAPException.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "search/SearchRun.h"
 #include "shell/OmbrelMainApp.h"
@@ -100,6 +101,13 @@ void BrowseSearchBase::expand(QTreeWidgetItem *item)
     item->setData(0, readRole, true);
     if (m_browser)
         readLevel(item, m_browser, treeLimit());
+}
+
+void BrowseSearchBase::levelFailed(const ldap::LDAPException &failure)
+{
+    if (m_browser && (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR
+                      || failure.getResultCode() == ldap::LDAPException::SERVER_DOWN))
+        m_browser->displayError(failure, QStringLiteral("Error"));
 }
 
 void BrowseSearchBase::setOperation(const QString &operation)

@@ -670,7 +670,7 @@ void SqlPane::expandItem(QTreeWidgetItem *item)
     } catch (const std::exception &) {
         maxResults = 0;
     }
-    search::ui::PickerLevels::read(this, m_browser, dn, maxResults,
+    search::ui::PickerLevels::read(this, m_browser, dn, maxResults, search::ui::PickerLevels::childShowAfterMs,
                                    [tree, item, dn](const browser::LevelReader::Result &result) {
                                        if (!tree)
                                            return;
