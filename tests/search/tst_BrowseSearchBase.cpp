@@ -140,6 +140,36 @@ private Q_SLOTS:
         QCOMPARE(picker.textData(), std::optional<QString>(QString()));
     }
 
+    // After a reset of the tab's connection a level read and Find Now each open the reconnect
+    // prompt and say so on the status line; the level stays unread, to be read again.
+    void lostConnectionOffersReconnect()
+    {
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto fields = bed.fields(QStringLiteral("Reset"));
+        fields.port = QString::number(relay.port());
+        auto tab = bed.connectedBrowser(bed.definition(fields));
+        QVERIFY(tab);
+        BrowseSearchBase picker(nullptr, nullptr, tab);
+        QTRY_VERIFY(!picker.isLoading());
+        QTreeWidgetItem *people = test::childNamed(picker.tree()->topLevelItem(0), "ou=People");
+        QVERIFY(people);
+        relay.reset();
+        bed.interaction().clear();
+        people->setExpanded(true);
+        QTRY_VERIFY(!picker.isLoading());
+        QTRY_COMPARE(bed.interaction().reconnectPrompts(), 1);
+        QVERIFY2(picker.statusLabel()->text().startsWith(QStringLiteral("Error Occured: ")), qPrintable(picker.statusLabel()->text()));
+        QCOMPARE(people->childCount(), 1);
+        QCOMPARE(people->child(0)->text(0), QString());
+        QVERIFY(!people->isExpanded());
+
+        picker.findNow();
+        QTRY_VERIFY(!picker.isLoading());
+        QTRY_COMPARE(bed.interaction().reconnectPrompts(), 2);
+    }
+
     // A level read over a server that stops answering shows the tree loader's window with
     // Cancel within 2 s; Cancel ends the read while the server is still silent, keeps what was
     // read (a level held after 5 entries shows those 5) or, with nothing read, leaves the item

@@ -156,6 +156,8 @@ void BrowseSearchBase::findNow()
                 m_status->setText(QStringLiteral("Size Limit Exceeded"));
             else if (!outcome.error.isEmpty())
                 m_status->setText(outcome.error);
+            if (outcome.resultCode != 0)
+                levelFailed(ldap::LDAPException(outcome.resultCode, outcome.error));
             m_tree->clearSelection();
             root->setSelected(true);
             m_tree->scrollToItem(root);
