@@ -301,9 +301,10 @@ private Q_SLOTS:
         }
     }
 
-    // The readers behind those windows (and the walks' first read) throw what the server or
-    // the path said, by fault: 91 after a reset, 50 for the refused search; a walk's read of
-    // one member keeps skipping what the server says about that entry.
+    // The readers behind those windows (and the walks' first read, and the domain controller
+    // list) throw what the server or the path said, by fault: 91 after a reset, 50 for the
+    // refused search, and keep nothing; a walk's read of one member keeps skipping what the
+    // server says about that entry.
     void readersPassFailuresOn_data()
     {
         QTest::addColumn<bool>("reset");
@@ -315,6 +316,7 @@ private Q_SLOTS:
             QTest::addRow("%s refused", names[reader]) << false << reader << int(ldap::LDAPException::INSUFFICIENT_ACCESS_RIGHTS);
         }
         QTest::addRow("memberOf after a reset") << true << 4 << int(ldap::LDAPException::CONNECT_ERROR);
+        QTest::addRow("controller list after a reset") << true << 5 << int(ldap::LDAPException::CONNECT_ERROR);
     }
     void readersPassFailuresOn()
     {
@@ -342,13 +344,15 @@ private Q_SLOTS:
             case 1: readers.MemberRowsForGroups(group("admins"), GroupReaders::groupFilter); break;
             case 2: readers.ChildListForGroups(QString::fromUtf8(groupsOu), GroupReaders::groupFilter); break;
             case 3: readers.ChildListForAllGroups(GroupReaders::groupFilter); break;
-            default: readers.MemberOfListForGroups(user(1), QStringLiteral("(objectclass=*)")); break;
+            case 4: readers.MemberOfListForGroups(user(1), QStringLiteral("(objectclass=*)")); break;
+            default: faulty->ChildListForADDC(); break;
             }
             QFAIL("the read gave a list");
         } catch (const ldap::LDAPException &e) {
             QCOMPARE(e.getResultCode(), code);
         }
         QVERIFY(!GroupSearchState::of(*faulty)->searchGroupList());
+        QVERIFY(!faulty->knownDCListForAD());
         if (!reset)
             QVERIFY(readers.MemberListForGroupsNoPrc(group("admins")).isEmpty());
     }
