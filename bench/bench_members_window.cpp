@@ -5,7 +5,9 @@
 // (BenchHarness.h). Each run of ours opens a new window, closed again untimed after the run;
 // the peak memory is that of the run.
 //   build/bench/bench_members_window [--server URL] [--scale 50000] [--warmups 1] [--pairs 5]
-// --scale: the members of the group (cn=Members<scale>,ou=Groups; see BenchServer.h).
+// --scale: the members of the group (cn=Members<scale>,ou=Groups; see BenchServer.h);
+// scripts/bench runs it at 5,000 and 50,000. Target: 1.2 times the tool's wall time and 1.5
+// times its CPU time.
 #include "BenchServer.h"
 #include "WindowBench.h"
 #include "ScriptedInteraction.h"
@@ -94,7 +96,7 @@ int main(int argc, char **argv)
     Series series({.job = QStringLiteral("members window"),
                    .scale = args.scale(),
                    .peer = QStringLiteral("ldapsearch -s base member"),
-                   .targets = {.wall = 1.2},
+                   .targets = {.wall = 1.2, .cpu = 1.5},
                    .streamed = false});
     alternate(
         args.plan(), series, [&] { return measureHere(membersRun); }, [&] { return measureChild(peer); },

@@ -1040,10 +1040,10 @@ QStringList OmbrelBrowser::ChildListForADDC()
                             });
             }
         } catch (const std::exception &e) {
-            // A read that failed or was cancelled is not kept: the next caller reads again.
-            qCWarning(util::lcLdap, "domain controllers: %s", e.what());
-            std::sort(list.begin(), list.end());
-            return list;
+            // A read that failed or was cancelled is not kept, and is no list of no controllers:
+            // the caller hears of it, and the next one reads again.
+            qCDebug(util::lcLdap, "domain controllers: %s", e.what());
+            throw;
         }
     }
     std::sort(list.begin(), list.end());

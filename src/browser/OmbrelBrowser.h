@@ -271,7 +271,7 @@ public:
     int getADPasswordLength();
     static bool checkAdComplexPassword(int pwdProperties);
     // "--Domain Controllers--" and the host names of the forest's domain controllers,
-    // sorted; read once.
+    // sorted; read once. A read that fails throws its ldap::LDAPException (nothing is kept).
     QStringList ChildListForADDC();
     // The list ChildListForADDC read, without reading it (none before it has been read once).
     std::optional<QStringList> knownDCListForAD() const;

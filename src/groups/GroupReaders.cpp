@@ -17,6 +17,7 @@
 #include "util/LargePages.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -212,9 +213,14 @@ void GroupReaders::readValueLists(const QString &dn, const QString &filter, cons
                         take(ldap::ValueList(a.getByteValueArray()));
                 }
             } catch (const LDAPException &e) {
-                // The server's answer about this entry (gone, elsewhere, no access): no records.
+                // A lost connection ends every read. A window's read (paged) passes on every
+                // refusal too: a group the server would not show is no group without members.
+                // The walks' reads skip what the server says about the entry (gone, elsewhere,
+                // no DN at all): that member gives no records.
                 qCDebug(lcGroupReaders, "%s: %s", qPrintable(dn), qPrintable(e.getMessage()));
                 if (e.getResultCode() == LDAPException::CONNECT_ERROR || e.getResultCode() == LDAPException::SERVER_DOWN)
+                    throw;
+                if (paged && e.getResultCode() != LDAPException::REFERRAL)
                     throw;
                 break;
             }
@@ -360,9 +366,11 @@ QList<util::GroupsDO> GroupReaders::ChildListForGroups(const QString &base, cons
             group.memberList = std::move(members);
             rows.append(std::move(group));
         } catch (const LDAPException &e) {
-            if (endsTheSearch(e))
+            // A referral to another server: skipped. Anything else (the search refused, a
+            // limit, a lost connection) ends the list: groups missing from it would be shown
+            // as groups the entry is not in.
+            if (e.getResultCode() != LDAPException::REFERRAL)
                 throw;
-            // A referral or an entry that could not be read: skipped.
             qCDebug(lcGroupReaders, "%s: %s", qPrintable(base), qPrintable(e.getMessage()));
         }
     }
@@ -386,40 +394,46 @@ QList<util::GroupsDO> GroupReaders::ChildListForAllGroups(const QString &filter)
         bases = groupState->searchGroupList();
 
     QList<GroupsDO> rows;
+    // A list that fails is not kept: the next list searches every context again.
+    auto forgetOnFailure = qScopeGuard([&groupState] { groupState->setSearchGroupList(std::nullopt); });
     if (bases && !bases->isEmpty()) {
         for (const QString &base : std::as_const(*bases)) {
             if (cancelled())
                 break;
-            try {
-                rows += ChildListForGroups(base, filter);
-            } catch (const std::exception &e) {
-                qCWarning(lcGroupReaders, "group search below %s: %s", qPrintable(base), e.what());
-            }
+            rows += ChildListForGroups(base, filter);
         }
     } else {
         groupState->setSearchGroupList(std::nullopt);
         browser::LevelReader reader(m_browser);
         const browser::LevelReader::Result contexts = reader.readNamingContexts(true);
+        // Without the naming contexts there is nowhere to look: that is no empty directory.
+        if (contexts.failure && !cancelled())
+            throw *contexts.failure;
+        if (!contexts.readErrors.isEmpty() && !cancelled())
+            throw contexts.readErrors.first();
         for (const auto &context : contexts.items) {
             if (cancelled())
                 break;
             try {
                 rows += ChildListForGroups(context.getDn(), filter);
             } catch (const LDAPException &e) {
-                if (e.getResultCode() == LDAPException::SIZE_LIMIT_EXCEEDED) {
-                    groupState->setSearchGroupList(std::nullopt);
+                if (e.getResultCode() == LDAPException::SIZE_LIMIT_EXCEEDED)
                     throw LDAPException::withMessage(e.getResultCode(), e.getMessage() + QStringLiteral(" - ") + sizeLimitAdvice,
                                                      e.getLDAPErrorMessage());
+                // A context the server lists but holds no entry for (an empty database), or
+                // one held by another server, has no groups here.
+                if (e.getResultCode() == LDAPException::NO_SUCH_OBJECT || e.getResultCode() == LDAPException::REFERRAL) {
+                    qCDebug(lcGroupReaders, "group search below %s: %s", qPrintable(context.getDn()), qPrintable(e.getMessage()));
+                    continue;
                 }
-                qCWarning(lcGroupReaders, "group search below %s: %s", qPrintable(context.getDn()), qPrintable(e.getMessage()));
-            } catch (const std::exception &e) {
-                qCWarning(lcGroupReaders, "group search below %s: %s", qPrintable(context.getDn()), e.what());
+                throw;
             }
         }
         // A stopped or fruitless list is not kept: the next list searches every context again.
         if (cancelled())
             groupState->setSearchGroupList(std::nullopt);
     }
+    forgetOnFailure.dismiss();
     std::stable_sort(rows.begin(), rows.end(), [](const GroupsDO &a, const GroupsDO &b) { return a.compareTo(b) < 0; });
     if (limited)
         groupState->setSearchGroupList(std::nullopt);
@@ -458,7 +472,9 @@ QList<util::MemberOfDO> GroupReaders::getAllADGroups(const QList<MemberOfDO> &le
                 if (!excluded.contains(entry.getDN()))
                     rows.append(MemberOfDO(OmbrelBrowser::subStringDn(entry.getDN()), entry.getDN()));
             } catch (const LDAPException &e) {
-                if (endsTheSearch(e))
+                // A referral to another partition is skipped; a refusal or a limit ends the
+                // list (the groups it would leave out would be offered as groups to join).
+                if (e.getResultCode() != LDAPException::REFERRAL)
                     throw;
                 qCDebug(lcGroupReaders, "%s", qPrintable(e.getMessage()));
             }

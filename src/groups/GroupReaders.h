@@ -32,9 +32,11 @@ namespace ombrel::groups {
 // session (re-established first when it has none) on the caller's worker thread, and stop
 // between entries once the run's token is set (GroupSearchState).
 //
-// A failure the server reports with its answer (a DN that does not exist, no access) is
-// skipped: that read yields no records. A request that cannot be sent at all (a broken
-// session) throws ldap::LDAPException.
+// A lost connection throws ldap::LDAPException from every reader. The windows' reads (the
+// paged member and memberOf reads, the group lists) throw every other failure too (a refused
+// search, a DN that does not exist, a limit), so that it reaches the user instead of an empty
+// list; only a referral to another server is skipped. The walks' reads (NoPrc) skip what the
+// server says about one entry (gone, elsewhere, no access): that member yields no records.
 class GroupReaders : public export_::reports::GroupReader
 {
 public:
@@ -85,9 +87,11 @@ public:
     // Every group of the connection, sorted by name (letter case ignored, stable): below the
     // connection's group containers when that limit is on and holds a container; else below
     // the bases remembered from an earlier list; else below every naming context, remembering
-    // those that held groups (a list that found none is not kept, so a failed search never
-    // hides the groups for the rest of the session). A size limit over the naming contexts
-    // fails with the message + " - " + sizeLimitAdvice; other failures of one base skip it.
+    // those that held groups (a list that found none, or failed, is not kept, so a failed
+    // search never hides the groups for the rest of the session). Any failure of a base (or of
+    // the naming contexts' read) ends the list with that failure; a size limit over the naming
+    // contexts with the message + " - " + sizeLimitAdvice. A naming context that holds no
+    // entry (no such object) or refers elsewhere has no groups.
     QList<GroupsDO> ChildListForAllGroups(const QString &filter);
     // The Active Directory domain's groups whose DN is not, as exact text, the dn of one of
     // the given rows; server order. Not stopped by the token.

@@ -1,9 +1,12 @@
 // test-labels: gui
 // The column shares of the membership tables: fixed columns keep their pixels, percentage
 // columns their share, and the column that asks for the rest gets the spare width wherever it
-// stands, so that a DN between two other columns is never cut to a few characters.
+// stands, so that a DN between two other columns is never cut to a few characters; rows that
+// need a vertical scroll bar are painted once, at the width the columns keep.
 #include "groups/ui/MembershipTable.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 using ombrel::groups::ui::MembershipTable;
@@ -55,6 +58,52 @@ private Q_SLOTS:
         }
         if (rest >= 0)
             QCOMPARE(table.columnWidth(rest), width - used);
+    }
+
+    // Rows that need a vertical scroll bar (the members of a large group) are painted only at
+    // the width the columns keep once they are in: not first beside no scroll bar, then with a
+    // horizontal one the shared-out columns no longer need.
+    void rowsPaintedAtTheirWidth()
+    {
+        using Row = ombrel::groups::util::MemberOfDONested;
+        QList<MembershipTableModel::Column> columns{
+            {QStringLiteral("Entry Name"), [](const Row &r) { return r.groupName; }, {}, {}, false},
+            {QStringLiteral("DN"), [](const Row &r) { return r.dn; }, {}, {}, false},
+            {QString(), [](const Row &) { return QStringLiteral("Delete"); }, {}, {}, true}};
+        MembershipTable table(columns);
+        table.setColumnShares({40, 40, 20});
+        table.resize(600, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTest::qWait(50);
+
+        struct PaintLog : QObject
+        {
+            MembershipTable *table = nullptr;
+            QStringList paints;  // "<viewport width>, horizontal bar <shown>" for each paint with rows
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && table->model()->rowCount() > 0)
+                    paints << QStringLiteral("%1, horizontal bar %2")
+                                  .arg(table->viewport()->width())
+                                  .arg(table->horizontalScrollBar()->isVisible() ? "shown" : "hidden");
+                return false;
+            }
+        } log;
+        log.table = &table;
+        table.viewport()->installEventFilter(&log);
+
+        QList<ombrel::groups::ui::RowPtr> rows;
+        for (int i = 0; i < 200; ++i)
+            rows.append(std::make_shared<Row>(QStringLiteral("uid=u%1").arg(i), QStringLiteral("uid=u%1,ou=People,dc=example,dc=com").arg(i)));
+        table.setRows(rows);
+        QTest::qWait(200);
+
+        QVERIFY(table.verticalScrollBar()->isVisible());
+        QVERIFY(!table.horizontalScrollBar()->isVisible());
+        QVERIFY(table.horizontalHeader()->length() <= table.viewport()->width());
+        log.paints.removeDuplicates();
+        QCOMPARE(log.paints, QStringList{QStringLiteral("%1, horizontal bar hidden").arg(table.viewport()->width())});
     }
 };
 

@@ -2,7 +2,9 @@
 // The membership readers and windows on a real slapd (memberof overlay): member values of
 // groupOfNames, groupOfUniqueNames and groupOfURLs, group lists below containers and naming
 // contexts, the member-of split, the nested views over nested groups and a cycle, the
-// members tab's add and delete, the group containers dialog and the prototype windows.
+// members tab's add and delete, the group containers dialog and the prototype windows; a read
+// that fails (a lost connection, a refused search) reaches the user instead of an empty list.
+#include "LdapRelay.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -107,14 +109,19 @@ class tst_MembershipViewsOnSlapd : public QObject
 
     std::shared_ptr<browser::OmbrelBrowser> open(const QString &name, bool anonymous)
     {
+        return open(name, slapd.port(), anonymous ? QString() : SlapdFixture::rootDn(), SlapdFixture::rootPassword());
+    }
+    // A tab bound as bindDn (anonymous without one) to the port (the server's, or a relay's).
+    std::shared_ptr<browser::OmbrelBrowser> open(const QString &name, int port, const QString &bindDn, const QString &password)
+    {
         auto conn = std::make_shared<ldap::LDAPConnection>();
-        conn->connect(slapd.host(), slapd.port());
-        if (!anonymous)
-            conn->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        conn->connect(slapd.host(), port);
+        if (!bindDn.isEmpty())
+            conn->bind(3, bindDn, password.toUtf8());
         auto definition = std::make_shared<connection::ConnectionDO>();
         definition->setConnectionName(name);
         definition->setHostName(slapd.host());
-        definition->setPort(QString::number(slapd.port()));
+        definition->setPort(QString::number(port));
         definition->setBaseDn(SlapdFixture::baseDn());
         definition->setEntryCountLimit(QStringLiteral("1000"));
         definition->setTimeout(QStringLiteral("30"));
@@ -139,6 +146,9 @@ private Q_SLOTS:
             "attributetype ( 2.16.840.1.113730.3.1.198 NAME 'memberURL' SUP labeledURI )\n"
             "objectclass ( 2.16.840.1.113730.3.2.33 NAME 'groupOfURLs' SUP top STRUCTURAL MUST cn MAY ( memberURL $ description ) )\n";
         options.extraDatabaseConfig = "limits anonymous size.soft=1 size.hard=1\n";
+        // user03 may know that the groups are there, not search them: refused with 50.
+        options.accessRules = "access to dn.subtree=\"" + groupsOu + "\" by dn.exact=\"" + user(3).toUtf8()
+                              + "\" disclose by * read\n";
         QString error;
         QVERIFY2(bed.start(&error, options), qPrintable(error));
         interaction = bed.sharedInteraction();
@@ -223,6 +233,128 @@ private Q_SLOTS:
         }
         QVERIFY(!GroupSearchState::of(*anonymous)->searchGroupList());
         shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser);
+    }
+
+    // A read that fails is no empty list: after a reset of the connection the Members and the
+    // Member Of windows open the reconnect prompt, under an access rule that refuses the group
+    // search they show the server's reason; the tables stay empty and the labels carry no count.
+    void failedReadsReachTheUser_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<bool>("memberOf");
+        QTest::newRow("members after a reset") << true << false;
+        QTest::newRow("member of after a reset") << true << true;
+        QTest::newRow("members, search refused") << false << false;
+        QTest::newRow("member of, search refused") << false << true;
+    }
+    void failedReadsReachTheUser()
+    {
+        QFETCH(bool, reset);
+        QFETCH(bool, memberOf);
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        const QString name = QStringLiteral("Faulty %1").arg(QTest::currentDataTag());
+        auto faulty = reset ? open(name, relay.port(), SlapdFixture::rootDn(), SlapdFixture::rootPassword())
+                            : open(name, slapd.port(), user(3), QStringLiteral("password03"));
+        // The refused search is the one the user limited the groups to.
+        ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList{QString::fromUtf8(groupsOu)});
+        ReadWriteFileSingleton::setSearchSpecificContainer(name, !reset);
+        const auto restore = qScopeGuard([&] {
+            ReadWriteFileSingleton::setSearchSpecificContainer(name, false);
+            ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList());
+            shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser);
+        });
+        shell::OmbrelMainApp::setCurrentOmbrelBrowser(faulty);
+        if (reset)
+            relay.reset();
+        interaction->clear();
+
+        if (memberOf) {
+            groups::ui::UserGroupMemberShipTabItem tab(faulty, user(1), std::nullopt);
+            QTabWidget folder;
+            tab.createTabItem(&folder, nullptr, {});
+            auto *body = folder.findChild<groups::ui::UserGroupMemberShipComposite *>();
+            QVERIFY(body);
+            QSignalSpy searched(body, &groups::ui::UserGroupMemberShipComposite::searchFinished);
+            QVERIFY(searched.wait(20000));
+            QCOMPARE(body->memberOfLabel()->text(), QStringLiteral("Member of:"));
+            QCOMPARE(body->availableGroupsLabel()->text(), QStringLiteral("Available groups:"));
+            QCOMPARE(body->topTable()->model()->rowCount(), 0);
+            QCOMPARE(body->bottomTable()->model()->rowCount(), 0);
+            QCOMPARE(body->stopButton()->text(), QStringLiteral("Refresh"));
+        } else {
+            groups::ui::GroupMemberShipTabItem tab(faulty, group("admins"), nullptr);
+            QSignalSpy read(&tab, &groups::ui::GroupMemberShipTabItem::readFinished);
+            QVERIFY(read.wait(20000));
+            QCOMPARE(tab.table()->rowsModel()->rows().size(), 0);
+        }
+        QCoreApplication::processEvents();
+        if (reset) {
+            QTRY_COMPARE_WITH_TIMEOUT(interaction->reconnectPrompts(), 1, 5000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!interaction->notes().isEmpty(), 5000);
+            QCOMPARE(interaction->reconnectPrompts(), 0);
+            const QString told = interaction->told().join(QLatin1Char('\n'));
+            QVERIFY2(told.contains(GroupUi::listError), qPrintable(told));
+            QVERIFY2(told.contains(QLatin1String("Insufficient Access"), Qt::CaseInsensitive), qPrintable(told));
+        }
+    }
+
+    // The readers behind those windows (and the walks' first read, and the domain controller
+    // list) throw what the server or the path said, by fault: 91 after a reset, 50 for the
+    // refused search, and keep nothing; a walk's read of one member keeps skipping what the
+    // server says about that entry.
+    void readersPassFailuresOn_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<int>("code");
+        const char *const names[] = {"members", "member rows", "group below a base", "every group"};
+        for (int reader = 0; reader < 4; ++reader) {
+            QTest::addRow("%s after a reset", names[reader]) << true << reader << int(ldap::LDAPException::CONNECT_ERROR);
+            QTest::addRow("%s refused", names[reader]) << false << reader << int(ldap::LDAPException::INSUFFICIENT_ACCESS_RIGHTS);
+        }
+        QTest::addRow("memberOf after a reset") << true << 4 << int(ldap::LDAPException::CONNECT_ERROR);
+        QTest::addRow("controller list after a reset") << true << 5 << int(ldap::LDAPException::CONNECT_ERROR);
+    }
+    void readersPassFailuresOn()
+    {
+        QFETCH(bool, reset);
+        QFETCH(int, reader);
+        QFETCH(int, code);
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        const QString name = QStringLiteral("Readers %1").arg(QTest::currentDataTag());
+        auto faulty = reset ? open(name, relay.port(), SlapdFixture::rootDn(), SlapdFixture::rootPassword())
+                            : open(name, slapd.port(), user(3), QStringLiteral("password03"));
+        ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList{QString::fromUtf8(groupsOu)});
+        ReadWriteFileSingleton::setSearchSpecificContainer(name, !reset);
+        const auto restore = qScopeGuard([&] {
+            ReadWriteFileSingleton::setSearchSpecificContainer(name, false);
+            ReadWriteFileSingleton::setSpecificGroupContainers(name, QStringList());
+        });
+        if (reset)
+            relay.reset();
+        GroupReaders readers(faulty, GroupSearchState::of(*faulty)->newRun());
+        try {
+            switch (reader) {
+            case 0: readers.MemberListForGroups(group("admins"), GroupReaders::groupFilter); break;
+            case 1: readers.MemberRowsForGroups(group("admins"), GroupReaders::groupFilter); break;
+            case 2: readers.ChildListForGroups(QString::fromUtf8(groupsOu), GroupReaders::groupFilter); break;
+            case 3: readers.ChildListForAllGroups(GroupReaders::groupFilter); break;
+            case 4: readers.MemberOfListForGroups(user(1), QStringLiteral("(objectclass=*)")); break;
+            default: faulty->ChildListForADDC(); break;
+            }
+            QFAIL("the read gave a list");
+        } catch (const ldap::LDAPException &e) {
+            QCOMPARE(e.getResultCode(), code);
+        }
+        QVERIFY(!GroupSearchState::of(*faulty)->searchGroupList());
+        QVERIFY(!faulty->knownDCListForAD());
+        if (!reset)
+            QVERIFY(readers.MemberListForGroupsNoPrc(group("admins")).isEmpty());
     }
 
     // The nested member-of view: a chain with its paths, the copy, a refresh on another

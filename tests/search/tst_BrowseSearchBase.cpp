@@ -1,6 +1,9 @@
 // test-labels: gui ldap
 // "Browse Directory Tree" over a real slapd: the tree read one level at a time, the search
-// row's filter, and what OK stores.
+// row's filter, and what OK stores; both directory pickers' levels read behind a progress
+// window with Cancel over a server that stops answering.
+#include "LdapRelay.h"
+#include "StoppedProcess.h"
 #include "WidgetTexts.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
@@ -9,11 +12,18 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/UiThreadGuard.h"
+#include "progressmonitor/ui/ProgressOperation.h"
 #include "search/ui/BrowseSearchBase.h"
+#include "search/ui/ConnectionSearchBase.h"
+#include "search/ui/PickerLevels.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +138,142 @@ private Q_SLOTS:
         // The results root yields the empty DN.
         picker.tree()->setCurrentItem(results);
         QCOMPARE(picker.textData(), std::optional<QString>(QString()));
+    }
+
+    // After a reset of the tab's connection a level read and Find Now each open the reconnect
+    // prompt and say so on the status line; the level stays unread, to be read again.
+    void lostConnectionOffersReconnect()
+    {
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto fields = bed.fields(QStringLiteral("Reset"));
+        fields.port = QString::number(relay.port());
+        auto tab = bed.connectedBrowser(bed.definition(fields));
+        QVERIFY(tab);
+        BrowseSearchBase picker(nullptr, nullptr, tab);
+        QTRY_VERIFY(!picker.isLoading());
+        QTreeWidgetItem *people = test::childNamed(picker.tree()->topLevelItem(0), "ou=People");
+        QVERIFY(people);
+        relay.reset();
+        bed.interaction().clear();
+        people->setExpanded(true);
+        QTRY_VERIFY(!picker.isLoading());
+        QTRY_COMPARE(bed.interaction().reconnectPrompts(), 1);
+        QVERIFY2(picker.statusLabel()->text().startsWith(QStringLiteral("Error Occured: ")), qPrintable(picker.statusLabel()->text()));
+        QCOMPARE(people->childCount(), 1);
+        QCOMPARE(people->child(0)->text(0), QString());
+        QVERIFY(!people->isExpanded());
+
+        picker.findNow();
+        QTRY_VERIFY(!picker.isLoading());
+        QTRY_COMPARE(bed.interaction().reconnectPrompts(), 2);
+    }
+
+    // A level read over a server that stops answering shows the tree loader's window with
+    // Cancel within 2 s; Cancel ends the read while the server is still silent, keeps what was
+    // read (a level held after 5 entries shows those 5) or, with nothing read, leaves the item
+    // collapsed and unread, read whole when expanded again once the server answers. No
+    // directory call is made on the UI thread meanwhile.
+    void frozenServerLevel_data()
+    {
+        QTest::addColumn<bool>("bindDnPicker");
+        QTest::addColumn<bool>("firstLevel");
+        QTest::addColumn<int>("heldAfter");  // entries passed before the relay holds; -1: server stopped
+        QTest::newRow("browse, first level, server stopped") << false << true << -1;
+        QTest::newRow("browse, child level, held after 5 entries") << false << false << 5;
+        QTest::newRow("bind DN, child level, server stopped") << true << false << -1;
+    }
+    void frozenServerLevel()
+    {
+        QFETCH(bool, bindDnPicker);
+        QFETCH(bool, firstLevel);
+        QFETCH(int, heldAfter);
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto fields = bed.fields(QStringLiteral("Frozen"));
+        fields.port = QString::number(relay.port());
+        const auto definition = bed.definition(fields);
+        const qsizetype faultsBefore = ldap::UiThreadGuard::faultCount();
+        const pid_t pid = test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
+        std::optional<test::StoppedProcess> stopped;
+        const auto freeze = [&] {
+            if (heldAfter < 0)
+                stopped.emplace(pid, std::chrono::seconds(30));
+            else
+                relay.stopInsideEntryAfter(heldAfter);
+        };
+
+        // Connected first: the freeze is of the reads.
+        std::shared_ptr<ldap::LDAPConnection> conn;
+        std::shared_ptr<browser::OmbrelBrowser> tab;
+        if (bindDnPicker)
+            conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        else
+            tab = bed.connectedBrowser(definition);
+        QVERIFY(conn || tab);
+        if (firstLevel)
+            freeze();
+        std::unique_ptr<QDialog> dialog;
+        search::ui::DirectoryPicker *picker = nullptr;
+        QLineEdit field;
+        if (bindDnPicker) {
+            auto *made = new search::ui::ConnectionSearchBase(&field, nullptr, definition, conn);
+            dialog.reset(made);
+            picker = made;
+        } else {
+            auto *made = new BrowseSearchBase(nullptr, nullptr, tab);
+            dialog.reset(made);
+            picker = made;
+        }
+        picker->show();
+        QTreeWidgetItem *item = picker->tree()->topLevelItem(0);
+        if (!firstLevel) {
+            QTRY_VERIFY_WITH_TIMEOUT(!picker->isLoading(), 10000);
+            item = test::childNamed(item, "ou=People");
+            QVERIFY(item);
+            freeze();
+            item->setExpanded(true);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const auto window = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *read = qobject_cast<progressmonitor::ProgressOperation *>(w); read && read->isVisible())
+                    return read;
+            return static_cast<progressmonitor::ProgressOperation *>(nullptr);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(window(), 2000);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        progressmonitor::ProgressOperation *read = window();
+        QCOMPARE(read->windowTitle(), search::ui::PickerLevels::windowTitle);
+        QCOMPARE(read->cancelButton()->text(), QStringLiteral("Cancel"));
+        QVERIFY(picker->isLoading());
+        if (heldAfter >= 0)
+            QTRY_VERIFY_WITH_TIMEOUT(relay.holding(), 5000);
+        QTest::mouseClick(read->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->isLoading(), 2000);
+        QVERIFY(!window());
+        if (heldAfter >= 0) {
+            QCOMPARE(item->childCount(), heldAfter);
+            QVERIFY(item->isExpanded());
+        } else {
+            // Collapsed, with its expander (one empty child), not read.
+            QVERIFY(!item->isExpanded());
+            QCOMPARE(item->childCount(), 1);
+            QCOMPARE(item->child(0)->text(0), QString());
+        }
+        QCOMPARE(ldap::UiThreadGuard::faultCount(), faultsBefore);
+
+        if (heldAfter < 0) {
+            stopped.reset();
+            item->setExpanded(true);
+            QTRY_VERIFY_WITH_TIMEOUT(!picker->isLoading(), 10000);
+            QVERIFY(item->childCount() > 1);
+            QVERIFY(item->isExpanded());
+        }
+        relay.reset();
     }
 };
 

@@ -631,9 +631,21 @@ void OmbrelBrowserView::createTabItems()
     if (m_browser->checkIfActiveDirectory()) {
         auto browser = m_browser;
         // No progress window: started by the tab's opening, not a click; the tab is usable meanwhile.
+        // A read that fails leaves the list unknown: whatever needs it reads it again and
+        // reports the failure then.
         util::runThenCallback(
-            this, [browser] { return browser->ChildListForADDC(); },
-            [this](QStringList controllers) {
+            this,
+            [browser]() -> std::optional<QStringList> {
+                try {
+                    return browser->ChildListForADDC();
+                } catch (const std::exception &) {
+                    return std::nullopt;
+                }
+            },
+            [this](std::optional<QStringList> read) {
+                if (!read)
+                    return;
+                const QStringList controllers = *read;
                 m_dcListForAD = controllers;
                 if (m_tableMenu)
                     m_tableMenu->refill();

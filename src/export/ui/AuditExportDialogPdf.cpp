@@ -292,9 +292,20 @@ void AuditExportDialogPdf::buildTabs(QVBoxLayout *layout)
     if (!known) {
         auto browser = m_browser;
         // No progress window: the dialog is shown and usable meanwhile; an export waits for it.
+        // A read that fails leaves the count unknown; the export reads the list again first.
         util::runThenCallback(
-            this, [browser] { return browser->ChildListForADDC(); },
-            [this](const QStringList &list) { applyControllerCount(int(list.size())); });
+            this,
+            [browser]() -> std::optional<QStringList> {
+                try {
+                    return browser->ChildListForADDC();
+                } catch (const std::exception &) {
+                    return std::nullopt;
+                }
+            },
+            [this](const std::optional<QStringList> &list) {
+                if (list)
+                    applyControllerCount(int(list->size()));
+            });
     }
     const auto &rows = AuditExportCatalogue::rows();
     QList<QGridLayout *> grids;

@@ -16,6 +16,7 @@ namespace ombrel::export_::ui {
 // The domain controllers of a tab (OmbrelBrowser::ChildListForADDC) for an export that merges
 // their values. A list read before is handed back at once; otherwise it is read as a job while
 // a progress window shows, whose Cancel ends the wait (none then: the export does not start).
+// A read that fails is reported (a lost connection with the reconnect prompt) and gives none.
 class ControllerListRead
 {
 public:

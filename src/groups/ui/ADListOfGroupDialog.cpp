@@ -139,8 +139,9 @@ void ADListOfGroupDialog::startSearch()
                     m_tab->showBottomCount(int(list.rows.size()), QStringLiteral("Available Groups ("));
                 }
             }
-            m_progress->setValue(5);
+            // Hidden first: setValue repaints a visible bar (and the window behind it) at once.
             m_progress->hide();
+            m_progress->setValue(5);
             m_stop->setText(QStringLiteral("Refresh"));
             Q_EMIT searchFinished();
         });

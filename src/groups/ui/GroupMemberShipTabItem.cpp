@@ -159,8 +159,10 @@ void GroupMemberShipTabItem::startRead()
 void GroupMemberShipTabItem::readDone()
 {
     m_reading = false;
-    m_progress->setValue(2);
+    // Hidden first: QProgressBar::setValue repaints a visible bar at once, and with it the
+    // window behind it, just before the bar goes.
     m_progress->hide();
+    m_progress->setValue(2);
     m_button->setText(membersAddCaption);
     m_button->show();
     Q_EMIT readFinished();

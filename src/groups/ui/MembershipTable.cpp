@@ -243,10 +243,21 @@ void MembershipTable::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void MembershipTable::setRows(const QList<RowPtr> &rows)
+{
+    m_model->setRows(rows);
+    // Laid out now rather than on the view's next timer, so that the scroll bars the rows need
+    // are in place before the view paints: the rows are drawn once, at the width they keep.
+    executeDelayedItemsLayout();
+}
+
 void MembershipTable::resizeEvent(QResizeEvent *event)
 {
-    QTableView::resizeEvent(event);
+    // The columns are shared out before the view sets its scroll bars for the new size: the
+    // other way round, a vertical scroll bar that narrows the viewport would have it show a
+    // horizontal one for the columns' old width, and take it away again a moment later.
     applyWidths();
+    QTableView::resizeEvent(event);
 }
 
 void MembershipTable::applyWidths()

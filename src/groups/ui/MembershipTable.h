@@ -64,7 +64,8 @@ public:
     MembershipTable(QList<MembershipTableModel::Column> columns, QWidget *parent = nullptr);
 
     MembershipTableModel *rowsModel() const { return m_model; }
-    void setRows(const QList<RowPtr> &rows) { m_model->setRows(rows); }
+    // The rows are laid out at once, before the next paint (see the .cpp).
+    void setRows(const QList<RowPtr> &rows);
     // Rows in view order (sorted, filtered).
     QList<RowPtr> visibleRows() const;
     RowPtr selectedRow() const;

@@ -308,19 +308,17 @@ void NestedMembershipWindow::openEditLink()
         return;
     // The Member Of tab of Active Directory lists the entry's memberOf rows: they are read
     // for this entry first (on a worker, with the progress window and its Cancel once the read
-    // takes a moment), whatever the attribute table shows now.
+    // takes a moment), whatever the attribute table shows now. A read that fails is reported
+    // (a lost connection with the reconnect prompt) and opens nothing: a tab without the
+    // entry's rows would say it is in no group.
     auto readers = std::make_shared<GroupReaders>(m_browser, GroupSearchState::of(*m_browser)->newRun());
     const QString dn = m_dn;
     progressmonitor::runReadWithProgress(
         this, {.title = QStringLiteral("Member Of"), .message = QStringLiteral("Reading ") + dn},
         [readers, dn] {
             QList<browser::OmbrelAttribute> rows;
-            try {
-                for (const util::MembersDO &m : readers->MemberOfListForGroups(dn, QStringLiteral("(objectclass=*)")))
-                    rows.append(browser::OmbrelAttribute(QStringLiteral("memberOf"), m.dn));
-            } catch (const std::exception &) {
-                // Opened without rows: the tab then shows the primary group alone.
-            }
+            for (const util::MembersDO &m : readers->MemberOfListForGroups(dn, QStringLiteral("(objectclass=*)")))
+                rows.append(browser::OmbrelAttribute(QStringLiteral("memberOf"), m.dn));
             return rows;
         },
         [this, dn](QList<browser::OmbrelAttribute> rows) {

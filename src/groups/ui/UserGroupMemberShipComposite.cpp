@@ -187,8 +187,9 @@ void UserGroupMemberShipComposite::searchForGroups()
                     m_tab->showBottomCount(int(outcome.split.available.size()), QStringLiteral("Available groups ("));
                 }
             }
-            m_progress->setValue(2);
+            // Hidden first: setValue repaints a visible bar (and the window behind it) at once.
             m_progress->hide();
+            m_progress->setValue(2);
             m_stop->setText(QStringLiteral("Refresh"));
             Q_EMIT searchFinished();
         });

@@ -3,6 +3,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/FilterValue.h"
+#include "ldap/LDAPException.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "search/SearchRun.h"
 #include "shell/OmbrelMainApp.h"
@@ -102,6 +103,13 @@ void BrowseSearchBase::expand(QTreeWidgetItem *item)
         readLevel(item, m_browser, treeLimit());
 }
 
+void BrowseSearchBase::levelFailed(const ldap::LDAPException &failure)
+{
+    if (m_browser && (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR
+                      || failure.getResultCode() == ldap::LDAPException::SERVER_DOWN))
+        m_browser->displayError(failure, QStringLiteral("Error"));
+}
+
 void BrowseSearchBase::setOperation(const QString &operation)
 {
     m_operation = shell::QuickSearch::operators.contains(operation) ? operation : QStringLiteral("=");
@@ -148,6 +156,8 @@ void BrowseSearchBase::findNow()
                 m_status->setText(QStringLiteral("Size Limit Exceeded"));
             else if (!outcome.error.isEmpty())
                 m_status->setText(outcome.error);
+            if (outcome.resultCode != 0)
+                levelFailed(ldap::LDAPException(outcome.resultCode, outcome.error));
             m_tree->clearSelection();
             root->setSelected(true);
             m_tree->scrollToItem(root);

@@ -45,6 +45,9 @@ public:
 private:
     void refill() override;
     void expand(QTreeWidgetItem *item) override;
+    // A lost connection of the tab's session (a level read, Find Now) opens the reconnect
+    // prompt, as the tab's own tree does; the status line shows every failure.
+    void levelFailed(const ldap::LDAPException &failure) override;
     void accept() override;
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;

@@ -3,6 +3,7 @@
 #include "PickerLevels.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "ldap/LDAPException.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -95,21 +96,34 @@ void DirectoryPicker::readLevel(QTreeWidgetItem *item, const std::shared_ptr<bro
 {
     const QString dn = item->data(0, dnRole).toString();
     ++m_loading;
-    PickerLevels::read(this, browser, dn, maxResults, [this, item, dn](const browser::LevelReader::Result &result) {
+    const int showAfterMs = item->parent() ? PickerLevels::childShowAfterMs : PickerLevels::rootShowAfterMs;
+    PickerLevels::read(this, browser, dn, maxResults, showAfterMs, [this, item, dn](const browser::LevelReader::Result &result) {
         --m_loading;
         // The item may be gone (Refresh) by now.
         if (!holds(item))
             return;
-        qDeleteAll(item->takeChildren());
-        for (const util::misc::LdapItem &child : result.items) {
-            QTreeWidgetItem *made = makeItem(item, child.getDn(), PickerLevels::itemText(dn, child.getDn()));
-            // A leaf (the server says it has no children) shows no expander.
-            if (child.getHasChild() && child.getHasChild()->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
-                qDeleteAll(made->takeChildren());
-                made->setData(0, readRole, true);
+        const bool lost = result.failure && (result.failure->getResultCode() == ldap::LDAPException::CONNECT_ERROR
+                                             || result.failure->getResultCode() == ldap::LDAPException::SERVER_DOWN);
+        if (lost || (result.items.isEmpty() && (result.cancelled || result.failure))) {
+            // Nothing read: the item keeps its expander and is read again when expanded again.
+            item->setExpanded(false);
+            item->setData(0, readRole, false);
+            qDeleteAll(item->takeChildren());
+            new QTreeWidgetItem(item);
+        } else {
+            qDeleteAll(item->takeChildren());
+            for (const util::misc::LdapItem &child : result.items) {
+                QTreeWidgetItem *made = makeItem(item, child.getDn(), PickerLevels::itemText(dn, child.getDn()));
+                // A leaf (the server says it has no children) shows no expander.
+                if (child.getHasChild() && child.getHasChild()->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+                    qDeleteAll(made->takeChildren());
+                    made->setData(0, readRole, true);
+                }
             }
         }
         PickerLevels::showOutcome(result, item, dn, m_status);
+        if (result.failure)
+            levelFailed(*result.failure);
     });
 }
 

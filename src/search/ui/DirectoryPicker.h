@@ -14,6 +14,9 @@ class QVBoxLayout;
 namespace ombrel::browser {
 class OmbrelBrowser;
 }
+namespace ombrel::ldap {
+class LDAPException;
+}
 
 namespace ombrel::search::ui {
 
@@ -46,9 +49,14 @@ protected:
     QTreeWidgetItem *makeItem(QTreeWidgetItem *parent, const QString &dn, const QString &text);
     // Whether the item is still in the tree (Refresh may have dropped it during a read).
     bool holds(const QTreeWidgetItem *item) const;
-    // Reads the children of the item's DN through the browser and shows them (leaves without
-    // an expander) and the outcome on the status line.
+    // Reads the children of the item's DN through the browser behind the tree loader's
+    // progress window (PickerLevels) and shows them (leaves without an expander) and the
+    // outcome on the status line. A Cancel keeps the entries read so far; a level of which
+    // nothing was read (cancelled, failed, or the connection lost) stays unread, collapsed
+    // with its expander, and is read again when expanded again.
     void readLevel(QTreeWidgetItem *item, const std::shared_ptr<browser::OmbrelBrowser> &browser, int maxResults);
+    // A read of a level failed outside its entries (after the status line says so).
+    virtual void levelFailed(const ldap::LDAPException &) {}
 
     // Fills the tree from its first item.
     virtual void refill() = 0;

@@ -690,10 +690,17 @@ void SqlPane::expandItem(QTreeWidgetItem *item)
     } catch (const std::exception &) {
         maxResults = 0;
     }
-    search::ui::PickerLevels::read(this, m_browser, dn, maxResults,
+    search::ui::PickerLevels::read(this, m_browser, dn, maxResults, search::ui::PickerLevels::childShowAfterMs,
                                    [tree, item, dn](const browser::LevelReader::Result &result) {
                                        if (!tree)
                                            return;
+                                       // Nothing read (cancelled, or failed): read again when
+                                       // expanded again.
+                                       if (result.items.isEmpty() && (result.cancelled || result.failure)) {
+                                           item->setData(0, Qt::UserRole + 1, false);
+                                           item->setExpanded(false);
+                                           return;
+                                       }
                                        for (const util::misc::LdapItem &child : result.items) {
                                            auto *node = new QTreeWidgetItem(
                                                item, {search::ui::PickerLevels::itemText(dn, child.getDn())});
