@@ -21,12 +21,14 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -381,6 +383,17 @@ private Q_SLOTS:
         const qint64 ended = sinceCancel.elapsed();
         QVERIFY2(ended < 1500, qPrintable(QStringLiteral("ended %1 ms after Cancel").arg(ended)));
         const bool resultTab = wait && wait->isVisible();
+        if (resultTab) {
+            // A cancelled search keeps the count of what it shows and says that it was
+            // cancelled: never "(0)" as if nothing matched.
+            search::ui::SearchResultTab *tab = test::DirectoryTestBed::currentResultTab(QStringLiteral("Frozen"));
+            QVERIFY(tab && tab->isFinished());
+            QTabWidget *folder = search::ui::SearchResults::tabFolder(QStringLiteral("Frozen"));
+            QVERIFY(folder);
+            QCOMPARE(folder->tabText(folder->indexOf(tab)), QStringLiteral("  SQL Search Results (0, cancelled)  "));
+            QCOMPARE(tab->model()->text(tab->rootItem()), QStringLiteral("SQL Search Results (0, cancelled)"));
+            QCOMPARE(tab->statusLabel()->text(), QStringLiteral("0 Items - Cancelled"));
+        }
         // A cancelled statement says nothing afterwards: no outcome, no error, no count.
         QTest::qWait(300);
         QList<QWidget *> opened = otherWindows(window);

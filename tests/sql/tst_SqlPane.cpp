@@ -422,6 +422,34 @@ private Q_SLOTS:
         pane->editor()->clear();
     }
 
+    // The Time, Connection Name and Results columns show their texts whole (a time stamp, a
+    // connection named after its server), however small their share of the width.
+    void historyColumnsShowTheirTexts()
+    {
+        showPane();
+        ReadWriteFileSingleton::addToSqlHistory(
+            sql::HistoryDO(QStringLiteral("12/28/2026 02:15:33 AM"), QStringLiteral("public Server - 127.0.0.1:389"),
+                           QStringLiteral("select cn from ou=People,dc=example,dc=com where uid=user0*"),
+                           QStringLiteral("12 item(s) displayed"), QStringLiteral("Working")));
+        bool checked = false;
+        test::whenShown<sql::ui::SqlHistoryDialog>([&](sql::ui::SqlHistoryDialog *d) {
+            const auto done = qScopeGuard([d] { d->close(); });
+            QTableView *table = d->table();
+            QTRY_VERIFY(table->isVisible());
+            for (int column : {0, 1, 3}) {
+                const int needed = std::max(static_cast<QAbstractItemView *>(table)->sizeHintForColumn(column),
+                                            table->horizontalHeader()->sectionSizeHint(column));
+                QVERIFY2(table->columnWidth(column) >= needed,
+                         qPrintable(QStringLiteral("column %1: %2 of %3").arg(column).arg(table->columnWidth(column)).arg(needed)));
+            }
+            QVERIFY(table->columnWidth(2) >= table->viewport()->width() / 5);
+            QCOMPARE(sql::ui::SqlHistoryDialog::columnWidths(1000, {140, 90, 0, 200}), (QList<int>{140, 120, 540, 200}));
+            checked = true;
+        });
+        window->action(QStringLiteral("sqlHistoryAction"))->trigger();
+        QTRY_VERIFY(checked);
+    }
+
     // "SQL History" is no modal window: the command returns with it open, nothing holds the
     // main window or the SQL editor meanwhile, and a double click on a row hands its statement
     // to the editor.
