@@ -52,6 +52,7 @@ ExportSearch ExportSearch::fromPageObject(const sql::PageObject &page, const QSt
     s.filter = page.getFilter();
     s.attributes = page.getSearchAttribs();
     s.entryCountLimit = entryCountLimit;
+    s.findsNothing = page.findsNothing();
     if (unattended)
         s.showDeleted = page.getFilter().contains(QLatin1String("isDeleted="));
     else
@@ -163,7 +164,9 @@ void ExportJob::run(progressmonitor::JobMonitor &monitor)
     open();
     try {
         QStringList bases;
-        if (m_search.searchesNamingContexts()) {
+        if (m_search.findsNothing) {
+            // Nothing to search: the file is that of an empty result.
+        } else if (m_search.searchesNamingContexts()) {
             if (readsNamingContexts())
                 for (const auto &item : editors::add::util::CreateAttributeList::ChildListForRootDSE(*m_source.session))
                     bases << item.getDn();

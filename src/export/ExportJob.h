@@ -40,6 +40,9 @@ struct ExportSearch
     QStringList controlOids;
     // Sends the show-deleted control (critical) before the paging control.
     bool showDeleted = false;
+    // The statement's search finds no entry (sql::PageObject::findsNothing): nothing is sent
+    // and the file holds what an empty result writes.
+    bool findsNothing = false;
 
     bool searchesNamingContexts() const;
     int limit() const;

@@ -320,8 +320,12 @@ QDateTime LdapResultSet::parseTimestamp(const QString &input)
 QUrl LdapResultSet::parseURL(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
-        throw std::invalid_argument("not a URL: " + text.toStdString());
+    // The engine's callers catch SQLException: a column that holds no URL is a failure of
+    // the statement's reading, described as the URL parser describes it.
+    if (!text.isEmpty() && !url.isValid() && !url.errorString().isEmpty())
+        throw SQLException(url.errorString());
+    if (!url.isValid() || url.scheme().isEmpty())
+        throw SQLException(QStringLiteral("no protocol: ") + text);
     return url;
 }
 

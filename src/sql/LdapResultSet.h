@@ -111,7 +111,8 @@ public:
     QDateTime getTimestamp(int column) { return parseTimestamp(getString(column)); }
     QDateTime getTimestamp(const QString &name) { return parseTimestamp(getString(name)); }
     // The text as an absolute URL (a scheme, then what the scheme's URLs hold). Throws
-    // std::invalid_argument for a text that is no such URL.
+    // SQLException for a text that is no such URL, its message the parser's description
+    // ("no protocol: <text>" for a text without a scheme).
     QUrl getURL(int column) { return parseURL(getString(column)); }
     QUrl getURL(const QString &name) { return parseURL(getString(name)); }
     static QUrl parseURL(const QString &text);

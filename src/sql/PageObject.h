@@ -34,6 +34,11 @@ public:
     void setSearchAttribs(const QStringList &v) { searchAttribs = v; }
     std::optional<ldap::LDAPSearchConstraints> getConstraints() const { return constraints; }
     void setConstraints(const std::optional<ldap::LDAPSearchConstraints> &v) { constraints = v; }
+    // A search that finds no entry: the statement names the whole directory ("RootDSE") on a
+    // connection whose definition has a base DN of its own, which sees nothing outside it. No
+    // request is sent for it; every reader of the page gives no rows (a file of its header).
+    bool findsNothing() const { return nothingToFind; }
+    void setFindsNothing(bool v) { nothingToFind = v; }
     PageObject clone() const { return *this; }
 
 private:
@@ -42,6 +47,7 @@ private:
     QString filter;
     QStringList searchAttribs;
     std::optional<ldap::LDAPSearchConstraints> constraints;
+    bool nothingToFind = false;
 };
 
 } // namespace ombrel::sql

@@ -8,6 +8,8 @@
 #include "sql/SQLException.h"
 #include "sql/SQLNamingException.h"
 
+#include <ldap.h>
+
 namespace ombrel::sql {
 
 namespace {
@@ -48,6 +50,17 @@ std::optional<ldap::LDAPSearchConstraints> constraintsOf(const JdbcLdapSqlAbs &s
         constraints->timeLimitMs = con->getMaxTimeLimit();
     }
     return constraints;
+}
+
+// Whether the text reads as a DN (the empty DN included).
+bool isDn(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    ::LDAPDN parsed = nullptr;
+    if (utf8.contains('\0') || ldap_str2dn(utf8.constData(), &parsed, LDAP_DN_FORMAT_LDAPV3) != LDAP_SUCCESS)
+        return false;
+    ldap_dnfree(parsed);
+    return true;
 }
 
 void checkScope(int scope)
@@ -154,9 +167,22 @@ PageObject RetrieveResults::searchUpInsJldapQueueForExport(const JdbcLdapSqlAbs 
     std::optional<ldap::LDAPSearchConstraints> constraints;
     if (auto session = statement.getConnection())
         constraints = constraintsOf(statement, *session, sizeLimit);
-    return PageObject(JndiLdapConnection::getRealBase(statement), scope,
-                      statement.getFilterWithParams().value_or(JdbcLdapSelect::DEFAULT_SEARCH_FILTER),
-                      attributesOf(select), constraints);
+    // "RootDSE" is the whole directory, not an entry below the connection's base: completed
+    // with it ("RootDSE,dc=example,dc=com") it would be a DN no server holds. A connection with
+    // a base of its own sees nothing outside it, so such a statement finds nothing.
+    const bool wholeDirectory =
+        statement.getStatementBase().trimmed().compare(QLatin1String("RootDSE"), Qt::CaseInsensitive) == 0;
+    const QString base = wholeDirectory ? QStringLiteral("RootDSE") : JndiLdapConnection::getRealBase(statement);
+    // A FROM that is no DN itself is the statement's fault, named as such where the statement
+    // is checked; here only a completion that made a DN of two texts that do not make one.
+    if (!wholeDirectory && isDn(statement.getStatementBase().trimmed()) && !isDn(base))
+        throw SQLException(QStringLiteral("Invalid DN Syntax: invalid DN \"%1\": the base \"%2\" of the FROM clause "
+                                          "completed with the connection's base DN \"%3\"")
+                               .arg(base, statement.getStatementBase(), statement.getConnectionBase()));
+    PageObject page(base, scope, statement.getFilterWithParams().value_or(JdbcLdapSelect::DEFAULT_SEARCH_FILTER),
+                    attributesOf(select), constraints);
+    page.setFindsNothing(wholeDirectory && !statement.getConnectionBase().trimmed().isEmpty());
+    return page;
 }
 
 } // namespace ombrel::sql

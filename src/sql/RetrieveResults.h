@@ -34,7 +34,11 @@ public:
     static std::unique_ptr<ldap::LDAPSearchResults> searchUpInsJldapExport(const JdbcLdapSqlAbs &statement,
                                                                            int scope, const JdbcLdapSelect &select,
                                                                            int sizeLimit);
-    // The same search, described and not run.
+    // The same search, described and not run. A FROM of "RootDSE" (any letter case) names the
+    // whole directory: the page's base is "RootDSE", never completed with the connection's
+    // base DN, and on a connection with a base DN the page finds nothing (findsNothing()).
+    // A completed base that is no DN is refused here, naming it ("Invalid DN Syntax: invalid
+    // DN ..."), before any server sees it.
     static PageObject searchUpInsJldapQueueForExport(const JdbcLdapSqlAbs &statement, int scope,
                                                      const JdbcLdapSelect &select, int sizeLimit);
     // The map's value for the name when it has one, else the name.

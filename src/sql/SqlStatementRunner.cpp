@@ -91,6 +91,8 @@ const QString SqlStatementRunner::unknownStatement =
     QStringLiteral("SQL Statement should start with Select, Update, Insert or Delete");
 const QString SqlStatementRunner::insertTitle = QStringLiteral("Insert Record");
 const QString SqlStatementRunner::insertDone = QStringLiteral("1 Record is Added!!");
+const QString SqlStatementRunner::insertWaitTitle = QStringLiteral("SQL Insert");
+const QString SqlStatementRunner::insertWaitMessage = QStringLiteral("Adding the entry...");
 
 SqlStatementRunner::SqlStatementRunner(std::shared_ptr<browser::OmbrelBrowser> browser, Ports ports)
     : m_browser(std::move(browser)), m_ports(std::move(ports))
@@ -354,16 +356,25 @@ void SqlStatementRunner::runSelect(const QString &text, bool given, const QStrin
 
 void SqlStatementRunner::runSqlInsert(const QString &text)
 {
-    setWaitCursor(true);
-    auto cursor = qScopeGuard([this] { setWaitCursor(false); });
-    JndiLdapConnection *engine = createConnection();
+    // An engine connection of the insert's own over the tab's session: the add runs on a
+    // worker, which shares nothing with the runner that a later statement could change.
+    std::shared_ptr<JndiLdapConnection> engine;
+    if (m_browser)
+        engine = JndiLdapConnection::createConnection(*m_browser);
     if (!engine)
         throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR, QStringLiteral("The connection is closed"));
-    JdbcLdapInsert insert;
-    insert.init(engine, text);
-    insert.executeUpdate();
-    cursor.dismiss();
-    setWaitCursor(false);
+    // Parsed here: a statement the engine refuses is told before any wait.
+    auto insert = std::make_shared<JdbcLdapInsert>();
+    insert->init(engine.get(), text);
+    const auto add = [engine, insert] { insert->executeUpdate(); };
+    if (m_ports.waitForWork) {
+        if (!m_ports.waitForWork(insertWaitTitle, insertWaitMessage, add))
+            return;
+    } else {
+        setWaitCursor(true);
+        const auto cursor = qScopeGuard([this] { setWaitCursor(false); });
+        add();
+    }
     showMessage(Severity::Information, insertTitle, insertDone);
     recordSqlHistory(text.trimmed(), 1, m_browser ? m_browser->connectionName() : QString());
 }

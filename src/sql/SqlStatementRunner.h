@@ -31,8 +31,10 @@ class JndiLdapConnection;
 // connection; DELETE and UPDATE (UPDATEADD, UPDATEREPLACE) go to their confirmation step.
 //
 // Everything here runs on the UI thread, on the browser it was made for (never the tab in
-// front). What it opens or shows goes through Ports, which the windows fill in and tests
-// script; a port left empty falls back as its comment says.
+// front); the directory work it carries out itself goes through the waitForWork port, so that
+// no statement waits for the server on the UI thread. What it opens or shows goes through
+// Ports, which the windows fill in and tests script; a port left empty falls back as its
+// comment says.
 class SqlStatementRunner
 {
 public:
@@ -96,8 +98,15 @@ public:
         // A failure while a statement runs. Absent: the browser's error display with
         // "Error Occured" and "SQL Error".
         std::function<void(const std::exception &)> error;
-        // The wait cursor on (true) and off again (false) around engine work.
+        // The wait cursor on (true) and off again (false) around engine work that runs at once.
         std::function<void(bool)> waitCursor;
+        // Directory work of a statement that the runner carries out itself (an INSERT's add),
+        // run as a job behind a progress window titled `title` with `message` and Cancel, so
+        // that the window keeps answering however long the server takes. True when the work
+        // ran to its end, false when the user cancelled (then nothing more is said or
+        // recorded); a failure of the work is thrown again on the calling thread. Absent: the
+        // work runs at once on the calling thread, under the wait cursor.
+        std::function<bool(const QString &title, const QString &message, std::function<void()> work)> waitForWork;
     };
 
     SqlStatementRunner(std::shared_ptr<browser::OmbrelBrowser> browser, Ports ports);
@@ -171,6 +180,8 @@ public:
     static const QString unknownStatement;     // "SQL Statement should start with ..."
     static const QString insertTitle;          // "Insert Record"
     static const QString insertDone;           // "1 Record is Added!!"
+    static const QString insertWaitTitle;      // "SQL Insert", the INSERT's progress window
+    static const QString insertWaitMessage;    // "Adding the entry..."
 
 private:
     void runOne(const QString &text, bool given, const QString &title, bool reports, bool reportLayout);

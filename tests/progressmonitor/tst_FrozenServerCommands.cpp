@@ -12,15 +12,23 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "browser/properties/ui/PropertyDialogCommands.h"
 #include "editors/add/ui/AttributeDialogs.h"
+#include "search/ui/SearchResultTab.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
+#include "sql/ui/SqlPane.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -272,6 +280,129 @@ private Q_SLOTS:
         QCOMPARE(bed.interaction().told(), QStringList());
         const int tableRows = view->attributeTable()->model()->rowCount();
         QVERIFY2(tableEmptied ? tableRows == 0 : tableRows > 0, qPrintable(QString::number(tableRows)));
+        QVERIFY(!frozen->resumedByCeiling());
+        ticker.stop();
+        QVERIFY2(worstLateness < 1000, qPrintable(QStringLiteral("the window was late by %1 ms").arg(worstLateness)));
+        frozen.reset();
+    }
+
+    // Every statement kind of the SQL pane, typed or copied from the entry tree, run with the
+    // pane's Run button: each waits for the server as a job, in a window with Cancel.
+    void sqlPaneStatementShowsItsWaitWithCancel_data()
+    {
+        QTest::addColumn<QString>("statement");
+        // The tree command whose statement the pane runs (copied while the server answers).
+        QTest::addColumn<QStringList>("copiedWith");
+        const QString people = QStringLiteral("ou=People,dc=example,dc=com");
+        QTest::newRow("SELECT") << "select cn, sn from " + people + " where uid=user0*" << QStringList();
+        QTest::newRow("count(*)") << "select count(*) from " + people + " where objectClass=*" << QStringList();
+        QTest::newRow("UPDATE") << "update " + people + " set description='frozen' where uid=user02" << QStringList();
+        QTest::newRow("DELETE") << "delete from " + people + " where uid=user03" << QStringList();
+        QTest::newRow("INSERT") << "insert into uid=frozen01," + people
+                                       + " (objectClass, uid, cn, sn) values (inetOrgPerson, frozen01, Frozen, One)"
+                                << QStringList();
+        QTest::newRow("copied Update Statement")
+            << QString()
+            << QStringList{QStringLiteral("Advanced"), QStringLiteral("Copy Update Statement"),
+                           QStringLiteral("Update this record only - basescope")};
+        QTest::newRow("copied Insert Statement")
+            << QString() << QStringList{QStringLiteral("Advanced"), QStringLiteral("Copy Insert Statement")};
+    }
+    void sqlPaneStatementShowsItsWaitWithCancel()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, copiedWith);
+        if (!copiedWith.isEmpty()) {
+            QApplication::clipboard()->clear();
+            QVERIFY2(pressInTreeMenu(copiedWith), "the copy command could not be pressed");
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->text().isEmpty(), 5000);
+            statement = QApplication::clipboard()->text();
+        }
+        QAction *showPane = window->action(QStringLiteral("sqlAction"));
+        QVERIFY(showPane);
+        showPane->trigger();
+        sql::ui::SqlPane *pane = view->sqlPane();
+        QVERIFY(pane);
+        pane->editor()->setPlainText(statement);
+        QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        QTRY_VERIFY(run->isVisible());
+        const auto closeResults = qScopeGuard([] { search::ui::SearchResults::closeAll(); });
+
+        const pid_t pid = StoppedProcess::fromPidFile(bed.slapd().dir() + QStringLiteral("/slapd.pid"));
+        std::optional<StoppedProcess> frozen(std::in_place, pid, std::chrono::seconds(60));
+        QVERIFY(frozen->stopped());
+        qint64 worstLateness = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            worstLateness = std::max<qint64>(worstLateness, sinceTick.restart() - ticker.interval());
+        });
+        sinceTick.start();
+        ticker.start();
+
+        // A statement may wait in a modal window, whose loop runs inside the press: what shows
+        // is watched from a timer. The first Cancel shown is pressed; a message box is closed
+        // and kept, so that the case fails with its words instead of waiting.
+        QElapsedTimer sincePress;
+        QElapsedTimer sinceCancel;
+        qint64 shownAfter = -1;  // -1 until a Cancel shows
+        QPointer<QPushButton> cancel;
+        QPointer<QWidget> wait;
+        QStringList boxes;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
+                    box->done(QMessageBox::Ok);
+                }
+            }
+            if (shownAfter >= 0 || !sincePress.isValid())
+                return;
+            if (QPushButton *shown = shownCancel(window)) {
+                shownAfter = sincePress.elapsed();
+                cancel = shown;
+                wait = shown->window();
+                sinceCancel.start();
+                QTest::mouseClick(shown, Qt::LeftButton);
+            }
+        });
+        watch.start();
+
+        sincePress.start();
+        QTest::mouseClick(run, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shownAfter >= 0 || !boxes.isEmpty() || !bed.interaction().told().isEmpty(), 2000);
+        QVERIFY2(shownAfter >= 0, qPrintable((bed.interaction().told() + boxes).join(QLatin1Char('\n'))));
+        QVERIFY2(shownAfter < 2000, qPrintable(QStringLiteral("the wait showed after %1 ms").arg(shownAfter)));
+        // A SELECT waits in its result tab, whose Cancel hides once the search has ended and
+        // whose tab stays; the other statements wait in a progress window of their own.
+        QTRY_VERIFY_WITH_TIMEOUT(!wait || !wait->isVisible() || !cancel || !cancel->isVisible(), 5000);
+        const qint64 ended = sinceCancel.elapsed();
+        QVERIFY2(ended < 1500, qPrintable(QStringLiteral("ended %1 ms after Cancel").arg(ended)));
+        const bool resultTab = wait && wait->isVisible();
+        if (resultTab) {
+            // A cancelled search keeps the count of what it shows and says that it was
+            // cancelled: never "(0)" as if nothing matched.
+            search::ui::SearchResultTab *tab = test::DirectoryTestBed::currentResultTab(QStringLiteral("Frozen"));
+            QVERIFY(tab && tab->isFinished());
+            QTabWidget *folder = search::ui::SearchResults::tabFolder(QStringLiteral("Frozen"));
+            QVERIFY(folder);
+            QCOMPARE(folder->tabText(folder->indexOf(tab)), QStringLiteral("  SQL Search Results (0, cancelled)  "));
+            QCOMPARE(tab->model()->text(tab->rootItem()), QStringLiteral("SQL Search Results (0, cancelled)"));
+            QCOMPARE(tab->statusLabel()->text(), QStringLiteral("0 Items - Cancelled"));
+        }
+        // A cancelled statement says nothing afterwards: no outcome, no error, no count.
+        QTest::qWait(300);
+        QList<QWidget *> opened = otherWindows(window);
+        if (resultTab)
+            opened.removeAll(wait.data());
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.isEmpty() ? QString() : opened.first()->windowTitle()));
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(bed.interaction().told(), QStringList());
+        QCOMPARE(bed.interaction().reconnectPrompts(), 0);
         QVERIFY(!frozen->resumedByCeiling());
         ticker.stop();
         QVERIFY2(worstLateness < 1000, qPrintable(QStringLiteral("the window was late by %1 ms").arg(worstLateness)));

@@ -308,7 +308,7 @@ private Q_SLOTS:
     }
 
     // Every getter exists by column index and by column label, and both forms read the same
-    // value; a text that is no URL is refused like any other text of the wrong shape.
+    // value; a text that is no URL is refused as a failure of the statement (SQLException).
     void gettersByIndexAndByLabel_data()
     {
         QTest::addColumn<QString>("getter");
@@ -383,6 +383,21 @@ private Q_SLOTS:
                 return rs.getCharacterStream(at)->readAll();
             return rs.getURL(at).toString();
         };
+        if (expected == QLatin1String("<fails>") && getter == QLatin1String("url")) {
+            // A failed URL reading is the engine's own failure, worded as the parser words it.
+            const auto failure = [&](const auto &at) -> QString {
+                try {
+                    read(at);
+                } catch (const SQLException &e) {
+                    return e.getMessage();
+                }
+                return QStringLiteral("no failure");
+            };
+            const QString message = QStringLiteral("no protocol: ") + rs.getString(column);
+            QCOMPARE(failure(index), message);
+            QCOMPARE(failure(column), message);
+            return;
+        }
         if (expected == QLatin1String("<fails>")) {
             QVERIFY_THROWS_EXCEPTION(std::invalid_argument, read(index));
             QVERIFY_THROWS_EXCEPTION(std::invalid_argument, read(column));

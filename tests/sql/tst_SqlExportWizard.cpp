@@ -10,9 +10,11 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "export/SqlStatementFormat.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/UnattendedExportSingleton.h"
 #include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlPane.h"
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -383,6 +386,114 @@ private Q_SLOTS:
         QCOMPARE(task->getEntryCountLimit(), QStringLiteral("0"));
         QCOMPARE(task->getConnectionName(), QStringLiteral("SqlExport"));
         QVERIFY(task->getProtocol().isEmpty());
+    }
+
+    // A statement over the whole directory ("RootDSE"), with or without a report marker, on a
+    // connection whose definition has a base DN finds nothing, in the wizard and as a saved
+    // task run by "ombrel EXPORT" in a process of its own: the file of an empty result, and
+    // for the task "Number of Records Exported : 0" and exit 0.
+    void wholeDirectoryOnAConnectionWithABaseFindsNothing_data()
+    {
+        QTest::addColumn<bool>("unattended");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QByteArray>("file");
+        // The header row alone (the columns of the statement after the DN), the statements'
+        // file with its comment lines alone, an LDIF file of no records.
+        const QByteArray header = "dn,uid,cn,memberof\r\n";
+        const QByteArray insertHeader = export_::SqlStatementFormat::header(export_::SqlStatementFormat::Kind::Insert).toUtf8();
+        for (const bool unattended : {false, true}) {
+            const QString road = unattended ? QStringLiteral("task, ") : QStringLiteral("wizard, ");
+            QTest::newRow(qPrintable(road + "CSV")) << unattended << int(Csv) << "" << header;
+            QTest::newRow(qPrintable(road + "LDIF")) << unattended << int(Ldif) << "" << QByteArray();
+            QTest::newRow(qPrintable(road + "insert statements")) << unattended << int(Insert) << "" << insertHeader;
+            QTest::newRow(qPrintable(road + "CSV, nested member-of"))
+                << unattended << int(Csv) << " add ldapcontrols(1.2.940.113569)" << header;
+            QTest::newRow(qPrintable(road + "CSV, newest of all controllers"))
+                << unattended << int(Csv) << " add ldapcontrols(1.2.940.113558)" << header;
+        }
+    }
+    void wholeDirectoryOnAConnectionWithABaseFindsNothing()
+    {
+        QFETCH(bool, unattended);
+        QFETCH(int, format);
+        QFETCH(QString, marker);
+        QFETCH(QByteArray, file);
+        QVERIFY(!browser->getConnectionDO()->getBaseDn().isEmpty());
+        const QString statement = QStringLiteral("select uid, cn, memberOf from RootDSE where uid=*") + marker;
+        const QString path = dir.filePath(QStringLiteral("rootdse-%1-%2.out").arg(unattended).arg(QTest::currentDataTag()));
+        if (!unattended) {
+            QPointer<SQLExportWizard> wizard = open(QStringLiteral("SQL Export in CSV Format"), statement);
+            wizard->page1()->formatRadio(format)->click();
+            wizard->page1()->fileNameCombo()->setEditText(path);
+            QStringList boxes;
+            test::whenShown<QMessageBox>([&boxes](QMessageBox *box) {
+                boxes << box->text();
+                box->accept();
+            });
+            wizard->accept();
+            QTRY_VERIFY(!wizard);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path) || !boxes.isEmpty(), 10000);
+            QCOMPARE(boxes, QStringList());
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->close();
+        } else {
+            const QString code = format == Csv    ? QStringLiteral("SQL Export in CSV Format")
+                                 : format == Ldif ? QStringLiteral("SQL Export in LDIF Format")
+                                                  : QStringLiteral("SQL Export as Insert Statements");
+            const QString name = QStringLiteral("rootdse %1").arg(QTest::currentDataTag());
+            saveTask(name, code, statement, path);
+            QProcess run;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home->path());
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            env.remove(QStringLiteral("OMBREL_UI_THREAD_GUARD"));
+            run.setProcessEnvironment(env);
+            run.setWorkingDirectory(dir.path());
+            run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"),
+                      {QStringLiteral("EXPORT"), name});
+            QVERIFY(run.waitForFinished(60000));
+            const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+            const QString said = out + QString::fromLocal8Bit(run.readAllStandardError());
+            QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said));
+            QVERIFY2(out.contains(QStringLiteral("Number of Records Exported : 0\n")), qPrintable(said));
+        }
+        QFile written(path);
+        QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(path));
+        QCOMPARE(written.readAll(), file);
+    }
+
+private:
+    // Saves an SQL task of the browser's connection into the settings of the test's home.
+    void saveTask(const QString &name, const QString &code, const QString &statement, const QString &path) const
+    {
+        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
+        task->setStage3_jobName(name);
+        task->exportType = code;
+        task->connectionName = QStringLiteral("SqlExport");
+        auto definition = browser->getConnectionDO()->clone();
+        definition->setBindDN(SlapdFixture::rootDn());
+        definition->setSimpleAuthentication(true);
+        definition->setSavePassword(true);
+        definition->setPassword(SlapdFixture::rootPassword());
+        task->setConnectionDO(definition);
+        auto record = std::make_shared<connection::ConnectionDO>();
+        record->setFilter(statement);
+        record->setHostName(QStringLiteral(","));
+        record->setSsl(true);
+        record->setExportDN(true);
+        record->setEntryCountLimit(QStringLiteral("0"));
+        task->setExportDO(record);
+        task->stage1_writeToFile = true;
+        task->stage1_directoryName = QFileInfo(path).absolutePath();
+        task->stage1_fileName = QFileInfo(path).fileName();
+        task->stage1_replaceFile = true;
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        store.scheduleJobsDO()->unattendedExportDOList.append(task);
+        QString error;
+        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
     }
 };
 

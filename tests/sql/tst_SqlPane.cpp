@@ -4,6 +4,7 @@
 // files, the history dialog, a failing statement, result tabs closing back to the pane, and
 // the statement copy commands of the entry tree.
 #include "DialogDriver.h"
+#include "LdapRelay.h"
 #include "RecordingPane.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
@@ -18,10 +19,12 @@
 #include "parser/PersistentDocument.h"
 #include "parser/ui/FindReplaceDialog.h"
 #include "search/ui/SearchCommands.h"
+#include "search/ui/SearchResultTab.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "log/LogListener.h"
 #include "util/dos/SQLQueryDO.h"
@@ -56,6 +59,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -75,6 +79,9 @@ class tst_SqlPane : public QObject
     std::shared_ptr<test::ScriptedInteraction> interaction;
     OmbrelMainAppWindow *window = nullptr;
     OmbrelBrowserView *view = nullptr;
+    // A tab of its own whose connection the test drops (lostConnectionPromptsOnce).
+    std::unique_ptr<test::LdapRelay> relay;
+    OmbrelBrowserView *lostView = nullptr;
 
     SqlPane *showPane()
     {
@@ -413,6 +420,34 @@ private Q_SLOTS:
         window->action(QStringLiteral("sqlHistoryAction"))->trigger();
         QTRY_VERIFY(checked);
         pane->editor()->clear();
+    }
+
+    // The Time, Connection Name and Results columns show their texts whole (a time stamp, a
+    // connection named after its server), however small their share of the width.
+    void historyColumnsShowTheirTexts()
+    {
+        showPane();
+        ReadWriteFileSingleton::addToSqlHistory(
+            sql::HistoryDO(QStringLiteral("12/28/2026 02:15:33 AM"), QStringLiteral("public Server - 127.0.0.1:389"),
+                           QStringLiteral("select cn from ou=People,dc=example,dc=com where uid=user0*"),
+                           QStringLiteral("12 item(s) displayed"), QStringLiteral("Working")));
+        bool checked = false;
+        test::whenShown<sql::ui::SqlHistoryDialog>([&](sql::ui::SqlHistoryDialog *d) {
+            const auto done = qScopeGuard([d] { d->close(); });
+            QTableView *table = d->table();
+            QTRY_VERIFY(table->isVisible());
+            for (int column : {0, 1, 3}) {
+                const int needed = std::max(static_cast<QAbstractItemView *>(table)->sizeHintForColumn(column),
+                                            table->horizontalHeader()->sectionSizeHint(column));
+                QVERIFY2(table->columnWidth(column) >= needed,
+                         qPrintable(QStringLiteral("column %1: %2 of %3").arg(column).arg(table->columnWidth(column)).arg(needed)));
+            }
+            QVERIFY(table->columnWidth(2) >= table->viewport()->width() / 5);
+            QCOMPARE(sql::ui::SqlHistoryDialog::columnWidths(1000, {140, 90, 0, 200}), (QList<int>{140, 120, 540, 200}));
+            checked = true;
+        });
+        window->action(QStringLiteral("sqlHistoryAction"))->trigger();
+        QTRY_VERIFY(checked);
     }
 
     // "SQL History" is no modal window: the command returns with it open, nothing holds the
@@ -797,6 +832,79 @@ private Q_SLOTS:
                  QStringLiteral("SELECT FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
         QCOMPARE(interaction->told().size(), 1);
         QVERIFY(interaction->told().first().contains(QStringLiteral("cn=O'Neil")));
+    }
+
+    // After a lost connection every statement of the pane, and a copied Update or Insert
+    // statement of the tree, takes the road of every command of the tab: the reconnect prompt,
+    // once, and no other word (no warning, no error box, nothing on the clipboard).
+    void lostConnectionPromptsOnce_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("copied");  // -1: the statement runs in the pane; else the copy kind
+        const QString people = QStringLiteral("ou=People,dc=example,dc=com");
+        QTest::newRow("SELECT") << "select cn from " + people + " where uid=user0*" << -1;
+        QTest::newRow("count(*)") << "select count(*) from " + people + " where objectClass=*" << -1;
+        QTest::newRow("UPDATE") << "update " + people + " set description='lost' where uid=user02" << -1;
+        QTest::newRow("DELETE") << "delete from " + people + " where uid=user03" << -1;
+        QTest::newRow("INSERT") << "insert into uid=lost01," + people
+                                       + " (objectClass, uid, cn, sn) values (inetOrgPerson, lost01, Lost, One)"
+                                << -1;
+        QTest::newRow("Copy Update Statement") << "uid=user01," + people << int(sql::StatementCopy::Kind::Update);
+        QTest::newRow("Copy Insert Statement") << "uid=user01," + people << int(sql::StatementCopy::Kind::Insert);
+    }
+    void lostConnectionPromptsOnce()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, copied);
+        if (!lostView) {
+            QString error;
+            relay = std::make_unique<test::LdapRelay>(bed.slapd().host(), bed.slapd().port());
+            QVERIFY2(relay->start(&error), qPrintable(error));
+            auto session = std::make_shared<ldap::LDAPConnection>();
+            session->connect(relay->host(), relay->port());
+            session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+            lostView = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("Lost")), session, QSize(1000, 700));
+            QVERIFY(lostView);
+            // What a firewall's idle time-out does to the tab's connection.
+            relay->reset();
+        }
+        QStringList boxes;
+        QTimer boxWatch;
+        boxWatch.setInterval(20);
+        connect(&boxWatch, &QTimer::timeout, this, [&boxes] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
+                    box->done(QMessageBox::Ok);
+                }
+            }
+        });
+        boxWatch.start();
+        interaction->clear();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        if (copied < 0) {
+            SqlPane *pane = lostView->showSQLTab();
+            QVERIFY(pane);
+            pane->editor()->setPlainText(statement);
+            QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+            QVERIFY(run);
+            QTest::mouseClick(run, Qt::LeftButton);
+        } else {
+            bool done = false;
+            sql::ui::copyStatements(lostView, lostView->browser(), {statement}, sql::StatementCopy::Kind(copied), 0,
+                                    [&done] { done = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(interaction->reconnectPrompts() > 0 || !boxes.isEmpty() || !interaction->told().isEmpty(),
+                                 10000);
+        QTest::qWait(200);
+        QCOMPARE(boxes, QStringList());
+        // The prompt's own words, and nothing beside them.
+        QCOMPARE(interaction->told(),
+                 QStringList{QStringLiteral("Connect Error: LDAPException: Connection closed by the application")});
+        QCOMPARE(interaction->reconnectPrompts(), 1);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        search::ui::SearchResults::closeAll();
     }
 };
 

@@ -391,6 +391,48 @@ private Q_SLOTS:
         QCOMPARE(io.getErrorCode(), 0);
         QCOMPARE(io.toString(), QStringLiteral("IOException: gone"));
     }
+
+    // The search an export or a report pages through: "RootDSE" is the whole directory, never
+    // a DN below the connection's base, and finds nothing on a connection with a base DN; a
+    // completion that makes no DN is refused naming it.
+    void pageOfAStatement_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("connectionBase");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("findsNothing");
+        QTest::addColumn<QString>("refused");
+        const QString example = QStringLiteral("dc=example,dc=com");
+        QTest::newRow("RootDSE on a connection with a base") << "RootDSE" << example << "RootDSE" << true << "";
+        QTest::newRow("RootDSE in lower case") << "rootdse" << example << "RootDSE" << true << "";
+        QTest::newRow("RootDSE without a connection base") << "RootDSE" << "" << "RootDSE" << false << "";
+        QTest::newRow("a base below the connection's") << "ou=People" << example << "ou=People,dc=example,dc=com"
+                                                       << false << "";
+        QTest::newRow("a base naming RootDSE below") << "cn=RootDSE" << example << "cn=RootDSE,dc=example,dc=com"
+                                                     << false << "";
+        QTest::newRow("a connection base that is no DN")
+            << "ou=People" << "example.com" << "" << false
+            << "Invalid DN Syntax: invalid DN \"ou=People,example.com\": the base \"ou=People\" of the FROM clause "
+               "completed with the connection's base DN \"example.com\"";
+    }
+    void pageOfAStatement()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, connectionBase);
+        QFETCH(QString, refused);
+        auto con = offline();
+        con->setBaseDN(connectionBase);
+        JdbcLdapSelect select;
+        select.init(con.get(), QStringLiteral("select uid, cn, memberOf from %1 where uid=*").arg(from));
+        if (!refused.isEmpty()) {
+            QCOMPARE(errorOf([&] { select.executeQueryExport(2, 0); }), refused);
+            return;
+        }
+        const PageObject page = select.executeQueryExport(2, 0);
+        QTEST(page.getSearchBase(), "base");
+        QTEST(page.findsNothing(), "findsNothing");
+        QCOMPARE(page.getFilter(), QStringLiteral("(uid=*)"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SqlParser)

@@ -213,6 +213,35 @@ private Q_SLOTS:
         };
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, read());
     }
+
+    // A URL reading gives the absolute URL; a text that is none fails as the engine's own
+    // failure (what a statement's caller catches), with the parser's description.
+    void urlReadings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("absolute") << "ldap://127.0.0.1:389/dc=example,dc=com?cn" << "ldap://127.0.0.1:389/dc=example,dc=com?cn"
+                                  << "";
+        QTest::newRow("no scheme") << "people/index.html" << "" << "no protocol: people/index.html";
+        QTest::newRow("empty") << "" << "" << "no protocol: ";
+        QTest::newRow("broken host") << "http://[::1/x" << "" << "Expected ']' to match '[' in hostname; source was \"http://[::1/x\"; scheme = \"http\", host = \"\", path = \"/x\"";
+    }
+    void urlReadings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, failure);
+        if (failure.isEmpty()) {
+            QTEST(LdapResultSet::parseURL(text).toString(), "url");
+            return;
+        }
+        try {
+            LdapResultSet::parseURL(text);
+            QFAIL("no failure");
+        } catch (const SQLException &e) {
+            QCOMPARE(e.getMessage(), failure);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SqlResultSets)

@@ -176,9 +176,9 @@ browser::ui::OmbrelBrowserView *viewOf(const QWidget *widget)
 
 } // namespace
 
-SearchResultTab::Captions SearchResultTab::countCaptions(int count, const QString &tabCaption)
+SearchResultTab::Captions SearchResultTab::countCaptions(int count, const QString &tabCaption, bool cancelled)
 {
-    const QString number = QString::number(count);
+    const QString number = QString::number(count) + (cancelled ? QStringLiteral(", cancelled") : QString());
     Captions captions;
     const QString prefix = tabCaption.isEmpty() ? searchResultsText : tabCaption.trimmed() + QLatin1Char(' ');
     captions.rootText = prefix + QLatin1Char('(') + number + QLatin1Char(')');
@@ -343,14 +343,17 @@ void SearchResultTab::showOutcome(Outcome outcome)
     // The counts go into the root item and the tab caption.
     QTabWidget *tabs = folder();
     const int at = tabs ? tabs->indexOf(this) : -1;
-    const Captions captions =
-        countCaptions(int(m_outcome.entries.size()), at >= 0 ? util::ui::fromMnemonicSafe(tabs->tabText(at)) : QString());
+    const Captions captions = countCaptions(int(m_outcome.entries.size()),
+                                            at >= 0 ? util::ui::fromMnemonicSafe(tabs->tabText(at)) : QString(),
+                                            m_outcome.cancelled);
     m_model->setText(root, captions.rootText);
     if (at >= 0)
         tabs->setTabText(at, util::ui::mnemonicSafe(captions.tabCaption));
 
     QString text = countText(int(m_outcome.entries.size()), m_outcome.sizeLimitExceeded());
-    if (!m_outcome.error.isEmpty())
+    if (m_outcome.cancelled)
+        text += QStringLiteral(" - Cancelled");
+    else if (!m_outcome.error.isEmpty())
         text = QStringLiteral("Search failed: ") + m_outcome.error;
     m_status->setText(text);
     const bool red = m_outcome.sizeLimitExceeded() || !m_outcome.error.isEmpty();

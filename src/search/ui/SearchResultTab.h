@@ -69,7 +69,9 @@ public:
         QString rootText;
         QString tabCaption;
     };
-    static Captions countCaptions(int count, const QString &tabCaption);
+    // A search the user cancelled keeps the count of the entries it shows and says so:
+    // " (n, cancelled)" (never " (0)" as if nothing matched).
+    static Captions countCaptions(int count, const QString &tabCaption, bool cancelled = false);
 
     SearchResultTab(std::shared_ptr<browser::OmbrelBrowser> browser, const QString &title,
                     const SearchRun::Request &request, QWidget *parent = nullptr);

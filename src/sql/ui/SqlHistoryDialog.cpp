@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QTableView>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ombrel::sql::ui {
 
@@ -102,6 +105,7 @@ SqlHistoryDialog::SqlHistoryDialog(QWidget *parent, const QList<HistoryDO> &hist
     m_table->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < 4; ++column)
         new HistoryTextSorter(m_table, column);
+    m_table->viewport()->installEventFilter(this);
 
     m_viewer = new QPlainTextEdit;
     m_viewer->setObjectName(QStringLiteral("historyPreview"));
@@ -223,12 +227,17 @@ void SqlHistoryDialog::copyPreview()
         QApplication::clipboard()->setText(text);
 }
 
-QList<int> SqlHistoryDialog::columnWidths(int width)
+QList<int> SqlHistoryDialog::columnWidths(int width, const QList<int> &needed)
 {
-    const int time = width * 5 / 100;
-    const int connection = width * 12 / 100;
-    const int results = width * 15 / 100;
-    return {time, connection, width - time - connection - results, results};
+    // The shares of the width, but never less than a column needs to show its texts whole: a
+    // time stamp cut to "0…" or a connection name to "public …" tells nothing. The statement
+    // takes what is left, at least a fifth of the width (the table then scrolls sideways).
+    const auto atLeast = [&needed](int column, int share) { return std::max(share, needed.value(column)); };
+    const int time = atLeast(0, width * 5 / 100);
+    const int connection = atLeast(1, width * 12 / 100);
+    const int results = atLeast(3, width * 15 / 100);
+    const int sql = std::max(width - time - connection - results, width * 20 / 100);
+    return {time, connection, sql, results};
 }
 
 void SqlHistoryDialog::resizeEvent(QResizeEvent *event)
@@ -237,12 +246,24 @@ void SqlHistoryDialog::resizeEvent(QResizeEvent *event)
     fitColumns();
 }
 
+bool SqlHistoryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The table's cells get their final size after the dialog's: the widths follow them.
+    if (event->type() == QEvent::Resize && watched == m_table->viewport())
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
 void SqlHistoryDialog::fitColumns()
 {
     int width = m_table->viewport()->width();
     if (m_table->verticalScrollBar()->isVisible())
         width = m_table->width() - m_table->frameWidth() * 2 - m_table->verticalScrollBar()->width();
-    const QList<int> widths = columnWidths(width);
+    QList<int> needed;
+    const QAbstractItemView *cells = m_table;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        needed << std::max(cells->sizeHintForColumn(column), m_table->horizontalHeader()->sectionSizeHint(column));
+    const QList<int> widths = columnWidths(width, needed);
     for (int column = 0; column < widths.size(); ++column)
         m_table->setColumnWidth(column, widths.at(column));
 }

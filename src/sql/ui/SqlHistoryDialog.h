@@ -46,11 +46,14 @@ public:
     void copySelectedSql();
     // The preview's whole text to the clipboard (an empty text changes nothing).
     void copyPreview();
-    // The column widths for a table of that inner width.
-    static QList<int> columnWidths(int width);
+    // The column widths for a table of that inner width: 5, 12, the rest and 15 per cent, each
+    // of Time, Connection Name and Results at least the width `needed` names for it (what
+    // shows its texts whole), the SQL text at least a fifth.
+    static QList<int> columnWidths(int width, const QList<int> &needed = {});
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fitColumns();

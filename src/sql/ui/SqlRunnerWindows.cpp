@@ -3,7 +3,9 @@
 #include "browser/OmbrelBrowser.h"
 #include "search/StatementSearch.h"
 #include "search/ui/SearchResultTab.h"
-#include "search/ui/StatementCount.h"
+#include "ldap/LDAPException.h"
+#include "progressmonitor/ui/WaitWithProgress.h"
+#include "search/SearchRun.h"
 #include "shell/ui/CommandUnavailable.h"
 #include "sql/ShowInSpreadsheet.h"
 #include "sql/SqlErrorReport.h"
@@ -28,6 +30,43 @@ void showRunnerMessage(QWidget *parent, SqlStatementRunner::Severity severity, c
     box.exec();
 }
 
+namespace {
+
+struct CountOutcome
+{
+    bool cancelled = false;  // the user cancelled: nothing is shown or recorded
+    qint64 count = -1;       // -1 when the search failed
+    int resultCode = 0;      // the failure's result code
+    QString error;
+};
+
+// The count of a count(*) statement, made as a job on the session given while the progress
+// window "SQL count(*)" shows and offers Cancel: the DNs alone, with no size limit.
+CountOutcome countEntries(QWidget *parent, const std::shared_ptr<ldap::LDAPConnection> &session,
+                          search::SearchRun::Request request)
+{
+    request.attributes = {QStringLiteral("1.1")};
+    request.sizeLimit = 0;
+    // Held by the job too: nothing it writes lies on this stack.
+    auto outcome = std::make_shared<search::SearchRun::Outcome>();
+    const bool ended = progressmonitor::waitWithProgress(
+        parent, QStringLiteral("SQL count(*)"), QStringLiteral("Counting entries..."),
+        [session, request, outcome](progressmonitor::JobMonitor &monitor) {
+            *outcome = search::SearchRun::run(session, request, &monitor.cancelFlag());
+        });
+    CountOutcome counted;
+    counted.cancelled = !ended || outcome->cancelled;
+    if (!outcome->error.isEmpty()) {
+        counted.resultCode = outcome->resultCode;
+        counted.error = outcome->error;
+    } else {
+        counted.count = outcome->entries.size();
+    }
+    return counted;
+}
+
+} // namespace
+
 SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::OmbrelBrowser> browser)
 {
     const QPointer<QWidget> owner(parent);
@@ -41,6 +80,10 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
+    };
+    ports.waitForWork = [owner](const QString &title, const QString &message, std::function<void()> work) {
+        return progressmonitor::waitWithProgress(owner.data(), title, message,
+                                                 [work = std::move(work)](progressmonitor::JobMonitor &) { work(); });
     };
     const std::weak_ptr<browser::OmbrelBrowser> weak = browser;
     ports.error = [weak](const std::exception &failure) {
@@ -66,11 +109,17 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         request.tableAttributes = select.tableAttributes;
         request.fromStatement = true;
         if (select.count) {
-            const auto counted = search::ui::StatementCount::run(owner.data(), browser->getConn(), request);
+            const CountOutcome counted = countEntries(owner.data(), browser->getConn(), request);
             if (counted.cancelled)
                 return;
             const qint64 count = counted.count;
             if (count < 0) {
+                // A lost connection takes the road of every statement of the tab: the reconnect
+                // prompt alone. Any other failure is told with the server's words.
+                if (counted.resultCode == ldap::LDAPException::CONNECT_ERROR) {
+                    reportStatementFailure(*browser, ldap::LDAPException::withMessage(counted.resultCode, counted.error));
+                    return;
+                }
                 showRunnerMessage(owner.data(), SqlStatementRunner::Severity::Warning, QStringLiteral("SQL count(*)"),
                                   counted.error);
                 return;

@@ -2,6 +2,8 @@
 
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorReport.h"
 #include "messagebox/Messages.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -23,6 +25,7 @@ struct StatementCopyRead
     QString dn;
     QList<browser::OmbrelAttribute> rows;
     QString error;
+    bool connectionLost = false;  // the read met a lost connection (nothing after it was read)
 };
 
 void finishStatementCopy(const std::shared_ptr<browser::OmbrelBrowser> &browser,
@@ -40,6 +43,14 @@ void finishStatementCopy(const std::shared_ptr<browser::OmbrelBrowser> &browser,
         return b && (b->checkForBinaryEditor(attribute) || describing.contains(b->getValueEditors(attribute, connection)));
     };
     context.leftOut = browser ? ReadWriteFileSingleton::getAllOperationalAttr(browser->connectionName()) : QStringList();
+    // A lost connection is told as on every command of the tab, by the reconnect prompt
+    // alone, and stops the copy: the clipboard keeps what it held.
+    for (const StatementCopyRead &entry : entries) {
+        if (entry.connectionLost) {
+            messagebox::ErrorReport::current()->showReconnect();
+            return;
+        }
+    }
     QString text;
     QStringList refused;
     for (const StatementCopyRead &entry : entries) {
@@ -100,6 +111,10 @@ void copyStatements(QWidget *owner, const std::shared_ptr<browser::OmbrelBrowser
                     continue;
                 browser::EntryReader::Result result =
                     browser::EntryReader::read(browser, entry.dn, attributes, std::nullopt, 0);
+                if (result.error && result.error->getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
+                    entry.connectionLost = true;
+                    break;
+                }
                 if (result.error)
                     entry.error = result.error->getMessage();
                 else

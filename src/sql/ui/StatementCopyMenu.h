@@ -30,7 +30,8 @@ void addSelectStatementMenu(QMenu *menu, QWidget *owner, StatementCopySource sou
 // One command. Update and Insert read every entry once (base scope, on the browser's
 // session) so that each statement lists its own entry's values, then build the text on the
 // UI thread; Select and Delete need no read. A DN the dialect cannot carry is left out and
-// named in a message. `done` runs once the clipboard holds the text (or nothing was copied).
+// named in a message; a lost connection opens the reconnect prompt alone and copies nothing.
+// `done` runs once the clipboard holds the text (or nothing was copied).
 void copyStatements(QWidget *owner, const std::shared_ptr<browser::OmbrelBrowser> &browser, const QStringList &dns,
                     StatementCopy::Kind kind, int scope, std::function<void()> done = {});
 
