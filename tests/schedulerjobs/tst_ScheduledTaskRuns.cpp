@@ -774,6 +774,23 @@ private Q_SLOTS:
         QVERIFY2(!r.out.contains(QStringLiteral("Error")) && !r.log.contains(QStringLiteral("Error")), qPrintable(describe(r)));
     }
 
+    // A count from "RootDSE" on a connection with a base DN counts what its export would
+    // export: nothing, with no error.
+    void countFromTheWholeDirectoryOnABaseFindsNothing()
+    {
+        QVERIFY(!task(QStringLiteral("x"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                      QStringLiteral("select count(*) from RootDSE"))
+                     ->getConnectionDO()
+                     ->getBaseDn()
+                     .isEmpty());
+        save(task(QStringLiteral("count everything"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                  QStringLiteral("select count(*) from RootDSE where uid=*")));
+        const TaskRun r = runExport(QStringLiteral("count everything"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QStringLiteral("\nTotal Count : 0\n")), qPrintable(describe(r)));
+        QVERIFY2(!r.out.contains(QStringLiteral("Error")) && !r.log.contains(QStringLiteral("Error")), qPrintable(describe(r)));
+    }
+
     // A count the server fails writes its reason on one stamped line of the log, and on one
     // line of the standard output, before the count so far.
     void failedCountIsOneStampedLine()

@@ -787,6 +787,12 @@ int RunScheduler::checkForCount(const QString &stored)
     runSchedulerCheckBase(select, schema.get());
     int count = 0;
     try {
+        // The count searches what the export of the same statement would: a FROM of "RootDSE"
+        // on a connection with a base DN of its own finds nothing, and no search is sent.
+        if (sql::RetrieveResults::searchUpInsJldapQueueForExport(select, scope, select, countLimit).findsNothing()) {
+            writeOutput(QStringLiteral("Total Count : 0"));
+            return 0;
+        }
         // References are passed over as every export passes them: they are no entries of
         // this server (Active Directory answers a search from the domain root with three).
         const auto results = sql::RetrieveResults::searchUpInsJldap(select, scope, countLimit);
