@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <atomic>
 
 namespace ombrel::messagebox::ui {
 
@@ -88,10 +91,37 @@ void DialogInteraction::setReconnectAction(std::function<void()> action)
     m_reconnect = std::move(action);
 }
 
+namespace {
+
+QMutex programReconnectMutex;
+
+std::function<void()> &programReconnect()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+// Whether a "Connect Error" prompt is open or posted: one lost connection met by several
+// reads at once (a refresh reads the level and the entry) is told once.
+std::atomic<bool> reconnectPromptPending{false};
+
+} // namespace
+
+void DialogInteraction::setProgramReconnectAction(std::function<void()> action)
+{
+    QMutexLocker lock(&programReconnectMutex);
+    programReconnect() = std::move(action);
+}
+
 std::function<void()> DialogInteraction::reconnectAction() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_reconnect;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_reconnect)
+            return m_reconnect;
+    }
+    QMutexLocker lock(&programReconnectMutex);
+    return programReconnect();
 }
 
 void DialogInteraction::notify(Severity severity, const QString &title, const QString &text)
@@ -137,7 +167,10 @@ ErrorReport::ErrorAnswer DialogInteraction::askErrorOrAbort(const QString &title
 
 void DialogInteraction::showReconnect()
 {
+    if (reconnectPromptPending.exchange(true))
+        return;
     showOrPost([reconnect = reconnectAction()] {
+        const auto done = qScopeGuard([] { reconnectPromptPending.store(false); });
         runPrompt(new ReconnectDialog(activeShell(), reconnect), [](ReconnectDialog *, int code) { return code; });
     });
 }

@@ -2,6 +2,8 @@
 
 #include "browser/EntryReader.h"
 #include "browser/OmbrelBrowser.h"
+#include "ldap/LDAPException.h"
+#include "messagebox/ErrorReport.h"
 #include "messagebox/Messages.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -23,6 +25,8 @@ struct StatementCopyRead
     QString dn;
     QList<browser::OmbrelAttribute> rows;
     QString error;
+    // The read met a lost connection: nothing is copied and the reconnect prompt is offered.
+    bool lostConnection = false;
 };
 
 void finishStatementCopy(const std::shared_ptr<browser::OmbrelBrowser> &browser,
@@ -40,6 +44,14 @@ void finishStatementCopy(const std::shared_ptr<browser::OmbrelBrowser> &browser,
         return b && (b->checkForBinaryEditor(attribute) || describing.contains(b->getValueEditors(attribute, connection)));
     };
     context.leftOut = browser ? ReadWriteFileSingleton::getAllOperationalAttr(browser->connectionName()) : QStringList();
+    // A lost connection is told as everywhere else, by the reconnect prompt alone, once;
+    // statements of the entries read before it would be a copy of part of the selection.
+    for (const StatementCopyRead &entry : entries) {
+        if (entry.lostConnection) {
+            messagebox::ErrorReport::current()->showReconnect();
+            return;
+        }
+    }
     QString text;
     QStringList refused;
     for (const StatementCopyRead &entry : entries) {
@@ -100,6 +112,11 @@ void copyStatements(QWidget *owner, const std::shared_ptr<browser::OmbrelBrowser
                     continue;
                 browser::EntryReader::Result result =
                     browser::EntryReader::read(browser, entry.dn, attributes, std::nullopt, 0);
+                if (result.error && result.error->getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
+                    // The session is gone: the other entries cannot be read either.
+                    entry.lostConnection = true;
+                    break;
+                }
                 if (result.error)
                     entry.error = result.error->getMessage();
                 else
