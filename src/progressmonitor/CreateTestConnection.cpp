@@ -7,6 +7,8 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "ldap/LDAPHandle.h"
+#include "singletons/SchemaSingleton.h"
 #include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/LogCategories.h"
@@ -79,6 +81,21 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
             QMutexLocker lock(&m_cancelMutex);
             m_session.reset();
         });
+        // The server's schema, read before a browser is made: a connection lost there, or a
+        // server that stopped answering, is a connect that failed (told with its reason, no tab
+        // opens), not a tab without schema under a warning about access rights. A refusal of
+        // the read itself is left to the browser, which warns about it.
+        try {
+            singletons::SchemaSingleton probe;
+            probe.load(*conn);
+        } catch (const ldap::LDAPException &e) {
+            const int code = e.getResultCode();
+            if (code == ldap::LDAPException::CONNECT_ERROR || code == ldap::LDAPException::SERVER_DOWN
+                || ldap::LDAPHandle::isSilentServer(e) || m_processCancel)
+                throw;
+        } catch (const std::exception &) {
+            // A schema the program cannot take in: the browser warns about it.
+        }
         const bool ignoreAutoDetection =
             d->getConnectionName().endsWith(QLatin1String("-IGNOREAUTODETECTION"), Qt::CaseSensitive);
         // The browser joins the open ones (and the front) as it is made: one that a Cancel

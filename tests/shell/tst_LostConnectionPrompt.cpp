@@ -7,7 +7,8 @@
 //   connection was lost, never that it is still bound);
 // - the prompt's Reconnect makes a new session in the reconnect window, after which
 //   Properties and a SELECT of the SQL pane work with no other step;
-// - with the server still unreachable, Reconnect shows the reconnect window's own failure.
+// - with the server still unreachable, Reconnect shows the reconnect window's own failure;
+// - the Welcome tab's test link over a connection lost in its first read fails as a connect.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "LdapRelay.h"
@@ -25,13 +26,17 @@
 #include "messagebox/ui/ReconnectDialog.h"
 #include "search/ui/SearchCommands.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "progressmonitor/ui/CreateTestConnectionWindow.h"
+#include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
+#include "shell/ui/WelcomeTab.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SqlPane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -381,6 +386,41 @@ private Q_SLOTS:
         view->closeCurrentTab();
         QCOMPARE(after.prompts, 0);
         QCOMPARE(after.boxes, QStringList());
+    }
+
+    // The Welcome tab's test link over a path that closes the connection in the middle of the
+    // new tab's first read: a connect that failed, told with its reason ("Connection Error"),
+    // never a tab opened without schema under "Unable to read schema!!".
+    void welcomeTestLinkOverALostConnection()
+    {
+        test::LdapRelay cutting(bed.slapd().host(), bed.slapd().port());
+        QString error;
+        QVERIFY2(cutting.start(&error), qPrintable(error));
+        auto &p = singletons::ReadWriteFileSingleton::preferences();
+        p.testServer1HostName = cutting.host();
+        p.testServer1Port = QString::number(cutting.port());
+        const QString testName = QStringLiteral("public Server - ") + p.testServer1HostName + QLatin1Char(':')
+                                 + p.testServer1Port;
+        window->action(QStringLiteral("welcomeAction"))->trigger();
+        QLabel *link = nullptr;
+        for (auto *welcome : window->findChildren<shell::ui::WelcomeTab *>()) {
+            if (welcome->isVisible())
+                link = welcome->findChild<QLabel *>(QStringLiteral("testConnection1Link"));
+        }
+        QVERIFY(link);
+        const int browsers = shell::OmbrelMainApp::browserList().size();
+        cutting.cutAfter(0);
+        Prompts seen(false);
+        QVERIFY(test::clickLink(link));
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.boxes.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::shownWindows<progressmonitor::ui::CreateTestConnectionWindow>().isEmpty(), 5000);
+        QTest::qWait(300);
+        QCOMPARE(seen.boxes.size(), 1);
+        QVERIFY2(seen.boxes.first().startsWith(QStringLiteral("Connection Error: Connection Error\n")),
+                 qPrintable(seen.boxes.first()));
+        QCOMPARE(seen.prompts, 0);
+        QVERIFY(!shell::OmbrelMainApp::findBrowser(testName));
+        QCOMPARE(shell::OmbrelMainApp::browserList().size(), browsers);
     }
 
     // With the server unreachable Reconnect ends in the reconnect window's "Connection Error";
