@@ -93,12 +93,18 @@ void DialogInteraction::setReconnectAction(std::function<void()> action)
 
 namespace {
 
-QMutex programReconnectMutex;
-
-std::function<void()> &programReconnect()
+// The store is made at its first use: the widget library installs it from another file's
+// initializer, whichever is run first.
+struct ProgramReconnect
 {
-    static std::function<void()> action;
-    return action;
+    QMutex mutex;
+    std::function<void()> action;
+};
+
+ProgramReconnect &programReconnect()
+{
+    static ProgramReconnect store;
+    return store;
 }
 
 // Whether a "Connect Error" prompt is open or posted: one lost connection met by several
@@ -109,8 +115,9 @@ std::atomic<bool> reconnectPromptPending{false};
 
 void DialogInteraction::setProgramReconnectAction(std::function<void()> action)
 {
-    QMutexLocker lock(&programReconnectMutex);
-    programReconnect() = std::move(action);
+    ProgramReconnect &store = programReconnect();
+    QMutexLocker lock(&store.mutex);
+    store.action = std::move(action);
 }
 
 std::function<void()> DialogInteraction::reconnectAction() const
@@ -120,8 +127,9 @@ std::function<void()> DialogInteraction::reconnectAction() const
         if (m_reconnect)
             return m_reconnect;
     }
-    QMutexLocker lock(&programReconnectMutex);
-    return programReconnect();
+    ProgramReconnect &store = programReconnect();
+    QMutexLocker lock(&store.mutex);
+    return store.action;
 }
 
 void DialogInteraction::notify(Severity severity, const QString &title, const QString &text)
