@@ -847,7 +847,8 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
     return results;
 }
 
-std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, int port, bool ldapsUrl) const
+std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, int port, bool ldapsUrl,
+                                                         const PeerCheck &check) const
 {
     auto session = std::make_shared<LDAPConnection>();
     session->m_connectTimeoutMs = m_connectTimeoutMs;
@@ -861,14 +862,15 @@ std::shared_ptr<LDAPConnection> LDAPConnection::openLike(const QString &host, in
         session->connect(host, port);
         return session;
     }
-    if (!m_peerCheck)
+    const PeerCheck &decide = check ? check : m_peerCheck;
+    if (!decide)
         throw LDAPException::withMessage(LDAPException::SSL_HANDSHAKE_FAILED,
                                          QStringLiteral("No trust decision for the referred server %1:%2").arg(host).arg(port));
     // An ldap:// URL names a plain LDAP port: TLS is started on it.
     const TlsMode mode = ldapsUrl ? TlsMode::Ldaps : TlsMode::StartTls;
     session->connectTls(host, port, mode, m_tls ? m_tlsSettings : TlsSettings());
     auto disconnectOnFailure = qScopeGuard([&] { session->disconnect(); });
-    m_peerCheck(session->getPeerCertificateChain(), host, port);
+    decide(session->getPeerCertificateChain(), host, port);
     disconnectOnFailure.dismiss();
     return session;
 }

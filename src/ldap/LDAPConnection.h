@@ -103,7 +103,10 @@ public:
     // ldap:// URL) whose chain must pass the peer check before anything is sent; a plain
     // session opens plain sessions, except for ldaps:// URLs. The new session
     // has this session's peer check, connect time-out and search settings; it is not bound.
-    std::shared_ptr<LDAPConnection> openLike(const QString &host, int port, bool ldapsUrl) const;
+    // `check`, when given, decides on the new session's chain in place of this session's
+    // peer check (a later session of the same tab accepts what the tab accepted).
+    std::shared_ptr<LDAPConnection> openLike(const QString &host, int port, bool ldapsUrl,
+                                             const PeerCheck &check = {}) const;
 
     // Simple bind. A DN with an empty password is refused before anything is sent: servers
     // take such a bind as an anonymous one. A referral answer is followed when the session's

@@ -7,6 +7,8 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "ldap/LDAPHandle.h"
+#include "singletons/SchemaSingleton.h"
 #include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/LogCategories.h"
@@ -51,9 +53,11 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
         QMutexLocker lock(&m_cancelMutex);
         m_attempt = &sessions.attempt();
     }
+    // However the run ends, it is over: a Cancel after it does nothing.
     const auto forget = qScopeGuard([this] {
         QMutexLocker lock(&m_cancelMutex);
         m_attempt = nullptr;
+        finalStep = true;
     });
     try {
         const auto d = testDefinition();
@@ -64,12 +68,51 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
         std::shared_ptr<ldap::LDAPConnection> conn;
         if (!m_processCancel)
             conn = sessions.connect(d, {});
-        finalStep = true;
-        if (m_processCancel)
-            return nullptr;  // the guard closes the session
+        {
+            // From here a Cancel breaks off the reads on the new session (the schema): an
+            // anonymous connect sends nothing the server must answer, so a server that does
+            // not answer is met there first.
+            QMutexLocker lock(&m_cancelMutex);
+            if (m_processCancel)
+                return nullptr;  // the guard closes the session
+            m_session = conn;
+        }
+        const auto forgetSession = qScopeGuard([this] {
+            QMutexLocker lock(&m_cancelMutex);
+            m_session.reset();
+        });
+        // The server's schema, read before a browser is made: a connection lost there, or a
+        // server that stopped answering, is a connect that failed (told with its reason, no tab
+        // opens), not a tab without schema under a warning about access rights. A refusal of
+        // the read itself is left to the browser, which warns about it.
+        try {
+            singletons::SchemaSingleton probe;
+            probe.load(*conn);
+        } catch (const ldap::LDAPException &e) {
+            const int code = e.getResultCode();
+            if (code == ldap::LDAPException::CONNECT_ERROR || code == ldap::LDAPException::SERVER_DOWN
+                || ldap::LDAPHandle::isSilentServer(e) || m_processCancel)
+                throw;
+        } catch (const std::exception &) {
+            // A schema the program cannot take in: the browser warns about it.
+        }
         const bool ignoreAutoDetection =
             d->getConnectionName().endsWith(QLatin1String("-IGNOREAUTODETECTION"), Qt::CaseSensitive);
+        // The browser joins the open ones (and the front) as it is made: one that a Cancel
+        // overtook leaves them again, and the browser in front before is in front again.
+        const auto front = OmbrelMainApp::currentOmbrelBrowser();
         auto browser = browser::OmbrelBrowser::create(d, conn, false, ignoreAutoDetection);
+        {
+            QMutexLocker lock(&m_cancelMutex);
+            if (m_processCancel) {
+                OmbrelMainApp::removeBrowser(browser);
+                browser->setConn(nullptr);
+                if (front && OmbrelMainApp::browserList().contains(front))
+                    OmbrelMainApp::setCurrentOmbrelBrowser(front);
+                return nullptr;  // the guard closes the session
+            }
+            finalStep = true;
+        }
         sessions.keep();
         if (conn->isTLS() && !conn->getPeerCertificateChain().isEmpty())
             browser->setCert(conn->getPeerCertificateChain().first());
@@ -95,13 +138,16 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
 
 void CreateTestConnection::processCancel()
 {
+    // Breaks off the connect in progress, or the reads on its session before the browser is
+    // handed on (from the window's thread while a worker connects).
+    QMutexLocker lock(&m_cancelMutex);
     if (finalStep)
         return;
     m_processCancel = true;
-    // Breaks off the connect in progress (from the window's thread while a worker connects).
-    QMutexLocker lock(&m_cancelMutex);
     if (m_attempt)
         m_attempt->cancel();
+    if (m_session)
+        m_session->cancel();
 }
 
 } // namespace ombrel::progressmonitor

@@ -35,10 +35,14 @@ public:
     // Connects (unless cancelled) and opens the browser, or brings the open one to the front.
     // Returns the browser in front afterwards; nullptr after a failure or a cancel.
     std::shared_ptr<browser::OmbrelBrowser> createConnection();
-    // Cancel: before the connect step has returned, the run ends without a browser; a connect
-    // in progress (on another thread) is broken off. May be called from any thread.
+    // Cancel: before the browser is handed on, the run ends without one; a connect in progress
+    // (on another thread) is broken off, and so are the reads of the new browser (its schema);
+    // a browser that was made meanwhile leaves the open ones and its session is closed. May be
+    // called from any thread.
     void processCancel();
 
+    // Set once the browser is handed on (or the run has ended otherwise): a Cancel then does
+    // nothing.
     std::atomic<bool> finalStep{false};
     bool isProcessCancelled() const { return m_processCancel; }
 
@@ -47,8 +51,9 @@ private:
     QString port;
     bool isSSL;
     std::atomic<bool> m_processCancel{false};
-    QMutex m_cancelMutex;  // guards m_attempt
+    QMutex m_cancelMutex;  // guards m_attempt, m_session and the step from cancel to final
     connection::OmbrelConnection *m_attempt = nullptr;  // the connect attempt while it runs
+    std::shared_ptr<ldap::LDAPConnection> m_session;    // the new session while the browser is made
 };
 
 } // namespace ombrel::progressmonitor

@@ -39,11 +39,23 @@ std::shared_ptr<ldap::LDAPConnection> SessionGuard::connect(const std::shared_pt
     }
     m_session = m_attempt->CreateLdapConnection(definition, options);
     m_cancelHook->registration = {};
+    // Until the session is handed on, a cancel also breaks off what the operation reads on it
+    // (a new browser's schema): a server that takes the connect and then answers nothing is
+    // met there first when the connect binds anonymously, which sends nothing to answer.
+    if (m_monitor && m_session) {
+        std::weak_ptr<ldap::LDAPConnection> session = m_session;
+        m_cancelHook->registration = m_monitor->onCancel([session] {
+            if (const auto s = session.lock())
+                s->cancel();
+        });
+    }
     return m_session;
 }
 
 std::shared_ptr<ldap::LDAPConnection> SessionGuard::keep()
 {
+    // A session handed on is no longer the operation's to break off.
+    m_cancelHook->registration = {};
     m_kept = true;
     return m_session;
 }

@@ -19,7 +19,8 @@ class JobMonitor;
 // a failure, a cancel or a check) it closes exactly those sessions, whether the connect step
 // returned its session or failed after connecting, and never a session opened elsewhere; a
 // session the operation hands on (to a new browser) is kept with keep(). A cancel of the
-// monitor while the connect step runs breaks it off (LDAPConnection::cancel()).
+// monitor while the connect step runs breaks it off, and one that comes after it, until
+// keep(), breaks off the reads on the new session (LDAPConnection::cancel()).
 class SessionGuard
 {
 public:

@@ -8,6 +8,7 @@
 #include "DialogDriver.h"
 #include "FullDisk.h"
 #include "KeyStoreHome.h"
+#include "UrlRecorder.h"
 
 #include "cert/CertManager.h"
 #include "cert/KeyStore.h"
@@ -20,11 +21,14 @@
 #include "messagebox/ui/ErrorDialog.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
+#include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDesktopServices>
+#include <QScopeGuard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -515,12 +519,30 @@ private Q_SLOTS:
         }
     }
 
+    // Cancel, and Escape typed in a field, close the window and leave the list file as it was.
+    void cancelLeavesTheListFile_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
     void cancelLeavesTheListFile()
     {
+        QFETCH(bool, escape);
         CertManagerWindow window;
         window.show();
-        window.findChild<QLineEdit *>(QStringLiteral("serverKeystoreText"))->setText(QStringLiteral("/edited"));
-        ombrel::test::click(&window, QStringLiteral("   Cancel   "));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool closed = false;
+        connect(&window, &CertManagerWindow::closed, this, [&closed] { closed = true; });
+        auto *path = window.findChild<QLineEdit *>(QStringLiteral("serverKeystoreText"));
+        path->setText(QStringLiteral("/edited"));
+        if (escape) {
+            path->setFocus();
+            QTest::keyClick(path, Qt::Key_Escape);
+        } else {
+            ombrel::test::click(&window, QStringLiteral("   Cancel   "));
+        }
+        QVERIFY(closed);
         QVERIFY(!window.isVisible());
         QVERIFY(!QFile::exists(home.listFile()));
     }
@@ -675,11 +697,16 @@ private Q_SLOTS:
         window.newKeystoreAction->trigger();
         QCOMPARE(title, QStringLiteral("Create New Keystore"));
 
-        QString topic;
-        CertManagerWindow::setHelpAction([&](const QString &t) { topic = t; });
-        window.helpAction->trigger();
-        CertManagerWindow::setHelpAction(nullptr);
-        QCOMPARE(topic, QStringLiteral("certificatemanagementutility.html"));
+        // Help, pressed in the menu bar as the window is built, opens its page (nothing else
+        // installs what it does).
+        ombrel::test::UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        QMenuBar *bar = window.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window.helpAction).center());
+        QCOMPARE(recorder.urls, QList<QUrl>{ombrel::shell::ui::HelpLinks::helpUrl(
+                                    QStringLiteral("certificatemanagementutility.html"))});
+        QVERIFY(QFileInfo::exists(recorder.urls.value(0).toLocalFile()));
         QVERIFY(window.isVisible());
     }
 };

@@ -2,7 +2,8 @@
 // File > Rebind on a tab that Open Connection opened with a DN and a password typed into its
 // fields, against slapd: a password the server refuses leaves the tab bound as it was, the
 // error names that identity, a line reaches the Messages pane and the log file, and the Rebind
-// window stays open with the DN as typed; a good password then binds and closes it.
+// window stays open with the DN as typed; a good password then binds and closes it. A
+// certificate accepted for the tab's session alone holds for its rebinds and reconnects.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 
@@ -152,6 +153,59 @@ private Q_SLOTS:
         QCOMPARE(seen->dnAfterRefusal, typedDn);
         QVERIFY(seen->closedAfterGoodBind);
         QCOMPARE(browser->getConn()->getAuthenticationDN(), SlapdFixture::rootDn());
+    }
+
+    // An ldaps tab whose unknown certificate was accepted with "This Session Only": each
+    // Rebind and File > Reconnect accept exactly that certificate without asking again, and
+    // each leaves its line in the Messages pane.
+    void sessionOnlyCertificateHoldsForRebindAndReconnect()
+    {
+        bed.keyStoreHome()->trustOnly(bed.slapd().pki().otherCaCert());
+        const auto trustAgain = qScopeGuard([this] { bed.keyStoreHome()->trustOnly(bed.slapd().pki().rootCaCert()); });
+        auto fields = bed.fields(QStringLiteral("Once"), test::DirectoryTestBed::Bind::Administrator);
+        fields.ssl = true;
+        fields.port = QString::number(bed.slapd().ldapsPort());
+        ReadWriteFileSingleton::preferences().connectionsVector = {bed.definition(fields)};
+        const auto closeTabs = qScopeGuard([this] { window->closeAllConnections(); });
+        bed.interaction().clear();
+        bed.interaction().answerCertificate(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        QPointer<connection::ui::ConnectionDialogWindow> open = connection::ui::ConnectionDialogWindow::openDialog(window);
+        QVERIFY(open);
+        QVERIFY(open->selectConnection(QStringLiteral("Once")));
+        QTest::mouseClick(open->findChild<QPushButton *>(QStringLiteral("bottomConnect")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!open, 10000);
+        const auto browser = shell::OmbrelMainApp::findBrowser(QStringLiteral("Once"));
+        QVERIFY(browser && browser->getConn());
+        QCOMPARE(bed.interaction().certificateQuestions().size(), 1);
+        auto *frame = window->frameOf(browser);
+        QVERIFY(frame);
+        frame->createErrorLogTab();
+        QPlainTextEdit *messages = frame->consoleText();
+        QVERIFY(messages);
+
+        for (int round = 0; round < 2; ++round) {
+            auto closed = std::make_shared<bool>(false);
+            test::whenShown<RebindDialog>([closed](RebindDialog *d) {
+                QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("passwordText")), SlapdFixture::rootPassword());
+                QTest::mouseClick(test::pushButtonWithText(d, QStringLiteral("OK")), Qt::LeftButton);
+                *closed = QTest::qWaitFor([d] { return !d->isVisible(); }, 10000);
+                if (d->isVisible())
+                    d->reject();
+            });
+            window->action(connection::ui::commands::rebind)->trigger();
+            QVERIFY2(*closed, qPrintable(bed.interaction().told().join(QLatin1Char('\n'))));
+            QCOMPARE(bed.interaction().certificateQuestions().size(), 1);
+            QTRY_COMPARE(messages->toPlainText().count(QStringLiteral("Rebind as %1 succeeded\n").arg(SlapdFixture::rootDn())),
+                         round + 1);
+        }
+        window->action(connection::ui::commands::reconnect)->trigger();
+        QVERIFY(browser->getConn());
+        QCOMPARE(bed.interaction().certificateQuestions().size(), 1);
+        QTRY_VERIFY2(messages->toPlainText().endsWith(QStringLiteral("Reconnected to %1:%2\n")
+                                                          .arg(SlapdFixture::host())
+                                                          .arg(bed.slapd().ldapsPort())),
+                     qPrintable(messages->toPlainText()));
+        QCOMPARE(bed.interaction().told(), QStringList());
     }
 };
 

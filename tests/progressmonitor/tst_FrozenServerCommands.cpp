@@ -3,6 +3,7 @@
 // main window that reads the directory, pressed with the mouse or the keyboard as a user presses
 // it, shows a window with a Cancel button within two seconds; Cancel ends it within a second
 // and opens nothing afterwards; and the window answers all the while.
+#include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "ScriptedInteraction.h"
 #include "StoppedProcess.h"
@@ -13,7 +14,11 @@
 #include "browser/properties/ui/PropertyDialogCommands.h"
 #include "editors/add/ui/AttributeDialogs.h"
 #include "search/ui/SearchResultTab.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/ConnectionsTable.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
+#include "shell/ui/WelcomeTab.h"
+#include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SqlPane.h"
 
 #include <QAction>
@@ -22,6 +27,7 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -92,6 +98,7 @@ class tst_FrozenServerCommands : public QObject
     test::DirectoryTestBed bed;
     OmbrelMainAppWindow *window = nullptr;
     OmbrelBrowserView *view = nullptr;
+    QPersistentModelIndex root;
     QPersistentModelIndex entry;
     QPersistentModelIndex otherEntry;
 
@@ -169,6 +176,15 @@ class tst_FrozenServerCommands : public QObject
             return pressInTableMenu(QStringLiteral("Add Attribute"));
         if (command == QLatin1String("Add/Remove objectClass, table menu"))
             return pressInTableMenu(QStringLiteral("Add/Remove objectClass"));
+        if (command == QLatin1String("Refresh (F5) of the open base")) {
+            // A shortcut reaches the window in front.
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window) || !window->action(QStringLiteral("refreshAction"))->isEnabled())
+                return false;
+            view->entryTree()->setFocus();
+            QTest::keyClick(view->entryTree(), Qt::Key_F5);
+            return true;
+        }
         if (command == QLatin1String("another entry clicked in the tree")) {
             QTreeView *tree = view->entryTree();
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(otherEntry).center());
@@ -192,6 +208,24 @@ class tst_FrozenServerCommands : public QObject
         return false;
     }
 
+    // The base's level open, its first two entries the ones the commands use.
+    bool openBase()
+    {
+        QTreeView *tree = view->entryTree();
+        root = tree->model()->index(0, 0);
+        tree->expand(root);
+        if (!QTest::qWaitFor(
+                [&] {
+                    return tree->model()->rowCount(root) > 1 && !view->runningLevelLoad()
+                           && !view->entryModel()->isPlaceholder(tree->model()->index(0, 0, root));
+                },
+                10000))
+            return false;
+        entry = tree->model()->index(0, 0, root);
+        otherEntry = tree->model()->index(1, 0, root);
+        return true;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -202,14 +236,7 @@ private Q_SLOTS:
         window = &bed.mainWindow();
         view = bed.openTab(bed.definition(QStringLiteral("Frozen"), test::DirectoryTestBed::Bind::Administrator));
         QVERIFY(view);
-        QTreeView *tree = view->entryTree();
-        const QModelIndex root = tree->model()->index(0, 0);
-        tree->expand(root);
-        QTRY_VERIFY_WITH_TIMEOUT(tree->model()->rowCount(root) > 1
-                                     && !view->entryModel()->isPlaceholder(tree->model()->index(0, 0, root)),
-                                 10000);
-        entry = tree->model()->index(0, 0, root);
-        otherEntry = tree->model()->index(1, 0, root);
+        QVERIFY(openBase());
     }
     void cleanupTestCase() { bed.finish(); }
 
@@ -231,11 +258,20 @@ private Q_SLOTS:
               "Copy Insert Statement, tree menu", "Add Attribute, table menu", "Add/Remove objectClass, table menu"})
             QTest::newRow(command) << QString::fromLatin1(command) << false;
         QTest::newRow("another entry clicked in the tree") << QStringLiteral("another entry clicked in the tree") << true;
+        // Last: the cancelled read leaves the base closed (opened again afterwards). After
+        // its Cancel the refresh reads nothing more (no entry read follows the level's).
+        QTest::newRow("Refresh (F5) of the open base") << QStringLiteral("Refresh (F5) of the open base") << false;
     }
     void commandShowsItsWaitWithCancel()
     {
         QFETCH(QString, command);
         QFETCH(bool, tableEmptied);
+        const bool refresh = command.startsWith(QLatin1String("Refresh"));
+        if (refresh) {
+            QTreeView *tree = view->entryTree();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(root).center());
+            QVERIFY(showEntry(root));
+        }
         const pid_t pid = StoppedProcess::fromPidFile(bed.slapd().dir() + QStringLiteral("/slapd.pid"));
         // The server goes on by itself after a minute should the window wait for it.
         std::optional<StoppedProcess> frozen(std::in_place, pid, std::chrono::seconds(60));
@@ -284,6 +320,103 @@ private Q_SLOTS:
         ticker.stop();
         QVERIFY2(worstLateness < 1000, qPrintable(QStringLiteral("the window was late by %1 ms").arg(worstLateness)));
         frozen.reset();
+        if (refresh)
+            QVERIFY(openBase());
+    }
+
+    // An anonymous connect sends nothing the server must answer: with the server frozen the
+    // wait is the new tab's schema read. Cancel in the connect's window ends it within a
+    // second, nothing follows ("Unable to read schema!!" included) and no tab opens, on the
+    // Welcome tab's test link and the Connections pane's open alike.
+    void cancelOfAConnectEndsIt_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("Welcome tab, Test Connection") << QStringLiteral("welcome");
+        QTest::newRow("Connections pane, open") << QStringLiteral("pane");
+    }
+    void cancelOfAConnectEndsIt()
+    {
+        QFETCH(QString, road);
+        auto &p = singletons::ReadWriteFileSingleton::preferences();
+        p.testServer1HostName = bed.slapd().host();
+        p.testServer1Port = QString::number(bed.slapd().port());
+        const QString testName = QStringLiteral("public Server - ") + p.testServer1HostName + QLatin1Char(':')
+                                 + p.testServer1Port;
+        const int browsers = shell::OmbrelMainApp::browserList().size();
+        const auto front = shell::OmbrelMainApp::currentOmbrelBrowser();
+        QLabel *link = nullptr;
+        if (road == QLatin1String("welcome")) {
+            // A Welcome tab made now, with these test servers.
+            window->action(QStringLiteral("welcomeAction"))->trigger();
+            for (auto *welcome : window->findChildren<shell::ui::WelcomeTab *>()) {
+                if (welcome->isVisible())
+                    link = welcome->findChild<QLabel *>(QStringLiteral("testConnection1Link"));
+            }
+            QVERIFY(link);
+        }
+
+        const pid_t pid = StoppedProcess::fromPidFile(bed.slapd().dir() + QStringLiteral("/slapd.pid"));
+        std::optional<StoppedProcess> frozen(std::in_place, pid, std::chrono::seconds(60));
+        QVERIFY(frozen->stopped());
+        // Watched from a timer: the pane's open waits in the window's own event loop.
+        struct Run
+        {
+            QElapsedTimer sinceStart;
+            qint64 shownAfter = -1;
+            QPointer<QWidget> wait;
+            QElapsedTimer sinceCancel;
+            qint64 endedAfter = -1;
+        };
+        auto run = std::make_shared<Run>();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [this, run] {
+            if (run->shownAfter < 0) {
+                QPushButton *cancel = shownCancel(window);
+                if (!cancel)
+                    return;
+                run->shownAfter = run->sinceStart.elapsed();
+                run->wait = cancel->window();
+                // The connect has come to the schema read by then.
+                QTimer::singleShot(300, cancel, [cancel, run] {
+                    run->sinceCancel.start();
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                });
+                return;
+            }
+            if (run->sinceCancel.isValid() && run->endedAfter < 0 && (!run->wait || !run->wait->isVisible()))
+                run->endedAfter = run->sinceCancel.elapsed();
+        });
+        watch.start(10);
+        run->sinceStart.start();
+        if (link) {
+            QVERIFY(test::clickLink(link));
+        } else {
+            // Without a time limit of its own, as the test servers' definition.
+            auto fields = bed.fields(QStringLiteral("Anonymous"));
+            fields.timeout = QStringLiteral("0");
+            QTimer::singleShot(0, this, [this, definition = bed.definition(fields)] {
+                shell::ui::ConnectionsTable::commands().open(window, definition);
+            });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(run->endedAfter >= 0 || (run->shownAfter < 0 && run->sinceStart.elapsed() > 2000), 10000);
+        watch.stop();
+        QVERIFY2(run->shownAfter >= 0 && run->shownAfter < 2000, "no Cancel shown within 2 s");
+        // Within a second of the press, with room for a loaded machine.
+        QVERIFY2(run->endedAfter < 1500, qPrintable(QStringLiteral("ended %1 ms after Cancel").arg(run->endedAfter)));
+        QTest::qWait(500);
+        const QList<QWidget *> opened = otherWindows(window);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.isEmpty() ? QString() : opened.first()->windowTitle()));
+        QCOMPARE(bed.interaction().told(), QStringList());
+        QCOMPARE(shell::OmbrelMainApp::browserList().size(), browsers);
+        QVERIFY(!shell::OmbrelMainApp::findBrowser(testName));
+        QVERIFY(!shell::OmbrelMainApp::findBrowser(QStringLiteral("Anonymous")));
+        QCOMPARE(shell::OmbrelMainApp::currentOmbrelBrowser(), front);
+        QVERIFY(!frozen->resumedByCeiling());
+        frozen.reset();
+        // Nothing arrives once the server answers again.
+        QTest::qWait(300);
+        QCOMPARE(shell::OmbrelMainApp::browserList().size(), browsers);
+        QCOMPARE(bed.interaction().told(), QStringList());
     }
 
     // Every statement kind of the SQL pane, typed or copied from the entry tree, run with the

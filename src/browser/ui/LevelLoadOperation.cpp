@@ -164,6 +164,7 @@ void LevelLoadOperation::markSizeLimit(int count)
 void LevelLoadOperation::done(const LevelReader::Result &result, const QString &otherFailure)
 {
     m_ended = true;
+    m_completed = !result.cancelled && !result.failure && otherFailure.isEmpty();
     m_lineShown->stop();
     QApplication::restoreOverrideCursor();
     int children = 0;

@@ -58,6 +58,9 @@ public:
     // the item being read and items already waiting are not added again.
     void addWaiting(const QModelIndex &item);
     const QList<QPersistentModelIndex> &waiting() const { return m_waiting; }
+    // Whether the level was read to its end: not cancelled, no failure (known once
+    // finished() has been emitted).
+    bool completed() const { return m_completed; }
     QLabel *entryLine() const { return m_entryLine; }
     QPushButton *cancelButton() const { return m_cancel; }
     // Every text given to the entry line, in order (it shows the latest at most every
@@ -86,6 +89,7 @@ private:
     bool m_rootDSE = false;
     bool m_useCache = false;
     bool m_ended = false;
+    bool m_completed = false;
     std::shared_ptr<LevelReader> m_reader;
     // The tab's session when the read started: a failure after the tab moved to another
     // session (a reconnect) belongs to the closed one and is not reported.

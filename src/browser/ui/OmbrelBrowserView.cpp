@@ -359,6 +359,7 @@ void OmbrelBrowserView::treeExpandItem(const QModelIndex &item)
                 m_levelLoad = nullptr;
                 if (done.isValid() && children > 0)
                     m_entryTree->expand(done);
+                Q_EMIT levelLoadEnded(done, operation->completed());
                 // The first waiting item starts the next read; the others wait for that one.
                 for (const QPersistentModelIndex &next : operation->waiting()) {
                     if (next.isValid())
@@ -906,13 +907,38 @@ void OmbrelBrowserView::refreshItem()
         selected.append(m_entryTree->currentIndex());
     if (selected.isEmpty())
         return;
+    const QPersistentModelIndex shown(selected.last());
+    auto pending = std::make_shared<QList<QPersistentModelIndex>>();
     for (const QModelIndex &item : selected) {
         if (!m_entryModel->itemData(item, QStringLiteral("AlreadyExpanded")).toBool())
             continue;
+        pending->append(QPersistentModelIndex(item));
         m_entryModel->resetToPlaceholder(item);
         treeExpandItem(item);
     }
-    setTableViewerInput(selected.last());
+    if (pending->isEmpty()) {
+        setTableViewerInput(shown);
+        return;
+    }
+    // The entry is read again once its levels are in. A level read that a Cancel or a failure
+    // ended ends the refresh: after a Cancel nothing more is read, and a lost connection is
+    // told once (by the level read), not a second time by the entry's read.
+    auto ending = std::make_shared<QMetaObject::Connection>();
+    *ending = connect(this, &OmbrelBrowserView::levelLoadEnded, this,
+                      [this, pending, shown, ending](const QPersistentModelIndex &item, bool complete) {
+                          if (!pending->contains(item))
+                              return;
+                          if (!complete) {
+                              disconnect(*ending);
+                              return;
+                          }
+                          pending->removeAll(item);
+                          if (!pending->isEmpty())
+                              return;
+                          disconnect(*ending);
+                          if (shown.isValid())
+                              setTableViewerInput(shown);
+                      });
 }
 
 bool OmbrelBrowserView::keepsRow(RowFilter filter, const OmbrelAttribute &row)

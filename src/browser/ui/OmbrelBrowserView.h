@@ -188,8 +188,9 @@ public:
     // The DN of the entry the attribute table is for (the entry tree's current entry item);
     // "" when there is none. "Add Attribute" and "Add/Remove objectClass" need one.
     QString tableEntryDn() const;
-    // "Refresh": reads the children of every selected, expanded tree item anew, then shows the
-    // attributes of the last selected item. Nothing happens without a selected item.
+    // "Refresh": reads the children of every selected, expanded tree item anew, then, once
+    // those levels are in, shows the attributes of the last selected item; a level read that
+    // was cancelled or failed ends the refresh there. Nothing happens without a selected item.
     void refreshItem();
 
     // ---- schema view ----
@@ -233,6 +234,9 @@ Q_SIGNALS:
     void showHideConsoleRequested();
     // The tab in front changed the kind of tool bars it needs (caption of the new tab).
     void topToolBarChanged(const QString &caption);
+    // A level read of the tree has ended; complete: read to its end (not cancelled, not
+    // failed).
+    void levelLoadEnded(const QPersistentModelIndex &item, bool complete);
     // The domain controllers of an Active Directory tab have been read.
     void domainControllersRead(const QStringList &controllers);
 

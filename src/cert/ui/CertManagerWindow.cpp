@@ -9,6 +9,7 @@
 #include "messagebox/ui/DialogImages.h"
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
+#include "shell/ui/HelpLinks.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/encrypter/EncrypterException.h"
 
@@ -22,12 +23,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMutex>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -39,9 +40,6 @@ using shell::StaticVersion;
 using singletons::ReadWriteFileSingleton;
 
 namespace {
-
-QMutex helpMutex;
-CertManagerWindow::HelpAction helpTopicAction;
 
 // A push button that looks and acts like a link.
 QPushButton *link(const QString &text, QWidget *parent)
@@ -57,12 +55,6 @@ QPushButton *link(const QString &text, QWidget *parent)
 }
 
 } // namespace
-
-void CertManagerWindow::setHelpAction(HelpAction action)
-{
-    QMutexLocker lock(&helpMutex);
-    helpTopicAction = std::move(action);
-}
 
 CertManagerWindow::CertManagerWindow(QWidget *parent) : QMainWindow(parent)
 {
@@ -174,15 +166,8 @@ void CertManagerWindow::createMenuManager()
     connect(manageClientCertificatesAction, &QAction::triggered, this, [this] {
         manageCertificates(false, savedClientPassword(), Preferences::defaultClientKeyStorePassword());
     });
-    connect(helpAction, &QAction::triggered, this, [] {
-        HelpAction action;
-        {
-            QMutexLocker lock(&helpMutex);
-            action = helpTopicAction;
-        }
-        if (action)
-            action(QStringLiteral("certificatemanagementutility.html"));
-    });
+    connect(helpAction, &QAction::triggered, this,
+            [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("certificatemanagementutility.html"), this); });
 }
 
 void CertManagerWindow::run()
@@ -191,6 +176,17 @@ void CertManagerWindow::run()
     connect(this, &CertManagerWindow::closed, &loop, &QEventLoop::quit);
     show();
     loop.exec();
+}
+
+void CertManagerWindow::keyPressEvent(QKeyEvent *event)
+{
+    // A main window has no Escape of its own; here it is Cancel, which leaves the list file
+    // as it was. Keys a field or list takes for itself never reach this.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CertManagerWindow::closeEvent(QCloseEvent *event)

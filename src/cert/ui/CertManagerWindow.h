@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -20,16 +19,13 @@ namespace ombrel::cert::ui {
 // store files and opens the certificate list of either store. OK writes the key-store list
 // file (after a warning when a path is empty or names no file); Cancel and Close leave it as
 // it was. Store files changed by the password, creation and certificate commands are written
-// at once, whatever the window's OK or Cancel.
+// at once, whatever the window's OK or Cancel. Help opens the help page
+// "certificatemanagementutility.html"; Escape closes the window as Cancel does.
 class CertManagerWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    // Opens a help topic ("certificatemanagementutility.html"); set by the main window.
-    using HelpAction = std::function<void(const QString &topic)>;
-    static void setHelpAction(HelpAction action);
-
     // Makes sure the default stores exist, offers the store types and fills the fields from
     // the key-store list file.
     explicit CertManagerWindow(QWidget *parent = nullptr);
@@ -53,6 +49,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Group

@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <atomic>
 
 namespace ombrel::messagebox::ui {
 
@@ -88,10 +91,45 @@ void DialogInteraction::setReconnectAction(std::function<void()> action)
     m_reconnect = std::move(action);
 }
 
+namespace {
+
+// The store is made at its first use: the widget library installs it from another file's
+// initializer, whichever is run first.
+struct ProgramReconnect
+{
+    QMutex mutex;
+    std::function<void()> action;
+};
+
+ProgramReconnect &programReconnect()
+{
+    static ProgramReconnect store;
+    return store;
+}
+
+// Whether a "Connect Error" prompt is open or posted: one lost connection met by several
+// reads at once (a refresh reads the level and the entry) is told once.
+std::atomic<bool> reconnectPromptPending{false};
+
+} // namespace
+
+void DialogInteraction::setProgramReconnectAction(std::function<void()> action)
+{
+    ProgramReconnect &store = programReconnect();
+    QMutexLocker lock(&store.mutex);
+    store.action = std::move(action);
+}
+
 std::function<void()> DialogInteraction::reconnectAction() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_reconnect;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_reconnect)
+            return m_reconnect;
+    }
+    ProgramReconnect &store = programReconnect();
+    QMutexLocker lock(&store.mutex);
+    return store.action;
 }
 
 void DialogInteraction::notify(Severity severity, const QString &title, const QString &text)
@@ -137,7 +175,10 @@ ErrorReport::ErrorAnswer DialogInteraction::askErrorOrAbort(const QString &title
 
 void DialogInteraction::showReconnect()
 {
+    if (reconnectPromptPending.exchange(true))
+        return;
     showOrPost([reconnect = reconnectAction()] {
+        const auto done = qScopeGuard([] { reconnectPromptPending.store(false); });
         runPrompt(new ReconnectDialog(activeShell(), reconnect), [](ReconnectDialog *, int code) { return code; });
     });
 }

@@ -28,9 +28,13 @@ public:
     // certificate and key-store questions.
     static std::shared_ptr<DialogInteraction> install();
 
-    // What "Reconnect" does in the lost-connection prompt: close the current tab's
-    // SQL-engine connection and re-establish its session (set by the main window).
+    // What "Reconnect" does in the lost-connection prompt of this interaction, in place of
+    // the program's reconnect (a test's own action).
     void setReconnectAction(std::function<void()> action);
+    // The program's "Reconnect": re-establish the session of the tab in front with the
+    // reconnect window. Installed by the reconnect window's own file when the widget library
+    // loads, so every interaction of the running program has it.
+    static void setProgramReconnectAction(std::function<void()> action);
 
     void notify(Severity severity, const QString &title, const QString &text) override;
     void notifyLater(Severity severity, const QString &title, const QString &text) override;
@@ -38,6 +42,8 @@ public:
     void showError(const QString &title, const std::optional<QString> &message, const Status &status) override;
     ErrorAnswer askErrorOrAbort(const QString &title, const std::optional<QString> &message,
                                 const Status &status) override;
+    // The "Connect Error" prompt; while one is open (or on its way to the UI thread) a
+    // further lost connection opens no second one.
     void showReconnect() override;
     OverwriteAnswer askOverwrite(const QString &question) override;
     NewNameAnswer askNewName(NewNamePrompt::Question &question) override;

@@ -3,6 +3,7 @@
 #include "DialogImages.h"
 #include "ErrorDialog.h"
 #include "browser/OmbrelBrowser.h"
+#include "cert/AcceptedCertificate.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
@@ -27,6 +28,7 @@ RebindDialog::RebindDialog(QWidget *parent, std::shared_ptr<connection::Connecti
     : DialogBase(parent)
     , connectionDO(std::move(definition))
     , conn(std::move(session))
+    , m_browser(shell::OmbrelMainApp::browserOfSession(conn))
 {
     setWindowTitle(QStringLiteral("Rebind"));
     setWindowIcon(DialogImages::icon(QStringLiteral("images/Bind_16x16.gif")));
@@ -95,13 +97,30 @@ namespace {
 // Checks the credentials on a session of its own to the tab's server (same transport
 // security and trust decision), so that a refused bind never touches the tab's session: a
 // failed bind leaves an LDAP session anonymous. Throws the server's refusal. Where no such
-// session can be opened, nothing is checked here and the tab's own bind decides.
-void checkOnSideSession(const ldap::LDAPConnection &session, int version, const QString &dn, const QString &password)
+// session can be opened, nothing is checked here and the tab's own bind decides. The side
+// session is a later session of the tab: it accepts exactly the certificate the tab accepted
+// (at the host and port it was accepted at) without asking again, as a reconnect does; any
+// other certificate goes through the session's own trust decision.
+void checkOnSideSession(const ldap::LDAPConnection &session, const std::optional<cert::AcceptedCertificate> &accepted,
+                        int version, const QString &dn, const QString &password)
 {
     std::shared_ptr<ldap::LDAPConnection> probe;
     try {
         const bool ldaps = session.isTLS() && session.getTlsMode() == ldap::LDAPConnection::TlsMode::Ldaps;
-        probe = session.openLike(session.getHost(), session.getPort(), ldaps);
+        ldap::LDAPConnection::PeerCheck check;
+        if (accepted && session.isTLS()) {
+            check = [accepted = *accepted, own = session.getPeerCheck()](const QList<QByteArray> &chain,
+                                                                         const QString &host, int port) {
+                if (!chain.isEmpty() && accepted.matches(chain.first(), host, port))
+                    return;
+                if (!own)
+                    throw ldap::LDAPException::withMessage(
+                        ldap::LDAPException::SSL_HANDSHAKE_FAILED,
+                        QStringLiteral("No trust decision for %1:%2").arg(host).arg(port));
+                own(chain, host, port);
+            };
+        }
+        probe = session.openLike(session.getHost(), session.getPort(), ldaps, check);
     } catch (const ldap::LDAPException &e) {
         qCInfo(util::lcLdap).noquote().nospace() << "Rebind: no session to check the credentials on: " << e.toString();
         return;
@@ -118,8 +137,21 @@ bool RebindDialog::rebind()
     const QString password = passwordText->text();
     const int version = protocolVersion(connectionDO->getProtocol());
     // The tab whose session this is: its log lines and the status bar name the session's
-    // identity from the moment the bind has ended.
-    const auto browser = shell::OmbrelMainApp::browserOfSession(conn);
+    // identity from the moment the bind has ended. A tab that was reconnected while the
+    // window was open (its lost connection's prompt) binds its new session.
+    auto browser = shell::OmbrelMainApp::browserOfSession(conn);
+    if (const auto tab = m_browser.lock(); !browser && tab && tab->getConn()) {
+        conn = tab->getConn();
+        browser = tab;
+    }
+    // The certificate the tab accepted for its session, which its later sessions accept.
+    std::optional<cert::AcceptedCertificate> accepted;
+    if (browser && !browser->cert().isEmpty() && browser->getConnectionDO()) {
+        bool ok = false;
+        const int port = browser->getConnectionDO()->getPort().toInt(&ok);
+        if (ok)
+            accepted = cert::AcceptedCertificate{browser->cert(), browser->getConnectionDO()->getHostName(), port};
+    }
     const auto identityOf = [](const ldap::LDAPConnection &session) {
         return session.isBound() ? session.getAuthenticationDN() : QString();
     };
@@ -132,13 +164,34 @@ bool RebindDialog::rebind()
         const auto session = conn;
         if (!progressmonitor::waitWithProgress(this, QStringLiteral("Rebind"),
                                                QStringLiteral("Binding as ") + dn + QStringLiteral("..."),
-                                               [session, version, dn, password](progressmonitor::JobMonitor &) {
-                                                   checkOnSideSession(*session, version, dn, password);
+                                               [session, accepted, version, dn, password](progressmonitor::JobMonitor &) {
+                                                   checkOnSideSession(*session, accepted, version, dn, password);
                                                    session->bind(version, dn, password.toUtf8());
                                                }))
             return false;
     } catch (const ldap::LDAPException &e) {
         qCWarning(util::lcShown).noquote().nospace() << e.toString();
+        if (conn && e.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
+            // The tab's connection is gone: it is bound as nobody now. Told as every lost
+            // connection is, by the reconnect prompt; the window stays for a bind on the new
+            // session.
+            QString reason = e.getMessage();
+            const QString server = e.getLDAPErrorMessage().trimmed();
+            if (!server.isEmpty() && !reason.contains(server))
+                reason += QStringLiteral(": ") + server;
+            if (browser) {
+                if (log::LogListener *log = browser->logListener())
+                    ErrorStatus::logError(*log, QStringLiteral("Rebind as %1 failed: %2")
+                                                    .arg(dn.isEmpty() ? QStringLiteral("Anonymous") : dn,
+                                                         reason.contains(QLatin1String(" was lost"))
+                                                             ? reason
+                                                             : reason + QStringLiteral(". The connection was lost")));
+            }
+            ErrorReport::current()->showReconnect();
+            passwordText->setFocus();
+            passwordText->selectAll();
+            return false;
+        }
         const QString identity = conn ? identityOf(*conn) : QString();
         const QString shownIdentity = identity.isEmpty() ? QStringLiteral("Anonymous") : identity;
         QString reason = e.getMessage();
@@ -173,6 +226,11 @@ bool RebindDialog::rebind()
         if (!schema || schema->getObjectClassList().isEmpty())
             progressmonitor::waitWithProgress(this, QStringLiteral("Rebind"), QStringLiteral("Reading the schema..."),
                                               [browser](progressmonitor::JobMonitor &) { browser->reloadSchema(); });
+    }
+    if (browser) {
+        if (log::LogListener *log = browser->logListener())
+            log->publishMessage(log->getPrefixString() + QStringLiteral("Rebind as ")
+                                + (dn.isEmpty() ? QStringLiteral("Anonymous") : dn) + QStringLiteral(" succeeded\n"));
     }
     // The definition changes only for credentials that the server accepted.
     if (savePasswordButton->isChecked()) {

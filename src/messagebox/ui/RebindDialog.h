@@ -8,6 +8,9 @@
 class QCheckBox;
 class QLineEdit;
 
+namespace ombrel::browser {
+class OmbrelBrowser;
+}
 namespace ombrel::connection {
 class ConnectionDO;
 }
@@ -27,8 +30,11 @@ namespace ombrel::messagebox::ui {
 // session bound as it was (a refused bind would make it anonymous). The open tab whose
 // session it is learns the session's identity after the bind, successful or not (its log
 // lines and the status bar name it), and loads its schema when it has none; rebound() tells
-// the caller. A failed bind is shown in the error dialog "Error occured during rebind
-// operation" with the server's reason and the identity still in force, and logged. The dialog
+// the caller; the tab's log gets "Rebind as <DN> succeeded". The side session of a TLS tab
+// accepts exactly the certificate the tab accepted, without asking again. A failed bind is
+// shown in the error dialog "Error occured during rebind operation" with the server's reason
+// and the identity still in force, and logged; a lost connection is logged and offered the
+// reconnect prompt instead, after which OK binds the tab's new session. The dialog
 // closes with 0 after a bind the server accepted; after a refused (or cancelled) one it stays
 // open with the DN and password as typed, the password selected for another try. Cancel,
 // Escape and the close box give 1.
@@ -56,6 +62,8 @@ private:
 
     std::shared_ptr<connection::ConnectionDO> connectionDO;
     std::shared_ptr<ldap::LDAPConnection> conn;
+    // The tab whose session conn was when the window opened.
+    std::weak_ptr<browser::OmbrelBrowser> m_browser;
     QLineEdit *userDNText;
     QLineEdit *passwordText;
     QCheckBox *savePasswordButton;

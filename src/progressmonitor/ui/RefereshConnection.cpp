@@ -6,12 +6,15 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
+#include "log/LogListener.h"
 #include "messagebox/Messages.h"
+#include "messagebox/ui/DialogInteraction.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/LogCategories.h"
 #include "util/OmbrelException.h"
 #include "util/UiThread.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -70,6 +73,25 @@ void RefereshConnection::run(QWidget *parent, const std::shared_ptr<browser::Omb
     window.start();
     window.exec();
 }
+
+void RefereshConnection::forceRefreshConnection(bool showDialog)
+{
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    if (!browser)
+        return;
+    run(QApplication::activeWindow(), browser, {.showDialog = showDialog, .connectionDO = nullptr, .fromAction = false});
+}
+
+namespace {
+
+// "Reconnect" of the lost-connection prompt, wherever the program's dialogs answer: in place
+// as soon as the widget library is loaded.
+[[maybe_unused]] const bool reconnectPromptActionInstalled = [] {
+    messagebox::ui::DialogInteraction::setProgramReconnectAction([] { RefereshConnection::forceRefreshConnection(false); });
+    return true;
+}();
+
+} // namespace
 
 void RefereshConnection::start()
 {
@@ -141,6 +163,11 @@ void RefereshConnection::ended(bool succeeded, const QString &failure)
                                     QStringLiteral("Connection Error\n") + failure.trimmed());
         return;
     }
+    // The tab's log tells the new session, as it told the first ("Connected to").
+    const auto definition = m_options.connectionDO ? m_options.connectionDO : ombrelBrowser->getConnectionDO();
+    if (log::LogListener *log = ombrelBrowser->logListener(); log && definition && ombrelBrowser->getConn())
+        log->publishMessage(log->getPrefixString() + QStringLiteral("Reconnected to ") + definition->getHostName()
+                            + QLatin1Char(':') + definition->getPort() + QLatin1Char('\n'));
     if (m_options.connectionDO) {
         ombrelBrowser->setConnectionDO(m_options.connectionDO);
         ombrelBrowser->setDomainControllerConnected(m_options.connectionDO->getHostName());

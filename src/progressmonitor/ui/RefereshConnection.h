@@ -44,6 +44,11 @@ public:
 
     // Runs the reconnect in the window (on the UI thread; returns when it is over).
     static void run(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser, Options options);
+    // The forced re-establishment of the tab in front (what "Reconnect" of the lost-connection
+    // prompt does): its session is closed and made again in this window, over the window in
+    // front. The tab's SQL engine shares the tab's session and takes up the new one at its
+    // next statement, so nothing of the old session is used again. Nothing without a tab.
+    static void forceRefreshConnection(bool showDialog);
 
     void start();
     QPushButton *cancelButton() const { return m_cancel; }
