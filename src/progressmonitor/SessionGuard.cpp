@@ -44,9 +44,14 @@ std::shared_ptr<ldap::LDAPConnection> SessionGuard::connect(const std::shared_pt
     // met there first when the connect binds anonymously, which sends nothing to answer.
     if (m_monitor && m_session) {
         std::weak_ptr<ldap::LDAPConnection> session = m_session;
+        // The session is closed as well as broken off: a cancel that comes between two of
+        // those reads would otherwise leave the next one to wait on the silent server again.
+        // Nobody else holds it yet, and the guard closes it on a cancel anyway.
         m_cancelHook->registration = m_monitor->onCancel([session] {
-            if (const auto s = session.lock())
+            if (const auto s = session.lock()) {
                 s->cancel();
+                s->disconnect();
+            }
         });
     }
     return m_session;

@@ -20,7 +20,8 @@ class JobMonitor;
 // returned its session or failed after connecting, and never a session opened elsewhere; a
 // session the operation hands on (to a new browser) is kept with keep(). A cancel of the
 // monitor while the connect step runs breaks it off, and one that comes after it, until
-// keep(), breaks off the reads on the new session (LDAPConnection::cancel()).
+// keep(), breaks off the reads on the new session and closes it (LDAPConnection::cancel(),
+// disconnect()), so that no later read of the operation waits again.
 class SessionGuard
 {
 public:

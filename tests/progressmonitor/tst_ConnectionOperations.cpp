@@ -6,6 +6,7 @@
 #include "RecordingMonitor.h"
 #include "SilentListener.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 #include "TestPki.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -19,6 +20,7 @@
 #include "progressmonitor/JobRunner.h"
 #include "progressmonitor/ProgressDisplay.h"
 #include "progressmonitor/ResultButton.h"
+#include "progressmonitor/SessionGuard.h"
 #include "progressmonitor/TestConnectionOperation.h"
 #include "progressmonitor/TestCredentials.h"
 #include "shell/OmbrelMainApp.h"
@@ -169,6 +171,32 @@ private Q_SLOTS:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(button.texts, QStringList{"Failed - Retry?"});
         QCOMPARE(monitor->taskNames, QStringList{"Unable to Connect due to: User Cancelled"});
+    }
+
+    // A cancel that comes after the connect, between two reads of the operation on the new
+    // session (a new tab's schema is read in several requests), ends the next read as well:
+    // it fails at once instead of waiting for a server that stopped answering.
+    void cancelAfterTheConnectEndsTheNextRead()
+    {
+        Monitor monitor;
+        SessionGuard guard(&monitor);
+        const auto session = guard.connect(definition(), {});
+        QVERIFY(session && session->isConnected());
+        const ombrel::test::StoppedProcess frozen(
+            ombrel::test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")));
+        QVERIFY(frozen.stopped());
+        monitor.cancel();
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            auto results = session->search(SlapdFixture::baseDn(), ombrel::ldap::LDAPConnection::SCOPE_BASE,
+                                           QStringLiteral("(objectClass=*)"), {QStringLiteral("1.1")}, false);
+            while (results->hasMore())
+                results->next();
+            QFAIL("a read after the cancel was answered by a stopped server");
+        } catch (const ombrel::ldap::LDAPException &) {
+        }
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void baseDnFetch()
