@@ -150,7 +150,8 @@ private Q_SLOTS:
 
     // Rows that need a vertical scroll bar are painted only at the width the columns keep once
     // they are in: not first beside no scroll bar, then again with a horizontal one that the
-    // shared-out columns no longer need, then a third time without it.
+    // shared-out columns no longer need, then a third time without it; and once, not again
+    // for the columns that the narrower viewport resized.
     void rowsPaintedAtTheirWidth()
     {
         AttributeTableView table(nullptr);
@@ -185,7 +186,6 @@ private Q_SLOTS:
         QVERIFY(!table.horizontalScrollBar()->isVisible());
         const QString final = QStringLiteral("%1, horizontal bar hidden").arg(table.viewport()->width());
         QCOMPARE(table.horizontalHeader()->length(), table.viewport()->width());
-        log.paints.removeDuplicates();
         QCOMPARE(log.paints, QStringList{final});
     }
 
