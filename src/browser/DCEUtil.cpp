@@ -14,16 +14,23 @@ bool DCEUtil::checkContainerAttribute(const ldap::LDAPEntry &entry)
 
 bool DCEUtil::isContainer(const ldap::LDAPEntry &entry)
 {
-    if (const ldap::LDAPAttribute *flags = entry.getAttribute(QStringLiteral("entryFlags"))) {
-        bool ok = false;
-        const qlonglong value = flags->getStringValue().trimmed().toLongLong(&ok);
-        return ok && (value & 4) != 0;
-    }
-    if (const ldap::LDAPAttribute *subordinates = entry.getAttribute(QStringLiteral("hasSubordinates"))) {
-        const QString value = subordinates->getStringValue();
-        return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    }
+    if (const ldap::LDAPAttribute *flags = entry.getAttribute(QStringLiteral("entryFlags")))
+        return flagsSayContainer(flags->getStringValue());
+    if (const ldap::LDAPAttribute *subordinates = entry.getAttribute(QStringLiteral("hasSubordinates")))
+        return subordinatesSayContainer(subordinates->getStringValue());
     return false;
+}
+
+bool DCEUtil::flagsSayContainer(const QString &entryFlags)
+{
+    bool ok = false;
+    const qlonglong value = entryFlags.trimmed().toLongLong(&ok);
+    return ok && (value & 4) != 0;
+}
+
+bool DCEUtil::subordinatesSayContainer(const QString &hasSubordinates)
+{
+    return hasSubordinates.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QString> DCEUtil::childFlag(const ldap::LDAPEntry &entry)

@@ -23,6 +23,11 @@ public:
     static bool isContainer(const ldap::LDAPEntry &entry);
     // The child flag of a tree item: "true"/"false" when the entry tells, else unset.
     static std::optional<QString> childFlag(const ldap::LDAPEntry &entry);
+    // The same tests on the first values of the two attributes (an empty text for one that
+    // is carried without a value): whether the "entryFlags" value says container, whether
+    // the "hasSubordinates" value does.
+    static bool flagsSayContainer(const QString &entryFlags);
+    static bool subordinatesSayContainer(const QString &hasSubordinates);
     // Every entry the search still delivers, in arrival order; an entry that fails (such as a
     // referral that is not followed) is written to the error output and skipped.
     static QList<ldap::LDAPEntry> searchResultsToVector(ldap::LDAPSearchResults &results);

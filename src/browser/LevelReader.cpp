@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -29,6 +30,76 @@ char16_t foldedUnit(QChar c)
     if (u < 0x80)
         return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
     return c.toUpper().toLower().unicode();
+}
+
+// Whether an attribute name is `name` (ASCII), letter case ignored: names of the server are
+// ASCII and are compared octet by octet with their letters folded; a name with any other
+// character is compared as Qt compares text without case.
+bool sameName(const QString &attribute, QLatin1String name)
+{
+    const qsizetype size = attribute.size();
+    if (size != name.size())
+        return false;
+    const QChar *a = attribute.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = char16_t(uchar(name.at(i).toLatin1()));
+        if (x == y)
+            continue;
+        if (x >= 0x80)
+            return attribute.compare(name, Qt::CaseInsensitive) == 0;
+        const char16_t lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
+            return false;
+    }
+    return true;
+}
+
+// sameName, for a name met again: the decoder of a search hands out one shared text per
+// name, so a name matched once (and kept in `known`, which holds its text alive) is known
+// again by its data.
+bool sameName(const QString &name, QString &known, QLatin1String wanted)
+{
+    if (!known.isNull() && name.constData() == known.constData() && name.size() == known.size())
+        return true;
+    if (!sameName(name, wanted))
+        return false;
+    known = name;
+    return true;
+}
+
+// The first value as text; an empty text for an attribute without values (as
+// LDAPAttribute::getStringValue gives it).
+QString firstText(const ldap::ValueList &values)
+{
+    return values.size() == 0 ? QString() : QString::fromUtf8(values.at(0));
+}
+
+std::optional<QString> firstValue(const ldap::ValueList &values)
+{
+    if (values.size() == 0)
+        return std::nullopt;
+    return QString::fromUtf8(values.at(0));
+}
+
+// DCEUtil::subordinatesSayContainer of the first value; an ASCII value ("TRUE", "FALSE") is
+// compared where it lies.
+bool subordinatesSayContainer(const ldap::ValueList &values)
+{
+    const QByteArrayView value = values.size() == 0 ? QByteArrayView() : values.at(0);
+    bool ascii = true;
+    for (const char c : value)
+        ascii = ascii && uchar(c) < 0x80;
+    if (!ascii)
+        return DCEUtil::subordinatesSayContainer(QString::fromUtf8(value));
+    static constexpr char word[] = "true";
+    if (value.size() != 4)
+        return false;
+    for (qsizetype i = 0; i < 4; ++i) {
+        if ((value.at(i) | 0x20) != word[i])
+            return false;
+    }
+    return true;
 }
 
 bool reportProgressAt(int index)
@@ -55,6 +126,65 @@ struct RunningSession
 };
 
 } // namespace
+
+void LevelReader::ItemFacts::start()
+{
+    m_flagsContainer.reset();
+    m_subordinatesContainer.reset();
+    facts.classes.clear();
+    facts.hasClasses = false;
+    facts.userAccountControl.reset();
+    facts.lockoutTime.reset();
+    facts.userAccountDisabled.reset();
+    facts.userAccountAutoLocked.reset();
+    m_uacSeen = m_lockoutSeen = m_disabledSeen = m_autoLockedSeen = false;
+}
+
+void LevelReader::ItemFacts::take(const QString &name, const ldap::ValueList &values)
+{
+    if (!m_flagsContainer && sameName(name, m_flagsName, QLatin1String("entryFlags"))) {
+        m_flagsContainer = DCEUtil::flagsSayContainer(firstText(values));
+    } else if (!m_subordinatesContainer && sameName(name, m_subordinatesName, QLatin1String("hasSubordinates"))) {
+        m_subordinatesContainer = subordinatesSayContainer(values);
+    } else if (!facts.hasClasses && sameName(name, m_classesName, QLatin1String("objectclass"))) {
+        facts.hasClasses = true;
+        qsizetype size = 0;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            size += values.at(i).size();
+        m_classBytes.resize(size);  // keeps its capacity when the values fit
+        char *to = m_classBytes.data();
+        // Views of the buffer, which does not grow again for this entry.
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QByteArrayView value = values.at(i);
+            if (!value.isEmpty())
+                std::memcpy(to, value.data(), size_t(value.size()));
+            facts.classes.append(QByteArray::fromRawData(to, value.size()));
+            to += value.size();
+        }
+    } else if (m_activeDirectory || m_adam) {
+        if (m_activeDirectory && !m_uacSeen && sameName(name, QLatin1String("userAccountControl"))) {
+            m_uacSeen = true;
+            facts.userAccountControl = firstValue(values);
+        } else if (!m_lockoutSeen && sameName(name, QLatin1String("lockouttime"))) {
+            m_lockoutSeen = true;
+            facts.lockoutTime = firstValue(values);
+        } else if (m_adam && !m_disabledSeen && sameName(name, QLatin1String("msDS-UserAccountDisabled"))) {
+            m_disabledSeen = true;
+            facts.userAccountDisabled = firstValue(values);
+        } else if (m_adam && !m_autoLockedSeen && sameName(name, QLatin1String("ms-DS-UserAccountAutoLocked"))) {
+            m_autoLockedSeen = true;
+            facts.userAccountAutoLocked = firstValue(values);
+        }
+    }
+}
+
+std::optional<QString> LevelReader::ItemFacts::childFlag() const
+{
+    if (!m_flagsContainer && !m_subordinatesContainer)
+        return std::nullopt;
+    const bool container = m_flagsContainer ? *m_flagsContainer : *m_subordinatesContainer;
+    return container ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 LevelReader::LevelReader(std::shared_ptr<OmbrelBrowser> browser) : m_browser(std::move(browser)) {}
 
@@ -172,8 +302,16 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
 {
     Result result;
     const bool activeDirectory = m_browser->checkIfActiveDirectory();
+    const bool adam = !activeDirectory && m_browser->checkIfADAMDirectory();
     int index = 0;
     QByteArray cookie;
+    // Each entry is read where it lies in the message: what the item's child flag and type are
+    // decided from (DCEUtil::childFlag, getEntryType) is taken of it, its objectClass values
+    // copied into one buffer of this read, nothing else copied.
+    ItemFacts level(activeDirectory, adam);
+    const ldap::AttributeVisitor visitor = [&level](const QString &name, const ldap::ValueList &values) {
+        level.take(name, values);
+    };
     try {
         const auto conn = session();
         RunningSession running(m_sessionMutex, m_running, conn);
@@ -205,13 +343,12 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
                                         &constraints);
             try {
                 while (!m_cancelled && results->hasMore()) {
-                    const ldap::LDAPEntry entry = results->next();
+                    level.start();
+                    QString dn = results->nextInPlace(visitor);
                     if (progress && reportProgressAt(index))
-                        progress(index, entry.getDN());
-                    // The item's texts are moved in, not copied.
-                    QString dn = entry.getDN();
-                    std::optional<QString> hasChild = DCEUtil::childFlag(entry);
-                    QString type = m_browser->getEntryType(entry);
+                        progress(index, dn);
+                    std::optional<QString> hasChild = level.childFlag();
+                    QString type = m_browser->getEntryType(dn, level.facts);
                     LdapItem &item = result.items.emplaceBack();
                     item.parentDn = request.base;
                     item.dn = std::move(dn);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPException.h"
 #include "util/misc/LdapItem.h"
 
@@ -16,6 +17,7 @@
 namespace ombrel::ldap {
 class LDAPConnection;
 class LDAPSearchResults;
+class ValueList;
 }
 
 namespace ombrel::browser {
@@ -56,6 +58,42 @@ public:
 
     // Called for the first entry and for every entry whose index i (from 0) has i % 50 == 1.
     using Progress = std::function<void(int index, const QString &dn)>;
+
+    // What the level read takes of one entry read in place, its attributes handed over one by
+    // one (LDAPSearchResults::nextInPlace): the item's child flag as DCEUtil::childFlag gives
+    // it and what getEntryType decides the type from, the objectClass values copied into a
+    // buffer of its own that the next entry reuses. The first attribute of each name counts,
+    // as LDAPEntry::getAttribute finds it; names are compared without letter case.
+    class ItemFacts
+    {
+    public:
+        // Which account attributes count: those of Active Directory or of AD LDS.
+        ItemFacts(bool activeDirectory, bool adam) : m_activeDirectory(activeDirectory), m_adam(adam) {}
+        ItemFacts(const ItemFacts &) = delete;
+        ItemFacts &operator=(const ItemFacts &) = delete;
+
+        // Before each entry.
+        void start();
+        void take(const QString &name, const ldap::ValueList &values);
+        std::optional<QString> childFlag() const;
+        // Valid until the next start().
+        OmbrelBrowser::EntryTypeFacts facts;
+
+    private:
+        const bool m_activeDirectory;
+        const bool m_adam;
+        std::optional<bool> m_flagsContainer;         // what "entryFlags" says, when carried
+        std::optional<bool> m_subordinatesContainer;  // what "hasSubordinates" says
+        QByteArray m_classBytes;
+        // The names as the entries so far spelled them.
+        QString m_flagsName;
+        QString m_subordinatesName;
+        QString m_classesName;
+        bool m_uacSeen = false;
+        bool m_lockoutSeen = false;
+        bool m_disabledSeen = false;
+        bool m_autoLockedSeen = false;
+    };
 
     explicit LevelReader(std::shared_ptr<OmbrelBrowser> browser);
 

@@ -27,6 +27,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace ombrel::browser {
 
@@ -1095,28 +1097,62 @@ namespace {
 
 // The kind of one objectClass value depends on its bytes and the two flags only. A level
 // repeats the same few values on every entry: the answers are remembered per thread (a small
-// table per combination of the flags, emptied when it grows past a few hundred values), so
+// table per combination of the flags, emptied when it grows past 64 values), so
 // the values are neither turned into text nor compared with every kind's names again.
-QString rememberedSingleEntryType(const QByteArray &objectClass, bool disabled, bool locked)
+// A remembered kind, and how getEntryType treats it: a user kind lets a later value decide,
+// "container" says nothing, any other kind decides at once.
+struct KnownType
 {
-    thread_local QHash<QByteArray, QString> known[4];
-    QHash<QByteArray, QString> &table = known[(disabled ? 2 : 0) + (locked ? 1 : 0)];
-    const auto found = table.constFind(objectClass);
-    if (found != table.constEnd())
-        return *found;
-    if (table.size() >= 256)
+    QString type;
+    enum Role : char { Container, User, Decides } role;
+};
+
+const KnownType &rememberedSingleEntryType(const QByteArray &objectClass, bool disabled, bool locked)
+{
+    // A few values, looked through from the one after the value found last (entries repeat
+    // their values in the same order): cheaper than hashing each value.
+    struct Known
+    {
+        QByteArray value;
+        KnownType type;
+    };
+    thread_local std::vector<Known> known[4];
+    thread_local size_t nextOf[4] = {0, 0, 0, 0};
+    const int combination = (disabled ? 2 : 0) + (locked ? 1 : 0);
+    std::vector<Known> &table = known[combination];
+    size_t &next = nextOf[combination];
+    const size_t count = table.size();
+    const qsizetype length = objectClass.size();
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = (next + i) % count;
+        const QByteArray &value = table[at].value;
+        if (value.size() == length && std::memcmp(value.constData(), objectClass.constData(), size_t(length)) == 0) {
+            next = at + 1;
+            return table[at].type;
+        }
+    }
+    if (count >= 64) {
         table.clear();
-    const QString type = OmbrelBrowser::getSingleEntryType(QString::fromUtf8(objectClass), disabled, locked);
-    table.insert(objectClass, type);
-    return type;
+        next = 0;
+    }
+    KnownType type{OmbrelBrowser::getSingleEntryType(QString::fromUtf8(objectClass), disabled, locked),
+                   KnownType::Decides};
+    if (type.type == QLatin1String("user") || type.type == QLatin1String("userDisabled") ||
+        type.type == QLatin1String("userLockedOut"))
+        type.role = KnownType::User;
+    else if (type.type == QLatin1String("container"))
+        type.role = KnownType::Container;
+    // A deep copy: the value may lie in a buffer of its reader (QByteArray::fromRawData).
+    table.push_back({QByteArray(objectClass.constData(), length), std::move(type)});
+    next = table.size();
+    return table.back().type;
 }
 
 } // namespace
 
 QString OmbrelBrowser::getEntryType(const ldap::LDAPEntry &entry)
 {
-    bool disabled = false;
-    bool locked = false;
+    EntryTypeFacts facts;
     const auto first = [&entry](const char *name) -> std::optional<QString> {
         const ldap::LDAPAttribute *a = entry.getAttribute(QLatin1String(name));
         if (!a || a->size() == 0)
@@ -1124,38 +1160,53 @@ QString OmbrelBrowser::getEntryType(const ldap::LDAPEntry &entry)
         return a->getStringValueArray().first();
     };
     if (checkIfActiveDirectory()) {
-        if (const auto flags = first("userAccountControl")) {
+        facts.userAccountControl = first("userAccountControl");
+        facts.lockoutTime = first("lockouttime");
+    } else if (checkIfADAMDirectory()) {
+        facts.userAccountDisabled = first("msDS-UserAccountDisabled");
+        facts.lockoutTime = first("lockouttime");
+        facts.userAccountAutoLocked = first("ms-DS-UserAccountAutoLocked");
+    }
+    if (const ldap::LDAPAttribute *classes = entry.getAttribute(QStringLiteral("objectclass"))) {
+        facts.hasClasses = true;
+        facts.classes = classes->getByteValueArray();
+    }
+    return getEntryType(entry.getDN(), facts);
+}
+
+QString OmbrelBrowser::getEntryType(const QString &dn, const EntryTypeFacts &facts)
+{
+    bool disabled = false;
+    bool locked = false;
+    if (checkIfActiveDirectory()) {
+        if (const auto &flags = facts.userAccountControl) {
             bool ok = false;
             const qlonglong value = flags->toLongLong(&ok, 10);
             if (ok)
                 disabled = (value & 0x2) != 0;  // ACCOUNTDISABLE
             else
-                qCWarning(util::lcLdap, "userAccountControl of %s is no number", qPrintable(entry.getDN()));
+                qCWarning(util::lcLdap, "userAccountControl of %s is no number", qPrintable(dn));
         }
-        const auto lockout = first("lockouttime");
+        const auto &lockout = facts.lockoutTime;
         locked = lockout && !lockout->isEmpty() && *lockout != QLatin1String("0");
     } else if (checkIfADAMDirectory()) {
-        const auto flag = first("msDS-UserAccountDisabled");
+        const auto &flag = facts.userAccountDisabled;
         disabled = flag && same(*flag, "TRUE");
-        const auto lockout = first("lockouttime");
-        const auto autoLocked = first("ms-DS-UserAccountAutoLocked");
+        const auto &lockout = facts.lockoutTime;
+        const auto &autoLocked = facts.userAccountAutoLocked;
         locked = lockout && !lockout->isEmpty() && *lockout != QLatin1String("0") && autoLocked &&
                  same(*autoLocked, "TRUE");
     }
     QString type = QStringLiteral("container");
-    const ldap::LDAPAttribute *classes = entry.getAttribute(QStringLiteral("objectclass"));
-    if (!classes)
+    if (!facts.hasClasses)
         return type;
-    for (const QByteArray &value : classes->getByteValueArray()) {
-        const QString single = rememberedSingleEntryType(value, disabled, locked);
+    for (const QByteArray &value : facts.classes) {
+        const KnownType &single = rememberedSingleEntryType(value, disabled, locked);
         // A user value goes on to the next value, so a later kind (computer after user) wins.
-        if (single == QLatin1String("user") || single == QLatin1String("userDisabled") ||
-            single == QLatin1String("userLockedOut")) {
-            type = single;
-            continue;
-        }
-        if (single != QLatin1String("container"))
-            return single;
+        if (single.role == KnownType::User)
+            type = single.type;
+        else if (single.role == KnownType::Decides)
+            return single.type;
     }
     return type;
 }

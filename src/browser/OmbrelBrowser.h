@@ -282,6 +282,20 @@ public:
     // The type of an entry as read ("user", "userDisabled", "group", "computer", ...
     // "container"); the account state counts on Active Directory and AD LDS only.
     QString getEntryType(const ldap::LDAPEntry &entry);
+    // What the type of an entry is decided from: the first values of the account attributes
+    // (only those of the directory's kind count) and the objectClass values. A reader that
+    // reads entries in place (the tree's level read) gathers these instead of an entry.
+    struct EntryTypeFacts
+    {
+        std::optional<QString> userAccountControl;           // Active Directory
+        std::optional<QString> lockoutTime;                  // Active Directory, AD LDS
+        std::optional<QString> userAccountDisabled;          // AD LDS: msDS-UserAccountDisabled
+        std::optional<QString> userAccountAutoLocked;        // AD LDS: ms-DS-UserAccountAutoLocked
+        bool hasClasses = false;                             // the entry carries objectClass
+        QList<QByteArray> classes;                           // its values
+    };
+    // The type of the entry `dn` that `facts` describe, as getEntryType(entry) gives it.
+    QString getEntryType(const QString &dn, const EntryTypeFacts &facts);
     static QString getSingleEntryType(const std::optional<QString> &objectClass, bool disabled, bool locked);
 
     // ---- attribute classification ----

@@ -11,9 +11,32 @@ using util::misc::SchemaAttribute;
 
 namespace {
 
+// IgnoreCaseComparator::compare(a, b) == 0, without its ordering: texts of two lengths are
+// never equal, and two units are equal when their upper cases are or the lower cases of
+// those are (ASCII letters folded directly). The schema's name lists are searched this way
+// name by name, and most names differ in length or in their first letters.
 bool equalsIgnoreCase(const QString &a, const QString &b)
 {
-    return util::IgnoreCaseComparator::compare(a, b) == 0;
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar *x = a.constData();
+    const QChar *y = b.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c1 = x[i].unicode();
+        const char16_t c2 = y[i].unicode();
+        if (c1 == c2)
+            continue;
+        if (c1 < 0x80 && c2 < 0x80) {
+            const char16_t l1 = c1 | 0x20;
+            if (l1 != (c2 | 0x20) || l1 < u'a' || l1 > u'z')
+                return false;
+            continue;
+        }
+        if (x[i].toUpper().toLower() != y[i].toUpper().toLower())
+            return false;
+    }
+    return true;
 }
 
 QString yesNo(bool v)
@@ -100,14 +123,16 @@ std::optional<SchemaSingleton::Rows> SchemaSingleton::ChildListSchemaAttributes(
     if (!s)
         return std::nullopt;
     Rows rows;
-    const auto add = [&rows](const char *property, const QString &value) {
-        rows.append(SchemaAttribute(QString::fromLatin1(property), value));
+    // The property names are literals: no text is made for them row by row.
+    rows.reserve(16);
+    const auto add = [&rows](const QString &property, const QString &value) {
+        rows.append(SchemaAttribute(property, value));
     };
     const auto addSyntaxDescription = [&](const QString &syntax) {
         if (syntax.isNull())
             return;
         if (const auto *listed = s->getSyntaxSchema(syntax))
-            add("SYNTAX Description", listed->description);
+            add(QStringLiteral("SYNTAX Description"), listed->description);
     };
 
     if (kind == QLatin1String("attributeTypes")) {
@@ -115,47 +140,47 @@ std::optional<SchemaSingleton::Rows> SchemaSingleton::ChildListSchemaAttributes(
         if (!t)
             return std::nullopt;
         for (const QString &n : t->names)
-            add("Name", n);
-        add("ID", t->id);
-        add("Description", t->description);
-        add("SYNTAX", t->syntaxString);
+            add(QStringLiteral("Name"), n);
+        add(QStringLiteral("ID"), t->id);
+        add(QStringLiteral("Description"), t->description);
+        add(QStringLiteral("SYNTAX"), t->syntaxString);
         addSyntaxDescription(t->syntaxString);
         static const char *const usages[] = {"USER_APPLICATIONS", "DIRECTORY_OPERATION", "DISTRIBUTED_OPERATION",
                                              "DSA_OPERATION"};
         if (t->usage >= 0 && t->usage <= 3)
-            add("Usage", QString::fromLatin1(usages[t->usage]));
-        add("Has Superior Attribute", yesNo(!t->superior.isEmpty()));
-        add("Has Ordering Matching Rule", yesNo(!t->ordering.isEmpty()));
-        add("Has Equality Matching Rule", yesNo(!t->equality.isEmpty()));
-        add("Has Substring Matching Rule", yesNo(!t->substring.isEmpty()));
-        add("Single Value Attribute", yesNo(t->singleValued));
-        add("Collective Attribute", yesNo(t->collective));
-        add("Modifiable Attribute", yesNo(t->userModifiable));
+            add(QStringLiteral("Usage"), QString::fromLatin1(usages[t->usage]));
+        add(QStringLiteral("Has Superior Attribute"), yesNo(!t->superior.isEmpty()));
+        add(QStringLiteral("Has Ordering Matching Rule"), yesNo(!t->ordering.isEmpty()));
+        add(QStringLiteral("Has Equality Matching Rule"), yesNo(!t->equality.isEmpty()));
+        add(QStringLiteral("Has Substring Matching Rule"), yesNo(!t->substring.isEmpty()));
+        add(QStringLiteral("Single Value Attribute"), yesNo(t->singleValued));
+        add(QStringLiteral("Collective Attribute"), yesNo(t->collective));
+        add(QStringLiteral("Modifiable Attribute"), yesNo(t->userModifiable));
     } else if (kind == QLatin1String("objectClasses")) {
         const auto *c = s->getObjectClassSchema(name);
         if (!c)
             return std::nullopt;
         for (const QString &n : c->names)
-            add("Name", n);
-        add("ID", c->id);
-        add("Description", c->description);
+            add(QStringLiteral("Name"), n);
+        add(QStringLiteral("ID"), c->id);
+        add(QStringLiteral("Description"), c->description);
         for (const QString &sup : sortedByCode(c->superiors))
-            add("Super Class", sup);
+            add(QStringLiteral("Super Class"), sup);
         static const char *const kinds[] = {"ABSTRACT", "STRUCTURAL", "AUXILIARY"};
         if (c->kind >= 0 && c->kind <= 2)
-            add("Usage", QString::fromLatin1(kinds[c->kind]));
+            add(QStringLiteral("Usage"), QString::fromLatin1(kinds[c->kind]));
         for (const QString &a : sortedByCode(c->required))
-            add("Required", a);
+            add(QStringLiteral("Required"), a);
         for (const QString &a : sortedByCode(c->optional))
-            add("Optional", a);
+            add(QStringLiteral("Optional"), a);
     } else if (kind == QLatin1String("matchingRules")) {
         const auto *r = s->getMatchingRuleSchema(name);
         if (!r)
             return std::nullopt;
         for (const QString &n : r->names)
-            add("Name", n);
-        add("ID", r->id);
-        add("SYNTAX", r->syntaxString);
+            add(QStringLiteral("Name"), n);
+        add(QStringLiteral("ID"), r->id);
+        add(QStringLiteral("SYNTAX"), r->syntaxString);
         addSyntaxDescription(r->syntaxString);
     } else if (equalsIgnoreCase(kind, QStringLiteral("SYNTAX"))) {
         const auto &syntaxes = s->syntaxes();
@@ -163,7 +188,7 @@ std::optional<SchemaSingleton::Rows> SchemaSingleton::ChildListSchemaAttributes(
                                      [&name](const auto &syntax) { return syntax.description == name; });
         if (it == syntaxes.cend())
             return std::nullopt;
-        add("Name", it->description);
+        add(QStringLiteral("Name"), it->description);
     } else {
         return std::nullopt;
     }
@@ -187,11 +212,11 @@ void SchemaSingleton::createObjectClassList()
     PropertyMap attributes;
     for (const QString &name : ChildListSchema(QStringLiteral("objectClasses"))) {
         if (auto rows = ChildListSchemaAttributes(QStringLiteral("objectClasses"), name))
-            classes[name] = *rows;
+            classes[name] = std::move(*rows);
     }
     for (const QString &name : ChildListSchema(QStringLiteral("attributeTypes"))) {
         if (auto rows = ChildListSchemaAttributes(QStringLiteral("attributeTypes"), name))
-            attributes[name] = *rows;
+            attributes[name] = std::move(*rows);
     }
     QMutexLocker lock(&m_schemaLock);
     if (objectClassMap)
@@ -258,11 +283,14 @@ QString SchemaSingleton::getDnString() const
     return dnString;
 }
 
+// The name list holds the keys of attributesMap, whose order ignores letter case as the
+// comparison does: the map finds the one name a search of the list would find. The list is
+// still made first (it tells the schema's spelling of "objectclass").
 bool SchemaSingleton::checkAttributeExist(const QString &attributeName)
 {
-    const QStringList names = getAttributeList();
-    return std::any_of(names.cbegin(), names.cend(),
-                       [&](const QString &n) { return equalsIgnoreCase(n, attributeName); });
+    getAttributeList();
+    QMutexLocker lock(&m_schemaLock);
+    return attributesMap && attributesMap->find(attributeName) != attributesMap->end();
 }
 
 bool SchemaSingleton::hasObjectClass(const QString &name) const
@@ -278,10 +306,12 @@ bool SchemaSingleton::isEDirectory() const
 
 QString SchemaSingleton::getCorrectAttributeCase(const QString &attributeName)
 {
-    const QStringList names = getAttributeList();
-    const auto it = std::find_if(names.cbegin(), names.cend(),
-                                 [&](const QString &n) { return equalsIgnoreCase(n, attributeName); });
-    return it == names.cend() ? attributeName : *it;
+    getAttributeList();
+    QMutexLocker lock(&m_schemaLock);
+    if (!attributesMap)
+        return attributeName;
+    const auto it = attributesMap->find(attributeName);
+    return it == attributesMap->end() ? attributeName : it->first;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The browser's helpers that need no server: DN text helpers, search settings, the password
 // complexity rule, search property rows, entry types of entries as read, and the type word
 // and editor of an attribute.
+#include "browser/LevelReader.h"
 #include "browser/OmbrelAttribute.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -10,6 +11,7 @@
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPSchema.h"
+#include "ldap/LDAPSearchResults.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
@@ -320,7 +322,20 @@ private Q_SLOTS:
         for (const QString &v : values)
             pairs << std::make_pair(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
         // Also when it is the first entry typed in the browser's life.
-        QCOMPARE(browser->getEntryType(entryOf(classes, pairs)), type);
+        const LDAPEntry entry = entryOf(classes, pairs);
+        QCOMPARE(browser->getEntryType(entry), type);
+
+        // The level read's way: the attributes handed over one by one (names in capitals),
+        // the account attributes of the browser's kind of server only, after another entry.
+        const bool ad = browser->checkIfActiveDirectory();
+        browser::LevelReader::ItemFacts item(ad, !ad && browser->checkIfADAMDirectory());
+        item.start();
+        const QList<QByteArray> group{"group"};
+        item.take(QStringLiteral("objectClass"), ldap::ValueList(group));
+        item.start();
+        for (const LDAPAttribute &a : entry.getAttributeSet())
+            item.take(a.getName().toUpper(), ldap::ValueList(a.getByteValueArray()));
+        QCOMPARE(browser->getEntryType(entry.getDN(), item.facts), type);
     }
 
     void attributeClassification()

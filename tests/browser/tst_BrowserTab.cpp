@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -260,6 +261,14 @@ private Q_SLOTS:
     {
         OmbrelBrowserView view(open(slapd, QStringLiteral("Inner")));
         QTabWidget *folder = view.tabFolder();
+        // The caption of the tab in front is bold by the tab bar's own style sheet; the pages
+        // keep the application's style (a sheet on the folder would style every widget of them).
+        const auto *bar = folder->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(bar);
+        QCOMPARE(bar->styleSheet(), QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
+        QCOMPARE(folder->styleSheet(), QString());
+        QCOMPARE(view.entryTree()->style(), QApplication::style());
+        QCOMPARE(view.entryTree()->header()->style(), QApplication::style());
         const auto addButton = [&view] { return view.toolBar8()->findChild<QToolButton *>(QStringLiteral("addToolItem")); };
         folder->setCurrentIndex(1);
         folder->setCurrentIndex(0);

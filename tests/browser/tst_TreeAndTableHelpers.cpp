@@ -8,6 +8,7 @@
 #include "browser/OmbrelAttribute.h"
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/EntryTreeModel.h"
+#include "ldap/LDAPSearchResults.h"
 #include "util/ui/IconCache.h"
 #include "valueeditor/ui/CellEditor.h"
 
@@ -40,6 +41,8 @@ private Q_SLOTS:
         QTest::newRow("TRUE") << "-" << "TRUE" << "true";
         QTest::newRow("empty") << "-" << "" << "false";
         QTest::newRow("other text") << "-" << "yes" << "false";
+        QTest::newRow("true in small letters") << "-" << "true" << "true";
+        QTest::newRow("longer than true") << "-" << "TRUEX" << "false";
         QTest::newRow("neither") << "-" << "-" << "unset";
     }
     void containerTests()
@@ -55,6 +58,17 @@ private Q_SLOTS:
         QCOMPARE(DCEUtil::checkContainerAttribute(entry), childFlag != QLatin1String("unset"));
         QCOMPARE(DCEUtil::isContainer(entry), childFlag == QLatin1String("true"));
         QCOMPARE(DCEUtil::childFlag(entry).value_or(QStringLiteral("unset")), childFlag);
+
+        // The level read's way, the attributes handed over one by one (names in capitals),
+        // after an entry that said the opposite had been taken.
+        browser::LevelReader::ItemFacts item(false, false);
+        item.start();
+        const QList<QByteArray> other{childFlag == QLatin1String("true") ? "FALSE" : "TRUE"};
+        item.take(QStringLiteral("hasSubordinates"), ldap::ValueList(other));
+        item.start();
+        for (const ldap::LDAPAttribute &a : entry.getAttributeSet())
+            item.take(a.getName().toUpper(), ldap::ValueList(a.getByteValueArray()));
+        QCOMPARE(item.childFlag().value_or(QStringLiteral("unset")), childFlag);
     }
 
     void displayNames_data()
@@ -136,7 +150,8 @@ private Q_SLOTS:
 
     // Rows that need a vertical scroll bar are painted only at the width the columns keep once
     // they are in: not first beside no scroll bar, then again with a horizontal one that the
-    // shared-out columns no longer need, then a third time without it.
+    // shared-out columns no longer need, then a third time without it; and once, not again
+    // for the columns that the narrower viewport resized.
     void rowsPaintedAtTheirWidth()
     {
         AttributeTableView table(nullptr);
@@ -171,7 +186,6 @@ private Q_SLOTS:
         QVERIFY(!table.horizontalScrollBar()->isVisible());
         const QString final = QStringLiteral("%1, horizontal bar hidden").arg(table.viewport()->width());
         QCOMPARE(table.horizontalHeader()->length(), table.viewport()->width());
-        log.paints.removeDuplicates();
         QCOMPARE(log.paints, QStringList{final});
     }
 

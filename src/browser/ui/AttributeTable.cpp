@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -501,10 +502,18 @@ void AttributeTableView::shareWidth()
     if (width <= 0)
         return;
     const auto shares = columnShares(width, m_showSize, m_showType, m_showRequired);
-    for (int c = 0; c < AttributeTableModel::ColumnCount; ++c) {
-        setColumnHidden(c, shares[size_t(c)] == 0 && c != AttributeTableModel::ValueColumn);
-        setColumnWidth(c, shares[size_t(c)]);
+    {
+        // Quietly: the view would take each column change as a resize of its own and repaint
+        // the columns again from a timer after the paint already due. Its geometry is brought
+        // up to date here instead, and the whole viewport is painted once with the new widths.
+        const QSignalBlocker quiet(horizontalHeader());
+        for (int c = 0; c < AttributeTableModel::ColumnCount; ++c) {
+            setColumnHidden(c, shares[size_t(c)] == 0 && c != AttributeTableModel::ValueColumn);
+            setColumnWidth(c, shares[size_t(c)]);
+        }
     }
+    updateGeometries();
+    viewport()->update();
 }
 
 void AttributeTableView::resizeEvent(QResizeEvent *event)

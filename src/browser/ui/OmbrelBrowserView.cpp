@@ -527,8 +527,12 @@ void OmbrelBrowserView::createTabItems()
     m_tabFolder->setProperty("InnerFolder", QStringLiteral("true"));
     m_tabFolder->setTabPosition(QTabWidget::South);
     m_tabFolder->setDocumentMode(false);
-    // The caption of the tab in front is shown in bold.
-    m_tabFolder->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
+    // The caption of the tab in front is shown in bold. The rule is the tab bar's alone: a
+    // style sheet on the folder would put every widget of its pages (the tree, the tables,
+    // their headers and scroll bars) under the style-sheet style, which resolves the sheet
+    // again for each element it measures or paints, the cells of a table included.
+    if (auto *tabs = m_tabFolder->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
     layout->addWidget(m_tabFolder, 1);
 
     // The Table View: its entry tree and attribute table are filled by the tree loading.
