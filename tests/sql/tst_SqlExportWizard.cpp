@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ombrel;
@@ -426,11 +427,19 @@ private Q_SLOTS:
             QPointer<SQLExportWizard> wizard = open(QStringLiteral("SQL Export in CSV Format"), statement);
             wizard->page1()->formatRadio(format)->click();
             wizard->page1()->fileNameCombo()->setEditText(path);
+            // Every box shown while the export runs is recorded and answered; the watch ends
+            // with this row, so that none is left to act on the rows after it.
             QStringList boxes;
-            test::whenShown<QMessageBox>([&boxes](QMessageBox *box) {
-                boxes << box->text();
-                box->accept();
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, this, [&boxes] {
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                        boxes << box->text();
+                        box->accept();
+                    }
+                }
             });
+            watch.start(5);
             wizard->accept();
             QTRY_VERIFY(!wizard);
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path) || !boxes.isEmpty(), 10000);
