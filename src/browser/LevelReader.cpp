@@ -3,6 +3,7 @@
 #include "DCEUtil.h"
 #include "OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPEntry.h"
 #include "ldap/LDAPPagedResultsControl.h"
 #include "ldap/LDAPSearchResults.h"
 
@@ -32,27 +33,10 @@ char16_t foldedUnit(QChar c)
     return c.toUpper().toLower().unicode();
 }
 
-// Whether an attribute name is `name` (ASCII), letter case ignored: names of the server are
-// ASCII and are compared octet by octet with their letters folded; a name with any other
-// character is compared as Qt compares text without case.
+// Whether an attribute name is `name`, letter case ignored, as an entry's look-up compares.
 bool sameName(const QString &attribute, QLatin1String name)
 {
-    const qsizetype size = attribute.size();
-    if (size != name.size())
-        return false;
-    const QChar *a = attribute.constData();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = char16_t(uchar(name.at(i).toLatin1()));
-        if (x == y)
-            continue;
-        if (x >= 0x80)
-            return attribute.compare(name, Qt::CaseInsensitive) == 0;
-        const char16_t lx = x | 0x20;
-        if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
-            return false;
-    }
-    return true;
+    return ldap::LDAPEntry::sameAttributeName(attribute, name);
 }
 
 // sameName, for a name met again: the decoder of a search hands out one shared text per

@@ -999,6 +999,15 @@ bool OmbrelBrowser::checkAdComplexPassword(int pwdProperties)
     return (pwdProperties & 1) != 0;
 }
 
+std::optional<QStringList> OmbrelBrowser::tryChildListForADDC()
+{
+    try {
+        return ChildListForADDC();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 QStringList OmbrelBrowser::ChildListForADDC()
 {
     {

@@ -273,6 +273,10 @@ public:
     // "--Domain Controllers--" and the host names of the forest's domain controllers,
     // sorted; read once. A read that fails throws its ldap::LDAPException (nothing is kept).
     QStringList ChildListForADDC();
+    // ChildListForADDC for a read that nobody waits on (a tab or a dialog filling its list in
+    // the background): a failure leaves the list unknown (none), and whatever needs the list
+    // reads it again and reports the failure then.
+    std::optional<QStringList> tryChildListForADDC();
     // The list ChildListForADDC read, without reading it (none before it has been read once).
     std::optional<QStringList> knownDCListForAD() const;
     // The DNs of the deleted users of every naming context (show-deleted control), sorted.

@@ -42,6 +42,11 @@ const LDAPAttribute *LDAPEntry::getAttribute(const QString &name) const
     return nullptr;
 }
 
+bool LDAPEntry::sameAttributeName(const QString &attribute, QLatin1String name)
+{
+    return sameName(attribute, name);
+}
+
 const LDAPAttribute *LDAPEntry::getAttribute(QLatin1String name) const
 {
     for (const LDAPAttribute &a : m_attributes) {

@@ -24,6 +24,9 @@ public:
     const LDAPAttribute *getAttribute(const QString &name) const;
     // The same for a name written in the code, without making a QString of it.
     const LDAPAttribute *getAttribute(QLatin1String name) const;
+    // Whether an attribute's name is `name`, letter case ignored (ASCII names octet by octet
+    // with their letters folded, any other as Qt compares text without case).
+    static bool sameAttributeName(const QString &attribute, QLatin1String name);
     void addAttribute(LDAPAttribute attribute) { m_attributes.append(std::move(attribute)); }
     // Room for that many attributes (a decoder that knows roughly how many will come).
     void reserveAttributes(qsizetype count) { m_attributes.reserve(count); }

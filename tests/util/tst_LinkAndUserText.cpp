@@ -96,7 +96,8 @@ private Q_SLOTS:
         QVERIFY(!test::clickLink(label));
         QCOMPARE(pressed, 0);
 
-        util::ui::setLinkText(label, QStringLiteral("Send <a> Test"));
+        // A text that looks like markup is shown as it is written, never taken as markup.
+        util::ui::setLinkText(label, QStringLiteral("Send <b>Test</b> & Co"));
         QVERIFY(!label->text().contains(QLatin1String("<a")));
         disabled->setEnabled(true);
         QVERIFY(linkColoured());
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(test::clickLink(label));
         QCOMPARE(pressed, 1);
         shown.setHtml(label->text());
-        QCOMPARE(shown.toPlainText(), QStringLiteral("Send <a> Test"));
+        QCOMPARE(shown.toPlainText(), QStringLiteral("Send <b>Test</b> & Co"));
     }
 
     // Links are made by the helper only: a label written with an anchor of its own may lack

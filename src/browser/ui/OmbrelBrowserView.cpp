@@ -640,13 +640,7 @@ void OmbrelBrowserView::createTabItems()
         // reports the failure then.
         util::runThenCallback(
             this,
-            [browser]() -> std::optional<QStringList> {
-                try {
-                    return browser->ChildListForADDC();
-                } catch (const std::exception &) {
-                    return std::nullopt;
-                }
-            },
+            [browser] { return browser->tryChildListForADDC(); },
             [this](std::optional<QStringList> read) {
                 if (!read)
                     return;

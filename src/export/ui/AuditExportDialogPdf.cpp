@@ -295,13 +295,7 @@ void AuditExportDialogPdf::buildTabs(QVBoxLayout *layout)
         // A read that fails leaves the count unknown; the export reads the list again first.
         util::runThenCallback(
             this,
-            [browser]() -> std::optional<QStringList> {
-                try {
-                    return browser->ChildListForADDC();
-                } catch (const std::exception &) {
-                    return std::nullopt;
-                }
-            },
+            [browser] { return browser->tryChildListForADDC(); },
             [this](const std::optional<QStringList> &list) {
                 if (list)
                     applyControllerCount(int(list->size()));
