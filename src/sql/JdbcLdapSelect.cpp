@@ -94,6 +94,11 @@ void JdbcLdapSelect::parse(JndiLdapConnection *connection, const QString &sql)
     if (!found)
         throw SQLException(QStringLiteral("Scope not recognized"));
     scope = *found;
+    // A statement that stops after FROM names no search base: refused like any other
+    // incomplete statement, never read as the connection's base (the whole directory is
+    // "RootDSE", written as such).
+    if (from.isEmpty())
+        throw SQLException(missingSearchBase);
 
     if (whereAt >= 0) {
         const qsizetype start = whereAt + 5;

@@ -18,6 +18,9 @@ class JdbcLdapSelect : public JdbcLdapSqlAbs
 {
 public:
     static inline const QString DEFAULT_SEARCH_FILTER = QStringLiteral("(objectClass=*)");
+    // The refusal of a statement whose FROM names no search base.
+    static inline const QString missingSearchBase =
+        QStringLiteral("Missing search base after FROM (a DN, or RootDSE for every naming context)");
 
     JdbcLdapSelect();
 

@@ -186,6 +186,11 @@ private Q_SLOTS:
         QTest::newRow("update-scope") << "update SUBTREESCOPE;ou=x set cn=a" << "Unrecognized Search Scope";
         QTest::newRow("merge") << "merge into x" << "Opperation not suported";
         QTest::newRow("no-from") << "select cn" << "Missing FROM";
+        // Nothing after FROM is no search base (never the connection's base).
+        QTest::newRow("nothing-after-from") << "select cn from" << JdbcLdapSelect::missingSearchBase;
+        QTest::newRow("blank-after-from") << "select cn from   " << JdbcLdapSelect::missingSearchBase;
+        QTest::newRow("from-then-where") << "select cn from where cn=a" << JdbcLdapSelect::missingSearchBase;
+        QTest::newRow("scope-without-base") << "select * from oneLevelScope;" << JdbcLdapSelect::missingSearchBase;
         QTest::newRow("no-set") << "update ou=x cn=a" << "Missing SET";
         QTest::newRow("set-without-eq") << "update ou=x set cn" << "SET item without '=': cn";
         QTest::newRow("set-without-value") << "update ou=x set cn=" << "SET item without a value: cn=";
