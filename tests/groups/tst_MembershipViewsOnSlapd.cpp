@@ -5,6 +5,7 @@
 // members tab's add and delete, the group containers dialog and the prototype windows; a read
 // that fails (a lost connection, a refused search) reaches the user instead of an empty list.
 #include "LdapRelay.h"
+#include "StoppedProcess.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -38,6 +39,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "groups/ui/GroupMemberShipDialog.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/WorkerPool.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -531,7 +533,47 @@ private Q_SLOTS:
         QCOMPARE(body->stopButton()->text(), QStringLiteral("Stop Fetching Groups"));
         body->stopOrRefresh();  // "Stop"
         QCOMPARE(body->stopButton()->text(), QStringLiteral("Refresh"));
-        searched.wait(20000);
+    }
+
+    // "Stop Fetching Groups" while the server is silent: what the broken-off read hands back
+    // once the server answers fills in nothing (no count, no row, no box); Refresh then reads
+    // the whole list.
+    void stoppedMemberOfFillsNothingIn()
+    {
+        const auto slow = open(QStringLiteral("StoppedMemberOf"), false);
+        groups::ui::UserGroupMemberShipTabItem tab(slow, user(1), std::nullopt);
+        QTabWidget folder;
+        std::optional<test::StoppedProcess> stopped;
+        stopped.emplace(test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")),
+                        std::chrono::seconds(30));
+        QVERIFY(stopped->stopped());
+        tab.createTabItem(&folder, nullptr, {});
+        folder.show();
+        auto *body = folder.findChild<groups::ui::UserGroupMemberShipComposite *>();
+        QVERIFY(body);
+        QSignalSpy searched(body, &groups::ui::UserGroupMemberShipComposite::searchFinished);
+        QCOMPARE(body->stopButton()->text(), QStringLiteral("Stop Fetching Groups"));
+        interaction->clear();
+        QTest::mouseClick(body->stopButton(), Qt::LeftButton);
+        QCOMPARE(body->stopButton()->text(), QStringLiteral("Refresh"));
+
+        stopped.reset();  // the server answers the stopped read
+        QVERIFY(util::windowTaskPool().waitForDone(30000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(body->memberOfLabel()->text(), QStringLiteral("Member of:"));
+        QCOMPARE(body->availableGroupsLabel()->text(), QStringLiteral("Available groups:"));
+        QCOMPARE(body->topTable()->model()->rowCount(), 0);
+        QCOMPARE(body->bottomTable()->model()->rowCount(), 0);
+        QCOMPARE(searched.count(), 0);
+        QCOMPARE(interaction->told(), QStringList());
+
+        QTest::mouseClick(body->stopButton(), Qt::LeftButton);  // "Refresh"
+        QVERIFY(searched.wait(20000));
+        const int memberOf = body->topTable()->model()->rowCount();
+        QVERIFY(memberOf > 0);
+        QCOMPARE(body->memberOfLabel()->text(), QStringLiteral("Member of (%1) :").arg(memberOf));
+        QVERIFY(body->bottomTable()->model()->rowCount() > 0);
     }
 
     // Values from every controller: one row per controller (a server that does not answer

@@ -200,8 +200,14 @@ void UserGroupMemberShipComposite::stopOrRefresh()
     if (m_stop->text() == memberOfStopCaption) {
         m_stop->setText(QStringLiteral("Cancelling.."));
         m_stop->setEnabled(false);
+        if (m_token)
+            m_token->store(true);
         if (m_tab && m_tab->browser())
             GroupSearchState::of(*m_tab->browser())->cancelGroupWorker();
+        // What the stopped read still hands back is no whole list of groups: it is dropped,
+        // and the tables stay as the stop left them until the next Refresh.
+        ++m_generation;
+        m_searching = false;
         m_progress->hide();
         m_stop->setText(QStringLiteral("Refresh"));
         m_stop->setEnabled(true);

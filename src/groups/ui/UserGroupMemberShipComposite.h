@@ -23,7 +23,8 @@ class UserGroupMemberShipTabItem;
 // worker and split into the groups that hold the entry ("Member of") and the others
 // ("Available groups"). Membership is decided on parsed DNs with letter case folded, so a
 // member value with other spacing or escaping still counts. Each search has a generation:
-// the results of one superseded by "Refresh" are dropped.
+// the results of one superseded by "Refresh" or broken off by "Stop Fetching Groups" are
+// dropped, so a stopped read never fills the tables in as if it were complete.
 class UserGroupMemberShipComposite : public QWidget
 {
     Q_OBJECT
