@@ -2,6 +2,7 @@
 // Report tabs of a connection tab against a real slapd, reached the way a user reaches them:
 // a query of the main window's Reports menu, the column chooser of the tab, and the tree
 // menu's "Show in Spreadsheet Layout  " over several selected entries.
+#include "LdapRelay.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -17,6 +18,7 @@
 #include "browser/ui/SpreadsheetRowMenu.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "ldap/LDAPConnection.h"
 #include "export/reports/ui/AddRemoveColumnsDialog.h"
 #include "search/ui/SearchCommands.h"
 #include "shell/OmbrelMainApp.h"
@@ -35,6 +37,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QPushButton>
@@ -369,6 +372,88 @@ private Q_SLOTS:
             QVERIFY(!tab->refreshButton()->isVisibleTo(tab));
             QVERIFY(tab->exportButton()->isVisibleTo(tab));
             QCOMPARE(tab->exportButton()->toolTip(), QStringLiteral("Export or Schedule"));
+        }
+    }
+
+    // A report whose read fails on a connection lost while idle (the reconnect prompt tells
+    // it) leaves no tab that reads as a report that found nothing: the first run's tab goes
+    // and the tab in front before it comes back; a run again into a tab says on its counts
+    // line that the read failed and that the rows shown are those read before.
+    void failedReadIsNoEmptyReport_data()
+    {
+        QTest::addColumn<bool>("rerun");
+        QTest::newRow("first run") << false;
+        QTest::newRow("refresh") << true;
+    }
+    void failedReadIsNoEmptyReport()
+    {
+        QFETCH(bool, rerun);
+        test::LdapRelay relay(bed.slapd().host(), bed.slapd().port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(relay.host(), relay.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        const QString name = rerun ? QStringLiteral("ResetRefresh") : QStringLiteral("ResetFirst");
+        OmbrelBrowserView *reset = bed.openTab(bed.administratorDefinition(name), session);
+        QVERIFY(reset);
+        QCOMPARE(shell::OmbrelMainApp::currentOmbrelBrowser(), reset->browser());
+        QWidget *front = reset->tabFolder()->currentWidget();
+        QVERIFY(front);
+        // The first run's report reads nothing on this server either: "Without Members". The
+        // refresh needs rows to keep: "All Groups".
+        const QString report = rerun ? QStringLiteral("All Groups") : QStringLiteral("Without Members");
+        const auto runReport = [&] {
+            QMenu *reports = window->menu(QStringLiteral("Reports"));
+            Q_EMIT reports->aboutToShow();
+            QAction *category = actionNamed(reports, QStringLiteral("All Groups"));
+            QVERIFY(category && category->menu());
+            Q_EMIT category->menu()->aboutToShow();
+            QAction *query = actionNamed(category->menu(), report);
+            QVERIFY(query);
+            query->trigger();
+        };
+        const auto reportTabOf = [reset]() -> ReportTab * {
+            for (int i = 0; i < reset->tabFolder()->count(); ++i)
+                if (auto *tab = qobject_cast<ReportTab *>(reset->tabFolder()->widget(i)))
+                    return tab;
+            return nullptr;
+        };
+        const int tabs = reset->tabFolder()->count();
+        if (rerun) {
+            runReport();
+            ReportTab *tab = reportTabOf();
+            QVERIFY(tab);
+            QVERIFY(waitForRun(tab));
+            QVERIFY(tab->reportTable()->rowsModel()->rowCount() > 0);
+        }
+        relay.reset();  // what a firewall's idle time-out does to the tab's connection
+        bed.interaction().clear();
+        QPointer<ReportTab> tab;
+        if (rerun) {
+            tab = reportTabOf();
+            const int rows = tab->reportTable()->rowsModel()->rowCount();
+            QSignalSpy ended(tab.data(), &ReportTab::runEnded);
+            QTest::mouseClick(tab->refreshButton(), Qt::LeftButton);
+            QVERIFY(ended.wait(20000));
+            QCOMPARE(bed.interaction().reconnectPrompts(), 1);
+            QVERIFY(tab);
+            QCOMPARE(tab->reportTable()->rowsModel()->rowCount(), rows);
+            QCOMPARE(tab->numberOfRecordsText()->text(),
+                     ReportTab::readFailedText.arg(
+                         QStringLiteral("The connection to %1:%2 was lost").arg(relay.host()).arg(relay.port()))
+                         + ReportTab::rowsBeforeText);
+            QCOMPARE(window->rightLabel()->text(), QString());
+        } else {
+            runReport();
+            tab = reportTabOf();
+            QVERIFY(tab);
+            QSignalSpy ended(tab.data(), &ReportTab::runEnded);
+            QVERIFY(ended.wait(20000));
+            QCOMPARE(bed.interaction().reconnectPrompts(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!tab, 5000);
+            QCOMPARE(reset->tabFolder()->count(), tabs);
+            QCOMPARE(reset->tabFolder()->currentWidget(), front);
         }
     }
 };

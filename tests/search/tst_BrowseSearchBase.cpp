@@ -171,8 +171,8 @@ private Q_SLOTS:
     }
 
     // A level read over a server that stops answering shows the tree loader's window with
-    // Cancel within 2 s; Cancel ends the read while the server is still silent, keeps what was
-    // read (a level held after 5 entries shows those 5) or, with nothing read, leaves the item
+    // Cancel within 2 s; Cancel ends the read while the server is still silent, says so on the
+    // status line, keeps what was read (a level held after 5 entries shows those 5) or, with nothing read, leaves the item
     // collapsed and unread, read whole when expanded again once the server answers. No
     // directory call is made on the UI thread meanwhile.
     void frozenServerLevel_data()
@@ -255,6 +255,9 @@ private Q_SLOTS:
         QTest::mouseClick(read->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!picker->isLoading(), 2000);
         QVERIFY(!window());
+        // The status line says the level was cut by the Cancel, not that it holds that many.
+        QCOMPARE(picker->statusLabel()->text(),
+                 QStringLiteral("%1 Items - Cancelled").arg(heldAfter >= 0 ? heldAfter : 0));
         if (heldAfter >= 0) {
             QCOMPARE(item->childCount(), heldAfter);
             QVERIFY(item->isExpanded());

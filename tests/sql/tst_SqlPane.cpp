@@ -29,6 +29,7 @@
 #include "log/LogListener.h"
 #include "util/dos/SQLQueryDO.h"
 #include "sql/HistoryDO.h"
+#include "sql/JdbcLdapSelect.h"
 #include "sql/SqlErrorReport.h"
 #include "sql/SqlStatementRunner.h"
 #include "sql/StatementCopy.h"
@@ -558,6 +559,8 @@ private Q_SLOTS:
                                      << true;
         QTest::newRow("no DN") << "select cn from notadn where cn=*"
                                << "Invalid DN Syntax: invalid DN \"notadn\" in the FROM clause" << true;
+        QTest::newRow("nothing after FROM") << QStringLiteral("select cn from") << sql::JdbcLdapSelect::missingSearchBase
+                                            << true;
         QTest::newRow("replace without its attribute")
             << "updatereplace " + people + " set description='new' where cn=user01"
             << "Syntax Error: Where must have description \n Syntax Example: UpdateReplace ou=test SET "
@@ -655,6 +658,57 @@ private Q_SLOTS:
         view->tabFolder()->setCurrentIndex(result);
         view->closeCurrentTab();
         QCOMPARE(view->tabFolder()->currentWidget(), pane);
+        pane->editor()->clear();
+    }
+
+    // A statement that fails after one that listed entries: the pane it ran from stays in
+    // front (not the earlier result tab beside it), its reason is in the Messages pane, and
+    // the status bar holds no count of the earlier statement; in both result layouts.
+    void failureLeavesThePaneInFront_data()
+    {
+        QTest::addColumn<bool>("reportLayout");
+        QTest::newRow("tree-table layout") << false;
+        QTest::newRow("report layout") << true;
+    }
+    void failureLeavesThePaneInFront()
+    {
+        QFETCH(bool, reportLayout);
+        SqlPane *pane = showPane();
+        ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), reportLayout);
+        const auto restore = qScopeGuard([] { ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), false); });
+        QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        pane->editor()->setPlainText(QStringLiteral("select cn from ou=People,dc=example,dc=com where uid=user0*"));
+        const int before = view->tabFolder()->count();
+        QTest::mouseClick(run, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(view->tabFolder()->count(), before + 1, 10000);
+        QWidget *listed = view->tabFolder()->widget(before);
+        // The tab's own count, once its read has ended, is what the status bar shows.
+        QTRY_VERIFY_WITH_TIMEOUT(listed->property("itemsStatus").toString().endsWith(QStringLiteral(" Items")), 10000);
+        const QString count = listed->property("itemsStatus").toString();
+        QVERIFY2(count != QStringLiteral("0 Items"), qPrintable(count));
+        QCOMPARE(window->rightLabel()->text(), count);
+
+        log::LogListener *log = view->browser()->logListener();
+        QVERIFY(log);
+        test::RecordingPane logPane;
+        log->addToTheListenerList(&logPane);
+        const auto unregister = qScopeGuard([&] { log->removeFromTheListnerList(&logPane); });
+        showPane();
+        interaction->clear();
+        pane->editor()->setPlainText(QStringLiteral("SELECT cn FROM dc=example,dc=com WHER uid=user01 subtreescope"));
+        QTest::mouseClick(run, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(interaction->told().size(), 1, 20000);
+        const QString reason =
+            QStringLiteral("No Such Object: the base \"dc=example,dc=com WHER uid=user01\" in the FROM clause does not exist");
+        QVERIFY2(interaction->told().first().contains(reason), qPrintable(interaction->told().first()));
+        QTRY_VERIFY2_WITH_TIMEOUT(logPane.text.contains(reason), qPrintable(logPane.text), 5000);
+        QCOMPARE(view->tabFolder()->currentWidget(), pane);
+        QCOMPARE(view->tabFolder()->count(), before + 1);
+        QCOMPARE(view->tabFolder()->widget(before), listed);
+        QVERIFY2(!window->rightLabel()->text().contains(QStringLiteral("Item")), qPrintable(window->rightLabel()->text()));
+        view->tabFolder()->setCurrentWidget(listed);
+        view->closeCurrentTab();
         pane->editor()->clear();
     }
 

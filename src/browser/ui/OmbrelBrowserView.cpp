@@ -1078,6 +1078,17 @@ void OmbrelBrowserView::removeTab(int index)
     ReportTab::selectAfterClosing(*this, caption);
 }
 
+void OmbrelBrowserView::takeOutFailedTab(QWidget *tab, QWidget *front)
+{
+    if (m_tabFolder->indexOf(tab) < 0)
+        return;
+    if (m_tabFolder->currentWidget() == tab && front && front != tab && m_tabFolder->indexOf(front) >= 0)
+        m_tabFolder->setCurrentWidget(front);
+    shell::OmbrelMainApp::removeFromBackwardList(tab);
+    shell::OmbrelMainApp::removeFromForwardList(tab);
+    m_tabFolder->removeTab(m_tabFolder->indexOf(tab));
+}
+
 void OmbrelBrowserView::closeCurrentTab()
 {
     const int index = m_tabFolder->currentIndex();

@@ -164,6 +164,13 @@ public:
 
     // Adds a result tab (its caption holds "(" and ")") at the end of the inner folder.
     int addResultTab(QWidget *content, const QString &caption);
+    // Takes a result tab whose first read failed, and so holds nothing, out of the inner
+    // folder and the tab history. When it was in front, `front` (the tab that was in front
+    // when it opened: the SQL pane a statement ran from, the tab a report was chosen on)
+    // comes back to the front with its own "n Items", not the neighbour that a closed tab
+    // leaves in front: a failure never shows another statement's result. The caller deletes
+    // the tab.
+    void takeOutFailedTab(QWidget *tab, QWidget *front);
     void closeCurrentTab();
     // Closes every inner tab whose caption holds both "(" and ")", from the last to the first.
     void closeAllSQLTabs();

@@ -7,6 +7,7 @@
 #include "connection/ConnectionDO.h"
 #include "export/reports/InitializeTreeEntryReportsProgress.h"
 #include "export/reports/ui/InitializeTreeEntryReportsProgressWindow.h"
+#include "messagebox/ErrorStatus.h"
 #include "shell/PredefinedQueryText.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/IconCache.h"
@@ -73,7 +74,9 @@ ReportTab *ReportTab::createTabItemForReports(OmbrelBrowserView &view, const Sel
                                               std::optional<util::dos::SQLQueryDO> report)
 {
     view.setLeftStatus(QString(), false);
+    QWidget *front = view.tabFolder()->currentWidget();
     auto *tab = new ReportTab(view, request, std::move(report));
+    tab->m_frontBefore = front;
     const int index = view.addResultTab(tab, request.title);
     view.tabFolder()->setCurrentIndex(index);
     tab->run(false);
@@ -275,11 +278,36 @@ void ReportTab::run(bool refreshAll)
     auto *window = new InitializeTreeEntryReportsProgressWindow(m_view->window(), job, std::move(hooks));
     m_runWindow = window;
     // The run is over once it has ended, although its window goes only later.
-    connect(window, &InitializeTreeEntryReportsProgressWindow::ended, this, [this] {
+    connect(window, &InitializeTreeEntryReportsProgressWindow::ended, this, [this, job, refreshAll] {
         m_runWindow = nullptr;
+        const InitializeTreeEntryReportsProgress::Result result = job->result();
+        if (result.failed() || (result.rows.isEmpty() && !result.readErrors.isEmpty()))
+            runFailed(result, refreshAll);
         Q_EMIT runEnded();
     });
     window->start();
+}
+
+void ReportTab::runFailed(const InitializeTreeEntryReportsProgress::Result &result, bool refreshAll)
+{
+    if (!m_view)
+        return;
+    if (!refreshAll) {
+        // Nothing was ever read into this tab: an empty table with zero counts would read as
+        // a report that found nothing.
+        m_view->takeOutFailedTab(this, m_frontBefore);
+        hide();
+        deleteLater();
+        return;
+    }
+    const std::optional<ldap::LDAPException> directory =
+        result.failure ? result.failure
+                       : (result.readErrors.isEmpty() ? std::nullopt : std::optional(result.readErrors.first()));
+    const QString reason = directory ? messagebox::ErrorStatus::reasonOf(*directory) : result.otherError;
+    // A run that failed outright handed no rows over: the table still holds the rows before.
+    m_table->countsLabel()->setText(readFailedText.arg(reason) + (result.failed() ? rowsBeforeText : QString()));
+    m_table->countsLabel()->setStyleSheet(QStringLiteral("color: red"));
+    OmbrelBrowserView::setItemsStatus(this, QString());
 }
 
 void ReportTab::showRows(const ReportTable *old, ReportTable *replacement)

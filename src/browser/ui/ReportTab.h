@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/reports/InitializeTreeEntryReportsProgress.h"
 #include "sql/SqlStatementRunner.h"
 #include "util/dos/SQLQueryDO.h"
 
@@ -41,6 +42,10 @@ public:
     static inline const QString refreshToolTip = QStringLiteral("Refresh");
     static inline const QString searchBasePrefix = QStringLiteral("Search Base: ");
     static inline const QString initialCounts = QStringLiteral("Rows Returned:0   Columns Returned:0");
+    // The counts line after a run again into the tab failed, with the failure's reason; when
+    // the run ended before any row, the rows of the run before stay, and the line says so.
+    static inline const QString readFailedText = QStringLiteral("The read failed: %1.");
+    static inline const QString rowsBeforeText = QStringLiteral(" The rows shown are those read before.");
 
     // Makes the report tab in the view's inner folder under the request's title, selects it
     // and starts its first run. `report` is the catalogue entry the statement came from (the
@@ -99,6 +104,10 @@ Q_SIGNALS:
 private:
     ReportTab(OmbrelBrowserView &view, const SelectRequest &request, std::optional<util::dos::SQLQueryDO> report);
     void run(bool refreshAll);
+    // A run that failed (its failure already told), or read nothing for a read error: the
+    // first run's tab, which holds nothing, goes and the tab in front before it comes back;
+    // after a run again the counts line says that the read failed.
+    void runFailed(const export_::reports::InitializeTreeEntryReportsProgress::Result &result, bool refreshAll);
     void showRows(const ReportTable *old, ReportTable *replacement);
     QString reportSearchBase() const;
 
@@ -114,6 +123,8 @@ private:
     QVBoxLayout *m_layout = nullptr;
     ReportTable *m_table = nullptr;
     QPointer<QObject> m_runWindow;
+    // The tab in front of the folder when this one opened.
+    QPointer<QWidget> m_frontBefore;
 };
 
 } // namespace ombrel::browser::ui

@@ -122,6 +122,8 @@ void PickerLevels::showOutcome(const LevelReader::Result &result, QTreeWidgetIte
             message += QStringLiteral(": ") + error->getLDAPErrorMessage();
         text = QStringLiteral("Error Occured: ") + message;
         red = true;
+    } else if (result.cancelled) {
+        text += SearchResultTab::cancelledText;
     }
     status->setText(text);
     status->setStyleSheet(red ? QStringLiteral("color: red") : QString());

@@ -46,7 +46,9 @@ public:
     // What the picker's status line and the read item show after a read. A cut level marks
     // the item as the tab's tree does ("<name> (n+)" in the size-limit colour) and says
     // "Displaying first n Items - Size Limit Exceeded" in red; an error reads "Error Occured: "
-    // with the server's text, in red; otherwise the count.
+    // with the server's text, in red; otherwise the count. A read the user cancelled says so
+    // after the count ("n Items - Cancelled", as a cancelled search result tab does): what
+    // the level shows is what was read before the Cancel, not the whole level.
     static void showOutcome(const browser::LevelReader::Result &result, QTreeWidgetItem *item, const QString &dn,
                             QLabel *status);
 };

@@ -128,6 +128,7 @@ void registerSearchCommands()
         auto *view = frame ? frame->browserView() : nullptr;
         if (!view)
             return nullptr;
+        tab->setFrontBefore(view->tabFolder()->currentWidget());
         view->tabFolder()->setCurrentIndex(view->addResultTab(tab, tab->title()));
         return view->tabFolder();
     });

@@ -16,6 +16,9 @@
 #include "browser/ui/TabFeatures.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "log/LogListener.h"
+#include "messagebox/ErrorReport.h"
+#include "messagebox/ErrorStatus.h"
 #include "messagebox/Messages.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/OmbrelMainApp.h"
@@ -352,7 +355,7 @@ void SearchResultTab::showOutcome(Outcome outcome)
 
     QString text = countText(int(m_outcome.entries.size()), m_outcome.sizeLimitExceeded());
     if (m_outcome.cancelled)
-        text += QStringLiteral(" - Cancelled");
+        text += cancelledText;
     else if (!m_outcome.error.isEmpty())
         text = QStringLiteral("Search failed: ") + m_outcome.error;
     m_status->setText(text);
@@ -362,7 +365,10 @@ void SearchResultTab::showOutcome(Outcome outcome)
     const bool failed = !m_outcome.error.isEmpty() && !m_outcome.cancelled;
     const bool failedEmpty = failed && m_outcome.entries.isEmpty();
     if (failedEmpty && tabs) {
-        tabs->removeTab(tabs->indexOf(this));
+        if (auto *view = viewOf(this))
+            view->takeOutFailedTab(this, m_frontBefore);
+        else
+            tabs->removeTab(tabs->indexOf(this));
         hide();
         setParent(nullptr);
         // A results window of its own that held only this tab goes with it.
@@ -379,6 +385,18 @@ void SearchResultTab::showOutcome(Outcome outcome)
 void SearchResultTab::reportFailure()
 {
     const QString title = QStringLiteral("Error Occured");
+    // A statement's failure goes into the Messages pane in the words its dialog shows (the
+    // base of its FROM clause, what the server found of it), as a statement the engine
+    // refuses does; the server's bare result text would not say which statement failed. A
+    // lost connection takes the reconnect prompt's road.
+    if (m_browser && m_outcome.failure && m_request.fromStatement
+        && m_outcome.failure->getResultCode() != ldap::LDAPException::CONNECT_ERROR) {
+        if (log::LogListener *log = m_browser->logListener())
+            messagebox::ErrorStatus::logError(*log, title + QStringLiteral(": ") + m_outcome.error);
+        messagebox::ErrorReport::current()->showError(title, m_outcome.error,
+                                                     messagebox::ErrorStatus::create(*m_outcome.failure));
+        return;
+    }
     if (m_browser && m_outcome.failure)
         m_browser->displayError(*m_outcome.failure, title, m_outcome.error);
     else

@@ -79,6 +79,9 @@ public:
     ~SearchResultTab() override;
 
     QString title() const { return m_title; }
+    // The tab that was in front of the folder when this one opened: it comes back to the
+    // front when this tab's search fails with nothing read and the tab goes.
+    void setFrontBefore(QWidget *front) { m_frontBefore = front; }
     const SearchRun::Request &request() const { return m_request; }
     std::shared_ptr<browser::OmbrelBrowser> browser() const { return m_browser; }
     bool isFinished() const { return m_finished; }
@@ -106,6 +109,8 @@ public:
 
     // "n Items" (" Item" for one), with " - Size Limit Exceeded" when the limit cut the list.
     static QString countText(int count, bool sizeLimitExceeded);
+    // What follows the count of a search the user cancelled.
+    static inline const QString cancelledText = QStringLiteral(" - Cancelled");
 
 Q_SIGNALS:
     // The search ended; a failed search's tab is deleted after this.
@@ -133,6 +138,7 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_cancel = nullptr;
     QPointer<browser::ui::LevelLoadOperation> m_levelLoad;
+    QPointer<QWidget> m_frontBefore;
     quint64 m_readNumber = 0;
     // The table's read in progress; a later selection cancels it.
     QPointer<progressmonitor::ProgressOperation> m_entryRead;
