@@ -130,7 +130,7 @@ void BrowserTabFrame::showPaneState()
 
 void BrowserTabFrame::createConnectionsTab(bool keepOthers)
 {
-    const PaneStateShown shown(this);
+    const PaneStateShown paneStateShown(this);
     if (m_connectionsTabItem) {
         disposeBottomTabs();
         connectionsConsoleShown = false;
@@ -149,7 +149,7 @@ void BrowserTabFrame::createConnectionsTab(bool keepOthers)
 
 void BrowserTabFrame::createErrorLogTab()
 {
-    const PaneStateShown shown(this);
+    const PaneStateShown paneStateShown(this);
     if (m_errorLogsTabItem) {
         disposeBottomTabs();
         errorConsoleShown = false;
@@ -200,7 +200,7 @@ int BrowserTabFrame::addPane(QWidget *pane, const char *image, const QString &ca
 
 void BrowserTabFrame::createAllTabItems()
 {
-    const PaneStateShown shown(this);
+    const PaneStateShown paneStateShown(this);
     disposeBottomTabs();
     errorLogsTab = addPane(makeMessagesPane(), "images/Console_14x14.gif", messagesTabText);
     auto *modifications = new QTableWidget;
@@ -217,7 +217,7 @@ void BrowserTabFrame::createAllTabItems()
 
 void BrowserTabFrame::createModificationLogsTab()
 {
-    const PaneStateShown shown(this);
+    const PaneStateShown paneStateShown(this);
     disposeBottomTabs();
     errorConsoleShown = false;
     connectionsConsoleShown = false;
@@ -229,7 +229,7 @@ void BrowserTabFrame::createModificationLogsTab()
 
 void BrowserTabFrame::createQuickLdapSearchTab()
 {
-    const PaneStateShown shown(this);
+    const PaneStateShown paneStateShown(this);
     disposeBottomTabs();
     errorConsoleShown = false;
     connectionsConsoleShown = false;
@@ -241,7 +241,7 @@ void BrowserTabFrame::createQuickLdapSearchTab()
 
 void BrowserTabFrame::showHideConnectionsWindow()
 {
-    const PaneStateShown shown(this);
+    const PaneStateShown paneStateShown(this);
     const bool shown = !m_connectionsTabItem.isNull();
     setBottomHidden(shown);
     if (m_errorLogsTabItem) {
@@ -255,7 +255,7 @@ void BrowserTabFrame::showHideConnectionsWindow()
 
 void BrowserTabFrame::showHideConsoleWindow()
 {
-    const PaneStateShown shown(this);
+    const PaneStateShown paneStateShown(this);
     const bool shown = !m_errorLogsTabItem.isNull();
     if (m_connectionsTabItem) {
         disposeBottomTabs();
