@@ -290,8 +290,10 @@ private Q_SLOTS:
     // form, which a user copies.
     void entryPropertiesTitleReadsTheDn()
     {
-        QCOMPARE(slapd.ldapadd("dn: cn=Smith\\, John,ou=People,dc=example,dc=com\nobjectClass: person\n"
-                               "cn: Smith, John\nsn: Smith\n\n").exitCode, 0);
+        // The seed has the entry already (68) when another test added it first.
+        const int added = slapd.ldapadd("dn: cn=Smith\\, John,ou=People,dc=example,dc=com\nobjectClass: person\n"
+                                        "cn: Smith, John\nsn: Smith\n\n").exitCode;
+        QVERIFY2(added == 0 || added == 68, qPrintable(QString::number(added)));
         const QString dn = QStringLiteral("cn=Smith\\2C John,ou=People,dc=example,dc=com");
         const auto browser = open(QStringLiteral("Props"));
         OmbrelBrowserView view(browser);
