@@ -183,7 +183,7 @@ void PdfExportProgress::write(const ldap::LDAPEntry &entry)
 void PdfExportProgress::commit()
 {
     m_document->setInformation(m_settings.information.value_or(
-        PdfReportDocument::informationOf(m_settings.statement, shell::StaticVersion::productDisplayName)));
+        PdfReportDocument::informationOf(m_settings.statement, shell::StaticVersion::mainWindowTitle)));
     if (m_columns.size() > MaxColumns)
         m_leftOutColumns = m_columns.mid(MaxColumns);
     m_document->setColumns(tableColumns(), widthTable());

@@ -15,9 +15,9 @@ std::shared_ptr<ExportJob> PdfExportProgressAudit::createExport(const ExportSour
     PdfCanvas::Information information;
     information.title = a.processName;
     information.subject = a.processName;
-    information.author = shell::StaticVersion::productDisplayName;
+    information.author = shell::StaticVersion::mainWindowTitle;
     information.keywords = a.originalSqlString;
-    information.creator = shell::StaticVersion::productDisplayName;
+    information.creator = shell::StaticVersion::mainWindowTitle;
     settings.information = information;
     return std::make_shared<PdfExportProgress>(settings, source);
 }

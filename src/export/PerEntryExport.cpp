@@ -196,8 +196,8 @@ public:
         PdfCanvas::Information information;
         information.title = m_policy.title();
         information.subject = m_policy.subject();
-        information.author = shell::StaticVersion::productDisplayName;
-        information.creator = shell::StaticVersion::productDisplayName;
+        information.author = shell::StaticVersion::mainWindowTitle;
+        information.creator = shell::StaticVersion::mainWindowTitle;
         if (m_policy.form == Form::Audit)
             information.keywords = m_policy.statement;
         document.setInformation(information);

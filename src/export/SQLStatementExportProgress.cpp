@@ -23,13 +23,13 @@ QString SQLStatementExportProgress::titleOf(Kind kind)
 {
     switch (kind) {
     case Kind::Insert:
-        return QStringLiteral("SQL Insert Export");
+        return QStringLiteral("SQL Export as Insert Statements");
     case Kind::Update:
-        return QStringLiteral("SQL Update Export");
+        return QStringLiteral("SQL Export as Update Statements");
     case Kind::Delete:
         break;
     }
-    return QStringLiteral("SQL Delete Export");
+    return QStringLiteral("SQL Export as Delete Statements");
 }
 
 void SQLStatementExportProgress::put(const QString &text)

@@ -23,7 +23,8 @@ public:
     ~SQLStatementExportProgress() override;
 
     Kind kind() const { return m_kind; }
-    // "SQL Insert Export", "SQL Update Export", "SQL Delete Export".
+    // "SQL Export as Insert Statements", "SQL Export as Update Statements",
+    // "SQL Export as Delete Statements".
     static QString titleOf(Kind kind);
 
 protected:

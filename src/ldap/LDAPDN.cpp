@@ -46,7 +46,19 @@ qsizetype LDAPDN::firstRdnSeparator(const QString &dn)
     return -1;
 }
 
-std::optional<QString> LDAPDN::normalize(const QString &dn)
+namespace {
+
+// One attribute value assertion of a parsed DN: the type as written and the value's bytes,
+// unescaped; binary when the value was written in its BER form ("#04...").
+struct ParsedAva
+{
+    QString type;
+    QByteArray value;
+    bool binary = false;
+};
+
+// The RDNs of a DN as libldap parses it (RFC 4514), in order; absent when the text is no DN.
+std::optional<QList<QList<ParsedAva>>> parseDn(const QString &dn)
 {
     const QByteArray utf8 = dn.toUtf8();
     if (utf8.contains('\0'))
@@ -55,21 +67,70 @@ std::optional<QString> LDAPDN::normalize(const QString &dn)
     if (ldap_str2dn(utf8.constData(), &parsed, LDAP_DN_FORMAT_LDAPV3) != LDAP_SUCCESS)
         return std::nullopt;
     const auto release = qScopeGuard([parsed] { ldap_dnfree(parsed); });
-    QStringList rdns;
+    QList<QList<ParsedAva>> rdns;
     for (int r = 0; parsed && parsed[r]; ++r) {
-        QStringList avas;
+        QList<ParsedAva> avas;
         for (int a = 0; parsed[r][a]; ++a) {
             const LDAPAVA *ava = parsed[r][a];
-            const QString type = QString::fromUtf8(ava->la_attr.bv_val, qsizetype(ava->la_attr.bv_len)).toLower();
-            const QByteArray raw(ava->la_value.bv_val, qsizetype(ava->la_value.bv_len));
-            // A value written in its BER form ("#04...") stays as written: it is no text.
-            const QString value = (ava->la_flags & LDAP_AVA_BINARY)
-                                      ? QLatin1Char('#') + QString::fromLatin1(raw.toHex())
-                                      : escapeValue(QString::fromUtf8(raw));
-            avas.append(type + QLatin1Char('=') + value);
+            avas.append({QString::fromUtf8(ava->la_attr.bv_val, qsizetype(ava->la_attr.bv_len)),
+                         QByteArray(ava->la_value.bv_val, qsizetype(ava->la_value.bv_len)),
+                         (ava->la_flags & LDAP_AVA_BINARY) != 0});
+        }
+        rdns.append(avas);
+    }
+    return rdns;
+}
+
+QString berForm(const ParsedAva &ava)
+{
+    return QLatin1Char('#') + QString::fromLatin1(ava.value.toHex());
+}
+
+} // namespace
+
+std::optional<QString> LDAPDN::normalize(const QString &dn)
+{
+    const auto parsed = parseDn(dn);
+    if (!parsed)
+        return std::nullopt;
+    QStringList rdns;
+    for (const QList<ParsedAva> &rdn : *parsed) {
+        QStringList avas;
+        for (const ParsedAva &ava : rdn) {
+            // A value written in its BER form stays as written: it is no text.
+            const QString value = ava.binary ? berForm(ava) : escapeValue(QString::fromUtf8(ava.value));
+            avas.append(ava.type.toLower() + QLatin1Char('=') + value);
         }
         // The values of a multi-valued RDN have no order.
         std::sort(avas.begin(), avas.end());
+        rdns.append(avas.join(QLatin1Char('+')));
+    }
+    return rdns.join(QLatin1Char(','));
+}
+
+QString LDAPDN::readable(const QString &dn)
+{
+    const auto parsed = parseDn(dn);
+    if (!parsed)
+        return dn;
+    QStringList rdns;
+    for (const QList<ParsedAva> &rdn : *parsed) {
+        QStringList avas;
+        for (const ParsedAva &ava : rdn) {
+            QString value;
+            if (ava.binary) {
+                value = berForm(ava);
+            } else {
+                // Control characters stay escaped: a title never breaks into lines.
+                for (const QChar c : QString::fromUtf8(ava.value)) {
+                    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                        value += QStringLiteral("\\%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+                    else
+                        value += c;
+                }
+            }
+            avas.append(ava.type + QLatin1Char('=') + value);
+        }
         rdns.append(avas.join(QLatin1Char('+')));
     }
     return rdns.join(QLatin1Char(','));

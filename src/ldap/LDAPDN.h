@@ -24,6 +24,11 @@ public:
     // escaped again the one way escapeValue does, no blanks around separators. Values keep
     // their letter case. Absent when the text is no DN.
     static std::optional<QString> normalize(const QString &dn);
+    // The DN as a user reads it, for titles: every value unescaped ("cn=Smith\2C John" and
+    // "cn=Smith\, John" both read "cn=Smith, John"), types as written, control characters
+    // still as hexadecimal pairs. The text as it is when it is no DN. Never for a DN that
+    // goes back to a server or to a field a user copies: it is no longer a DN.
+    static QString readable(const QString &dn);
     // Whether two texts name the same DN after normalize (exact text comparison when either
     // is no DN): "cn=Smith\2C John" and "cn=Smith\, John" are the same.
     static bool sameDn(const QString &a, const QString &b);

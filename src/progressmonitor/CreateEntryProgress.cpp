@@ -49,7 +49,9 @@ void CreateEntryProgress::addItemsToTree()
     for (const QString &dn : dns) {
         try {
             if (editors::add::util::CreateAttributeList::confirmEntryInDirectory(dn, *m_target.session, false))
-                m_tree->appendChild(m_parentDn, util::misc::LdapItem(m_parentDn, dn, std::nullopt, m_entryType));
+                // Just created, it has no children: a leaf without an expander.
+                m_tree->appendChild(m_parentDn,
+                                    util::misc::LdapItem(m_parentDn, dn, QStringLiteral("false"), m_entryType));
         } catch (const LDAPException &) {
             // Not readable now: it shows when the parent is read again.
         }

@@ -40,6 +40,15 @@ void JobMonitor::setTaskName(const QString &name)
     notify();
 }
 
+void JobMonitor::subTask(const QString &name)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_progress.subTaskName = name;
+    }
+    notify();
+}
+
 void JobMonitor::worked(int work)
 {
     {

@@ -29,6 +29,9 @@ public:
     struct Progress
     {
         QString taskName;
+        // The step of the task under way ("Copying file 3 of 10..."), shown below the task
+        // name; "" when the job names none.
+        QString subTaskName;
         int totalWork = UNKNOWN;
         int worked = 0;
         bool done = false;
@@ -58,6 +61,8 @@ public:
 
     void beginTask(const QString &name, int totalWork) override;
     void setTaskName(const QString &name) override;
+    // Names the step under way; the task name stays.
+    void subTask(const QString &name);
     void worked(int work) override;
     void done() override;
     bool isCanceled() const override { return m_canceled.load(); }

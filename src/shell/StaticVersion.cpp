@@ -79,6 +79,7 @@ void StaticVersion::setStrings(const QString &displayName, const QString &id, co
 void StaticVersion::setEdition(const EditionValues &edition)
 {
     productDisplayName = edition.productDisplayName;
+    mainWindowTitle = edition.mainWindowTitle;
     if (!edition.schedulerClassName.isEmpty())
         schedulerClassName = edition.schedulerClassName;
     setStrings(edition.productDisplayName, edition.productId, edition.settingsFolderName, edition.logFolderName,

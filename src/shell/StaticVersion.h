@@ -46,6 +46,9 @@ class StaticVersion
 public:
     // ---- edition identity (written by setStrings and the entry point) ----
     static inline QString productDisplayName = QStringLiteral("Ombrel Admin And Reports");
+    // The main window's title; the PDF writers write it as the document's author and creator,
+    // also in a run without a window.
+    static inline QString mainWindowTitle = QStringLiteral("Velmiron Ombrel Admin & Reports");
     static inline QString productId = QStringLiteral("OmbrelAdminReports");
     static inline QString settingsFolderName = QStringLiteral(".ombrelAdminRep");
     static inline QString logFolderName = QStringLiteral("OmbrelAdminReportsLogs");

@@ -286,6 +286,25 @@ private Q_SLOTS:
         });
     }
 
+    // The title reads the DN's values as a user writes them; the DN field keeps the server's
+    // form, which a user copies.
+    void entryPropertiesTitleReadsTheDn()
+    {
+        // The seed has the entry already (68) when another test added it first.
+        const int added = slapd.ldapadd("dn: cn=Smith\\, John,ou=People,dc=example,dc=com\nobjectClass: person\n"
+                                        "cn: Smith, John\nsn: Smith\n\n").exitCode;
+        QVERIFY2(added == 0 || added == 68, qPrintable(QString::number(added)));
+        const QString dn = QStringLiteral("cn=Smith\\2C John,ou=People,dc=example,dc=com");
+        const auto browser = open(QStringLiteral("Props"));
+        OmbrelBrowserView view(browser);
+        withEntryProperties(view, dn, [&](EntryPropertiesDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Entry Properties - cn=Smith, John,ou=People,dc=example,dc=com"));
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("dnText"));
+            QVERIFY(field);
+            QCOMPARE(field->text(), dn);
+        });
+    }
+
     // An ldaps connection's URL, with the DN percent-encoded; a read that fails is reported.
     void entryPropertiesUrlAndErrors()
     {

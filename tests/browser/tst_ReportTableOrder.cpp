@@ -87,6 +87,10 @@ private Q_SLOTS:
         QTest::newRow("escaped comma") << "cn=Smith\\, John,ou=Staff,dc=example" << "cn=Smith, John";
         QTest::newRow("plain") << "cn=a,o=x" << "cn=a";
         QTest::newRow("no unescaped comma") << "cn=a\\,b" << "cn=a,b";
+        // The server's own form of the same DN.
+        QTest::newRow("hex-escaped comma") << "cn=Smith\\2C John,ou=People,dc=example" << "cn=Smith, John";
+        QTest::newRow("escaped plus and UTF-8") << "cn=a\\+b \\E2\\82\\AC,o=x" << "cn=a+b \u20AC";
+        QTest::newRow("escaped backslash before the separator") << "cn=a\\\\,o=x" << "cn=a\\";
         QTest::newRow("no comma") << "o=x" << "o=x";
         QTest::newRow("empty") << "" << "";
     }

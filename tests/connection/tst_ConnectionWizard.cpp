@@ -182,6 +182,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 10000);
         QVERIFY2(test->toolTip().startsWith("Unable to Connect due to: Connect Error (91)"), qPrintable(test->toolTip()));
         QVERIFY2(test->toolTip().contains(SlapdFixture::host() + ":" + closedPort), qPrintable(test->toolTip()));
+        // ... and in the window beside it, where a user reads it without hovering the button.
+        auto *reason = page->findChild<QLabel *>(QStringLiteral("testConnectionReason"));
+        QVERIFY(reason);
+        QCOMPARE(reason->text(), test->toolTip());
+        QVERIFY(!reason->isHidden());
+        page->getPort()->setEditText(closedPort + QStringLiteral("0"));
+        QVERIFY(reason->isHidden());
+        QVERIFY(test->toolTip().isEmpty());
         // The next test starts without the old reason; a success leaves none.
         page->getPort()->setEditText(QString::number(slapd.port()));
         QTest::mouseClick(test, Qt::LeftButton);

@@ -71,6 +71,29 @@ private Q_SLOTS:
         QCOMPARE(NewEntryRules::rdnChoices(QString("uid"), rows, false), QStringList({"cn", "mail"}));
     }
 
+    // "copy of" only where the new entry copies one: the template and a pasted copy.
+    void proposedRdnValue_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("copyCommand");
+        QTest::addColumn<OptionalText>("rdnValue");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("template") << int(EntryKind::ExistingEntry) << false << OptionalText("Smith, John")
+                                  << "copy of Smith, John";
+        QTest::newRow("pasted copy") << int(EntryKind::InetOrgPerson) << true << OptionalText("Ann") << "copy of Ann";
+        QTest::newRow("address book below People") << int(EntryKind::AddressBookEntry) << false
+                                                   << OptionalText("People") << "";
+        QTest::newRow("user below People") << int(EntryKind::SimpleUser) << false << OptionalText("People") << "";
+        QTest::newRow("template without a value") << int(EntryKind::ExistingEntry) << false << OptionalText() << "";
+    }
+    void proposedRdnValue()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, copyCommand);
+        QFETCH(OptionalText, rdnValue);
+        QTEST(NewEntryRules::proposedRdnValue(EntryKind(kind), copyCommand, rdnValue), "proposed");
+    }
+
     void defaultRdnType_data()
     {
         QTest::addColumn<int>("kind");

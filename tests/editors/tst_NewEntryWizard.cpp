@@ -17,7 +17,11 @@
 #include "editors/newentry/ui/NewEntryCommands.h"
 #include "editors/newentry/ui/NewEntrySampleWindow.h"
 #include "ldap/LDAPException.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
 #include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -362,20 +366,62 @@ private Q_SLOTS:
                  QStringList{"a lamp"});
     }
 
-    // The direct starts: "New User" opens the DN page titled "Create User" on the entry
-    // itself, "copy of" its RDN value.
+    // The direct starts: "New User" opens the DN page titled "Create User" below the entry
+    // chosen, its RDN value left to the user (the new entry is no copy of the container).
     void directStartOfAUser()
     {
         NewEntry *w = open(NewEntryRules::user_screen, kPeople);
         QCOMPARE(w->windowTitle(), QStringLiteral("Create User"));
         QCOMPARE(w->page(), NewEntry::Page::DistinguishedName);
         QCOMPARE(w->parentCombo()->currentText(), kPeople);
-        QCOMPARE(w->rdnValueText(0)->text(), QStringLiteral("copy of People"));
+        QCOMPARE(w->rdnValueText(0)->text(), QString());
+        QCOMPARE(w->messageLabel()->text(), QStringLiteral("Please provide value for RDN"));
         QVERIFY(!w->backButton()->isEnabled());
         // Opened without a selected entry: no parent, no rows.
         NewEntry *empty = open(NewEntryRules::user_screen);
         QCOMPARE(empty->parentCombo()->currentText(), QString());
         QCOMPARE(empty->messageLabel()->text(), QStringLiteral("Please provide value for parent"));
+    }
+
+    // An address-book entry below ou=People in a connection tab: "uid" and no value proposed;
+    // after Finish the new leaf shows in the open level without an expander and the status
+    // bar counts the level with it.
+    void addressBookEntryJoinsTheOpenLevel()
+    {
+        const QString dn = QStringLiteral("uid=book1,") + kPeople;
+        removeEntry(dn);
+        // A tab of its own: the window closes its connection at the end.
+        const auto tab = openBrowser(slapd, QStringLiteral("Book"));
+        shell::ui::OmbrelMainAppWindow window(shell::ui::OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(tab);
+        QVERIFY(window.currentFrame() && window.currentFrame()->browserView());
+        browser::ui::OmbrelBrowserView *view = window.currentFrame()->browserView();
+        browser::ui::EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->findDn(kPeople).isValid(), 10000);
+        const QPersistentModelIndex people = model->findDn(kPeople);
+        view->entryTree()->expand(people);
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(people, QStringLiteral("AlreadyExpanded")).toBool(), 10000);
+        const int before = model->rowCount(people);
+        QTRY_COMPARE(window.rightLabel()->text(), QStringLiteral("%1 Items").arg(before));
+
+        auto *w = new NewEntry(nullptr, tab, std::nullopt, kPeople, QString(), NewEntryRules::addressbookentry_screen);
+        QCOMPARE(w->rdnTypeCombo(0)->currentText(), QStringLiteral("uid"));
+        QCOMPARE(w->rdnValueText(0)->text(), QString());
+        w->rdnValueText(0)->setText(QStringLiteral("book1"));
+        QCOMPARE(w->previewText()->text(), dn);
+        QVERIFY(next(*w, NewEntry::Page::Attributes));
+        setTableValue(*w, "cn", QStringLiteral("Book One"));
+        setTableValue(*w, "sn", QStringLiteral("One"));
+        QPointer<NewEntry> guard(w);
+        w->finishButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || !guard->isVisible(), 10000);
+        QVERIFY(exists(*admin, dn));
+        QTRY_VERIFY_WITH_TIMEOUT(model->findDn(dn, people).isValid(), 10000);
+        QVERIFY(!model->hasChildren(model->findDn(dn, people)));
+        QCOMPARE(model->rowCount(people), before + 1);
+        QCOMPARE(window.rightLabel()->text(), QStringLiteral("%1 Items").arg(before + 1));
+        window.closeAllConnections();
+        removeEntry(dn);
     }
 
     // The earlier form: modal, 514 x 558, on its attribute page; Finish without a DN is

@@ -346,6 +346,11 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("description")));
         const QString info = test::programOutput(QStringLiteral("pdfinfo"), {path(QStringLiteral("people.pdf"))});
         QVERIFY2(info.contains(QStringLiteral("select cn, description from people")), qPrintable(info));
+        // Author and creator: the main window's title.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Author: *Velmiron Ombrel Admin & Reports$"),
+                                                  QRegularExpression::MultilineOption)), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Creator: *Velmiron Ombrel Admin & Reports$"),
+                                                  QRegularExpression::MultilineOption)), qPrintable(info));
     }
 
     // A search that stops at the export's own entry count limit did what was asked: "File

@@ -459,10 +459,14 @@ private Q_SLOTS:
         const QByteArray before = ldapsearchLdif(base);
         const ExportSearch search = searchOf(base, QStringLiteral("(cn=t*)"));
         using Kind = export_::SQLStatementExportProgress::Kind;
-        for (const auto &[kind, name] : {std::pair{Kind::Insert, "insert.sql"}, std::pair{Kind::Update, "update.sql"},
-                                         std::pair{Kind::Delete, "delete.sql"}}) {
+        // Each job's window is titled after the statements it writes.
+        for (const auto &[kind, name, title] :
+             {std::tuple{Kind::Insert, "insert.sql", "SQL Export as Insert Statements"},
+              std::tuple{Kind::Update, "update.sql", "SQL Export as Update Statements"},
+              std::tuple{Kind::Delete, "delete.sql", "SQL Export as Delete Statements"}}) {
             auto job = std::make_shared<export_::SQLStatementExportProgress>(kind, path(QString::fromLatin1(name)), search,
                                                                              ExportSource::forBrowser(browser));
+            QCOMPARE(job->name(), QString::fromLatin1(title));
             QCOMPARE(runHere(job)->outcome(), progressmonitor::JobRun::Outcome::Succeeded);
             QCOMPARE(job->count(), 3);
         }

@@ -276,6 +276,22 @@ private Q_SLOTS:
         QCOMPARE(dialog->startButton()->text(), QStringLiteral("Start Importing..."));
         QCOMPARE(dialog->table()->rowCount(), 0);
         QVERIFY(!exists(QStringLiteral("cn=w1,ou=People,dc=example,dc=com")));
+
+        // A later import that runs to its end says so: the cancel's message does not stay.
+        // Shown for the import of a file whose last record belongs to no row (a reader error).
+        dialog->fileCombo()->setEditText(write(QStringLiteral("warned-later.ldif"),
+                                               "dn: cn=w2,ou=People,dc=example,dc=com\nobjectClass: person\ncn: w2\nsn: a\n\n"
+                                               "no colon on this line\n"));
+        dialog->logOnlyBox()->setChecked(false);
+        QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QVERIFY(exists(QStringLiteral("cn=w2,ou=People,dc=example,dc=com")));
+        QVERIFY2(dialog->messageLabel()->text() != QStringLiteral("Operation Cancelled"),
+                 qPrintable(dialog->messageLabel()->text()));
+        QCOMPARE(dialog->messageType(), LdifToLdapDialog::MessageType::Information);
+        QVERIFY2(dialog->pane()->toPlainText().contains(QStringLiteral(" Successfully Processed: cn=w2,")),
+                 qPrintable(dialog->pane()->toPlainText()));
         dialog->close();
     }
 

@@ -175,6 +175,9 @@ private Q_SLOTS:
         QVERIFY(!text.contains(flat));
         const QString info = test::programOutput(QStringLiteral("pdfinfo"), {path(QStringLiteral("statement.pdf"))});
         QVERIFY2(info.contains(flat), qPrintable(info));
+        // Without a window too, the author is the main window's title.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Author: *Velmiron Ombrel Admin & Reports$"),
+                                                  QRegularExpression::MultilineOption)), qPrintable(info));
     }
 
     // slapd does not know the show-deleted control: sent critical, it ends the search with

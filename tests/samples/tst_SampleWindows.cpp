@@ -7,6 +7,7 @@
 
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
+#include "progressmonitor/ui/ProgressOperation.h"
 #include "samples/csvimport/ui/CsvImport.h"
 #include "samples/csvimport/ui/GenerateCsvHeader.h"
 #include "samples/progressmonitor/YourThread.h"
@@ -198,15 +199,34 @@ private Q_SLOTS:
         auto job = std::make_shared<samples::progressmonitor::YourThread>(10, 0);
         auto monitor = std::make_shared<ombrel::progressmonitor::JobMonitor>();
         QStringList names;
+        QSet<QString> tasks;
         monitor->setProgressListener([&](const ombrel::progressmonitor::JobMonitor::Progress &p) {
-            if (names.isEmpty() || names.last() != p.taskName)
-                names.append(p.taskName);
-            if (p.taskName == QLatin1String("Copying file 3 of 10..."))
+            tasks.insert(p.taskName);
+            if (names.isEmpty() || names.last() != p.subTaskName)
+                names.append(p.subTaskName);
+            if (p.subTaskName == QLatin1String("Copying file 3 of 10..."))
                 monitor->cancel();
         });
         ombrel::progressmonitor::JobRunner::runHere(job, monitor);
         QCOMPARE(job->stepsRun(), 3);
-        QVERIFY(names.contains(QStringLiteral("Copying file 1 of 10...")));
+        // The task keeps its name; the steps are its sub-tasks.
+        QCOMPARE(tasks, QSet<QString>{QStringLiteral("Copying files")});
+        QCOMPARE(names, (QStringList{"", "Copying file 1 of 10...", "Copying file 2 of 10...", "Copying file 3 of 10..."}));
+    }
+
+    // The progress window shows the task name as its message and the step below it.
+    void simulatedCopyWindowShowsTaskAndStep()
+    {
+        ombrel::progressmonitor::ProgressOperation window(nullptr, QStringLiteral("Progress Information"),
+                                                          std::make_shared<samples::progressmonitor::YourThread>(10, 200));
+        QSignalSpy ended(&window, &ombrel::progressmonitor::ProgressOperation::jobEnded);
+        window.start();
+        QTRY_VERIFY(window.subTaskLabel()->text().startsWith(QStringLiteral("Copying file ")));
+        QVERIFY2(window.subTaskLabel()->text().endsWith(QStringLiteral(" of 10...")), qPrintable(window.subTaskLabel()->text()));
+        QCOMPARE(window.messageLabel()->text(), QStringLiteral("Copying files"));
+        QVERIFY(!window.subTaskLabel()->isHidden());
+        QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+        QVERIFY(ended.count() == 1 || ended.wait(10000));
     }
 
     void gridLayoutCells()

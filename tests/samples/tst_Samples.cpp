@@ -34,8 +34,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+
+#include <unistd.h>
 
 using namespace ombrel;
 using namespace ombrel::samples;
@@ -75,6 +81,23 @@ struct Captured
 };
 
 } // namespace
+
+// What fn writes to the standard output (the file descriptor itself, as a worker's lines reach it).
+QString standardOutputOf(const std::function<void()> &fn)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return QStringLiteral("(no capture file)");
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(file.handle(), STDOUT_FILENO);
+    fn();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return QString::fromLocal8Bit(file.readAll());
+}
 
 class tst_Samples : public QObject
 {
@@ -385,8 +408,19 @@ private Q_SLOTS:
         definition.setExportFileName(dir.filePath(QStringLiteral("report.xls")));
         auto report = samples::progressmonitor::ExcelExportProgressOld::create(definition, browser, {});
         QVERIFY(dynamic_cast<samples::progressmonitor::ReportColumnExcelExport *>(report.get()));
-        QCOMPARE(ombrel::progressmonitor::JobRunner::runHere(report)->outcome(), ombrel::progressmonitor::JobRun::Outcome::Succeeded);
+        // Its diagnostic lines reach the standard output: the base, the rows read, each cell's column.
+        const QString console = standardOutputOf([&report] {
+            QCOMPARE(ombrel::progressmonitor::JobRunner::runHere(report)->outcome(),
+                     ombrel::progressmonitor::JobRun::Outcome::Succeeded);
+        });
         singletons::ReadWriteFileSingleton::setExcelSeperateByNewLine(QStringLiteral("old"), true);
+        const QStringList lines = console.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("GetChild List Base dn is : ou=People,dc=example,dc=com"));
+        QCOMPARE(lines.value(1), QStringLiteral("Return list size: 2"));
+        QCOMPARE(lines.value(2), QStringLiteral("Return Array Lenght: 2"));
+        QVERIFY2(lines.value(3).startsWith(QStringLiteral("colum name: ")) && lines.value(3).endsWith(QStringLiteral(" count: 0")),
+                 qPrintable(console));
+        QCOMPARE(lines.filter(QStringLiteral("colum name: ")).size(), lines.size() - 3);
         const auto sheet = sampleXlsRows(definition.getExportFileName());
         QCOMPARE(sheet.size(), 3);
         QCOMPARE(sheet.at(0).count(QStringLiteral("mail")), 2);  // two values, two columns headed mail

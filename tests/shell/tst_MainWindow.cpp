@@ -37,6 +37,7 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -324,6 +325,56 @@ private Q_SLOTS:
         window.closeAllConnections();
         list.removeAll(lower);
         list.removeAll(upper);
+    }
+
+    // The connection tab's two pane toggles say what a press does next, with their images, as
+    // the panes come and go (pressed as a user presses them, and through the bottom-tabs toggle).
+    void testPaneTogglesFollowThePanes()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.open();
+        clickLink(&window, "testConnection1Link");
+        QTRY_COMPARE(window.tabFolder()->count(), 2);
+        BrowserTabFrame *frame = window.currentFrame();
+        QVERIFY(frame);
+        const auto item = [frame](const char *name) { return frame->findChild<QAction *>(QString::fromLatin1(name)); };
+        const auto press = [&item](const char *name) {
+            QAction *action = item(name);
+            auto *bar = qobject_cast<QToolBar *>(action->parent());
+            QVERIFY(bar && bar->widgetForAction(action));
+            QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+        };
+        const auto shows = [&item](const char *name) {
+            QAction *action = item(name);
+            return QStringList{action->toolTip(), action->property("imagePath").toString()};
+        };
+        QCOMPARE(shows("showHideConnectionsToolItem").value(0), "Show list of Connections");
+        const QStringList consoleShown{"Hide log window ", "images/HideConsole_9x9.gif"};
+        const QStringList consoleHidden{"Show log window ", "images/Console_9x9.gif"};
+        const QStringList connectionsShown{"Hide Connections List", "images/CloseConnections9x9.gif"};
+        const QStringList connectionsHidden{"Show Connections List", "images/Connections_9x9.gif"};
+        struct Step
+        {
+            std::function<void()> act;
+            QStringList console;
+            QStringList connections;
+        };
+        const QList<Step> steps{
+            {[&] { press("showHideConsoleToolItem"); }, consoleShown, connectionsHidden},
+            {[&] { press("showHideConnectionsToolItem"); }, consoleHidden, connectionsShown},
+            {[&] { press("showHideConnectionsToolItem"); }, consoleHidden, connectionsHidden},
+            {[&] { press("showHideConsoleToolItem"); }, consoleShown, connectionsHidden},
+            {[&] { press("showHideConsoleToolItem"); }, consoleHidden, connectionsHidden},
+            {[&] { window.showHideBottomWindow(); }, consoleShown, connectionsShown},
+            {[&] { window.showHideBottomWindow(); }, consoleHidden, connectionsHidden},
+        };
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            steps[i].act();
+            QCOMPARE(frame->errorConsoleShown, steps[i].console == consoleShown);
+            QCOMPARE(shows("showHideConsoleToolItem"), steps[i].console);
+            QCOMPARE(shows("showHideConnectionsToolItem"), steps[i].connections);
+        }
+        window.closeAllConnections();
     }
 
     // "Don't Start in Full Screen Mode" stored as "true" (any letter case) keeps the normal size.

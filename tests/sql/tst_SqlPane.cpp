@@ -63,6 +63,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -231,6 +232,22 @@ private Q_SLOTS:
         QVERIFY(ReadWriteFileSingleton::getReportLayOutForSQL(QStringLiteral("Sql")));
         pane->traditionalButton()->setChecked(true);
         QVERIFY(!ReadWriteFileSingleton::getReportLayOutForSQL(QStringLiteral("Sql")));
+    }
+
+    // A DN longer than the tree is wide is not cut off: the column takes the whole DN and the
+    // tree scrolls sideways to it.
+    void entryTreeShowsWholeDns()
+    {
+        SqlPane *pane = showPane();
+        QTreeWidget *tree = pane->entryTree();
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        QVERIFY(root);
+        tree->setMaximumWidth(tree->fontMetrics().horizontalAdvance(root->text(0)) / 2);
+        const int needed = tree->fontMetrics().horizontalAdvance(root->text(0));
+        QTRY_VERIFY(tree->viewport()->width() < needed);
+        QTRY_VERIFY2(tree->header()->sectionSize(0) >= needed, qPrintable(QString::number(tree->header()->sectionSize(0))));
+        QVERIFY(tree->horizontalScrollBar()->maximum() > 0);
+        tree->setMaximumWidth(QWIDGETSIZE_MAX);
     }
 
     // Choosing an entry lists its names; choosing a name lists its values; a double click

@@ -77,9 +77,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("two characters") << "YQ" << int(EncrypterException::Kind::MalformedInput)
-                                        << "Base64 decode: mal-formatted encoded value";
+                                        << "com.novell.ldap.ldif_dsml.Base64Decoder: decode: mal-formatted encode value";
         QTest::newRow("five characters") << "YWJjZ" << int(EncrypterException::Kind::MalformedInput)
-                                         << "Base64 decode: mal-formatted encoded value";
+                                         << "com.novell.ldap.ldif_dsml.Base64Decoder: decode: mal-formatted encode value";
         QTest::newRow("non-ASCII character") << QStringLiteral("YWé=") << int(EncrypterException::Kind::IndexOutOfRange)
                                              << "Index 233 out of bounds for length 128";
     }
@@ -105,7 +105,7 @@ private Q_SLOTS:
             QFAIL("no error");
         } catch (const EncrypterException &e) {
             QCOMPARE(e.message(), QStringLiteral(
-                         "Base64 decode error: mal-formatted encoded value"));
+                         "com.novell.ldap.ldif_dsml.Base64Decoder: decode error: mal-formatted encode value"));
         }
     }
 

@@ -45,6 +45,9 @@ void EntryTreeViewPort::appendChild(const QString &parentDn, const util::misc::L
             return;
         model->addChildren(parent, {item}, false, std::nullopt);
         model->setItemData(parent, QStringLiteral("HasEmptyChilds"), false);
+        // The status bar counts the level with its new item, as a read of the level would.
+        OmbrelBrowserView::setItemsStatus(m_site->tree()->parentWidget(),
+                                          QStringLiteral("%1 Items").arg(model->rowCount(parent)));
     });
 }
 

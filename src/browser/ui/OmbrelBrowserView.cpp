@@ -787,6 +787,7 @@ void OmbrelBrowserView::createTabFolderToolBar()
                                              [this] { Q_EMIT showHideConsoleRequested(); });
     console->setObjectName(QStringLiteral("showHideConsoleToolItem"));
     console->setToolTip(QStringLiteral("Show log window "));
+    applyPaneState();
 
     QAction *arrow = m_toolBar_1->addAction(viewImage("images/Arrow_9x9.gif"), QString(), this, [this] {
         m_viewMenu->popup(m_toolBar_1->mapToGlobal(QPoint(0, m_toolBar_1->height())));
@@ -812,6 +813,35 @@ void OmbrelBrowserView::createTabFolderToolBar()
     m_showTableGrids->setChecked(p.showAttributeTableGridLines);
     m_toolBar8->setVisible(true);
     m_toolBar_1->setVisible(true);
+}
+
+void OmbrelBrowserView::showPaneState(bool consoleShown, bool connectionsShown)
+{
+    m_paneState = std::pair{consoleShown, connectionsShown};
+    applyPaneState();
+}
+
+void OmbrelBrowserView::applyPaneState()
+{
+    if (!m_paneState || !m_toolBar8)
+        return;
+    const auto show = [this](const char *name, const QString &tip, const char *image) {
+        if (auto *item = m_toolBar8->findChild<QAction *>(QString::fromLatin1(name))) {
+            item->setToolTip(tip);
+            item->setText(tip);
+            item->setIcon(viewImage(image));
+            item->setProperty("imagePath", QString::fromLatin1(image));
+        }
+    };
+    const auto [consoleShown, connectionsShown] = *m_paneState;
+    if (consoleShown)
+        show("showHideConsoleToolItem", QStringLiteral("Hide log window "), "images/HideConsole_9x9.gif");
+    else
+        show("showHideConsoleToolItem", QStringLiteral("Show log window "), "images/Console_9x9.gif");
+    if (connectionsShown)
+        show("showHideConnectionsToolItem", QStringLiteral("Hide Connections List"), "images/CloseConnections9x9.gif");
+    else
+        show("showHideConnectionsToolItem", QStringLiteral("Show Connections List"), "images/Connections_9x9.gif");
 }
 
 void OmbrelBrowserView::buildViewMenu()
@@ -1331,6 +1361,9 @@ namespace {
         return shell::ui::TabViewPort::Made{view, view};
     };
     port.showItemsStatus = [](OmbrelBrowserView &view) { view.showItemsStatus(); };
+    port.showPaneState = [](OmbrelBrowserView &view, bool consoleShown, bool connectionsShown) {
+        view.showPaneState(consoleShown, connectionsShown);
+    };
     port.tabFolder = [](OmbrelBrowserView &view) { return view.tabFolder(); };
     port.schemaTree = [](OmbrelBrowserView &view) { return view.schemaTree(); };
     port.onDomainControllersRead = [](OmbrelBrowserView &view, QObject *context,

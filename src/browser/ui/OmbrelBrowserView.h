@@ -192,6 +192,11 @@ public:
     static bool keepsRow(RowFilter filter, const OmbrelAttribute &row);
     // Builds (first time) or refills the two tool bars; check states from the settings.
     void createTabFolderToolBar();
+    // The tab's Messages and Connections panes were shown or hidden: the two pane toggles of
+    // the tool bar say what a press does next ("Hide log window " / "Show log window ",
+    // "Hide Connections List" / "Show Connections List") with the matching images, now and
+    // after every refill of the tool bar.
+    void showPaneState(bool consoleShown, bool connectionsShown);
     // The DN of the entry the attribute table is for (the entry tree's current entry item);
     // "" when there is none. "Add Attribute" and "Add/Remove objectClass" need one.
     QString tableEntryDn() const;
@@ -253,6 +258,7 @@ private:
     void buildViewMenu();
     void chooseFilter(int which);
     void removeTab(int index);
+    void applyPaneState();
 
     std::shared_ptr<OmbrelBrowser> m_browser;
     QTabWidget *m_tabFolder = nullptr;
@@ -260,6 +266,9 @@ private:
     QToolBar *m_toolBar8 = nullptr;
     QToolBar *m_toolBar_1 = nullptr;
     QMenu *m_addMenu = nullptr;
+    // The panes' state as the tab last reported it; until then the toggles keep their first
+    // captions.
+    std::optional<std::pair<bool, bool>> m_paneState;
     QMenu *m_viewMenu = nullptr;
     QMenu *m_innerMenu = nullptr;
     QAction *m_showAllAttributesMenuItem = nullptr;

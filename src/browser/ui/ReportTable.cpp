@@ -8,6 +8,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPDN.h"
 #include "ldap/LDAPException.h"
 #include "search/SearchRun.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -185,15 +186,8 @@ QString ReportTable::connectionName() const
 
 QString ReportTable::tabNameOfDn(const QString &dn)
 {
-    if (!dn.contains(QLatin1Char(',')))
-        return dn;
-    if (!dn.contains(QLatin1String("\\,")))
-        return dn.left(dn.indexOf(QLatin1Char(',')));
-    QString marked = dn;
-    marked.replace(QLatin1String("\\,"), QLatin1String("##42#"));
-    const qsizetype comma = marked.indexOf(QLatin1Char(','));
-    QString name = comma < 0 ? marked : marked.left(comma);
-    return name.replace(QLatin1String("##42#"), QLatin1String(","));
+    const qsizetype comma = ldap::LDAPDN::firstRdnSeparator(dn);
+    return ldap::LDAPDN::readable(comma < 0 ? dn : dn.left(comma));
 }
 
 QWidget *ReportTable::showEntryInLdapLayout(int viewRow)

@@ -91,7 +91,8 @@ public:
     // attribute of the connection's list) in a new result tab named after its DN; nullptr
     // for no line.
     QWidget *showEntryInLdapLayout(int viewRow);
-    // The name of that tab: the DN's first RDN, "\," shown as ","; a DN without "," whole.
+    // The name of that tab: the DN's first RDN as a user reads it (escapes such as "\," and
+    // "\2C" shown as ","); a DN of one RDN whole.
     static QString tabNameOfDn(const QString &dn);
 
     // The blocking read behind reReadRow (call it on a worker): the entry as a report row,

@@ -61,7 +61,7 @@ ConnectionWizardPage1::ConnectionWizardPage1(Mode mode, QWidget *parent)
       testConnectionButton(new QPushButton(QStringLiteral("Test Connection"))),
       // A child from the start: the properties dialog never puts it in the layout.
       messageLabel(new QLabel(this)),
-      progressLabel(new QLabel),
+      testConnectionReason(new QLabel), progressLabel(new QLabel),
       progressBar(new QProgressBar)
 {
     setObjectName(QStringLiteral("New Connection"));
@@ -82,6 +82,10 @@ ConnectionWizardPage1::ConnectionWizardPage1(Mode mode, QWidget *parent)
     testConnectionButton->setFlat(true);
     messageLabel->setObjectName(QStringLiteral("messageLabel"));
     messageLabel->setWordWrap(true);
+    testConnectionReason->setObjectName(QStringLiteral("testConnectionReason"));
+    testConnectionReason->setWordWrap(true);
+    testConnectionReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    testConnectionReason->hide();
     progressLabel->setObjectName(QStringLiteral("progressLabel"));
     progressBar->setObjectName(QStringLiteral("progressBar"));
     progressBar->hide();
@@ -131,6 +135,7 @@ ConnectionWizardPage1::ConnectionWizardPage1(Mode mode, QWidget *parent)
     g->addWidget(testConnectionButton, r++, 3);
     grid->addWidget(group, row++, 0, 1, 2);
     grid->addWidget(useSSL, row++, 0, 1, 2);
+    grid->addWidget(testConnectionReason, row++, 0, 1, 2);
     grid->addWidget(progressLabel, row++, 0, 1, 2);
     grid->addWidget(progressBar, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
@@ -249,6 +254,9 @@ void ConnectionWizardPage1::showMessages()
 void ConnectionWizardPage1::resetCaptions()
 {
     testConnectionButton->setText(QStringLiteral("Test Connection"));
+    testConnectionButton->setToolTip(QString());
+    testConnectionReason->clear();
+    testConnectionReason->hide();
     fetchDnsButton->setText(QStringLiteral("Fetch Base DNs"));
 }
 
@@ -314,7 +322,7 @@ void ConnectionWizardPage1::testConnection()
     testConnectionButton->setText(QStringLiteral("Testing, Please wait.."));
     if (definition->getHostName().isEmpty())
         return;
-    auto result = std::make_shared<progressmonitor::WidgetResultButton>(testConnectionButton);
+    auto result = std::make_shared<progressmonitor::WidgetResultButton>(testConnectionButton, testConnectionReason);
     auto operation = std::make_shared<progressmonitor::TestConnectionOperation>(definition, result.get());
     const auto job = progressmonitor::Job::fromFunction(
         operation->name(), [operation, result](progressmonitor::JobMonitor &monitor) { operation->run(monitor); });

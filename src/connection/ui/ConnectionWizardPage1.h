@@ -90,6 +90,8 @@ private:
     QLabel *lblEnterServerName = nullptr;
     QLabel *lblLeaveBaseDn = nullptr;
     QLabel *messageLabel;
+    // Why the last test failed, beside the caption "Failed - Retry?"; hidden otherwise.
+    QLabel *testConnectionReason;
     QLabel *progressLabel;
     QProgressBar *progressBar;
     QString m_message;

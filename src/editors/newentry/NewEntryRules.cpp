@@ -133,6 +133,15 @@ QString NewEntryRules::defaultRdnType(EntryKind kind, bool adam, const QString &
     }
 }
 
+QString NewEntryRules::proposedRdnValue(EntryKind kind, bool copyCommand, const std::optional<QString> &rdnValueText)
+{
+    if (!rdnValueText || rdnValueText->isEmpty())
+        return QString();
+    if (kind != EntryKind::ExistingEntry && !copyCommand)
+        return QString();
+    return QStringLiteral("copy of ") + *rdnValueText;
+}
+
 QString NewEntryRules::previewDn(const QList<RdnRow> &rows, const QString &parent)
 {
     QString dn;

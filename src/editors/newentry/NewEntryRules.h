@@ -81,6 +81,10 @@ public:
     // The default RDN attribute type of a kind ("cn", "uid", "o", "ou", a container's "OU"
     // outside AD LDS, the template's own type).
     static QString defaultRdnType(EntryKind kind, bool adam, const QString &rdnSelect);
+    // The value proposed in the first RDN row: "copy of " and the RDN value of the entry the
+    // new one copies (a template, a pasted copy); "" for every other start, whose entry
+    // below the chosen container is no copy of it.
+    static QString proposedRdnValue(EntryKind kind, bool copyCommand, const std::optional<QString> &rdnValueText);
 
     // The DN of the rows: "type=value," per row with a type (the value escaped, RFC 4514),
     // then the parent. An empty parent leaves the trailing comma.

@@ -71,8 +71,9 @@ void LdifToLdapDialog::startImporting()
             return;
         }
     }
-    // Each import starts from an empty table and pane and zero counters; an earlier run
-    // that could not start leaves nothing behind.
+    // Each import starts from an empty table and pane, zero counters and no message; an
+    // earlier run, or one that could not start ("Operation Cancelled"), leaves nothing behind.
+    setMessage(QString(), MessageType::Information);
     resetCounters();
     m_batchSizes.clear();
     if (m_table)

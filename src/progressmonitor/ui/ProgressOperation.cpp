@@ -17,6 +17,7 @@ ProgressOperation::ProgressOperation(QWidget *parent, const QString &title, std:
       m_job(std::move(job)),
       m_monitor(monitor ? std::move(monitor) : std::make_shared<JobMonitor>()),
       m_message(new QLabel(this)),
+      m_subTask(new QLabel(this)),
       m_bar(new QProgressBar(this)),
       m_cancel(new QPushButton(tr("Cancel"), this))
 {
@@ -24,12 +25,16 @@ ProgressOperation::ProgressOperation(QWidget *parent, const QString &title, std:
     setModal(true);
     m_message->setWordWrap(true);
     m_message->setText(m_job->name());
+    m_subTask->setObjectName(QStringLiteral("subTaskLabel"));
+    m_subTask->setWordWrap(true);
+    m_subTask->hide();
     m_bar->setRange(0, 0);  // busy until the job says how much work there is
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
     connect(m_cancel, &QPushButton::clicked, this, &ProgressOperation::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_message);
+    layout->addWidget(m_subTask);
     layout->addWidget(m_bar);
     layout->addWidget(buttons);
 
@@ -74,6 +79,8 @@ void ProgressOperation::showProgress(const JobMonitor::Progress &progress)
 {
     if (!progress.taskName.isEmpty())
         m_message->setText(progress.taskName);
+    m_subTask->setText(progress.subTaskName);
+    m_subTask->setVisible(!progress.subTaskName.isEmpty());
     if (progress.totalWork > 0) {
         m_bar->setRange(0, progress.totalWork);
         m_bar->setValue(qMin(progress.worked, progress.totalWork));

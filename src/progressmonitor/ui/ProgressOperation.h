@@ -40,6 +40,8 @@ public:
     JobMonitor &monitor() const { return *m_monitor; }
 
     QLabel *messageLabel() const { return m_message; }
+    // The step under way, below the message; hidden while the job names none.
+    QLabel *subTaskLabel() const { return m_subTask; }
     QProgressBar *progressBar() const { return m_bar; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -57,6 +59,7 @@ private:
     std::shared_ptr<JobMonitor> m_monitor;
     std::shared_ptr<JobRun> m_run;
     QLabel *m_message;
+    QLabel *m_subTask;
     QProgressBar *m_bar;
     QPushButton *m_cancel;
     bool m_ended = false;

@@ -5,10 +5,13 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 
 namespace ombrel::progressmonitor {
 
 WidgetResultButton::WidgetResultButton(QAbstractButton *button) : m_button(button) {}
+
+WidgetResultButton::WidgetResultButton(QAbstractButton *button, QLabel *reason) : m_button(button), m_reason(reason) {}
 
 void WidgetResultButton::setText(const QString &text)
 {
@@ -28,7 +31,14 @@ void WidgetResultButton::setImage(const QString &imageName)
 void WidgetResultButton::setToolTip(const QString &text)
 {
     const QPointer<QAbstractButton> button = m_button;
-    util::callOnUi(button, [button, text] { button->setToolTip(text); });
+    const QPointer<QLabel> reason = m_reason;
+    util::callOnUi(button, [button, reason, text] {
+        button->setToolTip(text);
+        if (reason) {
+            reason->setText(text);
+            reason->setVisible(!text.isEmpty());
+        }
+    });
 }
 
 } // namespace ombrel::progressmonitor

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QAbstractButton;
+class QLabel;
 
 namespace ombrel::progressmonitor {
 
@@ -15,6 +16,9 @@ class WidgetResultButton : public ResultButton
 {
 public:
     explicit WidgetResultButton(QAbstractButton *button);
+    // The words beside the caption also show in the window, in that label, where a user reads
+    // them without hovering the button; the label is hidden while there are none.
+    WidgetResultButton(QAbstractButton *button, QLabel *reason);
     void setText(const QString &text) override;
     // The image of the program's resources under that name (e.g. "images/Error_14x14.gif");
     // no image when the resources have none.
@@ -23,6 +27,7 @@ public:
 
 private:
     QPointer<QAbstractButton> m_button;
+    QPointer<QLabel> m_reason;
 };
 
 } // namespace ombrel::progressmonitor

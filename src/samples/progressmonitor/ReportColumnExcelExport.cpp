@@ -5,7 +5,20 @@
 #include "ldap/LDAPEntry.h"
 #include "util/CommonUtil.h"
 
+#include <cstdio>
+
 namespace ombrel::samples::progressmonitor {
+
+namespace {
+
+// One diagnostic line on the standard output, written at once (the job runs on a worker).
+void consoleLine(const QString &line)
+{
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
 
 ReportColumnExcelExport::ReportColumnExcelExport(const QString &fileName, const export_::ExportSearch &search,
                                                  const export_::ExportSource &source, const QStringList &reportColumns)
@@ -30,6 +43,7 @@ QString ReportColumnExcelExport::headerOf(const QString &key)
 void ReportColumnExcelExport::open()
 {
     m_rows.clear();
+    consoleLine(QStringLiteral("GetChild List Base dn is : ") + search().base.value_or(QString()));
     m_book = std::make_unique<export_::ExcelWorkbook>(fileName());
     m_book->open();
 }
@@ -68,6 +82,8 @@ QString ReportColumnExcelExport::cellOf(const export_::reports::ReportsDO &row, 
 
 void ReportColumnExcelExport::commit()
 {
+    consoleLine(QStringLiteral("Return list size: ") + QString::number(m_rows.size()));
+    consoleLine(QStringLiteral("Return Array Lenght: ") + QString::number(m_rows.size()));
     const QStringList columns = m_columns.mid(0, export_::ExcelWorkbook::MaxColumns);
     int sheetRow = 1;
     for (const export_::reports::ReportsDO &row : std::as_const(m_rows)) {
@@ -75,8 +91,10 @@ void ReportColumnExcelExport::commit()
             break;
         QStringList texts;
         texts.reserve(columns.size());
-        for (const QString &key : columns)
-            texts.append(cellOf(row, key));
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            consoleLine(QStringLiteral("colum name: ") + columns.at(c) + QStringLiteral(" count: ") + QString::number(c));
+            texts.append(cellOf(row, columns.at(c)));
+        }
         m_book->writeRow(sheetRow++, texts);
     }
     QStringList header;

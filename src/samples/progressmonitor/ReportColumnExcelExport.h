@@ -17,7 +17,9 @@ namespace ombrel::samples::progressmonitor {
 // attribute row per value, the tab's report keys), then one sheet "Export" written with a
 // column per report key, so the values of a multi-valued attribute spread over several columns
 // that share one header. Columns start with the tab's report column list; keys first met in
-// the entries follow. All rows are read before the sheet is written.
+// the entries follow. All rows are read before the sheet is written. Its diagnostic lines go to
+// the standard output: the base ("GetChild List Base dn is : "), the rows read ("Return list
+// size: ", "Return Array Lenght: ") and each cell's column ("colum name: <key> count: <c>").
 class ReportColumnExcelExport : public export_::ExportJob
 {
 public:

@@ -10,7 +10,7 @@ void YourThread::run(ombrel::progressmonitor::JobMonitor &monitor)
 {
     monitor.beginTask(QStringLiteral("Copying files"), m_workload);
     for (int step = 1;; ++step) {
-        monitor.setTaskName(QStringLiteral("Copying file %1 of %2...").arg(step).arg(m_workload));
+        monitor.subTask(QStringLiteral("Copying file %1 of %2...").arg(step).arg(m_workload));
         QThread::msleep(ulong(m_stepMs));
         monitor.worked(1);
         ++m_stepsRun;

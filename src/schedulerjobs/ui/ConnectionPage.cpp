@@ -27,7 +27,7 @@ ConnectionPage::ConnectionPage(std::shared_ptr<connection::ConnectionDO> definit
       enableReferralsButton(new QCheckBox(QStringLiteral("Enable Referrals"))),
       useSSL(new QCheckBox(QStringLiteral("Use SSL/TLS"))),
       testConnectionButton(new QPushButton(QStringLiteral("Test Connection"))), connectionDO(std::move(definition)),
-      m_bar(new QProgressBar)
+      m_bar(new QProgressBar), m_testReason(new QLabel)
 {
     auto *frame = new QGroupBox(QStringLiteral("Host Parameters"));
     auto *grid = new QGridLayout(frame);
@@ -51,6 +51,11 @@ ConnectionPage::ConnectionPage(std::shared_ptr<connection::ConnectionDO> definit
     content()->addWidget(frame);
     m_bar->setVisible(false);
     content()->addWidget(m_bar);
+    m_testReason->setObjectName(QStringLiteral("testConnectionReason"));
+    m_testReason->setWordWrap(true);
+    m_testReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_testReason->hide();
+    content()->addWidget(m_testReason);
     content()->addStretch(1);
 
     hostName->addItems(singletons::ReadWriteFileSingleton::preferences().hostNames);
@@ -64,15 +69,9 @@ ConnectionPage::ConnectionPage(std::shared_ptr<connection::ConnectionDO> definit
         enableReferralsButton->setChecked(connectionDO->isEnableReferals());
     }
     for (QComboBox *box : {hostName, port, protocol}) {
-        connect(box, &QComboBox::editTextChanged, this, [this] {
-            testConnectionButton->setText(QStringLiteral("Test Connection"));
-            updateButtons();
-        });
+        connect(box, &QComboBox::editTextChanged, this, [this] { resetTestCaption(); });
     }
-    connect(useSSL, &QCheckBox::clicked, this, [this] {
-        testConnectionButton->setText(QStringLiteral("Test Connection"));
-        updateButtons();
-    });
+    connect(useSSL, &QCheckBox::clicked, this, [this] { resetTestCaption(); });
     connect(enableReferralsButton, &QCheckBox::clicked, this, [this] { updateButtons(); });
     connect(testConnectionButton, &QPushButton::clicked, this, [this] { testConnection(); });
 }
@@ -106,6 +105,15 @@ bool ConnectionPage::canFlipToNextPage()
     return true;
 }
 
+void ConnectionPage::resetTestCaption()
+{
+    testConnectionButton->setText(QStringLiteral("Test Connection"));
+    testConnectionButton->setToolTip(QString());
+    m_testReason->clear();
+    m_testReason->hide();
+    updateButtons();
+}
+
 void ConnectionPage::testConnection()
 {
     if (m_running)
@@ -129,7 +137,7 @@ void ConnectionPage::testConnection()
     definition->setTimeout(QStringLiteral("20"));
     testConnectionButton->setIcon(QIcon());
     testConnectionButton->setText(QStringLiteral("Testing, Please wait.."));
-    auto result = std::make_shared<progressmonitor::WidgetResultButton>(testConnectionButton);
+    auto result = std::make_shared<progressmonitor::WidgetResultButton>(testConnectionButton, m_testReason);
     auto operation = std::make_shared<progressmonitor::TestConnectionOperation>(definition, result.get());
     const auto job = progressmonitor::Job::fromFunction(
         operation->name(), [operation, result](progressmonitor::JobMonitor &monitor) { operation->run(monitor); });

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -37,9 +38,13 @@ public:
 
 private:
     void testConnection();
+    // A changed host, port or protocol puts the caption back and drops the last reason.
+    void resetTestCaption();
 
     std::shared_ptr<connection::ConnectionDO> connectionDO;
     QProgressBar *m_bar;
+    // Why the last test failed, beside the caption "Failed - Retry?"; hidden otherwise.
+    QLabel *m_testReason;
     std::shared_ptr<progressmonitor::JobMonitor> m_monitor;
     bool m_running = false;
 };

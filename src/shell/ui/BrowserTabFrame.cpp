@@ -21,7 +21,21 @@ namespace ombrel::shell::ui {
 
 namespace {
 const QString browserTabFrameAnchor = QStringLiteral("ombrel::shell::OmbrelMainApp");
-}
+
+// Shows the frame's pane state on the view's toggles when a pane command ends, whichever way
+// it returns.
+class PaneStateShown
+{
+public:
+    explicit PaneStateShown(BrowserTabFrame *frame) : m_frame(frame) {}
+    ~PaneStateShown() { m_frame->showPaneState(); }
+    PaneStateShown(const PaneStateShown &) = delete;
+    PaneStateShown &operator=(const PaneStateShown &) = delete;
+
+private:
+    BrowserTabFrame *m_frame;
+};
+} // namespace
 
 BrowserTabFrame::BrowserTabFrame(std::shared_ptr<browser::OmbrelBrowser> browser, QWidget *parent)
     : QWidget(parent), m_browser(std::move(browser))
@@ -108,8 +122,15 @@ void BrowserTabFrame::disposeBottomTabs()
     }
 }
 
+void BrowserTabFrame::showPaneState()
+{
+    if (m_view && tabViewPort().showPaneState)
+        tabViewPort().showPaneState(*m_view, errorConsoleShown, connectionsConsoleShown);
+}
+
 void BrowserTabFrame::createConnectionsTab(bool keepOthers)
 {
+    const PaneStateShown paneStateShown(this);
     if (m_connectionsTabItem) {
         disposeBottomTabs();
         connectionsConsoleShown = false;
@@ -128,6 +149,7 @@ void BrowserTabFrame::createConnectionsTab(bool keepOthers)
 
 void BrowserTabFrame::createErrorLogTab()
 {
+    const PaneStateShown paneStateShown(this);
     if (m_errorLogsTabItem) {
         disposeBottomTabs();
         errorConsoleShown = false;
@@ -178,6 +200,7 @@ int BrowserTabFrame::addPane(QWidget *pane, const char *image, const QString &ca
 
 void BrowserTabFrame::createAllTabItems()
 {
+    const PaneStateShown paneStateShown(this);
     disposeBottomTabs();
     errorLogsTab = addPane(makeMessagesPane(), "images/Console_14x14.gif", messagesTabText);
     auto *modifications = new QTableWidget;
@@ -194,6 +217,7 @@ void BrowserTabFrame::createAllTabItems()
 
 void BrowserTabFrame::createModificationLogsTab()
 {
+    const PaneStateShown paneStateShown(this);
     disposeBottomTabs();
     errorConsoleShown = false;
     connectionsConsoleShown = false;
@@ -205,6 +229,7 @@ void BrowserTabFrame::createModificationLogsTab()
 
 void BrowserTabFrame::createQuickLdapSearchTab()
 {
+    const PaneStateShown paneStateShown(this);
     disposeBottomTabs();
     errorConsoleShown = false;
     connectionsConsoleShown = false;
@@ -216,6 +241,7 @@ void BrowserTabFrame::createQuickLdapSearchTab()
 
 void BrowserTabFrame::showHideConnectionsWindow()
 {
+    const PaneStateShown paneStateShown(this);
     const bool shown = !m_connectionsTabItem.isNull();
     setBottomHidden(shown);
     if (m_errorLogsTabItem) {
@@ -229,6 +255,7 @@ void BrowserTabFrame::showHideConnectionsWindow()
 
 void BrowserTabFrame::showHideConsoleWindow()
 {
+    const PaneStateShown paneStateShown(this);
     const bool shown = !m_errorLogsTabItem.isNull();
     if (m_connectionsTabItem) {
         disposeBottomTabs();

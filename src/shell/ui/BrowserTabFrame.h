@@ -58,6 +58,9 @@ public:
 
     bool connectionsConsoleShown = false;
     bool errorConsoleShown = false;
+    // The view's pane toggles say what the two flags above now are (every pane command of the
+    // frame calls it when it is done; a caller that sets the flags itself calls it after).
+    void showPaneState();
     QTabWidget *bottomFolder() const { return m_bottom; }
     ConnectionsTable *connectionsTable() const;
     QPlainTextEdit *consoleText() const;

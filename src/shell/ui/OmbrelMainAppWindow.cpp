@@ -1438,6 +1438,7 @@ void OmbrelMainAppWindow::showHideBottomWindow()
         m_showBottomPaneToolItem->setIcon(image(QStringLiteral("images/HideBottomPane_14x14.gif")));
         m_showBottomPaneToolItem->setToolTip(QStringLiteral("Hide Bottom Tabs"));
     }
+    frame->showPaneState();
 }
 
 void OmbrelMainAppWindow::setLeftStatus(const QString &text, bool red)

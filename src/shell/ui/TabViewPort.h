@@ -35,6 +35,8 @@ struct TabViewPort
     std::function<Made(const std::shared_ptr<browser::OmbrelBrowser> &browser, QObject *context,
                        std::function<void()> showHideConnections, std::function<void()> showHideConsole)>
         make;
+    // The tab's Messages and Connections panes are shown or not: the view's pane toggles say so.
+    std::function<void(browser::ui::OmbrelBrowserView &view, bool consoleShown, bool connectionsShown)> showPaneState;
     // Shows "n Items" of the view in the status bar.
     std::function<void(browser::ui::OmbrelBrowserView &view)> showItemsStatus;
     // The view's inner tab folder and its schema tree (nullptr when it has none).

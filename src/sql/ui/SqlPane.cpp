@@ -49,6 +49,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -306,6 +307,10 @@ QWidget *SqlPane::createPanel()
     m_tree = tree;
     m_tree->setObjectName(QStringLiteral("sqlEntryTree"));
     m_tree->setHeaderHidden(true);
+    // The column is as wide as its longest DN, and a horizontal scroll bar reaches the rest:
+    // a column held to the tree's width would cut the DNs off where the tree ends.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setDragEnabled(drag);
 

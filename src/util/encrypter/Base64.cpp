@@ -28,9 +28,9 @@ constexpr quint8 overlongLeadMask[5] = {0x1E, 0x0F, 0x07, 0x02, 0x01};
 constexpr quint8 overlongNextMask[5] = {0x00, 0x20, 0x30, 0x38, 0x3C};
 
 const QString malformedDecode =
-    QStringLiteral("Base64 decode: mal-formatted encoded value");
+    QStringLiteral("com.novell.ldap.ldif_dsml.Base64Decoder: decode: mal-formatted encode value");
 const QString malformedDecodeRange =
-    QStringLiteral("Base64 decode error: mal-formatted encoded value");
+    QStringLiteral("com.novell.ldap.ldif_dsml.Base64Decoder: decode error: mal-formatted encode value");
 
 quint8 sixBits(QChar c)
 {

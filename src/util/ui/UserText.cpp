@@ -1,5 +1,7 @@
 #include "UserText.h"
 
+#include "ldap/LDAPDN.h"
+
 namespace ombrel::util::ui {
 
 QString mnemonicSafe(const QString &text)
@@ -18,6 +20,11 @@ QString titleSafe(const QString &text)
 {
     QString title = text;
     return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
+QString dnTitle(const QString &dn)
+{
+    return titleSafe(ldap::LDAPDN::readable(dn));
 }
 
 } // namespace ombrel::util::ui

@@ -14,5 +14,8 @@ QString fromMnemonicSafe(const QString &shown);
 // A user's text as a window title or a part of one: shown as it is. Qt takes "[*]" in a title
 // as the place of the unsaved-changes mark and hides it; doubled it shows as itself.
 QString titleSafe(const QString &text);
+// A DN as a window title or a part of one: its values as a user reads them (LDAPDN::readable),
+// through titleSafe. The DN itself, for copying, stays in the window's DN field.
+QString dnTitle(const QString &dn);
 
 } // namespace ombrel::util::ui

@@ -45,7 +45,7 @@ EntryPropertiesDialog::EntryPropertiesDialog(QWidget *parent, Entry entry, std::
 {
     setObjectName(QStringLiteral("entryPropertiesDialog"));
     setWindowTitle(m_entry.dn.isNull() ? QStringLiteral("Entry Properties")
-                                       : QStringLiteral("Entry Properties - ") + ombrel::util::ui::titleSafe(m_entry.dn));
+                                       : QStringLiteral("Entry Properties - ") + ombrel::util::ui::dnTitle(m_entry.dn));
     resize(703, 785);
     setSizeGripEnabled(true);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1013,8 +1013,8 @@ void NewEntry::createRDNRows(bool first)
     m_cText[i] = new QLineEdit(m_composite_4);
     m_cText[i]->setObjectName(QStringLiteral("rdnValue%1").arg(i));
     m_cText[i]->setMinimumWidth(236);
-    if (i == 0 && m_form == Form::Current && m_rdnValueText && !m_rdnValueText->isEmpty())
-        m_cText[i]->setText(QStringLiteral("copy of ") + *m_rdnValueText);
+    if (i == 0 && m_form == Form::Current)
+        m_cText[i]->setText(NewEntryRules::proposedRdnValue(m_kind, m_copyCommand, m_rdnValueText));
     m_addLink[i] = linkLabel(QStringLiteral("Add"), [this] { addRdnRow(); }, m_composite_4, QStringLiteral("addLink%1").arg(i));
     m_removeLink[i] = linkLabel(QStringLiteral("Remove"), [this] {
         removeRDNRows();

@@ -68,7 +68,7 @@ EditEntryInTableViewDialog::EditEntryInTableViewDialog(QWidget *parent, const QS
     setObjectName(QStringLiteral("EditEntryInTableViewDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(util::ui::titleSafe(row.getDn()));
+    setWindowTitle(util::ui::dnTitle(row.getDn()));
     resize(initialWidth, initialHeight);
 
     auto *layout = new QVBoxLayout(this);
