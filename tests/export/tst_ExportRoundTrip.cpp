@@ -96,6 +96,8 @@ private Q_SLOTS:
                                         + QStringList{QStringLiteral("entryUUID"), QStringLiteral("entryCSN"),
                                           QStringLiteral("entryDN")};
         Store::setAllUserAttr(QStringLiteral("Trip"), QStringList{QStringLiteral("*")} + operational, operational);
+        // "Export Operational Attributes" on, as the SQL export page starts.
+        Store::saveSqlOperational(QStringLiteral("Trip"), true);
         Store::serializePreferences();
 
         auto session = connection::OmbrelConnection().CreateLdapConnection(d, {});

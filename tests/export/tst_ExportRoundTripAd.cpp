@@ -91,6 +91,8 @@ private Q_SLOTS:
                                         + QStringList{QStringLiteral("whenCreated"), QStringLiteral("uSNChanged"),
                                           QStringLiteral("objectGUID")};
         Store::setAllUserAttr(QStringLiteral("TripAD"), QStringList{QStringLiteral("*")} + operational, operational);
+        // "Export Operational Attributes" on, as the SQL export page starts.
+        Store::saveSqlOperational(QStringLiteral("TripAD"), true);
         Store::serializePreferences();
 
         auto session = connection::OmbrelConnection().CreateLdapConnection(d, {});
@@ -111,7 +113,7 @@ private Q_SLOTS:
         server.objectClass = QStringLiteral("contact");
         server.attributes = {QStringLiteral("cn"), QStringLiteral("sn"), QStringLiteral("objectClass"),
                              QStringLiteral("description"), QStringLiteral("otherTelephone"),
-                             QStringLiteral("displayName")};
+                             QStringLiteral("displayName"), QStringLiteral("name")};
         server.wizardAttributes = server.attributes.join(QLatin1Char(','))
                                   + QStringLiteral(",whenCreated,uSNChanged,objectGUID");
         server.changed = {QStringLiteral("description"), QStringLiteral("otherTelephone"), QStringLiteral("displayName")};
