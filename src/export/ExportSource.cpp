@@ -21,6 +21,7 @@ ExportSource ExportSource::forBrowser(const std::shared_ptr<browser::OmbrelBrows
     }
     source.connectionName = browser->connectionName();
     source.eDirectory = browser->checkIfEDirectory();
+    source.activeDirectory = browser->checkIfActiveDirectory();
     source.schema = browser->getSchemaSingleton();
     std::weak_ptr<browser::OmbrelBrowser> weak = browser;
     const QString name = source.connectionName;
@@ -42,11 +43,13 @@ ExportSource ExportSource::forSession(const std::shared_ptr<ldap::LDAPConnection
         singletons::LoadSchemaForUnattended::instance().loadSchema(*session);
         source.schema = singletons::LoadSchemaForUnattended::instance().loaded();
         // eDirectory: its schema has the eDirectory names and neither of the Active Directory ones.
-        if (const auto schema = source.schema)
+        if (const auto schema = source.schema) {
+            source.activeDirectory = schema->checkAttributeExist(QStringLiteral("sAMAccountName"));
             source.eDirectory = !schema->checkAttributeExist(QStringLiteral("sAMAccountName"))
                                 && !schema->checkAttributeExist(QStringLiteral("msDS-UserAccountDisabled"))
                                 && (schema->checkAttributeExist(QStringLiteral("ndspkiDirectory"))
                                     || schema->checkAttributeExist(QStringLiteral("ndapLoginMgmt")));
+        }
     }
     source.editorOf = [session, connectionName](const QString &attribute) {
         return editors::add::util::CreateAttributeList::getValueEditorsForUnattendedExport(attribute, session,

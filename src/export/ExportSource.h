@@ -27,6 +27,9 @@ struct ExportSource
     std::shared_ptr<ldap::LDAPConnection> session;
     QString connectionName;
     bool eDirectory = false;
+    // Active Directory (its schema has sAMAccountName; for a tab, unless the tab ignores the
+    // server kind).
+    bool activeDirectory = false;
     bool unattended = false;
     std::function<QString(const QString &attributeName)> editorOf;
     std::shared_ptr<singletons::SchemaSingleton> schema;

@@ -1,13 +1,15 @@
 #include "LdifExportProgress.h"
 
 #include "export/LDIFWriter.h"
+#include "export/WritableAttributes.h"
 #include "util/AtomicFileWriter.h"
 
 namespace ombrel::export_ {
 
 LdifExportProgress::LdifExportProgress(const QString &fileName, const ExportSearch &search,
                                        const ExportSource &source)
-    : ExportJob(QStringLiteral("Ldif Export"), fileName, search, source)
+    : ExportJob(QStringLiteral("Ldif Export"), fileName, search, source),
+      m_writable(std::make_unique<WritableAttributes>(source.schema))
 {
 }
 
@@ -24,7 +26,7 @@ void LdifExportProgress::open()
 void LdifExportProgress::write(const ldap::LDAPEntry &entry)
 {
     try {
-        m_writer->writeEntry(entry);
+        m_writer->writeEntry(m_writable->of(entry));
     } catch (const util::OmbrelException &e) {
         // The writer gives the device's cause; the failure names the target.
         throw util::AtomicFileWriter::Failure(fileName(), e.message());

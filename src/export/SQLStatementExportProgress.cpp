@@ -1,5 +1,6 @@
 #include "SQLStatementExportProgress.h"
 
+#include "export/WritableAttributes.h"
 #include "singletons/SchemaSingleton.h"
 #include "util/AtomicFileWriter.h"
 
@@ -13,7 +14,8 @@ constexpr qsizetype BUFFER_SIZE = 1 << 16;
 
 SQLStatementExportProgress::SQLStatementExportProgress(Kind kind, const QString &fileName, const ExportSearch &search,
                                                        const ExportSource &source)
-    : ExportJob(titleOf(kind), fileName, search, source), m_kind(kind)
+    : ExportJob(titleOf(kind), fileName, search, source), m_kind(kind),
+      m_writable(std::make_unique<WritableAttributes>(source.schema))
 {
 }
 
@@ -58,7 +60,11 @@ void SQLStatementExportProgress::open()
 void SQLStatementExportProgress::write(const ldap::LDAPEntry &entry)
 {
     const auto schema = source().schema;
-    put(SqlStatementFormat::statement(m_kind, entry, source().editorOf, [schema](const QString &objectClass) {
+    // Only what the import can write back; a DELETE names no attribute.
+    ldap::LDAPEntry kept = m_kind == Kind::Delete ? entry : m_writable->of(entry);
+    if (m_kind == Kind::Update && source().activeDirectory)
+        kept = WritableAttributes::withoutNamingValue(kept);
+    put(SqlStatementFormat::statement(m_kind, kept, source().editorOf, [schema](const QString &objectClass) {
         return schema ? schema->getObjectClassAttributes(objectClass, QStringLiteral("Required")) : QStringList();
     }));
 }

@@ -11,8 +11,13 @@ class AtomicFileWriter;
 
 namespace ombrel::export_ {
 
+class WritableAttributes;
+
 // The export of search results as a file of INSERT, UPDATE or DELETE statements
-// (SqlStatementFormat): the header of its kind, then one statement per entry found.
+// (SqlStatementFormat): the header of its kind, then one statement per entry found. The
+// statements hold only attributes that the SQL import can write back (WritableAttributes); on
+// Active Directory an UPDATE leaves out the naming attribute's value that the DN carries, which
+// the server refuses to have replaced, even by itself.
 class SQLStatementExportProgress : public ExportJob
 {
 public:
@@ -38,6 +43,7 @@ private:
     void flushBuffer();
 
     Kind m_kind;
+    std::unique_ptr<WritableAttributes> m_writable;
     std::unique_ptr<util::AtomicFileWriter> m_file;
     // Statements gathered for one write to the file.
     QByteArray m_buffer;

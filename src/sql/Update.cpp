@@ -13,6 +13,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ombrel::sql {
 
 namespace {
@@ -206,6 +208,18 @@ int Update::doUpdateJldap(JdbcLdapUpdate &statement, int scope, const QString &s
                 else
                     modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, *v));
                 seen << n;
+            } else if (auto replaced = std::find_if(modifications.begin(), modifications.end(),
+                                                    [&](const ldap::LDAPModification &m) {
+                                                        return m.op == ldap::LDAPModification::REPLACE
+                                                               && m.attribute.getName() == n;
+                                                    });
+                       replaced != modifications.end()) {
+                // Every value of a name goes into its one replace: a server that checks each
+                // change on its own (Active Directory's objectClass) never sees the attribute
+                // left with the first value alone.
+                const ldap::LDAPAttribute more = valueAttribute(n, v.value_or(QString()));
+                for (const QByteArray &value : more.getByteValueArray())
+                    replaced->attribute.addValue(value);
             } else {
                 modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v.value_or(QString())));
             }

@@ -486,12 +486,14 @@ private Q_SLOTS:
                              << false << QString() << QString();
         QTest::newRow("ldif") << ExportKind::Ldif << "new-ldif/all.ldif" << "dn: uid=user01,ou=People,dc=example,dc=com"
                               << false << allWithDn << "createTimestamp";
-        // The operational attributes, where chosen, as CSV writes them.
-        QTest::newRow("ldif, operational") << ExportKind::Ldif << "new-ldif-op/all.ldif" << "createTimestamp: " << false
-                                           << allWithDnOperational << QString();
+        // Operational attributes, even where chosen, stay out of an LDIF file: it is written to
+        // be imported again, and the server writes those itself.
+        QTest::newRow("ldif, operational") << ExportKind::Ldif << "new-ldif-op/all.ldif"
+                                           << "dn: uid=user01,ou=People,dc=example,dc=com" << false
+                                           << allWithDnOperational << "createTimestamp";
         QTest::newRow("ldif, operational: modifier") << ExportKind::Ldif << "new-ldif-op2/all.ldif"
-                                                     << "modifiersName: " << false
-                                                     << allWithDnOperational << QString();
+                                                     << "dn: uid=user01,ou=People,dc=example,dc=com" << false
+                                                     << allWithDnOperational << "modifiersName";
         QTest::newRow("insert") << ExportKind::SqlInsert << "new-insert/insert.sql" << "uid=user01" << false << QString()
                                 << QString();
         QTest::newRow("update") << ExportKind::SqlUpdate << "new-update/update.sql" << "uid=user01" << false << QString()

@@ -693,7 +693,8 @@ int RunScheduler::exportSql(const QString &code)
     if (code == QLatin1String("SQL Export in LDIF Format"))
         select.init(&engine, statement);
     else
-        select.initForExport(&engine, statement, operational, connectionName);
+        // A statement file carries no operational attributes, whatever an older task kept.
+        select.initForExport(&engine, statement, operational && !statementFile, connectionName);
     runSchedulerCheckBase(select, schema.get());
     const sql::PageObject page = sql::RetrieveResults::searchUpInsJldapQueueForExport(select, scope, select, countLimit);
 

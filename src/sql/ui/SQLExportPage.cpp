@@ -332,7 +332,20 @@ void SQLExportPage::setFieldsForSavedExports() const
         task.setSsl(m_quoting->isChecked());
     task.setEntryCountLimit(QString::number(m_sizeLimit));
     task.setExportDN(m_exportDn->isChecked());
-    task.setEnableReferals(m_operational->isChecked());
+    task.setEnableReferals(exportsOperationalAttributes());
+}
+
+bool SQLExportPage::exportsOperationalAttributes() const
+{
+    // The box is disabled for LDIF and the statement formats, whose files are read back by an
+    // import that cannot write operational attributes: a disabled box never applies.
+    return tabularFormat() && m_operational->isChecked();
+}
+
+bool SQLExportPage::tabularFormat() const
+{
+    const int format = selectedFormat();
+    return format == SqlExExcel || format == SqlExPdf || format == SqlExCsv;
 }
 
 QString SQLExportPage::connectionName() const
@@ -354,7 +367,7 @@ void SQLExportPage::setTitleFromFormat()
     const int format = selectedFormat();
     m_exportFormat = formatTitles().at(format);
     setTitle(m_exportFormat);
-    const bool tabular = format == SqlExExcel || format == SqlExPdf || format == SqlExCsv;
+    const bool tabular = tabularFormat();
     m_exportDn->setEnabled(tabular);
     m_operational->setEnabled(tabular);
     m_formatDates->setVisible(tabular);
@@ -565,7 +578,7 @@ bool SQLExportPage::finishPressed()
         throw SQLException(QStringLiteral("The connection is closed."));
 
     const int format = selectedFormat();
-    const bool operational = m_operational->isChecked();
+    const bool operational = exportsOperationalAttributes();
     const QString name = connectionName();
     JndiLdapConnection engine(m_browser->getConn());
     engine.setScope(QStringLiteral("subTreeScope"));
@@ -601,8 +614,7 @@ bool SQLExportPage::finishPressed()
         auto *window = new export_::ui::ExportProgressWindow(parent, std::move(job));
         window->start();
     };
-    const bool tabular = format == SqlExCsv || format == SqlExExcel || format == SqlExPdf;
-    if (tabular && (flags.mergesControllers() || flags.nestedMembership())) {
+    if (tabularFormat() && (flags.mergesControllers() || flags.nestedMembership())) {
         const auto perEntry = format == SqlExCsv     ? export_::PerEntryExport::Format::Csv
                               : format == SqlExExcel ? export_::PerEntryExport::Format::Excel
                                                      : export_::PerEntryExport::Format::Pdf;
@@ -686,7 +698,7 @@ std::shared_ptr<connection::ConnectionDO> SQLExportPage::createConnectionDOForSc
     task->setExportFileName(export_::wizards::ExportParameters::absoluteFileName(m_fileNameCombo->currentText()));
     if (format == SqlExCsv && m_quoting)
         task->setSsl(m_quoting->isChecked());
-    task->setEnableReferals(m_operational->isChecked());
+    task->setEnableReferals(exportsOperationalAttributes());
     task->setExportDN(m_exportDn->isChecked());
     return task;
 }

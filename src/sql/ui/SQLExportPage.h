@@ -113,6 +113,10 @@ private:
     // Whether one of the seven format buttons is chosen (none after the controls test took a
     // format that cannot carry the statement's controls clause).
     bool formatChosen() const;
+    // CSV, Excel or PDF: the formats with "Export DN" and "Export Operational Attributes".
+    bool tabularFormat() const;
+    // "Export Operational Attributes" as it applies to the chosen format.
+    bool exportsOperationalAttributes() const;
     void setTitleFromFormat();
     void applyControlsTest();
     void browse();
