@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ombrel::connection {
 class ConnectionDO;
@@ -98,14 +99,32 @@ protected:
 private:
     const QString &editorOf(const QString &attributeName);
 
+    // What write() needs of an attribute name as the search spells it: its lower-case name, its
+    // value editor and its column once it has one. The entries of one search share the text of
+    // each name, mostly in the same order: the name after the one found last is compared by its
+    // text's storage first, and the hash is asked only when that is another one.
+    struct NameFacts
+    {
+        QString name;  // keeps the storage that the comparison looks at
+        QString lower;
+        QString editor;
+        qsizetype column = -1;  // -1: no column yet (see columnOf)
+    };
+    // The index of the name's facts in m_nameFacts, made on its first appearance.
+    qsizetype factsOf(const QString &name);
+    qsizetype columnOfFacts(NameFacts &facts);
+
     Settings m_settings;
     std::unique_ptr<ExcelWorkbook> m_workbook;
     QString m_separator;
     QStringList m_columns;
     QHash<QString, qsizetype> m_columnOfName;
     QHash<QString, QString> m_editors;
-    QHash<QString, QString> m_lowerNames;             // attribute name as spelled -> lower-case
-    QList<std::pair<QString, QString>> m_entryTexts;  // the entry being written, kept for its storage
+    std::vector<NameFacts> m_nameFacts;
+    QHash<QString, qsizetype> m_factsOfName;          // attribute name as spelled -> its facts
+    qsizetype m_nextFacts = 0;
+    qsizetype m_dnColumn = -1;
+    QList<std::pair<qsizetype, QString>> m_entryTexts;  // the entry being written (facts, text), kept for its storage
     QStringList m_row;                                // likewise
     int m_rowNumber = 1;
     std::atomic<int> m_leftOutEntries{0};
