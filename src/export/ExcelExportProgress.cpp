@@ -156,9 +156,7 @@ void ExcelExportProgress::open()
                                 : ExcelWorkbook::Separator::Pipe);
     m_columns.clear();
     m_columnOfName.clear();
-    m_nameFacts.clear();
-    m_factsOfName.clear();
-    m_nextFacts = 0;
+    m_names.clear();
     m_dnColumn = -1;
     for (const QString &name : std::as_const(m_settings.columns))
         columnOf(name);
@@ -188,23 +186,6 @@ const QString &ExcelExportProgress::editorOf(const QString &attributeName)
     return *it;
 }
 
-qsizetype ExcelExportProgress::factsOf(const QString &name)
-{
-    if (m_nextFacts < qsizetype(m_nameFacts.size())) {
-        const NameFacts &next = m_nameFacts[size_t(m_nextFacts)];
-        // The same storage holds the same text: a shared string is never changed in place.
-        if (next.name.constData() == name.constData() && next.name.size() == name.size())
-            return m_nextFacts++;
-    }
-    auto it = m_factsOfName.constFind(name);
-    if (it == m_factsOfName.cend()) {
-        m_nameFacts.push_back({name, name.toLower(), editorOf(name)});
-        it = m_factsOfName.insert(name, qsizetype(m_nameFacts.size()) - 1);
-    }
-    m_nextFacts = *it + 1;
-    return *it;
-}
-
 qsizetype ExcelExportProgress::columnOfFacts(NameFacts &facts)
 {
     if (facts.column < 0)
@@ -222,8 +203,10 @@ void ExcelExportProgress::write(const ldap::LDAPEntry &entry)
     // replaces one. No column is added before every text is known to fit its cell.
     m_entryTexts.clear();
     for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-        const qsizetype facts = factsOf(attribute.getName());
-        const NameFacts &f = m_nameFacts[size_t(facts)];
+        const qsizetype facts = m_names.find(attribute.getName(), [this](const QString &name) {
+            return NameFacts{name.toLower(), editorOf(name)};
+        });
+        const NameFacts &f = m_names.at(facts);
         QString text = cellText(attribute, source(), f.editor, m_separator);
         if (text.size() > ExcelWorkbook::MaxCellLength) {
             // Left out before any column is added for it, so it leaves no trace in the file.
@@ -236,14 +219,14 @@ void ExcelExportProgress::write(const ldap::LDAPEntry &entry)
     if (m_settings.exportDN && m_dnColumn < 0)
         m_dnColumn = columnOf(QStringLiteral("dn"));
     for (const auto &cell : std::as_const(m_entryTexts))
-        columnOfFacts(m_nameFacts[size_t(cell.first)]);
+        columnOfFacts(m_names.at(cell.first));
     m_row.resize(m_columns.size());
     for (QString &cell : m_row)
         cell.clear();
     if (m_dnColumn >= 0)
         m_row[m_dnColumn] = entry.getDN();
     for (auto &[facts, text] : m_entryTexts)
-        m_row[m_nameFacts[size_t(facts)].column] = std::move(text);
+        m_row[m_names.at(facts).column] = std::move(text);
     m_workbook->writeRow(m_rowNumber, m_row);
     ++m_rowNumber;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/AttributeNameFacts.h"
 #include "export/ExcelWorkbook.h"
 #include "export/ExportJob.h"
 
@@ -9,7 +10,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace ombrel::connection {
 class ConnectionDO;
@@ -100,18 +100,13 @@ private:
     const QString &editorOf(const QString &attributeName);
 
     // What write() needs of an attribute name as the search spells it: its lower-case name, its
-    // value editor and its column once it has one. The entries of one search share the text of
-    // each name, mostly in the same order: the name after the one found last is compared by its
-    // text's storage first, and the hash is asked only when that is another one.
+    // value editor and its column once it has one.
     struct NameFacts
     {
-        QString name;  // keeps the storage that the comparison looks at
         QString lower;
         QString editor;
         qsizetype column = -1;  // -1: no column yet (see columnOf)
     };
-    // The index of the name's facts in m_nameFacts, made on its first appearance.
-    qsizetype factsOf(const QString &name);
     qsizetype columnOfFacts(NameFacts &facts);
 
     Settings m_settings;
@@ -120,9 +115,7 @@ private:
     QStringList m_columns;
     QHash<QString, qsizetype> m_columnOfName;
     QHash<QString, QString> m_editors;
-    std::vector<NameFacts> m_nameFacts;
-    QHash<QString, qsizetype> m_factsOfName;          // attribute name as spelled -> its facts
-    qsizetype m_nextFacts = 0;
+    AttributeNameFacts<NameFacts> m_names;
     qsizetype m_dnColumn = -1;
     QList<std::pair<qsizetype, QString>> m_entryTexts;  // the entry being written (facts, text), kept for its storage
     QStringList m_row;                                // likewise
