@@ -40,6 +40,10 @@ void warmUpFirstTab()
         if (font && !fonts.contains(*font))
             fonts << *font;
     }
+    // The red markers beside the members lists' links name a family of their own.
+    QFont marker = bold;
+    marker.setFamilies({QStringLiteral("Tahoma")});
+    fonts << marker;
     // The characters of names, DNs and values, drawn as the views draw (the raster engine on
     // an image of the backing store's kind), so that their glyphs are rendered and cached.
     static const QString sample = QStringLiteral(
