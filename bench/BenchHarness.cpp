@@ -261,6 +261,8 @@ void Series::report(QTextStream &out) const
         if (!i.noPeer.isEmpty())
             out << ": no ratio, " << i.noPeer;
         out << "\n";
+        if (!i.above.isEmpty())
+            out << "  " << i.note << ": " << i.above << "\n";
         if (!peakPerFile.isEmpty())
             out << "  peak memory / file: " << peakPerFile << "x (target " << target(i.peakPerFileTarget) << ")\n";
         // Every pair, so that the log shows the spread behind the medians.
@@ -299,6 +301,7 @@ void Series::report(QTextStream &out) const
         {"no_peer", i.noPeer.isEmpty() ? QStringLiteral("-") : i.noPeer},
         {"peak_per_file", peakPerFile.isEmpty() || failed() ? QStringLiteral("-") : peakPerFile},
         {"target_peak_per_file", i.peakPerFileTarget > 0 ? targetNumber(i.peakPerFileTarget) : QStringLiteral("-")},
+        {"above", i.above.isEmpty() || failed() ? QStringLiteral("-") : i.above},
     };
     out << "BENCH";
     for (const auto &[key, value] : fields)

@@ -114,6 +114,9 @@ public:
         // over it, marked when above peakPerFileTarget (0: no target).
         qint64 fileBytes = -1;
         double peakPerFileTarget = 0;
+        // A figure of the row's own (in its note) above its target: the mark the row carries
+        // beside those of its ratios, e.g. "above (late ends)"; empty: none.
+        QString above = {};
     };
 
     explicit Series(Info info) : m_info(std::move(info)) {}
@@ -124,6 +127,7 @@ public:
     QString failure() const { return m_failure; }
     const Info &info() const { return m_info; }
     void setNote(const QString &note) { m_info.note = note; }
+    void setAbove(const QString &above) { m_info.above = above; }
 
     // A few readable lines, then "BENCH\tkey=value\t..." (tab separated; values have no tabs).
     void report(QTextStream &out) const;

@@ -7,6 +7,7 @@
 #include "BenchServer.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
+#include "browser/ui/FirstTabWarmUp.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -40,8 +41,11 @@ struct WindowBench
         ldap::LDAPConnection::initializeLibrary();
         window = std::make_unique<shell::ui::OmbrelMainAppWindow>(shell::ui::OmbrelMainAppWindow::shellHeading);
         window->show();
-        if (QTest::qWaitForWindowExposed(window.get()))
+        if (QTest::qWaitForWindowExposed(window.get())) {
+            // As the program's start-up does once its main window opened.
+            browser::ui::warmUpFirstTab();
             return true;
+        }
         out << "the main window was not shown" << Qt::endl;
         return false;
     }

@@ -4,10 +4,14 @@
 // to ldapsearch -s base of the group's member attribute, alternated in pairs
 // (BenchHarness.h). Each run of ours opens a new window, closed again untimed after the run;
 // the peak memory is that of the run.
-//   build/bench/bench_members_window [--server URL] [--scale 50000] [--warmups 1] [--pairs 5]
+// Beside those runs (the second window of a process and later), the first window of a process,
+// as a user meets it after the main window and the connection tab opened: this program started
+// again with --first 1, which opens them as here, times its one window and ends; alternated in
+// pairs with the same ldapsearch. Its times are the window's alone.
+//   build/bench/bench_members_window [--server URL] [--scale 50000] [--warmups 1] [--pairs 5] [--first 0]
 // --scale: the members of the group (cn=Members<scale>,ou=Groups; see BenchServer.h);
-// scripts/bench runs it at 5,000 and 50,000. Target: 1.2 times the tool's wall time and 1.5
-// times its CPU time.
+// scripts/bench runs it at 5,000 and 50,000. Targets: 1.2 times the tool's wall time, and 1.5
+// times its CPU time for the later windows, 1.3 times for the first.
 #include "BenchServer.h"
 #include "WindowBench.h"
 #include "ScriptedInteraction.h"
@@ -25,6 +29,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -45,7 +50,7 @@ int main(int argc, char **argv)
     BenchServer server;
     WindowBench bench;
     QString error;
-    if (!server.open(args.server(), benchData({}, {}, {args.scale()}), &error)) {
+    if (!server.open(args.server(), args.server().isEmpty() ? benchData({}, {}, {args.scale()}) : QByteArray(), &error)) {
         out << "slapd fixture failed: " << error << Qt::endl;
         return 1;
     }
@@ -89,6 +94,22 @@ int main(int argc, char **argv)
         return Done::handled(rows);
     };
 
+    const auto closeAll = [&] {
+        dialog.reset();
+        window->closeAllConnections();
+        window.reset();
+        shell::ui::setFrontViewProvider({});
+        shell::OmbrelMainApp::reset();
+        test::ScriptedInteraction::uninstall();
+    };
+    if (args.number(QStringLiteral("first"), 0) != 0) {
+        // The first members window of this process: its figures on one line for the parent.
+        const Sample s = measureHere(membersRun);
+        writeRun(out, s);
+        closeAll();
+        return s.ok ? 0 : 1;
+    }
+
     const Command peer(QStringList{QStringLiteral("ldapsearch"), QStringLiteral("-LLL")} + server.toolArgs()
                        + QStringList{QStringLiteral("-s"), QStringLiteral("base"), QStringLiteral("-b"), group,
                                      QStringLiteral("(objectClass=*)"), QStringLiteral("member")});
@@ -106,12 +127,22 @@ int main(int argc, char **argv)
             malloc_trim(0);
         });
     series.report(out);
+    closeAll();
 
-    dialog.reset();
-    window->closeAllConnections();
-    window.reset();
-    shell::ui::setFrontViewProvider({});
-    shell::OmbrelMainApp::reset();
-    test::ScriptedInteraction::uninstall();
-    return series.failed() ? 1 : 0;
+    // The first window of a process: this program again, one window, its figures read back.
+    QTemporaryDir dir;
+    const Command firstWindow(QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--server"),
+                                          server.url(), QStringLiteral("--scale"), QString::number(args.scale()),
+                                          QStringLiteral("--first"), QStringLiteral("1")},
+                              dir.filePath(QStringLiteral("first.txt")));
+    Series first({.job = QStringLiteral("members window, first of a process"),
+                  .scale = args.scale(),
+                  .peer = QStringLiteral("ldapsearch -s base member"),
+                  .targets = {.wall = 1.2, .cpu = 1.3},
+                  .streamed = false,
+                  .expectedItems = args.scale()});
+    alternate(
+        args.plan(), first, [&] { return firstOfProcess(firstWindow); }, [&] { return measureChild(peer); });
+    first.report(out);
+    return series.failed() || first.failed() ? 1 : 0;
 }

@@ -168,7 +168,7 @@ int main(int argc, char **argv)
     Series series({.job = QStringLiteral("open container"),
                    .scale = args.scale(),
                    .peer = QStringLiteral("ldapsearch -s one"),
-                   .targets = {.wall = 1.1, .cpu = 1.3},
+                   .targets = {.wall = 1.1, .cpu = 1.2},
                    .streamed = false});
     alternate(
         args.plan(), series, [&] { return measureHere(openRun); }, [&] { return measureChild(Command(toolArgs)); },
@@ -190,7 +190,7 @@ int main(int argc, char **argv)
     Series first({.job = QStringLiteral("open container, first of a process"),
                   .scale = args.scale(),
                   .peer = QStringLiteral("ldapsearch -s one"),
-                  .targets = {.wall = 1.1, .cpu = 1.3},
+                  .targets = {.wall = 1.1, .cpu = 1.2},
                   .streamed = false,
                   .expectedItems = args.scale()});
     alternate(

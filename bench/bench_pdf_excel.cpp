@@ -9,15 +9,19 @@
 //    It takes the road of the program's own unattended export: it reads the session's schema
 //    and looks the value editors up (ExportSource::forSession), as a user's run does; the
 //    entries it exported are checked, and a short export fails the row;
-//  - the first export of a process against the next one in the same process (--once with
-//    --repeat 2), so that what is loaded once (fonts, tables) shows. The program starts
-//    loading that on a worker when an export wizard opens (PdfExportProgress::startPreparing);
-//    the process here starts it as it starts, before it connects, and the first export waits
-//    for whatever of it is not done yet;
-//  - `ombrel EXPORT` of a saved PDF task onto the same entries (the attributes named, no "dn"
-//    column), the road of a scheduled export, as whole processes alternated with ldapsearch >
-//    file, when the program is built beside the benchmarks; each run must end with exit code 0
-//    and a file of as many pages as the first (on the short rows: one page per ten entries);
+//  - the first export of a process (--once), as a user's first export meets it: the export
+//    alone timed in the process started again (its wall and the CPU of all its threads while
+//    it runs), alternated with ldapsearch > file, so that what is loaded once (fonts, tables)
+//    shows. The program starts loading that on a worker when an export wizard opens
+//    (PdfExportProgress::startPreparing); the process here starts it as it starts, before it
+//    connects, and the first export waits for whatever of it is not done yet. Targets: PDF 1.3
+//    times the tool's wall and 1.5 times its CPU, .xls 1.2 and 1.3 times;
+//  - `ombrel EXPORT` of a saved PDF task and of a saved .xls task onto the same entries (the
+//    attributes named, no "dn" column), the road of a scheduled export, as whole processes
+//    alternated with ldapsearch > file, when the program is built beside the benchmarks; each
+//    run must end with exit code 0 and a file of as many pages as the first (on the short rows:
+//    one page per ten entries), or a sheet of a header and one row per entry. The .xls row's
+//    targets: 1.2 times the tool's wall and 1.3 times its CPU;
 //  - when `soffice` is on the PATH, `ombrel EXPORT` of the saved task of each format (.xls,
 //    PDF) alternated with the office suite converting the CSV export of the same entries and
 //    columns (written by our CSV job, untimed) with --convert-to "xls:MS Excel 97" and
@@ -280,7 +284,6 @@ int main(int argc, char **argv)
     const QString dataSet = shortRows ? QStringLiteral(", short rows") : QString();
     const bool whole = args.number(QStringLiteral("whole"), 1) != 0;
     const qint64 once = args.number(QStringLiteral("once"), 0);
-    const qint64 repeat = std::max<qint64>(1, args.number(QStringLiteral("repeat"), 1));
     // A sheet holds 65,535 rows: with the .xls rows, no more entries than that.
     const qint64 scale = withXls ? std::min<qint64>(args.scale(), export_::ExcelWorkbook::MaxDataRows) : args.scale();
     QTextStream out(stdout);
@@ -369,23 +372,18 @@ int main(int argc, char **argv)
     make.header = header;
 
     if (once != 0) {
-        // One process, one kind of export, `repeat` times: the time of each run on stdout.
-        for (qint64 i = 0; i < repeat; ++i) {
-            QElapsedTimer t;
-            t.start();
-            const double cpuBefore = threadCpuMs();
-            rusage usageBefore{};
-            getrusage(RUSAGE_THREAD, &usageBefore);
-            const Done done = runJob(once == 1 ? make.pdf(pdfFile) : make.excel(xlsFile));
-            if (!done.ok) {
-                out << "the export failed: " << done.failure << Qt::endl;
-                return 1;
-            }
-            out << "RUN\t" << double(t.nsecsElapsed()) / 1e6 << "\t" << QFileInfo(once == 1 ? pdfFile : xlsFile).size()
-                << "\t" << threadCpuMs() - cpuBefore << "\t" << minorFaultsSince(usageBefore) << "\t" << done.items
-                << Qt::endl;
-        }
-        return 0;
+        // One process, one export of one kind: its figures on stdout (writeRun), with the
+        // export thread's own CPU and the memory it touched for the first time beside them.
+        const double cpuBefore = threadCpuMs();
+        rusage usageBefore{};
+        getrusage(RUSAGE_THREAD, &usageBefore);
+        const Sample s = measureHere([&] { return runJob(once == 1 ? make.pdf(pdfFile) : make.excel(xlsFile)); });
+        writeRun(out, s,
+                 QStringLiteral("file %1 octets, export thread %2 ms CPU, %3 minor faults")
+                     .arg(QFileInfo(once == 1 ? pdfFile : xlsFile).size())
+                     .arg(threadCpuMs() - cpuBefore, 0, 'f', 1)
+                     .arg(minorFaultsSince(usageBefore)));
+        return s.ok ? 0 : 1;
     }
 
     const QString peer = QStringLiteral("ldapsearch -E pr=1000/noprompt > file");
@@ -408,11 +406,17 @@ int main(int argc, char **argv)
         Targets jobTargets;
         double officeTarget;
         QString officeFormat;
+        // The first export of a process and `ombrel EXPORT` of the saved task, against
+        // ldapsearch > file.
+        Targets firstTargets;
+        Targets taskTargets;
     };
     QList<Kind> kinds;
     if (withXls)
-        kinds.append({QStringLiteral("xls export"), 2, xlsFile, kFormatTargets, 0.1, QStringLiteral("xls:MS Excel 97")});
-    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, kFormatTargets, 0.1, QStringLiteral("pdf")});
+        kinds.append({QStringLiteral("xls export"), 2, xlsFile, kFormatTargets, 0.1, QStringLiteral("xls:MS Excel 97"),
+                      {.wall = 1.2, .cpu = 1.3}, {.wall = 1.2, .cpu = 1.3}});
+    kinds.append({QStringLiteral("PDF export"), 1, pdfFile, kFormatTargets, 0.1, QStringLiteral("pdf"),
+                  {.wall = 1.3, .cpu = 1.5}, kFormatTargets});
 
     for (const Kind &kind : kinds) {
         // One untimed run first, so that the row can name the size of the file made (the peak
@@ -439,33 +443,27 @@ int main(int argc, char **argv)
 
     // The whole process: this program again, connecting, exporting once and ending.
     const QString self = QCoreApplication::applicationFilePath();
-    const auto oursWhole = [&](int kind, int repeat, const QString &stdoutFile) {
+    const QString runsFile = dir.filePath(QStringLiteral("runs.txt"));
+    const auto oursWhole = [&](int kind) {
         return Command(QStringList{self, QStringLiteral("--server"), server.url(), QStringLiteral("--scale"),
                                    QString::number(args.scale()), QStringLiteral("--rows"), QString::number(int(shortRows)),
-                                   QStringLiteral("--once"), QString::number(kind),
-                                   QStringLiteral("--repeat"), QString::number(repeat)},
-                       stdoutFile);
+                                   QStringLiteral("--once"), QString::number(kind)},
+                       runsFile);
     };
-    const QString runsFile = dir.filePath(QStringLiteral("runs.txt"));
-    // The RUN lines the child wrote: per export its wall time (field 1) and the entries it
-    // exported (field 5).
-    const auto childRuns = [&]() {
-        QList<QList<QByteArray>> runs;
+    // One whole process of ours: its time as bench_run measured it, its items those of the
+    // child's one export (its RUN line; 0 when it wrote none), so that a short export fails
+    // the row.
+    const auto wholeOnce = [&](int kind) {
+        Sample s = measureChild(oursWhole(kind));
+        qint64 items = 0;
         QFile f(runsFile);
         if (f.open(QIODevice::ReadOnly)) {
             for (const QByteArray &line : f.readAll().split('\n')) {
                 if (line.startsWith("RUN\t"))
-                    runs.append(line.split('\t'));
+                    items = line.split('\t').value(6).toLongLong();
             }
         }
-        return runs;
-    };
-    // One whole process of ours: its time as bench_run measured it, its items those of the
-    // child's one export (0 when it wrote none), so that a short export fails the row.
-    const auto wholeOnce = [&](int kind) {
-        Sample s = measureChild(oursWhole(kind, 1, runsFile));
-        const QList<QList<QByteArray>> runs = childRuns();
-        s.items = runs.size() == 1 ? runs.front().value(5).toLongLong() : 0;
+        s.items = items;
         return s;
     };
     for (const Kind &kind : kinds) {
@@ -478,33 +476,12 @@ int main(int argc, char **argv)
         series.report(out);
         failed = failed || series.failed();
 
-        // The first export of a process against the next one in the same process.
-        Series first({.job = kind.name + QStringLiteral(", first in a process") + dataSet, .scale = scale,
-                      .peer = QStringLiteral("the next export in the same process"), .targets = {.wall = 1.3, .cpu = 0},
-                      .expectedItems = scale});
-        for (int i = 0; i < args.plan().pairs; ++i) {
-            const Sample child = measureChild(oursWhole(kind.once, 2, runsFile));
-            const QList<QList<QByteArray>> runs = child.ok ? childRuns() : QList<QList<QByteArray>>();
-            // The child times each export's wall; its CPU is that of the whole process
-            // (the preparing worker's included), so the rows carry no CPU figure.
-            Sample a = notMeasured(), b = notMeasured();
-            a.ok = b.ok = child.ok && runs.size() == 2;
-            a.failure = b.failure = child.failure.isEmpty() ? QStringLiteral("no run times") : child.failure;
-            if (a.ok) {
-                a.wallMs = runs.at(0).value(1).toDouble();
-                b.wallMs = runs.at(1).value(1).toDouble();
-                a.items = runs.at(0).value(5).toLongLong();
-                b.items = runs.at(1).value(5).toLongLong();
-                a.peakKb = child.peakKb;
-                if (b.items != a.items) {
-                    a.ok = false;
-                    a.failure = QStringLiteral("the next export handled %1 items, the first %2").arg(b.items).arg(a.items);
-                }
-            }
-            first.add(a, b);
-            if (!a.ok)
-                break;
-        }
+        // The first export of a process, the export alone (its wall and the CPU of every thread
+        // of the process while it ran), against the same tool.
+        Series first({.job = kind.name + QStringLiteral(", first of a process") + dataSet, .scale = scale, .peer = peer,
+                      .targets = kind.firstTargets, .expectedItems = scale});
+        alternate(
+            args.plan(), first, [&] { return firstOfProcess(oursWhole(kind.once)); }, toolToFile);
         first.report(out);
         failed = failed || first.failed();
     }
@@ -566,17 +543,17 @@ int main(int argc, char **argv)
         s.ok = s.items != 0;
         return s;
     };
-    for (const SavedTask &task : tasks) {
-        if (!task.pdf)
-            continue;
+    for (qsizetype k = 0; k < tasks.size(); ++k) {
+        const SavedTask &task = tasks.at(k);
         if (const Sample first = taskOnce(task); !first.ok) {
             out << "ombrel EXPORT failed: " << first.failure << Qt::endl;
             failed = true;
         } else {
-            Series series({.job = QStringLiteral("PDF export, ombrel EXPORT") + dataSet, .scale = scale,
-                           .peer = peer + QStringLiteral(" (whole process)"), .targets = kFormatTargets,
-                           .note = fileNote(task.file), .expectedItems = scale, .fileBytes = QFileInfo(task.file).size(),
-                           .peakPerFileTarget = scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
+            Series series({.job = kinds.at(k).name + QStringLiteral(", ombrel EXPORT") + dataSet, .scale = scale,
+                           .peer = peer + QStringLiteral(" (whole process)"), .targets = kinds.at(k).taskTargets,
+                           .note = fileNote(task.file), .expectedItems = scale,
+                           .fileBytes = task.pdf ? QFileInfo(task.file).size() : -1,
+                           .peakPerFileTarget = task.pdf && scale >= kPdfPeakPerFileFrom ? kPdfPeakPerFile : 0});
             alternate(args.plan(), series, [&] { return taskOnce(task); }, toolToFile);
             series.report(out);
             failed = failed || series.failed();

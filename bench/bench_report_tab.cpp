@@ -11,7 +11,12 @@
 // ends; alternated in pairs with the same ldapsearch. Its times are the report's alone (the
 // start of the process and the window before it are not counted), so that the row says what
 // the first report costs next to the warm ones.
+// Beside the first report's row stands how many of the first reports' next-page requests went
+// out more than 20 ms after the page's end had come in (LDAPSearchResults::lateEnds: time the
+// client lost between two pages), counted over 20 first reports (--late-reports): those timed
+// and more untimed; target none.
 //   build/bench/bench_report_tab [--server URL] [--scale 10000] [--warmups 1] [--pairs 5] [--first 0]
+//                                [--late-reports 20]
 #include "BenchServer.h"
 #include "WindowBench.h"
 #include "ScriptedInteraction.h"
@@ -163,8 +168,9 @@ int main(int argc, char **argv)
         test::ScriptedInteraction::uninstall();
     };
     if (args.number(QStringLiteral("first"), 0) != 0) {
-        // The first report of this process: its figures on one line for the parent, with the
-        // page ends its reader waited for longer than LDAPSearchResults::lateEndMs.
+        // The first report of this process: its figures on one line for the parent, with its
+        // next-page requests that went out longer than LDAPSearchResults::lateEndMs after the
+        // page's end had come in.
         const quint64 lateBefore = ldap::LDAPSearchResults::lateEnds();
         const Sample s = measureHere(reportRun);
         writeRun(out, s, QString::number(ldap::LDAPSearchResults::lateEnds() - lateBefore));
@@ -199,7 +205,7 @@ int main(int argc, char **argv)
                                           QStringLiteral("--scale"), QString::number(args.scale()),
                                           QStringLiteral("--first"), QStringLiteral("1")},
                               runFile);
-    // The page ends the first reports waited for too long, and the reports that had any.
+    // The late next-page requests of the first reports, and the reports that had any.
     qint64 lateEnds = 0;
     int reportsWithLateEnds = 0;
     int firstReports = 0;
@@ -221,11 +227,22 @@ int main(int argc, char **argv)
                   .streamed = false,
                   .expectedItems = args.scale() + 1});
     alternate(args.plan(), first, firstRun, [&] { return measureChild(peer); });
-    first.setNote(QStringLiteral("page ends waited > %1 ms: %2 in %3 of %4 first reports")
+    // The count's target (none late) holds over --late-reports first reports: those of the
+    // pairs and the warm-up, and more of them untimed up to that number.
+    const int lateReports = int(args.number(QStringLiteral("late-reports"), 20));
+    while (!first.failed() && firstReports < lateReports) {
+        if (const Sample s = firstRun(); !s.ok) {
+            out << "a first report for the late ends failed: " << s.failure << Qt::endl;
+            break;
+        }
+    }
+    first.setNote(QStringLiteral("next pages asked > %1 ms after the page's end: %2 in %3 of %4 first reports (target 0)")
                       .arg(ldap::LDAPSearchResults::lateEndMs)
                       .arg(lateEnds)
                       .arg(reportsWithLateEnds)
                       .arg(firstReports));
+    if (lateEnds > 0)
+        first.setAbove(QStringLiteral("above (late ends)"));
     first.report(out);
     return series.failed() || first.failed() ? 1 : 0;
 }

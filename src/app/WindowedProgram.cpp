@@ -4,6 +4,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
+#include "browser/ui/FirstTabWarmUp.h"
 #include "browser/properties/ui/PropertyDialogCommands.h"
 #include "cert/CertManager.h"
 #include "jacob/WinFunctions.h"
@@ -221,6 +222,9 @@ int runInteractive(int argc, char **argv)
     // libldap's one-time set-up (its SASL plug-ins) while the splash shows, on this thread,
     // rather than inside the first connection a user opens.
     QTimer::singleShot(0, [] { ldap::LDAPConnection::initializeLibrary(); });
+    // Then, the main window open, what the first connection tab would meet cold (fonts, text
+    // shaping, glyphs), before the user acts.
+    QTimer::singleShot(0, [] { browser::ui::warmUpFirstTab(); });
     return app.exec();
 }
 

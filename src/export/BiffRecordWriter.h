@@ -41,6 +41,13 @@ public:
 
     // A whole record in one call.
     void record(quint16 type, QByteArrayView data = {});
+    // The next `n` bytes of the stream, written by the caller whole (headers included): many
+    // small records of one layout at once, outside begin() and end().
+    char *extend(qsizetype n)
+    {
+        Q_ASSERT(m_recordStart < 0);
+        return grow(n);
+    }
 
     // Writes the shared-string table: one SST record holding the reference count, the number
     // of strings and the strings, going on in CONTINUE records where it outgrows one record.

@@ -156,6 +156,8 @@ void ExcelExportProgress::open()
                                 : ExcelWorkbook::Separator::Pipe);
     m_columns.clear();
     m_columnOfName.clear();
+    m_names.clear();
+    m_dnColumn = -1;
     for (const QString &name : std::as_const(m_settings.columns))
         columnOf(name);
     m_rowNumber = 1;
@@ -184,6 +186,13 @@ const QString &ExcelExportProgress::editorOf(const QString &attributeName)
     return *it;
 }
 
+qsizetype ExcelExportProgress::columnOfFacts(NameFacts &facts)
+{
+    if (facts.column < 0)
+        facts.column = columnOf(facts.lower);
+    return facts.column;
+}
+
 void ExcelExportProgress::write(const ldap::LDAPEntry &entry)
 {
     if (m_rowNumber > ExcelWorkbook::MaxDataRows)
@@ -194,28 +203,30 @@ void ExcelExportProgress::write(const ldap::LDAPEntry &entry)
     // replaces one. No column is added before every text is known to fit its cell.
     m_entryTexts.clear();
     for (const ldap::LDAPAttribute &attribute : entry.getAttributeSet()) {
-        auto lower = m_lowerNames.constFind(attribute.getName());
-        if (lower == m_lowerNames.cend())
-            lower = m_lowerNames.insert(attribute.getName(), attribute.getName().toLower());
-        QString text = cellText(attribute, source(), editorOf(attribute.getName()), m_separator);
+        const qsizetype facts = m_names.find(attribute.getName(), [this](const QString &name) {
+            return NameFacts{name.toLower(), editorOf(name)};
+        });
+        const NameFacts &f = m_names.at(facts);
+        QString text = cellText(attribute, source(), f.editor, m_separator);
         if (text.size() > ExcelWorkbook::MaxCellLength) {
             // Left out before any column is added for it, so it leaves no trace in the file.
             ++m_leftOutEntries;
-            m_tooLong << QStringLiteral("%1 (%2)").arg(entry.getDN(), *lower);
+            m_tooLong << QStringLiteral("%1 (%2)").arg(entry.getDN(), f.lower);
             return;
         }
-        m_entryTexts.append({*lower, std::move(text)});
+        m_entryTexts.append({facts, std::move(text)});
     }
-    const qsizetype dnColumn = m_settings.exportDN ? columnOf(QStringLiteral("dn")) : -1;
+    if (m_settings.exportDN && m_dnColumn < 0)
+        m_dnColumn = columnOf(QStringLiteral("dn"));
     for (const auto &cell : std::as_const(m_entryTexts))
-        columnOf(cell.first);
+        columnOfFacts(m_names.at(cell.first));
     m_row.resize(m_columns.size());
     for (QString &cell : m_row)
         cell.clear();
-    if (dnColumn >= 0)
-        m_row[dnColumn] = entry.getDN();
-    for (auto &[name, text] : m_entryTexts)
-        m_row[columnOf(name)] = std::move(text);
+    if (m_dnColumn >= 0)
+        m_row[m_dnColumn] = entry.getDN();
+    for (auto &[facts, text] : m_entryTexts)
+        m_row[m_names.at(facts).column] = std::move(text);
     m_workbook->writeRow(m_rowNumber, m_row);
     ++m_rowNumber;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/AttributeNameFacts.h"
 #include "export/ExcelWorkbook.h"
 #include "export/ExportJob.h"
 
@@ -98,14 +99,25 @@ protected:
 private:
     const QString &editorOf(const QString &attributeName);
 
+    // What write() needs of an attribute name as the search spells it: its lower-case name, its
+    // value editor and its column once it has one.
+    struct NameFacts
+    {
+        QString lower;
+        QString editor;
+        qsizetype column = -1;  // -1: no column yet (see columnOf)
+    };
+    qsizetype columnOfFacts(NameFacts &facts);
+
     Settings m_settings;
     std::unique_ptr<ExcelWorkbook> m_workbook;
     QString m_separator;
     QStringList m_columns;
     QHash<QString, qsizetype> m_columnOfName;
     QHash<QString, QString> m_editors;
-    QHash<QString, QString> m_lowerNames;             // attribute name as spelled -> lower-case
-    QList<std::pair<QString, QString>> m_entryTexts;  // the entry being written, kept for its storage
+    AttributeNameFacts<NameFacts> m_names;
+    qsizetype m_dnColumn = -1;
+    QList<std::pair<qsizetype, QString>> m_entryTexts;  // the entry being written (facts, text), kept for its storage
     QStringList m_row;                                // likewise
     int m_rowNumber = 1;
     std::atomic<int> m_leftOutEntries{0};

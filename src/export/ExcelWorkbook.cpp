@@ -4,6 +4,7 @@
 #include "util/AtomicFileWriter.h"
 
 #include <QLocale>
+#include <QtEndian>
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -466,14 +467,18 @@ QByteArray ExcelWorkbook::workbookStream() const
         }
         for (int r = blockStart; r <= blockEnd; ++r) {
             const auto &cells = m_rows[std::size_t(r)];
-            for (std::size_t column = 0; column < cells.size(); ++column) {
+            // The row's label records in one go: each the record's type and length (10), the
+            // row, the column, the format and the string's number.
+            constexpr qsizetype labelRecord = 4 + 10;
+            char *to = w.extend(qsizetype(cells.size()) * labelRecord);
+            for (std::size_t column = 0; column < cells.size(); ++column, to += labelRecord) {
                 const Cell cell = cells[column];
-                w.begin(xlsLabelSst);
-                w.u16(quint16(r));
-                w.u16(quint16(column));
-                w.u16((cell & HeaderStyle) ? xlsHeaderXf : xlsDataXf);
-                w.u32(cell & ~HeaderStyle);
-                w.end();
+                qToLittleEndian<quint16>(xlsLabelSst, to);
+                qToLittleEndian<quint16>(labelRecord - 4, to + 2);
+                qToLittleEndian<quint16>(quint16(r), to + 4);
+                qToLittleEndian<quint16>(quint16(column), to + 6);
+                qToLittleEndian<quint16>((cell & HeaderStyle) ? xlsHeaderXf : xlsDataXf, to + 8);
+                qToLittleEndian<quint32>(cell & ~HeaderStyle, to + 10);
             }
         }
     }

@@ -132,6 +132,7 @@ void PdfExportProgress::open()
         m_columns.prepend(PdfReportDocument::rowNumberColumn);
     m_columnIndex.clear();
     m_spelledIndex.clear();
+    m_names.clear();
     for (qsizetype i = 0; i < m_columns.size(); ++i)
         m_columnIndex.insert(m_columns.at(i), i);
     m_leftOutColumns.clear();
@@ -164,8 +165,11 @@ void PdfExportProgress::write(const ldap::LDAPEntry &entry)
     }
     const auto &attributes = entry.getAttributeSet();
     // Columns met in this entry are added first, so that the row has room for them all.
+    m_entryNames.clear();
     for (const ldap::LDAPAttribute &attribute : attributes)
-        columnOf(attribute.getName());
+        m_entryNames.push_back(m_names.find(attribute.getName(), [this](const QString &name) {
+            return NameFacts{columnOf(name), editorOf(name)};
+        }));
     if (m_columns.size() != columnsBefore)
         m_document->setColumns(tableColumns(), widthTable());
     m_row.resize(m_columns.size());
@@ -174,9 +178,10 @@ void PdfExportProgress::write(const ldap::LDAPEntry &entry)
     m_row[m_columnIndex.value(PdfReportDocument::rowNumberColumn)] = QString::number(m_document->rowCount() + 1);
     if (m_settings.exportDN)
         m_row[m_columnIndex.value(PdfReportDocument::dnColumn)] = entry.getDN();
-    for (const ldap::LDAPAttribute &attribute : attributes)
-        m_row[columnOf(attribute.getName())] =
-            ExcelExportProgress::cellText(attribute, source(), editorOf(attribute.getName()), separator);
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        const NameFacts &facts = m_names.at(m_entryNames[size_t(i)]);
+        m_row[facts.column] = ExcelExportProgress::cellText(attributes.at(i), source(), facts.editor, separator);
+    }
     m_document->addRow(m_row);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/AttributeNameFacts.h"
 #include "export/ExportJob.h"
 #include "export/PdfCanvas.h"
 #include "export/PdfReportDocument.h"
@@ -103,6 +104,14 @@ private:
     QHash<QString, qsizetype> m_columnIndex;  // lower-cased name -> column
     QHash<QString, qsizetype> m_spelledIndex; // name as the entries spell it -> column
     QHash<QString, QString> m_editors;
+    // Each attribute name of the entries, as they spell it: its column and its value editor.
+    struct NameFacts
+    {
+        qsizetype column = 0;
+        QString editor;
+    };
+    AttributeNameFacts<NameFacts> m_names;
+    std::vector<qsizetype> m_entryNames;  // the facts of the entry's attributes, kept for its storage
     QStringList m_row;  // the row being filled, kept for its storage
     QStringList m_leftOutColumns;
 };

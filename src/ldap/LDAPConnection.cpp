@@ -830,6 +830,7 @@ std::unique_ptr<LDAPSearchResults> LDAPConnection::search(const QString &base, i
         // text: the library's own names the fault.
         if (rc != LDAP_SUCCESS)
             h->throwClientError(rc, QString::fromUtf8(ldap_err2string(rc)));
+        LDAPSearchResults::notePageRequestLocked(*h, c.controls);
     }
     auto results = std::make_unique<LDAPSearchResults>(h, msgid, deadline(c), epoch);
     if (c.referralFollowing && c.hopLimit > 0) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 typedef struct ldap LDAP;
@@ -148,6 +149,15 @@ public:
 
     QMutex mutex;
     LDAP *ld = nullptr;
+    // The end of the last page of a paged search on this handle that named a next page: when
+    // the reader took it in and the cookie that asks for that page (guarded by the mutex; see
+    // LDAPSearchResults::lateEnds).
+    struct PageEnd
+    {
+        Clock::time_point arrived;
+        QByteArray cookie;
+    };
+    std::optional<PageEnd> pageEnd;
 
 private:
     // How a blocked write was cut (and so how its request fails).

@@ -1,6 +1,7 @@
 #include "LDAPSearchResults.h"
 
 #include "LDAPHandle.h"
+#include "LDAPPagedResultsControl.h"
 #include "UiThreadGuard.h"
 #include "ValueBlock.h"
 
@@ -236,11 +237,26 @@ quint64 LDAPSearchResults::lateEnds()
     return lateEndCount.load(std::memory_order_relaxed);
 }
 
+void LDAPSearchResults::notePageRequestLocked(LDAPHandle &handle, const LDAPControls &controls)
+{
+    if (!handle.pageEnd)
+        return;
+    for (const LDAPControl &control : controls) {
+        // The request control's value is the sequence of the page size and the cookie: the
+        // cookie is its last octets.
+        if (control.oid != QLatin1String(LDAPPagedResultsControl::OID) || !control.value.endsWith(handle.pageEnd->cookie))
+            continue;
+        if (Clock::now() - handle.pageEnd->arrived > std::chrono::milliseconds(lateEndMs))
+            lateEndCount.fetch_add(1, std::memory_order_relaxed);
+        handle.pageEnd.reset();
+        return;
+    }
+}
+
 void LDAPSearchResults::fetch()
 {
     UiThreadGuard::check("LDAPSearchResults::fetch");
     LDAPMessage *msg = nullptr;
-    const auto asked = Clock::now();
     try {
         msg = m_handle->waitFor(m_msgid, false, m_deadline, m_cancelEpoch);
     } catch (const LDAPException &e) {
@@ -249,9 +265,6 @@ void LDAPSearchResults::fetch()
         return;
     }
     const int type = ldap_msgtype(msg);
-    if (type == LDAP_RES_SEARCH_RESULT && m_count > 0
-        && Clock::now() - asked > std::chrono::milliseconds(lateEndMs))
-        lateEndCount.fetch_add(1, std::memory_order_relaxed);
     if (type == LDAP_RES_SEARCH_ENTRY) {
         m_pendingMessage.reset(msg);
         return;
@@ -288,8 +301,16 @@ void LDAPSearchResults::fetch()
         QString serverMessage;
         QString matchedDn;
         QStringList referrals;
+        const auto arrived = Clock::now();
         m_responseControls = m_handle->parseResult(msg, false, &code, &serverMessage, &matchedDn,
                                                    &referrals);
+        // A page's end that names a next page: the time the next page's request goes out is
+        // measured from here (see lateEnds).
+        if (const auto paged = LDAPPagedResultsControl::findResponse(m_responseControls);
+            paged && !paged->cookie.isEmpty()) {
+            QMutexLocker lock(&m_handle->mutex);
+            m_handle->pageEnd = LDAPHandle::PageEnd{arrived, paged->cookie};
+        }
         if (code == LDAP_REFERRAL && !referrals.isEmpty() && m_follower) {
             follow(referrals);  // the base itself lies on another server
             return;

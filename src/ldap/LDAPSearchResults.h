@@ -82,12 +82,16 @@ public:
     // Stops the search at the server and locally.
     void abandon();
 
-    // How many searches of this process waited longer than `lateEndMs` for their final result
-    // after handing out an entry. The server sends a page's end right after its last entry, so
-    // such a wait is time the reader lost between a page and the next request (benchmarks
-    // count them).
+    // How many next-page requests of this process's paged searches went out longer than
+    // `lateEndMs` after the end of the page before had come in: time the client lost between
+    // a page and the next request, its own doing (a pause of the server before it sends a
+    // page's end is not counted). Benchmarks count them.
     static constexpr int lateEndMs = 20;
     static quint64 lateEnds();
+    // Called with the handle's mutex held right after a search request went out with these
+    // controls: a paged-results control asking for the page after the handle's last page end
+    // is a next-page request, late or in time.
+    static void notePageRequestLocked(LDAPHandle &handle, const LDAPControls &controls);
 
     // Follows the referrals of this search with the given function.
     void setReferralFollower(ReferralFollower follower) { m_follower = std::move(follower); }

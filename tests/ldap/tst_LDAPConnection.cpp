@@ -13,6 +13,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPHandle.h"
 #include "ldap/LDAPPagedResultsControl.h"
+#include "ldap/LDAPSearchResults.h"
 #include "ldap/TlsChainVerifier.h"
 
 #include <ldap.h>
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTextStream>
+#include <QThread>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
@@ -295,6 +297,43 @@ private Q_SLOTS:
         } while (!cookie.isEmpty() && pages < 100);
         QCOMPARE(entries, 13);
         QCOMPARE(pages, 4);
+    }
+
+    // The late ends count the next-page requests that went out long after the page's end had
+    // come in: a pause of the reader between two pages is one; a pause before the first page,
+    // or before a search after the last page, is none.
+    void lateEndsCountTheReadersPauseBeforeTheNextPage()
+    {
+        LDAPConnection conn;
+        conn.connect(slapd.host(), slapd.port());
+        conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        const auto pause = [] { QThread::msleep(3 * LDAPSearchResults::lateEndMs); };
+        const auto page = [&](const QByteArray &cookie) {
+            LDAPSearchConstraints c;
+            c.maxResults = 0;
+            c.controls = {LDAPPagedResultsControl(4, cookie, true).toControl()};
+            auto results = conn.search(SlapdFixture::baseDn(), LDAPConnection::SCOPE_SUB,
+                                       QStringLiteral("(objectClass=inetOrgPerson)"), {QStringLiteral("1.1")}, false, &c);
+            all(*results);
+            const auto response = LDAPPagedResultsControl::findResponse(results->getResponseControls());
+            return response ? response->cookie : QByteArray();
+        };
+
+        const quint64 before = LDAPSearchResults::lateEnds();
+        pause();
+        QByteArray cookie = page({});
+        QVERIFY(!cookie.isEmpty());
+        QCOMPARE(LDAPSearchResults::lateEnds(), before);
+        pause();
+        cookie = page(cookie);
+        QVERIFY(!cookie.isEmpty());
+        QCOMPARE(LDAPSearchResults::lateEnds(), before + 1);
+        while (!cookie.isEmpty())
+            cookie = page(cookie);
+        const quint64 walked = LDAPSearchResults::lateEnds();
+        pause();
+        page({});
+        QCOMPARE(LDAPSearchResults::lateEnds(), walked);
     }
 
     // Entries read one after another in one search decode as each does alone: the names of
