@@ -51,6 +51,8 @@ int OmbrelAdminReportsScheduler::main(const QString &taskName)
     }
     try {
         singletons::ReadWriteFileSingleton::instance();
+        // A run saves no task, and leaves a task list it cannot read where it is.
+        singletons::UnattendedExportSingleton::setRunOnly(true);
         // A damaged task list is no empty list: the start-up's check reports it and the run
         // ends without claiming that the task does not exist.
         if (singletons::UnattendedExportSingleton::instance().loadFailure())
