@@ -218,9 +218,9 @@ int UnattendedStart::run(const QString &taskName)
 int UnattendedStart::run(const QString &taskName, const Reporter &report)
 {
     try {
-        singletons::ReadWriteFileSingleton::instance();
         // A run saves no task, and leaves a task list it cannot read where it is.
         singletons::UnattendedExportSingleton::setRunOnly(true);
+        singletons::ReadWriteFileSingleton::instance();
         singletons::UnattendedExportSingleton &tasks = singletons::UnattendedExportSingleton::instance();
         // A damaged list is no empty list: the scheduler must not hear "no such task".
         if (const auto &failure = tasks.loadFailure()) {

@@ -352,7 +352,8 @@ private Q_SLOTS:
         QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("kept.csv")});
         // Any other delimiter is taken.
-        for (const QString &other : {QStringLiteral(","), QStringLiteral("||"), QStringLiteral("'"), QStringLiteral("\t")})
+        for (const QString &other :
+             {QStringLiteral(","), QStringLiteral("||"), QStringLiteral("'"), QStringLiteral("\t")})
             QVERIFY(CsvFileWriter::delimiterRefusal(other).isEmpty());
     }
 

@@ -700,7 +700,8 @@ private Q_SLOTS:
         shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
         QVERIFY(shell.waitForFinished(30000));
         QCOMPARE(shell.exitCode(), 0);
-        QCOMPARE(test::fileBytes(told.filePath(QStringLiteral("arguments"))), "EXPORT\n" + kept.toUtf8().toBase64() + '\n');
+        QCOMPARE(test::fileBytes(told.filePath(QStringLiteral("arguments"))),
+                 "EXPORT\n" + kept.toUtf8().toBase64() + '\n');
         QCOMPARE(QDir(runIn.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         QCOMPARE(QDir(told.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("arguments")});

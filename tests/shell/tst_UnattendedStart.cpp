@@ -84,7 +84,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("left");
-        const QString mend = "It was left in place: every run of a saved task fails on it until it is mended or replaced.";
+        const QString mend =
+            "It was left in place: every run of a saved task fails on it until it is mended or replaced.";
         ombrel::schedulerjobs::scheduler::UnAttendedExportDO monthly;
         monthly.setStage3_jobName("monthly");
         const auto list = [](int version, const QJsonObject &task) {

@@ -229,7 +229,8 @@ private Q_SLOTS:
             children.append(child);
         }
         for (const QString &name : names)
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".loaded")), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".loaded")), 60000);
         for (qsizetype i = 0; i < names.size(); ++i) {
             QFile go(folder + QLatin1Char('/') + names.at(i) + QStringLiteral(".go"));
             QVERIFY(go.open(QIODevice::WriteOnly));

@@ -499,7 +499,8 @@ private Q_SLOTS:
             children.push_back(std::move(child));
         }
         for (const QString &name : std::as_const(connections))
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder() + QLatin1Char('/') + name + QStringLiteral(".loaded")), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo::exists(folder() + QLatin1Char('/') + name + QStringLiteral(".loaded")), 60000);
         QVERIFY(!QFileInfo::exists(dat()));
         for (const QString &name : std::as_const(connections))
             writeFile(folder() + QLatin1Char('/') + name + QStringLiteral(".go"), "");

@@ -126,16 +126,16 @@ QString ScheduledTaskStore::nameProblem(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("Task Name must be specified");
-    // The name goes into a command line that the user pastes into a shell and into cron:
-    // its quoting keeps the shell away from the name, yet cron turns % into a line end wherever
-    // it stands, and ", `, $, \ and ! are read by a shell inside the double quotes of the lines
-    // that earlier releases showed, which crontabs still hold. Control, format and separator characters
-    // (other than the plain blank) break or hide parts of the shown line (U+2028 is a line end
-    // to many editors, U+202E turns the text around), and so do characters that show as
-    // nothing ("Nightly" and "Nightly" with a variation selector would look alike in the task
-    // list and in the cron line). The name is read by code point, so that format characters
-    // beyond the basic plane (tag letters, musical beams) count as format characters too; a
-    // lone surrogate is no character and is refused like one that hides.
+    // The name goes into a command line that the user pastes into a shell and into cron: its
+    // quoting keeps the shell away from the name, yet cron turns % into a line end wherever it
+    // stands, and ", `, $, \ and ! are read by a shell inside the double quotes of the lines
+    // that earlier releases showed, which crontabs still hold. Control, format and separator
+    // characters (other than the plain blank) break or hide parts of the shown line (U+2028 is
+    // a line end to many editors, U+202E turns the text around), and so do characters that
+    // show as nothing ("Nightly" and "Nightly" with a variation selector would look alike in
+    // the task list and in the cron line). The name is read by code point, so that format
+    // characters beyond the basic plane (tag letters, musical beams) count as format characters
+    // too; a lone surrogate is no character and is refused like one that hides.
     //
     // The rule holds for the name as typed and for the name as the store keeps it, its
     // composed form, which is also the form the cron line shows: composing can turn a
@@ -176,8 +176,8 @@ QString ScheduledTaskStore::schedulerCommand(const QString &taskName, const QStr
            + QStringLiteral("terminal window") + QStringLiteral(", paste the ")
            + QStringLiteral("text and make sure that it runs fine. When you are satisfied with ")
            + QStringLiteral("the results create a scheduler task using ") + QStringLiteral("cron") + QStringLiteral("\n")
-           + dashes + QStringLiteral("\n\n") + shellWord(programPath) + QLatin1Char(' ') + shellWord(QStringLiteral("EXPORT"))
-           + QLatin1Char(' ') + shellWord(taskName);
+           + dashes + QStringLiteral("\n\n") + shellWord(programPath) + QLatin1Char(' ')
+           + shellWord(QStringLiteral("EXPORT")) + QLatin1Char(' ') + shellWord(taskName);
 }
 
 QString ScheduledTaskStore::programPath()
