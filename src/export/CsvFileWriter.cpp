@@ -146,6 +146,10 @@ QString CsvFileWriter::delimiterRefusal(const QString &delimiter)
     if (delimiter.contains(QLatin1Char('"')))
         return QStringLiteral("The delimiter cannot hold a double quote: values are quoted with double quotes, so "
                               "the file would not read back. Choose another delimiter.");
+    // A pasted delimiter may bring a line end with it, which a reader takes for the end of a row.
+    if (delimiter.contains(QLatin1Char('\r')) || delimiter.contains(QLatin1Char('\n')))
+        return QStringLiteral("The delimiter cannot hold a line break: a line break ends a row, so the file would "
+                              "not read back. Choose another delimiter.");
     return {};
 }
 

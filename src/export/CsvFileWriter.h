@@ -76,7 +76,7 @@ public:
     // Why a delimiter cannot be used, for the page where it is typed and for open(); empty
     // when it can. A delimiter holding a double quote is refused: values are quoted with
     // double quotes, so no quoting could make such a file read back ("" then "x" with "\",\""
-    // would be `","x`).
+    // would be `","x`); so is one holding CR or LF, which ends a row.
     static QString delimiterRefusal(const QString &delimiter);
 
 private:

@@ -218,20 +218,21 @@ int UnattendedStart::run(const QString &taskName)
 int UnattendedStart::run(const QString &taskName, const Reporter &report)
 {
     try {
+        // A run saves no task, and leaves a task list it cannot read where it is.
+        singletons::UnattendedExportSingleton::setRunOnly(true);
         singletons::ReadWriteFileSingleton::instance();
         singletons::UnattendedExportSingleton &tasks = singletons::UnattendedExportSingleton::instance();
         // A damaged list is no empty list: the scheduler must not hear "no such task".
         if (const auto &failure = tasks.loadFailure()) {
             report(QStringLiteral("The saved task \"%1\" could not be started: the task list \"%2\" could not be "
                                   "read: %3\n%4")
-                       .arg(taskName, failure->file, failure->cause,
-                            failure->keptAs.isEmpty()
-                                ? QStringLiteral("It could not be moved aside and was left in place.")
-                                : QStringLiteral("It was kept as \"%1\".").arg(failure->keptAs)));
+                       .arg(taskName, failure->file, failure->cause, failure->whatBecameOfIt));
             return CannotStart;
         }
         if (!tasks.jobExists(taskName)) {
-            report(QStringLiteral("No saved task is named \"%1\".").arg(taskName));
+            const QString keptAside = tasks.keptAsideNote();
+            report(QStringLiteral("No saved task is named \"%1\".").arg(taskName)
+                   + (keptAside.isEmpty() ? QString() : QLatin1Char(' ') + keptAside));
             return NoSuchTask;
         }
         const TaskRunner runner = installedTaskRunner();

@@ -401,11 +401,18 @@ QJsonArray settingsMergeLog(const QJsonValue &base, const QJsonValue &mine, cons
     return out;
 }
 
+// What a merge goes by: the fields that name the records of a list, and when two names are one.
+struct SettingsMergeRules
+{
+    const QStringList &fields;
+    const SettingsFile::SameRecordName &sameName;
+};
+
 QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
-                              const QStringList &fields, const RecentList *recent = nullptr);
+                              const SettingsMergeRules &rules, const RecentList *recent = nullptr);
 
 QJsonObject settingsMergeObject(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,
-                                const QStringList &fields, bool topLevel = false)
+                                const SettingsMergeRules &rules, bool topLevel = false)
 {
     QStringList keys = mine.keys();
     for (const QString &k : disk.keys() + base.keys()) {
@@ -415,7 +422,7 @@ QJsonObject settingsMergeObject(const QJsonObject &base, const QJsonObject &mine
     QJsonObject out;
     for (const QString &k : std::as_const(keys)) {
         const QJsonValue merged =
-            settingsMergeValue(base.value(k), mine.value(k), disk.value(k), fields, recentListOf(k, topLevel));
+            settingsMergeValue(base.value(k), mine.value(k), disk.value(k), rules, recentListOf(k, topLevel));
         if (!merged.isUndefined())
             out.insert(k, merged);
     }
@@ -423,7 +430,7 @@ QJsonObject settingsMergeObject(const QJsonObject &base, const QJsonObject &mine
 }
 
 QJsonArray settingsMergeNamed(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
-                              const QString &field, const QStringList &fields)
+                              const QString &field, const SettingsMergeRules &rules)
 {
     const auto byName = [&field](const QJsonValue &list, QStringList *order) {
         QHash<QString, QJsonValue> map;
@@ -442,15 +449,24 @@ QJsonArray settingsMergeNamed(const QJsonValue &base, const QJsonValue &mine, co
     const auto m = byName(mine, &order);
     QStringList diskOrder;
     const auto d = byName(disk, &diskOrder);
+    // A record that both sides added since base, under two names that are one (two saves of one
+    // task at once, in two letter cases): this side's save replaced the other's.
+    const auto addedHereAlike = [&](const QString &name) {
+        if (!rules.sameName || b.contains(name))
+            return false;
+        return std::any_of(order.cbegin(), order.cend(), [&](const QString &here) {
+            return !b.contains(here) && !d.contains(here) && rules.sameName(here, name);
+        });
+    };
     for (const QString &name : std::as_const(diskOrder)) {
-        if (!order.contains(name))
+        if (!order.contains(name) && !addedHereAlike(name))
             order.append(name);
     }
     QJsonArray out;
     for (const QString &name : std::as_const(order)) {
         const QJsonValue merged = settingsMergeValue(b.value(name, QJsonValue(QJsonValue::Undefined)),
                                                      m.value(name, QJsonValue(QJsonValue::Undefined)),
-                                                     d.value(name, QJsonValue(QJsonValue::Undefined)), fields);
+                                                     d.value(name, QJsonValue(QJsonValue::Undefined)), rules);
         if (!merged.isUndefined())
             out.append(merged);
     }
@@ -458,7 +474,7 @@ QJsonArray settingsMergeNamed(const QJsonValue &base, const QJsonValue &mine, co
 }
 
 QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, const QJsonValue &disk,
-                              const QStringList &fields, const RecentList *recent)
+                              const SettingsMergeRules &rules, const RecentList *recent)
 {
     if (settingsSame(mine, base))
         return disk;  // unchanged here: what is on disk (also when another instance removed it)
@@ -471,26 +487,31 @@ QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, co
         && settingsTextList(mine) && settingsTextList(disk))
         return settingsMergeRecent(base, mine, disk, recent->cap);
     if (mine.isObject() && disk.isObject())
-        return settingsMergeObject(base.toObject(), mine.toObject(), disk.toObject(), fields);
+        return settingsMergeObject(base.toObject(), mine.toObject(), disk.toObject(), rules);
     if (mine.isArray() && disk.isArray()) {
-        const auto field = settingsRecordNameField(mine, fields);
-        const auto diskField = settingsRecordNameField(disk, fields);
-        const auto baseField = settingsRecordNameField(base, fields);
+        const auto field = settingsRecordNameField(mine, rules.fields);
+        const auto diskField = settingsRecordNameField(disk, rules.fields);
+        const auto baseField = settingsRecordNameField(base, rules.fields);
         const auto fits = [&field](const std::optional<QString> &other) {
             return other && (other->isEmpty() || field->isEmpty() || *other == *field);
         };
         if (field && fits(diskField) && fits(baseField)) {
             const QString name = !field->isEmpty() ? *field : !diskField->isEmpty() ? *diskField : *baseField;
             if (!name.isEmpty())
-                return settingsMergeNamed(base, mine, disk, name, fields);
+                return settingsMergeNamed(base, mine, disk, name, rules);
         }
         const QJsonArray m = mine.toArray();
         const QJsonArray d = disk.toArray();
         const QJsonArray b = base.toArray();
-        if (m.size() == d.size() && (base.isArray() && b.size() == m.size())) {
+        // Element by element: lists of one length, with a base of that length, or with none
+        // (absent or empty: both sides made the list since, as the first per-connection record
+        // of a list of one map is saved by two instances at once).
+        const bool noBase = base.isUndefined() || base.isNull() || (base.isArray() && b.isEmpty());
+        if (m.size() == d.size() && ((base.isArray() && b.size() == m.size()) || noBase)) {
             QJsonArray out;
             for (qsizetype i = 0; i < m.size(); ++i) {
-                const QJsonValue merged = settingsMergeValue(b.at(i), m.at(i), d.at(i), fields);
+                const QJsonValue merged = settingsMergeValue(noBase ? QJsonValue(QJsonValue::Undefined) : b.at(i),
+                                                             m.at(i), d.at(i), rules);
                 out.append(merged.isUndefined() ? m.at(i) : merged);
             }
             return out;
@@ -502,9 +523,9 @@ QJsonValue settingsMergeValue(const QJsonValue &base, const QJsonValue &mine, co
 } // namespace
 
 QJsonObject SettingsFile::merge(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,
-                                const QStringList &recordNameFields)
+                                const QStringList &recordNameFields, const SameRecordName &sameRecordName)
 {
-    return settingsMergeObject(base, mine, disk, recordNameFields, true);
+    return settingsMergeObject(base, mine, disk, SettingsMergeRules{recordNameFields, sameRecordName}, true);
 }
 
 QJsonObject SettingsFile::read(const QString &path, const QString &recordType)
@@ -546,7 +567,8 @@ QJsonObject SettingsFile::read(const QString &path, const QString &recordType)
         throw SettingsFormatException(QStringLiteral("%1 has no valid format version.").arg(name));
     if (version.toInt() > formatVersion) {
         throw SettingsFormatException(QStringLiteral("%1 was written by a newer version of the program "
-                                                     "(format version %2).").arg(name).arg(version.toInt()));
+                                                     "(format version %2).").arg(name).arg(version.toInt()),
+                                      SettingsFormatException::Cause::NewerFormat);
     }
     return root;
 }
@@ -562,19 +584,20 @@ bool SettingsFile::ensurePrivateFolder(const QString &folder)
 bool SettingsFile::write(const QString &path, const QString &recordType, const QJsonObject &record,
                          const QString &backupPath, QString *error)
 {
-    return writeMerged(path, recordType, QJsonObject(), record, QStringList(), backupPath, error, false);
+    return writeMerged(path, recordType, QJsonObject(), record, QStringList(), backupPath, error, {}, false);
 }
 
 bool SettingsFile::writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
                                const QJsonObject &record, const QStringList &recordNameFields,
-                               const QString &backupPath, QString *error)
+                               const QString &backupPath, QString *error, const SameRecordName &sameRecordName)
 {
-    return writeMerged(path, recordType, base, record, recordNameFields, backupPath, error, true);
+    return writeMerged(path, recordType, base, record, recordNameFields, backupPath, error, sameRecordName, true);
 }
 
 bool SettingsFile::writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
                                const QJsonObject &record, const QStringList &recordNameFields,
-                               const QString &backupPath, QString *error, bool mergeWithDisk)
+                               const QString &backupPath, QString *error, const SameRecordName &sameRecordName,
+                               bool mergeWithDisk)
 {
     const auto failed = [&](const QString &why) {
         if (error)
@@ -602,7 +625,7 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
             QJsonObject disk = read(path, recordType);
             disk.remove(QStringLiteral("recordType"));
             disk.remove(QStringLiteral("formatVersion"));
-            root = merge(base, record, disk, recordNameFields);
+            root = merge(base, record, disk, recordNameFields, sameRecordName);
         } catch (const SettingsFormatException &) {
             // Nothing readable to keep: the record replaces it (the backup keeps the old file).
         }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ombrel::singletons {
 
 // Reading and writing of the store's files: one JSON object per file, carrying the record
@@ -35,27 +37,34 @@ public:
     static bool write(const QString &path, const QString &recordType, const QJsonObject &record,
                       const QString &backupPath = QString(), QString *error = nullptr);
 
+    // Whether two names of records are one name; empty: when they are equal.
+    using SameRecordName = std::function<bool(const QString &, const QString &)>;
+
     // Writes the record without dropping what another running instance saved since this one
     // last read or wrote the file: under the lock, the file on disk is read again and merged
     // (merge()) with `base`, the record as this instance last read or wrote it. A file that
     // cannot be read is replaced by the record. `recordNameFields` name the field that tells
-    // the records of a list apart ("connectionName").
+    // the records of a list apart ("connectionName"), `sameRecordName` when two names are one.
     static bool writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
                             const QJsonObject &record, const QStringList &recordNameFields,
-                            const QString &backupPath = QString(), QString *error = nullptr);
+                            const QString &backupPath = QString(), QString *error = nullptr,
+                            const SameRecordName &sameRecordName = {});
 
     // A three-way merge of one record: what this instance changed since `base` (`mine`)
     // over what is on disk now (`disk`). A value this instance did not change comes from
     // disk; one that only this instance changed comes from `mine`; where both changed,
     // objects are merged field by field, lists of named records record by record (a record
-    // added, changed or removed on either side keeps that change), recent lists (remembered
-    // filters, file names, search bases, returning attributes, host names) keep the values
-    // either side put in front, this instance's first, then the others that neither side
-    // dropped, without repeats and cut to the list's length; other lists of one length
-    // element by element, and anything else is taken from `mine`. Stored passwords compare
-    // by what they protect, not by their (randomised) protected text.
+    // added, changed or removed on either side keeps that change; a record that both sides
+    // added under names that `sameRecordName` takes for one is this instance's alone), recent
+    // lists (remembered filters, file names, search bases, returning attributes, host names)
+    // keep the values either side put in front, this instance's first, then the others that
+    // neither side dropped, without repeats and cut to the list's length; other lists of one
+    // length element by element (also when both sides made the list since `base`: the map of
+    // per-connection records that is the only element of a list keeps both sides'
+    // connections), and anything else is taken from `mine`. Stored passwords compare by what
+    // they protect, not by their (randomised) protected text.
     static QJsonObject merge(const QJsonObject &base, const QJsonObject &mine, const QJsonObject &disk,
-                             const QStringList &recordNameFields);
+                             const QStringList &recordNameFields, const SameRecordName &sameRecordName = {});
 
     // Moves an unreadable file to "<name>.damaged-<time>", a name that no rotation touches;
     // returns the new path, or an empty text when it could not be moved.
@@ -70,7 +79,8 @@ public:
 private:
     static bool writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
                             const QJsonObject &record, const QStringList &recordNameFields,
-                            const QString &backupPath, QString *error, bool mergeWithDisk);
+                            const QString &backupPath, QString *error, const SameRecordName &sameRecordName,
+                            bool mergeWithDisk);
 };
 
 } // namespace ombrel::singletons

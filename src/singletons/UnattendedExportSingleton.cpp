@@ -5,9 +5,12 @@
 #include "shell/StaticVersion.h"
 #include "util/SettingsFormatException.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSysInfo>
+
+#include <atomic>
 
 namespace ombrel::singletons {
 
@@ -17,6 +20,14 @@ namespace {
 const QString scheduleRecordType = QStringLiteral("ScheduleJobsDO");
 QMutex unattendedStoreLock;
 std::unique_ptr<UnattendedExportSingleton> unattendedStoreInstance;
+
+std::atomic<bool> runOnlyStore{false};
+
+QString keptAsideSentence(const QStringList &files)
+{
+    return QStringLiteral("Saved tasks that could not be read were kept aside as \"%1\"; they are not in the list.")
+        .arg(files.join(QStringLiteral("\", \"")));
+}
 
 QString operatingSystemName()
 {
@@ -49,23 +60,59 @@ QString UnattendedExportSingleton::load(const QString &file)
     m_scheduleJobsDO = std::make_shared<ScheduleJobsDO>();
     m_writtenBase = QJsonObject();
     m_loadFailure.reset();
-    if (!QFileInfo::exists(file))
-        return {};
-    try {
-        QJsonObject record = SettingsFile::read(file, scheduleRecordType);
-        m_scheduleJobsDO = ScheduleJobsDO::fromJson(record, QFileInfo(file).fileName());
-        record.remove(QStringLiteral("recordType"));
-        record.remove(QStringLiteral("formatVersion"));
-        m_writtenBase = record;
-        return {};
-    } catch (const util::SettingsFormatException &e) {
-        const QString aside = SettingsFile::moveAside(file);
-        m_loadFailure = LoadFailure{file, e.message(), aside};
-        return QStringLiteral("The saved-task file \"%1\" could not be read: %2\n").arg(file, e.message())
-               + (aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
-                                  : QStringLiteral("It was kept as \"%1\".").arg(aside))
-               + QStringLiteral("\nThe list of saved tasks starts empty.");
+    const bool runOnly = runOnlyStore.load();
+    QString notice;
+    if (QFileInfo::exists(file)) {
+        try {
+            QJsonObject record = SettingsFile::read(file, scheduleRecordType);
+            m_scheduleJobsDO = ScheduleJobsDO::fromJson(record, QFileInfo(file).fileName());
+            record.remove(QStringLiteral("recordType"));
+            record.remove(QStringLiteral("formatVersion"));
+            m_writtenBase = record;
+        } catch (const util::SettingsFormatException &e) {
+            // A file moved away by a run that nobody watches would leave every later run with
+            // an empty list ("no such task"): a run leaves it, and fails on it each time. A
+            // newer version's file is whole: it stays for that version, whoever loads it.
+            LoadFailure failure{file, e.message(), QString(), QString()};
+            if (e.cause() == util::SettingsFormatException::Cause::NewerFormat) {
+                failure.whatBecameOfIt =
+                    QStringLiteral("It was left in place for the newer version of the program that wrote it.");
+            } else if (runOnly) {
+                failure.whatBecameOfIt = QStringLiteral("It was left in place: every run of a saved task fails on it "
+                                                        "until it is mended or replaced.");
+            } else if (failure.keptAs = SettingsFile::moveAside(file); failure.keptAs.isEmpty()) {
+                failure.whatBecameOfIt = QStringLiteral("It could not be moved aside and was left in place.");
+            } else {
+                failure.whatBecameOfIt = QStringLiteral("It was kept as \"%1\".").arg(failure.keptAs);
+            }
+            notice = QStringLiteral("The saved-task file \"%1\" could not be read: %2\n").arg(file, e.message())
+                     + failure.whatBecameOfIt
+                     + (failure.keptAs.isEmpty()
+                            ? QStringLiteral("\nThe list of saved tasks starts empty, and no task can be saved while "
+                                             "the file is there.")
+                            : QStringLiteral("\nThe list of saved tasks starts empty."));
+            m_loadFailure = failure;
+        }
     }
+    m_keptAside.clear();
+    const QFileInfo info(file);
+    for (const QString &name : info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files,
+                                                    QDir::Name))
+        m_keptAside.append(info.dir().filePath(name));
+    // The run says it only when it does not find its task (keptAsideNote).
+    if (runOnly)
+        return {};
+    QStringList earlier = m_keptAside;
+    if (m_loadFailure)
+        earlier.removeAll(m_loadFailure->keptAs);
+    if (!earlier.isEmpty())
+        notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) + keptAsideSentence(earlier);
+    return notice;
+}
+
+QString UnattendedExportSingleton::keptAsideNote() const
+{
+    return m_keptAside.isEmpty() ? QString() : keptAsideSentence(m_keptAside);
 }
 
 void UnattendedExportSingleton::tell(const QString &notice)
@@ -120,13 +167,32 @@ bool UnattendedExportSingleton::jobExists(const QString &name) const
     return false;
 }
 
+void UnattendedExportSingleton::setRunOnly(bool runOnly)
+{
+    runOnlyStore.store(runOnly);
+}
+
 bool UnattendedExportSingleton::serializeExportDO(QString *error)
 {
     if (!m_scheduleJobsDO)
         return true;
+    // A file that could not be read and was left where it is holds tasks (a newer version's,
+    // or the user's own to mend): a write would put this list in their place.
+    if (m_loadFailure && m_loadFailure->keptAs.isEmpty() && QFileInfo::exists(m_loadFailure->file)) {
+        if (error) {
+            *error = QStringLiteral("%1 cannot be written: %2 Writing it would lose the tasks it holds.")
+                         .arg(QFileInfo(m_loadFailure->file).fileName(), m_loadFailure->cause);
+        }
+        return false;
+    }
     const QJsonObject record = m_scheduleJobsDO->toJson();
+    // Two saves of one name at once (two running instances) keep one task, as one save
+    // replaces the task of its name: records meet by the store's own name rule.
+    const auto sameTaskName = [](const QString &a, const QString &b) {
+        return schedulerjobs::scheduler::UnAttendedExportDO::sameName(a, b);
+    };
     if (!SettingsFile::writeMerged(m_fileName, scheduleRecordType, m_writtenBase, record,
-                                   {QStringLiteral("stage3_jobName")}, QString(), error))
+                                   {QStringLiteral("stage3_jobName")}, QString(), error, sameTaskName))
         return false;
     m_writtenBase = record;
     return true;
@@ -136,6 +202,7 @@ void UnattendedExportSingleton::resetForTesting()
 {
     QMutexLocker lock(&unattendedStoreLock);
     unattendedStoreInstance.reset();
+    runOnlyStore.store(false);
 }
 
 } // namespace ombrel::singletons

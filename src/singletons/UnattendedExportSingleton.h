@@ -15,9 +15,13 @@ namespace ombrel::singletons {
 // asked. Callers change the list in place through scheduleJobsDO() and then call
 // serializeExportDO().
 //
-// A task file that exists but cannot be read is moved aside ("<name>.damaged-<time>") and
-// the user is told once (the unattended run's interaction writes it to its output); the
-// list then starts empty. Writes are atomic, 0600 in a 0700 folder.
+// A task file that exists but cannot be read is no empty list. In the window it is moved aside
+// ("<name>.damaged-<time>") and the user told, and the list starts empty; a file written by a
+// newer version of the program is left where it is for that version, and so is every
+// unreadable file in a process that only runs a saved task (setRunOnly): the run fails on it,
+// and so does every later run, until it is mended. A file left in place is never written over.
+// A load that finds a list kept aside earlier says where it is. Writes are atomic, 0600 in a
+// 0700 folder.
 class UnattendedExportSingleton
 {
 public:
@@ -30,21 +34,28 @@ public:
     // The two flags for an operating-system name such as "Windows XP", "Mac OS X", "Linux".
     static std::pair<bool, bool> platformFlagsFor(const QString &osName);
 
-    // Fills scheduleJobsDO from the file: empty when it is missing or unreadable (an
-    // unreadable file is moved aside and the user told).
+    // A process that runs a saved task and saves none (ombrel EXPORT): a file that cannot be
+    // read stays where it is, nothing is told at load (the run reports the failure itself)
+    // and nothing is written. Set before the first use of the store.
+    static void setRunOnly(bool runOnly);
+
+    // Fills scheduleJobsDO from the file: empty when it is missing or unreadable (see above).
     void loadExportDOSFromFile(const QString &file);
     // True when a saved task has this name, letter case included (composed letters and their
     // decomposed spelling are one name, UnAttendedExportDO::sameName).
     bool jobExists(const QString &name) const;
     // Writes the task list; returns false with *error set when the file cannot be written
-    // (the list in memory keeps the change). Tasks saved meanwhile by another running
-    // instance are kept in the file.
+    // (the list in memory keeps the change), and when the load left an unreadable file in
+    // place that is still there. Tasks saved meanwhile by another running instance are kept
+    // in the file; one saved there under the same name (UnAttendedExportDO::sameName) is
+    // replaced by this instance's.
     [[nodiscard]] bool serializeExportDO(QString *error = nullptr);
 
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> scheduleJobsDO() const { return m_scheduleJobsDO; }
 
-    // Why the last load found no list although the file exists: the file, the cause and
-    // where the file was kept aside ("" when it could not be moved). Absent after a good
+    // Why the last load found no list although the file exists: the file, the cause, where
+    // the file was kept aside ("" when it was left in place) and the sentence that says what
+    // became of it ("It was kept as ...", "It was left in place ..."). Absent after a good
     // load or without a file. A run that needs the list fails on it instead of taking the
     // empty list for the user's.
     struct LoadFailure
@@ -52,8 +63,14 @@ public:
         QString file;
         QString cause;
         QString keptAs;
+        QString whatBecameOfIt;
     };
     const std::optional<LoadFailure> &loadFailure() const { return m_loadFailure; }
+
+    // The lists kept aside earlier ("unattendedExport.dat.damaged-*" beside the file), as the
+    // last load found them, and the sentence that names them ("" when there are none).
+    const QStringList &keptAside() const { return m_keptAside; }
+    QString keptAsideNote() const;
 
     // Drops the store so that the next use loads the file again.
     static void resetForTesting();
@@ -69,6 +86,7 @@ private:
     // saved since stay in the file when this one writes.
     QJsonObject m_writtenBase;
     std::optional<LoadFailure> m_loadFailure;
+    QStringList m_keptAside;
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> m_scheduleJobsDO;
 };
 

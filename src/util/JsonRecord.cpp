@@ -1,5 +1,6 @@
 #include "JsonRecord.h"
 
+#include <cmath>
 #include <limits>
 
 namespace ombrel::util {
@@ -44,9 +45,11 @@ bool JsonCodec<bool>::read(const QJsonValue &value, const JsonPlace &place)
 
 int JsonCodec<int>::read(const QJsonValue &value, const JsonPlace &place)
 {
+    // The range is tested on the double itself: converting a number beyond every integer type
+    // (1e300 is valid JSON) to one is undefined.
     const double d = value.toDouble();
-    if (!value.isDouble() || d != double(qint64(d)) || d < std::numeric_limits<int>::min()
-        || d > std::numeric_limits<int>::max())
+    if (!value.isDouble() || !(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
+        || d != std::trunc(d))
         place.fail(expected());
     return int(d);
 }

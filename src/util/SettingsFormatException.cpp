@@ -2,8 +2,8 @@
 
 namespace ombrel::util {
 
-SettingsFormatException::SettingsFormatException(const QString &message)
-    : OmbrelException(message)
+SettingsFormatException::SettingsFormatException(const QString &message, Cause cause)
+    : OmbrelException(message), m_cause(cause)
 {
 }
 

@@ -12,7 +12,16 @@ namespace ombrel::util {
 class SettingsFormatException : public OmbrelException
 {
 public:
-    explicit SettingsFormatException(const QString &message);
+    enum class Cause { Unreadable, NewerFormat };
+
+    explicit SettingsFormatException(const QString &message, Cause cause = Cause::Unreadable);
+
+    // NewerFormat: the file is whole and of our kind, written by a newer version of the
+    // program; it is to be left for that version, never kept aside or written over.
+    Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
 };
 
 } // namespace ombrel::util

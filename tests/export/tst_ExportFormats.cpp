@@ -307,22 +307,30 @@ private Q_SLOTS:
     }
 
     // A delimiter holding a double quote cannot be quoted around ("" then "x" with "\",\""
-    // would be `","x`): the file refuses it before it makes anything, with or without
-    // quoting, so the old file and its folder stay as they were.
-    void csvDelimiterWithAQuoteIsRefused_data()
+    // would be `","x`), and one holding a line end ends the row where it stands: the file
+    // refuses either before it makes anything, with or without quoting, so the old file and
+    // its folder stay as they were.
+    void csvDelimiterThatCannotReadBackIsRefused_data()
     {
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<bool>("quoting");
-        QTest::newRow("quoted comma") << "\",\"" << true;
-        QTest::newRow("quote alone, no quoting") << "\"" << false;
-        QTest::newRow("quote after a semicolon") << ";\"" << true;
+        QTest::addColumn<QString>("why");
+        const QString quote = QStringLiteral("The delimiter cannot hold a double quote: values are quoted with double "
+                                             "quotes, so the file would not read back. Choose another delimiter.");
+        const QString lineBreak = QStringLiteral("The delimiter cannot hold a line break: a line break ends a row, so "
+                                                 "the file would not read back. Choose another delimiter.");
+        QTest::newRow("quoted comma") << "\",\"" << true << quote;
+        QTest::newRow("quote alone, no quoting") << "\"" << false << quote;
+        QTest::newRow("quote after a semicolon") << ";\"" << true << quote;
+        QTest::newRow("line feed after a semicolon") << ";\n" << true << lineBreak;
+        QTest::newRow("carriage return, no quoting") << "\r" << false << lineBreak;
+        QTest::newRow("CR LF pasted with a tab") << "\t\r\n" << true << lineBreak;
     }
-    void csvDelimiterWithAQuoteIsRefused()
+    void csvDelimiterThatCannotReadBackIsRefused()
     {
         QFETCH(QString, delimiter);
         QFETCH(bool, quoting);
-        const QString why = QStringLiteral("The delimiter cannot hold a double quote: values are quoted with double "
-                                           "quotes, so the file would not read back. Choose another delimiter.");
+        QFETCH(QString, why);
         QCOMPARE(CsvFileWriter::delimiterRefusal(delimiter), why);
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("kept.csv"));
@@ -344,7 +352,8 @@ private Q_SLOTS:
         QCOMPARE(ombrel::test::fileBytes(target), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("kept.csv")});
         // Any other delimiter is taken.
-        for (const QString &other : {QStringLiteral(","), QStringLiteral("||"), QStringLiteral("'")})
+        for (const QString &other :
+             {QStringLiteral(","), QStringLiteral("||"), QStringLiteral("'"), QStringLiteral("\t")})
             QVERIFY(CsvFileWriter::delimiterRefusal(other).isEmpty());
     }
 

@@ -353,6 +353,16 @@ private Q_SLOTS:
         QCOMPARE(page->messageLabel()->text(), quoteRefused);
         QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
         QVERIFY(!page->scheduleButton()->isEnabled());
+        // A pasted delimiter keeps its line end, which would end a row: refused alike.
+        QGuiApplication::clipboard()->setText(QStringLiteral("\n"));
+        QTest::keyClick(delimiter, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(delimiter, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(delimiter->text(), "\n");
+        QCOMPARE(page->message(), QStringLiteral("The delimiter cannot hold a line break: a line break ends a row, so "
+                                                 "the file would not read back. Choose another delimiter."));
+        QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
+        QVERIFY(!page->scheduleButton()->isEnabled());
+        delimiter->selectAll();
         QTest::keyClicks(delimiter, QStringLiteral(";"));
         QCOMPARE(delimiter->text(), ";");
         QCOMPARE(page->message(), "");

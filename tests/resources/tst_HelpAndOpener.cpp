@@ -115,7 +115,7 @@ private Q_SLOTS:
         const QString command = ombrel::schedulerjobs::scheduler::ScheduledTaskStore::schedulerCommand(
             QStringLiteral("Task Name"), QStringLiteral("/path/to/ombrel"));
         const QString line = command.split(QLatin1Char('\n')).constLast();
-        QCOMPARE(line, QStringLiteral("\"/path/to/ombrel\" \"EXPORT\" \"Task Name\""));
+        QCOMPARE(line, QStringLiteral("'/path/to/ombrel' 'EXPORT' 'Task Name'"));
         const QString html = readText(HelpLinks::helpUrl(QStringLiteral("schedulingtasks.html")).toLocalFile());
         QVERIFY(html.contains(line));
         QVERIFY(html.contains(QStringLiteral("30 6 * * 1-5 ") + line));

@@ -6,6 +6,7 @@
 // task whose every field, changed alone, reaches the store and a run of the task against slapd
 // (`ombrel EXPORT` in a process of its own, mailing a local SMTP sink).
 #include "DialogDriver.h"
+#include "ReadBack.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -52,6 +54,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace ombrel;
@@ -103,6 +106,14 @@ QStringList pageTitles(QWizard *wizard)
     for (int id : wizard->pageIds())
         titles << wizard->page(id)->title();
     return titles;
+}
+
+// The typed names that the name rule lets pass while their composed form holds a character
+// it refuses (namesThatComposeIntoRefusedCharacters finds them): U+1FEF, Greek varia,
+// composes to the back quote.
+QStringList composingIntoRefused()
+{
+    return {QString::fromUcs4(U"\u1FEF")};
 }
 
 QString pageMessage(QWizardPage *page)
@@ -594,6 +605,108 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), QStringLiteral("[EXPORT]\n[") + name + "]\n");
     }
 
+    // The names the rule lets pass as typed while their composed form, the one the store keeps
+    // and the command line shows, holds a character it refuses: every code point whose own
+    // composition brings one in, and every refused character whose decomposed spelling passes.
+    // Found over all of Unicode as this build's tables know it, and pinned.
+    void namesThatComposeIntoRefusedCharacters()
+    {
+        const auto refused = [](const QString &text) {
+            const QList<uint> codePoints = text.toUcs4();
+            return std::any_of(codePoints.cbegin(), codePoints.cend(),
+                               [](uint c) { return ScheduledTaskStore::refusedInName(c); });
+        };
+        QStringList found;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            const QString typed = QString::fromUcs4(&c, 1);
+            if (!refused(typed) && refused(UnAttendedExportDO::normalizedName(typed)))
+                found << typed;
+            const QString decomposed = typed.normalized(QString::NormalizationForm_D);
+            if (decomposed != typed && !refused(decomposed) && refused(UnAttendedExportDO::normalizedName(decomposed)))
+                found << decomposed;
+        }
+        QCOMPARE(found, composingIntoRefused());
+    }
+
+    // The command line that the last page shows is run as the user runs it, pasted into a
+    // shell: whatever the name, the program starts with exactly "EXPORT" and the name as the
+    // store keeps it, and nothing else runs (nothing is made in the folder it runs in). A name
+    // that composes into a refused character is refused like that character.
+    void shownLineRunsOnlyTheProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("usable");
+        for (const QString &c : composingIntoRefused()) {
+            QTest::addRow("U+%04X around a command", c.toUcs4().first())
+                << (QStringLiteral("Weekly ") + c + QStringLiteral("touch made") + c) << false;
+        }
+        QTest::newRow("back quotes") << "Weekly `touch made`" << false;
+        QTest::newRow("dollar and parentheses") << "Weekly $(touch made)" << false;
+        QTest::newRow("double quotes") << "Weekly \"; touch made; \"" << false;
+        QTest::newRow("backslash") << "Weekly \\\" touch made" << false;
+        QTest::newRow("bang") << "Weekly !! touch made" << false;
+        QTest::newRow("percent") << "Weekly 50% touch made" << false;
+        QTest::newRow("line feed") << "Weekly\ntouch made" << false;
+        QTest::newRow("tab") << "Weekly\ttouch made" << false;
+        QTest::newRow("single quote") << "Weekly O'Neil" << true;
+        QTest::newRow("single quotes around a command") << "Weekly '; touch made; '" << true;
+        QTest::newRow("escaped single quote") << "Weekly '\\''; touch made; '\\''" << false;
+        QTest::newRow("semicolon") << "Weekly; touch made" << true;
+        QTest::newRow("and, or, pipe") << "Weekly && touch made || touch made | touch made" << true;
+        QTest::newRow("background") << "Weekly & touch made &" << true;
+        QTest::newRow("redirections") << "Weekly > made < made >> made 2>made" << true;
+        QTest::newRow("here document") << "Weekly << made" << true;
+        QTest::newRow("subshell and group") << "(touch made) { touch made; }" << true;
+        QTest::newRow("globs") << "Weekly * ? [a-z] made*" << true;
+        QTest::newRow("tilde, hash, equals") << "~ #touch made a=b" << true;
+        QTest::newRow("blanks") << "  Weekly   users  " << true;
+        QTest::newRow("letters beyond ASCII") << QStringLiteral("N\u00e4chtlich \u591c\u9593 Cafe\u0301") << true;
+    }
+    void shownLineRunsOnlyTheProgram()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, usable);
+        const QString kept = UnAttendedExportDO::normalizedName(name);
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QString(), nullptr, false, nullptr, QStringLiteral("CSVEXPORT")));
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+        auto *page3 = wizard->page3;
+        QGuiApplication::clipboard()->setText(name);
+        page3->jobName->setFocus();
+        QTest::keyClick(page3->jobName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(page3->jobName, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(page3->jobName->text(), name);
+        QCOMPARE(page3->canFinish(), usable);
+        QCOMPARE(pageMessage(page3).isEmpty(), usable);
+        if (!usable) {
+            QVERIFY_THROWS_EXCEPTION(util::OmbrelException, ScheduledTaskStore::save(savedTask(name)));
+            QVERIFY(savedList().isEmpty());
+        }
+
+        // What follows the empty line under the header is the line to paste.
+        const QString shown = page3->outputTextBox->toPlainText();
+        const QString line = shown.mid(shown.indexOf(QStringLiteral("\n\n")) + 2);
+        QTemporaryDir runIn;
+        QTemporaryDir told;
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OMBREL_ARGUMENTS_FILE"), told.filePath(QStringLiteral("arguments")));
+        shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(runIn.path());
+        shell.setProcessChannelMode(QProcess::ForwardedChannels);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(test::fileBytes(told.filePath(QStringLiteral("arguments"))),
+                 "EXPORT\n" + kept.toUtf8().toBase64() + '\n');
+        QCOMPARE(QDir(runIn.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(told.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("arguments")});
+    }
+
     void nameProposalIgnoresCase()
     {
         saveAll({savedTask("New Task 1"), savedTask("new task 3")});
@@ -831,8 +944,8 @@ private Q_SLOTS:
             ScheduleJobs::create(nullptr, QString(), nullptr, false, nullptr, QStringLiteral("CSVEXPORT")));
         wizard->show();
         wizard->page3->jobName->setText(typed);
-        QVERIFY(wizard->page3->outputTextBox->toPlainText().endsWith(QStringLiteral("\"EXPORT\" \"") + composed
-                                                                        + "\""));
+        QVERIFY(wizard->page3->outputTextBox->toPlainText().endsWith(QStringLiteral("'EXPORT' '") + composed
+                                                                        + "'"));
         QString question;
         test::whenShown<QMessageBox>([&question](QMessageBox *box) {
             question = box->text();
@@ -962,5 +1075,28 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ScheduleWizard)
+// The program of a shown command line that a test runs (shownLineRunsOnlyTheProgram): writes
+// its arguments to OMBREL_ARGUMENTS_FILE, each on a line of its own in Base64, so that every
+// byte of them is seen as it came, and ends.
+static int writeArguments(int argc, char **argv)
+{
+    QFile file(qEnvironmentVariable("OMBREL_ARGUMENTS_FILE"));
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write(QByteArray(argv[1]) + '\n');
+    for (int i = 2; i < argc; ++i)
+        file.write(QByteArray(argv[i]).toBase64() + '\n');
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "EXPORT") == 0 && qEnvironmentVariableIsSet("OMBREL_ARGUMENTS_FILE"))
+        return writeArguments(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tst_ScheduleWizard test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ScheduleWizard.moc"

@@ -6,10 +6,14 @@
 #include "KeyStoreHome.h"
 
 #include "schedulerjobs/scheduler/ScheduleJobsDO.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "shell/UnattendedStart.h"
 #include "shell/ui/UnattendedTaskWorker.h"
 #include "singletons/UnattendedExportSingleton.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -72,45 +76,102 @@ private Q_SLOTS:
     }
 
     // A task list that cannot be read is not an empty list: the run ends with 1 ("the
-    // settings or the task list could not be read"), never 2 ("no such task"), and names the
-    // file it kept aside, on the error output and in the scheduler log.
+    // settings or the task list could not be read"), never 2 ("no such task"), names the file
+    // and its cause on the error output and in the scheduler log, and leaves the file where
+    // it is as it was, so that the next night's run says the same.
+    void testDamagedTaskListCannotStart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("left");
+        const QString mend =
+            "It was left in place: every run of a saved task fails on it until it is mended or replaced.";
+        ombrel::schedulerjobs::scheduler::UnAttendedExportDO monthly;
+        monthly.setStage3_jobName("monthly");
+        const auto list = [](int version, const QJsonObject &task) {
+            return QJsonDocument(QJsonObject{{"recordType", "ScheduleJobsDO"},
+                                             {"formatVersion", version},
+                                             {"unattendedExportDOList", QJsonArray{task}}})
+                .toJson();
+        };
+        QJsonObject wrong = monthly.toJson();
+        wrong.insert("stage1_replaceFile", "yes");
+        QTest::newRow("one wrong value")
+            << list(1, wrong) << "the field \"stage1_replaceFile\" is not true or false." << mend;
+        QTest::newRow("truncated") << QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt")
+                                   << "unattendedExport.dat is damaged or incomplete" << mend;
+        QTest::newRow("newer format")
+            << list(2, monthly.toJson())
+            << "unattendedExport.dat was written by a newer version of the program (format version 2)."
+            << "It was left in place for the newer version of the program that wrote it.";
+    }
     void testDamagedTaskListCannotStart()
     {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, cause);
+        QFETCH(QString, left);
         const QString taskFile = home.home() + "/.ombrelAdminRep/unattendedExport.dat";
+        const QString logFile = home.home() + "/ombrelreportslogs/scheduler.txt";
         QVERIFY(QDir().mkpath(QFileInfo(taskFile).absolutePath()));
+        QFile::remove(logFile);
         QFile damaged(taskFile);
         QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt");
+        damaged.write(bytes);
         damaged.close();
         const auto cleanUp = qScopeGuard([&] {
             for (const QString &name : QDir(QFileInfo(taskFile).absolutePath())
                                            .entryList({"unattendedExport.dat*"}, QDir::Files))
                 QFile::remove(QFileInfo(taskFile).absolutePath() + "/" + name);
+            QFile::remove(logFile);
         });
 
+        const QString reason = "The saved task \"monthly\" could not be started: the task list \"" + taskFile
+                               + "\" could not be read: ";
+        for (int night = 1; night <= 2; ++night) {
+            QTemporaryDir work, runtime;
+            QProcess run;
+            startExport(run, home.home(), work.path(), "monthly", runtime);
+            QVERIFY(run.waitForFinished(30000));
+            QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run.exitCode(), int(UnattendedStart::CannotStart));
+            QCOMPARE(QDir(QFileInfo(taskFile).absolutePath()).entryList({"unattendedExport.dat*"}, QDir::Files),
+                     QStringList{"unattendedExport.dat"});
+            QVERIFY(damaged.open(QIODevice::ReadOnly));
+            QCOMPARE(damaged.readAll(), bytes);
+            damaged.close();
+            const QString error = QString::fromLocal8Bit(run.readAllStandardError());
+            QVERIFY2(error.contains(reason) && error.contains(cause) && error.contains(left), qPrintable(error));
+            QVERIFY2(!error.contains("No saved task is named"), qPrintable(error));
+            QFile log(logFile);
+            QVERIFY(!QFileInfo::exists(work.path() + "/ombrelreportslogs"));
+            QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+            const QString logged = QString::fromUtf8(log.readAll());
+            QCOMPARE(logged.count(reason), night);
+        }
+    }
+
+    // A list kept aside earlier (by the window, which moves an unreadable list away and starts
+    // a new one) is named when the run does not find its task there: the task may be in it.
+    void testKeptAsideListIsNamedWhenTheTaskIsMissing()
+    {
+        const QString folder = home.home() + "/.ombrelAdminRep";
+        const QString keptAside = folder + "/unattendedExport.dat.damaged-20261201-020000";
+        QVERIFY(QDir().mkpath(folder));
+        QFile kept(keptAside);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt");
+        kept.close();
+        const auto cleanUp = qScopeGuard([&] { QFile::remove(keptAside); });
         QTemporaryDir work, runtime;
         QProcess run;
         startExport(run, home.home(), work.path(), "monthly", runtime);
         QVERIFY(run.waitForFinished(30000));
-        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.exitCode(), int(UnattendedStart::CannotStart));
-
-        const QStringList aside =
-            QDir(QFileInfo(taskFile).absolutePath()).entryList({"unattendedExport.dat.damaged-*"}, QDir::Files);
-        QCOMPARE(aside.size(), 1);
-        QVERIFY(!QFile::exists(taskFile));
-        const QString keptAs = QFileInfo(taskFile).absolutePath() + "/" + aside.first();
-        const QString reason = "The saved task \"monthly\" could not be started: the task list \"" + taskFile
-                               + "\" could not be read: ";
-        const QString error = QString::fromLocal8Bit(run.readAllStandardError());
-        QVERIFY2(error.contains(reason), qPrintable(error));
-        QVERIFY2(error.contains("It was kept as \"" + keptAs + "\"."), qPrintable(error));
-        QVERIFY2(!error.contains("No saved task is named"), qPrintable(error));
-        QFile log(home.home() + "/ombrelreportslogs/scheduler.txt");
-        QVERIFY(!QFileInfo::exists(work.path() + "/ombrelreportslogs"));
-        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
-        const QString logged = QString::fromUtf8(log.readAll());
-        QVERIFY2(logged.contains(reason) && logged.contains(keptAs), qPrintable(logged));
+        QCOMPARE(run.exitCode(), int(UnattendedStart::NoSuchTask));
+        QVERIFY(run.readAllStandardOutput().contains("NO TASK EXIST WITH THE NAME: monthly"));
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()).trimmed(),
+                 "No saved task is named \"monthly\". Saved tasks that could not be read were kept aside as \""
+                     + keptAside + "\"; they are not in the list.");
+        QVERIFY(QFile::exists(keptAside));
     }
 
     void testUnknownTaskEndsWithItsOwnCode()

@@ -1,17 +1,22 @@
 // test-labels: unit
 #include "connection/ConnectionDO.h"
 #include "ScriptedInteraction.h"
+#include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "singletons/UnattendedExportSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
 #include "SettingsHome.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
 
 using ombrel::connection::ConnectionDO;
+using ombrel::schedulerjobs::scheduler::ScheduledTaskStore;
 using ombrel::schedulerjobs::scheduler::ScheduleJobsDO;
 using ombrel::schedulerjobs::scheduler::UnAttendedExportDO;
 using ombrel::singletons::UnattendedExportSingleton;
@@ -29,6 +34,15 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A task file of the format version holding one task record.
+QByteArray taskList(int formatVersion, const QJsonObject &task)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("recordType"), QStringLiteral("ScheduleJobsDO")},
+                                     {QStringLiteral("formatVersion"), formatVersion},
+                                     {QStringLiteral("unattendedExportDOList"), QJsonArray{task}}})
+        .toJson();
 }
 } // namespace
 
@@ -124,6 +138,9 @@ private Q_SLOTS:
         QTest::newRow("truncated") << QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt");
         QTest::newRow("wrong type") << QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, "
                                                   "\"unattendedExportDOList\": [{\"stage3_jobName\": 7}]}");
+        QJsonObject wrong = task(QStringLiteral("Nightly"))->toJson();
+        wrong.insert(QStringLiteral("stage1_replaceFile"), QStringLiteral("yes"));
+        QTest::newRow("one wrong value") << taskList(1, wrong);
     }
     void unreadableTaskFileIsKeptAside()
     {
@@ -147,6 +164,84 @@ private Q_SLOTS:
         store().scheduleJobsDO()->unattendedExportDOList.append(task(QStringLiteral("new")));
         QVERIFY(store().serializeExportDO());
         QCOMPARE(fileBytes(QFileInfo(file).dir().filePath(aside.first())), bytes);
+
+        // Every later load says where the kept list is: its tasks are not in the new one.
+        restart();
+        QCOMPARE(store().scheduleJobsDO()->unattendedExportDOList.size(), 1);
+        const QString keptAs = QFileInfo(file).dir().filePath(aside.first());
+        QCOMPARE(store().keptAside(), QStringList{keptAs});
+        QCOMPARE(interaction->notes().size(), 2);
+        QCOMPARE(interaction->notes().last().text,
+                 QStringLiteral("Saved tasks that could not be read were kept aside as \"%1\"; they are not in the "
+                                "list.").arg(keptAs));
+    }
+
+    // A task list of a newer version of the program is whole: it stays where it is for that
+    // version, is never written over, and the user is told why no task can be saved.
+    void newerFormatIsLeftForItsVersion()
+    {
+        const QString file = UnattendedExportSingleton::exportDOFileName();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const QByteArray bytes = taskList(2, task(QStringLiteral("Nightly"))->toJson());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QString cause =
+            QStringLiteral("unattendedExport.dat was written by a newer version of the program (format version 2).");
+        for (int load = 1; load <= 2; ++load) {
+            restart();
+            QVERIFY(store().scheduleJobsDO()->unattendedExportDOList.isEmpty());
+            QCOMPARE(interaction->notes().size(), load);
+            QCOMPARE(interaction->notes().last().text,
+                     QStringLiteral("The saved-task file \"%1\" could not be read: %2\nIt was left in place for the "
+                                    "newer version of the program that wrote it.\nThe list of saved tasks starts "
+                                    "empty, and no task can be saved while the file is there.")
+                         .arg(file, cause));
+            store().scheduleJobsDO()->unattendedExportDOList.append(task(QStringLiteral("new")));
+            QString error;
+            QVERIFY(!store().serializeExportDO(&error));
+            QCOMPARE(error, QStringLiteral("unattendedExport.dat cannot be written: %1 Writing it would lose the tasks "
+                                           "it holds.").arg(cause));
+            QCOMPARE(fileBytes(file), bytes);
+            QCOMPARE(QFileInfo(file).dir().entryList({QStringLiteral("unattendedExport.dat*")}, QDir::Files),
+                     QStringList{QStringLiteral("unattendedExport.dat")});
+        }
+    }
+
+    // Two running instances, both with the list loaded, each save one task name in another
+    // letter case: one save replaces the task of its name, so the file ends with one task, the
+    // later save's, whichever instance wrote first.
+    void savesOfOneNameInTwoCasesKeepOneTask()
+    {
+        const QStringList names{QStringLiteral("Nightly-r"), QStringLiteral("NIGHTLY-r")};
+        QList<std::shared_ptr<QProcess>> children;
+        const QString folder = QFileInfo(UnattendedExportSingleton::exportDOFileName()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &name : names) {
+            auto child = std::make_shared<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home->path());
+            env.insert(QStringLiteral("OMBREL_SAVE_TASK_CHILD"), name);
+            child->setProcessEnvironment(env);
+            child->setProcessChannelMode(QProcess::ForwardedChannels);
+            child->start(QCoreApplication::applicationFilePath(), {});
+            children.append(child);
+        }
+        for (const QString &name : names)
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".loaded")), 60000);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QFile go(folder + QLatin1Char('/') + names.at(i) + QStringLiteral(".go"));
+            QVERIFY(go.open(QIODevice::WriteOnly));
+            go.close();
+            QVERIFY(children.at(i)->waitForFinished(60000));
+            QCOMPARE(children.at(i)->exitCode(), 0);
+        }
+        restart();
+        const auto &list = store().scheduleJobsDO()->unattendedExportDOList;
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first()->getStage3_jobName(), names.last());
     }
 
     void writeFailureReachesTheCaller()
@@ -182,5 +277,39 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SavedTaskStore)
+// A running instance of savesOfOneNameInTwoCasesKeepOneTask: loads the task list, says so with
+// "<name>.loaded" beside it, and when "<name>.go" appears saves a task of that name as the
+// wizard does.
+static int saveTaskChild(const QString &name)
+{
+    const QString folder = QFileInfo(UnattendedExportSingleton::exportDOFileName()).absolutePath();
+    UnattendedExportSingleton::instance();
+    QFile loaded(folder + QLatin1Char('/') + name + QStringLiteral(".loaded"));
+    if (!loaded.open(QIODevice::WriteOnly))
+        return 2;
+    loaded.close();
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".go"))) {
+        if (deadline.hasExpired())
+            return 3;
+        QThread::msleep(10);
+    }
+    try {
+        ScheduledTaskStore::save(task(name));
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+        return 4;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OMBREL_SAVE_TASK_CHILD"))
+        return saveTaskChild(qEnvironmentVariable("OMBREL_SAVE_TASK_CHILD"));
+    tst_SavedTaskStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_SavedTaskStore.moc"

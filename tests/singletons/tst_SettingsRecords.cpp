@@ -240,6 +240,11 @@ private Q_SLOTS:
                                     << "t: attributeEditors[cn]: the field \"description\" is missing.";
         QTest::newRow("whole number") << "print_scaling" << QJsonValue(1.5)
                                       << "t: the field \"print_scaling\" is not a whole number.";
+        // Numbers beyond the range, up to beyond every integer type (valid JSON all the same).
+        for (const double huge : {2147483648.0, -2147483649.0, 9.3e18, -9.3e18, 1e300, -1e300}) {
+            QTest::addRow("whole number %g", huge) << "print_scaling" << QJsonValue(huge)
+                                                   << "t: the field \"print_scaling\" is not a whole number.";
+        }
     }
     void wrongTypesAreDamage()
     {

@@ -476,6 +476,50 @@ private Q_SLOTS:
         }
     }
 
+    // Eight running instances over one home without a settings file, all started before any
+    // saves: each saves the first report setting of a connection of its own (the first record
+    // of the per-connection map, the only element of its list), all at once. Every one of
+    // them is in the file.
+    void firstPerConnectionRecordsOfManyInstancesAreAllKept()
+    {
+        QStringList connections;
+        for (int n = 1; n <= 8; ++n)
+            connections << QStringLiteral("Conn %1").arg(n);
+        Store::resetForTesting();
+        QVERIFY(QDir().mkpath(folder()));
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (const QString &name : std::as_const(connections)) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home->path());
+            env.insert(QStringLiteral("OMBREL_REPORT_SETTING_CHILD"), name);
+            child->setProcessEnvironment(env);
+            child->setProcessChannelMode(QProcess::ForwardedChannels);
+            child->start(QCoreApplication::applicationFilePath(), {});
+            children.push_back(std::move(child));
+        }
+        for (const QString &name : std::as_const(connections))
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo::exists(folder() + QLatin1Char('/') + name + QStringLiteral(".loaded")), 60000);
+        QVERIFY(!QFileInfo::exists(dat()));
+        for (const QString &name : std::as_const(connections))
+            writeFile(folder() + QLatin1Char('/') + name + QStringLiteral(".go"), "");
+        for (const auto &child : children) {
+            QVERIFY(child->waitForFinished(60000));
+            QCOMPARE(child->exitCode(), 0);
+        }
+        const QJsonArray list = readJson(dat()).value(QStringLiteral("variable_1_list")).toArray();
+        QCOMPARE(list.size(), 1);
+        const QJsonObject byConnection = list.first().toObject();
+        QStringList kept = byConnection.keys();
+        kept.sort();
+        QCOMPARE(kept, connections);
+        for (const QString &name : std::as_const(connections)) {
+            QCOMPARE(byConnection.value(name).toObject().value(QStringLiteral("variable_5_list")).toArray(),
+                     QJsonArray{QStringLiteral("/reports/%1.pdf").arg(name)});
+        }
+    }
+
     // A save on the UI thread while another running instance holds "connections.dat.lock",
     // behind a background save that waits for it too, keeps the thread's events going: a timer
     // keeps firing during the wait, and both saves land, in order, once the lock goes.
@@ -703,6 +747,14 @@ private Q_SLOTS:
             << QByteArray(R"({"variable_1_list":[{"C":{"variable_5_list":["x","a"]}}]})")
             << QByteArray(R"({"variable_1_list":[{"C":{"variable_5_list":["y","a"]}}]})")
             << QByteArray(R"({"variable_1_list":[{"C":{"variable_5_list":["x","y","a"]}}]})");
+        QTest::newRow("list of one map, made on both sides")
+            << QByteArray(R"({})") << QByteArray(R"({"variable_1_list":[{"A":{"p":1}}]})")
+            << QByteArray(R"({"variable_1_list":[{"B":{"p":2}}]})")
+            << QByteArray(R"({"variable_1_list":[{"A":{"p":1},"B":{"p":2}}]})");
+        QTest::newRow("list of one map, made empty here")
+            << QByteArray(R"({"variable_1_list":[]})") << QByteArray(R"({"variable_1_list":[{"A":{"p":1}}]})")
+            << QByteArray(R"({"variable_1_list":[{"A":{"p":3},"B":{"p":2}}]})")
+            << QByteArray(R"({"variable_1_list":[{"A":{"p":1},"B":{"p":2}}]})");
         QTest::newRow("recent: host names, ten")
             << QByteArray(R"({"hostNames":["a","b","c","d","e","f","g","h","i","j"]})")
             << QByteArray(R"({"hostNames":["x","a","b","c","d","e","f","g","h","i"]})")
@@ -809,6 +861,29 @@ static int instanceChild(const QString &name)
     return 0;
 }
 
+// A running instance of firstPerConnectionRecordsOfManyInstancesAreAllKept: loads the settings,
+// says so with "<connection>.loaded", and when "<connection>.go" appears saves a PDF file name
+// of that connection and writes the settings.
+static int reportSettingChild(const QString &connectionName)
+{
+    const QString folder = ombrel::shell::StaticVersion::settingsFolder();
+    Store::instance();
+    QFile loaded(folder + QLatin1Char('/') + connectionName + QStringLiteral(".loaded"));
+    if (!loaded.open(QIODevice::WriteOnly))
+        return 2;
+    loaded.close();
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(folder + QLatin1Char('/') + connectionName + QStringLiteral(".go"))) {
+        if (deadline.hasExpired())
+            return 3;
+        QThread::msleep(10);
+    }
+    Store::savePdfFileName(connectionName, QStringLiteral("/reports/%1.pdf").arg(connectionName));
+    Store::serializePreferences();
+    Store::waitForPendingWrites();
+    return 0;
+}
+
 // The child of factoryResetRemovesTheFilesAtExit: resets, writes at close, exits.
 static int factoryResetChild()
 {
@@ -855,6 +930,8 @@ int main(int argc, char **argv)
         return lockAbandonerChild();
     if (qEnvironmentVariableIsSet("OMBREL_FACTORY_RESET_CHILD"))
         return factoryResetChild();
+    if (qEnvironmentVariableIsSet("OMBREL_REPORT_SETTING_CHILD"))
+        return reportSettingChild(qEnvironmentVariable("OMBREL_REPORT_SETTING_CHILD"));
     if (qEnvironmentVariableIsSet("OMBREL_INSTANCE_CHILD"))
         return instanceChild(qEnvironmentVariable("OMBREL_INSTANCE_CHILD"));
     tst_SettingsStore test;

@@ -159,6 +159,16 @@ private Q_SLOTS:
                                                   "double quotes, so the file would not read back. Choose another "
                                                   "delimiter."));
         QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
+        // A pasted delimiter keeps its line end, which would end a row: refused alike.
+        QGuiApplication::clipboard()->setText(QStringLiteral("\r"));
+        QTest::keyClick(page->delimiterText(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(page->delimiterText(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(page->delimiterText()->text(), QStringLiteral("\r"));
+        QVERIFY(!page->isComplete());
+        QCOMPARE(page->subTitle(), QStringLiteral("The delimiter cannot hold a line break: a line break ends a row, so "
+                                                  "the file would not read back. Choose another delimiter."));
+        QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
+        page->delimiterText()->selectAll();
         QTest::keyClicks(page->delimiterText(), QStringLiteral(";"));
         QVERIFY(page->isComplete());
         QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());

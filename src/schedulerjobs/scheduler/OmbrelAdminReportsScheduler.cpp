@@ -50,6 +50,8 @@ int OmbrelAdminReportsScheduler::main(const QString &taskName)
         return CannotStart;
     }
     try {
+        // A run saves no task, and leaves a task list it cannot read where it is.
+        singletons::UnattendedExportSingleton::setRunOnly(true);
         singletons::ReadWriteFileSingleton::instance();
         // A damaged task list is no empty list: the start-up's check reports it and the run
         // ends without claiming that the task does not exist.

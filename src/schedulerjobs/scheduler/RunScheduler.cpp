@@ -406,7 +406,9 @@ void RunScheduler::run(const QString &jobName)
     if (!m_task) {
         writeOutput(QStringLiteral("NO TASK EXIST WITH THE NAME: ") + jobName);
         // The reason also goes to the error output, which the scheduler mails or keeps.
-        const QString reason = QStringLiteral("No saved task is named \"%1\".").arg(jobName);
+        const QString keptAside = store.keptAsideNote();
+        const QString reason = QStringLiteral("No saved task is named \"%1\".").arg(jobName)
+                               + (keptAside.isEmpty() ? QString() : QLatin1Char(' ') + keptAside);
         log.publishMessage(reason);
         std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
         log.closeLogFile();

@@ -112,39 +112,60 @@ QString ScheduledTaskStore::proposeName()
     }
 }
 
+bool ScheduledTaskStore::refusedInName(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    const bool separator = category == QChar::Separator_Line || category == QChar::Separator_Paragraph
+                           || (category == QChar::Separator_Space && c != U' ');
+    return c == U'"' || c == U'`' || c == U'$' || c == U'\\' || c == U'!' || c == U'%'
+           || category == QChar::Other_Control || category == QChar::Other_Format || separator
+           || showsAsNothingKnown(c);
+}
+
 QString ScheduledTaskStore::nameProblem(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("Task Name must be specified");
-    // The name goes between double quotes into a command line that the user pastes into a
-    // shell and into cron: inside double quotes a shell still expands ", `, $ and \, an
-    // interactive one expands ! (history: "bang!!word" runs the previous command), and cron
-    // turns % into a line end. Control, format and separator characters (other than the
-    // plain blank) break or hide parts of the shown line (U+2028 is a line end to many
-    // editors, U+202E turns the text around), and so do characters that show as nothing
-    // ("Nightly" and "Nightly" with a variation selector would look alike in the task list and
-    // in the cron line). The name is read by code point, so that format characters beyond the
-    // basic plane (tag letters, musical beams) count as format characters too; a lone
-    // surrogate is no character and is refused like one that hides.
-    const auto units = QStringView(name);
-    for (qsizetype i = 0; i < units.size(); ++i) {
-        char32_t c = units.at(i).unicode();
-        bool lone = false;
-        if (QChar::isHighSurrogate(c) && i + 1 < units.size() && units.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(units.at(i), units.at(i + 1));
-            ++i;
-        } else if (QChar::isSurrogate(c))
-            lone = true;
-        const QChar::Category category = QChar::category(c);
-        const bool separator = category == QChar::Separator_Line || category == QChar::Separator_Paragraph
-                               || (category == QChar::Separator_Space && c != U' ');
-        if (c == U'"' || c == U'`' || c == U'$' || c == U'\\' || c == U'!' || c == U'%' || lone
-            || category == QChar::Other_Control || category == QChar::Other_Format || separator
-            || showsAsNothingKnown(c))
-            return QStringLiteral("Task Name must not hold \", `, $, \\, !, %, control characters, separators "
-                                  "other than the blank, or characters that show as nothing or are not known");
+    // The name goes into a command line that the user pastes into a shell and into cron: its
+    // quoting keeps the shell away from the name, yet cron turns % into a line end wherever it
+    // stands, and ", `, $, \ and ! are read by a shell inside the double quotes of the lines
+    // that earlier releases showed, which crontabs still hold. Control, format and separator
+    // characters (other than the plain blank) break or hide parts of the shown line (U+2028 is
+    // a line end to many editors, U+202E turns the text around), and so do characters that
+    // show as nothing ("Nightly" and "Nightly" with a variation selector would look alike in
+    // the task list and in the cron line). The name is read by code point, so that format
+    // characters beyond the basic plane (tag letters, musical beams) count as format characters
+    // too; a lone surrogate is no character and is refused like one that hides.
+    //
+    // The rule holds for the name as typed and for the name as the store keeps it, its
+    // composed form, which is also the form the cron line shows: composing can turn a
+    // character the rule lets pass into one it refuses (U+1FEF, Greek varia, composes to the
+    // back quote).
+    for (const QString &form : {name, UnAttendedExportDO::normalizedName(name)}) {
+        const auto units = QStringView(form);
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            char32_t c = units.at(i).unicode();
+            bool lone = false;
+            if (QChar::isHighSurrogate(c) && i + 1 < units.size() && units.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(units.at(i), units.at(i + 1));
+                ++i;
+            } else if (QChar::isSurrogate(c))
+                lone = true;
+            if (lone || refusedInName(c))
+                return QStringLiteral("Task Name must not hold \", `, $, \\, !, %, control characters, separators "
+                                      "other than the blank, or characters that show as nothing or are not known");
+        }
     }
     return {};
+}
+
+QString ScheduledTaskStore::shellWord(const QString &text)
+{
+    // Between single quotes a shell reads no character at all; a single quote itself ends the
+    // quoted part, is given escaped, and a new quoted part starts: ' becomes '\''.
+    QString word = text;
+    word.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + word + QLatin1Char('\'');
 }
 
 QString ScheduledTaskStore::schedulerCommand(const QString &taskName, const QString &programPath)
@@ -155,8 +176,8 @@ QString ScheduledTaskStore::schedulerCommand(const QString &taskName, const QStr
            + QStringLiteral("terminal window") + QStringLiteral(", paste the ")
            + QStringLiteral("text and make sure that it runs fine. When you are satisfied with ")
            + QStringLiteral("the results create a scheduler task using ") + QStringLiteral("cron") + QStringLiteral("\n")
-           + dashes + QStringLiteral("\n\n") + QLatin1Char('"') + programPath + QStringLiteral("\" \"EXPORT\" \"")
-           + taskName + QLatin1Char('"');
+           + dashes + QStringLiteral("\n\n") + shellWord(programPath) + QLatin1Char(' ')
+           + shellWord(QStringLiteral("EXPORT")) + QLatin1Char(' ') + shellWord(taskName);
 }
 
 QString ScheduledTaskStore::programPath()

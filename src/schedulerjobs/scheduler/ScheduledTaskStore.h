@@ -31,13 +31,19 @@ public:
     // Why a task name cannot be used, empty when it can: "Task Name must be specified", or a
     // name holding a character that a shell or cron would change or that hides part of the
     // shown command line (", `, $, \, !, %, a control or format character, a line or
-    // paragraph separator, a space other than the blank). The one rule of the wizard's page
-    // and of save().
+    // paragraph separator, a space other than the blank). The name as typed and its composed
+    // form, which the store keeps and the command line shows, are both checked. The one rule
+    // of the wizard's page and of save().
     static QString nameProblem(const QString &name);
+    // Whether nameProblem refuses a name holding this code point.
+    static bool refusedInName(char32_t c);
 
     // The instructions for cron: a 122-dash line, the sentence, the dash line, an empty line
-    // and the one command line `"<program>" "EXPORT" "<name>"`, without a final line feed.
+    // and the one command line `'<program>' 'EXPORT' '<name>'`, without a final line feed.
     static QString schedulerCommand(const QString &taskName, const QString &programPath);
+    // A text as one word of a shell's command line that the shell reads nothing of: between
+    // single quotes, each single quote of the text given as '\''.
+    static QString shellWord(const QString &text);
     // The absolute path of the running program.
     static QString programPath();
 
