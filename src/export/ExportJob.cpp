@@ -139,6 +139,28 @@ ldap::LDAPException ExportJob::connectionLost(const ldap::LDAPException &cause) 
                                             cause.getLDAPErrorMessage());
 }
 
+int ExportSearch::pageSize(bool eDirectory)
+{
+    return !eDirectory && singletons::ReadWriteFileSingleton::getLdapPagedResultControlFlag()
+               ? singletons::ReadWriteFileSingleton::getPageSizeLimit()
+               : 0;
+}
+
+ldap::LDAPSearchConstraints ExportSearch::pageConstraints(int pageSize, const QByteArray &cookie) const
+{
+    ldap::LDAPSearchConstraints constraints;
+    constraints.maxResults = limit();
+    constraints.referralFollowing = false;
+    constraints.dereference = ldap::LDAPSearchConstraints::DEREF_NEVER;
+    for (const QString &oid : controlOids)
+        constraints.controls.append(ldap::LDAPControl{oid, true, {}});
+    if (showDeleted)
+        constraints.controls.append(ldap::LDAPControl{QString::fromLatin1(ExportJob::SHOW_DELETED_OID), true, {}});
+    if (pageSize > 0)
+        constraints.controls.append(ldap::LDAPPagedResultsControl(pageSize, cookie).toControl());
+    return constraints;
+}
+
 void ExportJob::reportMaximum(int maximum)
 {
     if (m_listener.maximum && !(m_monitor && m_monitor->isCanceled()))
@@ -208,9 +230,7 @@ void ExportJob::run(progressmonitor::JobMonitor &monitor)
 bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &monitor)
 {
     ldap::LDAPConnection &session = *m_source.session;
-    const int pageSize = !m_source.eDirectory && singletons::ReadWriteFileSingleton::getLdapPagedResultControlFlag()
-                             ? singletons::ReadWriteFileSingleton::getPageSizeLimit()
-                             : 0;
+    const int pageSize = ExportSearch::pageSize(m_source.eDirectory);
     QByteArray cookie;
     // A cancel breaks off the wait for the server; the loop then sees the flag.
     auto registration = monitor.onCancel([session = m_source.session] { session->cancel(); });
@@ -218,18 +238,7 @@ bool ExportJob::searchBase(const QString &base, progressmonitor::JobMonitor &mon
     do {
         if (monitor.isCanceled())
             return false;
-        ldap::LDAPSearchConstraints constraints;
-        constraints.maxResults = m_search.limit();
-        constraints.referralFollowing = false;
-        constraints.dereference = ldap::LDAPSearchConstraints::DEREF_NEVER;
-        ldap::LDAPControls controls;
-        for (const QString &oid : m_search.controlOids)
-            controls.append(ldap::LDAPControl{oid, true, {}});
-        if (m_search.showDeleted)
-            controls.append(ldap::LDAPControl{QString::fromLatin1(SHOW_DELETED_OID), true, {}});
-        if (pageSize > 0)
-            controls.append(ldap::LDAPPagedResultsControl(pageSize, cookie).toControl());
-        constraints.controls = controls;
+        const ldap::LDAPSearchConstraints constraints = m_search.pageConstraints(pageSize, cookie);
         std::unique_ptr<ldap::LDAPSearchResults> results;
         try {
             results = session.search(base, m_search.scope, m_search.filter, m_search.attributes, false, &constraints);

@@ -3,6 +3,7 @@
 #include "export/ExportSource.h"
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
+#include "ldap/LDAPSearchConstraints.h"
 #include "progressmonitor/Job.h"
 #include "util/AtomicFileWriter.h"
 
@@ -46,6 +47,14 @@ struct ExportSearch
 
     bool searchesNamingContexts() const;
     int limit() const;
+
+    // The page size an export reads with: the settings' when paging is on, 0 (one piece)
+    // when it is off or the server is eDirectory.
+    static int pageSize(bool eDirectory);
+    // The constraints of one page: the entry count limit, no referral followed, aliases not
+    // dereferenced, the controls (critical, without a value), then the paging control with
+    // the cookie when pageSize is not 0.
+    ldap::LDAPSearchConstraints pageConstraints(int pageSize, const QByteArray &cookie) const;
 
     // The search of an export wizard: the definition's base, scope flags, filter, attribute
     // names and entry count limit.

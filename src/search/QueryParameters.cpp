@@ -5,7 +5,6 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 namespace ombrel::search {
 
@@ -74,12 +73,10 @@ QString QueryParameters::adNanoText(const QDateTime &date)
 
 QString QueryParameters::generalizedTimeText(const QDateTime &date, bool activeDirectory)
 {
-    const QDateTime local = date.toLocalTime();
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    const QString zone = QString(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                         + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    return local.toString(QStringLiteral("yyyyMMddHHmmss")) + (activeDirectory ? QStringLiteral(".0") : QString()) + zone;
+    // UTC with "Z": Active Directory compares a time with a numeric offset wrongly (and finds
+    // nothing), while every server reads the same instant written so.
+    return date.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")) + (activeDirectory ? QStringLiteral(".0") : QString())
+           + QLatin1Char('Z');
 }
 
 QString QueryParameters::adDisplayText(const QString &count)
@@ -132,9 +129,18 @@ QString QueryParameters::attributeStatement(const Split &split, const QString &a
     return QStringLiteral("Select ") + attribute + QStringLiteral(",") + rest;
 }
 
+QString QueryParameters::controlClause(const QString &statement)
+{
+    const qsizetype at = statement.indexOf(QLatin1String("add ldapcontrols("), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    const qsizetype close = statement.indexOf(QLatin1Char(')'), at);
+    return close < 0 ? statement.mid(at).trimmed() : statement.mid(at, close - at + 1);
+}
+
 QueryParameters::Controls QueryParameters::splitControls(const QString &statement)
 {
-    if (!statement.toLower().contains(QLatin1String("add ldapcontrols(")))
+    if (controlClause(statement).isEmpty())
         return {statement, {}};
     if (!statement.trimmed().endsWith(QLatin1Char(')')))
         qCWarning(lcQuery, "add ldapcontrols( value must ends with ) and must be at the end before scope");

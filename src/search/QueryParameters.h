@@ -30,7 +30,7 @@ public:
 
     // 100-nanosecond intervals since 1601-01-01 UTC.
     static QString adNanoText(const QDateTime &date);
-    // "yyyyMMddHHmmss" + (".0" for Active Directory) + the local zone's offset ("+0100").
+    // The instant in UTC: "yyyyMMddHHmmss" + (".0" for Active Directory) + "Z".
     static QString generalizedTimeText(const QDateTime &date, bool activeDirectory);
     // The count followed by its date in the display format in parentheses ("null" when the
     // text is no number).
@@ -61,6 +61,10 @@ public:
         QStringList oids;
     };
     static Controls splitControls(const QString &statement);
+    // The statement's "add ldapcontrols(...)" clause as written (up to its first ")", or to
+    // the end), found in any letter case; empty when it has none. The one test of whether a
+    // statement carries the clause, for the export pages and the saved task's run alike.
+    static QString controlClause(const QString &statement);
 };
 
 } // namespace ombrel::search

@@ -10,6 +10,14 @@ QStringList SearchRun::sendableControls(const QStringList &oids)
     return export_::reports::ReportMarkers::stripMarkers(oids);
 }
 
+QString SearchRun::failureText(const ldap::LDAPException &failure)
+{
+    QString text = failure.getMessage();
+    if (!failure.getLDAPErrorMessage().isEmpty() && !text.contains(failure.getLDAPErrorMessage()))
+        text += QStringLiteral(": ") + failure.getLDAPErrorMessage();
+    return text;
+}
+
 SearchRun::Outcome SearchRun::run(const std::shared_ptr<ldap::LDAPConnection> &session, const Request &request,
                                   const std::atomic<bool> *cancel)
 {
@@ -71,9 +79,7 @@ SearchRun::Outcome SearchRun::run(const std::shared_ptr<ldap::LDAPConnection> &s
         }
     } catch (const ldap::LDAPException &e) {
         outcome.resultCode = e.getResultCode();
-        outcome.error = e.getMessage();
-        if (!e.getLDAPErrorMessage().isEmpty() && !outcome.error.contains(e.getLDAPErrorMessage()))
-            outcome.error += QStringLiteral(": ") + e.getLDAPErrorMessage();
+        outcome.error = failureText(e);
     }
     return outcome;
 }

@@ -12,6 +12,7 @@
 
 namespace ombrel::ldap {
 class LDAPConnection;
+class LDAPException;
 }
 
 namespace ombrel::search {
@@ -54,6 +55,8 @@ public:
     // The control OIDs of a request with the program's report markers (pseudo OIDs that
     // only tell the report layout apart) removed.
     static QStringList sendableControls(const QStringList &oids);
+    // A failed search as the user reads it: the result's text and the server's own words.
+    static QString failureText(const ldap::LDAPException &failure);
 };
 
 } // namespace ombrel::search

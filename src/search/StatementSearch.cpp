@@ -2,6 +2,10 @@
 
 #include "QueryParameters.h"
 
+#include "export/ExportCount.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPException.h"
+
 #include "sql/JdbcLdapSelect.h"
 #include "sql/JndiLdapConnection.h"
 #include "sql/PageObject.h"
@@ -56,19 +60,28 @@ StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::L
     return prepared;
 }
 
-qint64 StatementSearch::count(const std::shared_ptr<ldap::LDAPConnection> &session, const SearchRun::Request &request,
-                              QString *error, const std::atomic<bool> *cancel)
+StatementSearch::Counted StatementSearch::count(const std::shared_ptr<ldap::LDAPConnection> &session,
+                                                const SearchRun::Request &request, bool eDirectory,
+                                                const std::atomic<bool> *cancel)
 {
-    SearchRun::Request counting = request;
-    counting.attributes = {QStringLiteral("1.1")};
-    counting.sizeLimit = 0;
-    const SearchRun::Outcome outcome = SearchRun::run(session, counting, cancel);
-    if (!outcome.error.isEmpty()) {
-        if (error)
-            *error = outcome.error;
-        return -1;
+    Counted counted;
+    if (!session) {
+        counted.resultCode = ldap::LDAPException::CONNECT_ERROR;
+        counted.error = QStringLiteral("The connection is closed.");
+        return counted;
     }
-    return outcome.entries.size();
+    export_::ExportSearch search;
+    search.base = request.base;
+    search.scope = request.scope;
+    search.filter = request.filter;
+    search.controlOids = SearchRun::sendableControls(request.controlOids);
+    try {
+        counted.count = export_::ExportCount::run(*session, search, eDirectory, cancel);
+    } catch (const ldap::LDAPException &e) {
+        counted.resultCode = e.getResultCode();
+        counted.error = SearchRun::failureText(e);
+    }
+    return counted;
 }
 
 QString StatementSearch::countText(qint64 count)

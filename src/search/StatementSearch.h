@@ -30,11 +30,18 @@ public:
     // (empty: a run without a tab).
     static Prepared prepare(const std::shared_ptr<ldap::LDAPConnection> &session, const QString &statement,
                             int scope, int sizeLimit, const QString &connectionName = QString());
-    // The number of entries the request finds (no size limit; every naming context for an
-    // empty or "RootDSE" base). -1 with *error set when the search fails. Blocking (call it on
-    // a worker); a set `cancel` flag ends it as a failure.
-    static qint64 count(const std::shared_ptr<ldap::LDAPConnection> &session, const SearchRun::Request &request,
-                        QString *error, const std::atomic<bool> *cancel = nullptr);
+    // The number of entries the request finds, counted as the export of it would read them
+    // (export_::ExportCount: every naming context for an empty or "RootDSE" base, no entry
+    // limit; `eDirectory`: in one piece, as exports read such a server). Blocking (call it on
+    // a worker); a set `cancel` flag ends it.
+    struct Counted
+    {
+        qint64 count = -1;   // -1 when the search failed (see error)
+        int resultCode = 0;  // the failure's result code
+        QString error;       // the failure for the user, with the server's words
+    };
+    static Counted count(const std::shared_ptr<ldap::LDAPConnection> &session, const SearchRun::Request &request,
+                         bool eDirectory, const std::atomic<bool> *cancel = nullptr);
     static QString countText(qint64 count);   // "Total item(s) found: N       "
 };
 

@@ -344,7 +344,14 @@ void SqlStatementRunner::runSelect(const QString &text, bool given, const QStrin
     } else {
         m_reportLayouForSQL = false;
     }
-    if (toReport) {
+    if (request.count) {
+        // A count is a count on every road: a report or a result tab alike shows the number
+        // alone, never a tab of entries cut at the entry limit.
+        if (m_ports.count)
+            m_ports.count(request);
+        else
+            commandUnavailable(QStringLiteral("SQL count(*)"));
+    } else if (toReport) {
         if (m_ports.openReport)
             m_ports.openReport(request);
         else

@@ -87,6 +87,9 @@ public:
         std::function<void(const SelectRequest &)> openReport;
         // A SELECT for a search result tab (the tree-table layout).
         std::function<void(const SelectRequest &)> openSearchResults;
+        // A SELECT whose column list asks for count(*), whichever layout it would have: the
+        // count alone, shown in its box; no tab. Absent: `unavailable` names the command.
+        std::function<void(const SelectRequest &)> count;
         // The confirmation steps. Absent: `unavailable` names the command, nothing changes.
         std::function<void(const ChangeRequest &)> runDelete;
         std::function<void(const ChangeRequest &)> runUpdate;

@@ -342,9 +342,9 @@ private Q_SLOTS:
             // The window counts as its SQL count does; the task prints its total.
             const auto prepared = search::StatementSearch::prepare(tab->getConn(), statement, 2, 0, QStringLiteral("AD"));
             QVERIFY2(prepared.error.isEmpty(), qPrintable(prepared.error));
-            QString error;
-            const qint64 counted = search::StatementSearch::count(tab->getConn(), prepared.request, &error);
-            QVERIFY2(counted > 0, qPrintable(error));
+            const auto result = search::StatementSearch::count(tab->getConn(), prepared.request, false);
+            const qint64 counted = result.count;
+            QVERIFY2(counted > 0, qPrintable(result.error));
             const TaskRun r = runAsTask(Csv, statement, out.filePath(QStringLiteral("count/never.csv")));
             QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(r.out));
             QVERIFY2(r.out.contains(QStringLiteral("Total Count : %1\n").arg(counted)), qPrintable(r.out));

@@ -853,17 +853,24 @@ private Q_SLOTS:
     // A statement with a controls clause takes the formats that cannot carry it off the edit
     // form, as in the new-task form: a task saved as LDIF is opened without a format, and
     // neither Next nor Finish goes on until one that can is chosen; the task then holds it.
+    // The clause is the clause in any letter case, as the run that refuses it reads it.
     void controlsClauseLeavesNoFormatThatCannotRunIt_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::newRow("LDIF") << "SQL Export in LDIF Format";
-        QTest::newRow("insert statements") << "SQL Export as Insert Statements";
-        QTest::newRow("update statements") << "SQL Export as Update Statements";
-        QTest::newRow("delete statements") << "SQL Export as Delete Statements";
+        QTest::addColumn<QString>("written");
+        const QString lower = QStringLiteral(" add ldapcontrols(\"1.2.940.113558\")");
+        QTest::newRow("LDIF") << "SQL Export in LDIF Format" << lower;
+        QTest::newRow("insert statements") << "SQL Export as Insert Statements" << lower;
+        QTest::newRow("update statements") << "SQL Export as Update Statements" << lower;
+        QTest::newRow("delete statements") << "SQL Export as Delete Statements" << lower;
+        QTest::newRow("LDIF, capitals") << "SQL Export in LDIF Format" << " ADD LDAPCONTROLS(\"1.2.940.113558\")";
+        QTest::newRow("update statements, mixed case")
+            << "SQL Export as Update Statements" << " Add LdapControls(\"1.2.940.113558\")";
     }
     void controlsClauseLeavesNoFormatThatCannotRunIt()
     {
         QFETCH(QString, code);
+        QFETCH(QString, written);
         enum { Excel, Csv, Ldif, Pdf, Update, Insert, Delete };
         const int radio = code.contains(QLatin1String("LDIF"))     ? Ldif
                           : code.contains(QLatin1String("Insert")) ? Insert
@@ -871,7 +878,7 @@ private Q_SLOTS:
                                                                    : Delete;
         SQLExportPage::registerSchedulePage();
         const QString plain = QStringLiteral("select uid from ou=People where uid=user01");
-        const QString clause = plain + QStringLiteral(" add ldapcontrols(\"1.2.940.113558\")");
+        const QString clause = plain + written;
 
         // Typed into the statement of a task of that format: the format is taken off at once.
         auto task = savedTask(QStringLiteral("typed"), code);
@@ -887,7 +894,7 @@ private Q_SLOTS:
         QVERIFY(page->formatRadio(radio)->isChecked());
         QVERIFY(wizard->button(QWizard::NextButton)->isEnabled());
         page->statementField()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(page->statementField(), QStringLiteral(" add ldapcontrols(\"1.2.940.113558\")"));
+        QTest::keyClicks(page->statementField(), written);
         QVERIFY(!page->formatRadio(radio)->isEnabled());
         QVERIFY(!page->formatRadio(radio)->isChecked());
         QCOMPARE(page->subTitle(), QStringLiteral("Please select an Export Format"));

@@ -791,6 +791,52 @@ private Q_SLOTS:
         QVERIFY2(!r.out.contains(QStringLiteral("Error")) && !r.log.contains(QStringLiteral("Error")), qPrintable(describe(r)));
     }
 
+    // A count counts what the export of the same statement exports, whatever the task's entry
+    // limit: the whole directory (every naming context) on a connection without a base DN,
+    // and a statement with a controls clause (in any letter case) read as the export reads it.
+    void countsWhatTheExportExports_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("connectionBase");
+        QTest::addColumn<QString>("entryLimit");
+        QTest::addColumn<QString>("base");    // where ldapsearch counts
+        QTest::addColumn<QString>("filter");  // what it counts
+        const QString people = QStringLiteral("ou=People,dc=example,dc=com");
+        QTest::newRow("past the entry limit")
+            << "select count(*) from ou=People,dc=example,dc=com where objectClass=inetOrgPerson subtreescope"
+            << SlapdFixture::baseDn() << "3" << people << "(objectClass=inetOrgPerson)";
+        QTest::newRow("whole directory, no base DN")
+            << "select count(*) from RootDSE where uid=*" << "" << "0" << SlapdFixture::baseDn() << "(uid=*)";
+        QTest::newRow("controls clause")
+            << "select count(*) from ou=People,dc=example,dc=com where uid=user0* add ldapcontrols('1.2.940.113558') "
+               "subtreescope"
+            << SlapdFixture::baseDn() << "0" << people << "(uid=user0*)";
+        QTest::newRow("controls clause in capitals")
+            << "SELECT COUNT(*) FROM ou=People,dc=example,dc=com WHERE uid=user0* ADD LDAPCONTROLS(\"1.2.940.113558\")"
+            << SlapdFixture::baseDn() << "2" << people << "(uid=user0*)";
+    }
+    void countsWhatTheExportExports()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, connectionBase);
+        QFETCH(QString, entryLimit);
+        QFETCH(QString, base);
+        QFETCH(QString, filter);
+        const int expected = int(QString::fromUtf8(slapd.ldapsearch({"-b", base, filter, "1.1"}).out)
+                                     .count(QStringLiteral("dn:")));
+        QVERIFY(expected > 3);
+        auto t = task(QStringLiteral("count all"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                      statement);
+        t->getConnectionDO()->setBaseDn(connectionBase);
+        t->getExportDO()->setEntryCountLimit(entryLimit);
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("count all"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QStringLiteral("\nTotal Count : %1\n").arg(expected)), qPrintable(describe(r)));
+        QVERIFY2(!r.out.contains(QStringLiteral("Error")) && !r.log.contains(QStringLiteral("Error")), qPrintable(describe(r)));
+        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("never.csv"))));
+    }
+
     // A count the server fails writes its reason on one stamped line of the log, and on one
     // line of the standard output, before the count so far.
     void failedCountIsOneStampedLine()
@@ -819,6 +865,7 @@ private Q_SLOTS:
                                            << "add ldapcontrols(\"1.2.940.113569\")";
         QTest::newRow("delete statements") << "SQL Export as Delete Statements"
                                            << "add ldapcontrols('1.2.840.113556.1.4.417')";
+        QTest::newRow("LDIF, capitals") << "SQL Export in LDIF Format" << "ADD LDAPCONTROLS('1.2.940.113558')";
     }
     void controlsClauseWithAStatementFormatIsRefused()
     {

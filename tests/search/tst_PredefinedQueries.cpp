@@ -1,6 +1,7 @@
 // test-labels: gui ldap
 // The parameter windows of catalogue statements, the search-base window of predefined
 // queries and reports, and statements run into result tabs, against a real slapd.
+#include "CreatedBetween.h"
 #include "DialogDriver.h"
 #include "ManualClock.h"
 #include "ScriptedInteraction.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <ctime>
@@ -77,13 +79,13 @@ private Q_SLOTS:
         QCOMPARE(d.windowTitle(), QStringLiteral("Timestamp Select Query"));
         QCOMPARE(d.messageLabel()->text(), QStringLiteral("Please enter from and To timestamps"));
         QCOMPARE(d.queryPreviewText()->toPlainText(),
-                 QStringLiteral("select cn from ou=People where whenCreated>='20240115103000+0000' and "
-                                "whenCreated<='20240201000000+0000'"));
+                 QStringLiteral("select cn from ou=People where whenCreated>='20240115103000Z' and "
+                                "whenCreated<='20240201000000Z'"));
         QueryParameters::fromDate() = QDateTime(QDate(2023, 12, 1), QTime(8, 0), Qt::UTC);
         d.replaceFrom();
         QCOMPARE(d.queryPreviewText()->toPlainText(),
-                 QStringLiteral("select cn from ou=People where whenCreated>='20231201080000+0000' and "
-                                "whenCreated<='20240201000000+0000'"));
+                 QStringLiteral("select cn from ou=People where whenCreated>='20231201080000Z' and "
+                                "whenCreated<='20240201000000Z'"));
         d.toText()->clear();
         QVERIFY(!d.okButton()->isEnabled());
         QCOMPARE(d.messageLabel()->text(), QStringLiteral("Please enter to timestamp"));
@@ -97,6 +99,29 @@ private Q_SLOTS:
         FromToQueryDialog ad(nullptr, true, true, "select cn from x where a>=ADTimeStampFrom$ and a<=ADTimeStampTo$",
                              "ADTimeStampTo$", "ADTimeStampFrom$");
         QVERIFY(ad.queryPreviewText()->toPlainText().startsWith("select cn from x where a>=133497882000000000 and"));
+    }
+
+    // Created > Between around today lists the unit made just now, written in UTC whatever the
+    // zone the program runs in; a window in the past lists none of it.
+    void createdBetweenListsWhatWasMadeToday()
+    {
+        const QString ou = QStringLiteral("ou=Made Between,") + slapd.baseDn();
+        const auto added = slapd.ldapadd(("dn: " + ou + "\nobjectClass: organizationalUnit\nou: Made Between\n").toUtf8());
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+        qputenv("TZ", "Asia/Kolkata");
+        tzset();
+        const auto utcAgain = qScopeGuard([] {
+            qputenv("TZ", "UTC");
+            tzset();
+        });
+        const QDateTime now = QDateTime::currentDateTime();
+        const QStringList today =
+            test::createdBetween(browser->getConn(), browser->connectionName(), slapd.baseDn(), false, now.addDays(-1),
+                                 now.addDays(1));
+        QVERIFY2(today.contains(ou.toLower()), qPrintable(today.join('\n')));
+        const QStringList past = test::createdBetween(browser->getConn(), browser->connectionName(), slapd.baseDn(),
+                                                      false, now.addYears(-20), now.addYears(-19));
+        QVERIFY2(past.isEmpty(), qPrintable(past.join('\n')));
     }
 
     // The attribute becomes the first column and replaces the placeholder; only attribute

@@ -49,9 +49,13 @@ private Q_SLOTS:
     {
         const QDateTime utc(QDate(2024, 1, 15), QTime(10, 30), Qt::UTC);
         QCOMPARE(QueryParameters::adNanoText(utc), QStringLiteral("133497882000000000"));
+        // Written in UTC with "Z", the one form every server compares rightly (Active
+        // Directory finds nothing for a numeric offset).
         const QDateTime local(QDate(2024, 1, 15), QTime(10, 30), Qt::LocalTime);
-        QCOMPARE(QueryParameters::generalizedTimeText(local, false), QStringLiteral("20240115103000+0100"));
-        QCOMPARE(QueryParameters::generalizedTimeText(local, true), QStringLiteral("20240115103000.0+0100"));
+        QCOMPARE(QueryParameters::generalizedTimeText(local, false), QStringLiteral("20240115093000Z"));
+        QCOMPARE(QueryParameters::generalizedTimeText(local, true), QStringLiteral("20240115093000.0Z"));
+        const QDateTime summer(QDate(2024, 7, 1), QTime(1, 15), Qt::LocalTime);
+        QCOMPARE(QueryParameters::generalizedTimeText(summer, true), QStringLiteral("20240630231500.0Z"));
         for (int year : {1990, 2200})
             QCOMPARE(QueryParameters::adNanoText(QDateTime(QDate(year, 6, 1), QTime(0, 0), Qt::UTC)).size(), 18);
         QVERIFY(QueryParameters::adDisplayText("x").endsWith("(null)"));
@@ -79,6 +83,27 @@ private Q_SLOTS:
                  QStringLiteral("Select mail, cn from ou=People where mail is null"));
         const auto atEnd = QueryParameters::splitAt("select cn from x where LogOffAttribute$", "LogOffAttribute$");
         QCOMPARE(atEnd.after, QString());
+    }
+
+    // One test of the clause, in any letter case, for the export pages and the saved task's
+    // run alike: the clause as written, or nothing.
+    void controlClauseFound_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("none") << "select cn from ou=People where cn=a" << "";
+        QTest::newRow("lower case") << "select cn from x add ldapcontrols('1.2.3') subtreescope"
+                                    << "add ldapcontrols('1.2.3')";
+        QTest::newRow("capitals") << "SELECT CN FROM X ADD LDAPCONTROLS(\"1.2.3\")" << "ADD LDAPCONTROLS(\"1.2.3\")";
+        QTest::newRow("mixed case, unclosed") << "select cn from x Add LdapControls('1.2" << "Add LdapControls('1.2";
+        QTest::newRow("no parenthesis") << "select cn from x add ldapcontrols" << "";
+    }
+    void controlClauseFound()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, clause);
+        QCOMPARE(QueryParameters::controlClause(statement), clause);
+        QCOMPARE(QueryParameters::splitControls(statement).oids.isEmpty(), clause.isEmpty());
     }
 
     // The clause's quoted OIDs go out unquoted; report markers never reach a server.

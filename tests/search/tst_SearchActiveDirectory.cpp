@@ -2,12 +2,16 @@
 // The search windows against a Samba AD domain controller: the tree picker's search row
 // starts with sAMAccountName, and result tabs show what the server finds.
 #include "AdFixture.h"
+#include "CreatedBetween.h"
 #include "KeyStoreHome.h"
 #include "ScriptedInteraction.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "ldap/LDAPAttribute.h"
+#include "ldap/LDAPConnection.h"
+#include "ldap/LDAPEntry.h"
 #include "search/ui/BrowseSearchBase.h"
 #include "search/ui/SearchResultTab.h"
 #include "shell/OmbrelMainApp.h"
@@ -70,6 +74,22 @@ private Q_SLOTS:
             dns << results->child(i)->data(0, Qt::UserRole).toString();
         for (const QString &dn : ad.userDns())
             QVERIFY2(dns.contains(dn, Qt::CaseInsensitive), qPrintable(dn));
+    }
+
+    // Created > Between around today lists the unit made just now: the window writes times the
+    // controller compares rightly (UTC with "Z"); a window in the past lists none of it.
+    void createdBetweenListsWhatWasMadeToday()
+    {
+        const QString ou = QStringLiteral("OU=Made Between,") + ad.ouDn();
+        browser->getConn()->add(
+            ldap::LDAPEntry(ou, {ldap::LDAPAttribute(QStringLiteral("objectClass"), QStringLiteral("organizationalUnit"))}));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QStringList today = test::createdBetween(browser->getConn(), browser->connectionName(), ad.ouDn(), true,
+                                                       now.addDays(-1), now.addDays(1));
+        QVERIFY2(today.contains(ou.toLower()), qPrintable(today.join('\n')));
+        const QStringList past = test::createdBetween(browser->getConn(), browser->connectionName(), ad.ouDn(), true,
+                                                      now.addYears(-20), now.addYears(-19));
+        QVERIFY2(past.isEmpty(), qPrintable(past.join('\n')));
     }
 
     // A result tab over the domain: the users of the test OU, counted.

@@ -8,18 +8,18 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "export/CsvExportProgress.h"
+#include "export/ExportCount.h"
 #include "export/ExcelExportProgressDirect.h"
 #include "export/ExportJob.h"
 #include "export/ExportProgressDirect.h"
 #include "export/ExportSource.h"
 #include "export/LdifExportProgress.h"
 #include "export/PdfExportProgressDirect.h"
-#include "export/SearchEntries.h"
 #include "export/SQLStatementExportProgress.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
-#include "ldap/LDAPSearchResults.h"
 #include "log/SchedulerLogListener.h"
+#include "search/QueryParameters.h"
 #include "singletons/LoadSchemaForUnattended.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
@@ -94,16 +94,6 @@ public:
 QString runSchedulerOneLine(const QString &errorMessage)
 {
     return errorMessage.startsWith(QLatin1Char('\n')) ? errorMessage.mid(1) : errorMessage;
-}
-
-// The "add ldapcontrols(...)" clause of a statement as written, empty when it has none.
-QString runSchedulerControlClause(const QString &statement)
-{
-    const qsizetype at = statement.indexOf(QLatin1String("add ldapcontrols("), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    const qsizetype close = statement.indexOf(QLatin1Char(')'), at);
-    return close < 0 ? statement.mid(at).trimmed() : statement.mid(at, close - at + 1);
 }
 
 // Throws for an export job that did not complete.
@@ -345,7 +335,7 @@ bool RunScheduler::isCountStatement(const QString &statement)
 
 RunScheduler::ControlClause RunScheduler::splitControlClause(const QString &statement)
 {
-    if (!statement.toLower().contains(QLatin1String("add ldapcontrols(")))
+    if (search::QueryParameters::controlClause(statement).isEmpty())
         return {statement, std::nullopt};
     static const QRegularExpression clause(QStringLiteral("\\badd ldapcontrols\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -652,7 +642,7 @@ int RunScheduler::exportSql(const QString &code)
     // stands: a controls clause would reach the parser as a condition (statements) or leave a
     // merge or nested variant unapplied (LDIF). Such a task is refused before anything is
     // sent or any file decided, naming the format and the clause.
-    if (const QString clause = runSchedulerControlClause(stored);
+    if (const QString clause = search::QueryParameters::controlClause(stored);
         !clause.isEmpty()
         && (code == QLatin1String("SQL Export in LDIF Format") || code.startsWith(QLatin1String("SQL Export as")))) {
         throw RunSchedulerStepFailure(
@@ -770,11 +760,15 @@ int RunScheduler::checkForCount(const QString &stored)
 {
     const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(stored);
     m_scope = scoped.scope;
-    const QString statement = browser::OmbrelBrowser::findCurrentTimeAndDate(scoped.text);
+    // The statement is read as its export reads it: a controls clause is split off before the
+    // parser sees it (a marker chooses a variant of the same entries), and the controls go
+    // out as the export sends them.
+    const ControlClause clause = splitControlClause(scoped.text);
+    const auto read = export_::reports::ReportMarkers::removeSortControls(clause.identifiers);
+    const QStringList controls =
+        export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
+    const QString statement = browser::OmbrelBrowser::findCurrentTimeAndDate(clause.statement);
     const auto connectionDO = m_task->getConnectionDO();
-    const QString limitText = m_task->getExportDO()->getEntryCountLimit().trimmed();
-    const int countLimit =
-        limitText.isEmpty() ? 0 : connection::OmbrelConnection::parseDecimalInteger(limitText, "the size limit");
     const int scope = m_scope >= 0 && m_scope <= 2 ? m_scope : 2;
 
     const auto definition = connectionDO->clone();
@@ -788,21 +782,15 @@ int RunScheduler::checkForCount(const QString &stored)
     sql::JdbcLdapSelect select;
     select.init(&engine, statement);
     runSchedulerCheckBase(select, schema.get());
-    int count = 0;
+    // The count is what the export of the same statement would write: the same search (every
+    // naming context for "RootDSE" on a connection without a base DN, nothing for it on one
+    // with a base DN), references passed over, and no entry count limit: a count is a count.
+    const sql::PageObject page = sql::RetrieveResults::searchUpInsJldapQueueForExport(select, scope, select, 0);
+    const export_::ExportSearch search = export_::ExportSearch::fromPageObject(page, QStringLiteral("0"), controls, true);
+    const bool eDirectory = export_::ExportSource::forSession(session, m_task->connectionName).eDirectory;
+    qint64 count = 0;
     try {
-        // The count searches what the export of the same statement would: a FROM of "RootDSE"
-        // on a connection with a base DN of its own finds nothing, and no search is sent.
-        if (sql::RetrieveResults::searchUpInsJldapQueueForExport(select, scope, select, countLimit).findsNothing()) {
-            writeOutput(QStringLiteral("Total Count : 0"));
-            return 0;
-        }
-        // References are passed over as every export passes them: they are no entries of
-        // this server (Active Directory answers a search from the domain root with three).
-        const auto results = sql::RetrieveResults::searchUpInsJldap(select, scope, countLimit);
-        while (results->hasMore()) {
-            if (export_::SearchEntries::next(*results))
-                ++count;
-        }
+        export_::ExportCount::run(*session, search, eDirectory, nullptr, &count);
     } catch (const ldap::LDAPException &e) {
         if (e.getResultCode() == 4) {
             m_errorMessage += QStringLiteral("\nError Occured: Size Limit Exceeded: ") + QString::number(count)
@@ -810,13 +798,13 @@ int RunScheduler::checkForCount(const QString &stored)
                               + QStringLiteral("limit using the 'Max Results' text box");
         } else {
             m_errorMessage += QStringLiteral("\nError Occured: ")
-                              + runSchedulerExplain(util::messageOf(e), e.getResultCode(), *definition, count);
+                              + runSchedulerExplain(util::messageOf(e), e.getResultCode(), *definition, int(count));
         }
         writeOutput(runSchedulerOneLine(m_errorMessage));
         m_exportFailed = true;
     }
     writeOutput(QStringLiteral("Total Count : ") + QString::number(count));
-    return count;
+    return int(count);
 }
 
 } // namespace ombrel::schedulerjobs::scheduler

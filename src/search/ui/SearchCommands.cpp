@@ -15,7 +15,6 @@
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
-#include "sql/SqlHistory.h"
 
 #include <QMessageBox>
 #include "browser/ui/OmbrelBrowserView.h"
@@ -99,21 +98,8 @@ bool runStatement(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser>
         QMessageBox::warning(parent, QStringLiteral("SQL Error"), prepared.error);
         return false;
     }
-    if (prepared.count) {
-        const StatementCount::Result counted = StatementCount::run(parent, session, prepared.request);
-        if (counted.cancelled)
-            return false;
-        const qint64 count = counted.count;
-        if (count < 0) {
-            QMessageBox::warning(parent, QStringLiteral("SQL count(*)"), counted.error);
-            return false;
-        }
-        sql::recordSqlHistory(statement, int(count), browser->connectionName());
-        QMessageBox box(QMessageBox::Information, QStringLiteral("SQL count(*)"), StatementSearch::countText(count),
-                        QMessageBox::Ok, parent);
-        box.exec();
-        return true;
-    }
+    if (prepared.count)
+        return StatementCount::runAndShow(parent, browser, prepared.request, statement);
     SearchResults::open(browser, title, prepared.request);
     return true;
 }

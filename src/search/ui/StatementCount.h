@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchRun.h"
+#include "search/StatementSearch.h"
 
 #include <QString>
 
@@ -8,27 +8,32 @@
 
 class QWidget;
 
-namespace ombrel::ldap {
-class LDAPConnection;
+namespace ombrel::browser {
+class OmbrelBrowser;
 }
 
 namespace ombrel::search::ui {
 
-// The count of a count(*) statement, made as a job on the session given while the progress
-// window "SQL count(*)" shows and offers Cancel: the window keeps answering however long the
-// server takes. Returns once the count has ended.
+// The count of a count(*) statement (StatementSearch::count), made as a job on the browser's
+// session while the progress window "SQL count(*)" shows and offers Cancel: the window keeps
+// answering however long the server takes. Returns once the count has ended.
 class StatementCount
 {
 public:
-    struct Result
+    struct Result : StatementSearch::Counted
     {
         bool cancelled = false;  // the user cancelled: nothing is shown or recorded
-        qint64 count = -1;       // -1 when the search failed (see error)
-        QString error;
     };
 
-    static Result run(QWidget *parent, const std::shared_ptr<ldap::LDAPConnection> &session,
+    static Result run(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser,
                       const SearchRun::Request &request);
+
+    // The count and what follows it: a lost connection goes to the browser's error display
+    // (the reconnect prompt), any other failure is a box "SQL count(*)" with the server's
+    // words; a count is recorded in the statement history and shown in the box "SQL count(*)"
+    // ("Total item(s) found: N"). Nothing when cancelled. True when a count was shown.
+    static bool runAndShow(QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser,
+                           const SearchRun::Request &request, const QString &statement);
 };
 
 } // namespace ombrel::search::ui

@@ -18,6 +18,7 @@
 #include "export/wizards/ui/ExportWizardHooks.h"
 #include "preferences/Preferences.h"
 #include "schedulerjobs/scheduler/RunScheduler.h"
+#include "search/QueryParameters.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/FieldGuards.h"
@@ -435,7 +436,7 @@ void SQLExportPage::setTitleFromFormat()
 
 void SQLExportPage::applyControlsTest()
 {
-    const bool clause = m_statement->toPlainText().contains(QLatin1String("add ldapcontrols("));
+    const bool clause = !search::QueryParameters::controlClause(m_statement->toPlainText()).isEmpty();
     bool unchecked = false;
     for (int i : {int(SqlExLdif), int(SqlExUpdate), int(SqlExInsert), int(SqlExDelete)}) {
         QRadioButton *radio = m_radios.at(i);

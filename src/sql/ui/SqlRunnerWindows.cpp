@@ -1,9 +1,8 @@
 #include "SqlRunnerWindows.h"
 
 #include "browser/OmbrelBrowser.h"
-#include "search/StatementSearch.h"
 #include "search/ui/SearchResultTab.h"
-#include "ldap/LDAPException.h"
+#include "search/ui/StatementCount.h"
 #include "progressmonitor/ui/WaitWithProgress.h"
 #include "search/SearchRun.h"
 #include "shell/ui/CommandUnavailable.h"
@@ -29,43 +28,6 @@ void showRunnerMessage(QWidget *parent, SqlStatementRunner::Severity severity, c
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.exec();
 }
-
-namespace {
-
-struct CountOutcome
-{
-    bool cancelled = false;  // the user cancelled: nothing is shown or recorded
-    qint64 count = -1;       // -1 when the search failed
-    int resultCode = 0;      // the failure's result code
-    QString error;
-};
-
-// The count of a count(*) statement, made as a job on the session given while the progress
-// window "SQL count(*)" shows and offers Cancel: the DNs alone, with no size limit.
-CountOutcome countEntries(QWidget *parent, const std::shared_ptr<ldap::LDAPConnection> &session,
-                          search::SearchRun::Request request)
-{
-    request.attributes = {QStringLiteral("1.1")};
-    request.sizeLimit = 0;
-    // Held by the job too: nothing it writes lies on this stack.
-    auto outcome = std::make_shared<search::SearchRun::Outcome>();
-    const bool ended = progressmonitor::waitWithProgress(
-        parent, QStringLiteral("SQL count(*)"), QStringLiteral("Counting entries..."),
-        [session, request, outcome](progressmonitor::JobMonitor &monitor) {
-            *outcome = search::SearchRun::run(session, request, &monitor.cancelFlag());
-        });
-    CountOutcome counted;
-    counted.cancelled = !ended || outcome->cancelled;
-    if (!outcome->error.isEmpty()) {
-        counted.resultCode = outcome->resultCode;
-        counted.error = outcome->error;
-    } else {
-        counted.count = outcome->entries.size();
-    }
-    return counted;
-}
-
-} // namespace
 
 SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::OmbrelBrowser> browser)
 {
@@ -95,6 +57,17 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
             confirmSqlChange(owner.data(), browser, change);
     };
     ports.runDelete = ports.runUpdate;
+    ports.count = [owner, weak](const SqlStatementRunner::SelectRequest &select) {
+        const auto browser = weak.lock();
+        if (!browser)
+            return;
+        search::SearchRun::Request request;
+        request.base = select.base;
+        request.scope = select.scope;
+        request.filter = select.filter;
+        request.controlOids = select.controlOids;
+        search::ui::StatementCount::runAndShow(owner.data(), browser, request, select.statement);
+    };
     ports.openSearchResults = [owner, weak](const SqlStatementRunner::SelectRequest &select) {
         const auto browser = weak.lock();
         if (!browser)
@@ -108,27 +81,6 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         request.controlOids = select.controlOids;
         request.tableAttributes = select.tableAttributes;
         request.fromStatement = true;
-        if (select.count) {
-            const CountOutcome counted = countEntries(owner.data(), browser->getConn(), request);
-            if (counted.cancelled)
-                return;
-            const qint64 count = counted.count;
-            if (count < 0) {
-                // A lost connection takes the road of every statement of the tab: the reconnect
-                // prompt alone. Any other failure is told with the server's words.
-                if (counted.resultCode == ldap::LDAPException::CONNECT_ERROR) {
-                    reportStatementFailure(*browser, ldap::LDAPException::withMessage(counted.resultCode, counted.error));
-                    return;
-                }
-                showRunnerMessage(owner.data(), SqlStatementRunner::Severity::Warning, QStringLiteral("SQL count(*)"),
-                                  counted.error);
-                return;
-            }
-            recordSqlHistory(select.statement, int(count), browser->connectionName());
-            showRunnerMessage(owner.data(), SqlStatementRunner::Severity::Information, QStringLiteral("SQL count(*)"),
-                              search::StatementSearch::countText(count));
-            return;
-        }
         search::ui::SearchResultTab *tab = search::ui::SearchResults::open(browser, select.title, request);
         // Every statement run leaves its history record, with what it found once the search ends.
         const QString statement = select.statement;
