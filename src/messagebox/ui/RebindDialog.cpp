@@ -221,8 +221,8 @@ bool RebindDialog::rebind()
             reason += QStringLiteral(": ") + server;
         // A session whose connection was lost is bound as nobody: the text says it was lost.
         const bool lost = conn && !conn->isConnected();
-        const QString lostText = lost ? QStringLiteral("The connection to %1:%2 was lost").arg(conn->getHost()).arg(conn->getPort())
-                                      : QString();
+        const QString lostText =
+            lost ? QStringLiteral("The connection to %1:%2 was lost").arg(conn->getHost()).arg(conn->getPort()) : QString();
         if (browser) {
             browser->sessionBindChanged();
             if (log::LogListener *log = browser->logListener()) {
