@@ -406,13 +406,15 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(seen.prompts == 1 && panePrompts() == 0, 10000);
             QCOMPARE(seen.boxes, QStringList());
         }
-        Prompts seen(false);
-        QVERIFY(pressInTreeMenu({QStringLiteral("Paste")}));
-        QTRY_VERIFY_WITH_TIMEOUT(seen.prompts > 0 || !seen.boxes.isEmpty(), 10000);
-        // Whatever else the command would open comes within this time.
-        QTest::qWait(1500);
-        QCOMPARE(seen.boxes, QStringList());
-        QCOMPARE(seen.prompts, 1);
+        {
+            Prompts seen(false);
+            QVERIFY(pressInTreeMenu({QStringLiteral("Paste")}));
+            QTRY_VERIFY_WITH_TIMEOUT(seen.prompts > 0 || !seen.boxes.isEmpty(), 10000);
+            // Whatever else the command would open comes within this time.
+            QTest::qWait(1500);
+            QCOMPARE(seen.boxes, QStringList());
+            QCOMPARE(seen.prompts, 1);
+        }
 
         QVERIFY(liveAgain());
         Prompts after(false);
