@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -46,6 +47,9 @@ QString namedPlatformSource;
 QString programName;
 // Whether the toolkit said it has no plugin of the named platform at all.
 bool namedPlatformMissing = false;
+// Set when the windowed part starts: from then on a fatal message of the toolkit while its
+// platform starts (or while it has no screen) is the platform that cannot start.
+bool windowsStarting = false;
 
 void notePlatformNamed(const QStringList &arguments)
 {
@@ -75,9 +79,15 @@ void notePlatformNamed(const QStringList &arguments)
         const QRegularExpressionMatch match = available.match(toolkitMessage);
         line = programName + QStringLiteral(": there is no ") + platform
                + (match.hasMatch() ? QStringLiteral("; the installed ones are: ") + match.captured(1) : QString());
-    } else {
+    } else if (toolkitMessage.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
         line = programName + QStringLiteral(": the ") + platform
                + QStringLiteral(" cannot start: its display server does not answer");
+    } else {
+        // An installed platform that finds nothing to show on (no frame buffer, no DRM
+        // device, no EGL display): the toolkit's own first line says what is missing.
+        const QString cause = toolkitMessage.section(QLatin1Char('\n'), 0, 0).trimmed();
+        line = programName + QStringLiteral(": the ") + platform + QStringLiteral(" cannot start: ")
+               + (cause.isEmpty() ? QStringLiteral("it has no screen") : cause);
     }
     line += QLatin1Char('\n');
     std::fputs(line.toLocal8Bit().constData(), stderr);
@@ -85,11 +95,23 @@ void notePlatformNamed(const QStringList &arguments)
     std::_Exit(shell::UnattendedStart::NoDisplay);
 }
 
+// Whether the window platform is still starting: the application object is being made (the
+// platform plugin is loaded and set up inside it), or the platform it made has no screen, so
+// that the first window cannot be made.
+bool platformStarting()
+{
+    if (QCoreApplication::startingUp())
+        return true;
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::screens().isEmpty();
+}
+
 void quietToolkitMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.contains(QLatin1String("Could not find the Qt platform plugin")))
         namedPlatformMissing = true;
     if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be initialized")))
+        platformCannotStart(message);
+    if (type == QtFatalMsg && windowsStarting && platformStarting())
         platformCannotStart(message);
     const bool ours = context.category && qstrncmp(context.category, "ombrel.", 7) == 0;
     if (ours || type == QtCriticalMsg || type == QtFatalMsg || lcToolkitNotes().isDebugEnabled()) {
@@ -129,6 +151,7 @@ int runUnattended(int argc, char **argv, const QString &taskName)
 // road. Only the windows need the widget libraries; the unattended run never loads them.
 int runWindowed(int argc, char **argv, app::WindowedRoad road)
 {
+    windowsStarting = true;
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     QByteArray module = length > 0 ? QByteArray(self, length) : QByteArray(argv[0]);

@@ -47,8 +47,10 @@ void BaseDNOperation::run(JobMonitor &monitor)
         } catch (const std::exception &e) {
             sessions.close();
             testButton->setText(QStringLiteral("Failed - Retry?"));
-            qCWarning(util::lcLdap).noquote() << e.what();
             const auto *ldap = dynamic_cast<const ldap::LDAPException *>(&e);
+            // A Cancel is the user's own doing, not a failure to note.
+            if (!monitor.isCanceled() && !(ldap && ldap->getResultCode() == ldap::LDAPException::USER_CANCELLED))
+                qCWarning(util::lcLdap).noquote() << e.what();
             const QString server = ldap ? ldap->getLDAPErrorMessage() : QString();
             throw InterruptedException(server.isEmpty() ? util::messageOf(e) : server);
         }

@@ -1,5 +1,7 @@
 #include "OmbrelMainApp.h"
 
+#include "MaximumTextNotifier.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
@@ -172,8 +174,14 @@ QString OmbrelMainApp::maxResultsText()
 
 void OmbrelMainApp::updateMaximumText(const QString &text)
 {
-    QMutexLocker lock(&state().mutex);
-    state().maxResultsText = text;
+    {
+        QMutexLocker lock(&state().mutex);
+        if (state().maxResultsText == text)
+            return;
+        state().maxResultsText = text;
+    }
+    // Told outside the lock: a field that shows the value reads it again.
+    MaximumTextNotifier::instance()->notifyChanged(text);
 }
 
 OmbrelMainApp::PagedControlPtr OmbrelMainApp::prc()

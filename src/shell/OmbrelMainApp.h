@@ -53,7 +53,8 @@ public:
     // The open browser whose live session this is; empty for none.
     static BrowserPtr browserOfSession(const std::shared_ptr<ldap::LDAPConnection> &session);
 
-    // The text of the maximum-results field ("1000" at start-up).
+    // The text of the maximum-results field ("1000" at start-up): the one limit in force.
+    // A change is told through MaximumTextNotifier, so every field that shows it follows.
     static QString maxResultsText();
     static void updateMaximumText(const QString &text);
 

@@ -7,6 +7,7 @@
 #include "DialogDriver.h"
 #include "KeyStoreHome.h"
 #include "SlapdFixture.h"
+#include "StoppedProcess.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -29,12 +30,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <optional>
 
 using namespace ombrel;
 using connection::ConnectionDO;
@@ -203,6 +207,32 @@ private Q_SLOTS:
         // The button shows the outcome as the worker reports it; the list is filled when the
         // job has ended, a moment later.
         QTRY_COMPARE_WITH_TIMEOUT(page->getBaseDn()->currentText(), SlapdFixture::baseDn(), 10000);
+    }
+
+    // The wizard's Cancel while Fetch Base DNs waits for a frozen server ends the fetch, and a
+    // Cancel is no failure: nothing reaches the error output (the warning handler of the test
+    // would fail it).
+    void testFetchCancelledSaysNothing()
+    {
+        LdapConnectionWizard wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        auto *page = wizard.page1();
+        setServer(wizard, QString::number(slapd.port()));
+        QProgressBar *bar = page->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+        QVERIFY(bar);
+        const pid_t pid = test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
+        std::optional<test::StoppedProcess> frozen(std::in_place, pid, std::chrono::seconds(60));
+        QVERIFY(frozen->stopped());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        QTest::mouseClick(page->getFetchDnsButton(), Qt::LeftButton);
+        QVERIFY(!page->getFetchDnsButton()->isEnabled());
+        // Past the warm-up the fetch waits for the server.
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 300, 10000);
+        QTest::mouseClick(wizard.button(QWizard::CancelButton), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(page->getFetchDnsButton()->isEnabled(), 10000);
+        QVERIFY(!frozen->resumedByCeiling());
+        QCOMPARE(page->getBaseDn()->count(), 0);
     }
 
     void testCheckCredentials()

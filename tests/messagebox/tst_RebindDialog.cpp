@@ -2,6 +2,7 @@
 // The Rebind prompt against a real server: what it offers, the bind it makes on the live
 // session, the error dialog of a failed bind, and when the definition changes.
 #include "DialogDriver.h"
+#include "LdapRelay.h"
 #include "SlapdFixture.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
@@ -70,6 +71,22 @@ void rebindWith(Offered &offered, const QString &dn, const QString &password, bo
         if (d->isVisible())
             test::click(d, QStringLiteral("Cancel"));
     });
+}
+
+// The error text of a rebind with a wrong password on the session; the Rebind window stays
+// open after it (empty when it did not).
+QString refusedRebindText(const std::shared_ptr<ldap::LDAPConnection> &conn)
+{
+    QString message;
+    whenShown<ErrorDialog>([&](ErrorDialog *e) {
+        message = e->findChild<QLabel *>(QStringLiteral("message"))->text();
+        test::click(e, QStringLiteral("OK"));
+    });
+    Offered offered;
+    rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), false);
+    if (RebindDialog(nullptr, definition(), conn).exec() != 1 || !offered.openAfterOk)
+        return QString();
+    return message;
 }
 
 } // namespace
@@ -174,17 +191,30 @@ private Q_SLOTS:
         auto conn = std::make_shared<ldap::LDAPConnection>();
         conn->connectTls(SlapdFixture::host(), slapd.port(), ldap::LDAPConnection::TlsMode::StartTls);
         conn->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
-        QString message;
-        whenShown<ErrorDialog>([&](ErrorDialog *e) {
-            message = e->findChild<QLabel *>(QStringLiteral("message"))->text();
-            test::click(e, QStringLiteral("OK"));
-        });
-        Offered offered;
-        rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), false);
-        QCOMPARE(RebindDialog(nullptr, definition(), conn).exec(), 1);
+        const QString message = refusedRebindText(conn);
         QVERIFY(!conn->isBound());
         QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is bound as Anonymous now.\n\nReason:\n"
                                          "Invalid Credentials"));
+    }
+
+    // A refused rebind on a session whose connection the path closed (reset while idle) says
+    // that the connection was lost, never that it is still bound as the identity it had.
+    void refusedBindOnALostSessionSaysItWasLost()
+    {
+        test::LdapRelay relay(SlapdFixture::host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto conn = std::make_shared<ldap::LDAPConnection>();
+        conn->connect(relay.host(), relay.port());
+        conn->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
+        relay.reset();
+        QTest::qWait(50);
+        const QString message = refusedRebindText(conn);
+        QVERIFY(!conn->isConnected());
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection to %1:%2 was lost.\n\nReason:\n"
+                                         "Invalid Credentials")
+                              .arg(relay.host())
+                              .arg(relay.port()));
     }
 
     // The entry selected in the tab: its DN is offered, never a password (neither the

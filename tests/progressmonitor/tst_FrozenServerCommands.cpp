@@ -8,7 +8,9 @@
 #include "ScriptedInteraction.h"
 #include "StoppedProcess.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
+#include "connection/ConnectionDO.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "browser/properties/ui/PropertyDialogCommands.h"
@@ -185,6 +187,12 @@ class tst_FrozenServerCommands : public QObject
             QTest::keyClick(view->entryTree(), Qt::Key_F5);
             return true;
         }
+        if (command == QLatin1String("Refresh, tree menu of the open base"))
+            return pressInTreeMenu({QStringLiteral("Refresh")});
+        if (command == QLatin1String("Refilled tree of the tab")) {
+            view->initializeTree(view->browser()->getConnectionDO()->getBaseDn());
+            return true;
+        }
         if (command == QLatin1String("another entry clicked in the tree")) {
             QTreeView *tree = view->entryTree();
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(otherEntry).center());
@@ -261,12 +269,18 @@ private Q_SLOTS:
         // Last: the cancelled read leaves the base closed (opened again afterwards). After
         // its Cancel the refresh reads nothing more (no entry read follows the level's).
         QTest::newRow("Refresh (F5) of the open base") << QStringLiteral("Refresh (F5) of the open base") << false;
+        // The tree menu's Refresh waits once too: the level, then (not after a Cancel) the entry.
+        QTest::newRow("Refresh, tree menu of the open base") << QStringLiteral("Refresh, tree menu of the open base")
+                                                             << false;
+        // A tab's tree filled from its base (as a tab opens) reads the base's level, then its
+        // entry: one wait; the rows of the tree before are gone.
+        QTest::newRow("Refilled tree of the tab") << QStringLiteral("Refilled tree of the tab") << true;
     }
     void commandShowsItsWaitWithCancel()
     {
         QFETCH(QString, command);
         QFETCH(bool, tableEmptied);
-        const bool refresh = command.startsWith(QLatin1String("Refresh"));
+        const bool refresh = command.startsWith(QLatin1String("Refresh")) || command.startsWith(QLatin1String("Refilled"));
         if (refresh) {
             QTreeView *tree = view->entryTree();
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(root).center());

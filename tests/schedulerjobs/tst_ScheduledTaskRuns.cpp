@@ -1101,6 +1101,36 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(output.filePath(QStringLiteral("tls.ldif"))));
     }
 
+    // A TLS connect that fails is one stamped line of the log, with all that the TLS layer or
+    // the server said (a server message below the result code too), never a line without a
+    // stamp.
+    void failedTlsConnectIsOneStampedLine_data()
+    {
+        QTest::addColumn<bool>("plainPort");
+        QTest::newRow("untrusted certificate") << false;
+        QTest::newRow("TLS to a port without TLS") << true;
+    }
+    void failedTlsConnectIsOneStampedLine()
+    {
+        QFETCH(bool, plainPort);
+        auto t = task(QStringLiteral("tls failed"), QStringLiteral("LDIFEXPORT"), QStringLiteral("tlsfailed.ldif"));
+        t->setConnectionDO(connection(true));
+        if (plainPort)
+            t->getConnectionDO()->setPort(QString::number(slapd.port()));
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("tls failed"));
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        QCOMPARE(r.log.count(QStringLiteral("|  Error Occured: ")), 1);
+        for (const QString &line : r.log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1Char('-')), qPrintable(describe(r)));
+        if (plainPort) {
+            static const QRegularExpression withMessage(QStringLiteral("\\|  Error Occured: [^\n]+ Connect Error; "
+                                                                       "Server Message: Unable to open a TLS connection"));
+            QVERIFY2(r.log.contains(withMessage), qPrintable(describe(r)));
+        }
+        QVERIFY(!QFile::exists(output.filePath(QStringLiteral("tlsfailed.ldif"))));
+    }
+
     // The mail of a task that asks for a login without TLS is never sent in clear: the server
     // offers no STARTTLS, so the send fails with its own exit status.
     void loginWithoutTlsIsNotSentInClear()

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,6 +150,52 @@ private Q_SLOTS:
         QTest::mouseClick(d->restoreButton(), Qt::LeftButton);
         QCOMPARE(d->ldapScope(), 2);
         d->close();
+    }
+
+    // What is typed in the builder's attribute box is what is searched: a typed text that is
+    // itself a name of the schema ("cn", in any letter case) is never completed into a longer
+    // name ("cNAMERecord" begins with "cn"); a text that only begins a name is completed,
+    // in a box wide enough to read the name.
+    void typedAttributeIsSearched_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("cn") << "cn" << "(cn=admins*)" << "Search Results (1)";
+        // Leaving the box, a name typed in another letter case takes the schema's spelling.
+        QTest::newRow("CN") << "CN" << "(cn=admins*)" << "Search Results (1)";
+        QTest::newRow("sn") << "sn" << "(sn=admins*)" << "Search Results (0)";
+        QTest::newRow("the beginning of a name") << "descr" << "(description=admins*)" << "Search Results (0)";
+    }
+    void typedAttributeIsSearched()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, found);
+        QuickSearchDialog *d = trigger("searchAction_1");
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        FilterBuilder *b = d->builder();
+        auto *attribute = qobject_cast<QComboBox *>(b->tableWidget()->cellWidget(1, 2));
+        auto *value = qobject_cast<QLineEdit *>(b->tableWidget()->cellWidget(1, 6));
+        QVERIFY(attribute && attribute->lineEdit() && value);
+        attribute->lineEdit()->setFocus();
+        attribute->lineEdit()->selectAll();
+        QTest::keyClicks(attribute->lineEdit(), typed);
+        value->setFocus();
+        value->selectAll();
+        QTest::keyClicks(value, QStringLiteral("admins"));
+        QCOMPARE(b->filter(), filter);
+        const QFontMetrics metrics = attribute->lineEdit()->fontMetrics();
+        for (const QString &name : {attribute->currentText(), QStringLiteral("cNAMERecord")})
+            QVERIFY2(attribute->lineEdit()->width() >= metrics.horizontalAdvance(name),
+                     qPrintable(QStringLiteral("%1 px for \"%2\"").arg(attribute->lineEdit()->width()).arg(name)));
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        SearchResultTab *tab = currentResult();
+        QVERIFY(tab);
+        QCOMPARE(tab->request().filter, filter);
+        QTRY_VERIFY_WITH_TIMEOUT(tab->isFinished(), 10000);
+        QCOMPARE(tab->model()->text(tab->rootItem()), found);
     }
 };
 

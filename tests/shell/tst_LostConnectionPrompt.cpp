@@ -388,6 +388,44 @@ private Q_SLOTS:
         QCOMPARE(after.boxes, QStringList());
     }
 
+    // Entries copied before the connection was lost: Paste tells it by the lost connection's
+    // one prompt, never as a connection "no longer open" while its tab is open; once the tab
+    // is reconnected the paste reads them through the new session (here into the entry
+    // itself, which is refused as such, so the directory stays as it is).
+    void pasteAfterALostConnection()
+    {
+        QVERIFY(liveAgain());
+        const QString dn = view->entryModel()->itemData(entry, QStringLiteral("childDn")).toString();
+        QVERIFY(pressInTreeMenu({QStringLiteral("Copy")}));
+        loseConnection();
+        {
+            // Choosing where to paste reads that entry, which meets the lost connection.
+            Prompts seen(false);
+            QTreeView *tree = view->entryTree();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(root).center());
+            QTRY_VERIFY_WITH_TIMEOUT(seen.prompts == 1 && panePrompts() == 0, 10000);
+            QCOMPARE(seen.boxes, QStringList());
+        }
+        {
+            Prompts seen(false);
+            QVERIFY(pressInTreeMenu({QStringLiteral("Paste")}));
+            QTRY_VERIFY_WITH_TIMEOUT(seen.prompts > 0 || !seen.boxes.isEmpty(), 10000);
+            // Whatever else the command would open comes within this time.
+            QTest::qWait(1500);
+            QCOMPARE(seen.boxes, QStringList());
+            QCOMPARE(seen.prompts, 1);
+        }
+
+        QVERIFY(liveAgain());
+        Prompts after(false);
+        QVERIFY(pressInTreeMenu({QStringLiteral("Paste")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!after.boxes.isEmpty(), 10000);
+        QCOMPARE(after.boxes,
+                 QStringList{QStringLiteral("Copy Entry: Cannot copy an entry into itself or one of its subentries\n DN: ")
+                             + dn});
+        QCOMPARE(after.prompts, 0);
+    }
+
     // The Welcome tab's test link over a path that closes the connection in the middle of the
     // new tab's first read: a connect that failed, told with its reason ("Connection Error"),
     // never a tab opened without schema under "Unable to read schema!!".

@@ -316,6 +316,12 @@ private Q_SLOTS:
         // Where the Wayland platform is installed it cannot start without a compositor; where
         // it is not, it is no platform of this machine: one line and 69 either way.
         QTest::newRow("wayland, no compositor") << QStringList{} << "wayland" << QString() << "ombrel: ";
+        // Installed platforms that find nothing to show on here (no frame buffer, no DRM
+        // device, no EGL display): the toolkit's cause in the one line.
+        for (const char *installed : {"linuxfb", "eglfs", "minimalegl"})
+            QTest::newRow(installed) << QStringList{} << installed << QString()
+                                     << QStringLiteral("ombrel: the window platform \"%1\" (QT_QPA_PLATFORM) cannot start: ")
+                                            .arg(QLatin1String(installed));
     }
     void namedPlatformsThatCannotStart()
     {

@@ -250,6 +250,46 @@ private Q_SLOTS:
         tree->setMaximumWidth(QWIDGETSIZE_MAX);
     }
 
+    // One limit is in force: what is typed in the tool bar's Max Results shows in the pane's
+    // own field, and what is typed in the pane's field shows in the tool bar's; either is the
+    // limit the pane's statements run with and the definition's entry-count limit.
+    void oneMaxResultsLimit()
+    {
+        SqlPane *pane = showPane();
+        QLineEdit *own = pane->maxLimitText();
+        QLineEdit *bar = window->maxResultsField();
+        QVERIFY(bar);
+        const auto definition = view->browser()->getConnectionDO();
+        const QString before = own->text();
+        const auto restore = qScopeGuard([&] {
+            own->setText(before);
+            QCOMPARE(bar->text(), before);
+        });
+        // The tool bar's field shows while the Table View is in front.
+        view->tabFolder()->setCurrentIndex(0);
+        QVERIFY(window->coolBarIds().contains(QStringLiteral("10")));
+        bar->setFocus();
+        bar->selectAll();
+        QTest::keyClicks(bar, QStringLiteral("5"));
+        QCOMPARE(own->text(), QStringLiteral("5"));
+        QCOMPARE(shell::OmbrelMainApp::maxResultsText(), QStringLiteral("5"));
+        QCOMPARE(definition->getEntryCountLimit(), QStringLiteral("5"));
+
+        QCOMPARE(showPane(), pane);
+        own->setFocus();
+        own->selectAll();
+        QTest::keyClicks(own, QStringLiteral("30"));
+        QCOMPARE(bar->text(), QStringLiteral("30"));
+        QCOMPARE(shell::OmbrelMainApp::maxResultsText(), QStringLiteral("30"));
+        QCOMPARE(definition->getEntryCountLimit(), QStringLiteral("30"));
+        // An emptied field shows the default, which is the limit then.
+        QTest::keyClick(own, Qt::Key_Backspace);
+        QTest::keyClick(own, Qt::Key_Backspace);
+        QCOMPARE(own->text(), QStringLiteral("0"));
+        QCOMPARE(bar->text(), QStringLiteral("0"));
+        QCOMPARE(definition->getEntryCountLimit(), QStringLiteral("0"));
+    }
+
     // Choosing an entry lists its names; choosing a name lists its values; a double click
     // on a value puts it, trimmed and quoted, after a blank.
     void pickingIntoTheEditor()

@@ -179,21 +179,14 @@ void expand(OmbrelBrowserView &view, QTreeView *tree)
         view.treeExpandItem(item);
 }
 
-// Reads the level of the first selected item again when it was read, then shows the entry.
+// Reads the level of the first selected item again when it was read, then shows the entry:
+// the tree's own Refresh, one read after the other.
 void refresh(OmbrelBrowserView &view, QTreeView *tree)
 {
     Q_UNUSED(view);
     const QModelIndex item = firstSelected(tree);
-    auto *model = qobject_cast<EntryTreeModel *>(tree->model());
-    const EntryTreeSite *site = EntryTreeSite::of(tree);
-    if (!item.isValid() || !model || !site)
-        return;
-    if (model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool()) {
-        tree->collapse(item);
-        model->resetToPlaceholder(item);
-        site->expandItem(item);
-    }
-    site->showEntry(item);
+    if (const EntryTreeSite *site = EntryTreeSite::of(tree); site && item.isValid())
+        site->refreshItem(item);
 }
 
 // "Rebind using this Entry": the entry's DN, and always an empty password: a stored password

@@ -56,6 +56,12 @@ void EntryTreeSite::showEntry(const QModelIndex &item) const
         m_hooks.showEntry(item);
 }
 
+void EntryTreeSite::refreshItem(const QModelIndex &item) const
+{
+    if (m_hooks.refreshItem)
+        m_hooks.refreshItem(item);
+}
+
 std::shared_ptr<progressmonitor::EntryTreePort> EntryTreeSite::port()
 {
     if (!m_port)

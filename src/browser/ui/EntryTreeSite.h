@@ -33,6 +33,9 @@ public:
         std::function<void(const QModelIndex &item)> expandItem;
         // Reads the item's entry into the attribute table.
         std::function<void(const QModelIndex &item)> showEntry;
+        // "Refresh": reads the item's level again when it was read, then its entry once the
+        // level is in; a cancelled or failed level read ends it there (one wait, one Cancel).
+        std::function<void(const QModelIndex &item)> refreshItem;
     };
 
     // Attaches the site to the tree (replacing one attached before).
@@ -51,6 +54,7 @@ public:
     bool inFront() const;
     void expandItem(const QModelIndex &item) const;
     void showEntry(const QModelIndex &item) const;
+    void refreshItem(const QModelIndex &item) const;
     // The tree as the entry operations see it (made on first use, kept for the tree's life).
     std::shared_ptr<progressmonitor::EntryTreePort> port();
 

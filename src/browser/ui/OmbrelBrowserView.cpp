@@ -49,6 +49,7 @@
 #include <QTreeView>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -286,6 +287,11 @@ LevelLoadOperation *OmbrelBrowserView::runningLevelLoad() const
     return m_levelLoad.data();
 }
 
+progressmonitor::ProgressOperation *OmbrelBrowserView::runningEntryRead() const
+{
+    return m_entryRead.data();
+}
+
 bool OmbrelBrowserView::dragAndDropAllowed(bool enabledInSettings, bool activeDirectoryOrAdam, bool windowsPlatform)
 {
     return enabledInSettings && (!activeDirectoryOrAdam || windowsPlatform);
@@ -307,8 +313,16 @@ void OmbrelBrowserView::initializeTree(const QString &base)
     // The server kind is known once the tree is filled (connect and reconnect).
     applyDragAndDrop();
     const QModelIndex root = m_entryModel->setRootBase(base.trimmed());
-    m_entryTree->setCurrentIndex(root);
+    // The rows shown belong to the tree before; the root's entry is read once its level is
+    // in, so that the open waits once (one window, one Cancel), not for two reads at a time.
+    m_attributeTable->setEntryDn(m_entryModel->itemData(root, QStringLiteral("childDn")).toString());
+    m_attributeTable->setRows({});
+    {
+        const QScopedValueRollback<bool> held(m_entryReadHeld, true);
+        m_entryTree->setCurrentIndex(root);
+    }
     treeExpandItem(root);
+    showEntryAfterLevels({QPersistentModelIndex(root)}, root);
 }
 
 void OmbrelBrowserView::treeExpandItem(const QModelIndex &item)
@@ -589,12 +603,15 @@ void OmbrelBrowserView::createTabItems()
     EntryTreeSite::Hooks hooks;
     hooks.expandItem = [this](const QModelIndex &item) { treeExpandItem(item); };
     hooks.showEntry = [this](const QModelIndex &item) { setTableViewerInput(item); };
+    hooks.refreshItem = [this](const QModelIndex &item) { refreshItems({item}, item); };
     m_treePort = EntryTreeSite::attach(m_entryTree, m_attributeTable, std::move(hooks), false)->port();
     table->addWidget(m_entryTree);
     table->addWidget(m_attributeTable);
     connect(m_entryTree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
-    connect(m_entryTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &item) { setTableViewerInput(item); });
+    connect(m_entryTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &item) {
+        if (!m_entryReadHeld)
+            setTableViewerInput(item);
+    });
     table->setStretchFactor(0, 1);
     table->setStretchFactor(1, 3);
     m_tabFolder->addTab(table, tableViewCaption);
@@ -935,22 +952,38 @@ void OmbrelBrowserView::refreshItem()
         selected.append(m_entryTree->currentIndex());
     if (selected.isEmpty())
         return;
-    const QPersistentModelIndex shown(selected.last());
-    auto pending = std::make_shared<QList<QPersistentModelIndex>>();
-    for (const QModelIndex &item : selected) {
+    refreshItems(selected, selected.last());
+}
+
+void OmbrelBrowserView::refreshItems(const QModelIndexList &items, const QPersistentModelIndex &shown)
+{
+    QList<QPersistentModelIndex> levels;
+    for (const QModelIndex &item : items) {
         if (!m_entryModel->itemData(item, QStringLiteral("AlreadyExpanded")).toBool())
             continue;
-        pending->append(QPersistentModelIndex(item));
+        levels.append(QPersistentModelIndex(item));
         m_entryModel->resetToPlaceholder(item);
         treeExpandItem(item);
     }
-    if (pending->isEmpty()) {
-        setTableViewerInput(shown);
+    showEntryAfterLevels(levels, shown);
+}
+
+void OmbrelBrowserView::showEntryAfterLevels(QList<QPersistentModelIndex> levels, const QPersistentModelIndex &shown)
+{
+    // Levels that are read now or wait for the running read; without any the entry is read
+    // at once.
+    levels.removeIf([this](const QPersistentModelIndex &item) {
+        return !item.isValid() || m_entryModel->itemData(item, QStringLiteral("AlreadyExpanded")).toBool();
+    });
+    if (levels.isEmpty() || !m_levelLoad) {
+        if (shown.isValid())
+            setTableViewerInput(shown);
         return;
     }
-    // The entry is read again once its levels are in. A level read that a Cancel or a failure
-    // ended ends the refresh: after a Cancel nothing more is read, and a lost connection is
+    // The entry is read once its levels are in. A level read that a Cancel or a failure
+    // ended ends the command: after a Cancel nothing more is read, and a lost connection is
     // told once (by the level read), not a second time by the entry's read.
+    auto pending = std::make_shared<QList<QPersistentModelIndex>>(levels);
     auto ending = std::make_shared<QMetaObject::Connection>();
     *ending = connect(this, &OmbrelBrowserView::levelLoadEnded, this,
                       [this, pending, shown, ending](const QPersistentModelIndex &item, bool complete) {

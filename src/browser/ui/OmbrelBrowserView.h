@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -113,6 +114,8 @@ public:
     QMenu *entryTreeMenu();
     // The read of a level now running, if any.
     LevelLoadOperation *runningLevelLoad() const;
+    // The read of the attribute table's entry now running, if any.
+    progressmonitor::ProgressOperation *runningEntryRead() const;
     // Reads the entry of the item into the attribute table (a schema or search root is left
     // alone); done: after the rows are in.
     void setTableViewerInput(const QModelIndex &item, std::function<void()> done = {});
@@ -204,6 +207,8 @@ public:
     // those levels are in, shows the attributes of the last selected item; a level read that
     // was cancelled or failed ends the refresh there. Nothing happens without a selected item.
     void refreshItem();
+    // The same for the items given, showing `shown` afterwards (the tree menu's Refresh).
+    void refreshItems(const QModelIndexList &items, const QPersistentModelIndex &shown);
 
     // ---- schema view ----
     void initializeSchemaTree();
@@ -253,6 +258,9 @@ Q_SIGNALS:
     void domainControllersRead(const QStringList &controllers);
 
 private:
+    // Reads the entry of `shown` once the levels of `levels` (read now, or waiting for the
+    // running read) are in; nothing when one of them was cancelled or failed.
+    void showEntryAfterLevels(QList<QPersistentModelIndex> levels, const QPersistentModelIndex &shown);
     void createTabItems();
     QWidget *createSchemaTab();
     void buildViewMenu();
@@ -289,6 +297,9 @@ private:
     std::shared_ptr<progressmonitor::EntryTreePort> m_treePort;
     QMenu *m_entryTreeMenu = nullptr;
     QPointer<LevelLoadOperation> m_levelLoad;
+    // Set while the tree's current item changes without reading its entry (a new tree, whose
+    // root entry is read after its level).
+    bool m_entryReadHeld = false;
     QList<OmbrelAttribute> m_allRows;
     quint64 m_readNumber = 0;
     // The table's read in progress; a later selection cancels it.

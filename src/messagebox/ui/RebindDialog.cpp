@@ -129,6 +129,20 @@ void checkOnSideSession(const ldap::LDAPConnection &session, const std::optional
     probe->bind(version, dn, password.toUtf8());
 }
 
+// Whether the session still answers, so that a refusal never claims an identity for a
+// connection that is gone: a read of the root DSE's existence (no attributes) marks a session
+// whose connection was lost as lost. Only the loss matters here; any other answer is no news.
+void probeSession(ldap::LDAPConnection &session)
+{
+    if (!session.isConnected())
+        return;
+    try {
+        session.read(QString(), {QStringLiteral("1.1")});
+    } catch (const ldap::LDAPException &e) {
+        qCInfo(util::lcLdap).noquote().nospace() << "Rebind: the session's own check: " << e.toString();
+    }
+}
+
 } // namespace
 
 bool RebindDialog::rebind()
@@ -165,7 +179,14 @@ bool RebindDialog::rebind()
         if (!progressmonitor::waitWithProgress(this, QStringLiteral("Rebind"),
                                                QStringLiteral("Binding as ") + dn + QStringLiteral("..."),
                                                [session, accepted, version, dn, password](progressmonitor::JobMonitor &) {
-                                                   checkOnSideSession(*session, accepted, version, dn, password);
+                                                   try {
+                                                       checkOnSideSession(*session, accepted, version, dn, password);
+                                                   } catch (const ldap::LDAPException &) {
+                                                       // What the refusal says of the tab's
+                                                       // own session must be so: asked of it.
+                                                       probeSession(*session);
+                                                       throw;
+                                                   }
                                                    session->bind(version, dn, password.toUtf8());
                                                }))
             return false;
@@ -198,18 +219,25 @@ bool RebindDialog::rebind()
         const QString server = e.getLDAPErrorMessage().trimmed();
         if (!server.isEmpty() && !reason.contains(server))
             reason += QStringLiteral(": ") + server;
+        // A session whose connection was lost is bound as nobody: the text says it was lost.
+        const bool lost = conn && !conn->isConnected();
+        const QString lostText =
+            lost ? QStringLiteral("The connection to %1:%2 was lost").arg(conn->getHost()).arg(conn->getPort()) : QString();
         if (browser) {
             browser->sessionBindChanged();
             if (log::LogListener *log = browser->logListener()) {
-                ErrorStatus::logError(*log, QStringLiteral("Rebind as %1 failed: %2. The connection is bound as %3")
+                ErrorStatus::logError(*log, QStringLiteral("Rebind as %1 failed: %2. %3")
                                                 .arg(dn.isEmpty() ? QStringLiteral("Anonymous") : dn, reason,
-                                                     shownIdentity));
+                                                     lost ? lostText
+                                                          : QStringLiteral("The connection is bound as ") + shownIdentity));
             }
         }
         // Where the credentials could not be tried on a session of their own, the refused bind
         // was the tab's: its identity is gone, and the text says so.
         QString kept;
-        if (conn && identity == before)
+        if (lost)
+            kept = QLatin1Char('\n') + lostText + QLatin1Char('.');
+        else if (conn && identity == before)
             kept = QStringLiteral("\nThe connection is still bound as ") + shownIdentity + QLatin1Char('.');
         else if (conn)
             kept = QStringLiteral("\nThe connection is bound as ") + shownIdentity + QStringLiteral(" now.");

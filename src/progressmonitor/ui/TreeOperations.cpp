@@ -2,7 +2,9 @@
 
 #include "EntryOperationWindow.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
+#include "messagebox/ErrorReport.h"
 #include "messagebox/Messages.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "preferences/Preferences.h"
@@ -11,6 +13,7 @@
 #include "progressmonitor/LdapMoveCPEntryProgress.h"
 #include "progressmonitor/LdapRenameProgress.h"
 #include "progressmonitor/ResetPasswordProgress.h"
+#include "shell/OmbrelMainApp.h"
 #include "shell/ui/CommandUnavailable.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -143,11 +146,29 @@ EntryOperationWindow *TreeOperations::pasteFromTreeOperation(const TreeTab &tab)
     EntryOperationTarget source = c.source;
     source.session = c.sourceSession.lock();
     if (!source.session || !source.session->isConnected()) {
-        lock.unlock();
-        tell(messagebox::Messages::Severity::Error, cut ? QStringLiteral("Move Entry") : QStringLiteral("Copy Entry"),
-             QStringLiteral("The connection \"%1\" that the entries were taken from is no longer open.")
-                 .arg(c.copyFromConnectionName));
-        return nullptr;
+        // The session the entries were taken from is gone. Their tab, reconnected since, reads
+        // them with its new session; a tab whose connection is lost is told as every lost
+        // connection is, by the one reconnect prompt; only a closed tab is no longer open.
+        const auto sourceBrowser = shell::OmbrelMainApp::findBrowser(c.copyFromConnectionName);
+        const auto renewed = sourceBrowser ? sourceBrowser->getConn() : nullptr;
+        if (renewed && renewed->isConnected()) {
+            source.session = renewed;
+            c.sourceSession = renewed;
+        } else {
+            lock.unlock();
+            const QString title = cut ? QStringLiteral("Move Entry") : QStringLiteral("Copy Entry");
+            if (!sourceBrowser)
+                tell(messagebox::Messages::Severity::Error, title,
+                     QStringLiteral("The connection \"%1\" that the entries were taken from is no longer open.")
+                         .arg(c.copyFromConnectionName));
+            else if (sourceBrowser == shell::OmbrelMainApp::currentOmbrelBrowser())
+                messagebox::ErrorReport::current()->showReconnect();
+            else
+                tell(messagebox::Messages::Severity::Error, title,
+                     QStringLiteral("The connection \"%1\" that the entries were taken from was lost.")
+                         .arg(c.copyFromConnectionName));
+            return nullptr;
+        }
     }
     std::shared_ptr<EntryOperationJob> job;
     if (cut) {

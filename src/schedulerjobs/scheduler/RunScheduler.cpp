@@ -90,10 +90,15 @@ public:
 };
 
 // The run's error text as a log line: without the line break it starts with (each failure
-// adds one before its text, for the mail), so that the line the log stamps holds the text.
+// adds one before its text, for the mail), and with the breaks inside it (a server's message
+// below its result code) as "; ", so that the one line the log stamps holds the whole text.
 QString runSchedulerOneLine(const QString &errorMessage)
 {
-    return errorMessage.startsWith(QLatin1Char('\n')) ? errorMessage.mid(1) : errorMessage;
+    QStringList parts = errorMessage.split(QLatin1Char('\n'));
+    for (QString &part : parts)
+        part = part.trimmed();
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("; "));
 }
 
 // Throws for an export job that did not complete.

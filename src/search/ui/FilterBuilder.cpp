@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -52,6 +54,36 @@ QComboBox *readOnlyCombo(const QStringList &items, const QString &current)
     combo->setCurrentIndex(items.indexOf(current));
     return combo;
 }
+
+// Completes a typed attribute name inline with the first schema name that begins with it
+// (letter case ignored), but never over a typed text that is itself a name of the schema:
+// "cn" stays "cn" although "cNAMERecord" begins with it and sorts first.
+class AttributeNameCompleter : public QCompleter
+{
+public:
+    AttributeNameCompleter(const QStringList &names, QAbstractItemModel *model, QObject *parent)
+        : QCompleter(model, parent), m_names(names)
+    {
+        setCaseSensitivity(Qt::CaseInsensitive);
+        setCompletionMode(QCompleter::InlineCompletion);
+    }
+
+    QString pathFromIndex(const QModelIndex &index) const override
+    {
+        const QString typed = completionPrefix();
+        if (m_names.contains(typed, Qt::CaseInsensitive))
+            return typed;
+        return QCompleter::pathFromIndex(index);
+    }
+
+private:
+    const QStringList m_names;
+};
+
+// Share of the table's width per column, in percent: the narrow layout (no row operators)
+// and the wide one; the last column takes what is left.
+constexpr int narrowWidths[9] = {0, 1, 28, 1, 33, 1, 32, 1, 4};
+constexpr int wideWidths[9] = {11, 1, 25, 1, 26, 1, 26, 1, 4};
 
 QToolButton *flatButton(const QString &text)
 {
@@ -112,7 +144,10 @@ FilterBuilder::FilterBuilder(const QStringList &attributes, const Options &optio
     m_tableWidget->setSelectionMode(QAbstractItemView::NoSelection);
     m_tableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableWidget->setShowGrid(false);
-    m_tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The columns share the width by the layout's percentages (resizeColumns), so that the
+    // attribute, condition and value boxes are wide enough to read their text.
+    m_tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tableWidget->viewport()->installEventFilter(this);
     m_bottomText = new QPlainTextEdit;
     m_bottomText->setReadOnly(true);
     split->addWidget(m_tableWidget);
@@ -245,7 +280,29 @@ void FilterBuilder::rebuild()
     }
     // Row operators are never hidden once a row has one.
     m_tableWidget->setColumnHidden(0, !anyOperator);
+    m_wideLayout = anyOperator;
+    resizeColumns();
     recompose();
+}
+
+void FilterBuilder::resizeColumns()
+{
+    const int width = m_tableWidget->viewport()->width();
+    const int *shares = m_wideLayout ? wideWidths : narrowWidths;
+    int used = 0;
+    for (int column = 0; column < 9; ++column) {
+        const int w = width * shares[column] / 100;
+        m_tableWidget->setColumnWidth(column, w);
+        used += m_tableWidget->isColumnHidden(column) ? 0 : w;
+    }
+    m_tableWidget->setColumnWidth(9, qMax(0, width - used));
+}
+
+bool FilterBuilder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tableWidget->viewport() && event->type() == QEvent::Resize)
+        resizeColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *FilterBuilder::conditionCell(int row, int column)
@@ -269,6 +326,7 @@ QWidget *FilterBuilder::conditionCell(int row, int column)
         auto *combo = readOnlyCombo(m_table.attributes(), r.attribute);
         if (m_options.editableAttributes) {
             combo->setEditable(true);
+            combo->setCompleter(new AttributeNameCompleter(m_table.attributes(), combo->model(), combo));
             combo->setCurrentText(r.attribute);
         }
         connect(combo, &QComboBox::currentTextChanged, this, [this, row, item](const QString &name) {

@@ -73,8 +73,13 @@ public:
 Q_SIGNALS:
     void filterChanged(const QString &filter);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rebuild();
+    // Sets the column widths for the table's width and layout.
+    void resizeColumns();
     void recompose();
     void chooseAndOpen();
     void chooseAndSave();
@@ -87,6 +92,8 @@ private:
     QAction *m_addJoin = nullptr;
     QTableWidget *m_tableWidget = nullptr;
     QPlainTextEdit *m_bottomText = nullptr;
+    // The wide column layout (with row operators) is in force.
+    bool m_wideLayout = false;
 };
 
 } // namespace ombrel::search::ui

@@ -247,6 +247,7 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
     browser::ui::EntryTreeSite::Hooks hooks;
     hooks.expandItem = [this](const QModelIndex &item) { treeExpandItem(item); };
     hooks.showEntry = [this](const QModelIndex &item) { setTableViewerInput(item); };
+    hooks.refreshItem = [this](const QModelIndex &item) { refreshItem(item); };
     browser::ui::EntryTreeSite::attach(m_tree, m_table, std::move(hooks), true);
     // The items show whole DNs: the tree is as wide as the longest, scrolling when needed.
     util::ui::ColumnFit::install(m_tree, QStringLiteral("searchResultTree"), 0);
@@ -539,6 +540,31 @@ void SearchResultTab::treeExpandItem(const QModelIndex &item)
                     m_tree->expand(done);
             });
     operation->start();
+}
+
+void SearchResultTab::refreshItem(const QModelIndex &item)
+{
+    if (!item.isValid() || !m_browser)
+        return;
+    const QPersistentModelIndex shown(item);
+    // A level read that runs is the wait of its own command: this one waits for nothing.
+    if (!m_model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool() || m_levelLoad) {
+        setTableViewerInput(item);
+        return;
+    }
+    m_model->resetToPlaceholder(item);
+    treeExpandItem(item);
+    if (!m_levelLoad) {
+        setTableViewerInput(item);
+        return;
+    }
+    // The entry is read once the level is in; a Cancel or a failure of the level's read
+    // ends the refresh there (the failure told once, by the level read).
+    const QPointer<browser::ui::LevelLoadOperation> operation = m_levelLoad;
+    connect(operation, &browser::ui::LevelLoadOperation::finished, this, [this, operation, shown] {
+        if (operation && operation->completed() && shown.isValid())
+            setTableViewerInput(shown);
+    });
 }
 
 // ---- where result tabs are shown ------------------------------------------------------

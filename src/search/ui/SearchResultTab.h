@@ -105,6 +105,9 @@ public:
     void readEntry(const QString &dn, std::function<void()> done = {});
     // Reads the level below an entry item on its first expansion.
     void treeExpandItem(const QModelIndex &item);
+    // "Refresh": reads the item's level again when it was read, then its entry once the level
+    // is in; a cancelled or failed level read ends it there.
+    void refreshItem(const QModelIndex &item);
     browser::ui::LevelLoadOperation *runningLevelLoad() const { return m_levelLoad.data(); }
 
     // "n Items" (" Item" for one), with " - Size Limit Exceeded" when the limit cut the list.

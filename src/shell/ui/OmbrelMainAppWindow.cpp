@@ -22,6 +22,7 @@
 #include "progressmonitor/ui/CreateTestConnectionWindow.h"
 #include "shell/ActionCatalogue.h"
 #include "shell/HistoryNavigator.h"
+#include "shell/MaximumTextNotifier.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/PredefinedQueryText.h"
 #include "shell/PrintLayout.h"
@@ -1045,6 +1046,15 @@ void OmbrelMainAppWindow::buildMaxResultsBar(QToolBar *bar)
         if (const auto current = OmbrelMainApp::currentOmbrelBrowser())
             if (const auto definition = current->getConnectionDO())
                 definition->setEntryCountLimit(text);
+    });
+    // The field shows the limit in force whoever changed it (the SQL pane's own field, a
+    // connection's properties, an Active Directory tab); showing it changes nothing.
+    connect(MaximumTextNotifier::instance(), &MaximumTextNotifier::changed, m_maxResults, [this](const QString &text) {
+        if (!m_maxResults || m_maxResults->text() == text)
+            return;
+        m_settingMaxResults = true;
+        m_maxResults->setText(text);
+        m_settingMaxResults = false;
     });
     bar->addWidget(m_maxResults);
 }

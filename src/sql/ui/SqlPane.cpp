@@ -13,9 +13,11 @@
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "search/ui/BrowseAttributeList2.h"
 #include "search/ui/PickerLevels.h"
+#include "shell/MaximumTextNotifier.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
 #include "shell/ui/CommandUnavailable.h"
+#include "shell/ui/FieldGuards.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SqlStatementRunner.h"
@@ -43,7 +45,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QButtonGroup>
 #include <QScrollArea>
 #include <QSplitter>
@@ -256,10 +257,24 @@ QWidget *SqlPane::createPanel()
         m_maxLimit->setEnabled(false);
     } else {
         m_maxLimit->setText(definition ? definition->getEntryCountLimit() : QStringLiteral("0"));
-        m_maxLimit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_maxLimit));
-        connect(m_maxLimit, &QLineEdit::textChanged, this, [](const QString &text) {
-            shell::OmbrelMainApp::updateMaximumText(text.isEmpty() ? QStringLiteral("0") : text);
+        // One limit is in force: a value typed here is the definition's and the tool bar's,
+        // and a change made there shows here.
+        shell::ui::addIntegerFieldListener(m_maxLimit, 0, [this](const QString &text) {
+            if (m_showingMaxLimit || !m_browser)
+                return;
+            if (const auto d = m_browser->getConnectionDO())
+                d->setEntryCountLimit(text);
+            if (shell::OmbrelMainApp::currentOmbrelBrowser() == m_browser)
+                shell::OmbrelMainApp::updateMaximumText(text);
         });
+        connect(shell::MaximumTextNotifier::instance(), &shell::MaximumTextNotifier::changed, m_maxLimit,
+                [this](const QString &text) {
+                    if (shell::OmbrelMainApp::currentOmbrelBrowser() != m_browser || m_maxLimit->text() == text)
+                        return;
+                    m_showingMaxLimit = true;
+                    m_maxLimit->setText(text);
+                    m_showingMaxLimit = false;
+                });
     }
     levels->addWidget(m_maxLimit);
     levels->addStretch(1);

@@ -164,6 +164,8 @@ private:
     QRadioButton *m_oneLevel = nullptr;
     QRadioButton *m_subTree = nullptr;
     QLineEdit *m_maxLimit = nullptr;
+    // Set while the field shows a limit changed elsewhere: showing it changes nothing.
+    bool m_showingMaxLimit = false;
     QRadioButton *m_spreadsheet = nullptr;
     QRadioButton *m_traditional = nullptr;
     QListWidget *m_words = nullptr;
