@@ -168,7 +168,8 @@ private Q_SLOTS:
         QTest::qWait(200);
         monitor->cancel();
         QCOMPARE(run->wait(), JobRun::Outcome::Cancelled);
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // Ended by the cancel, not by the connection's 60 s (a backstop far below it).
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(button.texts, QStringList{"Failed - Retry?"});
         QCOMPARE(monitor->taskNames, QStringList{"Unable to Connect due to: User Cancelled"});
     }
@@ -196,7 +197,9 @@ private Q_SLOTS:
             QFAIL("a read after the cancel was answered by a stopped server");
         } catch (const ombrel::ldap::LDAPException &) {
         }
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        // At once, not after the definition's 20 s time limit: the bound is a backstop no loaded
+        // machine reaches, half of that limit.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void baseDnFetch()

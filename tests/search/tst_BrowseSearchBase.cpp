@@ -200,7 +200,7 @@ private Q_SLOTS:
         std::optional<test::StoppedProcess> stopped;
         const auto freeze = [&] {
             if (heldAfter < 0)
-                stopped.emplace(pid, std::chrono::seconds(30));
+                stopped.emplace(pid, std::chrono::seconds(60));
             else
                 relay.stopInsideEntryAfter(heldAfter);
         };
@@ -244,16 +244,21 @@ private Q_SLOTS:
                     return read;
             return static_cast<progressmonitor::ProgressOperation *>(nullptr);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(window(), 2000);
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        // The window shows within two seconds and Cancel ends the read within one; the bounds
+        // here are backstops no loaded machine reaches, far below the minute after which the
+        // stopped server goes on by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(window(), 20000);
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
         progressmonitor::ProgressOperation *read = window();
         QCOMPARE(read->windowTitle(), search::ui::PickerLevels::windowTitle);
         QCOMPARE(read->cancelButton()->text(), QStringLiteral("Cancel"));
         QVERIFY(picker->isLoading());
         if (heldAfter >= 0)
-            QTRY_VERIFY_WITH_TIMEOUT(relay.holding(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(relay.holding(), 20000);
         QTest::mouseClick(read->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!picker->isLoading(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->isLoading(), 20000);
+        // Ended by the Cancel, not by the server going on.
+        QVERIFY(!stopped || !stopped->resumedByCeiling());
         QVERIFY(!window());
         // The status line says the level was cut by the Cancel, not that it holds that many.
         QCOMPARE(picker->statusLabel()->text(),

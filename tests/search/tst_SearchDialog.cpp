@@ -5,10 +5,13 @@
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
+#include "LdapRelay.h"
+#include "StoppedProcess.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "ldap/UiThreadGuard.h"
 #include "preferences/Preferences.h"
 #include "search/ui/FilterBuilder.h"
 #include "search/ui/SearchCommands.h"
@@ -34,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -42,6 +46,10 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 using namespace ombrel;
 using search::ui::FilterBuilder;
@@ -300,26 +308,89 @@ private Q_SLOTS:
         QCOMPARE(view->tabFolder()->tabText(0), browser::ui::OmbrelBrowserView::tableViewCaption);
     }
 
-    // Cancel while the search runs: the tab ends, the button goes, and what the tab shows is
-    // what was read, counted (however far the search got before the click).
+    // Cancel meets a search that runs, held by the server stopped or by a relay inside an
+    // entry: the tab ends, the button goes, and what the tab shows is what was read (however
+    // far the search's thread got through what the relay passed), counted and marked cancelled.
+    // A search that has finished hides its Cancel by itself and counts every entry found,
+    // unmarked.
+    void cancelEndsTheSearch_data()
+    {
+        QTest::addColumn<QString>("hold");
+        // The entries the server (or the relay) lets through before it holds the search; -1:
+        // it holds nothing back.
+        QTest::addColumn<int>("passed");
+        QTest::newRow("cancelled, server stopped") << "stopped" << 0;
+        QTest::newRow("cancelled, held after 5 entries") << "relay" << 5;
+        QTest::newRow("finished") << "none" << -1;
+    }
     void cancelEndsTheSearch()
     {
+        QFETCH(QString, hold);
+        QFETCH(int, passed);
         search::SearchRun::Request request;
         request.base = slapd.baseDn();
         request.scope = 2;
         request.filter = QStringLiteral("(objectClass=*)");
-        SearchResultTab *tab = SearchResults::open(browser, QStringLiteral("Search Results"), request);
-        if (!tab->isFinished()) {
-            QVERIFY(tab->cancelButton()->isVisibleTo(tab));
-            tab->cancelButton()->click();
+        const int all = serverCount(request.filter);
+        QVERIFY(all > 5);
+
+        // The stopped server, or the relay, holds the search until Cancel; each lets go when the
+        // test ends, also on a failure (the server by itself after 30 s at the latest).
+        std::shared_ptr<browser::OmbrelBrowser> searched = browser;
+        std::optional<test::StoppedProcess> stopped;
+        std::unique_ptr<test::LdapRelay> relay;
+        std::optional<QScopeGuard<std::function<void()>>> restoreFront;
+        if (hold == QLatin1String("relay")) {
+            relay = std::make_unique<test::LdapRelay>(slapd.host(), slapd.port());
+            QString error;
+            QVERIFY2(relay->start(&error), qPrintable(error));
+            auto fields = bed.fields(QStringLiteral("Held"));
+            fields.port = QString::number(relay->port());
+            searched = bed.connectedBrowser(bed.definition(fields));
+            QVERIFY(searched);
+            // The browser opened comes in front; the tab's own goes back there at the end.
+            restoreFront.emplace([this, searched] {
+                OmbrelMainApp::removeBrowser(searched);
+                OmbrelMainApp::setCurrentOmbrelBrowser(browser);
+            });
+            relay->stopInsideEntryAfter(passed);
+        } else if (hold == QLatin1String("stopped")) {
+            stopped.emplace(test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid")),
+                            std::chrono::seconds(30));
+            QVERIFY(stopped->stopped());
         }
-        QTRY_VERIFY(tab->isFinished());
+        const qsizetype faultsBefore = ldap::UiThreadGuard::faultCount();
+        QPointer<SearchResultTab> tab = SearchResults::open(searched, QStringLiteral("Search Results"), request);
+        QVERIFY(tab);
+        const bool cancelled = passed >= 0;
+        if (cancelled) {
+            if (relay)
+                QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 20000);
+            QVERIFY(!tab->isFinished());
+            QVERIFY(tab->cancelButton()->isVisible());
+            QTest::mouseClick(tab->cancelButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(tab && tab->isFinished(), 20000);
+        // Ended by the Cancel, not by the server going on.
+        QVERIFY(!stopped || !stopped->resumedByCeiling());
+        QVERIFY(!relay || relay->holding());
+        QCOMPARE(ldap::UiThreadGuard::faultCount(), faultsBefore);
         QVERIFY(!tab->cancelButton()->isVisibleTo(tab));
         QVERIFY(tab->outcome().error.isEmpty());
-        const int read = int(tab->outcome().entries.size());
-        QCOMPARE(tab->model()->rowCount(tab->rootItem()), read);
-        QCOMPARE(tab->model()->text(tab->rootItem()), QStringLiteral("Search Results (%1)").arg(read));
-        window->frameOf(browser)->browserView()->closeCurrentTab();
+        QCOMPARE(tab->outcome().cancelled, cancelled);
+        const int shown = int(tab->outcome().entries.size());
+        if (cancelled)
+            QVERIFY2(shown <= passed, qPrintable(QString::number(shown)));
+        else
+            QCOMPARE(shown, all);
+        QCOMPARE(tab->model()->rowCount(tab->rootItem()), shown);
+        QCOMPARE(tab->model()->text(tab->rootItem()),
+                 QStringLiteral("Search Results (%1%2)").arg(shown).arg(cancelled ? ", cancelled" : ""));
+        QCOMPARE(tab->statusLabel()->text(), QStringLiteral("%1 %2%3")
+                                                 .arg(shown)
+                                                 .arg(shown == 1 ? "Item" : "Items")
+                                                 .arg(cancelled ? " - Cancelled" : ""));
+        SearchResults::closeAll();
     }
 
     // A search that fails opens no result tab: the tab goes when the failure comes, and the
