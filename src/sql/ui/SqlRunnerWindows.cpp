@@ -29,6 +29,20 @@ void showRunnerMessage(QWidget *parent, SqlStatementRunner::Severity severity, c
     box.exec();
 }
 
+namespace {
+// The search a SELECT statement names: where, how deep, what and with which controls; what a
+// result tab adds (attributes, limit, columns) its caller sets.
+search::SearchRun::Request statementSearchOf(const SqlStatementRunner::SelectRequest &select)
+{
+    search::SearchRun::Request request;
+    request.base = select.base;
+    request.scope = select.scope;
+    request.filter = select.filter;
+    request.controlOids = select.controlOids;
+    return request;
+}
+} // namespace
+
 SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::OmbrelBrowser> browser)
 {
     const QPointer<QWidget> owner(parent);
@@ -61,24 +75,15 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         const auto browser = weak.lock();
         if (!browser)
             return;
-        search::SearchRun::Request request;
-        request.base = select.base;
-        request.scope = select.scope;
-        request.filter = select.filter;
-        request.controlOids = select.controlOids;
-        search::ui::StatementCount::runAndShow(owner.data(), browser, request, select.statement);
+        search::ui::StatementCount::runAndShow(owner.data(), browser, statementSearchOf(select), select.statement);
     };
     ports.openSearchResults = [owner, weak](const SqlStatementRunner::SelectRequest &select) {
         const auto browser = weak.lock();
         if (!browser)
             return;
-        search::SearchRun::Request request;
-        request.base = select.base;
-        request.scope = select.scope;
-        request.filter = select.filter;
+        search::SearchRun::Request request = statementSearchOf(select);
         request.attributes = select.attributes;
         request.sizeLimit = select.sizeLimit;
-        request.controlOids = select.controlOids;
         request.tableAttributes = select.tableAttributes;
         request.fromStatement = true;
         search::ui::SearchResultTab *tab = search::ui::SearchResults::open(browser, select.title, request);
