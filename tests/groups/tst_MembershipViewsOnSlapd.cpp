@@ -9,6 +9,8 @@
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
+#include "DialogDriver.h"
+#include "WidgetTexts.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -32,6 +34,7 @@
 #include "ldap/LDAPModification.h"
 #include "progressmonitor/GroupMembershipRequests.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
+#include "search/ui/BrowseSearchBase.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -52,6 +55,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace ombrel;
@@ -108,6 +112,7 @@ class tst_MembershipViewsOnSlapd : public QObject
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::shared_ptr<browser::OmbrelBrowser> browser;
     std::shared_ptr<ldap::LDAPConnection> admin;
+    GroupUi::Picker realPicker;
 
     std::shared_ptr<browser::OmbrelBrowser> open(const QString &name, bool anonymous)
     {
@@ -138,6 +143,89 @@ class tst_MembershipViewsOnSlapd : public QObject
         return a ? a->getStringValueArray() : QStringList();
     }
 
+
+    // The values of the attribute of the entry as ldapsearch reads them.
+    QStringList readBack(const QString &dn, const QString &attribute)
+    {
+        const auto result = slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-o"), QStringLiteral("ldif-wrap=no"),
+                                              QStringLiteral("-b"), dn, QStringLiteral("-s"), QStringLiteral("base"), attribute});
+        QStringList out;
+        for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n')))
+            if (line.startsWith(attribute + QLatin1String(": ")))
+                out << line.mid(attribute.size() + 2);
+        return out;
+    }
+
+    // Once "Browse Directory Tree" shows: opens the entry `level` below the base with a click
+    // and the Right key (none: the base's own level stays), clicks each entry of that level named in
+    // `clicked` (with Ctrl after the first), and presses OK.
+    static void pickWhenShown(const QString &level, const QStringList &clicked)
+    {
+        test::whenShown<search::ui::BrowseSearchBase>([level, clicked](search::ui::BrowseSearchBase *picker) {
+            // A check that fails here closes the picker, so that the blocked window returns.
+            const auto cancel = qScopeGuard([picker] {
+                if (picker->isVisible())
+                    picker->reject();
+            });
+            QTreeWidget *tree = picker->tree();
+            const auto click = [tree](QTreeWidgetItem *item, Qt::KeyboardModifiers keys) {
+                tree->scrollToItem(item);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, keys, tree->visualItemRect(item).center());
+            };
+            QVERIFY(QTest::qWaitFor([&] { return !picker->isLoading() && tree->topLevelItemCount() > 0; }, 20000));
+            QTreeWidgetItem *parent = tree->topLevelItem(0);
+            if (!level.isEmpty()) {
+                parent = test::childNamed(parent, level);
+                QVERIFY(parent);
+                click(parent, {});
+                QTest::keyClick(tree, Qt::Key_Right);
+                QVERIFY(QTest::qWaitFor([&] { return !picker->isLoading() && parent->isExpanded(); }, 20000));
+            }
+            Qt::KeyboardModifiers keys;
+            for (const QString &name : clicked) {
+                QTreeWidgetItem *item = test::childNamed(parent, name);
+                QVERIFY2(item, qPrintable(name));
+                click(item, keys);
+                keys = Qt::ControlModifier;
+            }
+            QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        });
+    }
+
+    // Makes the group cn=<cn> with user01 as its member, opens View/Edit Members for it on
+    // the tab, presses "Add", clicks the entries `clicked` of ou=People in the picker and OK.
+    // Once the window shows a row for each, returns the group's member values as ldapsearch
+    // reads them, sorted, and the window's DN column in `shown`; the group goes again, so
+    // that the other views' counts stay as the seed makes them.
+    QStringList addedInMembersWindow(const std::shared_ptr<browser::OmbrelBrowser> &tab, const QString &cn,
+                                     const QStringList &clicked, QStringList *shown)
+    {
+        const QString dn = QStringLiteral("cn=%1,").arg(cn) + QString::fromUtf8(groupsOu);
+        if (slapd.ldapadd("dn: " + dn.toUtf8() + "\nobjectClass: groupOfNames\ncn: " + cn.toUtf8() + "\nmember: "
+                          + user(1).toUtf8() + "\n\n").exitCode != 0)
+            return {QStringLiteral("<group not added>")};
+        const auto removeGroup = qScopeGuard([&] {
+            try {
+                admin->deleteEntry(dn);
+            } catch (const ldap::LDAPException &) {
+            }
+        });
+        QPointer<QDialog> members = groups::ui::GroupCommands::openMembersDialog(tab, dn, nullptr);
+        const auto closeMembers = qScopeGuard([&] { delete members.data(); });
+        auto *item = static_cast<groups::ui::GroupMemberShipDialog *>(members.data())->tabItem();
+        if (!QTest::qWaitFor([&] { return item->button()->text() == QLatin1String("Add"); }, 20000))
+            return {QStringLiteral("<members not read>")};
+        pickWhenShown(QStringLiteral("ou=People"), clicked);
+        QTest::mouseClick(item->button(), Qt::LeftButton);
+        // On a time-out the values stored still tell what went wrong.
+        if (!QTest::qWaitFor([&] { return item->table()->rowsModel()->rows().size() == 1 + clicked.size(); }, 20000))
+            qWarning("the window shows no row for some entry picked");
+        *shown = texts(item->table(), 1);
+        QStringList stored = readBack(dn, QStringLiteral("member"));
+        stored.sort();
+        return stored;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -156,6 +244,7 @@ private Q_SLOTS:
         interaction = bed.sharedInteraction();
         admin = bed.administratorSession();
         browser = open(QStringLiteral("Groups"), false);
+        realPicker = GroupUi::picker();
     }
     void cleanupTestCase() { bed.finish(); }
 
@@ -391,6 +480,64 @@ private Q_SLOTS:
         delete members;
     }
 
+    // Both roads of a single picked entry, pressed as a user does, while the connection has
+    // no recent search base yet, or has one that is not the entry clicked: exactly the entry
+    // clicked is stored, in the group container list or as a member of the group.
+    void pickerStoresTheEntryClicked_data()
+    {
+        QTest::addColumn<bool>("containers");
+        QTest::addColumn<bool>("recentBase");
+        QTest::newRow("group containers, no recent base") << true << false;
+        QTest::newRow("group containers, a recent base") << true << true;
+        QTest::newRow("members Add, no recent base") << false << false;
+        QTest::newRow("members Add, a recent base") << false << true;
+    }
+    void pickerStoresTheEntryClicked()
+    {
+        QFETCH(bool, containers);
+        QFETCH(bool, recentBase);
+        GroupUi::picker() = realPicker;
+        static int n = 0;
+        const QString name = QStringLiteral("Picked%1").arg(++n);
+        const auto tab = open(name, false);
+        if (recentBase)
+            ReadWriteFileSingleton::saveSearchBase(name, QStringLiteral("ou=People,") + SlapdFixture::baseDn());
+
+        if (containers) {
+            // Member Of > "Specify Group Containers": tick, "Add Group Containers", ou=Groups, OK.
+            QLabel link(QStringLiteral("<a href=\"#action\">Specify Group Containers</a>"));
+            groups::ui::SpecifyGroupContainersDialog dialog(nullptr, tab, &link);
+            dialog.show();
+            QTest::mouseClick(dialog.switchBox(), Qt::LeftButton);
+            QVERIFY(ReadWriteFileSingleton::getSearchSpecificContainer(name));
+            pickWhenShown(QString(), {QStringLiteral("ou=Groups")});
+            test::click(&dialog, QStringLiteral("Add Group Containers"));
+            QCOMPARE(ReadWriteFileSingleton::getSpecificGroupContainers(name), QStringList{QString::fromUtf8(groupsOu)});
+            QCOMPARE(texts(dialog.table(), 1), QStringList{QString::fromUtf8(groupsOu)});
+            return;
+        }
+
+        // View/Edit Members > "Add", uid=user05, OK: user05 joins the group, nothing else.
+        QStringList shown;
+        QCOMPARE(addedInMembersWindow(tab, QStringLiteral("picked%1").arg(n), {QStringLiteral("uid=user05")}, &shown),
+                 (QStringList{user(1), user(5)}));
+        QCOMPARE(shown, (QStringList{user(1), user(5)}));
+    }
+
+    // The View/Edit Members window picks several entries: Ctrl-clicked in the picker, they
+    // are all added by one OK.
+    void membersWindowAddsSeveral()
+    {
+        GroupUi::picker() = realPicker;
+        const auto tab = open(QStringLiteral("PickedSeveral"), false);
+        QStringList shown;
+        QCOMPARE(addedInMembersWindow(tab, QStringLiteral("pickedSeveral"),
+                                      {QStringLiteral("uid=user07"), QStringLiteral("uid=user09")}, &shown),
+                 (QStringList{user(1), user(7), user(9)}));
+        shown.sort();
+        QCOMPARE(shown, (QStringList{user(1), user(7), user(9)}));
+    }
+
     // The members tab: read, "Add" of three picked entries (three progress windows), a
     // Delete link, Copy Row Text; one View/Edit Members window per tab.
     void membersTab()
@@ -406,6 +553,7 @@ private Q_SLOTS:
             QCOMPARE(row->dn.toLower(), user(5).toLower());
         }
 
+        const auto restorePicker = qScopeGuard([&] { GroupUi::picker() = realPicker; });
         GroupUi::picker() = [&](QWidget *, const std::shared_ptr<browser::OmbrelBrowser> &, bool multi) {
             return multi ? std::optional<QStringList>({user(8), QString(), user(9), user(10)}) : std::nullopt;
         };

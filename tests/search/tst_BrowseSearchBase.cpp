@@ -8,6 +8,7 @@
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
+#include "DialogDriver.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -135,9 +136,44 @@ private Q_SLOTS:
         picker.setOperation(">=");
         QCOMPARE(picker.searchRowFilter(), QStringLiteral("(uid>=user0\\2a\\2a)"));
         picker.setOperation("=");
-        // The results root yields the empty DN.
-        picker.tree()->setCurrentItem(results);
+        // The results root, shown selected, is chosen only when clicked; it yields the empty DN.
+        QCOMPARE(picker.textData(), std::nullopt);
+        picker.show();
+        QTest::mouseClick(picker.tree()->viewport(), Qt::LeftButton, {}, picker.tree()->visualItemRect(results).center());
         QCOMPARE(picker.textData(), std::optional<QString>(QString()));
+    }
+
+    // OK writes the entry the user clicked into the caller's box, also into a box without an
+    // edit field and while the connection has a recent search base; Find Now's own selection
+    // of its results is no choice of the user's.
+    void okWritesTheEntryClicked_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable box") << true;
+        QTest::newRow("box without edit field") << false;
+    }
+    void okWritesTheEntryClicked()
+    {
+        QFETCH(bool, editable);
+        const QString name = editable ? QStringLiteral("ClickedEditable") : QStringLiteral("ClickedFixed");
+        const QString people = "ou=People," + slapd.baseDn();
+        const QString groups = "ou=Groups," + slapd.baseDn();
+        ReadWriteFileSingleton::saveSearchBase(name, people);
+        QComboBox base;
+        base.setEditable(editable);
+        BrowseSearchBase picker(&base, nullptr, bed.connectedBrowser(bed.definition(name)));
+        picker.show();
+        QTRY_VERIFY(!picker.isLoading());
+        QTreeWidgetItem *item = test::childNamed(picker.tree()->topLevelItem(0), "ou=Groups");
+        QVERIFY(item);
+        QTest::mouseClick(picker.tree()->viewport(), Qt::LeftButton, {}, picker.tree()->visualItemRect(item).center());
+        QTest::mouseClick(test::pushButtonWithText(&picker, QStringLiteral("Find Now")), Qt::LeftButton);
+        QTRY_VERIFY(!picker.isLoading());
+        QCOMPARE(picker.tree()->selectedItems().value(0)->text(0), QStringLiteral("Search Results"));
+        QTest::mouseClick(picker.okButton(), Qt::LeftButton);
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(base.currentText(), groups);
+        QCOMPARE(ReadWriteFileSingleton::getSearchBase(name), (QStringList{groups, people}));
     }
 
     // After a reset of the tab's connection a level read and Find Now each open the reconnect

@@ -24,7 +24,7 @@ GroupMemberShipDialog::GroupMemberShipDialog(QWidget *parent, std::shared_ptr<br
     auto *layout = new QVBoxLayout(this);
     auto *folder = new QTabWidget;
     m_tab = new GroupMemberShipTabItem(std::move(browser), groupDn, this,
-                                       GroupMemberShipTabItem::Options{.multiSelection = false, .nestedLink = true});
+                                       GroupMemberShipTabItem::Options{.multiSelection = true, .nestedLink = true});
     folder->addTab(m_tab, QStringLiteral("View/Edit Members"));
     layout->addWidget(folder, 1);
     auto *buttons = new QDialogButtonBox;

@@ -30,7 +30,7 @@ class GroupMemberShipTabItem : public QWidget
 public:
     struct Options
     {
-        bool multiSelection = true;  // Add picks several entries (the dialog: one)
+        bool multiSelection = true;  // Add picks several entries (the prototype window: one)
         bool nestedLink = true;      // "View Nested Members" opens the nested view
     };
 

@@ -41,13 +41,16 @@ GroupUi::Picker &GroupUi::picker()
 {
     static Picker pick = [](QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser,
                             bool multiSelection) -> std::optional<QStringList> {
+        // The picker still fills its hidden target, as every picker does; the DNs come from
+        // the picker itself, which holds exactly what the user selected.
         QComboBox hidden;
         search::ui::BrowseSearchBase dialog(&hidden, parent, browser, multiSelection);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         if (multiSelection)
             return dialog.dnList();
-        return QStringList{hidden.currentText()};
+        const std::optional<QString> chosen = dialog.textData();
+        return chosen ? QStringList{*chosen} : QStringList();
     };
     return pick;
 }

@@ -73,15 +73,23 @@ BrowseSearchBase::BrowseSearchBase(QComboBox *searchBase, QWidget *parent,
     m_tree->setSelectionMode(multiSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     connect(buttons, &QDialogButtonBox::accepted, this, &BrowseSearchBase::accept);
     connect(find, &QPushButton::clicked, this, &BrowseSearchBase::findNow);
-    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] {
+    // The chosen DN follows the user's own selections only (the picker's selections block
+    // the tree's signals); a press on an item already selected chooses it again. In
+    // multi-selection a selection emptied by Ctrl+click empties the list.
+    const auto takeSelection = [this] {
         const auto selected = m_tree->selectedItems();
-        if (selected.isEmpty())
+        if (selected.isEmpty()) {
+            if (m_tree->selectionMode() == QAbstractItemView::ExtendedSelection)
+                m_dnList.clear();
             return;
+        }
         m_dnList.clear();
         for (QTreeWidgetItem *item : selected)
             m_dnList << item->data(0, dnRole).toString();
         m_textData = m_dnList.last();
-    });
+    };
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, takeSelection);
+    connect(m_tree, &QTreeWidget::itemPressed, this, takeSelection);
     refill();
 }
 
@@ -158,8 +166,12 @@ void BrowseSearchBase::findNow()
                 m_status->setText(outcome.error);
             if (outcome.resultCode != 0)
                 levelFailed(ldap::LDAPException(outcome.resultCode, outcome.error));
-            m_tree->clearSelection();
-            root->setSelected(true);
+            {
+                // Showing the results is not a choice: the chosen DN stays the one clicked.
+                const QSignalBlocker quiet(m_tree);
+                m_tree->clearSelection();
+                root->setSelected(true);
+            }
             m_tree->scrollToItem(root);
             root->setExpanded(true);
         });
@@ -173,16 +185,34 @@ void BrowseSearchBase::accept()
 {
     if (!m_textData)
         return;
+    const QString chosen = *m_textData;
     const QString name = m_browser ? m_browser->connectionName() : QString();
     const auto &map = ReadWriteFileSingleton::preferences().connectionSpecificMap;
-    if (m_searchBase && map.contains(name)) {
-        m_searchBase->clear();
-        m_searchBase->addItems(ReadWriteFileSingleton::getSearchBase(name));
+    if (m_searchBase) {
+        if (map.contains(name)) {
+            m_searchBase->clear();
+            m_searchBase->addItems(ReadWriteFileSingleton::getSearchBase(name));
+        }
+        showChosen(m_searchBase, chosen);
     }
-    if (m_searchBase)
-        m_searchBase->setCurrentText(*m_textData);
-    ReadWriteFileSingleton::saveSearchBase(name, *m_textData);
+    ReadWriteFileSingleton::saveSearchBase(name, chosen);
     QDialog::accept();
+}
+
+void BrowseSearchBase::showChosen(QComboBox *box, const QString &dn)
+{
+    if (box->isEditable()) {
+        box->setEditText(dn);
+        return;
+    }
+    // A box without an edit field shows only its items: setCurrentText would keep whatever
+    // item was current (the first recent base) when the DN is not among them.
+    int index = box->findText(dn, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        box->insertItem(0, dn);
+        index = 0;
+    }
+    box->setCurrentIndex(index);
 }
 
 void BrowseSearchBase::registerAsDnBrowser()

@@ -17,8 +17,10 @@ namespace ombrel::search::ui {
 
 // "Browse Directory Tree": picks an entry of the connection's directory by walking its tree
 // (read one level at a time, on a worker, over the browser's own session) or by a one-line
-// search. OK writes the chosen DN into the caller's drop-down and to the front of the
-// connection's recent search bases; OK without a choice keeps the window open.
+// search. OK writes the chosen DN into the caller's drop-down (its items the connection's
+// recent search bases) and to the front of those bases; OK without a choice keeps the window
+// open. After OK, textData() is the entry the user selected last and dnList() every entry
+// selected: callers that need the DN itself read these, not the drop-down.
 class BrowseSearchBase : public DirectoryPicker
 {
     Q_OBJECT
@@ -49,6 +51,9 @@ private:
     // prompt, as the tab's own tree does; the status line shows every failure.
     void levelFailed(const ldap::LDAPException &failure) override;
     void accept() override;
+    // Makes the box show the DN: its edit text, or for a box without an edit field the item
+    // with that text (added in front when missing).
+    static void showChosen(QComboBox *box, const QString &dn);
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;
     QComboBox *m_searchBase;
