@@ -144,15 +144,7 @@ void SchedulerLogListener::publishMessage(const QString &text)
 {
     if (!schedulerLogsToFile())
         return;
-    // Every line of the message carries the stamp, so that a reader (or a filter by time or
-    // process) never meets a line that belongs to no run; the lines stay one entry.
-    const QString prefix = getPrefixString();
-    QString entry;
-    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        entry += QLatin1Char('\n') + prefix;
-        entry += line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
-    }
-    writeEntry(entry);
+    writeEntry(QLatin1Char('\n') + getPrefixString() + text);
 }
 
 void SchedulerLogListener::publicEndNewParagraph()

@@ -15,8 +15,7 @@ namespace ombrel::log {
 // is written only while the "Log to file" setting is on. A run writes a block, every entry
 // tagged with the process id P, so that the blocks of two runs at once can be told apart:
 //   "\n" + 20 dashes + time + 20 dashes + " process P"   publishNewParagraph
-//   "\n|" + time + "|P|  " + message                      publishMessage, once per step and
-//                                                          once per line of a message of several
+//   "\n|" + time + "|P|  " + message                      publishMessage, once per step
 //   "\n" + 57 dashes + " process P\n"                    publicEndNewParagraph, which closes the file
 // A file of 10,000,000 bytes or more is moved aside to "<yyyyMMddhhmmss>scheduler.txt" (the
 // time of the first use, 12-hour clock) when the log is opened.

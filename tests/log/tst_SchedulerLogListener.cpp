@@ -65,7 +65,6 @@ private Q_SLOTS:
         log.publishNewParagraph();
         log.publishMessage(QStringLiteral("Export started"));
         log.publishMessage(QStringLiteral("Gr\u00fc\u00dfe \u2713 userPassword=hidden"));
-        log.publishMessage(QStringLiteral("The task list could not be read.\r\nIt was left in place."));
         log.publicEndNewParagraph();
         QVERIFY(!log.isFileOpen());
         log.publishMessage(QStringLiteral("after the end"));
@@ -76,9 +75,7 @@ private Q_SLOTS:
         const QString pid = QString::number(QCoreApplication::applicationPid());
         const QRegularExpression block(
             QStringLiteral("^\\n-{20}%1-{20} process %2\\n\\|%1\\|%2\\|  Export started\\n"
-                           "\\|%1\\|%2\\|  Gr\u00fc\u00dfe \u2713 userPassword=\\*{8}\\n"
-                           "\\|%1\\|%2\\|  The task list could not be read\\.\\n"
-                           "\\|%1\\|%2\\|  It was left in place\\.\\n-{57} process %2\\n$")
+                           "\\|%1\\|%2\\|  Gr\u00fc\u00dfe \u2713 userPassword=\\*{8}\\n-{57} process %2\\n$")
                 .arg(time, pid));
         QVERIFY2(block.match(QString::fromUtf8(bytes)).hasMatch(), bytes.constData());
     }

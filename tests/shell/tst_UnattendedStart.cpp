@@ -148,8 +148,9 @@ private Q_SLOTS:
             QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
             const QString logged = QString::fromUtf8(log.readAll());
             QCOMPARE(logged.count(reason), night);
-            // The sentence on what became of the file is a line of its own, stamped as the run's.
-            const QRegularExpression stamped(QStringLiteral("^\\|[^|\\n]+\\|\\d+\\|  ") + QRegularExpression::escape(left),
+            // The sentence on what became of the file stands on the run's stamped line.
+            const QRegularExpression stamped(QStringLiteral("^\\|[^|\\n]+\\|\\d+\\|  [^\\n]*")
+                                                 + QRegularExpression::escape(left),
                                              QRegularExpression::MultilineOption);
             QCOMPARE(logged.count(stamped), night);
         }
