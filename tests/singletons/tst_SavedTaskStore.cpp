@@ -6,6 +6,7 @@
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
 #include "SettingsHome.h"
+#include "PermissionBits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,10 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using ombrel::connection::ConnectionDO;
 using ombrel::schedulerjobs::scheduler::ScheduledTaskStore;
@@ -54,35 +52,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
         f.write(bytes);
 }
 
-// While it lives, this thread reads files as their permission bits say, also as root (whose
-// capabilities otherwise pass by them): a file of mode 000 cannot be opened.
-class PermissionBitsCount
-{
-public:
-    PermissionBitsCount()
-    {
-        if (::geteuid() != 0)
-            return;
-        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        m_dropped = ::syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~PermissionBitsCount()
-    {
-        if (m_dropped)
-            ::syscall(SYS_capset, &m_header, m_saved);
-    }
-    PermissionBitsCount(const PermissionBitsCount &) = delete;
-    PermissionBitsCount &operator=(const PermissionBitsCount &) = delete;
-    bool holds() const { return ::geteuid() != 0 || m_dropped; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_dropped = false;
-};
 } // namespace
 
 class tst_SavedTaskStore : public QObject
@@ -327,8 +296,8 @@ private Q_SLOTS:
         writeBytes(file, bytes);
         QVERIFY(QFile::setPermissions(file, {}));
         const auto readable = qScopeGuard([&] { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); });
-        PermissionBitsCount bits;
-        if (!bits.holds())
+        ombrel::test::PermissionBits bits;
+        if (!bits.hold())
             QSKIP("this process cannot give up reading past permission bits");
         QVERIFY(store().scheduleJobsDO()->unattendedExportDOList.isEmpty());
         QCOMPARE(interaction->notes().size(), 1);
@@ -385,11 +354,11 @@ private Q_SLOTS:
 
         writeBytes(file, onDisk);  // written meanwhile by another hand
         const auto readable = qScopeGuard([&] { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); });
-        std::optional<PermissionBitsCount> bits;
+        std::optional<ombrel::test::PermissionBits> bits;
         if (noPermission) {
             QVERIFY(QFile::setPermissions(file, {}));
             bits.emplace();
-            if (!bits->holds())
+            if (!bits->hold())
                 QSKIP("this process cannot give up reading past permission bits");
         }
         // The backup is the last readable generation: the first save's while the file on disk
