@@ -155,7 +155,7 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
     };
     // A damaged file is moved aside; one that cannot be opened (no permission) may be whole and
     // stays where it is (a save then says why it cannot write it).
-    const auto keptAside = [](const QString &path, const util::SettingsFormatException &e) {
+    const auto setAside = [](const QString &path, const util::SettingsFormatException &e) {
         QString text = QStringLiteral("The settings file \"%1\" could not be read: %2\n").arg(path, e.message());
         if (e.cause() == util::SettingsFormatException::Cause::Inaccessible)
             return text + QStringLiteral("It was left in place: it may be whole.");
@@ -170,7 +170,7 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
         try {
             return readFrom(file);
         } catch (const util::SettingsFormatException &e) {
-            told = keptAside(file, e);
+            told = setAside(file, e);
         }
     }
     if (QFileInfo::exists(backup)) {
@@ -184,7 +184,7 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
         } catch (const util::SettingsFormatException &e) {
             if (!told.isEmpty())
                 told += QLatin1Char('\n');
-            told += keptAside(backup, e);
+            told += setAside(backup, e);
         }
     }
     if (!told.isEmpty())
