@@ -138,7 +138,15 @@ CsvFileWriter::~CsvFileWriter()
 
 QByteArray CsvFileWriter::header() const
 {
-    return m_columns.join(m_delimiter).toUtf8() + "\r\n";
+    // Column names are quoted as values are: an attribute option may hold the delimiter
+    // ("userCertificate;binary" with ";").
+    QByteArray out;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (i > 0)
+            out += m_delimiterBytes;
+        appendCellTo(out, m_columns.at(i).toUtf8());
+    }
+    return out + "\r\n";
 }
 
 QString CsvFileWriter::delimiterRefusal(const QString &delimiter)
@@ -206,8 +214,13 @@ void CsvFileWriter::flushBuffer()
 
 void CsvFileWriter::appendCell(QByteArrayView value)
 {
+    appendCellTo(m_buffer, value);
+}
+
+void CsvFileWriter::appendCellTo(QByteArray &out, QByteArrayView value) const
+{
     if (!m_quote || value.isEmpty()) {
-        m_buffer.append(value);
+        out.append(value);
         return;
     }
     bool quoted = false;
@@ -228,9 +241,9 @@ void CsvFileWriter::appendCell(QByteArrayView value)
                                 [&value](const QByteArray &c) { return value.contains(QByteArrayView(c)); });
     }
     if (quoted)
-        appendQuoted(m_buffer, value);
+        appendQuoted(out, value);
     else
-        m_buffer.append(value);
+        out.append(value);
 }
 
 void CsvFileWriter::writeRow(const std::vector<QByteArrayView> &cellsByColumn)

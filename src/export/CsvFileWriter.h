@@ -18,8 +18,8 @@ class AtomicFileWriter;
 
 namespace ombrel::export_ {
 
-// The CSV file of an export: the header (the column names joined by the delimiter, unquoted),
-// then one row per entry, every row as wide as the final column list. With quoting on, a cell
+// The CSV file of an export: the header (the column names joined by the delimiter, quoted as
+// values are), then one row per entry, every row as wide as the final column list. With quoting on, a cell
 // holding any character of the delimiter, a double quote, CR or LF is quoted and its quotes
 // doubled (RFC 4180), so that every value reads back also with a delimiter of several
 // characters; with quoting off every value is written bare. UTF-8, CR LF line ends.
@@ -83,6 +83,7 @@ private:
     class RowLengths;
 
     void appendCell(QByteArrayView value);
+    void appendCellTo(QByteArray &out, QByteArrayView value) const;
     void flushBuffer();
     // Writes the final file from the rows kept so far, each padded to the final width.
     void copyPadded();

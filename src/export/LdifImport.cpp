@@ -1,6 +1,7 @@
 #include "LdifImport.h"
 
 #include "export/LDIFReaderExtend.h"
+#include "export/WritableAttributes.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "progressmonitor/EntryDnRewriter.h"
@@ -67,7 +68,7 @@ LdifImport::LdifImport(std::shared_ptr<ldap::LDAPConnection> session, bool activ
 
 LdifImport::~LdifImport() = default;
 
-bool LdifImport::isDirectoryManaged(const QString &attributeName, const singletons::SchemaSingleton *schema)
+bool LdifImport::isDirectoryManaged(const QString &attributeName, WritableAttributes &writable)
 {
     static const QStringList account{
         QStringLiteral("userAccountControl"), QStringLiteral("pwdLastSet"),       QStringLiteral("lastLogon"),
@@ -75,14 +76,14 @@ bool LdifImport::isDirectoryManaged(const QString &attributeName, const singleto
         QStringLiteral("badPwdCount"),        QStringLiteral("badPasswordTime"),  QStringLiteral("accountExpires"),
         QStringLiteral("sAMAccountType"),     QStringLiteral("primaryGroupID"),   QStringLiteral("objectSid"),
         QStringLiteral("objectGUID"),         QStringLiteral("whenCreated"),      QStringLiteral("whenChanged")};
-    if (attributeName == QLatin1String("name") || attributeName == QLatin1String("objectClass"))
+    const QString base = attributeName.section(QLatin1Char(';'), 0, 0);
+    if (base.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0)
         return false;
-    if (account.contains(attributeName))
+    if (account.contains(base, Qt::CaseInsensitive))
         return true;
-    if (!schema)
-        return false;
-    return schema->getAttributeValue(attributeName, QStringLiteral("Modifiable Attribute"))
-           == std::optional<QString>(QStringLiteral("No"));
+    // The schema's own flag (NO-USER-MODIFICATION, AD's system-only attributes) as the parsed
+    // schema holds it, and the names every server keeps itself.
+    return !writable.isWritable(attributeName);
 }
 
 LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, const std::function<bool()> &cancelled,
@@ -115,13 +116,8 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
 
     // Whether an attribute is one the directory maintains, asked of the schema once a name per
     // run (the records of a file mostly name the same attributes).
-    QHash<QString, bool> managed;
-    const auto isManaged = [&](const QString &name) {
-        auto known = managed.constFind(name);
-        if (known == managed.cend())
-            known = managed.insert(name, isDirectoryManaged(name, m_schema.get()));
-        return known.value();
-    };
+    WritableAttributes writable(m_schema);
+    const auto isManaged = [&](const QString &name) { return isDirectoryManaged(name, writable); };
     while (true) {
         if (cancelled && cancelled())
             return Stop::Cancelled;

@@ -20,6 +20,7 @@ class SchemaSingleton;
 namespace ombrel::export_ {
 
 class LDIFReaderExtend;
+class WritableAttributes;
 
 // Applies an LDIF file to a directory, record by record, on the session it is given: a content
 // record is added as a new entry (on Active Directory without the attributes the directory
@@ -58,8 +59,10 @@ public:
     Stop run(const QString &fileName, bool skipAll, const std::function<bool()> &cancelled,
              const std::function<void(const Status &)> &report);
 
-    // Whether Active Directory maintains the attribute itself (not sent on import).
-    static bool isDirectoryManaged(const QString &attributeName, const singletons::SchemaSingleton *schema);
+    // Whether Active Directory maintains the attribute itself (not sent on import): the account
+    // attributes it sets, and what `writable` (over the session's schema) does not let a client
+    // write. "name" and "objectClass" are always sent.
+    static bool isDirectoryManaged(const QString &attributeName, WritableAttributes &writable);
 
 private:
     std::shared_ptr<ldap::LDAPConnection> m_session;

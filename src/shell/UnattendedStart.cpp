@@ -224,8 +224,10 @@ int UnattendedStart::run(const QString &taskName, const Reporter &report)
         singletons::UnattendedExportSingleton &tasks = singletons::UnattendedExportSingleton::instance();
         // A damaged list is no empty list: the scheduler must not hear "no such task".
         if (const auto &failure = tasks.loadFailure()) {
+            // One line: the scheduler log stamps each entry once, so a second line would stand
+            // there without the run's time and process.
             report(QStringLiteral("The saved task \"%1\" could not be started: the task list \"%2\" could not be "
-                                  "read: %3\n%4")
+                                  "read: %3 %4")
                        .arg(taskName, failure->file, failure->cause, failure->whatBecameOfIt));
             return CannotStart;
         }

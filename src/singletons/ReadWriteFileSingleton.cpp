@@ -153,9 +153,13 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
         }
         return prefs;
     };
-    const auto keptAside = [](const QString &path, const QString &reason) {
+    // A damaged file is moved aside; one that cannot be opened (no permission) may be whole and
+    // stays where it is (a save then says why it cannot write it).
+    const auto setAside = [](const QString &path, const util::SettingsFormatException &e) {
+        QString text = QStringLiteral("The settings file \"%1\" could not be read: %2\n").arg(path, e.message());
+        if (e.cause() == util::SettingsFormatException::Cause::Inaccessible)
+            return text + QStringLiteral("It was left in place: it may be whole.");
         const QString aside = SettingsFile::moveAside(path);
-        QString text = QStringLiteral("The settings file \"%1\" could not be read: %2\n").arg(path, reason);
         text += aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
                                 : QStringLiteral("It was kept as \"%1\".").arg(aside);
         return text;
@@ -166,7 +170,7 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
         try {
             return readFrom(file);
         } catch (const util::SettingsFormatException &e) {
-            told = keptAside(file, e.message());
+            told = setAside(file, e);
         }
     }
     if (QFileInfo::exists(backup)) {
@@ -180,7 +184,7 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
         } catch (const util::SettingsFormatException &e) {
             if (!told.isEmpty())
                 told += QLatin1Char('\n');
-            told += keptAside(backup, e.message());
+            told += setAside(backup, e);
         }
     }
     if (!told.isEmpty())

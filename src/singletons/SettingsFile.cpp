@@ -1,6 +1,8 @@
 #include "SettingsFile.h"
 
+#include "messagebox/Messages.h"
 #include "util/AtomicFileWriter.h"
+#include "util/LogCategories.h"
 #include "util/SettingsFormatException.h"
 #include "util/UiThread.h"
 #include "util/encrypter/EncryptDecrypt.h"
@@ -446,9 +448,30 @@ QJsonArray settingsMergeNamed(const QJsonValue &base, const QJsonValue &mine, co
     };
     QStringList order;
     const auto b = byName(base, nullptr);
-    const auto m = byName(mine, &order);
+    auto m = byName(mine, &order);
     QStringList diskOrder;
-    const auto d = byName(disk, &diskOrder);
+    auto d = byName(disk, &diskOrder);
+    // A record that one side renamed to a name that is one with the old (a change of letter
+    // case) is still that record: it is kept under its old name here, so that the other side's
+    // change of it, or its being left alone there, merges into it instead of standing beside
+    // it as a second record of one name.
+    const auto keepRenamedAsBefore = [&](QHash<QString, QJsonValue> &side, QStringList &sideOrder) {
+        if (!rules.sameName)
+            return;
+        for (QString &name : sideOrder) {
+            if (b.contains(name))
+                continue;
+            for (auto old = b.cbegin(); old != b.cend(); ++old) {
+                if (!side.contains(old.key()) && rules.sameName(old.key(), name)) {
+                    side.insert(old.key(), side.take(name));
+                    name = old.key();
+                    break;
+                }
+            }
+        }
+    };
+    keepRenamedAsBefore(m, order);
+    keepRenamedAsBefore(d, diskOrder);
     // A record that both sides added since base, under two names that are one (two saves of one
     // task at once, in two letter cases): this side's save replaced the other's.
     const auto addedHereAlike = [&](const QString &name) {
@@ -533,10 +556,12 @@ QJsonObject SettingsFile::read(const QString &path, const QString &recordType)
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SettingsFormatException(QStringLiteral("%1 cannot be opened: %2").arg(name, file.errorString()));
+        throw SettingsFormatException(QStringLiteral("%1 cannot be opened: %2").arg(name, file.errorString()),
+                                      SettingsFormatException::Cause::Inaccessible);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw SettingsFormatException(QStringLiteral("%1 cannot be read: %2").arg(name, file.errorString()));
+        throw SettingsFormatException(QStringLiteral("%1 cannot be read: %2").arg(name, file.errorString()),
+                                      SettingsFormatException::Cause::Inaccessible);
     if (bytes.isEmpty())
         throw SettingsFormatException(QStringLiteral("%1 is empty.").arg(name));
 
@@ -619,15 +644,41 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
     if (laterSettingsWriteLanded(path, ticket))
         return true;
 
+    // What is on disk now is read under the lock: another instance (or a newer version of the
+    // program) may have written it since this one read it. Nothing it holds is lost: a newer
+    // version's file and one that cannot be opened refuse the write, a damaged one is moved
+    // aside first (so the backup keeps the last good generation, not a copy of the damage).
     QJsonObject root = record;
-    if (mergeWithDisk && QFileInfo::exists(path)) {
+    if (QFileInfo::exists(path)) {
         try {
             QJsonObject disk = read(path, recordType);
             disk.remove(QStringLiteral("recordType"));
             disk.remove(QStringLiteral("formatVersion"));
-            root = merge(base, record, disk, recordNameFields, sameRecordName);
-        } catch (const SettingsFormatException &) {
-            // Nothing readable to keep: the record replaces it (the backup keeps the old file).
+            if (mergeWithDisk)
+                root = merge(base, record, disk, recordNameFields, sameRecordName);
+        } catch (const SettingsFormatException &e) {
+            switch (e.cause()) {
+            case SettingsFormatException::Cause::NewerFormat:
+                return failed(e.message() + QStringLiteral(" Writing it would lose what that version saved; it was "
+                                                           "left as it is."));
+            case SettingsFormatException::Cause::Inaccessible:
+                return failed(e.message() + QStringLiteral(" It was left as it is."));
+            case SettingsFormatException::Cause::Unreadable:
+                if (const QString aside = moveAside(path); aside.isEmpty()) {
+                    return failed(e.message()
+                                  + QStringLiteral(" It could not be moved aside, and was left as it is."));
+                } else {
+                    const QString text =
+                        QStringLiteral("The file \"%1\" could not be read before it was saved again: %2\nIt was kept "
+                                       "as \"%3\".")
+                            .arg(path, e.message(), aside);
+                    qCWarning(util::lcSettings).noquote() << text;
+                    // Not waited for: the writer may be a worker that the UI thread waits for.
+                    messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Warning,
+                                                                 QStringLiteral("A damaged file was kept aside"), text);
+                }
+                break;
+            }
         }
     }
     root.insert(QStringLiteral("recordType"), recordType);

@@ -34,6 +34,12 @@ public:
     // over at once. A lock made on another host is waited for like a live one (this machine
     // cannot tell whether it is); the failure then names that host and the lock file's full
     // path, and says to remove the file once the program no longer runs there.
+    //
+    // Nothing on disk is lost by a write: under the lock the file is read first. One written by
+    // a newer version of the program, or one that cannot be opened or read (no permission),
+    // refuses the write with that reason and stays as it is; a damaged one is moved aside
+    // (moveAside(), the user told) before the new file takes its name, so that the backup
+    // keeps the last good generation rather than a copy of the damage.
     static bool write(const QString &path, const QString &recordType, const QJsonObject &record,
                       const QString &backupPath = QString(), QString *error = nullptr);
 
@@ -43,7 +49,7 @@ public:
     // Writes the record without dropping what another running instance saved since this one
     // last read or wrote the file: under the lock, the file on disk is read again and merged
     // (merge()) with `base`, the record as this instance last read or wrote it. A file that
-    // cannot be read is replaced by the record. `recordNameFields` name the field that tells
+    // cannot be read is treated as write() says. `recordNameFields` name the field that tells
     // the records of a list apart ("connectionName"), `sameRecordName` when two names are one.
     static bool writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
                             const QJsonObject &record, const QStringList &recordNameFields,
@@ -55,7 +61,8 @@ public:
     // disk; one that only this instance changed comes from `mine`; where both changed,
     // objects are merged field by field, lists of named records record by record (a record
     // added, changed or removed on either side keeps that change; a record that both sides
-    // added under names that `sameRecordName` takes for one is this instance's alone), recent
+    // added under names that `sameRecordName` takes for one is this instance's alone; one that a
+    // side renamed to a name `sameRecordName` takes for its old one is that record, renamed), recent
     // lists (remembered filters, file names, search bases, returning attributes, host names)
     // keep the values either side put in front, this instance's first, then the others that
     // neither side dropped, without repeats and cut to the list's length; other lists of one

@@ -77,6 +77,10 @@ QString UnattendedExportSingleton::load(const QString &file)
             if (e.cause() == util::SettingsFormatException::Cause::NewerFormat) {
                 failure.whatBecameOfIt =
                     QStringLiteral("It was left in place for the newer version of the program that wrote it.");
+            } else if (e.cause() == util::SettingsFormatException::Cause::Inaccessible) {
+                // Its contents were never seen: it may be whole, and is nobody's to move.
+                failure.whatBecameOfIt = QStringLiteral("It was left in place: it may be whole, and is read again "
+                                                        "once it can be opened.");
             } else if (runOnly) {
                 failure.whatBecameOfIt = QStringLiteral("It was left in place: every run of a saved task fails on it "
                                                         "until it is mended or replaced.");
@@ -126,6 +130,11 @@ void UnattendedExportSingleton::tell(const QString &notice)
 QString UnattendedExportSingleton::exportDOFileName()
 {
     return shell::StaticVersion::settingsFolder() + QStringLiteral("/unattendedExport.dat");
+}
+
+QString UnattendedExportSingleton::backupFileName()
+{
+    return exportDOFileName() + QStringLiteral(".bak");
 }
 
 std::pair<bool, bool> UnattendedExportSingleton::platformFlagsFor(const QString &osName)
@@ -192,7 +201,7 @@ bool UnattendedExportSingleton::serializeExportDO(QString *error)
         return schedulerjobs::scheduler::UnAttendedExportDO::sameName(a, b);
     };
     if (!SettingsFile::writeMerged(m_fileName, scheduleRecordType, m_writtenBase, record,
-                                   {QStringLiteral("stage3_jobName")}, QString(), error, sameTaskName))
+                                   {QStringLiteral("stage3_jobName")}, backupFileName(), error, sameTaskName))
         return false;
     m_writtenBase = record;
     return true;

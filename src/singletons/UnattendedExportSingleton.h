@@ -17,17 +17,21 @@ namespace ombrel::singletons {
 //
 // A task file that exists but cannot be read is no empty list. In the window it is moved aside
 // ("<name>.damaged-<time>") and the user told, and the list starts empty; a file written by a
-// newer version of the program is left where it is for that version, and so is every
+// newer version of the program is left where it is for that version, so is one that cannot be
+// opened (no permission: it may be whole), and so is every
 // unreadable file in a process that only runs a saved task (setRunOnly): the run fails on it,
 // and so does every later run, until it is mended. A file left in place is never written over.
 // A load that finds a list kept aside earlier says where it is. Writes are atomic, 0600 in a
-// 0700 folder.
+// 0700 folder, keep the previous generation as backupFileName(), and never write over a file
+// that another instance or version wrote meanwhile and this one cannot read (SettingsFile::write).
 class UnattendedExportSingleton
 {
 public:
     static UnattendedExportSingleton &instance();
 
     static QString exportDOFileName();
+    // The previous generation of the task file, kept by every write ("unattendedExport.dat.bak").
+    static QString backupFileName();
     // The program runs on Windows / on Mac OS (from the lower-cased operating-system name).
     static bool windowsPlatform();
     static bool macPlatform();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ombrel::util {
 
@@ -43,26 +44,39 @@ bool JsonCodec<bool>::read(const QJsonValue &value, const JsonPlace &place)
     return value.toBool();
 }
 
+namespace {
+// A JSON number that is a whole number from `low` to `high`. The range is tested on the double
+// itself: converting a number beyond every integer type (1e300 is valid JSON) to one is undefined.
+std::optional<int> wholeNumber(const QJsonValue &value, int low, int high)
+{
+    const double d = value.toDouble();
+    if (!value.isDouble() || !(d >= low && d <= high) || d != std::trunc(d))
+        return std::nullopt;
+    return int(d);
+}
+} // namespace
+
 int JsonCodec<int>::read(const QJsonValue &value, const JsonPlace &place)
 {
-    // The range is tested on the double itself: converting a number beyond every integer type
-    // (1e300 is valid JSON) to one is undefined.
-    const double d = value.toDouble();
-    if (!value.isDouble() || !(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
-        || d != std::trunc(d))
+    const auto n = wholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!n)
         place.fail(expected());
-    return int(d);
+    return *n;
 }
 
 QColor JsonCodec<QColor>::read(const QJsonValue &value, const JsonPlace &place)
 {
     const QJsonArray rgb = value.toArray();
-    bool ok = value.isArray() && rgb.size() == 3;
-    for (const QJsonValue &c : rgb)
-        ok = ok && c.isDouble() && c.toDouble() == double(int(c.toDouble())) && c.toInt() >= 0 && c.toInt() <= 255;
-    if (!ok)
+    if (!value.isArray() || rgb.size() != 3)
         place.fail(expected());
-    return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
+    int c[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto n = wholeNumber(rgb.at(i), 0, 255);
+        if (!n)
+            place.fail(expected());
+        c[i] = *n;
+    }
+    return QColor(c[0], c[1], c[2]);
 }
 
 QJsonArray JsonCodec<QJsonArray>::read(const QJsonValue &value, const JsonPlace &place)

@@ -12,12 +12,14 @@ namespace ombrel::util {
 class SettingsFormatException : public OmbrelException
 {
 public:
-    enum class Cause { Unreadable, NewerFormat };
+    enum class Cause { Unreadable, NewerFormat, Inaccessible };
 
     explicit SettingsFormatException(const QString &message, Cause cause = Cause::Unreadable);
 
     // NewerFormat: the file is whole and of our kind, written by a newer version of the
     // program; it is to be left for that version, never kept aside or written over.
+    // Inaccessible: the file could not be opened or read (no permission, an I/O error); its
+    // contents were never seen, so it may be whole: it stays where it is and is not written over.
     Cause cause() const { return m_cause; }
 
 private:

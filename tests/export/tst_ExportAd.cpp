@@ -8,6 +8,7 @@
 #include "export/ExportProgressDirect.h"
 #include "export/LdifExportProgress.h"
 #include "export/LdifImport.h"
+#include "export/WritableAttributes.h"
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPEntry.h"
@@ -136,9 +137,10 @@ private Q_SLOTS:
 
     void ldifImportLeavesOutDirectoryManagedAttributes()
     {
-        QVERIFY(export_::LdifImport::isDirectoryManaged(QStringLiteral("whenCreated"), nullptr));
-        QVERIFY(!export_::LdifImport::isDirectoryManaged(QStringLiteral("objectClass"), nullptr));
-        QVERIFY(!export_::LdifImport::isDirectoryManaged(QStringLiteral("name"), nullptr));
+        export_::WritableAttributes withoutSchema(nullptr);
+        QVERIFY(export_::LdifImport::isDirectoryManaged(QStringLiteral("whenCreated"), withoutSchema));
+        QVERIFY(!export_::LdifImport::isDirectoryManaged(QStringLiteral("objectClass"), withoutSchema));
+        QVERIFY(!export_::LdifImport::isDirectoryManaged(QStringLiteral("name"), withoutSchema));
         singletons::LoadSchemaForUnattended::instance().loadSchema(*bed.session());
         const auto schema = singletons::LoadSchemaForUnattended::instance().loaded();
         const QString dn = QStringLiteral("CN=Ina Import,") + ad.ouDn();

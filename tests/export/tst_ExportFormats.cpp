@@ -306,6 +306,37 @@ private Q_SLOTS:
         QCOMPARE(readCsvRow(lines.at(1), delimiter), values);
     }
 
+    // A column name holding the delimiter (an attribute option with ";") is quoted in the header
+    // as a value is, whether the header is written at open() or after the rows.
+    void csvHeaderNamesAreQuotedAsValues_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("quote");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray quoted("\"userCertificate;binary\";cn\r\n\"a;b\";c\r\n");
+        QTest::newRow("known-quoted") << true << true << quoted;
+        QTest::newRow("learnt-quoted") << false << true << quoted;
+        QTest::newRow("learnt-bare") << false << false << QByteArray("userCertificate;binary;cn\r\na;b;c\r\n");
+    }
+    void csvHeaderNamesAreQuotedAsValues()
+    {
+        QFETCH(bool, known);
+        QFETCH(bool, quote);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("h.csv"));
+        CsvFileWriter file(target, QStringLiteral(";"), quote);
+        file.addColumn(QStringLiteral("userCertificate;binary"));
+        file.addColumn(QStringLiteral("cn"));
+        file.open(known ? CsvFileWriter::Columns::KnownBeforehand : CsvFileWriter::Columns::LearntWhileReading);
+        file.writeRow({{QStringLiteral("userCertificate;binary"), QStringLiteral("a;b")}, {QStringLiteral("cn"), QStringLiteral("c")}});
+        file.finish();
+        QCOMPARE(ombrel::test::fileBytes(target), expected);
+        if (quote)
+            QCOMPARE(readCsvRow(QString::fromUtf8(expected).section(QStringLiteral("\r\n"), 0, 0), QStringLiteral(";")),
+                     file.columns());
+    }
+
     // A delimiter holding a double quote cannot be quoted around ("" then "x" with "\",\""
     // would be `","x`), and one holding a line end ends the row where it stands: the file
     // refuses either before it makes anything, with or without quoting, so the old file and

@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -123,7 +124,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(bed.startInKeyStoreHome(&error), qPrintable(error));
+        // The Active Directory marker in the schema: a tab that does not ignore it counts as
+        // Active Directory (ldifImportOnActiveDirectoryLeavesOutWhatTheSchemaKeeps); the main
+        // tab ignores it.
+        SlapdFixture::Options options;
+        options.extraSchema = "attributetype ( 1.2.840.113556.1.4.221 NAME 'sAMAccountName' "
+                              "SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n";
+        QVERIFY2(bed.startInKeyStoreHome(&error, options), qPrintable(error));
         Store::preferences().showLdifTip = false;
         Store::preferences().logToFile = true;
         export_::ui::registerImportCommands();
@@ -705,6 +712,48 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), text);
         QCOMPARE(window->leftLabel()->text(), QStringLiteral("Copy Entry as LDIF Operation Failed"));
         QCOMPARE(window->leftLabel()->palette().color(QPalette::Text), QColor(Qt::red));
+    }
+
+    // An LDIF file written by another tool carries attributes the server keeps itself
+    // (entryUUID, createTimestamp: NO-USER-MODIFICATION in the server's own schema). On an
+    // Active Directory tab the import leaves out what the schema marks so, in any letter case
+    // and with options, and the entry is added with the rest of its values.
+    void ldifImportOnActiveDirectoryLeavesOutWhatTheSchemaKeeps()
+    {
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("slapd-ad-import"));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        definition->setBindDN(SlapdFixture::rootDn());
+        const auto adTab = browser::OmbrelBrowser::create(definition, bed.administratorSession(), false, false);
+        const auto restore = qScopeGuard([this] { shell::OmbrelMainApp::setCurrentOmbrelBrowser(browser); });
+        window->openBrowserTab(adTab);
+        QVERIFY(adTab->checkIfActiveDirectory());
+        const QString file = write(QStringLiteral("operational.ldif"),
+                                   "dn: cn=op1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: op1\nsn: kept\n"
+                                   "entryUUID: 0b8e6ec2-1f1b-4a47-9a4c-8a3c6b2d9e01\ncreateTimestamp: 20200101000000Z\n"
+                                   "ENTRYCSN: 20200101000000.000000Z#000000#000#000000\n"
+                                   "description: from another tool\n");
+        auto dialog = open<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->messageLabel()->text(),
+                 QStringLiteral("Active Directory system attributes are not imported \n Please select a ldif file to "
+                                "import records from"));
+        QSignalSpy ended(dialog.data(), &LdifToLdapDialog::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QVERIFY2(dialog->messageLabel()->text() == QStringLiteral("1 successfull - 0 error(s)"),
+                 qPrintable(dialog->pane()->toPlainText()));
+        const auto back = slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"),
+                                            QStringLiteral("cn=op1,ou=People,dc=example,dc=com"), QStringLiteral("-s"),
+                                            QStringLiteral("base"), QStringLiteral("sn"), QStringLiteral("description"),
+                                            QStringLiteral("entryUUID"), QStringLiteral("createTimestamp")});
+        QCOMPARE(back.exitCode, 0);
+        QVERIFY(back.out.contains("\nsn: kept\n"));
+        QVERIFY(back.out.contains("\ndescription: from another tool\n"));
+        QVERIFY(back.out.contains("\nentryUUID: "));
+        QVERIFY(!back.out.contains("0b8e6ec2-1f1b-4a47-9a4c-8a3c6b2d9e01"));
+        QVERIFY(!back.out.contains("createTimestamp: 20200101000000Z"));
+        dialog->close();
     }
 };
 

@@ -4,6 +4,7 @@
 // settings reaching the settings file, "Factory Reset" (a child process that exits), and the
 // two stand-alone windows.
 #include "DialogDriver.h"
+#include "ReadBack.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 
@@ -190,6 +191,67 @@ private Q_SLOTS:
 
         openOn(prefs().lastPreferenceScreen);
         QCOMPARE(window->page()->id(), MainPreferences::CREATE_LOG_SCREEN);
+    }
+
+    // A settings file that a newer version of the program wrote after this one loaded its
+    // own is never written over by Apply: the save is refused, the user told why, and neither
+    // the file nor the backup changes at the next Apply either. A file damaged meanwhile is
+    // kept aside before Apply writes, and the backup stays the last good generation.
+    void applyNeverWritesOverWhatIsOnDisk_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("newer version")
+            << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 2, \"connectionsVector\": []}")
+            << "Settings could not be saved"
+            << "connections.dat cannot be written: connections.dat was written by a newer version of the program "
+               "(format version 2). Writing it would lose what that version saved; it was left as it is.\nThe file "
+               "on disk was left as it was. The changes are kept while the program runs and saved again at the next "
+               "opportunity.";
+        QTest::newRow("damaged") << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"conn")
+                                 << "A damaged file was kept aside"
+                                 << "The file \"%1\" could not be read before it was saved again: connections.dat is "
+                                    "damaged or incomplete (unterminated string at byte 56).\nIt was kept as \"%2\".";
+    }
+    void applyNeverWritesOverWhatIsOnDisk()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const QString file = ReadWriteFileSingleton::fileName();
+        const QString backup = ReadWriteFileSingleton::fileNameBak();
+        openOn(MainPreferences::CREATE_LOG_SCREEN);
+        const auto apply = [this](bool logToFile) {
+            pageOf<LoggingPage>(window)->logToFile()->setChecked(logToFile);
+            QTest::mouseClick(test::buttonWithText(window->page(), PreferencePage::paddedApply), Qt::LeftButton);
+            ReadWriteFileSingleton::waitForPendingWrites();
+        };
+        apply(false);
+        apply(true);
+        const QByteArray lastGood = test::fileBytes(backup);
+        QVERIFY(lastGood.contains("\"recordType\": \"Preferences\""));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(onDisk);
+        }
+        interaction->clear();
+        apply(false);
+        const QDir folder = QFileInfo(file).dir();
+        const QStringList aside = folder.entryList({QStringLiteral("connections.dat.damaged-*")}, QDir::Files);
+        if (!aside.isEmpty())
+            text = text.arg(file, folder.filePath(aside.first()));
+        QTRY_COMPARE(interaction->told(), QStringList{title + QStringLiteral(": ") + text});
+        apply(true);
+        QCOMPARE(test::fileBytes(backup) == onDisk, false);
+        if (aside.isEmpty()) {
+            QCOMPARE(test::fileBytes(file), onDisk);
+            QCOMPARE(test::fileBytes(backup), lastGood);
+            return;
+        }
+        QCOMPARE(test::fileBytes(folder.filePath(aside.first())), onDisk);
+        QVERIFY(stored()->logToFile);
     }
 
     // Logging off and applied: the next line of an open operation log is not written.

@@ -750,6 +750,48 @@ private Q_SLOTS:
                      QStringList{QStringLiteral("Task is Saved: Task is Saved, you can now close the Export window")});
     }
 
+    // A newer version of the program writes the task file after this window loaded the list:
+    // Finish pressed with the mouse is refused with the reason, the wizard stays open, and the
+    // newer version's file stays as it was.
+    void finishOverANewerVersionsTaskFileSaysWhy()
+    {
+        saveAll({savedTask("kept")});
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QString(), nullptr, false, nullptr, QStringLiteral("CSVEXPORT")));
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+        wizard->page0->simpleAuthenticationButton->click();
+        wizard->page0->bindDN->setText(QStringLiteral("cn=admin"));
+        wizard->page0->password->setText(QStringLiteral("pw"));
+        wizard->page0->savePasswordButton->click();
+        press(wizard->button(QWizard::NextButton));
+        wizard->page1->writeToAButton->setChecked(false);
+        press(wizard->button(QWizard::NextButton));
+        wizard->page2->sendEmailButton->setChecked(false);
+        press(wizard->button(QWizard::NextButton));
+        QCOMPARE(wizard->currentPage(), wizard->page3);
+
+        const QString file = singletons::UnattendedExportSingleton::exportDOFileName();
+        const QByteArray newer = "{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 2, \"unattendedExportDOList\": []}";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(newer);
+        }
+        interaction->clear();
+        press(wizard->button(QWizard::FinishButton));
+        QTRY_COMPARE(interaction->told(),
+                     QStringList{QStringLiteral("Error Occured: unattendedExport.dat cannot be written: "
+                                                "unattendedExport.dat was written by a newer version of the program "
+                                                "(format version 2). Writing it would lose what that version saved; it "
+                                                "was left as it is.")});
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(savedList().size(), 1);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), newer);
+    }
+
     // A new task under a saved task's name (letter case aside) asks before it replaces it.
     void replacingAnotherTaskAsksFirst()
     {

@@ -17,6 +17,7 @@
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
@@ -147,6 +148,11 @@ private Q_SLOTS:
             QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
             const QString logged = QString::fromUtf8(log.readAll());
             QCOMPARE(logged.count(reason), night);
+            // The sentence on what became of the file stands on the run's stamped line.
+            const QRegularExpression stamped(QStringLiteral("^\\|[^|\\n]+\\|\\d+\\|  [^\\n]*")
+                                                 + QRegularExpression::escape(left),
+                                             QRegularExpression::MultilineOption);
+            QCOMPARE(logged.count(stamped), night);
         }
     }
 

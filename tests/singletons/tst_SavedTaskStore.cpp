@@ -6,6 +6,7 @@
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
 #include "SettingsHome.h"
+#include "PermissionBits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +45,13 @@ QByteArray taskList(int formatVersion, const QJsonObject &task)
                                      {QStringLiteral("unattendedExportDOList"), QJsonArray{task}}})
         .toJson();
 }
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
 } // namespace
 
 class tst_SavedTaskStore : public QObject
@@ -54,6 +62,37 @@ class tst_SavedTaskStore : public QObject
 
     static UnattendedExportSingleton &store() { return UnattendedExportSingleton::instance(); }
     void restart() { UnattendedExportSingleton::resetForTesting(); }
+
+    // Starts one running instance of the program per save (a task name and the folder it
+    // writes to, empty for none), each of which loads the task list; once all have it loaded,
+    // lets them save one after another in this order (saveTaskChild).
+    void saveInTwoInstances(const QList<QPair<QString, QString>> &saves)
+    {
+        QList<std::shared_ptr<QProcess>> children;
+        const QString folder = QFileInfo(UnattendedExportSingleton::exportDOFileName()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        for (const auto &[name, directory] : saves) {
+            auto child = std::make_shared<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home->path());
+            env.insert(QStringLiteral("OMBREL_SAVE_TASK_CHILD"), name);
+            env.insert(QStringLiteral("OMBREL_SAVE_TASK_FOLDER"), directory);
+            child->setProcessEnvironment(env);
+            child->setProcessChannelMode(QProcess::ForwardedChannels);
+            child->start(QCoreApplication::applicationFilePath(), {});
+            children.append(child);
+        }
+        for (const auto &save : saves)
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo::exists(folder + QLatin1Char('/') + save.first + QStringLiteral(".loaded")), 60000);
+        for (qsizetype i = 0; i < saves.size(); ++i) {
+            QFile go(folder + QLatin1Char('/') + saves.at(i).first + QStringLiteral(".go"));
+            QVERIFY(go.open(QIODevice::WriteOnly));
+            go.close();
+            QVERIFY(children.at(i)->waitForFinished(60000));
+            QCOMPARE(children.at(i)->exitCode(), 0);
+        }
+    }
 
 private Q_SLOTS:
     void init()
@@ -215,33 +254,149 @@ private Q_SLOTS:
     void savesOfOneNameInTwoCasesKeepOneTask()
     {
         const QStringList names{QStringLiteral("Nightly-r"), QStringLiteral("NIGHTLY-r")};
-        QList<std::shared_ptr<QProcess>> children;
-        const QString folder = QFileInfo(UnattendedExportSingleton::exportDOFileName()).absolutePath();
-        QVERIFY(QDir().mkpath(folder));
-        for (const QString &name : names) {
-            auto child = std::make_shared<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("HOME"), home->path());
-            env.insert(QStringLiteral("OMBREL_SAVE_TASK_CHILD"), name);
-            child->setProcessEnvironment(env);
-            child->setProcessChannelMode(QProcess::ForwardedChannels);
-            child->start(QCoreApplication::applicationFilePath(), {});
-            children.append(child);
-        }
-        for (const QString &name : names)
-            QTRY_VERIFY_WITH_TIMEOUT(
-                QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".loaded")), 60000);
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            QFile go(folder + QLatin1Char('/') + names.at(i) + QStringLiteral(".go"));
-            QVERIFY(go.open(QIODevice::WriteOnly));
-            go.close();
-            QVERIFY(children.at(i)->waitForFinished(60000));
-            QCOMPARE(children.at(i)->exitCode(), 0);
-        }
+        saveInTwoInstances({{names.first(), QString()}, {names.last(), QString()}});
         restart();
         const auto &list = store().scheduleJobsDO()->unattendedExportDOList;
         QCOMPARE(list.size(), 1);
         QCOMPARE(list.first()->getStage3_jobName(), names.last());
+    }
+
+    // Two running instances with a saved task loaded: one renames it, changing only its letter
+    // case, the other changes the task under its old name. Whichever saves first, the file ends
+    // with one task, of the new name, holding the other's change: the rename is the old
+    // record's, not a second task of one name.
+    void renameByLetterCaseAndAnEditKeepOneTask_data()
+    {
+        QTest::addColumn<bool>("renameFirst");
+        QTest::newRow("rename saved first") << true;
+        QTest::newRow("edit saved first") << false;
+    }
+    void renameByLetterCaseAndAnEditKeepOneTask()
+    {
+        QFETCH(bool, renameFirst);
+        ScheduledTaskStore::save(task(QStringLiteral("Daily")));
+        restart();
+        const QPair<QString, QString> rename{QStringLiteral("daily"), QString()};
+        const QPair<QString, QString> edit{QStringLiteral("Daily"), QStringLiteral("/edited")};
+        saveInTwoInstances(renameFirst ? QList{rename, edit} : QList{edit, rename});
+        restart();
+        const auto &list = store().scheduleJobsDO()->unattendedExportDOList;
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first()->getStage3_jobName(), QStringLiteral("daily"));
+        QCOMPARE(list.first()->stage1_directoryName, QStringLiteral("/edited"));
+    }
+
+    // A task file that cannot be opened (no permission) is not damaged: the load leaves it
+    // where it is, says so, and no save writes over it or moves it.
+    void taskFileWithoutPermissionStaysInPlace()
+    {
+        const QString file = UnattendedExportSingleton::exportDOFileName();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        const QByteArray bytes = taskList(1, task(QStringLiteral("Nightly"))->toJson());
+        writeBytes(file, bytes);
+        QVERIFY(QFile::setPermissions(file, {}));
+        const auto readable = qScopeGuard([&] { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); });
+        ombrel::test::PermissionBits bits;
+        if (!bits.hold())
+            QSKIP("this process cannot give up reading past permission bits");
+        QVERIFY(store().scheduleJobsDO()->unattendedExportDOList.isEmpty());
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().text,
+                 QStringLiteral("The saved-task file \"%1\" could not be read: unattendedExport.dat cannot be opened: "
+                                "Permission denied\nIt was left in place: it may be whole, and is read again once it "
+                                "can be opened.\nThe list of saved tasks starts empty, and no task can be saved while "
+                                "the file is there.").arg(file));
+        store().scheduleJobsDO()->unattendedExportDOList.append(task(QStringLiteral("new")));
+        QString error;
+        QVERIFY(!store().serializeExportDO(&error));
+        QCOMPARE(error, QStringLiteral("unattendedExport.dat cannot be written: unattendedExport.dat cannot be opened: "
+                                       "Permission denied Writing it would lose the tasks it holds."));
+        QCOMPARE(QFileInfo(file).dir().entryList({QStringLiteral("unattendedExport.dat*")}, QDir::Files),
+                 QStringList{QStringLiteral("unattendedExport.dat")});
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(fileBytes(file), bytes);
+    }
+
+    // What another instance or a newer version wrote after this one loaded the list is never
+    // lost by this one's save: a newer version's file and one without permission refuse the
+    // save with the reason and stay as they are; a damaged one is kept aside before the new
+    // file is written. Every save keeps the previous generation as the backup, and a backup
+    // is never a copy of a file that could not be read.
+    void savesKeepWhatIsOnDisk_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<bool>("noPermission");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("newer version") << taskList(2, task(QStringLiteral("Newer"))->toJson()) << false
+                                       << "unattendedExport.dat cannot be written: unattendedExport.dat was written by "
+                                          "a newer version of the program (format version 2). Writing it would lose "
+                                          "what that version saved; it was left as it is.";
+        QTest::newRow("no permission") << taskList(1, task(QStringLiteral("Other"))->toJson()) << true
+                                       << "unattendedExport.dat cannot be written: unattendedExport.dat cannot be "
+                                          "opened: Permission denied It was left as it is.";
+        QTest::newRow("damaged") << QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt")
+                                 << false << QString();
+    }
+    void savesKeepWhatIsOnDisk()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(bool, noPermission);
+        QFETCH(QString, error);
+        const QString file = UnattendedExportSingleton::exportDOFileName();
+        const QString backup = file + QStringLiteral(".bak");
+        const QDir folder = QFileInfo(file).dir();
+        for (const QString &name : {QStringLiteral("first"), QStringLiteral("second")})
+            ScheduledTaskStore::save(task(name));
+        const QByteArray firstGeneration = fileBytes(backup);
+        QVERIFY(firstGeneration.contains("\"first\""));
+        QVERIFY(!firstGeneration.contains("\"second\""));
+        QVERIFY(fileBytes(file).contains("\"second\""));
+
+        writeBytes(file, onDisk);  // written meanwhile by another hand
+        const auto readable = qScopeGuard([&] { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); });
+        std::optional<ombrel::test::PermissionBits> bits;
+        if (noPermission) {
+            QVERIFY(QFile::setPermissions(file, {}));
+            bits.emplace();
+            if (!bits->hold())
+                QSKIP("this process cannot give up reading past permission bits");
+        }
+        // The backup is the last readable generation: the first save's while the file on disk
+        // is refused, then the file this store wrote over the one kept aside.
+        QByteArray expectedBackup = firstGeneration;
+        for (int save = 1; save <= 2; ++save) {
+            const QByteArray before = noPermission ? QByteArray() : fileBytes(file);
+            store().scheduleJobsDO()->unattendedExportDOList.append(task(QStringLiteral("third%1").arg(save)));
+            QString why;
+            const bool written = store().serializeExportDO(&why);
+            QCOMPARE(why, error);
+            QCOMPARE(written, error.isEmpty());
+            if (written && before != onDisk)
+                expectedBackup = before;
+            QCOMPARE(fileBytes(backup), expectedBackup);
+        }
+        bits.reset();
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        const QStringList aside = folder.entryList({QStringLiteral("unattendedExport.dat.damaged-*")}, QDir::Files);
+        if (!error.isEmpty()) {
+            QCOMPARE(fileBytes(file), onDisk);
+            QVERIFY(aside.isEmpty());
+            QVERIFY(interaction->notes().isEmpty());
+            return;
+        }
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(folder.filePath(aside.first())), onDisk);
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().text,
+                 QStringLiteral("The file \"%1\" could not be read before it was saved again: unattendedExport.dat is "
+                                "damaged or incomplete (unterminated string at byte 60).\nIt was kept as \"%2\".")
+                     .arg(file, folder.filePath(aside.first())));
+        restart();
+        QStringList names;
+        for (const auto &t : store().scheduleJobsDO()->unattendedExportDOList)
+            names << t->getStage3_jobName();
+        QCOMPARE(names, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third1"),
+                                     QStringLiteral("third2")}));
     }
 
     void writeFailureReachesTheCaller()
@@ -277,9 +432,9 @@ private Q_SLOTS:
     }
 };
 
-// A running instance of savesOfOneNameInTwoCasesKeepOneTask: loads the task list, says so with
-// "<name>.loaded" beside it, and when "<name>.go" appears saves a task of that name as the
-// wizard does.
+// A running instance of saveInTwoInstances: loads the task list, says so with "<name>.loaded"
+// beside it, and when "<name>.go" appears saves a task of that name (writing to the folder
+// OMBREL_SAVE_TASK_FOLDER names) as the wizard does.
 static int saveTaskChild(const QString &name)
 {
     const QString folder = QFileInfo(UnattendedExportSingleton::exportDOFileName()).absolutePath();
@@ -295,7 +450,10 @@ static int saveTaskChild(const QString &name)
         QThread::msleep(10);
     }
     try {
-        ScheduledTaskStore::save(task(name));
+        const auto saved = task(name);
+        if (const QString folderOfTask = qEnvironmentVariable("OMBREL_SAVE_TASK_FOLDER"); !folderOfTask.isEmpty())
+            saved->stage1_directoryName = folderOfTask;
+        ScheduledTaskStore::save(saved);
     } catch (const std::exception &e) {
         qWarning("%s", e.what());
         return 4;

@@ -244,7 +244,11 @@ private Q_SLOTS:
         for (const double huge : {2147483648.0, -2147483649.0, 9.3e18, -9.3e18, 1e300, -1e300}) {
             QTest::addRow("whole number %g", huge) << "print_scaling" << QJsonValue(huge)
                                                    << "t: the field \"print_scaling\" is not a whole number.";
+            QTest::addRow("colour %g", huge) << "attributeColorArray" << QJsonValue(QJsonArray{QJsonArray{0, huge, 0}})
+                                             << "t: the field \"attributeColorArray[0]\" is not an RGB value.";
         }
+        QTest::newRow("colour not whole") << "attributeColorArray" << QJsonValue(QJsonArray{QJsonArray{0, 0, 2.5}})
+                                          << "t: the field \"attributeColorArray[0]\" is not an RGB value.";
     }
     void wrongTypesAreDamage()
     {

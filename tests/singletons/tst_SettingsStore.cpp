@@ -12,6 +12,7 @@
 #include "singletons/UnattendedExportSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "SettingsHome.h"
+#include "PermissionBits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -330,6 +331,46 @@ private Q_SLOTS:
         QCOMPARE(damagedCopies(), aside);
         QCOMPARE(readJson(bak()).value(QStringLiteral("currentConnectionName")).toString(),
                  QStringLiteral("from backup"));
+    }
+
+    // A settings file that cannot be opened (no permission) may be whole: it is not kept aside
+    // as damaged but left where it is, the backup is used, and a save is refused with the
+    // reason instead of writing over it.
+    void settingsFileWithoutPermissionStaysInPlace()
+    {
+        Store::setConnectionNamae(QStringLiteral("kept"));
+        Store::serializePreferences();
+        Store::serializePreferences();
+        QVERIFY(QFileInfo::exists(bak()));
+        QFile file(dat());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        Store::resetForTesting();
+        QVERIFY(QFile::setPermissions(dat(), {}));
+        const auto readable = qScopeGuard([&] { QFile::setPermissions(dat(), QFile::ReadOwner | QFile::WriteOwner); });
+        ombrel::test::PermissionBits bits;
+        if (!bits.hold())
+            QSKIP("this process cannot give up reading past permission bits");
+
+        QCOMPARE(Store::getConnectionName(), QStringLiteral("kept"));
+        QCOMPARE(interaction->told(),
+                 QStringList{QStringLiteral("Settings could not be read: The settings file \"%1\" could not be read: "
+                                            "connections.dat cannot be opened: Permission denied\nIt was left in "
+                                            "place: it may be whole.\nThe settings were taken from the backup \"%2\".")
+                                 .arg(dat(), bak())});
+        interaction->clear();
+        Store::setConnectionNamae(QStringLiteral("changed"));
+        Store::serializePreferences();
+        QCOMPARE(interaction->told(),
+                 QStringList{QStringLiteral("Settings could not be saved: connections.dat cannot be written: "
+                                            "connections.dat cannot be opened: Permission denied It was left as it "
+                                            "is.\nThe file on disk was left as it was. The changes are kept while the "
+                                            "program runs and saved again at the next opportunity.")});
+        QVERIFY(damagedCopies().isEmpty());
+        QVERIFY(QFile::setPermissions(dat(), QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
     }
 
     void damagedFileWithoutBackupGivesDefaults()
