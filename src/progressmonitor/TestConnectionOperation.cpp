@@ -59,9 +59,15 @@ ldap::LDAPException noAnswerFailure(const connection::ConnectionDO &definition)
 void requireAnswer(SessionGuard &sessions, const std::shared_ptr<ldap::LDAPConnection> &session,
                    const connection::ConnectionDO &definition)
 {
+    // A time-out is told as the missing answer; a connection that broke off as itself.
+    const auto fail = [&definition](const ldap::LDAPException &e) {
+        if (e.getResultCode() == ldap::LDAPException::TIMEOUT)
+            throw noAnswerFailure(definition);
+        throw e;
+    };
     if (const auto failure = sessions.attempt().testBindFailure()) {
         if (noAnswer(failure->getResultCode()))
-            throw noAnswerFailure(definition);
+            fail(*failure);
         return;
     }
     if (sessions.attempt().sslTestBind() || !session)
@@ -72,7 +78,7 @@ void requireAnswer(SessionGuard &sessions, const std::shared_ptr<ldap::LDAPConne
         if (e.getResultCode() == ldap::LDAPException::USER_CANCELLED)
             throw;
         if (noAnswer(e.getResultCode()))
-            throw noAnswerFailure(definition);
+            fail(e);
     }
 }
 
