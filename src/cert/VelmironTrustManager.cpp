@@ -96,6 +96,17 @@ std::optional<AcceptedCertificate> VelmironTrustManager::tabCertificate() const
 QByteArray VelmironTrustManager::checkServerTrusted(const QList<QByteArray> &chain, const QString &host,
                                                     int port)
 {
+    // A referred server of the session presenting the very certificate its connect accepted.
+    if (m_forReferrals && !chain.isEmpty() && !m_acceptedLeaf.isEmpty() && chain.first() == m_acceptedLeaf)
+        return m_acceptedLeaf;
+    const QByteArray accepted = decide(chain, host, port);
+    if (!m_forReferrals)
+        m_acceptedLeaf = accepted;
+    return accepted;
+}
+
+QByteArray VelmironTrustManager::decide(const QList<QByteArray> &chain, const QString &host, int port)
+{
     const std::shared_ptr<CertificateTrust> interaction = CertificateTrust::current();
     const auto untrusted = [&](const QString &reason) {
         return QStringLiteral("The certificate of %1:%2 is not trusted: %3").arg(host).arg(port).arg(reason);

@@ -71,11 +71,15 @@ public:
 
     // The same decision for the sessions that a connection opens later to follow referrals:
     // it refers to no connect attempt, which may be long gone by then.
+    // The server certificate that the connect accepted (asked or not) holds for them too: a
+    // referred server that presents exactly that certificate belongs to the session the user
+    // already decided on, and is not asked about again.
     VelmironTrustManager forReferrals() const
     {
         VelmironTrustManager copy = *this;
         copy.m_ombrelConnection = nullptr;
         copy.m_fromConnectionDialog = false;
+        copy.m_forReferrals = true;
         return copy;
     }
 
@@ -85,6 +89,8 @@ public:
 
 private:
     [[noreturn]] void refuse(const QString &message) const;
+    // The decision itself (checkServerTrusted records what it accepted).
+    QByteArray decide(const QList<QByteArray> &chain, const QString &host, int port);
     // What the tab in front holds for the connecting definition's connection, if anything.
     std::optional<AcceptedCertificate> tabCertificate() const;
 
@@ -98,6 +104,9 @@ private:
     bool m_testConnection;
     bool m_fromConnectionDialog;
     bool m_refresh;
+    // Set on the copy for referral sessions; the certificate the connect accepted.
+    bool m_forReferrals = false;
+    QByteArray m_acceptedLeaf;
     // The password typed during the last loadStore, and how the password questions went.
     std::optional<QString> m_finalPassword;
     bool m_cancelPressed = false;

@@ -276,6 +276,54 @@ private Q_SLOTS:
         util::ui::ColumnFit::resetSessionWidths();
     }
 
+    // The keyboard moves a focused cell through the table: the arrows to the neighbouring
+    // cell, Tab to the next cell and from a row's last cell to the next row, and Tab stays in
+    // the table. The focused cell is drawn apart from the rest of its selected row.
+    void cellNavigation()
+    {
+        const auto table = makeTable();
+        QTableView *view = table->tableView();
+        QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+        const QAbstractItemModel *model = view->model();
+        const int last = model->columnCount() - 1;
+
+        // A click makes its cell the focused one: its row is selected as a whole, the cell
+        // itself has a colour of its own, also while the keyboard focus is elsewhere (the
+        // filter box), where the style alone draws no focus frame.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(0, 3)).center());
+        QCOMPARE(view->currentIndex(), model->index(0, 3));
+        QVERIFY(view->selectionModel()->isRowSelected(0, QModelIndex()));
+        table->filterBox()->setFocus();
+        QTRY_VERIFY(!view->hasFocus());
+        const QImage shot = view->viewport()->grab().toImage();
+        const auto corner = [&](int column) {
+            const QRect cell = view->visualRect(model->index(0, column));
+            return shot.pixelColor(cell.left() + 1, cell.bottom() - 1);
+        };
+        QVERIFY(corner(3) != corner(4));
+        QCOMPARE(corner(2), corner(4));
+
+        view->setFocus();
+        view->setCurrentIndex(model->index(0, 2));
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->currentIndex(), model->index(0, 3));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex(), model->index(1, 3));
+        QTest::keyClick(view, Qt::Key_Left);
+        QCOMPARE(view->currentIndex(), model->index(1, 2));
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(view->currentIndex(), model->index(0, 2));
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(view->currentIndex(), model->index(0, 3));
+        QVERIFY(view->hasFocus());
+        view->setCurrentIndex(model->index(0, last));
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(view->currentIndex(), model->index(1, 0));
+        QVERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Backtab);
+        QCOMPARE(view->currentIndex(), model->index(0, last));
+    }
+
     // A re-read row takes the place of the line of its DN and keeps the line's number.
     void replaceKeepsNumber()
     {

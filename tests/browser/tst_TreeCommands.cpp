@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -328,11 +329,16 @@ private Q_SLOTS:
         choose("Delete");
         QVERIFY(exists("cn=del2,ou=Sub,ou=C," + base));
 
+        const int levelBefore = model()->rowCount(item(base));
         answerNextDialog("Yes");
         choose("Delete");
         QTRY_VERIFY_WITH_TIMEOUT(!exists("ou=C," + base), 20000);
         QVERIFY(!exists("cn=del2,ou=Sub,ou=C," + base));
         QTRY_VERIFY_WITH_TIMEOUT(!item("ou=C," + base).isValid(), 20000);
+        // The status bar counts the level without the deleted item.
+        const QString count = QStringLiteral("%1 Items").arg(levelBefore - 1);
+        QCOMPARE(view->entryTree()->parentWidget()->property("itemsStatus").toString(), count);
+        QCOMPARE(window->rightLabel()->text(), count);
     }
 
     // "Rename" opens the editor over the item; Enter renames the entry on the server.

@@ -6,6 +6,7 @@
 #include "AnsweringInteraction.h"
 #include "DialogDriver.h"
 #include "KeyStoreHome.h"
+#include "SilentListener.h"
 #include "SlapdFixture.h"
 #include "StoppedProcess.h"
 
@@ -26,6 +27,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -36,6 +38,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <optional>
@@ -207,6 +210,51 @@ private Q_SLOTS:
         // The button shows the outcome as the worker reports it; the list is filled when the
         // job has ended, a moment later.
         QTRY_COMPARE_WITH_TIMEOUT(page->getBaseDn()->currentText(), SlapdFixture::baseDn(), 10000);
+    }
+
+    // A socket that accepts the connection and never answers is no directory: the test fails
+    // once the definition's time-out has passed without an LDAP answer, and says why.
+    void testSilentServerFails()
+    {
+        test::SilentListener silent;
+        QVERIFY(silent.port() > 0);
+        const QString timeoutBefore = connection::ui::ConnectionWizardPage1::temporaryTimeout;
+        connection::ui::ConnectionWizardPage1::temporaryTimeout = QStringLiteral("1");
+        const auto restore = qScopeGuard([&] { connection::ui::ConnectionWizardPage1::temporaryTimeout = timeoutBefore; });
+        LdapConnectionWizard wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        auto *page = wizard.page1();
+        auto *test = page->getTestConnectionButton();
+        setServer(wizard, QString::number(silent.port()));
+        QTest::mouseClick(test, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(test->text() != QStringLiteral("Testing, Please wait.."), 30000);
+        QCOMPARE(test->text(), "Failed - Retry?");
+        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 10000);
+        QCOMPARE(test->toolTip(), "Unable to Connect due to: the server accepted the connection but gave no LDAP answer "
+                                  "within the time-out (1 s) (85) LDAP Timeout");
+        auto *reason = page->findChild<QLabel *>(QStringLiteral("testConnectionReason"));
+        QVERIFY(reason);
+        QCOMPARE(reason->text(), test->toolTip());
+        // The reason's lines leave every field at least the size it asks for.
+        QVERIFY(reason->isVisible());
+        const QList<QWidget *> fields{page->getConnectionName(), page->getHostName(), page->getPort(),
+                                      page->getProtocol(), page->getBaseDn()};
+        const auto squeezed = [&] {
+            QStringList out;
+            for (QWidget *field : fields) {
+                const QSize hint = field->sizeHint();
+                if (field->width() < hint.width() || field->height() < hint.height())
+                    out << QStringLiteral("%1: %2 x %3 < %4 x %5")
+                               .arg(field->objectName())
+                               .arg(field->width())
+                               .arg(field->height())
+                               .arg(hint.width())
+                               .arg(hint.height());
+            }
+            return out;
+        };
+        QTRY_VERIFY2(squeezed().isEmpty(), qPrintable(squeezed().join(QStringLiteral("; "))));
     }
 
     // The wizard's Cancel while Fetch Base DNs waits for a frozen server ends the fetch, and a

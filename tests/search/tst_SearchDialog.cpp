@@ -181,6 +181,30 @@ private Q_SLOTS:
         QCOMPARE(d->searchBaseCombo()->count(), 0);
     }
 
+    // Every control of the first filter row lies inside the table: none is cut at its right edge.
+    void firstFilterRowFitsTheTable()
+    {
+        SearchDialog *d = trigger("quickSearchAction");
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QTableWidget *t = d->builder()->tableWidget();
+        QWidget *viewport = t->viewport();
+        const auto cut = [&] {
+            QStringList out;
+            for (int column = 0; column < t->columnCount(); ++column) {
+                QWidget *w = t->cellWidget(1, column);
+                if (!w || !w->isVisible() || w->width() == 0)
+                    continue;
+                const QRect at(w->mapTo(viewport, QPoint(0, 0)), w->size());
+                if (at.right() >= viewport->width())
+                    out << QStringLiteral("column %1 ends at %2 of %3").arg(column).arg(at.right()).arg(viewport->width());
+            }
+            return out;
+        };
+        QVERIFY(t->cellWidget(1, 8));
+        QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut().join(QStringLiteral("; "))));
+    }
+
     // A typed filter is searched trimmed; a count limit below the number of entries marks the
     // result.
     void textFilterAndSizeLimit()

@@ -272,6 +272,20 @@ private Q_SLOTS:
         const int textWidth = tab->tree()->fontMetrics().horizontalAdvance(longest);
         QTRY_VERIFY_WITH_TIMEOUT(tab->tree()->header()->sectionSize(0) >= textWidth, 5000);
         QVERIFY(util::ui::ColumnFit::of(tab->tree()));
+        // Where the tab has the room, the tree pane shows the column whole, without scrolling.
+        QWidget *window = tab->window();
+        window->resize(3 * tab->tree()->header()->sectionSize(0), window->height());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        SearchResultTab *again = search();
+        QVERIFY(again);
+        QVERIFY(again->isVisible());
+        QTRY_VERIFY2_WITH_TIMEOUT(again->tree()->viewport()->width() >= again->tree()->header()->sectionSize(0),
+                                  qPrintable(QStringLiteral("%1 < %2")
+                                                 .arg(again->tree()->viewport()->width())
+                                                 .arg(again->tree()->header()->sectionSize(0))),
+                                  5000);
+        QVERIFY(again->tree()->header()->sectionSize(0) >= textWidth);
     }
 };
 

@@ -9,10 +9,13 @@
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/AttributeTableMenu.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/LevelLoadOperation.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "connection/ui/ConnectionOpener.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -118,6 +121,44 @@ private Q_SLOTS:
 
         window.closeAllConnections();
         QCOMPARE(window.coolBarIds(), (QStringList{"0", "2", "5", "3", "4", "6"}));
+    }
+
+    // A tab opened over ldaps to the controller, whose certificate is self-signed, asks about
+    // that certificate once: the tab's later sessions (its controller list, its first level)
+    // go with the answer the tab's connect got.
+    void oneCertificateQuestionPerTab()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.show();
+        interaction->clear();
+        interaction->setDefaultCertificateAnswer(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        auto definition = ad.adminOverLdaps(QStringLiteral("AD once"));
+        // As the wizard makes it: referrals followed, the first level's included.
+        definition->setEnableReferals(true);
+        std::shared_ptr<browser::OmbrelBrowser> opened;
+        bool ended = false;
+        connection::ui::ConnectionOpener::open(&window, definition, {},
+                                               [&](const std::shared_ptr<browser::OmbrelBrowser> &browser) {
+                                                   if (browser)
+                                                       connection::ui::ConnectionOpener::showBrowser(browser);
+                                                   opened = browser;
+                                                   ended = true;
+                                               });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+        QVERIFY2(opened, qPrintable(interaction->told().join(QLatin1Char('\n'))));
+        auto *frame = window.frameOf(opened);
+        QVERIFY(frame);
+        browser::ui::OmbrelBrowserView *tab = frame->browserView();
+        QVERIFY(tab);
+        QTRY_VERIFY_WITH_TIMEOUT(tab->dcListForAD().has_value() && tab->entryModel()->rowCount() > 0
+                                     && !tab->runningLevelLoad(),
+                                 60000);
+        const auto questions = interaction->certificateQuestions();
+        QStringList asked;
+        for (const auto &q : questions)
+            asked << q.host + QLatin1Char(':') + QString::number(q.port);
+        QCOMPARE(asked, QStringList{definition->getHostName() + QLatin1Char(':') + definition->getPort()});
+        window.closeAllConnections();
     }
 };
 

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -45,6 +46,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -70,13 +74,57 @@ bool g_framed = false;
 // Stops (true) or continues the window manager; set by main() with g_framed.
 std::function<void(bool)> g_pauseWindowManager;
 
+// The frame the window manager has put round the window, as it records it itself: the
+// window's _NET_FRAME_EXTENTS (left, right, top, bottom), set when it frames the window, once
+// the window is mapped (viewable); no margins before that. Qt's own frameGeometry() is no
+// measure of it: the platform reads the property again only on the window's next
+// ConfigureNotify, so a property set after the last one (openbox on a loaded machine) leaves
+// Qt's frame without its title bar until the window happens to be configured again, which may
+// be never. Offscreen windows have no frame.
 QMargins frameMarginsOf(const QWidget *window)
 {
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
+    if (!g_framed)
+        return {};
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window->windowHandle())
+        return {};
+    xcb_connection_t *connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    static const xcb_atom_t extents = [connection] {
+        const char name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }();
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    if (!viewable || extents == XCB_ATOM_NONE)
+        return {};
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    QMargins margins;
+    if (property && property->type == XCB_ATOM_CARDINAL && property->format == 32
+        && xcb_get_property_value_length(property) == 16) {
+        const auto *value = static_cast<const quint32 *>(xcb_get_property_value(property));
+        margins = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    }
+    free(property);
+    return margins;
 }
+
+// The window with the window manager's frame round it (the window alone offscreen).
+QRect frameOf(const QWidget *window)
+{
+    return window->geometry().marginsAdded(frameMarginsOf(window));
+}
+
+// How long a framing may take before a test gives up: a backstop far above what a loaded
+// machine reaches, never the measure (each wait ends on the window manager's own record).
+constexpr int frameBackstopMs = 60000;
 
 QString rectText(const QRect &r)
 {
@@ -190,7 +238,7 @@ private Q_SLOTS:
         check("SQL pane");
         window.resize(1024, 768);
         util::ui::fitIntoScreen(&window);
-        QTRY_VERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
+        QTRY_VERIFY(window.screen()->availableGeometry().contains(frameOf(&window)));
     }
 
     // At 1024 x 768 the main window's tool bars leave no control in a bar's extension menu
@@ -205,8 +253,8 @@ private Q_SLOTS:
         window.resize(1024, 768);
         util::ui::fitIntoScreen(&window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY2_WITH_TIMEOUT(window.screen()->availableGeometry().contains(window.frameGeometry()),
-                                  qPrintable(rectText(window.frameGeometry())), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(window.screen()->availableGeometry().contains(frameOf(&window)),
+                                  qPrintable(rectText(frameOf(&window))), 5000);
         QList<QWidget *> bars{window.findChild<QComboBox *>(QStringLiteral("lookForCombo")),
                               window.findChild<QLineEdit *>(QStringLiteral("searchInText")),
                               window.findChild<QLabel *>(QStringLiteral("maxLabel")),
@@ -249,7 +297,7 @@ private Q_SLOTS:
         probe.setGeometry(100, 100, 200, 100);
         probe.show();
         QVERIFY(QTest::qWaitForWindowExposed(&probe));
-        QTRY_VERIFY_WITH_TIMEOUT(frameMarginsOf(&probe).top() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(frameMarginsOf(&probe).top() > 0, frameBackstopMs);
     }
 
     void windowFitsTheScreen_data()
@@ -344,14 +392,15 @@ private Q_SLOTS:
                 QTest::qWait(2500);
                 g_pauseWindowManager(false);
             }
-            if (g_framed && !QTest::qWaitFor([scheduler] { return frameMarginsOf(scheduler).top() > 0; }, 10000)) {
+            if (g_framed
+                && !QTest::qWaitFor([scheduler] { return frameMarginsOf(scheduler).top() > 0; }, frameBackstopMs)) {
                 placed = QStringLiteral("never framed");
                 return;
             }
             const QRect available = scheduler->screen()->availableGeometry();
             // A window made smaller to fit lays its buttons out again a moment later.
-            if (!QTest::qWaitFor([&] { return available.contains(scheduler->frameGeometry()); }, 5000))
-                placed = QStringLiteral("frame ") + rectText(scheduler->frameGeometry());
+            if (!QTest::qWaitFor([&] { return available.contains(frameOf(scheduler)); }, 5000))
+                placed = QStringLiteral("frame ") + rectText(frameOf(scheduler));
             else if (!QTest::qWaitFor([&] { return buttonsOutOfReach(scheduler, available).isEmpty(); }, 5000))
                 placed = buttonsOutOfReach(scheduler, available).join(QStringLiteral("; "));
         });
@@ -392,11 +441,11 @@ private Q_SLOTS:
         QVERIFY2(minimum.width() <= largestMinimum.width() && minimum.height() <= largestMinimum.height(),
                  qPrintable(QStringLiteral("minimum size %1 x %2").arg(minimum.width()).arg(minimum.height())));
         if (g_framed)
-            QTRY_VERIFY_WITH_TIMEOUT(frameMarginsOf(window).top() > 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(frameMarginsOf(window).top() > 0, frameBackstopMs);
         const QRect available = window->screen()->availableGeometry();
         // Under the window manager the window settles once it is framed and fitted again.
-        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(window->frameGeometry()),
-                                  qPrintable(QStringLiteral("frame ") + rectText(window->frameGeometry())), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(frameOf(window)),
+                                  qPrintable(QStringLiteral("frame ") + rectText(frameOf(window))), 5000);
         QTRY_VERIFY2_WITH_TIMEOUT(buttonsOutOfReach(window, available).isEmpty(),
                                   qPrintable(buttonsOutOfReach(window, available).join(QStringLiteral("; "))), 5000);
         delete window.data();

@@ -8,6 +8,7 @@
 #include "RecordingPane.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
+#include "StoppedProcess.h"
 #include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -766,6 +767,87 @@ private Q_SLOTS:
         QVERIFY2(!window->rightLabel()->text().contains(QStringLiteral("Item")), qPrintable(window->rightLabel()->text()));
         view->tabFolder()->setCurrentWidget(listed);
         view->closeCurrentTab();
+        pane->editor()->clear();
+    }
+
+    // A SELECT broken off by Cancel on a frozen server, and one cut by the size limit, say so
+    // in both result layouts: in the tab's caption and in the count of the status bar. A
+    // cancelled run that shows no rows never reads as an empty result.
+    void cutRunsSayWhy_data()
+    {
+        QTest::addColumn<bool>("reportLayout");
+        QTest::addColumn<bool>("frozen");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("tree layout, cancelled") << false << true << "(0, cancelled)  " << "0 Items - Cancelled";
+        QTest::newRow("report layout, cancelled") << true << true << "(0, cancelled)  " << "0 Items - Cancelled";
+        QTest::newRow("tree layout, size limit") << false << false << "(3)  " << "3 Items - Size Limit Exceeded";
+        QTest::newRow("report layout, size limit") << true << false << "(3)  " << "3 Items - Size Limit Exceeded";
+    }
+    void cutRunsSayWhy()
+    {
+        QFETCH(bool, reportLayout);
+        QFETCH(bool, frozen);
+        QFETCH(QString, caption);
+        QFETCH(QString, status);
+        SqlPane *pane = showPane();
+        ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), reportLayout);
+        const auto restore = qScopeGuard([] { ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), false); });
+        QLineEdit *limit = pane->maxLimitText();
+        const QString limitBefore = limit->text();
+        const auto restoreLimit = qScopeGuard([&] { limit->setText(limitBefore); });
+        limit->setFocus();
+        limit->selectAll();
+        QTest::keyClicks(limit, frozen ? QStringLiteral("0") : QStringLiteral("3"));
+        QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        pane->editor()->setPlainText(QStringLiteral("select cn from ou=People,dc=example,dc=com"));
+        const int before = view->tabFolder()->count();
+
+        std::optional<test::StoppedProcess> stopped;
+        if (frozen) {
+            stopped.emplace(test::StoppedProcess::fromPidFile(bed.slapd().dir() + QStringLiteral("/slapd.pid")),
+                            std::chrono::seconds(60));
+            QVERIFY(stopped->stopped());
+        }
+        QTest::mouseClick(run, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(view->tabFolder()->count(), before + 1, 20000);
+        QWidget *tab = view->tabFolder()->widget(before);
+        const auto closeTab = qScopeGuard([&] {
+            if (view->tabFolder()->indexOf(tab) >= 0) {
+                view->tabFolder()->setCurrentWidget(tab);
+                view->closeCurrentTab();
+            }
+        });
+        if (frozen) {
+            // The tree's Cancel is in its tab; the report's in its progress window.
+            QPushButton *cancel = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    QList<QWidget *> places{tab};
+                    for (QWidget *w : QApplication::topLevelWidgets()) {
+                        if (w != window && w->isVisible() && !qobject_cast<QMenu *>(w))
+                            places.append(w);
+                    }
+                    for (QWidget *place : places) {
+                        for (QPushButton *button : place->findChildren<QPushButton *>()) {
+                            if (button->isVisible() && button->text().trimmed() == QLatin1String("Cancel")) {
+                                cancel = button;
+                                return true;
+                            }
+                        }
+                    }
+                    return false;
+                }(),
+                20000);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->property("itemsStatus").toString().isEmpty(), 20000);
+        stopped.reset();
+        const QString shown = view->tabFolder()->tabText(view->tabFolder()->indexOf(tab));
+        QVERIFY2(shown.endsWith(caption), qPrintable(shown));
+        QCOMPARE(tab->property("itemsStatus").toString(), status);
+        QCOMPARE(window->rightLabel()->text(), status);
         pane->editor()->clear();
     }
 

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QTimeZone>
+#include <QStyle>
 #include <QtTest>
 
 #include <ctime>
@@ -131,6 +132,31 @@ private Q_SLOTS:
         CDateTimeDialog ad(nullptr, utc(2024, 1, 15, 10, 30, 0), true);
         QCOMPARE(ad.windowTitle(), QStringLiteral("AD Time Editor - Local Time Zone"));
         QVERIFY(ad.getCdtText().contains(QStringLiteral("2024")));
+    }
+
+    // The editor's window is wide enough for its title beside the title bar's icon and buttons.
+    void timeDialogFitsItsTitle_data()
+    {
+        QTest::addColumn<bool>("adTime");
+        QTest::addColumn<bool>("unixTime");
+        QTest::newRow("generalized") << false << false;
+        QTest::newRow("AD") << true << false;
+        QTest::newRow("Unix") << false << true;
+    }
+    void timeDialogFitsItsTitle()
+    {
+        QFETCH(bool, adTime);
+        QFETCH(bool, unixTime);
+        CDateTimeDialog dialog(nullptr, std::nullopt, adTime, unixTime);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // A title bar sets its text in bold beside a square icon and three square buttons.
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const int square = std::max(dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog),
+                                    QFontMetrics(bold).height());
+        const int needed = QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * square;
+        QVERIFY2(dialog.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(dialog.width()).arg(needed)));
     }
 
     void intervalDialog_data()

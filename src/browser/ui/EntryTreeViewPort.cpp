@@ -46,8 +46,7 @@ void EntryTreeViewPort::appendChild(const QString &parentDn, const util::misc::L
         model->addChildren(parent, {item}, false, std::nullopt);
         model->setItemData(parent, QStringLiteral("HasEmptyChilds"), false);
         // The status bar counts the level with its new item, as a read of the level would.
-        OmbrelBrowserView::setItemsStatus(m_site->tree()->parentWidget(),
-                                          QStringLiteral("%1 Items").arg(model->rowCount(parent)));
+        showLevelCount(parent);
     });
 }
 
@@ -77,9 +76,19 @@ void EntryTreeViewPort::removeItem(const QString &dn)
             return;
         const QModelIndex parent = item.parent();
         model->removeItem(item);
-        if (parent.isValid() && model->rowCount(parent) == 0)
+        if (!parent.isValid())
+            return;
+        if (model->rowCount(parent) == 0)
             model->setItemData(parent, QStringLiteral("HasEmptyChilds"), false);
+        // The count of the level without the removed item.
+        showLevelCount(parent);
     });
+}
+
+void EntryTreeViewPort::showLevelCount(const QModelIndex &level)
+{
+    OmbrelBrowserView::setItemsStatus(m_site->tree()->parentWidget(),
+                                      QStringLiteral("%1 Items").arg(m_site->model()->rowCount(level)));
 }
 
 void EntryTreeViewPort::selectItems(const QStringList &dns)

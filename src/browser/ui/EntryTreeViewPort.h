@@ -2,6 +2,7 @@
 
 #include "progressmonitor/EntryTreePort.h"
 
+#include <QModelIndex>
 #include <QPointer>
 
 namespace ombrel::browser::ui {
@@ -28,6 +29,9 @@ public:
     void showEntry(const QString &dn) override;
 
 private:
+    // The status bar's "<n> Items" for the children of `level` (UI thread).
+    void showLevelCount(const QModelIndex &level);
+
     QPointer<EntryTreeSite> m_site;
 };
 

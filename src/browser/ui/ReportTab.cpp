@@ -255,10 +255,11 @@ void ReportTab::run(bool refreshAll)
             const int index = self->m_view->tabFolder()->indexOf(self);
             if (index >= 0)
                 self->m_view->tabFolder()->setTabText(
-                    index, util::ui::mnemonicSafe(InitializeTreeEntryReportsProgress::tabTitle(self->m_request.title, rows)));
+                    index, util::ui::mnemonicSafe(InitializeTreeEntryReportsProgress::tabTitle(self->m_request.title, rows,
+                                                                                                result.cancelled)));
         }
-        OmbrelBrowserView::setItemsStatus(self, QString::number(rows)
-                                                    + (rows == 1 ? QStringLiteral(" Item") : QStringLiteral(" Items")));
+        OmbrelBrowserView::setItemsStatus(self, itemsText(rows, result.sizeLimitExceeded, result.cancelled),
+                                          result.sizeLimitExceeded);
     };
     // The caption before any count: a run again into this tab shows its own count.
     hooks.tabTitle = [self] { return self ? self->m_request.title : QString(); };
@@ -286,6 +287,16 @@ void ReportTab::run(bool refreshAll)
         Q_EMIT runEnded();
     });
     window->start();
+}
+
+QString ReportTab::itemsText(int rows, bool sizeLimitExceeded, bool cancelled)
+{
+    QString text = QString::number(rows) + (rows == 1 ? QStringLiteral(" Item") : QStringLiteral(" Items"));
+    if (sizeLimitExceeded)
+        text += QStringLiteral(" - Size Limit Exceeded");
+    if (cancelled)
+        text += QStringLiteral(" - Cancelled");
+    return text;
 }
 
 void ReportTab::runFailed(const InitializeTreeEntryReportsProgress::Result &result, bool refreshAll)

@@ -53,6 +53,11 @@ public:
     static ReportTab *createTabItemForReports(OmbrelBrowserView &view, const SelectRequest &request,
                                               std::optional<util::dos::SQLQueryDO> report = std::nullopt);
 
+    // The tab's count in the status bar: "<n> Items", with " - Size Limit Exceeded" for a
+    // listing cut by the size limit and " - Cancelled" for a run broken off by Cancel, as the
+    // result tree says it.
+    static QString itemsText(int rows, bool sizeLimitExceeded, bool cancelled);
+
     // The stock image number of an entry type in a report: the entry-type images, and the
     // closed folder for an absent or unknown type.
     static int getImageForReports(const QString &entryType);

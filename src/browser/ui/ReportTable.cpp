@@ -12,6 +12,7 @@
 #include "ldap/LDAPException.h"
 #include "search/SearchRun.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "shell/ui/TableCellNavigation.h"
 #include "util/ui/ColumnFit.h"
 #include "util/CommonUtil.h"
 #include "util/LogCategories.h"
@@ -119,6 +120,9 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(rowHeightFor(m_view->font()));
     m_view->horizontalHeader()->setSectionsMovable(true);
+    // Keyboard cell navigation with the focused cell drawn; the cells themselves open no
+    // editor (the row editor opens on a double click).
+    shell::ui::makeTableColumnBrowsable(m_view);
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) { editRow(at.row()); });
     // A header click cycles its column through ascending, descending and the order read.
     m_view->horizontalHeader()->setSortIndicatorShown(false);

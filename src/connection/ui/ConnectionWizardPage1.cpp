@@ -269,7 +269,7 @@ std::shared_ptr<ConnectionDO> ConnectionWizardPage1::temporaryDefinition(const Q
     d->setHostName(hostName->currentText());
     d->setConnectionName(connectionName->text());
     d->setSsl(useSSL->isChecked());
-    d->setTimeout(QStringLiteral("20"));
+    d->setTimeout(temporaryTimeout);
     d->setEntryCountLimit(entryCountLimit);
     return d;
 }
@@ -330,6 +330,7 @@ void ConnectionWizardPage1::testConnection()
     m_running = true;
     m_monitor = ButtonOperation::start(this, {testConnectionButton, progressBar, progressLabel}, job, [this, host] {
         m_running = false;
+        makeRoomForReason();
         // A host tested for the first time joins the drop-down and heads the history.
         if (hostName->findText(host, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
             return;
@@ -339,6 +340,20 @@ void ConnectionWizardPage1::testConnection()
         hostName->setEditText(shown);
         ReadWriteFileSingleton::sethostNames(host);
     });
+}
+
+void ConnectionWizardPage1::makeRoomForReason()
+{
+    // The reason's lines come below the fields: the window grows by what they need instead of
+    // squeezing the fields above them (the window was sized before the reason was there).
+    if (testConnectionReason->isHidden() || !layout())
+        return;
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalMinimumSize().height();
+    if (needed <= height())
+        return;
+    QWidget *top = window();
+    top->resize(top->width(), top->height() + needed - height());
 }
 
 void ConnectionWizardPage1::cancelOperation()

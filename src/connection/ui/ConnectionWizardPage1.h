@@ -36,6 +36,10 @@ class ConnectionWizardPage1 : public QWizardPage
 public:
     enum class Mode { Wizard, Properties };
 
+    // The time-out (seconds) of the temporary definitions that Test Connection and Fetch
+    // Base DNs use: a server that answers nothing within it fails the test. A test shortens it.
+    static inline QString temporaryTimeout = QStringLiteral("20");
+
     explicit ConnectionWizardPage1(Mode mode = Mode::Wizard, QWidget *parent = nullptr);
     ~ConnectionWizardPage1() override;
 
@@ -74,6 +78,8 @@ private:
     std::shared_ptr<ConnectionDO> temporaryDefinition(const QString &entryCountLimit) const;
     void fetchBaseDns();
     void testConnection();
+    // Grows the window when the shown reason of a failed test needs more height than is left.
+    void makeRoomForReason();
     void resetCaptions();
     void showMessages();
     bool hostMissing();

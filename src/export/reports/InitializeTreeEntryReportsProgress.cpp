@@ -391,9 +391,10 @@ bool InitializeTreeEntryReportsProgress::isWholeDirectory(const QString &base)
     return base.isEmpty() || base == QLatin1String("RootDSE");
 }
 
-QString InitializeTreeEntryReportsProgress::tabTitle(const QString &oldTitle, int count)
+QString InitializeTreeEntryReportsProgress::tabTitle(const QString &oldTitle, int count, bool cancelled)
 {
-    return QStringLiteral("  ") + oldTitle + QStringLiteral(" (") + QString::number(count) + QStringLiteral(")  ");
+    return QStringLiteral("  ") + oldTitle + QStringLiteral(" (") + QString::number(count)
+           + (cancelled ? QStringLiteral(", cancelled") : QString()) + QStringLiteral(")  ");
 }
 
 QString InitializeTreeEntryReportsProgress::stepText(int count, const QString &dn)

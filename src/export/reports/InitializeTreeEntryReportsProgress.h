@@ -145,8 +145,10 @@ public:
     static QStringList requestAttributes(const QStringList &attributes, bool *asked = nullptr);
     // Whether the base means the whole directory ("" or "RootDSE").
     static bool isWholeDirectory(const QString &base);
-    // The title of a report tab after its first run: "  <old> (<count>)  ".
-    static QString tabTitle(const QString &oldTitle, int count);
+    // The title of a report tab after its first run: "  <old> (<count>)  ", or
+    // "  <old> (<count>, cancelled)  " for a run broken off by Cancel, so that a cancelled run
+    // never reads as one that found only what it shows.
+    static QString tabTitle(const QString &oldTitle, int count, bool cancelled = false);
     // The step line for an entry read: "Reading Entry #: <count> DN:<dn>".
     static QString stepText(int count, const QString &dn);
 

@@ -147,6 +147,9 @@ FilterBuilder::FilterBuilder(const QStringList &attributes, const Options &optio
     // The columns share the width by the layout's percentages (resizeColumns), so that the
     // attribute, condition and value boxes are wide enough to read their text.
     m_tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The spacer columns are 1 % wide: the header's minimum section (a font's width) would
+    // make each of them several times that and push the row's last controls out of the table.
+    m_tableWidget->horizontalHeader()->setMinimumSectionSize(0);
     m_tableWidget->viewport()->installEventFilter(this);
     m_bottomText = new QPlainTextEdit;
     m_bottomText->setReadOnly(true);
@@ -289,12 +292,20 @@ void FilterBuilder::resizeColumns()
 {
     const int width = m_tableWidget->viewport()->width();
     const int *shares = m_wideLayout ? wideWidths : narrowWidths;
+    int widths[9];
     int used = 0;
     for (int column = 0; column < 9; ++column) {
-        const int w = width * shares[column] / 100;
-        m_tableWidget->setColumnWidth(column, w);
-        used += m_tableWidget->isColumnHidden(column) ? 0 : w;
+        widths[column] = width * shares[column] / 100;
+        used += m_tableWidget->isColumnHidden(column) ? 0 : widths[column];
     }
+    // The narrow shares add up to more than the whole (101 %): the condition column gives up
+    // the excess, so that a row's last control ends inside the table instead of being cut.
+    if (used > width) {
+        widths[4] = qMax(0, widths[4] - (used - width));
+        used = width;
+    }
+    for (int column = 0; column < 9; ++column)
+        m_tableWidget->setColumnWidth(column, widths[column]);
     m_tableWidget->setColumnWidth(9, qMax(0, width - used));
 }
 

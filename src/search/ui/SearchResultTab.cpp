@@ -31,12 +31,15 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -376,11 +379,36 @@ void SearchResultTab::showOutcome(Outcome outcome)
         if (tabs->count() == 0 && tabs->isWindow())
             tabs->close();
     }
+    // The tree pane widens to show the DNs whole once the tree and the table are laid out.
+    if (!failedEmpty)
+        QTimer::singleShot(0, this, &SearchResultTab::fitTreePane);
     Q_EMIT finished();
     if (failed)
         reportFailure();
     if (failedEmpty)
         deleteLater();
+}
+
+void SearchResultTab::fitTreePane()
+{
+    auto *split = qobject_cast<QSplitter *>(m_tree->parentWidget());
+    if (!split || split->count() != 2)
+        return;
+    if (auto *fit = util::ui::ColumnFit::of(m_tree))
+        fit->fit();
+    const int total = split->width() - split->handleWidth();
+    if (total <= 0)
+        return;
+    // The DN column with the tree's frame and a vertical scroll bar beside it, within the tab's
+    // width less what the attribute table keeps (its minimum, at least a third). The pane only
+    // grows: a width the user dragged wider stays.
+    const int wanted = m_tree->header()->sectionSize(0) + 2 * m_tree->frameWidth()
+                       + m_tree->verticalScrollBar()->sizeHint().width();
+    const int room = total - std::max(m_table->minimumSizeHint().width(), total / 3);
+    const QList<int> sizes = split->sizes();
+    const int width = std::min(wanted, room);
+    if (width > sizes.value(0))
+        split->setSizes({width, total - width});
 }
 
 void SearchResultTab::reportFailure()

@@ -123,6 +123,8 @@ Q_SIGNALS:
 
 private:
     void showOutcome(Outcome outcome);
+    // Widens the tree pane to the DN column's width, leaving the attribute table its share.
+    void fitTreePane();
     void reportFailure();
     void markSizeLimit(int count);
     void showSelectionStatus();

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemDelegate>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace ombrel::shell::ui {
@@ -38,13 +40,39 @@ private:
     QTableView *m_table;
 };
 
+// Draws the table's current cell highlighted in a shade of its own, so that the focused cell
+// stands out also inside a selected row.
+class FocusCellDelegate : public QStyledItemDelegate
+{
+public:
+    FocusCellDelegate(QTableView *table) : QStyledItemDelegate(table), m_table(table) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index != m_table->currentIndex()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem focused(option);
+        focused.state |= QStyle::State_Selected;
+        focused.palette.setBrush(QPalette::Highlight, option.palette.color(QPalette::Highlight).darker(150));
+        focused.palette.setBrush(QPalette::HighlightedText, option.palette.color(QPalette::HighlightedText));
+        QStyledItemDelegate::paint(painter, focused, index);
+    }
+
+private:
+    QTableView *m_table;
+};
+
 } // namespace
 
 void makeTableColumnBrowsable(QTableView *table)
 {
     if (!table)
         return;
-    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A table of its own delegate keeps it; the stock one gives way to the focus-cell painter.
+    if (!table->itemDelegate() || qstrcmp(table->itemDelegate()->metaObject()->className(), "QStyledItemDelegate") == 0)
+        table->setItemDelegate(new FocusCellDelegate(table));
     table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
                            | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);

@@ -4,10 +4,12 @@ class QTableView;
 
 namespace ombrel::shell::ui {
 
-// Gives an editable table cell-by-cell navigation: the arrow keys move the current cell (and
-// scroll its column into view), Enter, a click, a double click or a key opens the cell's
-// editor, and Tab moves the editor to the next editable cell, from a row's last cell to the
-// first editable cell of the next row. Call it after the table has its model and delegate.
+// Gives a table cell-by-cell navigation: the current cell is drawn highlighted (also inside a
+// selected row; the table's selection behaviour stays as it is), the arrow keys and Tab move
+// it (and scroll its column into view), Tab from a row's last cell to the next row; in an
+// editable table Enter, a click, a double click or a key opens the cell's editor, and Tab
+// moves the editor to the next editable cell. Call it after the table has its model and
+// delegate.
 void makeTableColumnBrowsable(QTableView *table);
 
 } // namespace ombrel::shell::ui

@@ -3,8 +3,12 @@
 #include "util/ui/SWTResourceManager.h"
 
 #include <QDateTimeEdit>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ombrel::valueeditor::ui {
 
@@ -54,6 +58,14 @@ CDateTimeDialog::CDateTimeDialog(QWidget *parent, const std::optional<QDateTime>
 
     createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
+    // The title is longer than the fields need: the window is wide enough to show it whole
+    // in the frame's title bar (set in a bold font by most window managers), beside the
+    // window's icon and its three buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleBar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                                  QFontMetrics(titleFont).height());
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 4 * titleBar);
 }
 
 std::optional<QDateTime> CDateTimeDialog::getCdtDateTime() const

@@ -192,7 +192,7 @@ void InitializeTreeEntryReportsProgressWindow::done()
         m_bar->setValue(++m_selection);
     }
     if (m_hooks.tabTitle && m_hooks.setTabTitle)
-        m_hooks.setTabTitle(Job::tabTitle(m_hooks.tabTitle(), int(result.rows.size())));
+        m_hooks.setTabTitle(Job::tabTitle(m_hooks.tabTitle(), int(result.rows.size()), result.cancelled));
     m_ended = true;
     m_stepShown->stop();
     hide();
