@@ -934,13 +934,13 @@ private Q_SLOTS:
                                 sql::StatementCopy::Kind::Select, 0, [&] { done = true; });
         QVERIFY(done);
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("SELECT FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
+                 QStringLiteral("SELECT * FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
 
         interaction->clear();
         sql::ui::copyStatements(view, view->browser(), {QStringLiteral("cn=O'Neil,dc=example,dc=com")},
                                 sql::StatementCopy::Kind::Delete, 2);
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("SELECT FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
+                 QStringLiteral("SELECT * FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
         QCOMPARE(interaction->told().size(), 1);
         QVERIFY(interaction->told().first().contains(QStringLiteral("cn=O'Neil")));
     }
