@@ -6,6 +6,7 @@
 // children.
 #include "AdFixture.h"
 #include "KeyStoreHome.h"
+#include "RecordingPane.h"
 #include "ScriptedInteraction.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -13,6 +14,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "log/LogListener.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -214,6 +217,40 @@ private Q_SLOTS:
             QVERIFY2(!exists(dn), qPrintable(dn));
         QCOMPARE(boxes, QStringList());
         QCOMPARE(interaction->told(), QStringList());
+    }
+    // A statement over a base the DC does not hold: the reason the box and the log give
+    // names the result before the server's own words.
+    void missingBaseNamesTheResult_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("update") << QStringLiteral("update OU=Nowhere,%1 set description='x' where cn=*");
+        QTest::newRow("delete") << QStringLiteral("delete from OU=Nowhere,%1 where cn=*");
+    }
+    void missingBaseNamesTheResult()
+    {
+        QFETCH(QString, statement);
+        QVERIFY(view);
+        log::LogListener *log = view->browser()->logListener();
+        QVERIFY(log);
+        test::RecordingPane logPane;
+        log->addToTheListenerList(&logPane);
+        const auto unregister = qScopeGuard([&] { log->removeFromTheListnerList(&logPane); });
+        log->waitForBackgroundWork();
+        QCoreApplication::processEvents();
+        logPane.text.clear();
+        sql::ui::SqlPane *pane = view->showSQLTab();
+        QVERIFY(pane);
+        pane->editor()->setPlainText(statement.arg(ad.baseDn()));
+        interaction->clear();
+        QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        QTest::mouseClick(run, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!interaction->told().isEmpty(), 20000);
+        QVERIFY2(interaction->told().first().startsWith(QStringLiteral("SQL Error: Error Occured\n")),
+                 qPrintable(interaction->told().first()));
+        QTRY_VERIFY2_WITH_TIMEOUT(logPane.text.contains(QStringLiteral("Error: Error Occured: No Such Object: ")),
+                                  qPrintable(logPane.text), 5000);
+        pane->editor()->clear();
     }
 };
 
