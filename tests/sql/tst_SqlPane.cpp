@@ -978,7 +978,7 @@ private Q_SLOTS:
     // with its subtree, deepest first. Read back with ldapsearch.
     void copiedStatementsRun_data()
     {
-        QTest::addColumn<QString>("command");  // "Select" or "Delete"
+        QTest::addColumn<QString>("command");  // "Select", "Delete" or "Update"
         QTest::addColumn<int>("scope");
         QTest::addColumn<QString>("shape");    // leaf, box (two leaves), nest (a leaf and a box)
         QTest::addColumn<QStringList>("gone");  // relative to the target ("." the target itself)
@@ -999,6 +999,9 @@ private Q_SLOTS:
             << "Delete" << 1 << "nest" << QStringList{"cn=n1"} << QStringList{};
         QTest::newRow("delete subtree, container in container")
             << "Delete" << 2 << "nest" << QStringList{".", "cn=n1", "ou=inner", "cn=i1,ou=inner"} << QStringList{};
+        // The entry's own values written back to it.
+        QTest::newRow("update base, leaf") << "Update" << 0 << "leaf" << QStringList{} << QStringList{};
+        QTest::newRow("update base, container") << "Update" << 0 << "box" << QStringList{} << QStringList{};
     }
     void copiedStatementsRun()
     {
@@ -1023,7 +1026,7 @@ private Q_SLOTS:
                         + (container ? "\nobjectClass: organizationalUnit\nou: " : "\nobjectClass: device\ncn: ")
                         + value.toUtf8() + "\n\n";
             };
-            for (const QString verb : {"Select", "Delete"}) {
+            for (const QString verb : {"Select", "Delete", "Update"}) {
                 for (int scopeOf = 0; scopeOf < 3; ++scopeOf) {
                     for (const QString &kind : shapes) {
                         const QString top = target(verb, scopeOf, kind);
@@ -1081,6 +1084,7 @@ private Q_SLOTS:
         QCOMPARE(pane->editor()->toPlainText(), QApplication::clipboard()->text());
         QStringList said;
         bool confirmed = false;
+        QString outcome;  // the dialog's message pane when last answered
         QTimer answer;
         answer.setInterval(20);
         connect(&answer, &QTimer::timeout, this, [&] {
@@ -1095,6 +1099,7 @@ private Q_SLOTS:
                 QPushButton *b = dialog->button(QLatin1String(caption));
                 if (b && b->isVisible() && b->isEnabled()) {
                     confirmed = true;
+                    outcome = dialog->textPane()->toPlainText();
                     QTest::mouseClick(b, Qt::LeftButton);
                     return;
                 }
@@ -1134,6 +1139,8 @@ private Q_SLOTS:
         }
         for (const QString &r : subtree)
             QVERIFY2(exists(relative(r)) == !gone.contains(r), qPrintable(relative(r)));
+        if (command == QLatin1String("Update"))
+            QCOMPARE(outcome.trimmed(), QStringLiteral("Successfully updated ") + dn);
     }
 
     // After a lost connection every statement of the pane, and a copied Update or Insert
