@@ -32,7 +32,7 @@ void CopyContainerThread::processSearchResults(const QList<ldap::LDAPEntry> &ent
         if (stopped())
             return;
         copyEntry(entry.getDN());
-        if (!SubtreeReads::isContainer(entry))
+        if (!SubtreeReads::mayHaveChildren(entry))
             continue;
         if (stopped())
             return;

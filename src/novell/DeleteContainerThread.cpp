@@ -33,19 +33,9 @@ QList<ldap::LDAPEntry> DeleteContainerThread::search(const QString &dn)
 
 void DeleteContainerThread::processSearchResults(const QList<ldap::LDAPEntry> &entries)
 {
-    if (stopped())
-        return;
-    for (const ldap::LDAPEntry &entry : entries) {
-        if (stopped())
-            return;
-        if (SubtreeReads::isContainer(entry)) {
-            DeleteContainerThread child(m_lc, entry.getDN(), m_operation);
-            child.processSearchResults(child.search(entry.getDN()));
-            child.deleteEntry(entry.getDN());
-        } else {
-            deleteEntry(entry.getDN());
-        }
-    }
+    SubtreeReads::deepestFirst(entries, {.children = [this](const QString &dn) { return search(dn); },
+                                         .visit = [this](const QString &dn) { deleteEntry(dn); },
+                                         .stopped = [this] { return stopped(); }});
 }
 
 void DeleteContainerThread::deleteContainer(const QString &dn)

@@ -17,7 +17,8 @@ class SuperProgressBar;
 namespace ombrel::novell {
 
 // Deletes one entry with everything below it, leaves first (depth first, post-order: R with
-// children a, B{b1, b2}, c gets a, b1, b2, B, c, R), one one-level read per container and one
+// children a, B{b1, b2}, c gets a, b1, b2, B, c, R), one one-level read per entry that may
+// have children (every entry on a server that says of none whether it has any) and one
 // delete request per entry, no subtree-delete control. Reads and deletes carry ManageDsaIT
 // and never dereference aliases: alias and referral objects are deleted, never followed. It
 // runs inline on the owning operation's worker (despite its name). Every delete the server

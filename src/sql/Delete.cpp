@@ -2,6 +2,7 @@
 
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPSearchResults.h"
+#include "novell/SubtreeReads.h"
 #include "sql/JdbcLdapDelete.h"
 #include "sql/JndiLdapConnection.h"
 #include "sql/RetrieveResults.h"
@@ -10,16 +11,49 @@
 
 namespace ombrel::sql {
 
+QList<table::AttributeDO> Delete::below(ldap::LDAPConnection &session, const QString &dn, bool subtree, int limit)
+{
+    QList<table::AttributeDO> entries;
+    const auto add = [&entries, limit, &dn](const QString &found) {
+        // Nothing is deleted from a subtree larger than the limit: its first part would go and
+        // the rest stay, with the entry itself refused.
+        if (limit > 0 && entries.size() >= limit)
+            throw ldap::LDAPException(
+                ldap::LDAPException::SIZE_LIMIT_EXCEEDED,
+                QStringLiteral("More than %1 entries below %2: nothing was deleted").arg(limit).arg(dn));
+        entries << entryRow(found);
+    };
+    const QList<ldap::LDAPEntry> children = novell::SubtreeReads::readChildren(session, dn);
+    if (!subtree) {
+        // One level: the immediate children alone. A child that holds entries of its own is
+        // refused by the server, never emptied: its children are not what was chosen.
+        for (const ldap::LDAPEntry &child : children)
+            add(child.getDN());
+        return entries;
+    }
+    novell::SubtreeReads::deepestFirst(
+        children, {.children = [&session](const QString &parent) { return novell::SubtreeReads::readChildren(session, parent); },
+                   .visit = add,
+                   .stopped = {}});
+    add(dn);
+    return entries;
+}
+
 QList<table::AttributeDO> Delete::find(JdbcLdapDelete &statement, std::optional<int> scope, int limit)
 {
     QList<table::AttributeDO> entries;
     if (statement.isSimple()) {
-        // No WHERE: the one entry named, when it exists.
+        // No WHERE: the one entry named, when it exists, or, with a scope written, what lies
+        // below it.
         const auto session = statement.getConnection();
         const QString dn = JndiLdapConnection::getRealBase(statement);
         try {
-            session->read(dn, {QStringLiteral("1.1")});
-            entries << entryRow(dn);
+            if (statement.getSearchScope() == 0) {
+                session->read(dn, {QStringLiteral("1.1")});
+                entries << entryRow(dn);
+            } else {
+                entries = below(*session, dn, statement.getSearchScope() == 2, limit);
+            }
         } catch (const ldap::LDAPException &e) {
             if (e.getResultCode() != ldap::LDAPException::NO_SUCH_OBJECT)
                 throw SQLNamingException(e);

@@ -32,6 +32,10 @@ public:
 
 private:
     QList<table::AttributeDO> find(JdbcLdapDelete &statement, std::optional<int> scope, int limit);
+    // The entries a DELETE without WHERE names below dn: its immediate children, or (subtree)
+    // everything below it and dn itself, deepest first, read level by level (the walk of the
+    // tree's Delete). More than `limit` entries (when above 0) throws the size-limit error.
+    static QList<table::AttributeDO> below(ldap::LDAPConnection &session, const QString &dn, bool subtree, int limit);
     PendingChanges pending;
 };
 

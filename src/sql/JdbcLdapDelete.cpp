@@ -27,7 +27,8 @@ void JdbcLdapDelete::init(JndiLdapConnection *connection, const QString &sql)
         if (from.isEmpty())
             throw SQLException(QStringLiteral("Missing entry to delete"));
         simple = true;
-        scope = 0;
+        // A scope written between DELETE and FROM says which entries below the one named go.
+        scope = scopeText.isEmpty() ? 0 : *found;
         where.reset();
         makeArgs(0);
     } else {
@@ -56,6 +57,14 @@ void JdbcLdapDelete::init(JndiLdapConnection *connection, const QString &sql, co
     scope = s.getScope();
     where = s.getWhere();
     makeArgs(s.getWhereArgs());
+}
+
+void JdbcLdapDelete::applyScopeWord(int scopeWord)
+{
+    if (!simple || scopeWord < 0 || scopeWord > 2)
+        return;
+    scope = scopeWord;
+    store.setScope(scope);
 }
 
 std::optional<int> JdbcLdapDelete::executeUpdate()

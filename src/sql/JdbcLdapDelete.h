@@ -5,8 +5,11 @@
 
 namespace ombrel::sql {
 
-// A DELETE statement: delete [scope] from base [where condition]. Without WHERE it deletes
-// the one entry named; with WHERE the entries that the scope and filter select below base.
+// A DELETE statement: delete [scope] from base [where condition]. With WHERE it deletes the
+// entries that the scope and filter select below base. Without WHERE it deletes the one entry
+// named, unless a scope is written: between DELETE and FROM, or as the statement's scope word
+// (applyScopeWord): objectScope the entry alone, oneLevelScope its immediate children (the
+// entry stays), subTreeScope the entry with everything below it, deepest first.
 class JdbcLdapDelete : public JdbcLdapSqlAbs
 {
 public:
@@ -22,6 +25,10 @@ public:
 
     JndiLdapConnection *getCon() const { return con; }
     bool isSimple() const { return simple; }
+    // The scope word the statement ended with (0 base, 1 one level, 2 subtree), taken off by
+    // the caller before init: a DELETE without WHERE applies it to the entry it names. A
+    // DELETE with WHERE takes its scope from the workbench's argument instead.
+    void applyScopeWord(int scopeWord);
     Delete &getDelete() { return del; }
 
 private:

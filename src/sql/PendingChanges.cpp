@@ -32,6 +32,16 @@ QList<table::AttributeDO> deepestFirst(QList<table::AttributeDO> entries)
     return entries;
 }
 
+void applyPendingChange(const PendingChanges &changes, const QString &dn)
+{
+    if (changes.kind == PendingChanges::Kind::Delete)
+        // ManageDsaIT: a referral object found is deleted itself, not answered with its referral.
+        changes.session->deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
+    else
+        changes.session->modify(dn, changes.regenerate ? Update::regenerated(changes.modifications, changes.connectionName)
+                                                       : changes.modifications);
+}
+
 AppliedChanges applyPendingChanges(const PendingChanges &changes, const std::function<bool()> &stop)
 {
     AppliedChanges out;
@@ -39,13 +49,7 @@ AppliedChanges applyPendingChanges(const PendingChanges &changes, const std::fun
         if (stop && stop())
             break;
         try {
-            if (changes.kind == PendingChanges::Kind::Delete)
-                changes.session->deleteEntry(row.getAttributeName());
-            else
-                changes.session->modify(row.getAttributeName(),
-                                        changes.regenerate ? Update::regenerated(changes.modifications,
-                                                                                 changes.connectionName)
-                                                           : changes.modifications);
+            applyPendingChange(changes, row.getAttributeName());
             ++out.count;
         } catch (const ldap::LDAPException &e) {
             row.setErrorMessage(e.getMessage() + (e.getLDAPErrorMessage().isEmpty()

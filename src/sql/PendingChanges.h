@@ -42,6 +42,9 @@ struct AppliedChanges
     int errorsCount = 0;
 };
 
+// Applies the confirmed change to one entry; a refusal throws its LDAPException.
+void applyPendingChange(const PendingChanges &changes, const QString &dn);
+
 // Applies confirmed changes entry by entry, going on after a refused entry (its error is kept
 // in its row), and counts successes and failures. `stop` is asked before each entry (Cancel).
 AppliedChanges applyPendingChanges(const PendingChanges &changes, const std::function<bool()> &stop = {});

@@ -14,12 +14,29 @@
 
 namespace ombrel::sql {
 
+namespace {
+
+// A directory failure names its result first, then the server's own words when it gave any
+// (a domain controller answers a missing base with only "0000208D: NameErr: ...").
+QString directoryReason(const ldap::LDAPException &failure)
+{
+    const QString name = failure.getMessage();
+    const QString diagnostic = failure.getLDAPErrorMessage().trimmed();
+    if (diagnostic.isEmpty() || diagnostic.startsWith(name))
+        return messagebox::ErrorStatus::reasonOf(failure);
+    return name + QStringLiteral(": ") + diagnostic;
+}
+
+} // namespace
+
 QString statementFailureReason(const std::exception &failure)
 {
     if (dynamic_cast<const std::out_of_range *>(&failure))
         return QStringLiteral("Invalid SQL Statement");
     if (const auto *naming = dynamic_cast<const SQLNamingException *>(&failure); naming && naming->getNamingException())
-        return messagebox::ErrorStatus::reasonOf(*naming->getNamingException());
+        return directoryReason(*naming->getNamingException());
+    if (const auto *directory = dynamic_cast<const ldap::LDAPException *>(&failure))
+        return directoryReason(*directory);
     if (const auto *engine = dynamic_cast<const SQLException *>(&failure))
         return engine->getMessage();
     return messagebox::ErrorStatus::create(failure).getMessage().value_or(QString());
@@ -49,7 +66,7 @@ void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exceptio
         return;
     }
     if (directory) {
-        messagebox::ErrorReport::current()->showError(title, message, ErrorStatus::create(*directory));
+        messagebox::ErrorReport::current()->showError(title, message, ErrorStatus::create(reason, directory->toString()));
         return;
     }
     const auto *engine = dynamic_cast<const SQLException *>(&failure);

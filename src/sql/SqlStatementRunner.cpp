@@ -274,18 +274,20 @@ void SqlStatementRunner::runOne(const QString &statement, bool given, const QStr
         if (startsWith("select")) {
             runSelect(text, given, title, reports, reportLayout);
         } else if (startsWith("delete")) {
-            runChange({browser::OmbrelBrowser::findCurrentTimeAndDate(text), m_scope, scopeWord, maxResults(), -1},
+            runChange({browser::OmbrelBrowser::findCurrentTimeAndDate(text), m_scope, scopeWord, scoped.scope >= 0,
+                       maxResults(), -1},
                       QStringLiteral("SQL Delete"));
         } else if (startsWith("updateadd")) {
             QString change = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
             change.replace(leadingWord("updateadd"), QStringLiteral("Update"));
-            runChange({change, m_scope, scopeWord, maxResults(), 0}, QStringLiteral("SQL Update"));
+            runChange({change, m_scope, scopeWord, scoped.scope >= 0, maxResults(), 0}, QStringLiteral("SQL Update"));
         } else if (startsWith("updatereplace")) {
             QString change = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
             change.replace(leadingWord("updatereplace"), QStringLiteral("Update"));
-            runChange({change, m_scope, scopeWord, maxResults(), 5}, QStringLiteral("SQL Update"));
+            runChange({change, m_scope, scopeWord, scoped.scope >= 0, maxResults(), 5}, QStringLiteral("SQL Update"));
         } else if (startsWith("update")) {
-            runChange({browser::OmbrelBrowser::findCurrentTimeAndDate(text), m_scope, scopeWord, maxResults(), 2},
+            runChange({browser::OmbrelBrowser::findCurrentTimeAndDate(text), m_scope, scopeWord, scoped.scope >= 0,
+                       maxResults(), 2},
                       QStringLiteral("SQL Update"));
         } else if (startsWith("insert")) {
             runSqlInsert(text);

@@ -67,6 +67,9 @@ public:
         QString statement;        // date keywords normalised, UPDATEADD/UPDATEREPLACE as "Update"
         int scope = 2;
         QString scopeWord;
+        // Whether the statement ended with its scope word (else the pane's scope is used): a
+        // DELETE without WHERE applies only a written one.
+        bool scopeWritten = false;
         int sizeLimit = 0;
         // The modification of an update: 0 values added (UPDATEADD), 2 replaced (UPDATE),
         // 5 UPDATEREPLACE; -1 for a delete.

@@ -38,7 +38,10 @@ bool walk(const QString &text, qsizetype from, const std::function<bool(qsizetyp
             continue;
         }
         if (!quote.isNull()) {
-            if (c == quote)
+            // A doubled quote inside a quoted value is one quote character, as in SQL.
+            if (c == quote && i + 1 < text.size() && text.at(i + 1) == quote)
+                ++i;
+            else if (c == quote)
                 quote = QChar();
             continue;
         }
@@ -145,7 +148,9 @@ QStringList SqlText::explodeDN(const QString &text)
 bool SqlText::stripQuotes(QString &value)
 {
     if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()) {
+        const QChar quote = value.front();
         value = value.mid(1, value.size() - 2);
+        value.replace(QString(2, quote), QString(quote));
         return true;
     }
     return false;

@@ -8,7 +8,8 @@ namespace ombrel::sql {
 // The lexical rules the statement parsers share. A single or double quote opens a quoted
 // value only where a value starts (at the start, after "=", ",", "(" or a comparison sign,
 // blanks allowed in between), so an apostrophe inside a name (O'Brien) is an ordinary
-// letter; a backslash escapes the next character. Keywords count only as whole words
+// letter; a backslash escapes the next character, and inside a quoted value a doubled quote
+// ('it''s') is one quote character. Keywords count only as whole words
 // outside quotes.
 class SqlText
 {
@@ -27,8 +28,8 @@ public:
     static QStringList explodeDN(const QString &text);
     // The first character of a value outside quotes at which a quote may open.
     static bool quoteMayOpenAfter(const QString &text, qsizetype position);
-    // Removes one matching pair of quotes (single or double) around the value; tells whether
-    // it did.
+    // Removes one matching pair of quotes (single or double) around the value, reading a
+    // doubled quote inside as one; tells whether it did.
     static bool stripQuotes(QString &value);
     // The refusal of a modifying statement whose value for the attribute is empty once its
     // quotes are gone: the directory takes no empty value, so the statement never reaches it.

@@ -109,7 +109,8 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
     qsizetype lastBlank = -1;
     bool quoted = false;
     bool escaped = false;
-    for (const QChar c : where) {
+    for (qsizetype i = 0; i < where.size(); ++i) {
+        const QChar c = where.at(i);
         if (escaped) {
             buffer += c;
             escaped = false;
@@ -121,6 +122,12 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
             continue;
         }
         if (quoted) {
+            // A doubled apostrophe inside a quoted value is one apostrophe of the value.
+            if (c == QLatin1Char('\'') && i + 1 < where.size() && where.at(i + 1) == QLatin1Char('\'')) {
+                buffer += c;
+                ++i;
+                continue;
+            }
             if (c == QLatin1Char('\''))
                 quoted = false;
             if (c == QLatin1Char('('))

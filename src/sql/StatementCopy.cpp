@@ -32,7 +32,7 @@ QString StatementCopy::scopeEnding(int scope)
 
 QString StatementCopy::select(const QString &dn, int scope)
 {
-    return QStringLiteral("SELECT FROM ") + dn + scopeEnding(scope);
+    return QStringLiteral("SELECT * FROM ") + dn + scopeEnding(scope);
 }
 
 QString StatementCopy::remove(const QString &dn, int scope)

@@ -32,7 +32,9 @@ public:
     // "\nbasescope\n\n", "\nonelevelscope\n\n", "\nsubtreescope\n\n" for 0, 1, 2.
     static QString scopeEnding(int scope);
 
-    // "SELECT FROM " / "DELETE FROM " + DN + scope ending.
+    // "SELECT * FROM " / "DELETE FROM " + DN + scope ending. The Select names every attribute
+    // ("*"), so that the pane runs it; the Delete's scope word says what goes (the entry, its
+    // children, or the entry with its subtree).
     static QString select(const QString &dn, int scope);
     static QString remove(const QString &dn, int scope);
     // "UPDATE " + DN + " SET " and one "\n" + name + "=" + value form per row with a value,

@@ -1,7 +1,7 @@
 // test-labels: ad
 // The entry operations on a Samba Active Directory domain controller over LDAPS: a user made
 // with its password, account flags and groups; a rejected password that leaves nothing
-// behind; moves that are renames (the objectGUID stays, no add or delete); the password reset.
+// behind; a copy of nested units; moves that are renames (the objectGUID stays, no add or delete); the password reset.
 #include "DirectoryTestBed.h"
 #include "AdTestBed.h"
 #include "ScriptedInteraction.h"
@@ -9,6 +9,7 @@
 #include "ldap/LDAPConnection.h"
 #include "progressmonitor/CreateEntryProgress.h"
 #include "progressmonitor/JobRunner.h"
+#include "progressmonitor/LdapCopyPasteEntryProgress.h"
 #include "progressmonitor/LdapMoveCPEntryProgress.h"
 #include "progressmonitor/ResetPasswordProgress.h"
 
@@ -126,6 +127,31 @@ private Q_SLOTS:
         QVERIFY(job->createdEntries().isEmpty());
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged.first().startsWith("Error:"), qPrintable(logged.first()));
+    }
+
+    // A copy of an OU holding an OU holding a contact copies the whole subtree: the DC says of
+    // no entry whether it has children, so each level is read.
+    void copiesNestedUnits()
+    {
+        const QString from = QStringLiteral("OU=Copy Me,") + ad.ouDn();
+        const QString to = QStringLiteral("OU=Copy Target,") + ad.ouDn();
+        const QString inner = QStringLiteral("OU=Inner\\, One,") + from;
+        const auto r = ad.runLdapTool("ldapadd", ad.adminBindArgs(),
+                                      "dn: " + from.toUtf8() + "\nobjectClass: organizationalUnit\n\n"
+                                      "dn: " + to.toUtf8() + "\nobjectClass: organizationalUnit\n\n"
+                                      "dn: " + inner.toUtf8() + "\nobjectClass: organizationalUnit\n\n"
+                                      "dn: CN=Deep Contact," + inner.toUtf8() + "\nobjectClass: contact\n\n");
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        auto job = std::make_shared<LdapCopyPasteEntryProgress>(target(), target(), LdapCopyPasteEntryProgress::defaultTexts(),
+                                                                QList<LdapCopyPasteEntryProgress::Selected>{{from, ad.ouDn()}},
+                                                                to, nullptr);
+        QCOMPARE(JobRunner::runHere(job)->outcome(), JobRun::Outcome::Succeeded);
+        const QString copied = QStringLiteral("OU=Copy Me,") + to;
+        QVERIFY(exists(*conn, copied));
+        QVERIFY(exists(*conn, QStringLiteral("OU=Inner\\, One,") + copied));
+        QVERIFY(exists(*conn, QStringLiteral("CN=Deep Contact,OU=Inner\\, One,") + copied));
+        QCOMPARE(job->copiedCount(), 3);
+        QCOMPARE(interaction->told(), QStringList());
     }
 
     void movesByRenameKeepingIdentity()

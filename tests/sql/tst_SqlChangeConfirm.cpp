@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -391,6 +392,50 @@ private Q_SLOTS:
         QVERIFY(changed() > 0 && changed() < 300);
         QTRY_COMPARE_WITH_TIMEOUT(logged(), changed(), 5000);
         QCOMPARE(logged(), changed());
+    }
+
+    // Each outcome line reaches the operation log with the time and the bind DN in front, as
+    // every other line of the log.
+    void outcomeLinesCarryTheLogPrefix_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("update") << "update ou=Chg,dc=example,dc=com set description='logged' where cn=a" << 2
+                                << "Successfully updated cn=a,ou=Chg,dc=example,dc=com";
+        QTest::newRow("refused update") << "update ou=Chg,dc=example,dc=com set description='logged' where cn=b" << 2
+                                        << "Error: Insufficient Access Rights - Unable to update cn=b,ou=Chg,dc=example,dc=com";
+    }
+    void outcomeLinesCarryTheLogPrefix()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        log::LogListener log(QStringLiteral("Chg"), chgUser);
+        test::RecordingPane logPane;
+        log.addToTheListenerList(&logPane);
+        browser->setLogListener(&log);
+        const auto unregister = qScopeGuard([&] {
+            browser->setLogListener(nullptr);
+            log.removeFromTheListnerList(&logPane);
+        });
+        log.waitForBackgroundWork();
+        QCoreApplication::processEvents();
+        logPane.text.clear();
+        run(statement, kind, [&](SqlUpdateReturnDialog *d) {
+            d->button(QStringLiteral("Yes"))->click();
+            QTRY_VERIFY(d->textPane()->toPlainText().contains(line));
+        });
+        const QRegularExpression prefixed(QStringLiteral("^\\|[^|]+\\|  ") + QRegularExpression::escape(chgUser)
+                                          + QStringLiteral(" \\|  ") + QRegularExpression::escape(line) + QLatin1Char('$'));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                for (const QString &l : logPane.text.split(QLatin1Char('\n')))
+                    if (prefixed.match(l).hasMatch())
+                        return true;
+                return false;
+            }(),
+            qPrintable(logPane.text), 5000);
     }
 
     void deleteConfirmed()

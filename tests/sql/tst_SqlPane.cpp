@@ -34,7 +34,10 @@
 #include "sql/SqlErrorReport.h"
 #include "sql/SqlStatementRunner.h"
 #include "sql/StatementCopy.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "sql/ui/SqlChangeConfirm.h"
 #include "sql/ui/SqlHistoryDialog.h"
+#include "sql/ui/SqlUpdateReturnDialog.h"
 #include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlPane.h"
@@ -65,6 +68,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -85,6 +89,28 @@ class tst_SqlPane : public QObject
     // A tab of its own whose connection the test drops (lostConnectionPromptsOnce).
     std::unique_ptr<test::LdapRelay> relay;
     OmbrelBrowserView *lostView = nullptr;
+    // An administrator's tab over ou=Copies (copiedStatementsRun).
+    OmbrelBrowserView *copiesView = nullptr;
+
+    // Clicks the caption path through a menu that is open, opening each submenu on the way.
+    static bool clickThrough(QMenu *menu, const QStringList &path)
+    {
+        const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0).trimmed(); };
+        for (const QString &caption : path) {
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 20000))
+                return false;
+            QAction *found = nullptr;
+            for (QAction *a : menu->actions())
+                if (plain(a->text()) == caption)
+                    found = a;
+            if (!found || !found->isEnabled())
+                return false;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(found).center());
+            if (found->menu())
+                menu = found->menu();
+        }
+        return true;
+    }
 
     SqlPane *showPane()
     {
@@ -1016,15 +1042,187 @@ private Q_SLOTS:
                                 sql::StatementCopy::Kind::Select, 0, [&] { done = true; });
         QVERIFY(done);
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("SELECT FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
+                 QStringLiteral("SELECT * FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
 
         interaction->clear();
         sql::ui::copyStatements(view, view->browser(), {QStringLiteral("cn=O'Neil,dc=example,dc=com")},
                                 sql::StatementCopy::Kind::Delete, 2);
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("SELECT FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
+                 QStringLiteral("SELECT * FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
         QCOMPARE(interaction->told().size(), 1);
         QVERIFY(interaction->told().first().contains(QStringLiteral("cn=O'Neil")));
+    }
+
+    // Each item of the tree's Advanced copy menus, clicked in the menu as a user does, pasted
+    // into the SQL pane and run there, does what it says: the Select items show the entry,
+    // its children or its subtree; the Delete items delete the entry, only its children (a
+    // child that holds entries is refused by the server and kept with them), or the entry
+    // with its subtree, deepest first. Read back with ldapsearch.
+    void copiedStatementsRun_data()
+    {
+        QTest::addColumn<QString>("command");  // "Select", "Delete" or "Update"
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QString>("shape");    // leaf, box (two leaves), nest (a leaf and a box)
+        QTest::addColumn<QStringList>("gone");  // relative to the target ("." the target itself)
+        QTest::addColumn<QStringList>("shown"); // Select: the entries of the result tab
+        QTest::newRow("select base") << "Select" << 0 << "box" << QStringList{} << QStringList{"."};
+        QTest::newRow("select one level") << "Select" << 1 << "box" << QStringList{} << QStringList{"cn=c1", "cn=c2"};
+        QTest::newRow("select subtree") << "Select" << 2 << "box" << QStringList{}
+                                        << QStringList{".", "cn=c1", "cn=c2"};
+        QTest::newRow("delete base, leaf") << "Delete" << 0 << "leaf" << QStringList{"."} << QStringList{};
+        QTest::newRow("delete one level, leaf") << "Delete" << 1 << "leaf" << QStringList{} << QStringList{};
+        QTest::newRow("delete subtree, leaf") << "Delete" << 2 << "leaf" << QStringList{"."} << QStringList{};
+        QTest::newRow("delete base, container") << "Delete" << 0 << "box" << QStringList{} << QStringList{};
+        QTest::newRow("delete one level, container") << "Delete" << 1 << "box" << QStringList{"cn=c1", "cn=c2"}
+                                                     << QStringList{};
+        QTest::newRow("delete subtree, container") << "Delete" << 2 << "box" << QStringList{".", "cn=c1", "cn=c2"}
+                                                   << QStringList{};
+        QTest::newRow("delete one level, container in container")
+            << "Delete" << 1 << "nest" << QStringList{"cn=n1"} << QStringList{};
+        QTest::newRow("delete subtree, container in container")
+            << "Delete" << 2 << "nest" << QStringList{".", "cn=n1", "ou=inner", "cn=i1,ou=inner"} << QStringList{};
+        // The entry's own values written back to it.
+        QTest::newRow("update base, leaf") << "Update" << 0 << "leaf" << QStringList{} << QStringList{};
+        QTest::newRow("update base, container") << "Update" << 0 << "box" << QStringList{} << QStringList{};
+    }
+    void copiedStatementsRun()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, scope);
+        QFETCH(QString, shape);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, shown);
+        const QString copies = QStringLiteral("ou=Copies,dc=example,dc=com");
+        const QStringList shapes{"leaf", "box", "nest"};
+        // Every command and scope has targets of its own, made before the tab opens so that
+        // its tree shows them.
+        const auto target = [&copies](const QString &verb, int scopeOf, const QString &kind) {
+            return (kind == QLatin1String("leaf") ? QStringLiteral("cn=") : QStringLiteral("ou="))
+                   + QStringLiteral("%1-%2-%3,").arg(verb).arg(scopeOf).arg(kind) + copies;
+        };
+        if (!copiesView) {
+            QByteArray ldif = "dn: " + copies.toUtf8() + "\nobjectClass: organizationalUnit\nou: Copies\n\n";
+            const auto add = [&ldif](const QString &entry, bool container) {
+                const QString value = entry.section(QLatin1Char(','), 0, 0).section(QLatin1Char('='), 1);
+                ldif += "dn: " + entry.toUtf8()
+                        + (container ? "\nobjectClass: organizationalUnit\nou: " : "\nobjectClass: device\ncn: ")
+                        + value.toUtf8() + "\n\n";
+            };
+            for (const QString verb : {"Select", "Delete", "Update"}) {
+                for (int scopeOf = 0; scopeOf < 3; ++scopeOf) {
+                    for (const QString &kind : shapes) {
+                        const QString top = target(verb, scopeOf, kind);
+                        add(top, kind != QLatin1String("leaf"));
+                        if (kind == QLatin1String("box")) {
+                            add("cn=c1," + top, false);
+                            add("cn=c2," + top, false);
+                        } else if (kind == QLatin1String("nest")) {
+                            add("cn=n1," + top, false);
+                            add("ou=inner," + top, true);
+                            add("cn=i1,ou=inner," + top, false);
+                        }
+                    }
+                }
+            }
+            const auto added = bed.slapd().ldapadd(ldif);
+            QVERIFY2(added.exitCode == 0, added.err.constData());
+            copiesView = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("Copies"), QStringLiteral("100"), copies),
+                                             bed.administratorSession(), QSize(1000, 700));
+            QVERIFY(copiesView);
+        }
+        const QString dn = target(command, scope, shape);
+        const auto relative = [&dn](const QString &r) { return r == QLatin1String(".") ? dn : r + QLatin1Char(',') + dn; };
+        const auto exists = [this](const QString &entry) {
+            return bed.slapd().ldapsearch({"-b", entry, "-s", "base", "1.1"}).exitCode == 0;
+        };
+        QStringList subtree{"."};
+        if (shape == QLatin1String("box"))
+            subtree << "cn=c1" << "cn=c2";
+        else if (shape == QLatin1String("nest"))
+            subtree << "cn=n1" << "ou=inner" << "cn=i1,ou=inner";
+
+        // The tree's menu on the target, opened with Shift+F10, and the item clicked in it.
+        browser::ui::EntryTreeModel *model = copiesView->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->findDn(dn).isValid(), 20000);
+        QTreeView *tree = copiesView->entryTree();
+        tree->setCurrentIndex(model->findDn(dn));
+        tree->selectionModel()->select(model->findDn(dn), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        const QString words[] = {QStringLiteral(" this record only - basescope"),
+                                 QStringLiteral(" immediate children only - onelevelscope"),
+                                 QStringLiteral(" this record and all children - subtreescope")};
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(clickThrough(copiesView->entryTreeMenu(),
+                             {"Advanced", "Copy " + command + " Statement", command + words[scope]}));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text() != QLatin1String("before"), 10000);
+
+        // Pasted into the pane and run with its Run button; the confirmation answered Yes.
+        SqlPane *pane = copiesView->showSQLTab();
+        QVERIFY(pane);
+        pane->editor()->setFocus();
+        QTest::keyClick(pane->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pane->editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pane->editor()->toPlainText(), QApplication::clipboard()->text());
+        QStringList said;
+        bool confirmed = false;
+        QString outcome;  // the dialog's message pane when last answered
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                said << box->text();
+                box->done(QMessageBox::Ok);
+            }
+            auto *dialog = qobject_cast<sql::ui::SqlUpdateReturnDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (const char *caption : {"Yes", "Skip All Errors", "Close"}) {
+                QPushButton *b = dialog->button(QLatin1String(caption));
+                if (b && b->isVisible() && b->isEnabled()) {
+                    confirmed = true;
+                    outcome = dialog->textPane()->toPlainText();
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            }
+        });
+        answer.start();
+        interaction->clear();
+        QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        QTest::mouseClick(run, Qt::LeftButton);
+
+        if (command == QLatin1String("Select")) {
+            search::ui::SearchResultTab *tab = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((tab = test::DirectoryTestBed::currentResultTab(QStringLiteral("Copies")))
+                                         && tab->isFinished(),
+                                     20000);
+            QStringList found;
+            for (const auto &item : tab->outcome().entries)
+                found << item.getDn();
+            QStringList expected;
+            for (const QString &r : shown)
+                expected << relative(r);
+            found.sort(Qt::CaseInsensitive);
+            expected.sort(Qt::CaseInsensitive);
+            QCOMPARE(found, expected);
+            QCOMPARE(tab->outcome().error, QString());
+            search::ui::SearchResults::closeAll();
+            return;
+        }
+        if (gone.isEmpty() && scope == 1) {
+            // A leaf has no children: nothing is found, and that is said.
+            QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() || !interaction->told().isEmpty(), 20000);
+            QVERIFY2((said + interaction->told()).join(QLatin1Char('\n')).contains(sql::ui::noRecordText),
+                     qPrintable((said + interaction->told()).join(QLatin1Char('\n'))));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(confirmed && !QApplication::activeModalWidget(), 20000);
+        }
+        for (const QString &r : subtree)
+            QVERIFY2(exists(relative(r)) == !gone.contains(r), qPrintable(relative(r)));
+        if (command == QLatin1String("Update"))
+            QCOMPARE(outcome.trimmed(), QStringLiteral("Successfully updated ") + dn);
     }
 
     // After a lost connection every statement of the pane, and a copied Update or Insert

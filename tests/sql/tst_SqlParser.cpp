@@ -134,6 +134,50 @@ private Q_SLOTS:
         QCOMPARE(base.getSqlStore().getDistinguishedName(), QStringLiteral("ou=somewhere,ou=settings"));
     }
 
+    // A doubled apostrophe inside a quoted value is one apostrophe, as in SQL, in SET, VALUES
+    // and WHERE alike; the comma beside it splits nothing.
+    void doubledApostrophe_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("update") << QStringLiteral("update ou=x set description='it''s, ok', sn='O''Brien' where cn='O''Brien'")
+                                << QStringList{"it's, ok", "O'Brien"} << QStringLiteral("(cn=O'Brien)");
+        QTest::newRow("update, quote at the end") << QStringLiteral("update ou=x set description='say ''hi''' where cn=a")
+                                                  << QStringList{"say 'hi'"} << QStringLiteral("(cn=a)");
+        QTest::newRow("insert") << QStringLiteral("insert into cn=a,ou=x (cn, description) values ('a', 'it''s, ok')")
+                                << QStringList{"a", "it's, ok"} << QString();
+        QTest::newRow("delete") << QStringLiteral("delete from ou=x where description='it''s, ok' and cn=b")
+                                << QStringList{} << QStringLiteral("(&(description=it's, ok)(cn=b))");
+    }
+    void doubledApostrophe()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, values);
+        QFETCH(QString, where);
+        auto con = offline();
+        std::unique_ptr<JdbcLdapSqlAbs> parsed;
+        QStringList got;
+        if (statement.startsWith(QLatin1String("update"))) {
+            auto u = std::make_unique<JdbcLdapUpdate>();
+            u->init(con.get(), statement);
+            got = u->getSqlStore().getInsertFields();
+            parsed = std::move(u);
+        } else if (statement.startsWith(QLatin1String("insert"))) {
+            auto i = std::make_unique<JdbcLdapInsert>();
+            i->init(con.get(), statement);
+            got = i->getSqlStore().getInsertFields();
+            parsed = std::move(i);
+        } else {
+            auto d = std::make_unique<JdbcLdapDelete>();
+            d->init(con.get(), statement);
+            parsed = std::move(d);
+        }
+        QCOMPARE(got, values);
+        if (!where.isEmpty())
+            QCOMPARE(parsed->getSqlStore().getWhere().value_or(QString()), where);
+    }
+
     void deleteInsertAndEntryForms()
     {
         auto con = offline();
@@ -156,10 +200,11 @@ private Q_SLOTS:
         QCOMPARE(insert.getFieldsMap().at(2), Pair("objectClass", QStringLiteral("person")));
         QCOMPARE(insert.getDistinguishedName(), QStringLiteral("cn=Ann Lee,ou=people"));
 
-        // Exactly one quote pair comes off; an RDN value from a column is escaped.
+        // One quote pair comes off, a doubled quote inside is one; an RDN value from a column
+        // is escaped.
         JdbcLdapInsert quotes;
         quotes.init(con.get(), QStringLiteral("insert into cn,ou=x (cn, description) values ('a, b', '''x''')"));
-        QCOMPARE(quotes.getVals(), QStringList({"a, b", "''x''"}));
+        QCOMPARE(quotes.getVals(), QStringList({"a, b", "'x'"}));
         QCOMPARE(quotes.getDistinguishedName(), QStringLiteral("cn=a\\, b,ou=x"));
 
         JdbcLdapUpdateEntry entry;

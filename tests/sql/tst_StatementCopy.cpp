@@ -34,9 +34,9 @@ class tst_StatementCopy : public QObject
 private Q_SLOTS:
     void selectAndDelete()
     {
-        QCOMPARE(StatementCopy::select(QStringLiteral("cn=a,o=x"), 0), QStringLiteral("SELECT FROM cn=a,o=x\nbasescope\n\n"));
+        QCOMPARE(StatementCopy::select(QStringLiteral("cn=a,o=x"), 0), QStringLiteral("SELECT * FROM cn=a,o=x\nbasescope\n\n"));
         QCOMPARE(StatementCopy::select(QStringLiteral("cn=a,o=x"), 1),
-                 QStringLiteral("SELECT FROM cn=a,o=x\nonelevelscope\n\n"));
+                 QStringLiteral("SELECT * FROM cn=a,o=x\nonelevelscope\n\n"));
         QString three;
         for (const char *dn : {"cn=1,o=x", "cn=2,o=x", "cn=3,o=x"})
             three += StatementCopy::remove(QLatin1String(dn), 2);

@@ -31,6 +31,8 @@ void confirmSqlChange(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
         if (change.kind < 0) {
             JdbcLdapDelete statement;
             statement.init(&engine, change.statement);
+            if (change.scopeWritten)
+                statement.applyScopeWord(change.scope);
             statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, false);
             *found = statement.getDelete().getPending();
         } else {
@@ -53,8 +55,14 @@ void confirmSqlChange(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
     }
     const std::weak_ptr<browser::OmbrelBrowser> weak = browser;
     SqlUpdateReturnDialog dialog(pending, [weak](const QString &lines) {
-        if (const auto b = weak.lock(); b && b->logListener())
-            b->logListener()->publishMessage(lines);
+        // Every line of the operation log carries the time and the bind DN in front.
+        if (const auto b = weak.lock(); b && b->logListener()) {
+            const QString prefix = b->logListener()->getPrefixString();
+            QString prefixed;
+            for (const QString &line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                prefixed += prefix + line + QLatin1Char('\n');
+            b->logListener()->publishMessage(prefixed);
+        }
     }, parent);
     dialog.exec();
 }

@@ -6,7 +6,6 @@
 #include "progressmonitor/Job.h"
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
-#include "sql/Update.h"
 #include "sql/colouring/CTextTools.h"
 #include "util/UiThread.h"
 
@@ -108,13 +107,7 @@ public:
             QString error;
             bool ok = true;
             try {
-                if (m_changes.kind == PendingChanges::Kind::Delete)
-                    m_changes.session->deleteEntry(dn);
-                else
-                    m_changes.session->modify(dn, m_changes.regenerate
-                                                      ? Update::regenerated(m_changes.modifications,
-                                                                            m_changes.connectionName)
-                                                      : m_changes.modifications);
+                applyPendingChange(m_changes, dn);
             } catch (const ldap::LDAPException &e) {
                 ok = false;
                 error = e.getMessage();
