@@ -160,8 +160,8 @@ private Q_SLOTS:
                                          << QByteArray("pre+plus2");
         QTest::newRow("escaped comma typed") << "CN=esc" << false << "CN=Esc\\, Name" << "CN=Esc\\, Name"
                                              << QByteArray("Esc, Name");
-        QTest::newRow("escaped trailing blank typed") << "CN=trail" << false << "CN=trail\\ " << "CN=trail\\ "
-                                                      << QByteArray("trail ");
+        QTest::newRow("escaped trailing blank typed") << "CN=trail" << false << "CN=tail\\ " << "CN=tail\\ "
+                                                      << QByteArray("tail ");
         QTest::newRow("plain comma typed") << "CN=comma" << false << "CN=Comma, Name" << "CN=Comma\\, Name"
                                            << QByteArray("Comma, Name");
     }
