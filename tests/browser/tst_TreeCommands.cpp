@@ -6,6 +6,7 @@
 #include "KeyStoreHome.h"
 #include "ReadBack.h"
 #include "ScriptedInteraction.h"
+#include "StoppedProcess.h"
 #include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -551,6 +552,44 @@ private Q_SLOTS:
         select("ou=D," + base);
         window->action(QStringLiteral("copyDnAction"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), "ou=D," + base);
+    }
+
+    // While the server holds the read of the entry just selected, the table's Value cells take
+    // no edit (Enter opens no editor on the rows shown until then); once the entry's values are
+    // shown, Enter opens the editor.
+    void noEditBeforeValuesArrive()
+    {
+        QTreeView *tree = view->entryTree();
+        browser::ui::AttributeTableView *table = view->attributeTable();
+        const auto rowOf = [table](const QString &attribute, const QString &value) {
+            for (int r = 0; r < table->model()->rowCount(); ++r)
+                if (table->rowAt(r).getAttribute() == attribute && table->rowAt(r).getValue() == value)
+                    return r;
+            return -1;
+        };
+        tree->setCurrentIndex(item("cn=pw,ou=D," + base));
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf("cn", "pw") >= 0, 20000);
+        {
+            const test::StoppedProcess frozen(test::StoppedProcess::fromPidFile(bed.slapd().dir() + "/slapd.pid"),
+                                              std::chrono::seconds(60));
+            QVERIFY(frozen.stopped());
+            tree->setCurrentIndex(item("cn=b1,ou=B," + base));
+            const int shown = rowOf("cn", "pw") >= 0 ? rowOf("cn", "pw") : 0;
+            if (table->model()->rowCount() > 0) {
+                table->setCurrentIndex(table->model()->index(shown, 1));
+                QTest::keyClick(table, Qt::Key_Return);
+                QVERIFY(!table->isEditing());
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf("cn", "b1") >= 0, 20000);
+        const QModelIndex cell = table->model()->index(rowOf("cn", "b1"), 1);
+        table->setCurrentIndex(cell);
+        QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(table->isEditing());
+        QWidget *editor = table->indexWidget(cell);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!table->isEditing());
     }
 
     // A user's "Edit Password.." opens the value editor of its userPassword row; "Rebind
