@@ -81,31 +81,11 @@ QList<qsizetype> rdnSeparators(const QString &dn)
     return positions;
 }
 
-// An RDN as shown to the user: escaped commas as plain commas. Other escapes stay.
-QString displayRdn(QString rdn)
+// An RDN as shown to the user: every escape undone alike ("\," and "\2C" a comma, "\2B" and
+// "\+" a plus), control characters kept as hexadecimal pairs.
+QString displayRdn(const QString &rdn)
 {
-    QString out;
-    out.reserve(rdn.size());
-    for (qsizetype i = 0; i < rdn.size(); ++i) {
-        if (rdn.at(i) == QLatin1Char('\\') && i + 1 < rdn.size()) {
-            if (rdn.at(i + 1) == QLatin1Char(',')) {
-                out += QLatin1Char(',');
-                ++i;
-                continue;
-            }
-            if (i + 2 < rdn.size() && rdn.mid(i + 1, 2).compare(QLatin1String("2C"), Qt::CaseInsensitive) == 0) {
-                out += QLatin1Char(',');
-                i += 2;
-                continue;
-            }
-            out += rdn.at(i);
-            out += rdn.at(i + 1);
-            ++i;
-            continue;
-        }
-        out += rdn.at(i);
-    }
-    return out;
+    return ldap::LDAPDN::unescape(rdn, true);
 }
 
 // Splits like Java's String.split: trailing empty pieces dropped.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace ombrel::ldap {
@@ -29,6 +30,71 @@ QString LDAPDN::escapeValue(const QString &value)
         out += c;
     }
     return out;
+}
+
+namespace {
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+QString controlsEscaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString LDAPDN::unescape(const QString &text, bool keepControls)
+{
+    static const QString specials = QStringLiteral(" \"#+,;<=>\\");
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == n) {
+            out += c;
+            continue;
+        }
+        if (specials.contains(text.at(i + 1))) {
+            out += text.at(++i);
+            continue;
+        }
+        // A run of hexadecimal pairs, decoded together: one character may take several bytes.
+        QByteArray bytes;
+        qsizetype j = i;
+        while (j + 2 < n && text.at(j) == QLatin1Char('\\') && hexDigit(text.at(j + 1)) >= 0
+               && hexDigit(text.at(j + 2)) >= 0) {
+            bytes += char(hexDigit(text.at(j + 1)) * 16 + hexDigit(text.at(j + 2)));
+            j += 3;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = bytes.isEmpty() ? QString() : QString(utf8(bytes));
+        if (bytes.isEmpty() || utf8.hasError()) {
+            out += c;  // no escape: the backslash is the text's own
+            continue;
+        }
+        out += decoded;
+        i = j - 1;
+    }
+    return keepControls ? controlsEscaped(out) : out;
 }
 
 qsizetype LDAPDN::firstRdnSeparator(const QString &dn)
@@ -122,12 +188,7 @@ QString LDAPDN::readable(const QString &dn)
                 value = berForm(ava);
             } else {
                 // Control characters stay escaped: a title never breaks into lines.
-                for (const QChar c : QString::fromUtf8(ava.value)) {
-                    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                        value += QStringLiteral("\\%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
-                    else
-                        value += c;
-                }
+                value = controlsEscaped(QString::fromUtf8(ava.value));
             }
             avas.append(ava.type + QLatin1Char('=') + value);
         }

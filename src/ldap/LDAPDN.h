@@ -16,6 +16,14 @@ public:
     // that no server trims or cuts the value into another DN.
     static QString escapeValue(const QString &value);
 
+    // A DN, an RDN or a value as a user reads or types it: every escape undone the one way
+    // RFC 4514 writes them, a backslash before one of  "#+,;<=>\ and blank, or a run of
+    // hexadecimal pairs read as UTF-8 ("\2C" and "\," both a comma, "\C3\A9" an e with an
+    // acute accent). A backslash that starts no escape stays as it is, and so do pairs that are
+    // no UTF-8. With keepControls, control characters stay (or become) hexadecimal pairs, so
+    // that a shown name never breaks into lines.
+    static QString unescape(const QString &text, bool keepControls = false);
+
     // The position of the first comma that separates RDNs (RFC 4514: not escaped by a
     // backslash, an escaped backslash "\\" escaping nothing after it); -1 when none.
     static qsizetype firstRdnSeparator(const QString &dn);

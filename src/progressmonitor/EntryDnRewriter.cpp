@@ -10,6 +10,24 @@ namespace ombrel::progressmonitor {
 
 using ldap::LDAPDN;
 
+QString EntryDnRewriter::trimmed(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace()) {
+        // An odd number of backslashes before the blank escapes it: the blank is the value's own.
+        qsizetype backslashes = 0;
+        while (end - 2 - backslashes >= begin && text.at(end - 2 - backslashes) == QLatin1Char('\\'))
+            ++backslashes;
+        if (backslashes % 2 == 1)
+            break;
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
 QStringList EntryDnRewriter::rdns(const QString &dn)
 {
     QStringList out;
@@ -17,10 +35,10 @@ QStringList EntryDnRewriter::rdns(const QString &dn)
     while (!rest.trimmed().isEmpty()) {
         const qsizetype cut = LDAPDN::firstRdnSeparator(rest);
         if (cut < 0) {
-            out.append(rest.trimmed());
+            out.append(trimmed(rest));
             break;
         }
-        out.append(rest.left(cut).trimmed());
+        out.append(trimmed(rest.left(cut)));
         rest = rest.mid(cut + 1);
     }
     return out;
@@ -92,7 +110,7 @@ std::optional<QString> EntryDnRewriter::rebase(const QString &dn, const QString 
         return std::nullopt;
     QStringList parts = d.mid(0, *lead);
     if (!newBase.trimmed().isEmpty())
-        parts.append(newBase.trimmed());
+        parts.append(trimmed(newBase));
     return parts.join(QLatin1Char(','));
 }
 
@@ -102,13 +120,13 @@ QString EntryDnRewriter::firstRdn(const QString &dn)
     if (dn.trimmed().isEmpty())
         return QString();
     const qsizetype cut = LDAPDN::firstRdnSeparator(dn);
-    return (cut < 0 ? dn : dn.left(cut)).trimmed();
+    return trimmed(cut < 0 ? dn : dn.left(cut));
 }
 
 QString EntryDnRewriter::parentDn(const QString &dn)
 {
     const qsizetype cut = LDAPDN::firstRdnSeparator(dn);
-    return cut < 0 ? QString() : dn.mid(cut + 1).trimmed();
+    return cut < 0 ? QString() : trimmed(dn.mid(cut + 1));
 }
 
 namespace {

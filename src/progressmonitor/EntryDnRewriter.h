@@ -15,8 +15,11 @@ namespace ombrel::progressmonitor {
 class EntryDnRewriter
 {
 public:
+    // The text without the blanks around it; a trailing blank that a backslash escapes stays
+    // ("cn=trail\ " keeps its blank, "cn=x " loses it).
+    static QString trimmed(const QString &text);
     // The RDNs of a DN as written, from the entry up to the root; separators are the commas
-    // that no backslash escapes. Blanks around an RDN are dropped.
+    // that no backslash escapes. Blanks around an RDN are dropped (not an escaped one).
     static QStringList rdns(const QString &dn);
     static bool sameRdn(const QString &a, const QString &b);
     static bool sameDn(const QString &a, const QString &b);

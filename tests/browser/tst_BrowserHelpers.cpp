@@ -92,7 +92,12 @@ private Q_SLOTS:
         QTest::newRow("first RDN, one RDN") << "dn" << "o=Org" << "o=Org";
         QTest::newRow("first RDN, empty") << "dn" << "" << "";
         QTest::newRow("first RDN, only escaped commas") << "dn" << R"(cn=a\, b)" << "cn=a, b";
-        QTest::newRow("first RDN, escaped backslash ends the value") << "dn" << R"(cn=a\\,o=Org)" << R"(cn=a\\)";
+        QTest::newRow("first RDN, escaped backslash ends the value") << "dn" << R"(cn=a\\,o=Org)" << R"(cn=a\)";
+        // Every escape is undone alike, hexadecimal pairs and a backslash before the character.
+        QTest::newRow("first RDN, escapes of both spellings") << "dn" << R"(cn=Team\, West\2B1\#\20x,o=Org)"
+                                                              << "cn=Team, West+1# x";
+        QTest::newRow("first RDN, UTF-8 pairs and a control character")
+            << "dn" << R"(cn=Ren\C3\A9\0A,o=Org)" << QStringLiteral("cn=Ren\u00e9\\0A");
         QTest::newRow("parent keeps its escapes") << "parent" << R"(cn=x,ou=A\, B,o=Org)" << R"(ou=A\, B,o=Org)";
         QTest::newRow("parent keeps hex escapes") << "parent" << R"(cn=x,ou=A\2C B,o=Org)" << R"(ou=A\2C B,o=Org)";
         QTest::newRow("parent of an escaped first RDN") << "parent" << R"(cn=Smith\, John,ou=People,o=Org)"

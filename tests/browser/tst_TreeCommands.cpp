@@ -4,7 +4,9 @@
 // from the main window's Edit commands; the requests are read back from the server and the
 // tree shows the outcome. Also the texts of the entry operations' error reports.
 #include "KeyStoreHome.h"
+#include "ReadBack.h"
 #include "ScriptedInteraction.h"
+#include "StoppedProcess.h"
 #include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -18,6 +20,7 @@
 #include "browser/ui/TreeCommands.h"
 #include "connection/ConnectionDO.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPDN.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorReport.h"
 #include "progressmonitor/EntryOperationJob.h"
@@ -59,13 +62,26 @@ const QString base = test::SlapdFixture::baseDn();
 
 QByteArray data()
 {
-    QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"A", "B", "C", "D"});
+    QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"A", "B", "C", "D", "R"});
     for (const char *dn : {"cn=x,ou=A", "cn=y,ou=A", "cn=z,ou=A", "cn=b1,ou=B", "cn=del1,ou=C", "cn=ren,ou=D",
                            "cn=keydel,ou=B", "cn=keyren,ou=B"}) {
         const QByteArray d(dn);
         ldif += "dn: " + d + ",dc=example,dc=com\nobjectClass: device\ncn: " + d.mid(3, d.indexOf(',') - 3) + "\n\n";
     }
     ldif += "dn: cn=pw,ou=D,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: pw\nsn: pw\nuserPassword: secret\n\n";
+    // Names that need escapes in a DN, spelt as Active Directory writes them: a leading "#", a
+    // plus, a comma and a trailing blank ("\ ").
+    for (const QByteArray &cn : QList<QByteArray>{"#pre", "pre+plus", "esc", "trail", "comma", "trailc", "trailm",
+                                                  "hashc", "hashm"}) {
+        QByteArray rdn = cn;
+        rdn.replace(',', "\\,").replace('+', "\\+");
+        if (rdn.startsWith('#'))
+            rdn.prepend('\\');
+        if (rdn.endsWith(' '))
+            rdn.insert(rdn.size() - 1, '\\');
+        ldif += "dn:: " + ("cn=" + rdn + ",ou=R,dc=example,dc=com").toBase64() + "\nobjectClass: device\ncn:: "
+                + cn.toBase64() + "\n\n";
+    }
     ldif += "dn: ou=Sub,ou=C,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Sub\n\n";
     ldif += "dn: cn=del2,ou=Sub,ou=C,dc=example,dc=com\nobjectClass: device\ncn: del2\n\n";
     return ldif;
@@ -135,9 +151,45 @@ class tst_TreeCommands : public QObject
 
     bool exists(const QString &dn) { return test::entryExists(*check, dn); }
 
+    // F2 on the item, the keys typed after the shown name (append) or over it, then Enter.
+    void renameByKeys(const QString &dn, bool append, const QString &keys)
+    {
+        QTreeView *tree = view->entryTree();
+        tree->setCurrentIndex(item(dn));
+        QTest::keyClick(tree, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>()) {
+            if (e->isVisibleTo(tree))
+                editor = e;
+        }
+        QVERIFY(editor);
+        QTest::keyClick(editor, append ? Qt::Key_End : Qt::Key_A, append ? Qt::NoModifier : Qt::ControlModifier);
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // The cn values of the entry as ldapsearch reads them; empty when there is no such entry.
+    QList<QByteArray> cnOf(const QString &dn)
+    {
+        return test::ldifValues(bed.slapd().ldapsearch({"-b", dn, "-s", "base", "cn"}).out, "cn");
+    }
+
     EntryTreeModel *model() const { return view->entryModel(); }
 
     QModelIndex item(const QString &dn) const { return model()->findDn(dn); }
+
+    // The DN of ou=R's item that names the same entry as rdn (the server writes its own escapes:
+    // "\23" for "\#", "\20" for a trailing "\ "); empty when there is none.
+    QString shownDn(const QString &rdn) const
+    {
+        const QModelIndex parent = item("ou=R," + base);
+        for (int i = 0; i < model()->rowCount(parent); ++i) {
+            const QString dn = model()->itemData(model()->index(i, 0, parent), QStringLiteral("childDn")).toString();
+            if (ldap::LDAPDN::sameDn(dn, rdn + ",ou=R," + base))
+                return dn;
+        }
+        return {};
+    }
 
     // Expands the item and waits until its level is in.
     void expand(const QString &dn)
@@ -213,7 +265,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model()->rowCount() == 1
                                      && model()->itemData(model()->index(0, 0), "AlreadyExpanded").toBool(),
                                  20000);
-        for (const char *ou : {"ou=A", "ou=B", "ou=C", "ou=D"})
+        for (const char *ou : {"ou=A", "ou=B", "ou=C", "ou=D", "ou=R"})
             expand(QLatin1String(ou) + QLatin1Char(',') + base);
     }
     // Each test ends only when the operations it started have ended: a paste or a move selects
@@ -406,6 +458,78 @@ private Q_SLOTS:
         }
     }
 
+    // F2 over an item and the keys a user types, then Enter: the value read back is the one the
+    // text means, whether the user added to the name as shown or typed a directory's escaped
+    // spelling (the backslashes never become part of the name; an escaped trailing blank stays).
+    void renameTyped_data()
+    {
+        QTest::addColumn<QString>("rdn");
+        QTest::addColumn<bool>("append");  // typed after the shown name, else over it
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("newRdn");
+        QTest::addColumn<QByteArray>("cn");
+        QTest::newRow("leading hash, one added") << "cn=\\#pre" << true << "2" << "cn=\\#pre2" << QByteArray("#pre2");
+        QTest::newRow("plus, one added") << "cn=pre\\+plus" << true << "2" << "cn=pre\\+plus2"
+                                         << QByteArray("pre+plus2");
+        QTest::newRow("escaped comma typed") << "cn=esc" << false << "cn=Esc\\, Name" << "cn=Esc\\, Name"
+                                             << QByteArray("Esc, Name");
+        QTest::newRow("escaped trailing blank typed") << "cn=trail" << false << "cn=tail\\ " << "cn=tail\\ "
+                                                      << QByteArray("tail ");
+        QTest::newRow("plain comma typed") << "cn=comma" << false << "cn=Comma, Name" << "cn=Comma\\, Name"
+                                           << QByteArray("Comma, Name");
+    }
+    void renameTyped()
+    {
+        QFETCH(QString, rdn);
+        QFETCH(bool, append);
+        QFETCH(QString, keys);
+        QFETCH(QString, newRdn);
+        QFETCH(QByteArray, cn);
+        const QString oldDn = shownDn(rdn);
+        QVERIFY2(item(oldDn).isValid(), qPrintable(rdn));
+        renameByKeys(oldDn, append, keys);
+        const QString newDn = newRdn + ",ou=R," + base;
+        QTRY_VERIFY_WITH_TIMEOUT(!cnOf(newDn).isEmpty(), 20000);
+        QCOMPARE(cnOf(newDn), QList<QByteArray>{cn});
+        QVERIFY(!exists(oldDn));
+    }
+
+    // Entries named the way Active Directory writes a trailing blank ("\ "), here by a rename
+    // typed so, then copied or moved in the tree: the copy or the moved entry keeps the name.
+    void copyAndMoveEscapedNames_data()
+    {
+        QTest::addColumn<QString>("rdn");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QByteArray>("cn");
+        QTest::newRow("trailing blank, copied") << "cn=trailc" << "cn=trailc\\ " << false << QByteArray("trailc ");
+        QTest::newRow("trailing blank, moved") << "cn=trailm" << "cn=trailm\\ " << true << QByteArray("trailm ");
+        QTest::newRow("hash, comma and blank, copied")
+            << "cn=hashc" << "cn=\\#hashc\\, x\\ " << false << QByteArray("#hashc, x ");
+        QTest::newRow("hash, comma and blank, moved")
+            << "cn=hashm" << "cn=\\#hashm\\, x\\ " << true << QByteArray("#hashm, x ");
+    }
+    void copyAndMoveEscapedNames()
+    {
+        QFETCH(QString, rdn);
+        QFETCH(QString, typed);
+        QFETCH(bool, move);
+        QFETCH(QByteArray, cn);
+        ReadWriteFileSingleton::preferences().confirmMove = false;
+        renameByKeys(rdn + ",ou=R," + base, false, typed);
+        const QString source = typed + ",ou=R," + base;
+        QTRY_VERIFY_WITH_TIMEOUT(item(source).isValid(), 20000);
+        QCOMPARE(cnOf(source), QList<QByteArray>{cn});
+        select(source);
+        choose(move ? "Cut" : "&Copy");
+        select("ou=B," + base);
+        choose("Paste");
+        const QString target = typed + ",ou=B," + base;
+        QTRY_VERIFY_WITH_TIMEOUT(!cnOf(target).isEmpty(), 20000);
+        QCOMPARE(cnOf(target), QList<QByteArray>{cn});
+        QTRY_COMPARE_WITH_TIMEOUT(exists(source), !move, 20000);
+    }
+
     void newRdn_data()
     {
         QTest::addColumn<QString>("typed");
@@ -413,6 +537,8 @@ private Q_SLOTS:
         QTest::newRow("attribute and value") << "cn=New" << "cn=New";
         QTest::newRow("value only keeps the attribute") << "New" << "cn=New";
         QTest::newRow("special characters escaped") << "cn=a+b,c" << "cn=a\\+b\\,c";
+        QTest::newRow("escapes read") << "cn=\\#a\\2Bb\\, c\\ " << "cn=\\#a\\+b\\, c\\ ";
+        QTest::newRow("backslash starting no escape") << "cn=C:\\temp" << "cn=C:\\\\temp";
         QTest::newRow("empty") << "  " << "";
         QTest::newRow("no value") << "cn=" << "";
     }
@@ -432,6 +558,44 @@ private Q_SLOTS:
         select("ou=D," + base);
         window->action(QStringLiteral("copyDnAction"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), "ou=D," + base);
+    }
+
+    // While the server holds the read of the entry just selected, the table's Value cells take
+    // no edit (Enter opens no editor on the rows shown until then); once the entry's values are
+    // shown, Enter opens the editor.
+    void noEditBeforeValuesArrive()
+    {
+        QTreeView *tree = view->entryTree();
+        browser::ui::AttributeTableView *table = view->attributeTable();
+        const auto rowOf = [table](const QString &attribute, const QString &value) {
+            for (int r = 0; r < table->model()->rowCount(); ++r)
+                if (table->rowAt(r).getAttribute() == attribute && table->rowAt(r).getValue() == value)
+                    return r;
+            return -1;
+        };
+        tree->setCurrentIndex(item("cn=pw,ou=D," + base));
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf("cn", "pw") >= 0, 20000);
+        {
+            const test::StoppedProcess frozen(test::StoppedProcess::fromPidFile(bed.slapd().dir() + "/slapd.pid"),
+                                              std::chrono::seconds(60));
+            QVERIFY(frozen.stopped());
+            tree->setCurrentIndex(item("cn=b1,ou=B," + base));
+            const int shown = rowOf("cn", "pw") >= 0 ? rowOf("cn", "pw") : 0;
+            if (table->model()->rowCount() > 0) {
+                table->setCurrentIndex(table->model()->index(shown, 1));
+                QTest::keyClick(table, Qt::Key_Return);
+                QVERIFY(!table->isEditing());
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf("cn", "b1") >= 0, 20000);
+        const QModelIndex cell = table->model()->index(rowOf("cn", "b1"), 1);
+        table->setCurrentIndex(cell);
+        QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(table->isEditing());
+        QWidget *editor = table->indexWidget(cell);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!table->isEditing());
     }
 
     // A user's "Edit Password.." opens the value editor of its userPassword row; "Rebind

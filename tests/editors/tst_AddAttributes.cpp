@@ -5,6 +5,7 @@
 #include "DialogDriver.h"
 #include "WidgetTexts.h"
 #include "AttributeDialogsSchema.h"
+#include "ReadBack.h"
 #include "RecordingPane.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
@@ -318,6 +319,49 @@ private Q_SLOTS:
         filled[0].value = QStringLiteral("x");
         QCOMPARE(describe(AddNewAttributeLists::createModList(*browser, {"ombrelNickAux", "OMBRELNICKAUX"}, filled)),
                  (QStringList{"ADD objectclass=ombrelNickAux", "ADD ombrelNick=x"}));
+    }
+
+    // A class whose required attributes the entry already holds (cn and uid of this person):
+    // the value table asks only for what the entry lacks, and Submit adds the class with the
+    // typed values; the entry's own values stay as they were.
+    void addsClassWithoutHeldRequiredValues_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("objectClass");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("values");  // one per row, in order
+        QTest::newRow("ipHostNumber brings ipHost") << "ipHostNumber" << "ipHost" << QStringList{"ipHostNumber"}
+                                                    << QStringList{"10.0.0.7"};
+        QTest::newRow("uidNumber brings posixAccount")
+            << "uidNumber" << "posixAccount" << QStringList{"gidNumber", "homeDirectory", "uidNumber"}
+            << QStringList{"500", "/home/adder", "1500"};
+    }
+    void addsClassWithoutHeldRequiredValues()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, objectClass);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, values);
+        auto d = dialog();
+        choose(*d, {chosen});
+        d->nextButton()->click();
+        QCOMPARE(d->page(), AddNewAttributeDialog::Page::ClassesAndValues);
+        QCOMPARE(d->confirmedClasses(), QStringList{objectClass});
+        QStringList shown = rowNames(*d);
+        std::sort(shown.begin(), shown.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(shown, rows);
+        for (int i = 0; i < rows.size(); ++i)
+            typeValue(*d, rows.at(i), values.at(i));
+        QSignalSpy finished(d.get(), &AddNewAttributeDialog::submitFinished);
+        QTest::mouseClick(d->submitButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        const QByteArray stored =
+            slapd.ldapsearch({"-b", kEntry, "-s", "base", "objectClass", "cn", "uid", chosen}).out;
+        QCOMPARE(test::ldifValues(stored, "objectClass"), (QList<QByteArray>{"inetOrgPerson", objectClass.toUtf8()}));
+        QCOMPARE(test::ldifValues(stored, "cn"), QList<QByteArray>{"Adder"});
+        QCOMPARE(test::ldifValues(stored, "uid"), QList<QByteArray>{"adder"});
+        QCOMPARE(test::ldifValues(stored, chosen.toUtf8()), QList<QByteArray>{values.at(rows.indexOf(chosen)).toUtf8()});
     }
 
     // Rows without a value stop Submit with one piece of text per row (result code 19) and

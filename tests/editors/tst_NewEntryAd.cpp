@@ -6,6 +6,7 @@
 // Set/Reset Password dialog with the domain's rules. Every result is read back from the DC.
 #include "AdTestBed.h"
 #include "NewEntryWizards.h"
+#include "ReadBack.h"
 #include "SettingsHome.h"
 #include "../connection/AnsweringInteraction.h"
 
@@ -231,6 +232,50 @@ private Q_SLOTS:
         const QString dn = QStringLiteral("cn=PC01,") + ad.ouDn();
         QCOMPARE(valueOf(*admin, dn, QStringLiteral("sAMAccountName")), QStringLiteral("PC01"));
         QCOMPARE(valueOf(*admin, dn, QStringLiteral("userAccountControl")), QStringLiteral("4096"));
+    }
+
+    // Emptying the pre-Windows name turns Finish off; typing a name again turns it on, on the
+    // same page, and Finish makes the computer with that name.
+    void computerNameTypedAgain()
+    {
+        NewEntry *w = openOnAttributePage(NewEntryRules::computer_screen, QStringLiteral("PC02"));
+        auto *screen = dynamic_cast<CreateADComputerScreen *>(w->adScreen());
+        QVERIFY(screen);
+        QLineEdit *name = screen->computerNamePreWindowsText();
+        QVERIFY(w->finishButton()->isEnabled());
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QVERIFY(!w->finishButton()->isEnabled());
+        QCOMPARE(w->messageLabel()->text(), QStringLiteral("Please provide Computer name (pre-Windows 2000)"));
+        QTest::keyClicks(name, QStringLiteral("PC02X"));
+        QVERIFY(w->finishButton()->isEnabled());
+        QCOMPARE(w->messageLabel()->text(), QStringLiteral("Click Finish to create an entry"));
+        QVERIFY(finishAndWait(w));
+        const test::ProcessResult stored = ad.runLdapTool(
+            QStringLiteral("ldapsearch"),
+            ad.adminBindArgs() + QStringList{"-LLL", "-b", "cn=PC02," + ad.ouDn(), "-s", "base", "sAMAccountName"});
+        QCOMPARE(test::ldifValues(stored.out, "sAMAccountName"), QList<QByteArray>{"PC02X"});
+    }
+
+    // New Container proposes the RDN type the DC takes for top/container: only a name typed,
+    // Next and Finish, and the container is there.
+    void containerProposesCn()
+    {
+        const QString dn = QStringLiteral("CN=Wiz Crate,") + ad.ouDn();
+        removeEntry(dn);
+        auto *w = new NewEntry(nullptr, browser, std::nullopt, ad.ouDn(), QString(), NewEntryRules::container_screen);
+        w->show();
+        QCOMPARE(w->page(), NewEntry::Page::DistinguishedName);
+        QCOMPARE(w->rdnTypeCombo(0)->currentText(), QStringLiteral("CN"));
+        QTest::keyClicks(w->rdnValueText(0), QStringLiteral("Wiz Crate"));
+        QTest::mouseClick(w->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->busy() && w->page() == NewEntry::Page::Attributes, 15000);
+        QVERIFY(finishAndWait(w));
+        const test::ProcessResult stored = ad.runLdapTool(
+            QStringLiteral("ldapsearch"), ad.adminBindArgs() + QStringList{"-LLL", "-b", dn, "-s", "base", "objectClass", "cn"});
+        QCOMPARE(test::ldifValues(stored.out, "cn"), QList<QByteArray>{"Wiz Crate"});
+        QVERIFY(test::ldifValues(stored.out, "objectClass").contains("container"));
     }
 
     void contactContainerAndSharedFolder()

@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::newRow("address book") << int(EntryKind::AddressBookEntry) << false << "uid";
         QTest::newRow("organization") << int(EntryKind::Organization) << false << "o";
         QTest::newRow("unit") << int(EntryKind::OrganizationUnit) << false << "ou";
-        QTest::newRow("container on AD") << int(EntryKind::Container) << false << "OU";
+        QTest::newRow("container on AD") << int(EntryKind::Container) << false << "CN";
         QTest::newRow("container on AD LDS") << int(EntryKind::Container) << true << "cn";
         QTest::newRow("template") << int(EntryKind::ExistingEntry) << false << "uid";
     }

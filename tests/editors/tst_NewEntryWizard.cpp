@@ -275,6 +275,21 @@ private Q_SLOTS:
         QCOMPARE(w->parentCombo()->currentText(), kPeople);
     }
 
+    // The RDN types a template offers: its attributes a client may write, none that the server
+    // keeps itself (times, CSN, UUID, creator).
+    void templateRdnTypesLeaveOutServerAttributes()
+    {
+        NewEntry *w = open(NewEntryRules::existing_screen, kTemplate);
+        QVERIFY(QTest::qWaitFor([&] { return w->page() == NewEntry::Page::DistinguishedName; }, 10000));
+        QStringList types;
+        for (int i = 0; i < w->rdnTypeCombo(0)->count(); ++i)
+            types << w->rdnTypeCombo(0)->itemText(i).toLower();
+        QVERIFY2(types.contains("sn") && types.contains("cn"), qPrintable(types.join(',')));
+        for (const char *kept : {"createtimestamp", "modifytimestamp", "entrycsn", "entryuuid", "creatorsname",
+                                 "modifiersname", "structuralobjectclass", "entrydn", "subschemasubentry"})
+            QVERIFY2(!types.contains(QLatin1String(kept)), kept);
+    }
+
     // A template whose entry cannot be read: "Ldap Error" and the wizard closes.
     void unreadableTemplateCloses()
     {

@@ -43,7 +43,13 @@ void AttributeTableModel::setRows(const QList<OmbrelAttribute> &rows)
     beginResetModel();
     m_rows = rows;
     m_markedRow = -1;
+    m_awaitingRows = false;
     endResetModel();
+}
+
+void AttributeTableModel::setAwaitingRows(bool awaiting)
+{
+    m_awaitingRows = awaiting;
 }
 
 void AttributeTableModel::insertRowsAt(int r, const QList<OmbrelAttribute> &rows)
@@ -168,7 +174,7 @@ QVariant AttributeTableModel::headerData(int section, Qt::Orientation orientatio
 Qt::ItemFlags AttributeTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.column() == ValueColumn)
+    if (index.column() == ValueColumn && !m_awaitingRows)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -367,6 +373,12 @@ void AttributeTableView::setRows(const QList<OmbrelAttribute> &rows)
     // they need are in place before the view paints: the rows are then drawn at the width they
     // keep instead of once beside no scroll bar and again beside one.
     executeDelayedItemsLayout();
+}
+
+void AttributeTableView::setEntryDn(const QString &dn)
+{
+    m_entryDn = dn;
+    m_model->setAwaitingRows(true);
 }
 
 const OmbrelAttribute &AttributeTableView::rowAt(int viewRow) const

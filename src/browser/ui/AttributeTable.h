@@ -28,8 +28,14 @@ public:
 
     explicit AttributeTableModel(std::shared_ptr<OmbrelBrowser> browser, QObject *parent = nullptr);
 
+    // The rows read; the Value cells take edits again.
     void setRows(const QList<OmbrelAttribute> &rows);
     const QList<OmbrelAttribute> &rows() const { return m_rows; }
+    // While the entry's values are on their way, the rows shown are not what the server holds
+    // (empty, or another entry's): no Value cell takes an edit until setRows, since a value
+    // typed then would be added beside the one that arrives instead of replacing it.
+    void setAwaitingRows(bool awaiting);
+    bool awaitingRows() const { return m_awaitingRows; }
     const OmbrelAttribute &row(int r) const { return m_rows.at(r); }
     // Rows made in the table ("Add Another Value") go in at a position; unsaved rows that are
     // deleted again leave it the same way.
@@ -62,6 +68,7 @@ private:
     std::shared_ptr<OmbrelBrowser> m_browser;
     QList<OmbrelAttribute> m_rows;
     int m_markedRow = -1;
+    bool m_awaitingRows = false;
 };
 
 // The editing support of the Value column: the cell editor by the attribute's value-editor
@@ -115,7 +122,9 @@ public:
     // The entry the rows belong to, and how the table reads it again (done runs once the new
     // rows are in). Without a reader, reload only runs done.
     QString entryDn() const { return m_entryDn; }
-    void setEntryDn(const QString &dn) { m_entryDn = dn; }
+    // Also marks the rows as awaited: a caller sets the entry when its read starts, and the
+    // rows (setRows) when it ends, read or not.
+    void setEntryDn(const QString &dn);
     using Reader = std::function<void(const QString &dn, std::function<void()> done)>;
     void setReader(Reader reader) { m_reader = std::move(reader); }
     void reload(std::function<void()> done = {});

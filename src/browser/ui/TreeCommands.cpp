@@ -187,17 +187,17 @@ void TreeCommands::startRename(OmbrelBrowserView &view, QTreeView *tree)
 
 QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text, bool wholeDn)
 {
-    QString typed = text.trimmed();
+    using progressmonitor::EntryDnRewriter;
+    QString typed = EntryDnRewriter::trimmed(text);
     if (typed.isEmpty())
         return {};
     if (wholeDn) {
         // The item showed the whole DN, in DN syntax: the typed text keeps its parent (its
         // RDN is taken as typed, escapes included), or is a bare name as on other items.
-        using progressmonitor::EntryDnRewriter;
         const QString parent = EntryDnRewriter::parentDn(oldDn);
         if (!parent.isEmpty() && typed.size() > parent.size() + 1
             && typed.endsWith(QLatin1Char(',') + parent, Qt::CaseInsensitive)) {
-            const QString rdn = typed.left(typed.size() - parent.size() - 1).trimmed();
+            const QString rdn = EntryDnRewriter::trimmed(typed.left(typed.size() - parent.size() - 1));
             const qsizetype equals = rdn.indexOf(QLatin1Char('='));
             if (equals <= 0 || equals == rdn.size() - 1 || !EntryDnRewriter::parentDn(rdn).isEmpty())
                 return {};
@@ -211,7 +211,7 @@ QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text, bool 
     const qsizetype equals = typed.indexOf(QLatin1Char('='));
     if (equals > 0) {
         type = typed.left(equals).trimmed();
-        value = typed.mid(equals + 1).trimmed();
+        value = EntryDnRewriter::trimmed(typed.mid(equals + 1));
     } else {
         // Only a value typed: the RDN keeps its attribute.
         const qsizetype oldEquals = oldDn.indexOf(QLatin1Char('='));
@@ -220,6 +220,10 @@ QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text, bool 
         type = oldDn.left(oldEquals).trimmed();
         value = typed;
     }
+    // The value is read as a user writes it: the item shows the RDN with its escapes undone, and
+    // a user may type a directory's own spelling ("Esc\, Name", "trail\ ", "\#hash") as well
+    // as the plain text ("Comma, Name"); both mean the same value, escaped once for the server.
+    value = ldap::LDAPDN::unescape(value);
     if (type.isEmpty() || value.isEmpty())
         return {};
     return type + QLatin1Char('=') + ldap::LDAPDN::escapeValue(value);
@@ -236,7 +240,8 @@ EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModel
         return nullptr;
     const QString oldDn = model->itemData(item, QStringLiteral("childDn")).toString();
     const QString oldText = model->text(item);
-    if (text.trimmed().isEmpty() || text.trimmed() == oldText)
+    // The text as shown, untouched, renames nothing (a name ending in a blank shows that blank).
+    if (text.trimmed().isEmpty() || text == oldText || text.trimmed() == oldText)
         return nullptr;
     // A search result's items show their whole DN, and so does the text typed over them.
     const bool wholeDn = oldText.compare(oldDn, Qt::CaseInsensitive) == 0 && oldDn.contains(QLatin1Char(','));

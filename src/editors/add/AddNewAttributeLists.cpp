@@ -48,7 +48,10 @@ AddNewAttributeLists::Split AddNewAttributeLists::createObjectList(singletons::S
                                                                    const std::optional<QStringList> &selectedList)
 {
     QStringList classes;
+    Split split;
     for (const OmbrelAttribute &row : attributeArray) {
+        if (row.value && !row.value->isEmpty())
+            appendOnce(split.held, row.attribute);
         if (row.attribute.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0 && row.value) {
             classes.append(*row.value);
             classes.append(schema.getSuperClassList(*row.value));
@@ -62,7 +65,6 @@ AddNewAttributeLists::Split AddNewAttributeLists::createObjectList(singletons::S
             appendOnce(allowed, a);
     }
 
-    Split split;
     for (const QString &name : selectedList.value_or(QStringList())) {
         if (allowed.contains(name, Qt::CaseInsensitive))
             appendOnce(split.notInNewList, name);
@@ -103,11 +105,14 @@ AddNewAttributeLists::Rows AddNewAttributeLists::createFinalList(const browser::
                                                                  bool keepOperational)
 {
     QStringList names;
+    const QStringList chosen = selectedList.value_or(QStringList());
     for (const QString &c : confirmedClasses) {
         if (c.isEmpty())
             continue;
-        for (const QString &a : schema.getObjectClassAttributes(c, QStringLiteral("Required")))
-            appendOnce(names, a);
+        for (const QString &a : schema.getObjectClassAttributes(c, QStringLiteral("Required"))) {
+            if (!split.held.contains(a, Qt::CaseInsensitive) || chosen.contains(a, Qt::CaseInsensitive))
+                appendOnce(names, a);
+        }
     }
     for (const QString &a : split.notInNewList)
         appendOnce(names, a);
@@ -119,11 +124,11 @@ AddNewAttributeLists::Rows AddNewAttributeLists::createFinalList(const browser::
         if (keepOperational || !isOperational(browser, name))
             rows.append(newRow(browser, name));
     }
-    for (const QString &chosen : selectedList.value_or(QStringList())) {
+    for (const QString &name : chosen) {
         const bool carried = std::any_of(rows.cbegin(), rows.cend(),
-                                         [&](const OmbrelAttribute &row) { return row.attribute == chosen; });
-        if (!carried && (keepOperational || !isOperational(browser, chosen)))
-            rows.append(newRow(browser, chosen));
+                                         [&](const OmbrelAttribute &row) { return row.attribute == name; });
+        if (!carried && (keepOperational || !isOperational(browser, name)))
+            rows.append(newRow(browser, name));
     }
     return rows;
 }

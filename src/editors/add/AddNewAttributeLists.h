@@ -44,6 +44,8 @@ public:
         // One record per name of notInBeforeList with its candidate classes; absent when every
         // chosen name is allowed (the values-only page follows).
         std::optional<QList<AttributeObjectClassDO>> records;
+        // The names the entry already holds a value of.
+        QStringList held;
     };
     static Split createObjectList(singletons::SchemaSingleton &schema, const Rows &attributeArray,
                                   const std::optional<QStringList> &selectedList);
@@ -53,7 +55,9 @@ public:
     // The rows of the values-only page: one per allowed name.
     static Rows createFinalPage2List(const browser::OmbrelBrowser &browser, const QStringList &notInNewList);
     // The rows of the classes-and-values page: the required attributes of the confirmed
-    // classes, then the allowed names, then the names that need a class, each once; operational
+    // classes that the entry does not hold yet, then the allowed names, then the names that
+    // need a class, each once (a value the entry holds, added again, would fail the whole
+    // modify with "Attribute Or Value Exists"; a name the user chose stays); operational
     // attributes dropped (unless keepOperational); a chosen name that no row carries under
     // exactly its spelling is appended.
     static Rows createFinalList(const browser::OmbrelBrowser &browser, singletons::SchemaSingleton &schema,

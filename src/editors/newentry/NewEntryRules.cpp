@@ -127,7 +127,9 @@ QString NewEntryRules::defaultRdnType(EntryKind kind, bool adam, const QString &
     case EntryKind::AddressBookEntry: return QStringLiteral("uid");
     case EntryKind::Organization: return QStringLiteral("o");
     case EntryKind::OrganizationUnit: return QStringLiteral("ou");
-    case EntryKind::Container: return adam ? QStringLiteral("cn") : QStringLiteral("OU");
+    // A container is named by cn: Active Directory refuses "OU" for top/container ("Invalid
+    // RDN 'OU' for objectclass 'container'").
+    case EntryKind::Container: return adam ? QStringLiteral("cn") : QStringLiteral("CN");
     case EntryKind::ExistingEntry: return rdnSelect;
     default: return QStringLiteral("cn");
     }

@@ -78,8 +78,8 @@ public:
     static QStringList rdnChoices(const std::optional<QString> &rdnSelect,
                                   const std::optional<QList<browser::OmbrelAttribute>> &rows, bool withFixedNames = true);
 
-    // The default RDN attribute type of a kind ("cn", "uid", "o", "ou", a container's "OU"
-    // outside AD LDS, the template's own type).
+    // The default RDN attribute type of a kind ("cn", "uid", "o", "ou", a container's "CN"
+    // ("cn" on AD LDS), the template's own type).
     static QString defaultRdnType(EntryKind kind, bool adam, const QString &rdnSelect);
     // The value proposed in the first RDN row: "copy of " and the RDN value of the entry the
     // new one copies (a template, a pasted copy); "" for every other start, whose entry

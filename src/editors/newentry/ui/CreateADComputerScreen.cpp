@@ -33,6 +33,10 @@ void CreateADComputerScreen::build(QWidget *parent)
     askForAttributes();
     restoreText(m_name, m_nameString);
     restoreText(m_preWindows, m_preWindowsString);
+    // Finish follows the names as they are typed: off while one is empty, on again as soon as
+    // it is filled (not only when the page is built again).
+    for (QLineEdit *field : {m_name, m_preWindows})
+        QObject::connect(field, &QLineEdit::textChanged, composite, [this] { userDialogChanged(); });
 }
 
 void CreateADComputerScreen::userDialogChanged()

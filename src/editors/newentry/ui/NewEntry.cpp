@@ -12,6 +12,7 @@
 #include "editors/add/ui/AttributeValueTable.h"
 #include "editors/add/util/CreateAttributeList.h"
 #include "editors/newentry/CheckForAdUserAttributes.h"
+#include "export/WritableAttributes.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
@@ -848,12 +849,25 @@ void NewEntry::initializeUserPage()
     m_removeLink.fill(nullptr);
 }
 
+std::optional<NewEntry::Rows> NewEntry::rdnTypeRows() const
+{
+    if (!m_fieldsAttributeArray)
+        return std::nullopt;
+    export_::WritableAttributes writable(m_browser->getSchemaSingleton());
+    Rows rows;
+    for (const browser::OmbrelAttribute &row : *m_fieldsAttributeArray) {
+        if (writable.isWritable(row.attribute))
+            rows.append(row);
+    }
+    return rows;
+}
+
 QStringList NewEntry::getAttributeListForExisting()
 {
     const NewEntryRules::FirstRdn first = NewEntryRules::firstRdn(m_searchBaseText);
     m_rdnSelect = first.type;
     m_rdnValueText = first.value;
-    return NewEntryRules::rdnChoices(m_rdnSelect, m_fieldsAttributeArray, m_form == Form::Current);
+    return NewEntryRules::rdnChoices(m_rdnSelect, rdnTypeRows(), m_form == Form::Current);
 }
 
 void NewEntry::newUserPageOrSecondPage()
@@ -991,7 +1005,7 @@ void NewEntry::createRDNRows(bool first)
 
     const int i = m_count;
     const int gridRow = i + 1;
-    const QStringList choices = NewEntryRules::rdnChoices(m_rdnSelect, m_fieldsAttributeArray, m_form == Form::Current);
+    const QStringList choices = NewEntryRules::rdnChoices(m_rdnSelect, rdnTypeRows(), m_form == Form::Current);
     m_rdn_Label[i] = new QLabel(QStringLiteral("RDN:   "), m_composite_4);
     m_comboArray[i] = new QComboBox(m_composite_4);
     m_comboArray[i]->setObjectName(QStringLiteral("rdnType%1").arg(i));

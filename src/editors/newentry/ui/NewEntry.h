@@ -166,6 +166,9 @@ private:
     // Distinguished-name page.
     void newUserPageOrSecondPage();
     void initializeUserPage();
+    // The rows whose names may be an RDN type: the attributes a client may write (a template's
+    // createTimestamp, entryCSN, entryUUID ... are kept by the server and never name an entry).
+    std::optional<Rows> rdnTypeRows() const;
     QStringList getAttributeListForExisting();
     void createRDNRows(bool first);
     void removeRDNRows();
