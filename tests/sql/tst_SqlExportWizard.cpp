@@ -399,32 +399,33 @@ private Q_SLOTS:
         QVERIFY(task->getProtocol().isEmpty());
     }
 
-    // A statement over the whole directory ("RootDSE"), with or without a report marker, on a
-    // connection whose definition has a base DN finds nothing, in the wizard and as a saved
-    // task run by "ombrel EXPORT" in a process of its own: the file of an empty result, and
-    // for the task "Number of Records Exported : 0" and exit 0.
-    void wholeDirectoryOnAConnectionWithABaseFindsNothing_data()
+    // A statement over the whole directory ("RootDSE") on a connection whose definition has a
+    // base DN reads every naming context, as the SQL pane lists it, in the wizard and as a
+    // saved task run by "ombrel EXPORT" in a process of its own: one record per entry that
+    // ldapsearch finds, and for the task that count and exit 0. With a report marker (a
+    // report's variant, which reads nothing there, as the report tab shows) the file is that
+    // of an empty result.
+    void wholeDirectoryOnAConnectionWithABase_data()
     {
         QTest::addColumn<bool>("unattended");
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("marker");
-        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("file");  // empty: one record per entry found
         // The header row alone (the columns of the statement after the DN), the statements'
         // file with its comment lines alone, an LDIF file of no records.
         const QByteArray header = "dn,uid,cn,memberof\r\n";
-        const QByteArray insertHeader = export_::SqlStatementFormat::header(export_::SqlStatementFormat::Kind::Insert).toUtf8();
         for (const bool unattended : {false, true}) {
             const QString road = unattended ? QStringLiteral("task, ") : QStringLiteral("wizard, ");
-            QTest::newRow(qPrintable(road + "CSV")) << unattended << int(Csv) << "" << header;
+            QTest::newRow(qPrintable(road + "CSV")) << unattended << int(Csv) << "" << QByteArray();
             QTest::newRow(qPrintable(road + "LDIF")) << unattended << int(Ldif) << "" << QByteArray();
-            QTest::newRow(qPrintable(road + "insert statements")) << unattended << int(Insert) << "" << insertHeader;
+            QTest::newRow(qPrintable(road + "insert statements")) << unattended << int(Insert) << "" << QByteArray();
             QTest::newRow(qPrintable(road + "CSV, nested member-of"))
                 << unattended << int(Csv) << " add ldapcontrols(1.2.940.113569)" << header;
             QTest::newRow(qPrintable(road + "CSV, newest of all controllers"))
                 << unattended << int(Csv) << " add ldapcontrols(1.2.940.113558)" << header;
         }
     }
-    void wholeDirectoryOnAConnectionWithABaseFindsNothing()
+    void wholeDirectoryOnAConnectionWithABase()
     {
         QFETCH(bool, unattended);
         QFETCH(int, format);
@@ -432,6 +433,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QVERIFY(!browser->getConnectionDO()->getBaseDn().isEmpty());
         const QString statement = QStringLiteral("select uid, cn, memberOf from RootDSE where uid=*") + marker;
+        QStringList dns;
+        if (marker.isEmpty())
+            for (const QString &line :
+                 QString::fromUtf8(slapd.ldapsearch({"-o", "ldif-wrap=no", "-b", slapd.baseDn(), "(uid=*)", "1.1"}).out)
+                     .split(QLatin1Char('\n')))
+                if (line.startsWith(QLatin1String("dn: ")))
+                    dns << line.mid(4);
+        const int found = int(dns.size());
+        QVERIFY(marker.isEmpty() ? found > 3 : !file.isEmpty());
         const QString path = dir.filePath(QStringLiteral("rootdse-%1-%2.out").arg(unattended).arg(QTest::currentDataTag()));
         if (!unattended) {
             QPointer<SQLExportWizard> wizard = open(QStringLiteral("SQL Export in CSV Format"), statement);
@@ -477,11 +487,20 @@ private Q_SLOTS:
             const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
             const QString said = out + QString::fromLocal8Bit(run.readAllStandardError());
             QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said));
-            QVERIFY2(out.contains(QStringLiteral("Number of Records Exported : 0\n")), qPrintable(said));
+            QVERIFY2(out.contains(QStringLiteral("Number of Records Exported : %1\n").arg(found)), qPrintable(said));
         }
         QFile written(path);
         QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(path));
-        QCOMPARE(written.readAll(), file);
+        const QByteArray text = written.readAll();
+        if (!file.isEmpty()) {
+            QCOMPARE(text, file);
+        } else {
+            // Every entry found, and no other record.
+            const QByteArray record = format == Csv ? QByteArray("\r\n") : format == Ldif ? "dn: " : "\nINSERT into ";
+            QCOMPARE(int(text.count(record)) - (format == Csv ? 1 : 0), found);
+            for (const QString &dn : std::as_const(dns))
+                QVERIFY2(text.contains(dn.toUtf8()), qPrintable(dn));
+        }
     }
 
 private:

@@ -15,6 +15,9 @@ class ConnectionDO;
 namespace ombrel::ldap {
 class LDAPConnection;
 }
+namespace ombrel::singletons {
+class SchemaSingleton;
+}
 
 namespace ombrel::schedulerjobs::scheduler {
 
@@ -93,6 +96,12 @@ private:
     int exportSql(const QString &code);
     int checkForCount(const QString &statement);
     std::shared_ptr<ldap::LDAPConnection> openSession(const std::shared_ptr<connection::ConnectionDO> &definition);
+    // Loads the run's schema through its session and returns it. A statement is read against
+    // it (the time words of its conditions, the DN of its FROM), as a tab reads a statement
+    // against its own schema, so it is loaded before the statement is parsed. A server that
+    // refuses the bind user its schema gives a warning and an empty schema: the run goes on
+    // with what needs none. Other LDAP errors reach the caller.
+    std::shared_ptr<singletons::SchemaSingleton> loadRunSchema(ldap::LDAPConnection &session);
 
     std::shared_ptr<UnAttendedExportDO> m_task;
 
