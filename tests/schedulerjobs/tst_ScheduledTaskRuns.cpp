@@ -399,8 +399,11 @@ private Q_SLOTS:
     {
         const TaskRun r = runExport(QStringLiteral("no such task"));
         QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::NoSuchTask));
-        QVERIFY2(r.out.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: no such task")), qPrintable(describe(r)));
-        QVERIFY2(r.log.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: no such task")), qPrintable(r.log));
+        // One message in one wording: once on each output, once in the log.
+        QCOMPARE(r.out, QStringLiteral("No saved task is named \"no such task\".\n"));
+        QCOMPARE(r.err, QStringLiteral("No saved task is named \"no such task\".\n"));
+        QCOMPARE(r.log.count(QStringLiteral("|  ")), 1);
+        QVERIFY2(r.log.contains(QStringLiteral("|  No saved task is named \"no such task\".")), qPrintable(r.log));
         QVERIFY2(!r.log.contains(QString(57, QLatin1Char('-'))), qPrintable(r.log));
     }
 
@@ -1318,10 +1321,15 @@ private Q_SLOTS:
         for (const QString &line : r.log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             QVERIFY2(line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1Char('-')), qPrintable(describe(r)));
         if (plainPort) {
-            static const QRegularExpression withMessage(QStringLiteral("\\|  Error Occured: [^\n]+ Connect Error; "
-                                                                       "Server Message: Unable to open a TLS connection"));
+            static const QRegularExpression withMessage(QStringLiteral("\\|  Error Occured: The TLS connection could not "
+                                                                       "be set up: Connect Error; Server Message: Unable "
+                                                                       "to open a TLS connection"));
             QVERIFY2(r.log.contains(withMessage), qPrintable(describe(r)));
         }
+        // The reason once on each output (cron mails both), the same words as the log's.
+        const QString reason = r.log.section(QStringLiteral("|  Error Occured: "), 1).section(QLatin1Char('\n'), 0, 0);
+        QCOMPARE(r.out, QStringLiteral("RUNNING TASK: tls failed\nError Occured: ") + reason + QLatin1Char('\n'));
+        QCOMPARE(r.err, reason + QLatin1Char('\n'));
         QVERIFY(!QFile::exists(output.filePath(QStringLiteral("tlsfailed.ldif"))));
     }
 

@@ -425,12 +425,13 @@ void RunScheduler::run(const QString &jobName)
         }
     }
     if (!m_task) {
-        writeOutput(QStringLiteral("NO TASK EXIST WITH THE NAME: ") + jobName);
-        // The reason also goes to the error output, which the scheduler mails or keeps.
+        // One message, in the log, on the standard output and on the error output (which the
+        // scheduler mails or keeps), with the note of tasks kept aside when there are some: the
+        // words the start-up uses when it finds no such task.
         const QString keptAside = store.keptAsideNote();
         const QString reason = QStringLiteral("No saved task is named \"%1\".").arg(jobName)
                                + (keptAside.isEmpty() ? QString() : QLatin1Char(' ') + keptAside);
-        log.publishMessage(reason);
+        writeOutput(reason);
         std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
         log.closeLogFile();
         return;
@@ -446,12 +447,13 @@ void RunScheduler::run(const QString &jobName)
         m_exportFailed = true;
         count = -1;
     } catch (const std::exception &failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
         QString text = util::messageOf(failure);
         const auto *directory = dynamic_cast<const ldap::LDAPException *>(&failure);
         const auto definition = m_sessionDefinition ? m_sessionDefinition : m_task->getConnectionDO();
         if (directory && definition)
             text = runSchedulerExplain(text, directory->getResultCode(), *definition, runSchedulerReading);
+        // The reason once on the error output too, in the words of the log's line.
+        std::fprintf(stderr, "%s\n", runSchedulerOneLine(text).toLocal8Bit().constData());
         fail(text);
         count = -1;
     }
