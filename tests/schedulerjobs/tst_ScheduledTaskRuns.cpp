@@ -947,8 +947,6 @@ private Q_SLOTS:
         QTest::newRow("CSV") << "SQL Export in CSV Format" << "" << exported;
         QTest::newRow("Excel") << "SQL Export in Excel Format" << "" << exported;
         QTest::newRow("PDF") << "SQL Export in PDF Format" << "" << exported;
-        QTest::newRow("LDIF") << "SQL Export in LDIF Format" << "" << exported;
-        QTest::newRow("insert statements") << "SQL Export as Insert Statements" << "" << exported;
         QTest::newRow("count, scope word before the clause") << "SQL Export in CSV Format" << "onelevelscope"
                                                              << "Total Count : %1";
         QTest::newRow("CSV, scope word before the clause") << "SQL Export in CSV Format" << "oneLevelScope" << exported;
@@ -1050,21 +1048,20 @@ private Q_SLOTS:
                  qPrintable(describe(r)));
     }
 
-    // LDIF and the statement formats have no report variant: a stored task whose controls
-    // clause holds a marker is refused before anything is sent (its server does not even
-    // listen), in one line naming the format and the clause; yesterday's file stays and the
-    // run fails.
+    // LDIF and the statement formats cannot run a statement with a controls clause: such a
+    // stored task is refused before anything is sent (its server does not even listen), in one
+    // line naming the format and the clause; yesterday's file stays and the run fails.
     void controlsClauseWithAStatementFormatIsRefused_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("clause");
         QTest::newRow("LDIF, merged") << "SQL Export in LDIF Format" << "add ldapcontrols('1.2.940.113558')";
         QTest::newRow("insert statements") << "SQL Export as Insert Statements"
-                                           << "add ldapcontrols('1.2.840.113556.1.4.417', '1.2.940.113558')";
+                                           << "add ldapcontrols('1.2.840.113556.1.4.417')";
         QTest::newRow("update statements") << "SQL Export as Update Statements"
                                            << "add ldapcontrols(\"1.2.940.113569\")";
         QTest::newRow("delete statements") << "SQL Export as Delete Statements"
-                                           << "add ldapcontrols('1.2.940.113568')";
+                                           << "add ldapcontrols('1.2.840.113556.1.4.417')";
         QTest::newRow("LDIF, capitals") << "SQL Export in LDIF Format" << "ADD LDAPCONTROLS('1.2.940.113558')";
     }
     void controlsClauseWithAStatementFormatIsRefused()

@@ -692,18 +692,12 @@ int RunScheduler::exportSql(const QString &code)
     const QString stored = exportDO->getFilter();
     if (isCountStatement(stored))
         return checkForCount(stored);
-    // LDIF and the statement formats write what the server sends for the statement: its
-    // controls go out as the window sends them, but a marker of the clause (a merge over the
-    // controllers, nested memberships) chooses a variant these formats do not have. Such a
-    // task is refused before anything is sent or any file decided, naming the format and the
-    // clause.
-    const RunSchedulerStatement parts = runSchedulerRead(stored);
-    const bool marked = parts.identifiers
-                        && std::any_of(parts.identifiers->cbegin(), parts.identifiers->cend(), [](const QString &oid) {
-                               return export_::reports::ReportMarkers::isMarker(oid);
-                           });
+    // LDIF and the statement formats write what the server sends for the statement as it
+    // stands: a controls clause would reach the parser as a condition (statements) or leave a
+    // merge or nested variant unapplied (LDIF). Such a task is refused before anything is
+    // sent or any file decided, naming the format and the clause.
     if (const QString clause = search::QueryParameters::controlClause(stored);
-        !clause.isEmpty() && marked
+        !clause.isEmpty()
         && (code == QLatin1String("SQL Export in LDIF Format") || code.startsWith(QLatin1String("SQL Export as")))) {
         throw RunSchedulerStepFailure(
             QStringLiteral("Task Failed: the format \"%1\" cannot export a statement with the clause \"%2\": edit the "
@@ -711,14 +705,17 @@ int RunScheduler::exportSql(const QString &code)
                 .arg(code, clause));
     }
 
+    const RunSchedulerStatement parts = runSchedulerRead(stored);
     m_scope = parts.scope;
     QString statement = parts.text;
     const bool statementFile = code.startsWith(QLatin1String("SQL Export as"));
-    const auto read = export_::reports::ReportMarkers::removeSortControls(parts.identifiers);
-    m_flags = read.flags;
-    // No marker ever reaches the server, whichever one chose the variant.
-    const QStringList controls =
-        export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
+    QStringList controls;
+    if (!statementFile) {
+        const auto read = export_::reports::ReportMarkers::removeSortControls(parts.identifiers);
+        m_flags = read.flags;
+        // No marker ever reaches the server, whichever one chose the variant.
+        controls = export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
+    }
     statement = browser::OmbrelBrowser::findCurrentTimeAndDate(statement);
     const QString limitText = exportDO->getEntryCountLimit().trimmed();
     const int countLimit =
