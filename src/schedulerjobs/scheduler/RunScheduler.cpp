@@ -134,33 +134,6 @@ const QStringList &runSchedulerSqlCodes()
     return codes;
 }
 
-// A saved statement read as the window reads it: the scope word at its end taken out, the
-// controls clause split off, and a scope word written just before that clause ("... where
-// cn=a subtreescope add ldapcontrols(...)") read and taken out too, never left to the parser
-// as a condition. The word at the very end wins when both are written.
-struct RunSchedulerStatement
-{
-    QString text;
-    int scope = -1;
-    std::optional<QStringList> identifiers;
-};
-
-RunSchedulerStatement runSchedulerRead(const QString &stored)
-{
-    const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(stored);
-    const RunScheduler::ControlClause clause = RunScheduler::splitControlClause(scoped.text);
-    RunSchedulerStatement read{clause.statement, scoped.scope, clause.identifiers};
-    if (clause.identifiers) {
-        const sql::SqlStatementRunner::Scoped before = sql::SqlStatementRunner::replaceScoreFromSql(clause.statement);
-        if (before.scope >= 0) {
-            read.text = before.text;
-            if (read.scope < 0)
-                read.scope = before.scope;
-        }
-    }
-    return read;
-}
-
 void runSchedulerClose(const std::shared_ptr<ldap::LDAPConnection> &session)
 {
     if (session)
@@ -382,6 +355,22 @@ RunScheduler::ControlClause RunScheduler::splitControlClause(const QString &stat
     if (open >= 0 && close > open)
         identifiers = rest.mid(open + 1, close - open - 1).split(QLatin1Char(','));
     return {parts.at(0), identifiers};
+}
+
+RunScheduler::ReadStatement RunScheduler::readStatement(const QString &statement)
+{
+    const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(statement);
+    const ControlClause clause = splitControlClause(scoped.text);
+    ReadStatement read{clause.statement, scoped.scope, clause.identifiers};
+    if (clause.identifiers) {
+        const sql::SqlStatementRunner::Scoped before = sql::SqlStatementRunner::replaceScoreFromSql(clause.statement);
+        if (before.scope >= 0) {
+            read.text = before.text;
+            if (read.scope < 0)
+                read.scope = before.scope;
+        }
+    }
+    return read;
 }
 
 RunScheduler::AttributeChoice RunScheduler::readAttributeChoice(const QString &choice)
@@ -705,7 +694,7 @@ int RunScheduler::exportSql(const QString &code)
                 .arg(code, clause));
     }
 
-    const RunSchedulerStatement parts = runSchedulerRead(stored);
+    const ReadStatement parts = readStatement(stored);
     m_scope = parts.scope;
     QString statement = parts.text;
     const bool statementFile = code.startsWith(QLatin1String("SQL Export as"));
@@ -815,7 +804,7 @@ int RunScheduler::checkForCount(const QString &stored)
     // The statement is read as its export reads it: a controls clause is split off before the
     // parser sees it (a marker chooses a variant of the same entries), and the controls go
     // out as the export sends them.
-    const RunSchedulerStatement parts = runSchedulerRead(stored);
+    const ReadStatement parts = readStatement(stored);
     m_scope = parts.scope;
     const auto read = export_::reports::ReportMarkers::removeSortControls(parts.identifiers);
     const QStringList controls =

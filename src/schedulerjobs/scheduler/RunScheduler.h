@@ -69,6 +69,18 @@ public:
     // Splits "... add ldapcontrols("oid", 'oid')" into the statement and its identifiers (quotes
     // removed); a statement without the clause, or with it more than once, stays whole.
     static ControlClause splitControlClause(const QString &statement);
+    // A statement read as the SQL export reads it, in the wizard and in a saved task: the
+    // scope word at its end taken out, the controls clause split off, and a scope word written
+    // just before that clause ("... where cn=a subtreescope add ldapcontrols(...)") read and
+    // taken out too, never left to the parser as a condition. The word at the very end wins
+    // when both are written; -1: no scope word.
+    struct ReadStatement
+    {
+        QString text;
+        int scope = -1;
+        std::optional<QStringList> identifiers;
+    };
+    static ReadStatement readStatement(const QString &statement);
     // The three returning-attribute choices of an export page, read into (with DN, all user
     // attributes, operational attributes); any other text gives three false flags.
     struct AttributeChoice
