@@ -313,11 +313,13 @@ QString keyStorePassword(bool trusted)
     }
 }
 
+// The failure of the TLS set-up, in this program's words with the cause's own message (no
+// class name). It is told where it is reported (the window's box, the unattended run's
+// line), not here as well: a run would print it twice.
 LDAPException setUpFailure(int resultCode, const QString &cause, const QString &serverMessage = {})
 {
-    writeError(cause);
-    return LDAPException::withMessage(
-        resultCode, QStringLiteral("error pre-initialising SSL for JNDI connection: ") + cause, serverMessage);
+    return LDAPException::withMessage(resultCode, QStringLiteral("The TLS connection could not be set up: ") + cause,
+                                      serverMessage);
 }
 
 } // namespace
@@ -347,11 +349,14 @@ std::shared_ptr<LDAPConnection> OmbrelConnection::openTlsSession(const Connectio
     } catch (const LDAPException &e) {
         if (e.getResultCode() == LDAPException::USER_CANCELLED)
             throw;
-        throw setUpFailure(e.getResultCode(), e.toString(), e.getLDAPErrorMessage());
+        const QString server = e.getLDAPErrorMessage();
+        throw setUpFailure(e.getResultCode(),
+                           e.getMessage() + (server.isEmpty() ? QString() : QStringLiteral("\nServer Message: ") + server),
+                           server);
     } catch (const cert::SSLException &e) {
-        throw setUpFailure(LDAPException::LOCAL_ERROR, e.toString());
+        throw setUpFailure(LDAPException::LOCAL_ERROR, e.getMessage());
     } catch (const cert::KeyStoreException &e) {
-        throw setUpFailure(LDAPException::LOCAL_ERROR, e.toString());
+        throw setUpFailure(LDAPException::LOCAL_ERROR, e.getMessage());
     }
     m_connectionForException = connection;
 

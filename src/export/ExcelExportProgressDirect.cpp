@@ -33,12 +33,13 @@ ExcelExportProgressDirect::ExcelExportProgressDirect(const connection::Connectio
 ExcelExportProgressDirect::ExcelExportProgressDirect(const sql::PageObject &page, const connection::ConnectionDO &task,
                                                      const std::shared_ptr<ldap::LDAPConnection> &session,
                                                      const QString &separator, bool /*formatDates*/,
-                                                     bool exportOperationalAttributes)
+                                                     bool exportOperationalAttributes,
+                                                     const QStringList &controlOids)
 {
     ExcelExportProgress::Settings settings =
         forTask(ExcelExportProgress::Settings::forStatement(page, task, exportOperationalAttributes), separator);
-    // A saved statement sends the show-deleted control for "isDeleted=" instead of its markers.
-    settings.search = ExportSearch::fromPageObject(page, task.getEntryCountLimit(), {}, true);
+    // A saved statement sends its controls (its markers taken out), as the window does.
+    settings.search = ExportSearch::fromPageObject(page, task.getEntryCountLimit(), controlOids, true);
     ExcelExportProgress job(settings, ExportSource::forSession(session, task.getConnectionName()));
     m_result = ExportProgressDirect::run(job);
     m_count = job.exported();

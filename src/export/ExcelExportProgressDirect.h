@@ -3,6 +3,7 @@
 #include "export/ExportProgressDirect.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -27,7 +28,8 @@ namespace ombrel::export_ {
 // error.
 //
 // Several values of an attribute are joined by the task's separator, a line feed when it has
-// none. A statement whose filter holds "isDeleted=" sends the show-deleted control (critical).
+// none. A statement sends the controls of its clause, and the show-deleted control (critical)
+// when its filter holds "isDeleted=" and the clause does not name it.
 class ExcelExportProgressDirect
 {
 public:
@@ -39,7 +41,7 @@ public:
     // switch and the output path.
     ExcelExportProgressDirect(const sql::PageObject &page, const connection::ConnectionDO &task,
                               const std::shared_ptr<ldap::LDAPConnection> &session, const QString &separator,
-                              bool formatDates, bool exportOperationalAttributes);
+                              bool formatDates, bool exportOperationalAttributes, const QStringList &controlOids = {});
 
     // Succeeded only when the workbook is complete and nothing ended the search early; the
     // caller's exit status.

@@ -15,8 +15,6 @@ qint64 ExportCount::run(ldap::LDAPConnection &session, ExportSearch search, bool
     qint64 local = 0;
     qint64 &count = counted ? *counted : local;
     count = 0;
-    if (search.findsNothing)
-        return 0;
     search.attributes = {QStringLiteral("1.1")};
     search.entryCountLimit = QStringLiteral("0");
     QStringList bases;

@@ -52,11 +52,15 @@ ExportSearch ExportSearch::fromPageObject(const sql::PageObject &page, const QSt
     s.filter = page.getFilter();
     s.attributes = page.getSearchAttribs();
     s.entryCountLimit = entryCountLimit;
-    s.findsNothing = page.findsNothing();
-    if (unattended)
-        s.showDeleted = page.getFilter().contains(QLatin1String("isDeleted="));
-    else
-        s.controlOids = controlOids;
+    // A statement sends its controls on every road, as the window sends them: a saved task
+    // that left them out would count and export other entries than the window lists. A
+    // saved task also sends the show-deleted control for "isDeleted=" when the statement
+    // does not name it already. "RootDSE" is every naming context here too, as the SQL
+    // pane and its count read it, whatever base DN the connection has.
+    s.controlOids = controlOids;
+    if (unattended && page.getFilter().contains(QLatin1String("isDeleted="))
+        && !controlOids.contains(QLatin1String(ExportJob::SHOW_DELETED_OID)))
+        s.showDeleted = true;
     return s;
 }
 
@@ -186,9 +190,7 @@ void ExportJob::run(progressmonitor::JobMonitor &monitor)
     open();
     try {
         QStringList bases;
-        if (m_search.findsNothing) {
-            // Nothing to search: the file is that of an empty result.
-        } else if (m_search.searchesNamingContexts()) {
+        if (m_search.searchesNamingContexts()) {
             if (readsNamingContexts())
                 for (const auto &item : editors::add::util::CreateAttributeList::ChildListForRootDSE(*m_source.session))
                     bases << item.getDn();

@@ -41,9 +41,6 @@ struct ExportSearch
     QStringList controlOids;
     // Sends the show-deleted control (critical) before the paging control.
     bool showDeleted = false;
-    // The statement's search finds no entry (sql::PageObject::findsNothing): nothing is sent
-    // and the file holds what an empty result writes.
-    bool findsNothing = false;
 
     bool searchesNamingContexts() const;
     int limit() const;
@@ -60,8 +57,10 @@ struct ExportSearch
     // names and entry count limit.
     static ExportSearch fromConnectionDO(const connection::ConnectionDO &definition);
     // The search of a SELECT statement with the entry count limit and the OIDs of its
-    // "add ldapcontrols(...)" clause. A saved task (unattended) sends, instead of those OIDs,
-    // the show-deleted control when the filter holds "isDeleted=" (exactly so).
+    // "add ldapcontrols(...)" clause (markers taken out), sent on every road. A saved task
+    // (unattended) also sends the show-deleted control when the filter holds "isDeleted="
+    // (exactly so) and the OIDs do not name it. A FROM of "RootDSE" searches every naming
+    // context, on a connection with a base DN too.
     static ExportSearch fromPageObject(const sql::PageObject &page, const QString &entryCountLimit,
                                        const QStringList &controlOids, bool unattended);
 };

@@ -33,12 +33,13 @@ PdfExportProgressDirect::PdfExportProgressDirect(const connection::ConnectionDO 
 PdfExportProgressDirect::PdfExportProgressDirect(const sql::PageObject &page, const connection::ConnectionDO &task,
                                                  const std::shared_ptr<ldap::LDAPConnection> &session,
                                                  const QString &separator, bool /*formatDates*/,
-                                                 const QString &heading, bool exportOperationalAttributes)
+                                                 const QString &heading, bool exportOperationalAttributes,
+                                                 const QStringList &controlOids)
 {
     PdfExportProgress::Settings settings =
         PdfExportProgress::Settings::forStatement(page, task, heading, exportOperationalAttributes);
-    // A saved statement sends the show-deleted control for "isDeleted=" instead of its markers.
-    settings.search = ExportSearch::fromPageObject(page, task.getEntryCountLimit(), {}, true);
+    // A saved statement sends its controls (its markers taken out), as the window does.
+    settings.search = ExportSearch::fromPageObject(page, task.getEntryCountLimit(), controlOids, true);
     settings.separator = separatorOf(separator);
     settings.savedTask = true;
     PdfExportProgress job(settings, ExportSource::forSession(session, task.getConnectionName()));

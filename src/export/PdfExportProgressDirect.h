@@ -3,6 +3,7 @@
 #include "export/ExportProgressDirect.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -27,7 +28,8 @@ namespace ombrel::export_ {
 // The page header names the task's connection and, for a statement, the statement (line
 // feeds as spaces, cut to 50 characters and "..."); the footer names the product. Several
 // values of an attribute are joined by the task's separator, a line feed when it has none.
-// A statement whose filter holds "isDeleted=" sends the show-deleted control (critical).
+// A statement sends the controls of its clause, and the show-deleted control (critical) when
+// its filter holds "isDeleted=" and the clause does not name it.
 class PdfExportProgressDirect
 {
 public:
@@ -39,7 +41,8 @@ public:
     // switch and the output path; `heading` is the statement.
     PdfExportProgressDirect(const sql::PageObject &page, const connection::ConnectionDO &task,
                             const std::shared_ptr<ldap::LDAPConnection> &session, const QString &separator,
-                            bool formatDates, const QString &heading, bool exportOperationalAttributes);
+                            bool formatDates, const QString &heading, bool exportOperationalAttributes,
+                            const QStringList &controlOids = {});
 
     // Succeeded only when the file is complete and nothing ended the search early; the
     // caller's exit status.

@@ -41,7 +41,7 @@ std::shared_ptr<PerEntryExport> PerEntryExportDirect::create(const Task &task)
     const QString connectionName = task.connectionDO ? task.connectionDO->getConnectionName() : QString();
     const ExportSource source = ExportSource::forSession(task.session, connectionName);
     // The task's own entry count limit, as every other saved export reads it.
-    const ExportSearch search = ExportSearch::fromPageObject(*task.page, task.exportDO->getEntryCountLimit(), {}, true);
+    const ExportSearch search = ExportSearch::fromPageObject(*task.page, task.exportDO->getEntryCountLimit(), task.controlOids, true);
     PerEntryExport::Controllers controllers;
     if (task.controllers) {
         controllers = *task.controllers;

@@ -40,6 +40,9 @@ public:
         PerEntryExport::Format format = PerEntryExport::Format::Csv;
         reports::ReportFlags flags;
         QString statement;
+        // The controls of the statement's clause, its markers taken out: sent as the window
+        // sends them.
+        QStringList controlOids;
         // The CSV delimiter and quoting of the task.
         QString delimiter = QStringLiteral(",");
         bool quoteValues = true;

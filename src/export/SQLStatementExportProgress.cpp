@@ -51,6 +51,8 @@ void SQLStatementExportProgress::flushBuffer()
 void SQLStatementExportProgress::open()
 {
     m_buffer.clear();
+    m_unsafeDns = 0;
+    m_withoutValues = 0;
     m_file = std::make_unique<util::AtomicFileWriter>(fileName(), util::AtomicFileWriter::Options{.createFolders = true});
     if (!m_file->open())
         m_file->throwFailure();
@@ -64,9 +66,42 @@ void SQLStatementExportProgress::write(const ldap::LDAPEntry &entry)
     ldap::LDAPEntry kept = m_kind == Kind::Delete ? entry : m_writable->of(entry);
     if (m_kind == Kind::Update && source().activeDirectory)
         kept = WritableAttributes::withoutNamingValue(kept);
+    // An entry none of whose chosen values can be written back (the server keeps them all, as
+    // for most containers) gives no statement the import could run: it is named in the file
+    // as left out, and counted as such, never as a record exported.
+    if (!SqlStatementFormat::isSafeDN(entry.getDN())) {
+        ++m_unsafeDns;
+    } else if (m_kind != Kind::Delete && !SqlStatementFormat::setsAValue(kept)) {
+        ++m_withoutValues;
+        put(QStringLiteral("//Entry left out, none of its chosen values can be written back: ") + entry.getDN()
+            + QStringLiteral("\n\n\n"));
+        return;
+    }
     put(SqlStatementFormat::statement(m_kind, kept, source().editorOf, [schema](const QString &objectClass) {
         return schema ? schema->getObjectClassAttributes(objectClass, QStringLiteral("Required")) : QStringList();
     }));
+}
+
+int SQLStatementExportProgress::exported() const
+{
+    return count() - m_unsafeDns.load() - m_withoutValues.load();
+}
+
+QString SQLStatementExportProgress::leftOutNote() const
+{
+    const auto entries = [](int n) {
+        return n == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(n);
+    };
+    QStringList parts;
+    if (const int n = m_withoutValues.load(); n > 0)
+        parts << QStringLiteral("%1 left out: none of the chosen values can be written back (the server keeps "
+                                "them); choose attributes that can be written.")
+                     .arg(entries(n));
+    if (const int n = m_unsafeDns.load(); n > 0)
+        parts << QStringLiteral("%1 left out: the DN cannot be written in a statement.").arg(entries(n));
+    if (parts.isEmpty())
+        return {};
+    return parts.join(QLatin1Char(' ')) + QStringLiteral(" Each is named in the file.");
 }
 
 void SQLStatementExportProgress::commit()

@@ -121,6 +121,17 @@ QString SqlStatementFormat::header(Kind kind)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+bool SqlStatementFormat::setsAValue(const ldap::LDAPEntry &entry)
+{
+    const QList<ldap::LDAPAttribute> &attributes = entry.getAttributeSet();
+    return std::any_of(attributes.cbegin(), attributes.cend(), [](const ldap::LDAPAttribute &attribute) {
+        const QList<QByteArray> values = attribute.getByteValueArray();
+        return std::any_of(values.cbegin(), values.cend(), [&](const QByteArray &value) {
+            return written(Row{attribute.getName(), QString::fromUtf8(value), value});
+        });
+    });
+}
+
 bool SqlStatementFormat::isSafeDN(const QString &dn)
 {
     static const QRegularExpression unsafe(

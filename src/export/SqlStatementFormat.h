@@ -30,6 +30,9 @@ public:
     // entry without values.
     static QString statement(Kind kind, const ldap::LDAPEntry &entry, const EditorOf &editorOf,
                              const RequiredOf &requiredOf);
+    // Whether an INSERT or UPDATE of the entry sets at least one value (a value that is not
+    // empty, of an attribute the server does not maintain).
+    static bool setsAValue(const ldap::LDAPEntry &entry);
     // Whether a DN can stand in a statement as it is.
     static bool isSafeDN(const QString &dn);
     // The excluded names.

@@ -63,7 +63,7 @@ ErrorReport::ErrorAnswer ErrorReport::askErrorOrAbort(const QString &title, cons
 void ErrorReport::showReconnect()
 {
     Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Connect Error"),
-                                QStringLiteral("LDAPException: Connection closed by the application"));
+                                QStringLiteral("The server closed the connection."));
 }
 
 OverwritePrompt::OverwriteAnswer OverwritePrompt::askOverwrite(const QString &question)

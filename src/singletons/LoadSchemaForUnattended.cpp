@@ -39,6 +39,13 @@ LoadSchemaForUnattended::getSchemaSingleton(const std::shared_ptr<ldap::LDAPConn
     return loaded();
 }
 
+void LoadSchemaForUnattended::keepEmpty()
+{
+    QMutexLocker lock(&m_lock);
+    if (!schemaSingleton)
+        schemaSingleton = std::make_shared<SchemaSingleton>();
+}
+
 std::shared_ptr<SchemaSingleton> LoadSchemaForUnattended::loaded() const
 {
     QMutexLocker lock(&m_lock);

@@ -33,6 +33,10 @@ public:
     // Throws LDAPException when nothing is loaded and no session is given, or when the load
     // fails.
     std::shared_ptr<SchemaSingleton> getSchemaSingleton(const std::shared_ptr<ldap::LDAPConnection> &connection);
+    // Keeps an empty schema when none is loaded: the run goes on without the server's
+    // schema (its bind may not read it, and a tab goes on with a warning then), and later
+    // callers get that one instead of meeting the same refusal again.
+    void keepEmpty();
     // The loaded schema, or nullptr (never loads).
     std::shared_ptr<SchemaSingleton> loaded() const;
 

@@ -356,15 +356,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("message");
-        const QString prefix = QStringLiteral("error pre-initialising SSL for JNDI connection: ");
+        const QString prefix = QStringLiteral("The TLS connection could not be set up: ");
         QTest::newRow("list file of three lines")
-            << "three lines" << prefix + "SSLException: the key-store list file '%1' has fewer than four lines";
+            << "three lines" << prefix + "the key-store list file '%1' has fewer than four lines";
         QTest::newRow("missing trusted store")
-            << "missing store" << prefix + "SSLException: SSL Initialisation error: file '%2' does not exist.";
-        QTest::newRow("wrong saved password")
-            << "wrong password" << prefix + "IOException: keystore password was incorrect";
+            << "missing store" << prefix + "SSL Initialisation error: file '%2' does not exist.";
+        QTest::newRow("wrong saved password") << "wrong password" << prefix + "keystore password was incorrect";
         QTest::newRow("protocol below TLS 1.2")
-            << "TLSv1.1" << prefix + "SSLException: SSL Initialisation error: protocol 'TLSv1.1' is older than TLS 1.2 "
+            << "TLSv1.1" << prefix + "SSL Initialisation error: protocol 'TLSv1.1' is older than TLS 1.2 "
                                      "and is not allowed.";
     }
     void setUpFailures()

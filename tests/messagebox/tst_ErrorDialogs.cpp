@@ -382,7 +382,7 @@ private Q_SLOTS:
         });
         ErrorStatus::report(QStringLiteral("Export Error"), ldap::LDAPException(91, QStringLiteral("gone")));
         QCOMPARE(title, QStringLiteral("Connect Error"));
-        QCOMPARE(message, QStringLiteral("Connect Error \nLDAPException: Connection closed by the application"));
+        QCOMPARE(message, QStringLiteral("Connect Error \nThe server closed the connection."));
         QCOMPARE(reconnects, 1);
     }
 };

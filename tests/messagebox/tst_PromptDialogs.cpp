@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(calls, reconnects);
         QVERIFY(!modal);
         QCOMPARE(seen.title, QStringLiteral("Connect Error"));
-        QCOMPARE(seen.message, QStringLiteral("Connect Error \nLDAPException: Connection closed by the application"));
+        QCOMPARE(seen.message, QStringLiteral("Connect Error \nThe server closed the connection."));
         QCOMPARE(seen.buttons, QStringList({QStringLiteral("Reconnect"), QStringLiteral("Close")}));
         QVERIFY(dialog.getButton(DialogBase::OK)->isDefault());
     }

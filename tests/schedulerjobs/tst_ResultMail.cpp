@@ -61,12 +61,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("appendErrors");
         QTest::addColumn<QString>("errors");
         QTest::addColumn<QString>("body");
-        QTest::newRow("no count (-1)") << -1 << false << QString() << "Done";
-        QTest::newRow("no count (-25)") << -25 << false << QString() << "Done";
-        QTest::newRow("count 0") << 0 << false << QString() << "Done\nTotal Count: 0";
-        QTest::newRow("errors asked, none") << -1 << true << QStringLiteral("") << "Done\n\n";
-        QTest::newRow("errors asked") << 7 << true << QStringLiteral("\nTask Failed") << "Done\nTotal Count: 7\n\n\nTask Failed";
-        QTest::newRow("errors not asked") << -1 << false << QStringLiteral("\nTask Failed") << "Done";
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("no count (-1)") << -1 << false << QString() << "Done" << false;
+        QTest::newRow("no count (-25)") << -25 << false << QString() << "Done" << false;
+        QTest::newRow("count 0") << 0 << false << QString() << "Done\nTotal Count: 0" << false;
+        QTest::newRow("errors asked, none") << -1 << true << QStringLiteral("") << "Done\n\n" << false;
+        QTest::newRow("errors asked") << 7 << true << QStringLiteral("\nTask Failed") << "Done\nTotal Count: 7\n\n\nTask Failed" << false;
+        QTest::newRow("errors not asked") << -1 << false << QStringLiteral("\nTask Failed") << "Done" << false;
+        // A failed run tells no count and always says why it failed.
+        QTest::newRow("failed, errors not asked") << 145 << false << QStringLiteral("\nLost") << "Done\n\n\nLost" << true;
+        QTest::newRow("failed, errors asked") << 145 << true << QStringLiteral("\nLost") << "Done\n\n\nLost" << true;
     }
     void composedBody()
     {
@@ -74,10 +78,11 @@ private Q_SLOTS:
         QFETCH(bool, appendErrors);
         QFETCH(QString, errors);
         QFETCH(QString, body);
+        QFETCH(bool, failed);
         UnAttendedExportDO task;
         task.stage2_message = QStringLiteral("Done");
         task.stage2_appendSystemAndError = appendErrors;
-        QCOMPARE(SendEmail::composeMessage(task, count, errors), body);
+        QCOMPARE(SendEmail::composeMessage(task, count, errors, failed), body);
     }
 
     void subjectDateAndPort()

@@ -92,6 +92,16 @@ QByteArray countedTree()
     return ldif;
 }
 
+// A bind user that may read the directory but not its subschema entry.
+const QString kNoSchemaDn = QStringLiteral("uid=noschema,dc=example,dc=com");
+const QString kNoSchemaPassword = QStringLiteral("noschema-secret");
+
+QByteArray noSchemaUser()
+{
+    return "dn: " + kNoSchemaDn.toUtf8() + "\nobjectClass: account\nobjectClass: simpleSecurityObject\nuid: noschema\n"
+           "userPassword: " + kNoSchemaPassword.toUtf8() + "\n\n";
+}
+
 struct TaskRun
 {
     int exitCode = -1;
@@ -227,7 +237,10 @@ private Q_SLOTS:
         QVERIFY2(home.create(&error), qPrintable(error));
         SlapdFixture::Options options;
         options.extraSchema = kHireSchema;
-        options.data = SlapdFixture::smallTree() + staffTree() + countedTree();
+        options.data = SlapdFixture::smallTree() + staffTree() + countedTree() + noSchemaUser();
+        // The subschema entry is hidden from that user: it reads as no such object.
+        options.extraGlobalConfig = "access to dn.base=\"cn=Subschema\" by dn.exact=\"" + kNoSchemaDn.toUtf8()
+                                    + "\" none by * read\naccess to * by * read\n";
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
         QVERIFY2(sink.start(SmtpSink::Mode::Plain, &error), qPrintable(error));
         QVERIFY(QFile::exists(program()));
@@ -386,8 +399,11 @@ private Q_SLOTS:
     {
         const TaskRun r = runExport(QStringLiteral("no such task"));
         QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::NoSuchTask));
-        QVERIFY2(r.out.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: no such task")), qPrintable(describe(r)));
-        QVERIFY2(r.log.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: no such task")), qPrintable(r.log));
+        // One message in one wording: once on each output, once in the log.
+        QCOMPARE(r.out, QStringLiteral("No saved task is named \"no such task\".\n"));
+        QCOMPARE(r.err, QStringLiteral("No saved task is named \"no such task\".\n"));
+        QCOMPARE(r.log.count(QStringLiteral("|  ")), 1);
+        QVERIFY2(r.log.contains(QStringLiteral("|  No saved task is named \"no such task\".")), qPrintable(r.log));
         QVERIFY2(!r.log.contains(QString(57, QLatin1Char('-'))), qPrintable(r.log));
     }
 
@@ -774,21 +790,40 @@ private Q_SLOTS:
         QVERIFY2(!r.out.contains(QStringLiteral("Error")) && !r.log.contains(QStringLiteral("Error")), qPrintable(describe(r)));
     }
 
-    // A count from "RootDSE" on a connection with a base DN counts what its export would
-    // export: nothing, with no error.
-    void countFromTheWholeDirectoryOnABaseFindsNothing()
+    // A statement over "RootDSE" on a connection with a base DN reads every naming context,
+    // as the SQL pane lists it: its count, its CSV, LDIF and statement files and its plain
+    // workbook hold the entries ldapsearch finds there, with exit 0.
+    void wholeDirectoryOnABaseReadsEveryNamingContext_data()
     {
-        QVERIFY(!task(QStringLiteral("x"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
-                      QStringLiteral("select count(*) from RootDSE"))
-                     ->getConnectionDO()
-                     ->getBaseDn()
-                     .isEmpty());
-        save(task(QStringLiteral("count everything"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
-                  QStringLiteral("select count(*) from RootDSE where uid=*")));
-        const TaskRun r = runExport(QStringLiteral("count everything"));
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("told");  // %1: the entries ldapsearch finds
+        QTest::newRow("count") << "SQL Export in CSV Format" << "Total Count : %1";
+        QTest::newRow("CSV") << "SQL Export in CSV Format" << "Number of Records Exported : %1";
+        QTest::newRow("LDIF") << "SQL Export in LDIF Format" << "Number of Records Exported : %1";
+        QTest::newRow("insert statements") << "SQL Export as Insert Statements" << "Number of Records Exported : %1";
+        QTest::newRow("Excel") << "SQL Export in Excel Format" << "Number of Records Exported : %1";
+    }
+    void wholeDirectoryOnABaseReadsEveryNamingContext()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, told);
+        const int expected = int(QString::fromUtf8(slapd.ldapsearch({"-b", SlapdFixture::baseDn(), "(uid=user0*)", "1.1"}).out)
+                                     .count(QStringLiteral("dn:")));
+        QVERIFY(expected > 3);
+        const bool count = told.startsWith(QLatin1String("Total"));
+        auto t = task(QStringLiteral("everything"), code, QStringLiteral("everything.out"),
+                      QStringLiteral("select %1 from RootDSE where uid=user0*").arg(count ? "count(*)" : "uid, cn"));
+        QVERIFY(!t->getConnectionDO()->getBaseDn().isEmpty());
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("everything"));
         QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
-        QVERIFY2(r.out.contains(QStringLiteral("\nTotal Count : 0\n")), qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QLatin1Char('\n') + told.arg(expected) + QLatin1Char('\n')), qPrintable(describe(r)));
         QVERIFY2(!r.out.contains(QStringLiteral("Error")) && !r.log.contains(QStringLiteral("Error")), qPrintable(describe(r)));
+        if (code.contains(QLatin1String("LDIF"))) {
+            QFile file(output.filePath(QStringLiteral("everything.out")));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(int(QString::fromUtf8(file.readAll()).count(QStringLiteral("dn: uid=user0"))), expected);
+        }
     }
 
     // A count counts what the export of the same statement exports, whatever the task's entry
@@ -838,16 +873,178 @@ private Q_SLOTS:
     }
 
     // A count the server fails writes its reason on one stamped line of the log, and on one
-    // line of the standard output, before the count so far.
+    // line of the standard output, with how far the read came and no total.
     void failedCountIsOneStampedLine()
     {
         save(task(QStringLiteral("count nowhere"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
                   QStringLiteral("select count(*) from ou=Nowhere,dc=example,dc=com where objectClass=person")));
         const TaskRun r = runExport(QStringLiteral("count nowhere"));
         QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::ExportFailed, qPrintable(describe(r)));
-        const QRegularExpression stamped(QStringLiteral("\\|  Error Occured: No Such Object[^\n]*\n[^\n]*\\|  Total Count : 0"));
-        QVERIFY2(r.log.contains(stamped), qPrintable(describe(r)));
-        QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\nError Occured: No Such Object[^\n]*\nTotal Count : 0\n"))),
+        const QString line = QStringLiteral("Error Occured: No Such Object[^\n]*; The count failed after 0 entries were "
+                                            "read: no total was counted\\.\n");
+        QVERIFY2(r.log.contains(QRegularExpression(QStringLiteral("\\|  ") + line)), qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\n") + line)), qPrintable(describe(r)));
+        QVERIFY2(!(r.out + r.log).contains(QStringLiteral("Total Count")), qPrintable(describe(r)));
+    }
+
+    // A count whose read the server breaks off after some entries has no total: neither the
+    // run nor its mail prints the entries counted until then as the count, and the mail
+    // tells the failure whether or not the task asked for its error texts.
+    void brokenCountTellsNoTotal_data()
+    {
+        QTest::addColumn<bool>("appendErrors");
+        QTest::newRow("error texts asked for") << true;
+        QTest::newRow("error texts not asked for") << false;
+    }
+    void brokenCountTellsNoTotal()
+    {
+        QFETCH(bool, appendErrors);
+        test::LdapRelay relay(SlapdFixture::host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        relay.stopInsideEntryAfter(3, true);
+        auto t = task(QStringLiteral("broken count"), QStringLiteral("SQL Export in CSV Format"), QStringLiteral("never.csv"),
+                      QStringLiteral("select count(*) from ou=People,dc=example,dc=com where objectClass=inetOrgPerson"));
+        t->getConnectionDO()->setPort(QString::number(relay.port()));
+        t->stage2_sendEmail = true;
+        t->stage2_appendSystemAndError = appendErrors;
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("broken count"));
+        QVERIFY(relay.cut());
+        QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::ExportFailed));
+        // The relay cuts inside the fourth entry it passes (the schema and root DSE reads
+        // among them): the count read fewer than that.
+        const QRegularExpressionMatch read =
+            QRegularExpression(QStringLiteral("the connection to the server %1:%2 was lost after (\\d) entr")
+                                   .arg(SlapdFixture::host())
+                                   .arg(relay.port()))
+                .match(r.out);
+        QVERIFY2(read.hasMatch() && read.captured(1).toInt() <= 3, qPrintable(describe(r)));
+        const QString lost = read.captured();
+        const int n = read.captured(1).toInt();
+        const QString told = QStringLiteral("The count failed after %1 read: no total was counted.")
+                                 .arg(n == 1 ? QStringLiteral("1 entry was") : QStringLiteral("%1 entries were").arg(n));
+        QVERIFY2(r.out.contains(told), qPrintable(describe(r)));
+        QVERIFY2(!(r.out + r.log).contains(QStringLiteral("Total Count")), qPrintable(describe(r)));
+        const QList<QJsonObject> mails = sink.messages();
+        QVERIFY2(mails.size() == 1, qPrintable(describe(r)));
+        const QString body = textOf(mails.first());
+        QVERIFY2(!body.contains(QStringLiteral("Total Count")), qPrintable(body));
+        QVERIFY2(body.contains(lost) && body.contains(told), qPrintable(body));
+    }
+
+    // A statement's controls go out on the night road as the window sends them: with the
+    // ManageDsaIT control slapd returns the referral object as an entry, so the count and
+    // every format of the statement hold it, as ldapsearch -M finds it. A scope word written
+    // before the controls clause is read as the statement's scope, never left in its filter.
+    void statementControlsAreSent_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("scopeWord");
+        QTest::addColumn<QString>("told");  // %1: what ldapsearch -M finds
+        const QString exported = QStringLiteral("Number of Records Exported : %1");
+        QTest::newRow("count") << "SQL Export in CSV Format" << "" << "Total Count : %1";
+        QTest::newRow("CSV") << "SQL Export in CSV Format" << "" << exported;
+        QTest::newRow("Excel") << "SQL Export in Excel Format" << "" << exported;
+        QTest::newRow("PDF") << "SQL Export in PDF Format" << "" << exported;
+        QTest::newRow("count, scope word before the clause") << "SQL Export in CSV Format" << "onelevelscope"
+                                                             << "Total Count : %1";
+        QTest::newRow("CSV, scope word before the clause") << "SQL Export in CSV Format" << "oneLevelScope" << exported;
+    }
+    void statementControlsAreSent()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, scopeWord);
+        QFETCH(QString, told);
+        const QString base = QStringLiteral("ou=Counted,dc=example,dc=com");
+        const int expected = int(QString::fromUtf8(slapd.ldapsearch({"-M", "-b", base, "-s", scopeWord.isEmpty() ? "sub" : "one",
+                                                                     "(objectClass=*)", "1.1"})
+                                                       .out)
+                                     .count(QStringLiteral("dn:")));
+        QCOMPARE(expected, scopeWord.isEmpty() ? 7 : 6);
+        const bool count = told.startsWith(QLatin1String("Total"));
+        const QString statement = QStringLiteral("select %1 from %2 where objectClass=* %3 add ldapcontrols('2.16.840.1.113730.3.4.2')")
+                                      .arg(count ? QStringLiteral("count(*)") : QStringLiteral("ou, uid"), base, scopeWord);
+        save(task(QStringLiteral("controls sent"), code, QStringLiteral("controls.out"), statement));
+        const TaskRun r = runExport(QStringLiteral("controls sent"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QLatin1Char('\n') + told.arg(expected) + QLatin1Char('\n')), qPrintable(describe(r)));
+    }
+
+    // A bind user that may not read the subschema entry still runs what needs no schema, as
+    // the window goes on with a warning: a plain CSV task, a statement's CSV and a count.
+    void unreadableSchemaGivesAWarningAndRuns_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("told");  // %1: what ldapsearch finds
+        QTest::newRow("plain CSV") << "CSVEXPORT" << "(uid=user0*)" << "Number of Records Exported : %1";
+        QTest::newRow("statement CSV") << "SQL Export in CSV Format"
+                                       << "select uid, cn from ou=People,dc=example,dc=com where uid=user0*"
+                                       << "Number of Records Exported : %1";
+        QTest::newRow("count") << "SQL Export in CSV Format"
+                               << "select count(*) from ou=People,dc=example,dc=com where uid=user0*"
+                               << "Total Count : %1";
+    }
+    void unreadableSchemaGivesAWarningAndRuns()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, statement);
+        QFETCH(QString, told);
+        // The fixture hides the schema from that user: its search finds no entry.
+        const test::ProcessResult hidden =
+            test::runProcess(QStringLiteral("ldapsearch"),
+                             {"-x", "-LLL", "-H", slapd.ldapUrl(), "-D", kNoSchemaDn, "-w", kNoSchemaPassword, "-s", "base",
+                              "-b", "cn=Subschema", "(objectClass=*)", "objectClasses"},
+                             {}, 60000);
+        QVERIFY2(hidden.exitCode == 0 && hidden.out.isEmpty(), qPrintable(hidden.describe(QStringLiteral("ldapsearch"))));
+        const int expected = int(QString::fromUtf8(slapd.ldapsearch({"-b", "ou=People,dc=example,dc=com", "(uid=user0*)", "1.1"}).out)
+                                     .count(QStringLiteral("dn:")));
+        auto t = task(QStringLiteral("no schema"), code, QStringLiteral("noschema.csv"), statement);
+        t->getConnectionDO()->setBindDN(kNoSchemaDn);
+        t->getConnectionDO()->setPassword(kNoSchemaPassword);
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("no schema"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QStringLiteral("\nWarning: Unable to read schema (No Such Object")), qPrintable(describe(r)));
+        QCOMPARE(r.log.count(QStringLiteral("Warning: Unable to read schema")), 1);
+        QVERIFY2(r.out.contains(QLatin1Char('\n') + told.arg(expected) + QLatin1Char('\n')), qPrintable(describe(r)));
+    }
+
+    // An INSERT or UPDATE file leaves out an entry none of whose chosen values can be written
+    // back (here ou=Counted itself, which has no uid: only its server-kept createTimestamp),
+    // names it in the file and says so; the count printed is the statements the file holds.
+    void statementFilesCountWhatTheyHold_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("filterOrStatement");
+        QTest::addColumn<QString>("keyword");
+        const QString select = QStringLiteral("select uid, createTimestamp from ou=Counted,dc=example,dc=com where objectClass=*");
+        QTest::newRow("search, insert") << "SQLINSERTEXPORT" << "(objectClass=*)" << "INSERT into ";
+        QTest::newRow("search, update") << "SQLUPDATEEXPORT" << "(objectClass=*)" << "UPDATE ";
+        QTest::newRow("statement, insert") << "SQL Export as Insert Statements" << select << "INSERT into ";
+        QTest::newRow("statement, update") << "SQL Export as Update Statements" << select << "UPDATE ";
+    }
+    void statementFilesCountWhatTheyHold()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, filterOrStatement);
+        QFETCH(QString, keyword);
+        auto t = task(QStringLiteral("statements"), code, QStringLiteral("statements.sql"), filterOrStatement);
+        t->getExportDO()->setBaseDn(QStringLiteral("ou=Counted,dc=example,dc=com"));
+        t->getExportDO()->setProtocol(QStringLiteral("uid,createTimestamp"));
+        save(t);
+        const TaskRun r = runExport(QStringLiteral("statements"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QFile file(output.filePath(QStringLiteral("statements.sql")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count(QLatin1Char('\n') + keyword), 5);
+        QVERIFY2(text.contains(QStringLiteral("\n//Entry left out, none of its chosen values can be written back: "
+                                              "ou=Counted,dc=example,dc=com\n")),
+                 qPrintable(text));
+        QVERIFY2(r.out.contains(QStringLiteral("\nNumber of Records Exported : 5\n")), qPrintable(describe(r)));
+        QVERIFY2(r.err.contains(QStringLiteral("1 entry left out: none of the chosen values can be written back")),
                  qPrintable(describe(r)));
     }
 
@@ -1124,10 +1321,15 @@ private Q_SLOTS:
         for (const QString &line : r.log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             QVERIFY2(line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1Char('-')), qPrintable(describe(r)));
         if (plainPort) {
-            static const QRegularExpression withMessage(QStringLiteral("\\|  Error Occured: [^\n]+ Connect Error; "
-                                                                       "Server Message: Unable to open a TLS connection"));
+            static const QRegularExpression withMessage(QStringLiteral("\\|  Error Occured: The TLS connection could not "
+                                                                       "be set up: Connect Error; Server Message: Unable "
+                                                                       "to open a TLS connection"));
             QVERIFY2(r.log.contains(withMessage), qPrintable(describe(r)));
         }
+        // The reason once on each output (cron mails both), the same words as the log's.
+        const QString reason = r.log.section(QStringLiteral("|  Error Occured: "), 1).section(QLatin1Char('\n'), 0, 0);
+        QCOMPARE(r.out, QStringLiteral("RUNNING TASK: tls failed\nError Occured: ") + reason + QLatin1Char('\n'));
+        QCOMPARE(r.err, reason + QLatin1Char('\n'));
         QVERIFY(!QFile::exists(output.filePath(QStringLiteral("tlsfailed.ldif"))));
     }
 

@@ -199,6 +199,50 @@ private Q_SLOTS:
         QVERIFY2(said.contains(QStringLiteral("Total Count : %1\n").arg(users)), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("Error")), qPrintable(said));
     }
+
+    // The show-deleted control of a statement's clause goes out on the night road as the
+    // window sends it, with no "isDeleted=" in the filter: the count and the CSV hold the
+    // deleted user too, as ldapsearch with the control finds them.
+    void showDeletedControlOfTheClauseIsSent_data()
+    {
+        QTest::addColumn<bool>("count");
+        QTest::newRow("count") << true;
+        QTest::newRow("CSV") << false;
+    }
+    void showDeletedControlOfTheClauseIsSent()
+    {
+        QFETCH(bool, count);
+        const QString filter = QStringLiteral("(sAMAccountName=%1)").arg(ad.deletedUserSam());
+        const test::ProcessResult listed = ad.runLdapTool(
+            QStringLiteral("ldapsearch"),
+            ad.adminBindArgs() + QStringList{QStringLiteral("-E"), QStringLiteral("!1.2.840.113556.1.4.417"),
+                                             QStringLiteral("-b"), ad.baseDn(), filter, QStringLiteral("1.1")});
+        QVERIFY2(listed.finished && listed.exitCode == 0, qPrintable(QString::fromLocal8Bit(listed.err)));
+        const int found = int(listed.out.count("\ndn:") + listed.out.startsWith("dn:"));
+        QCOMPARE(found, 1);
+        const QString name = count ? QStringLiteral("deleted count") : QStringLiteral("deleted csv");
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        store.scheduleJobsDO()->unattendedExportDOList.append(
+            task(name, QStringLiteral("select %1 from %2 where sAMAccountName=%3 add ldapcontrols('1.2.840.113556.1.4.417')")
+                           .arg(count ? QStringLiteral("count(*)") : QStringLiteral("sAMAccountName"), ad.baseDn(),
+                                ad.deletedUserSam())));
+        QString error;
+        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.home());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        run.setProcessEnvironment(env);
+        run.start(program(), {QStringLiteral("EXPORT"), name});
+        QVERIFY(run.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == OmbrelAdminReportsScheduler::TaskCompleted,
+                 qPrintable(said));
+        QVERIFY2(said.contains((count ? QStringLiteral("Total Count : %1\n") : QStringLiteral("Number of Records Exported : %1\n"))
+                                   .arg(found)),
+                 qPrintable(said));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ScheduledTasksAd)

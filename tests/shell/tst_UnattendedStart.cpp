@@ -173,10 +173,11 @@ private Q_SLOTS:
         startExport(run, home.home(), work.path(), "monthly", runtime);
         QVERIFY(run.waitForFinished(30000));
         QCOMPARE(run.exitCode(), int(UnattendedStart::NoSuchTask));
-        QVERIFY(run.readAllStandardOutput().contains("NO TASK EXIST WITH THE NAME: monthly"));
-        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()).trimmed(),
-                 "No saved task is named \"monthly\". Saved tasks that could not be read were kept aside as \""
-                     + keptAside + "\"; they are not in the list.");
+        // One message in one wording, on each output.
+        const QString told = "No saved task is named \"monthly\". Saved tasks that could not be read were kept aside "
+                             "as \"" + keptAside + "\"; they are not in the list.";
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed(), told);
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()).trimmed(), told);
         QVERIFY(QFile::exists(keptAside));
     }
 

@@ -56,6 +56,10 @@ private Q_SLOTS:
         QTest::newRow("text after the clause dropped")
             << "select cn from o=x where cn=a add ldapcontrols('1.2.3') order by cn" << -1 << "cn=a" << "order by"
             << QStringList{QStringLiteral("1.2.3")} << false;
+        // A scope word before the clause is the statement's scope, never a part of its filter.
+        QTest::newRow("scope word before the clause")
+            << "select cn from o=x where cn=a onelevelscope add ldapcontrols('1.2.3')" << 1 << "cn=a"
+            << "onelevelscope" << QStringList{QStringLiteral("1.2.3")} << false;
         // The first marker decides; a second one chooses nothing and never reaches the server.
         QTest::newRow("second marker stripped")
             << "select cn from o=x add ldapcontrols('1.2.940.113558','1.2.940.113568', ' 1.2.4')" << -1 << "o=x"

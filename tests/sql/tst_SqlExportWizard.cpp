@@ -11,6 +11,7 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "export/SqlStatementFormat.h"
+#include "export/ui/ExportProgressWindow.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -238,6 +239,61 @@ private Q_SLOTS:
         QVERIFY(!ReadWriteFileSingleton::getSQLExportInCSVFormat(QStringLiteral("SqlExport")));
     }
 
+    // An INSERT or UPDATE file from the window leaves out an entry none of whose chosen values
+    // can be written back (ou=People: no uid, its createTimestamp kept by the server), names
+    // it in the file, and the window counts the statements the file holds and says, in red,
+    // what was left out.
+    void statementFilesCountWhatTheyHold_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("keyword");
+        QTest::newRow("insert") << int(Insert) << QByteArray("\nINSERT into ");
+        QTest::newRow("update") << int(Update) << QByteArray("\nUPDATE ");
+    }
+    void statementFilesCountWhatTheyHold()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, keyword);
+        const QString people = QStringLiteral("ou=People,") + slapd.baseDn();
+        const int persons =
+            int(QString::fromUtf8(slapd.ldapsearch({"-b", people, "(uid=*)", "1.1"}).out).count(QStringLiteral("dn:")));
+        const int leftOut = int(QString::fromUtf8(slapd.ldapsearch({"-b", people, "(!(uid=*))", "1.1"}).out)
+                                    .count(QStringLiteral("dn:")));
+        QVERIFY(persons > 3 && leftOut > 0);
+        const QString path = dir.filePath(QStringLiteral("leftout-%1.sql").arg(QTest::currentDataTag()));
+        QPointer<SQLExportWizard> wizard =
+            open(QStringLiteral("SQL Export as Insert Statements"),
+                 QStringLiteral("select uid, createTimestamp from %1 where objectClass=*").arg(people));
+        wizard->page1()->formatRadio(format)->click();
+        wizard->page1()->fileNameCombo()->setEditText(path);
+        wizard->accept();
+        QTRY_VERIFY(!wizard);
+        QPointer<export_::ui::ExportProgressWindow> window;
+        QTRY_VERIFY_WITH_TIMEOUT((window = [] {
+                                     for (QWidget *w : QApplication::topLevelWidgets())
+                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w); p && p->isVisible())
+                                             return p;
+                                     return static_cast<export_::ui::ExportProgressWindow *>(nullptr);
+                                 }()),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->progressText()->text().startsWith(QLatin1String("Done")), 20000);
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : %1").arg(persons));
+        QCOMPARE(window->messageLabel()->text(),
+                 QStringLiteral("File Created %1 left out: none of the chosen values can be written back (the "
+                                "server keeps them); choose attributes that can be written. Each is named in the file.")
+                     .arg(leftOut == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(leftOut)));
+        QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QCOMPARE(int(text.count(keyword)), persons);
+        QVERIFY(text.contains("\n//Entry left out, none of its chosen values can be written back: " + people.toUtf8() + "\n"));
+        QCOMPARE(int(text.count("\n//Entry left out, none of its chosen values can be written back: ")), leftOut);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+    }
+
     // The pane's "Export" opens the wizard on its own tab with the statement and the scope
     // word of its radio buttons.
     void sqlPaneExportOpensTheWizard()
@@ -399,32 +455,33 @@ private Q_SLOTS:
         QVERIFY(task->getProtocol().isEmpty());
     }
 
-    // A statement over the whole directory ("RootDSE"), with or without a report marker, on a
-    // connection whose definition has a base DN finds nothing, in the wizard and as a saved
-    // task run by "ombrel EXPORT" in a process of its own: the file of an empty result, and
-    // for the task "Number of Records Exported : 0" and exit 0.
-    void wholeDirectoryOnAConnectionWithABaseFindsNothing_data()
+    // A statement over the whole directory ("RootDSE") on a connection whose definition has a
+    // base DN reads every naming context, as the SQL pane lists it, in the wizard and as a
+    // saved task run by "ombrel EXPORT" in a process of its own: one record per entry that
+    // ldapsearch finds, and for the task that count and exit 0. With a report marker (a
+    // report's variant, which reads nothing there, as the report tab shows) the file is that
+    // of an empty result.
+    void wholeDirectoryOnAConnectionWithABase_data()
     {
         QTest::addColumn<bool>("unattended");
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("marker");
-        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("file");  // empty: one record per entry found
         // The header row alone (the columns of the statement after the DN), the statements'
         // file with its comment lines alone, an LDIF file of no records.
         const QByteArray header = "dn,uid,cn,memberof\r\n";
-        const QByteArray insertHeader = export_::SqlStatementFormat::header(export_::SqlStatementFormat::Kind::Insert).toUtf8();
         for (const bool unattended : {false, true}) {
             const QString road = unattended ? QStringLiteral("task, ") : QStringLiteral("wizard, ");
-            QTest::newRow(qPrintable(road + "CSV")) << unattended << int(Csv) << "" << header;
+            QTest::newRow(qPrintable(road + "CSV")) << unattended << int(Csv) << "" << QByteArray();
             QTest::newRow(qPrintable(road + "LDIF")) << unattended << int(Ldif) << "" << QByteArray();
-            QTest::newRow(qPrintable(road + "insert statements")) << unattended << int(Insert) << "" << insertHeader;
+            QTest::newRow(qPrintable(road + "insert statements")) << unattended << int(Insert) << "" << QByteArray();
             QTest::newRow(qPrintable(road + "CSV, nested member-of"))
                 << unattended << int(Csv) << " add ldapcontrols(1.2.940.113569)" << header;
             QTest::newRow(qPrintable(road + "CSV, newest of all controllers"))
                 << unattended << int(Csv) << " add ldapcontrols(1.2.940.113558)" << header;
         }
     }
-    void wholeDirectoryOnAConnectionWithABaseFindsNothing()
+    void wholeDirectoryOnAConnectionWithABase()
     {
         QFETCH(bool, unattended);
         QFETCH(int, format);
@@ -432,6 +489,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QVERIFY(!browser->getConnectionDO()->getBaseDn().isEmpty());
         const QString statement = QStringLiteral("select uid, cn, memberOf from RootDSE where uid=*") + marker;
+        QStringList dns;
+        if (marker.isEmpty())
+            for (const QString &line :
+                 QString::fromUtf8(slapd.ldapsearch({"-o", "ldif-wrap=no", "-b", slapd.baseDn(), "(uid=*)", "1.1"}).out)
+                     .split(QLatin1Char('\n')))
+                if (line.startsWith(QLatin1String("dn: ")))
+                    dns << line.mid(4);
+        const int found = int(dns.size());
+        QVERIFY(marker.isEmpty() ? found > 3 : !file.isEmpty());
         const QString path = dir.filePath(QStringLiteral("rootdse-%1-%2.out").arg(unattended).arg(QTest::currentDataTag()));
         if (!unattended) {
             QPointer<SQLExportWizard> wizard = open(QStringLiteral("SQL Export in CSV Format"), statement);
@@ -477,11 +543,20 @@ private Q_SLOTS:
             const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
             const QString said = out + QString::fromLocal8Bit(run.readAllStandardError());
             QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said));
-            QVERIFY2(out.contains(QStringLiteral("Number of Records Exported : 0\n")), qPrintable(said));
+            QVERIFY2(out.contains(QStringLiteral("Number of Records Exported : %1\n").arg(found)), qPrintable(said));
         }
         QFile written(path);
         QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(path));
-        QCOMPARE(written.readAll(), file);
+        const QByteArray text = written.readAll();
+        if (!file.isEmpty()) {
+            QCOMPARE(text, file);
+        } else {
+            // Every entry found, and no other record.
+            const QByteArray record = format == Csv ? QByteArray("\r\n") : format == Ldif ? "dn: " : "\nINSERT into ";
+            QCOMPARE(int(text.count(record)) - (format == Csv ? 1 : 0), found);
+            for (const QString &dn : std::as_const(dns))
+                QVERIFY2(text.contains(dn.toUtf8()), qPrintable(dn));
+        }
     }
 
 private:

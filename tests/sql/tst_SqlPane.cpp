@@ -1292,7 +1292,7 @@ private Q_SLOTS:
         QCOMPARE(boxes, QStringList());
         // The prompt's own words, and nothing beside them.
         QCOMPARE(interaction->told(),
-                 QStringList{QStringLiteral("Connect Error: LDAPException: Connection closed by the application")});
+                 QStringList{QStringLiteral("Connect Error: The server closed the connection.")});
         QCOMPARE(interaction->reconnectPrompts(), 1);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         search::ui::SearchResults::closeAll();

@@ -129,7 +129,7 @@ void ExportProgressWindow::finished(const progressmonitor::JobRun &run)
     switch (run.outcome()) {
     case progressmonitor::JobRun::Outcome::Succeeded: {
         const QString error = m_job->directoryError();
-        const QString leftOut = m_outcome.leftOut ? m_outcome.leftOut() : QString();
+        const QString leftOut = m_outcome.leftOut ? m_outcome.leftOut() : m_job->leftOutNote();
         QPalette palette = m_label->palette();
         QString text = error.isEmpty() ? QStringLiteral("File Created") : error;
         if (!error.isEmpty() || !leftOut.isEmpty())
@@ -140,7 +140,7 @@ void ExportProgressWindow::finished(const progressmonitor::JobRun &run)
         }
         m_label->setText(text);
         m_label->setPalette(palette);
-        const int count = m_outcome.count ? m_outcome.count() : m_job->count();
+        const int count = m_outcome.count ? m_outcome.count() : m_job->exported();
         m_label2->setText(QStringLiteral("Done... No of records exported : ") + QString::number(count));
         // Where the file is, whatever folder the name was typed relative to.
         m_path->setText(QStringLiteral("File: ") + QFileInfo(m_job->fileName()).absoluteFilePath());

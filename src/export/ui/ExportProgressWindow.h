@@ -42,10 +42,10 @@ public:
         // Whether the finalizing step moves the bar near its end (a format that places the
         // bar itself says false).
         bool finalizingMovesBar = true;
-        // The records in the file; the job's count when unset.
+        // The records in the file; the job's exported() when unset.
         std::function<int()> count;
         // What the file lacks although the export succeeded (shown in red after the outcome);
-        // asked once the job has ended.
+        // asked once the job has ended. The job's leftOutNote() when unset.
         std::function<QString()> leftOut;
     };
     // Set before start().

@@ -24,7 +24,7 @@ ReconnectDialog::ReconnectDialog(QWidget *parent, std::function<void()> reconnec
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(size, size));
     grid->addWidget(icon, 0, 0, Qt::AlignTop);
-    auto *text = new QLabel(QStringLiteral("Connect Error \nLDAPException: Connection closed by the application"));
+    auto *text = new QLabel(QStringLiteral("Connect Error \nThe server closed the connection."));
     text->setObjectName(QStringLiteral("message"));
     grid->addWidget(text, 0, 1);
     grid->setColumnStretch(1, 1);

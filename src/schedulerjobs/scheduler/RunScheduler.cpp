@@ -140,14 +140,13 @@ void runSchedulerClose(const std::shared_ptr<ldap::LDAPConnection> &session)
         connection::OmbrelConnection::closeConnection(session);
 }
 
-// Loads the run's schema through its session and returns it. A statement is read against it
-// (the time words of its conditions, the DN of its FROM), as a tab reads a statement against
-// its own schema, so it is loaded before the statement is parsed. LDAP errors reach the caller.
-std::shared_ptr<singletons::SchemaSingleton> runSchedulerSchema(ldap::LDAPConnection &session)
+// The answers of a server that refuses the bind user its schema (the subschema entry hidden
+// by an access rule reads as no such object): the run goes on without the schema.
+bool runSchedulerSchemaRefused(int code)
 {
-    auto &loader = singletons::LoadSchemaForUnattended::instance();
-    loader.loadSchema(session);
-    return loader.loaded();
+    using ldap::LDAPException;
+    return code == LDAPException::NO_SUCH_ATTRIBUTE || code == LDAPException::NO_SUCH_OBJECT
+           || code == LDAPException::INSUFFICIENT_ACCESS_RIGHTS || code == LDAPException::UNWILLING_TO_PERFORM;
 }
 
 // Refuses a FROM that names no DN the server can take, before any search and before a file
@@ -358,6 +357,22 @@ RunScheduler::ControlClause RunScheduler::splitControlClause(const QString &stat
     return {parts.at(0), identifiers};
 }
 
+RunScheduler::ReadStatement RunScheduler::readStatement(const QString &statement)
+{
+    const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(statement);
+    const ControlClause clause = splitControlClause(scoped.text);
+    ReadStatement read{clause.statement, scoped.scope, clause.identifiers};
+    if (clause.identifiers) {
+        const sql::SqlStatementRunner::Scoped before = sql::SqlStatementRunner::replaceScoreFromSql(clause.statement);
+        if (before.scope >= 0) {
+            read.text = before.text;
+            if (read.scope < 0)
+                read.scope = before.scope;
+        }
+    }
+    return read;
+}
+
 RunScheduler::AttributeChoice RunScheduler::readAttributeChoice(const QString &choice)
 {
     if (choice == QLatin1String("All User Attributes with DN"))
@@ -399,12 +414,13 @@ void RunScheduler::run(const QString &jobName)
         }
     }
     if (!m_task) {
-        writeOutput(QStringLiteral("NO TASK EXIST WITH THE NAME: ") + jobName);
-        // The reason also goes to the error output, which the scheduler mails or keeps.
+        // One message, in the log, on the standard output and on the error output (which the
+        // scheduler mails or keeps), with the note of tasks kept aside when there are some: the
+        // words the start-up uses when it finds no such task.
         const QString keptAside = store.keptAsideNote();
         const QString reason = QStringLiteral("No saved task is named \"%1\".").arg(jobName)
                                + (keptAside.isEmpty() ? QString() : QLatin1Char(' ') + keptAside);
-        log.publishMessage(reason);
+        writeOutput(reason);
         std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
         log.closeLogFile();
         return;
@@ -420,12 +436,13 @@ void RunScheduler::run(const QString &jobName)
         m_exportFailed = true;
         count = -1;
     } catch (const std::exception &failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
         QString text = util::messageOf(failure);
         const auto *directory = dynamic_cast<const ldap::LDAPException *>(&failure);
         const auto definition = m_sessionDefinition ? m_sessionDefinition : m_task->getConnectionDO();
         if (directory && definition)
             text = runSchedulerExplain(text, directory->getResultCode(), *definition, runSchedulerReading);
+        // The reason once on the error output too, in the words of the log's line.
+        std::fprintf(stderr, "%s\n", runSchedulerOneLine(text).toLocal8Bit().constData());
         fail(text);
         count = -1;
     }
@@ -437,7 +454,7 @@ void RunScheduler::run(const QString &jobName)
     if (m_task->stage2_sendEmail) {
         // A failed export has no result to attach (a partial file is no result): the mail
         // still goes out, with the error text and without the attachment.
-        SendEmail mail(*m_task, count, m_errorMessage, m_exportFailed ? QString() : m_file);
+        SendEmail mail(*m_task, count, m_errorMessage, m_exportFailed ? QString() : m_file, m_exportFailed);
         m_mailFailed = !mail.sendMessage();
     }
     if (!m_task->stage1_writeToFile && !m_file.isEmpty() && QFileInfo::exists(m_file)) {
@@ -513,6 +530,26 @@ QString RunScheduler::reserveTemporaryFile(const QString &folder, const QDateTim
                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
     throw RunSchedulerStepFailure(QStringLiteral("No free temporary file name in %1").arg(folder));
+}
+
+std::shared_ptr<singletons::SchemaSingleton> RunScheduler::loadRunSchema(ldap::LDAPConnection &session)
+{
+    auto &loader = singletons::LoadSchemaForUnattended::instance();
+    try {
+        loader.loadSchema(session);
+    } catch (const ldap::LDAPException &e) {
+        if (!runSchedulerSchemaRefused(e.getResultCode()))
+            throw;
+        // As a tab does, the run goes on with a warning: what needs no schema still runs.
+        const QString text = QStringLiteral("Warning: Unable to read schema (%1): the task runs without it; bind "
+                                            "with an account which has access to schema. Some functions may not "
+                                            "work correctly due to this.")
+                                 .arg(runSchedulerOneLine(util::messageOf(e)));
+        m_errorMessage += QLatin1Char('\n') + text;
+        writeOutput(text);
+        loader.keepEmpty();
+    }
+    return loader.loaded();
 }
 
 std::shared_ptr<ldap::LDAPConnection>
@@ -604,6 +641,7 @@ void RunScheduler::exportPlain(const QString &code)
     const auto session = openSession(record);
     const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
     const RunSchedulerExplainedJobs explained(record);
+    loadRunSchema(*session);
     const bool formatDates = Store::formatDates();
     export_::ExportProgressDirect::Result result;
     const auto source = [&] { return export_::ExportSource::forSession(session, connectionName); };
@@ -656,15 +694,13 @@ int RunScheduler::exportSql(const QString &code)
                 .arg(code, clause));
     }
 
-    const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(stored);
-    m_scope = scoped.scope;
-    QString statement = scoped.text;
+    const ReadStatement parts = readStatement(stored);
+    m_scope = parts.scope;
+    QString statement = parts.text;
     const bool statementFile = code.startsWith(QLatin1String("SQL Export as"));
     QStringList controls;
     if (!statementFile) {
-        const ControlClause clause = splitControlClause(statement);
-        statement = clause.statement;
-        const auto read = export_::reports::ReportMarkers::removeSortControls(clause.identifiers);
+        const auto read = export_::reports::ReportMarkers::removeSortControls(parts.identifiers);
         m_flags = read.flags;
         // No marker ever reaches the server, whichever one chose the variant.
         controls = export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
@@ -681,7 +717,7 @@ int RunScheduler::exportSql(const QString &code)
     const auto session = openSession(definition);
     const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
     const RunSchedulerExplainedJobs explained(definition);
-    const auto schema = runSchedulerSchema(*session);
+    const auto schema = loadRunSchema(*session);
     sql::JndiLdapConnection engine(session);
     engine.setScope(QStringLiteral("subTreeScope"));
     engine.setBaseDN(connectionDO->getBaseDn());
@@ -742,10 +778,12 @@ int RunScheduler::exportSql(const QString &code)
         export_::CsvExportProgress job(record->getExportFileName(), search(), source(), options);
         result = export_::ExportProgressDirect::run(job);
     } else if (excel) {
-        export_::ExcelExportProgressDirect job(page, *record, session, separatorText, formatDates, operational);
+        export_::ExcelExportProgressDirect job(page, *record, session, separatorText, formatDates, operational,
+                                               controls);
         result = job.result();
     } else if (pdf) {
-        export_::PdfExportProgressDirect job(page, *record, session, separatorText, formatDates, stored, operational);
+        export_::PdfExportProgressDirect job(page, *record, session, separatorText, formatDates, stored, operational,
+                                             controls);
         result = job.result();
     } else if (code == QLatin1String("SQL Export in LDIF Format")) {
         export_::LdifExportProgress job(record->getExportFileName(), search(), source());
@@ -763,23 +801,22 @@ int RunScheduler::exportSql(const QString &code)
 
 int RunScheduler::checkForCount(const QString &stored)
 {
-    const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(stored);
-    m_scope = scoped.scope;
     // The statement is read as its export reads it: a controls clause is split off before the
     // parser sees it (a marker chooses a variant of the same entries), and the controls go
     // out as the export sends them.
-    const ControlClause clause = splitControlClause(scoped.text);
-    const auto read = export_::reports::ReportMarkers::removeSortControls(clause.identifiers);
+    const ReadStatement parts = readStatement(stored);
+    m_scope = parts.scope;
+    const auto read = export_::reports::ReportMarkers::removeSortControls(parts.identifiers);
     const QStringList controls =
         export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
-    const QString statement = browser::OmbrelBrowser::findCurrentTimeAndDate(clause.statement);
+    const QString statement = browser::OmbrelBrowser::findCurrentTimeAndDate(parts.text);
     const auto connectionDO = m_task->getConnectionDO();
     const int scope = m_scope >= 0 && m_scope <= 2 ? m_scope : 2;
 
     const auto definition = connectionDO->clone();
     const auto session = openSession(definition);
     const auto closeSession = qScopeGuard([&] { runSchedulerClose(session); });
-    const auto schema = runSchedulerSchema(*session);
+    const auto schema = loadRunSchema(*session);
     sql::JndiLdapConnection engine(session);
     engine.setScope(QStringLiteral("subTreeScope"));
     engine.setBaseDN(connectionDO->getBaseDn());
@@ -788,8 +825,8 @@ int RunScheduler::checkForCount(const QString &stored)
     select.init(&engine, statement);
     runSchedulerCheckBase(select, schema.get());
     // The count is what the export of the same statement would write: the same search (every
-    // naming context for "RootDSE" on a connection without a base DN, nothing for it on one
-    // with a base DN), references passed over, and no entry count limit: a count is a count.
+    // naming context for "RootDSE", as the SQL pane lists it), the same controls, references
+    // passed over, and no entry count limit: a count is a count.
     const sql::PageObject page = sql::RetrieveResults::searchUpInsJldapQueueForExport(select, scope, select, 0);
     const export_::ExportSearch search = export_::ExportSearch::fromPageObject(page, QStringLiteral("0"), controls, true);
     const bool eDirectory = export_::ExportSource::forSession(session, m_task->connectionName).eDirectory;
@@ -797,16 +834,24 @@ int RunScheduler::checkForCount(const QString &stored)
     try {
         export_::ExportCount::run(*session, search, eDirectory, nullptr, &count);
     } catch (const ldap::LDAPException &e) {
+        // A count the read broke off has no total: the entries counted until then are no
+        // answer to the statement, so none is printed or mailed, only the failure and how far
+        // the read came.
+        QString text;
         if (e.getResultCode() == 4) {
-            m_errorMessage += QStringLiteral("\nError Occured: Size Limit Exceeded: ") + QString::number(count)
-                              + QStringLiteral(" \n Please increase the ")
-                              + QStringLiteral("limit using the 'Max Results' text box");
+            text = QStringLiteral("Error Occured: Size Limit Exceeded: ") + QString::number(count)
+                   + QStringLiteral(" \n Please increase the ") + QStringLiteral("limit using the 'Max Results' text box");
         } else {
-            m_errorMessage += QStringLiteral("\nError Occured: ")
-                              + runSchedulerExplain(util::messageOf(e), e.getResultCode(), *definition, int(count));
+            text = QStringLiteral("Error Occured: ")
+                   + runSchedulerExplain(util::messageOf(e), e.getResultCode(), *definition, int(count));
         }
-        writeOutput(runSchedulerOneLine(m_errorMessage));
+        text += QStringLiteral("\nThe count failed after %1: no total was counted.")
+                    .arg(count == 1 ? QStringLiteral("1 entry was read")
+                                    : QStringLiteral("%1 entries were read").arg(count));
+        m_errorMessage += QLatin1Char('\n') + text;
+        writeOutput(runSchedulerOneLine(text));
         m_exportFailed = true;
+        return -1;
     }
     writeOutput(QStringLiteral("Total Count : ") + QString::number(count));
     return int(count);

@@ -15,6 +15,9 @@ class ConnectionDO;
 namespace ombrel::ldap {
 class LDAPConnection;
 }
+namespace ombrel::singletons {
+class SchemaSingleton;
+}
 
 namespace ombrel::schedulerjobs::scheduler {
 
@@ -66,6 +69,18 @@ public:
     // Splits "... add ldapcontrols("oid", 'oid')" into the statement and its identifiers (quotes
     // removed); a statement without the clause, or with it more than once, stays whole.
     static ControlClause splitControlClause(const QString &statement);
+    // A statement read as the SQL export reads it, in the wizard and in a saved task: the
+    // scope word at its end taken out, the controls clause split off, and a scope word written
+    // just before that clause ("... where cn=a subtreescope add ldapcontrols(...)") read and
+    // taken out too, never left to the parser as a condition. The word at the very end wins
+    // when both are written; -1: no scope word.
+    struct ReadStatement
+    {
+        QString text;
+        int scope = -1;
+        std::optional<QStringList> identifiers;
+    };
+    static ReadStatement readStatement(const QString &statement);
     // The three returning-attribute choices of an export page, read into (with DN, all user
     // attributes, operational attributes); any other text gives three false flags.
     struct AttributeChoice
@@ -93,6 +108,12 @@ private:
     int exportSql(const QString &code);
     int checkForCount(const QString &statement);
     std::shared_ptr<ldap::LDAPConnection> openSession(const std::shared_ptr<connection::ConnectionDO> &definition);
+    // Loads the run's schema through its session and returns it. A statement is read against
+    // it (the time words of its conditions, the DN of its FROM), as a tab reads a statement
+    // against its own schema, so it is loaded before the statement is parsed. A server that
+    // refuses the bind user its schema gives a warning and an empty schema: the run goes on
+    // with what needs none. Other LDAP errors reach the caller.
+    std::shared_ptr<singletons::SchemaSingleton> loadRunSchema(ldap::LDAPConnection &session);
 
     std::shared_ptr<UnAttendedExportDO> m_task;
 

@@ -22,8 +22,10 @@ class UnAttendedExportDO;
 class SendEmail
 {
 public:
-    // The result mail of a task. count -1 and -25 mean there is no count to report.
-    SendEmail(const UnAttendedExportDO &task, int count, const QString &errorMessage, const QString &file);
+    // The result mail of a task. count -1 and -25 mean there is no count to report. The mail
+    // of a `failed` run tells no count and carries the error text whatever the task asks.
+    SendEmail(const UnAttendedExportDO &task, int count, const QString &errorMessage, const QString &file,
+              bool failed = false);
     // A test mail with the settings as typed; `outputLog` receives the outcome text.
     SendEmail(const QString &password, const QString &host, const QString &userName, const QString &to,
               const QString &from, const QString &port, bool useTLS, const QString &subject, const QString &message,
@@ -40,7 +42,8 @@ public:
     // The subject of a task mail sent now.
     static QString composeSubject(const UnAttendedExportDO &task);
     // The body of a task mail.
-    static QString composeMessage(const UnAttendedExportDO &task, int count, const QString &errorMessage);
+    static QString composeMessage(const UnAttendedExportDO &task, int count, const QString &errorMessage,
+                                  bool failed = false);
     // The value of the "Date:" header (RFC 5322): "Fri, 18 Dec 2026 03:04:05 +0100", English
     // names and the zone as a numeric offset.
     static QByteArray dateHeader(const QDateTime &time);

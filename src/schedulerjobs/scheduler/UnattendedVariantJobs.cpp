@@ -15,6 +15,7 @@ export_::ExportProgressDirect::Result UnattendedVariantJobs::run(Format format, 
     task.format = format == Format::Csv ? P::Csv : format == Format::Excel ? P::Excel : P::Pdf;
     task.flags = input.flags;
     task.statement = input.statement;
+    task.controlOids = input.controls;
     if (!input.delimiter.isEmpty())
         task.delimiter = input.delimiter;
     task.quoteValues = input.quote;

@@ -50,6 +50,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWizard>
@@ -111,11 +112,12 @@ SQLExportPage::Prepared SQLExportPage::prepareStatement(const QString &statement
     if (SqlStatementRunner::find(QStringLiteral("(?i)select"), statement).isNull())
         throw SQLException(QStringLiteral("Statemet must be select statement"));
     Prepared prepared;
-    const SqlStatementRunner::Scoped scoped = SqlStatementRunner::replaceScoreFromSql(statement);
-    prepared.scope = scoped.scope;
-    const auto clause = schedulerjobs::scheduler::RunScheduler::splitControlClause(scoped.text);
+    // Read as a saved task of it reads it (a scope word before the controls clause too).
+    const auto clause = schedulerjobs::scheduler::RunScheduler::readStatement(statement);
+    prepared.scope = clause.scope;
     if (clause.identifiers) {
-        const QString rest = scoped.text.mid(clause.statement.size());
+        const QString rest = statement.mid(statement.indexOf(
+            QRegularExpression(QStringLiteral("\\badd ldapcontrols\\b"), QRegularExpression::CaseInsensitiveOption)));
         if (!rest.contains(QLatin1Char(')')))
             throw SQLException(QStringLiteral("The controls clause has no closing parenthesis"));
     }
@@ -124,7 +126,7 @@ SQLExportPage::Prepared SQLExportPage::prepareStatement(const QString &statement
     prepared.flags = read.flags;
     prepared.oids = read.additionalControls;
     prepared.controls = export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
-    prepared.statement = browser::OmbrelBrowser::findCurrentTimeAndDate(clause.statement);
+    prepared.statement = browser::OmbrelBrowser::findCurrentTimeAndDate(clause.text);
     return prepared;
 }
 
