@@ -12,6 +12,7 @@
 #include "preferences/Preferences.h"
 #include "preferences/ui/MainPreferences.h"
 #include "preferences/ui/TestConnectionsPage.h"
+#include "shell/ui/HelpViewer.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -72,12 +73,18 @@ class tst_PreferenceCommands : public QObject
 
     static QString helpBase() { return QStringLiteral("file://" OMBREL_BUILD_HELP_DIR "/"); }
 
-    // The URLs the next command opens.
+    // The URLs the next command opens: web addresses handed to the desktop, help pages shown in
+    // the help window.
     QList<QUrl> opened(const std::function<void()> &command)
     {
         recorder.urls.clear();
+        if (auto *help = shell::ui::HelpViewer::current())
+            delete help;
         command();
-        return recorder.urls;
+        QList<QUrl> urls = recorder.urls;
+        if (auto *help = shell::ui::HelpViewer::current(); help && help->isVisible())
+            urls << help->page();
+        return urls;
     }
 
     WelcomeTab *welcome() const
@@ -97,7 +104,6 @@ private Q_SLOTS:
         interaction = test::ScriptedInteraction::install();
         ReadWriteFileSingleton::resetForTesting();
         ReadWriteFileSingleton::preferences().showWelcomeScreen = true;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "openUrl");
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
         window->show();
@@ -108,7 +114,6 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         closePreferencesWindows();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         window.reset();
         shell::OmbrelMainApp::reset();
@@ -128,7 +133,7 @@ private Q_SLOTS:
         QTest::newRow("F1") << "helpAction_2" << "index.html";
     }
 
-    // The help pages open through the URL handling, never a shell.
+    // The help pages show in the program's help window, never through a shell.
     void helpCommands()
     {
         QFETCH(QString, command);
