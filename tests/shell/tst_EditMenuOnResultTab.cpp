@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeView>
@@ -116,6 +117,51 @@ class tst_EditMenuOnResultTab : public QObject
         tree->selectionModel()->setCurrentIndex(tree->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     }
 
+    // The action of a menu with this text, the mnemonic ignored.
+    static QAction *actionNamed(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == text)
+                return a;
+        return nullptr;
+    }
+
+    // Clicks the menu's title in the menu bar with the mouse: true when the menu dropped down
+    // (it is closed again with Escape, as a user closes it); false when nothing dropped down.
+    bool dropsDown(QMenu *menu)
+    {
+        QMenuBar *bar = window->menuBar();
+        const QRect title = bar->actionGeometry(menu->menuAction());
+        if (title.isEmpty())
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+            return false;
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000);
+    }
+
+    // Every menu of the menu bar, opened with the mouse twice over with this tab in front,
+    // drops down; only a menu with nothing in it (the Edit menu of the Schema View) stays up.
+    void everyMenuDropsDown(const QString &where)
+    {
+        for (int round = 0; round < 2; ++round) {
+            for (QAction *title : window->menuBar()->actions()) {
+                QMenu *menu = title->menu();
+                if (!menu || !title->isVisible())
+                    continue;
+                const QString name = where + QStringLiteral(": ") + title->text().remove(QLatin1Char('&'));
+                const bool shown = dropsDown(menu);
+                if (!shown && menu->isEmpty()) {
+                    // Nothing to drop down: the menu bar is left as the user would leave it.
+                    QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+                    continue;
+                }
+                QVERIFY2(shown, qPrintable(name));
+            }
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -197,6 +243,75 @@ private Q_SLOTS:
         selectBaseInTableView();
         trigger("copyDnAction");
         QCOMPARE(QGuiApplication::clipboard()->text(), base);
+    }
+
+    // Every menu drops down in every kind of tab, twice over: the connection's Table View, the
+    // SQL pane, a report, a search result, the Welcome tab. An empty Edit menu (the Schema
+    // View's) left with Escape, or one opened with a report in front, keeps no menu from
+    // dropping down afterwards.
+    void everyMenuDropsDownInEveryTab()
+    {
+        // Wide enough for every title of the menu bar.
+        window->resize(1600, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTabWidget *inner = view->tabFolder();
+        selectBaseInTableView();
+        everyMenuDropsDown(QStringLiteral("Table View"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // The Schema View's Edit menu is empty: nothing drops down; Escape; then in the Table
+        // View with an entry selected the menus drop down again.
+        for (int i = 0; i < inner->count(); ++i)
+            if (inner->tabText(i) == browser::ui::OmbrelBrowserView::schemaViewCaption)
+                inner->setCurrentIndex(i);
+        QCOMPARE(inner->tabText(inner->currentIndex()), browser::ui::OmbrelBrowserView::schemaViewCaption);
+        everyMenuDropsDown(QStringLiteral("Schema View"));
+        if (QTest::currentTestFailed())
+            return;
+        selectBaseInTableView();
+        QVERIFY2(dropsDown(window->menu(QStringLiteral("Edit"))), "Edit after the Schema View");
+        everyMenuDropsDown(QStringLiteral("Table View after the Schema View"));
+        if (QTest::currentTestFailed())
+            return;
+
+        window->action(QStringLiteral("sqlAction"))->trigger();
+        QTRY_COMPARE(inner->tabText(inner->currentIndex()), browser::ui::OmbrelBrowserView::sqlCaption);
+        everyMenuDropsDown(QStringLiteral("SQL pane"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // Reports > All Objects > Created > Today.
+        QMenu *reports = window->menu(QStringLiteral("Reports"));
+        Q_EMIT reports->aboutToShow();
+        QAction *all = actionNamed(reports, QStringLiteral("All Objects"));
+        QVERIFY(all && all->menu());
+        Q_EMIT all->menu()->aboutToShow();
+        QAction *created = actionNamed(all->menu(), QStringLiteral("Created"));
+        QVERIFY(created && created->menu());
+        Q_EMIT created->menu()->aboutToShow();
+        QAction *today = actionNamed(created->menu(), QStringLiteral("Today"));
+        QVERIFY(today);
+        const int before = inner->count();
+        today->trigger();
+        QTRY_COMPARE(inner->count(), before + 1);
+        everyMenuDropsDown(QStringLiteral("report"));
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(search());
+        everyMenuDropsDown(QStringLiteral("search result"));
+        if (QTest::currentTestFailed())
+            return;
+
+        window->action(QStringLiteral("welcomeAction"))->trigger();
+        QTRY_VERIFY(inner->tabText(inner->currentIndex()).contains(QLatin1String("Welcome")));
+        everyMenuDropsDown(QStringLiteral("Welcome"));
+        if (QTest::currentTestFailed())
+            return;
+        delete inner->currentWidget();
+        selectBaseInTableView();
     }
 };
 

@@ -48,6 +48,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -283,7 +284,14 @@ void OmbrelMainAppWindow::createMenus()
             addAction(action(name));
 
     QMenu *edit = m_menus.value(QStringLiteral("Edit"));
-    connect(edit, &QMenu::aboutToShow, this, [this, edit] { guarded(this, [&] { refillEditMenu(edit); }); });
+    connect(edit, &QMenu::aboutToShow, this, [this, edit] {
+        guarded(this, [&] { refillEditMenu(edit); });
+        // Nothing to drop down (the Schema View's Edit menu is empty): the menu bar is let go
+        // at once. A platform that shows no empty popup leaves the bar waiting for a menu that
+        // never comes, and every later click on the title would do nothing.
+        if (edit->isEmpty())
+            QMetaObject::invokeMethod(this, [this, edit] { releaseEmptyMenu(edit); }, Qt::QueuedConnection);
+    });
     QMenu *searches = m_menus.value(QStringLiteral("Predefined Searches"));
     connect(searches, &QMenu::aboutToShow, this,
             [this, searches] { guarded(this, [&] { fillCatalogueMenu(searches, false); }); });
@@ -1095,6 +1103,19 @@ void OmbrelMainAppWindow::searchAndFind()
 }
 
 // ---- Edit menu ----
+
+void OmbrelMainAppWindow::releaseEmptyMenu(QMenu *menu)
+{
+    if (!menu->isEmpty())
+        return;
+    if (menu->isVisible()) {
+        menu->hide();
+        return;
+    }
+    // The bar takes Escape as the user's cancel: no title chosen, no popup awaited.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar(), &escape);
+}
 
 void OmbrelMainAppWindow::refillEditMenu(QMenu *menu)
 {

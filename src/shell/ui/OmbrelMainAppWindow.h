@@ -140,6 +140,8 @@ public:
     QMenu *newEntryMenu() const { return m_newEntryMenu; }
     // Fills the Edit menu for what has the focus in the tab in front.
     void refillEditMenu(QMenu *menu);
+    // Lets the menu bar go when the menu it drops down has nothing in it.
+    void releaseEmptyMenu(QMenu *menu);
 
     // ---- navigation history ----
     // A place was reached in a browser tab.
