@@ -16,6 +16,7 @@
 #include "search/SearchRun.h"
 #include "search/ui/SearchCommands.h"
 #include "search/ui/SearchResultTab.h"
+#include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeView>
 #include <QtTest>
 
@@ -162,6 +164,25 @@ class tst_EditMenuOnResultTab : public QObject
         }
     }
 
+    // Opens Reports > All Objects > Created > Today; true when its tab came to the front.
+    bool openReport()
+    {
+        const auto named = [](QMenu *menu, const QString &text) -> QAction * {
+            Q_EMIT menu->aboutToShow();
+            QAction *a = actionNamed(menu, text);
+            return a;
+        };
+        QAction *all = named(window->menu(QStringLiteral("Reports")), QStringLiteral("All Objects"));
+        QAction *created = all && all->menu() ? named(all->menu(), QStringLiteral("Created")) : nullptr;
+        QAction *today = created && created->menu() ? named(created->menu(), QStringLiteral("Today")) : nullptr;
+        if (!today)
+            return false;
+        QTabWidget *inner = view->tabFolder();
+        const int before = inner->count();
+        today->trigger();
+        return QTest::qWaitFor([&] { return inner->count() == before + 1; }, 20000);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -282,20 +303,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        // Reports > All Objects > Created > Today.
-        QMenu *reports = window->menu(QStringLiteral("Reports"));
-        Q_EMIT reports->aboutToShow();
-        QAction *all = actionNamed(reports, QStringLiteral("All Objects"));
-        QVERIFY(all && all->menu());
-        Q_EMIT all->menu()->aboutToShow();
-        QAction *created = actionNamed(all->menu(), QStringLiteral("Created"));
-        QVERIFY(created && created->menu());
-        Q_EMIT created->menu()->aboutToShow();
-        QAction *today = actionNamed(created->menu(), QStringLiteral("Today"));
-        QVERIFY(today);
-        const int before = inner->count();
-        today->trigger();
-        QTRY_COMPARE(inner->count(), before + 1);
+        QVERIFY(openReport());
         everyMenuDropsDown(QStringLiteral("report"));
         if (QTest::currentTestFailed())
             return;
@@ -312,6 +320,46 @@ private Q_SLOTS:
             return;
         delete inner->currentWidget();
         selectBaseInTableView();
+    }
+
+    // The connection tab's pane toggles say what a press does next, pressed as a user presses
+    // them, also after a report tab has refilled the tool bar, there and in the Table View.
+    void paneTogglesFollowThePanesAfterAReport()
+    {
+        shell::ui::BrowserTabFrame *frame = window->currentFrame();
+        QVERIFY(frame);
+        QToolBar *bar = view->toolBar8();
+        const auto item = [bar](const char *name) -> QAction * {
+            for (QAction *a : bar->actions())
+                if (a->objectName() == QLatin1String(name))
+                    return a;
+            return nullptr;
+        };
+        const auto pressAndRead = [&](const char *name) {
+            QAction *action = item(name);
+            if (!action || !bar->widgetForAction(action))
+                return QStringLiteral("no %1 in the tool bar").arg(QLatin1String(name));
+            QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+            // The item in the bar now, and any other of that name: all say the same.
+            QStringList tips{item(name)->toolTip()};
+            for (QAction *a : frame->findChildren<QAction *>(QString::fromLatin1(name)))
+                if (!tips.contains(a->toolTip()))
+                    tips << a->toolTip();
+            return tips.join(QLatin1Char('|'));
+        };
+        const auto walk = [&] {
+            return QStringList{pressAndRead("showHideConsoleToolItem"), pressAndRead("showHideConsoleToolItem"),
+                               pressAndRead("showHideConnectionsToolItem"),
+                               pressAndRead("showHideConnectionsToolItem")};
+        };
+        const QStringList expected{"Hide log window ", "Show log window ", "Hide Connections List",
+                                   "Show Connections List"};
+        selectBaseInTableView();
+        QCOMPARE(walk(), expected);
+        QVERIFY(openReport());
+        QCOMPARE(walk(), expected);
+        selectBaseInTableView();
+        QCOMPARE(walk(), expected);
     }
 };
 

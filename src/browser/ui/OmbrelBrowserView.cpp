@@ -35,6 +35,7 @@
 #include "util/ui/UserText.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -779,9 +780,15 @@ void OmbrelBrowserView::createTabFolderToolBar()
                              });
         buildViewMenu();
     }
-    // Refilled each time: the tool bars lose their items and get them again.
-    m_toolBar8->clear();
-    m_toolBar_1->clear();
+    // Refilled each time: the tool bars lose their items and get them again. The items made
+    // here are deleted with their removal, so that only the bar's current items answer to their
+    // names (the pane toggles are found by name when the panes change).
+    for (QToolBar *bar : {m_toolBar8, m_toolBar_1}) {
+        bar->clear();
+        for (QAction *item : bar->findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+            if (item != bar->toggleViewAction())
+                delete item;
+    }
     auto *add = new QToolButton;
     add->setObjectName(QStringLiteral("addToolItem"));
     add->setIcon(viewImage("images/Add_9x9.gif"));
@@ -843,7 +850,11 @@ void OmbrelBrowserView::applyPaneState()
     if (!m_paneState || !m_toolBar8)
         return;
     const auto show = [this](const char *name, const QString &tip, const char *image) {
-        if (auto *item = m_toolBar8->findChild<QAction *>(QString::fromLatin1(name))) {
+        const QList<QAction *> items = m_toolBar8->actions();
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [name](QAction *a) { return a->objectName() == QLatin1String(name); });
+        if (found != items.end()) {
+            QAction *item = *found;
             item->setToolTip(tip);
             item->setText(tip);
             item->setIcon(viewImage(image));
