@@ -21,7 +21,11 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -171,6 +175,40 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<preferences::ui::TestConnectionsPage *>(prefs->page()));
         QCOMPARE(prefs->tree()->currentItem(), prefs->testConnectionTreeItem());
         QCOMPARE(prefs->tree()->currentItem()->text(0), "Test Connections");
+    }
+
+    // The Welcome tab's test-server rows follow the setting: a new host typed into
+    // Test Connections and OK pressed shows in the open tab's link and its description.
+    void testServerLinksFollowTheSetting()
+    {
+        auto &p = ReadWriteFileSingleton::preferences();
+        const QString host = p.testServer1HostName;
+        const auto restore = qScopeGuard([&p, host] { p.testServer1HostName = host; });
+        auto *link = welcome()->findChild<QLabel *>(QStringLiteral("testConnection1Link"));
+        QVERIFY(link);
+        QCOMPARE(link->property("linkText").toString(),
+                 shell::ui::WelcomeTab::testConnection1Text(host, p.testServer1Port));
+
+        Q_EMIT welcome()->configureTestServerRequested();
+        MainPreferences *prefs = openPreferencesWindow();
+        QVERIFY(prefs);
+        auto *page = qobject_cast<preferences::ui::TestConnectionsPage *>(prefs->page());
+        QVERIFY(page);
+        page->host1()->selectAll();
+        QTest::keyClicks(page->host1(), QStringLiteral("ldap.changed.example"));
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : prefs->findChildren<QPushButton *>())
+            if (b->text() == MainPreferences::okCaption)
+                ok = b;
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(p.testServer1HostName, QStringLiteral("ldap.changed.example"));
+        QTRY_VERIFY(!prefs->isVisible());
+        QTRY_COMPARE(link->property("linkText").toString(),
+                     "Test Connection to Velmiron test server (ldap.changed.example:" + p.testServer1Port + ")");
+        QCOMPARE(link->text().contains(QLatin1String("ldap.changed.example")), true);
+        QCOMPARE(welcome()->findChild<QLabel *>(QStringLiteral("runAWizardText_6"))->text(),
+                 "Creates a non-ssl connection to ldap.changed.example , if the server is available.");
     }
 
     void makerPages_data()

@@ -44,6 +44,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QClipboard>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -1103,6 +1104,15 @@ void OmbrelMainAppWindow::searchAndFind()
 }
 
 // ---- Edit menu ----
+
+void OmbrelMainAppWindow::childEvent(QChildEvent *event)
+{
+    QMainWindow::childEvent(event);
+    if (event->removed()) {
+        for (WelcomeTab *welcome : findChildren<WelcomeTab *>())
+            welcome->showTestServers();
+    }
+}
 
 void OmbrelMainAppWindow::releaseEmptyMenu(QMenu *menu)
 {

@@ -213,6 +213,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // The cool bars wrap again to the new width.
     void resizeEvent(QResizeEvent *event) override;
+    // A window of this window that goes (Options > Preferences, after OK or Cancel) may have
+    // changed the settings the open Welcome tabs show: they show them again.
+    void childEvent(QChildEvent *event) override;
 
 private:
     void createActions();
