@@ -152,6 +152,10 @@ int runUnattended(int argc, char **argv, const QString &taskName)
 int runWindowed(int argc, char **argv, app::WindowedRoad road)
 {
     windowsStarting = true;
+    // A platform that draws Vulkan surfaces only starts without a word and shows none of the
+    // program's windows, with or without a display device: it is a platform that cannot start.
+    if (namedPlatform.section(QLatin1Char(':'), 0, 0) == QLatin1String("vkkhrdisplay"))
+        platformCannotStart(QStringLiteral("it shows Vulkan surfaces only, none of the program's windows"));
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     QByteArray module = length > 0 ? QByteArray(self, length) : QByteArray(argv[0]);
