@@ -184,7 +184,10 @@ int main(int argc, char **argv)
     consoleBeforeQuietToolkit = qInstallMessageHandler(quietToolkitMessages);
     // Diagnostics (debug lines, the start-up's notes) are off unless asked for:
     // QT_LOGGING_RULES, read after these defaults, switches them on ("ombrel.*.debug=true").
-    QLoggingCategory::setFilterRules(QStringLiteral("ombrel.*.debug=false\nombrel.message.info=false"));
+    // The Server Monitor window shows a failed read of its entry itself: its warning line is
+    // a copy of what the window says, off as well.
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("ombrel.*.debug=false\nombrel.message.info=false\nombrel.monitor.warning=false"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
