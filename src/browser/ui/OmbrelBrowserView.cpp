@@ -635,6 +635,10 @@ void OmbrelBrowserView::createTabItems()
         setTopToolBar(index);
         addTabItemToHistory(index);
         showItemsStatus();
+        // The status line's note of a level read (its size limit) is about the tree: the
+        // Schema View shows no tree.
+        if (util::ui::fromMnemonicSafe(m_tabFolder->tabText(index)) == schemaViewCaption)
+            setLeftStatus(QString(), false);
     });
 
     // Only the tree's folders: the schema is read when a folder opens.
