@@ -16,6 +16,7 @@
 #include "search/SearchRun.h"
 #include "search/ui/SearchCommands.h"
 #include "search/ui/SearchResultTab.h"
+#include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -360,6 +361,77 @@ private Q_SLOTS:
         QCOMPARE(walk(), expected);
         selectBaseInTableView();
         QCOMPARE(walk(), expected);
+    }
+
+    // Entries chosen with the mouse in the Table View's tree and in a result tree are places of
+    // the navigation history: Back and Forward, pressed in the tool bar, return to them.
+    void backAndForwardReturnToChosenEntries()
+    {
+        window->resize(1600, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto clickEntry = [](QTreeView *tree, const QModelIndex &item) {
+            tree->scrollTo(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(item).center());
+        };
+        const auto press = [this](const char *name) {
+            QToolBar *bar = window->coolBar(QStringLiteral("2"));
+            QAction *action = window->action(QString::fromLatin1(name));
+            QWidget *button = bar ? bar->widgetForAction(action) : nullptr;
+            if (!button || !action->isEnabled())
+                return false;
+            // The button's own part, left of its menu arrow.
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+            return true;
+        };
+        const auto current = [] {
+            return shell::OmbrelMainApp::currentHistory() ? shell::OmbrelMainApp::currentHistory()->text : QString();
+        };
+
+        view->tabFolder()->setCurrentIndex(0);
+        QTreeView *tree = view->entryTree();
+        const QModelIndex baseItem = tree->model()->index(0, 0);
+        // Left selected by the tests before: a click on it would change nothing.
+        tree->selectionModel()->clearCurrentIndex();
+        clickEntry(tree, baseItem);
+        QCOMPARE(current(), QStringLiteral("Entry: ") + baseItem.data().toString());
+
+        SearchResultTab *tab = search();
+        QVERIFY(tab);
+        // Two entries of the result: the first chosen, then the other.
+        const QModelIndex keep = tab->findDn(QStringLiteral("cn=keep,") + people);
+        QVERIFY(keep.isValid());
+        QModelIndex root;
+        for (int i = 0; i < tab->tree()->model()->rowCount(keep.parent()) && !root.isValid(); ++i)
+            if (const QModelIndex other = tab->tree()->model()->index(i, 0, keep.parent()); other != keep)
+                root = other;
+        QVERIFY(root.isValid());
+        clickEntry(tab->tree(), root);
+        QCOMPARE(current(), QStringLiteral("Entry: ") + root.data().toString());
+        clickEntry(tab->tree(), keep);
+        QCOMPARE(current(), QStringLiteral("Entry: ") + keep.data().toString());
+
+        // Back: the result entry before, in the result tab; then the result tab's place; then
+        // the entry of the Table View, with the Table View in front.
+        QVERIFY(press("backwardAction"));
+        QCOMPARE(current(), QStringLiteral("Entry: ") + root.data().toString());
+        QCOMPARE(tab->tree()->currentIndex(), root);
+        QVERIFY(press("backwardAction"));
+        QVERIFY2(current().startsWith(QLatin1String("Tab: ")), qPrintable(current()));
+        QVERIFY(press("backwardAction"));
+        QCOMPARE(current(), QStringLiteral("Entry: ") + baseItem.data().toString());
+        QCOMPARE(view->tabFolder()->currentIndex(), 0);
+        QCOMPARE(tree->currentIndex(), baseItem);
+
+        // Forward returns over the same places.
+        QVERIFY(press("forwardAction"));
+        QVERIFY2(current().startsWith(QLatin1String("Tab: ")), qPrintable(current()));
+        QVERIFY(press("forwardAction"));
+        QCOMPARE(current(), QStringLiteral("Entry: ") + root.data().toString());
+        QCOMPARE(view->tabFolder()->currentWidget(), tab);
+        QVERIFY(press("forwardAction"));
+        QCOMPARE(current(), QStringLiteral("Entry: ") + keep.data().toString());
+        QCOMPARE(tab->tree()->currentIndex(), keep);
     }
 };
 

@@ -494,6 +494,7 @@ void OmbrelBrowserView::addTreeItemToHistory(const QModelIndex &item, QObject *t
         }
     }
     shell::OmbrelMainApp::currentHistory() = record;
+    Q_EMIT historyRecorded();
 }
 
 void OmbrelBrowserView::showGridLines(bool shown)
@@ -610,8 +611,11 @@ void OmbrelBrowserView::createTabItems()
     table->addWidget(m_attributeTable);
     connect(m_entryTree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
     connect(m_entryTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &item) {
-        if (!m_entryReadHeld)
-            setTableViewerInput(item);
+        if (m_entryReadHeld)
+            return;
+        // An entry chosen in the tree is a place of the navigation history, as a tab is.
+        addTreeItemToHistory(item, m_attributeTable);
+        setTableViewerInput(item);
     });
     table->setStretchFactor(0, 1);
     table->setStretchFactor(1, 3);
@@ -1141,6 +1145,7 @@ void OmbrelBrowserView::addTabItemToHistory(int index)
         }
     }
     shell::OmbrelMainApp::currentHistory() = record;
+    Q_EMIT historyRecorded();
 }
 
 void OmbrelBrowserView::removeTab(int index)
@@ -1417,6 +1422,9 @@ namespace {
     port.onDomainControllersRead = [](OmbrelBrowserView &view, QObject *context,
                                       std::function<void(const QStringList &)> read) {
         QObject::connect(&view, &OmbrelBrowserView::domainControllersRead, context, std::move(read));
+    };
+    port.onHistoryRecorded = [](OmbrelBrowserView &view, QObject *context, std::function<void()> recorded) {
+        QObject::connect(&view, &OmbrelBrowserView::historyRecorded, context, std::move(recorded));
     };
     return true;
 }();

@@ -637,6 +637,9 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
             connect(folder, &QTabWidget::currentChanged, this, [this] { updateHistoryActions(); });
         if (QTreeWidget *schema = tabViewPort().schemaTree ? tabViewPort().schemaTree(*view) : nullptr)
             connect(schema, &QTreeWidget::currentItemChanged, this, [this] { updateHistoryActions(); });
+        // Entries chosen in the Table View's tree and in result trees.
+        if (tabViewPort().onHistoryRecorded)
+            tabViewPort().onHistoryRecorded(*view, this, [this] { updateHistoryActions(); });
     }
     // A certificate that arrives while the tab is open (a reconnect over TLS) lights or
     // clears the TLS item at once when that tab is in front.
