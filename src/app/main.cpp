@@ -152,6 +152,10 @@ int runUnattended(int argc, char **argv, const QString &taskName)
 int runWindowed(int argc, char **argv, app::WindowedRoad road)
 {
     windowsStarting = true;
+    // A platform that draws Vulkan surfaces only starts without a word and shows none of the
+    // program's windows, with or without a display device: it is a platform that cannot start.
+    if (namedPlatform.section(QLatin1Char(':'), 0, 0) == QLatin1String("vkkhrdisplay"))
+        platformCannotStart(QStringLiteral("it shows Vulkan surfaces only, none of the program's windows"));
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     QByteArray module = length > 0 ? QByteArray(self, length) : QByteArray(argv[0]);
@@ -180,7 +184,10 @@ int main(int argc, char **argv)
     consoleBeforeQuietToolkit = qInstallMessageHandler(quietToolkitMessages);
     // Diagnostics (debug lines, the start-up's notes) are off unless asked for:
     // QT_LOGGING_RULES, read after these defaults, switches them on ("ombrel.*.debug=true").
-    QLoggingCategory::setFilterRules(QStringLiteral("ombrel.*.debug=false\nombrel.message.info=false"));
+    // The Server Monitor window shows a failed read of its entry itself: its warning line is
+    // a copy of what the window says, off as well.
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("ombrel.*.debug=false\nombrel.message.info=false\nombrel.monitor.warning=false"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

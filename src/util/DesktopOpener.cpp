@@ -91,7 +91,12 @@ DesktopOpener::Result DesktopOpener::openPath(const QString &path, Target target
     return open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), target);
 }
 
-DesktopOpener::Result DesktopOpener::open(const QUrl &url, Target target)
+bool DesktopOpener::platformHasDesktop()
+{
+    return desktopPlatformLaunches();
+}
+
+DesktopOpener::Result DesktopOpener::precheck(const QUrl &url, Target target)
 {
     const QString shown = desktopTargetShown(url);
     const QString what = desktopTargetWords(target);
@@ -99,6 +104,30 @@ DesktopOpener::Result DesktopOpener::open(const QUrl &url, Target target)
         return desktopFailure(target, QStringLiteral("Cannot open the %1 \"%2\": it is not a valid address.").arg(what, shown));
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return desktopFailure(target, QStringLiteral("Cannot open the %1 \"%2\": it does not exist.").arg(what, shown));
+    return {true, {}, {}};
+}
+
+DesktopOpener::Result DesktopOpener::openerFailed(const QUrl &url, Target target, const QString &opener, int exitStatus)
+{
+    const QString shown = desktopTargetShown(url);
+    const QString what = desktopTargetWords(target);
+    const QString yourself = url.isLocalFile() ? QStringLiteral("Open it yourself from that path.")
+                                               : QStringLiteral("Open the address in a web browser yourself.");
+    if (exitStatus < 0)
+        return desktopFailure(target, QStringLiteral("Cannot open the %1 \"%2\": the desktop opener %3 could not be "
+                                                     "started. %4")
+                                          .arg(what, shown, opener, yourself));
+    return desktopFailure(target, QStringLiteral("Cannot open the %1 \"%2\": the desktop opener %3 found no program "
+                                                 "to open it (exit status %4). %5")
+                                      .arg(what, shown, opener, QString::number(exitStatus), yourself));
+}
+
+DesktopOpener::Result DesktopOpener::open(const QUrl &url, Target target)
+{
+    const QString shown = desktopTargetShown(url);
+    const QString what = desktopTargetWords(target);
+    if (const Result checked = precheck(url, target); !checked.opened)
+        return checked;
 
     // The desktop's own launch first: it knows the desktop's preferred programs, and it honours
     // the handlers registered with QDesktopServices::setUrlHandler.

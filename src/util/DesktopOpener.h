@@ -38,6 +38,15 @@ public:
     static bool systemHasOwnLauncher();
 
     static QString titleFor(Target target);
+
+    // The checks made before anything is started: an invalid address or a local target that
+    // does not exist fails; otherwise the result says opened (nothing was started yet).
+    static Result precheck(const QUrl &url, Target target);
+    // Whether Qt's platform is a desktop with a launch of its own (not offscreen or minimal).
+    static bool platformHasDesktop();
+    // The failure of the opener program: it could not be started (exitStatus < 0) or it ended
+    // with the exit status given (xdg-open's 3 or 4: no program to open it, or it failed).
+    static Result openerFailed(const QUrl &url, Target target, const QString &opener, int exitStatus);
 };
 
 } // namespace ombrel::util

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QTabBar>
 #include <QtTest>
 
 using namespace ombrel;
@@ -256,6 +257,14 @@ private Q_SLOTS:
         QCOMPARE(window.leftLabel()->text(), QStringLiteral("Displaying first 1000 Items - Size Limit Exceeded"));
         QCOMPARE(window.leftLabel()->palette().color(QPalette::Text), QColor(Qt::red));
         QVERIFY2(interaction->told().isEmpty(), qPrintable(interaction->told().join("|")));
+
+        // The note is the tree's: the Schema View, chosen with the mouse, does not keep it.
+        QTabBar *tabs = view->tabFolder()->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == OmbrelBrowserView::schemaViewCaption)
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        QCOMPARE(view->tabFolder()->tabText(view->tabFolder()->currentIndex()), OmbrelBrowserView::schemaViewCaption);
+        QCOMPARE(window.leftLabel()->text(), QString());
     }
 
     // Cancel before the read has delivered: either nothing was read and the item can be

@@ -22,6 +22,7 @@
 #include "preferences/Preferences.h"
 #include "shell/StaticVersion.h"
 #include "shell/ui/HelpLinks.h"
+#include "shell/ui/HelpViewer.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QCheckBox>
@@ -697,16 +698,15 @@ private Q_SLOTS:
         window.newKeystoreAction->trigger();
         QCOMPARE(title, QStringLiteral("Create New Keystore"));
 
-        // Help, pressed in the menu bar as the window is built, opens its page (nothing else
-        // installs what it does).
-        ombrel::test::UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
-        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        // Help, pressed in the menu bar as the window is built, shows its page in the help
+        // window (nothing else installs what it does).
         QMenuBar *bar = window.menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window.helpAction).center());
-        QCOMPARE(recorder.urls, QList<QUrl>{ombrel::shell::ui::HelpLinks::helpUrl(
-                                    QStringLiteral("certificatemanagementutility.html"))});
-        QVERIFY(QFileInfo::exists(recorder.urls.value(0).toLocalFile()));
+        auto *help = ombrel::shell::ui::HelpViewer::current();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->page(), ombrel::shell::ui::HelpLinks::helpUrl(QStringLiteral("certificatemanagementutility.html")));
+        QCOMPARE(help->windowTitle(), QStringLiteral("Certificate management — Ombrel Admin & Reports Help"));
+        help->close();
         QVERIFY(window.isVisible());
     }
 };

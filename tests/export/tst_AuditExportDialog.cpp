@@ -13,6 +13,7 @@
 #include "ldap/LDAPConnection.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
+#include "shell/ui/HelpViewer.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QCheckBox>
@@ -30,15 +31,6 @@ using namespace ombrel;
 using export_::ui::AuditExportDialogPdf;
 using ombrel::test::SlapdFixture;
 using Store = singletons::ReadWriteFileSingleton;
-
-class HelpUrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class tst_AuditExportDialog : public QObject
 {
@@ -145,19 +137,19 @@ private Q_SLOTS:
         // With one controller or none, the two-statement rows keep their single statement.
         QVERIFY(!dialog->allCheckList().at(15)->property("SQL:").toString().contains(QLatin1String("ldapcontrols")));
 
-        // The help page beside the program opens through the desktop's URL handling, also when
-        // the program was started in a folder that holds no help.
+        // The help page beside the program shows in the help window, also when the program was
+        // started in a folder that holds no help.
         QTemporaryDir elsewhere;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
         const QString page = shell::ui::HelpLinks::helpUrl(AuditExportDialogPdf::helpTopic).toLocalFile();
         QVERIFY2(QFileInfo(page).size() > 0, qPrintable(page));
-        HelpUrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         dialog->openHelp();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QDir::setCurrent(previous);
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(page)});
+        auto *help = shell::ui::HelpViewer::current();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->page(), QUrl::fromLocalFile(page));
+        QCOMPARE(help->windowTitle(), QStringLiteral("Audit exports — Ombrel Admin & Reports Help"));
         QVERIFY(page.endsWith(QLatin1String("/auditexport.html")));
         dialog->close();
         QTRY_VERIFY(dialog.isNull());

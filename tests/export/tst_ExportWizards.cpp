@@ -55,6 +55,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include "shell/ui/HelpLinks.h"
+#include "shell/ui/HelpViewer.h"
 #include "sql/ui/SQLExportPage.h"
 #include "sql/ui/SQLExportWizard.h"
 
@@ -686,10 +687,11 @@ private Q_SLOTS:
         excel->page1()->pipeButton()->click();
         QVERIFY(Store::getExcelSeprateByTab(name));
         QVERIFY(!Store::getExcelSeprateByNewLine(name));
-        recorder.urls.clear();
-        excel->button(QWizard::HelpButton)->click();
-        QCOMPARE(recorder.urls.value(0).toString(),
+        QTest::mouseClick(excel->button(QWizard::HelpButton), Qt::LeftButton);
+        QVERIFY(shell::ui::HelpViewer::current());
+        QCOMPARE(shell::ui::HelpViewer::current()->page().toString(),
                  shell::StaticVersion::helpPrefixDirect() + QStringLiteral("helpsources/exportinexcelformat.html"));
+        QCOMPARE(shell::ui::HelpViewer::current()->windowTitle(), "Export in Excel format — Ombrel Admin & Reports Help");
         excel->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ExportWizard *again = openFromMenu(ExportKind::Excel);

@@ -12,6 +12,7 @@
 #include "preferences/Preferences.h"
 #include "preferences/ui/MainPreferences.h"
 #include "preferences/ui/TestConnectionsPage.h"
+#include "shell/ui/HelpViewer.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/StaticVersion.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -20,7 +21,11 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -72,12 +77,18 @@ class tst_PreferenceCommands : public QObject
 
     static QString helpBase() { return QStringLiteral("file://" OMBREL_BUILD_HELP_DIR "/"); }
 
-    // The URLs the next command opens.
+    // The URLs the next command opens: web addresses handed to the desktop, help pages shown in
+    // the help window.
     QList<QUrl> opened(const std::function<void()> &command)
     {
         recorder.urls.clear();
+        if (auto *help = shell::ui::HelpViewer::current())
+            delete help;
         command();
-        return recorder.urls;
+        QList<QUrl> urls = recorder.urls;
+        if (auto *help = shell::ui::HelpViewer::current(); help && help->isVisible())
+            urls << help->page();
+        return urls;
     }
 
     WelcomeTab *welcome() const
@@ -97,7 +108,6 @@ private Q_SLOTS:
         interaction = test::ScriptedInteraction::install();
         ReadWriteFileSingleton::resetForTesting();
         ReadWriteFileSingleton::preferences().showWelcomeScreen = true;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "openUrl");
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
         window->show();
@@ -108,7 +118,6 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         closePreferencesWindows();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         window.reset();
         shell::OmbrelMainApp::reset();
@@ -128,7 +137,7 @@ private Q_SLOTS:
         QTest::newRow("F1") << "helpAction_2" << "index.html";
     }
 
-    // The help pages open through the URL handling, never a shell.
+    // The help pages show in the program's help window, never through a shell.
     void helpCommands()
     {
         QFETCH(QString, command);
@@ -166,6 +175,40 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<preferences::ui::TestConnectionsPage *>(prefs->page()));
         QCOMPARE(prefs->tree()->currentItem(), prefs->testConnectionTreeItem());
         QCOMPARE(prefs->tree()->currentItem()->text(0), "Test Connections");
+    }
+
+    // The Welcome tab's test-server rows follow the setting: a new host typed into
+    // Test Connections and OK pressed shows in the open tab's link and its description.
+    void testServerLinksFollowTheSetting()
+    {
+        auto &p = ReadWriteFileSingleton::preferences();
+        const QString host = p.testServer1HostName;
+        const auto restore = qScopeGuard([&p, host] { p.testServer1HostName = host; });
+        auto *link = welcome()->findChild<QLabel *>(QStringLiteral("testConnection1Link"));
+        QVERIFY(link);
+        QCOMPARE(link->property("linkText").toString(),
+                 shell::ui::WelcomeTab::testConnection1Text(host, p.testServer1Port));
+
+        Q_EMIT welcome()->configureTestServerRequested();
+        MainPreferences *prefs = openPreferencesWindow();
+        QVERIFY(prefs);
+        auto *page = qobject_cast<preferences::ui::TestConnectionsPage *>(prefs->page());
+        QVERIFY(page);
+        page->host1()->selectAll();
+        QTest::keyClicks(page->host1(), QStringLiteral("ldap.changed.example"));
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : prefs->findChildren<QPushButton *>())
+            if (b->text() == MainPreferences::okCaption)
+                ok = b;
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(p.testServer1HostName, QStringLiteral("ldap.changed.example"));
+        QTRY_VERIFY(!prefs->isVisible());
+        QTRY_COMPARE(link->property("linkText").toString(),
+                     "Test Connection to Velmiron test server (ldap.changed.example:" + p.testServer1Port + ")");
+        QCOMPARE(link->text().contains(QLatin1String("ldap.changed.example")), true);
+        QCOMPARE(welcome()->findChild<QLabel *>(QStringLiteral("runAWizardText_6"))->text(),
+                 "Creates a non-ssl connection to ldap.changed.example , if the server is available.");
     }
 
     void makerPages_data()

@@ -1,24 +1,30 @@
 // test-labels: gui
 // Every help page the code links to exists, whatever folder the program starts in, and links
 // only to pages that exist; the scheduler
-// page shows the command line the schedule wizard builds. Files, folders and help pages that
-// cannot be opened because no desktop opener is installed fail with a message that says why,
-// gives the full path and is titled for what was asked.
+// page shows the command line the schedule wizard builds; help pages show in the program's own
+// window. Files and folders that cannot be opened, because no desktop opener is installed or
+// the opener found no program, fail with a message that says why, gives the full path and is
+// titled for what was asked.
 #include "BuildConfig.h"
 #include "DialogDriver.h"
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "shell/StaticVersion.h"
 #include "shell/ui/HelpLinks.h"
+#include "shell/ui/HelpViewer.h"
 #include "util/DesktopOpener.h"
+#include "util/ui/DesktopOpenerUi.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using ombrel::shell::ui::HelpLinks;
+using ombrel::shell::ui::HelpViewer;
 using ombrel::util::DesktopOpener;
 
 namespace {
@@ -163,10 +169,56 @@ private Q_SLOTS:
         QCOMPARE(result.text, QStringLiteral("Cannot open the file \"%1\": it does not exist.").arg(path));
     }
 
-    // F1 on a page that exists: the box says the page is there and why no browser started.
-    void helpWithoutOpenerSaysThePageExists()
+    // Help needs no browser: with no opener on the search path the page shows in the program's
+    // own window, titled with the page's title; its links to other help pages are followed
+    // there, Back returns, Close closes; no box appears.
+    void helpShowsThePageInItsOwnWindow()
     {
         withoutOpener();
+        QWidget asking;
+        asking.show();
+        QVERIFY(HelpLinks::openHelpUrl(QStringLiteral("schedulingtasks.html"), &asking));
+        HelpViewer *viewer = HelpViewer::current();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("How to schedule tasks using cron — Ombrel Admin & Reports Help"));
+        QVERIFY(!viewer->backButton()->isEnabled());
+        QVERIFY(ombrel::test::shownWindows<QMessageBox>().isEmpty());
+
+        // The page's first link leads to the contents page, in the same window.
+        QTextBrowser *text = viewer->browser();
+        QTextCursor link = text->document()->find(QStringLiteral("Help contents"));
+        QVERIFY(!link.isNull());
+        text->setTextCursor(link);
+        const QPoint at = text->cursorRect(link).center();
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(viewer->windowTitle(), QStringLiteral("Ombrel Admin & Reports — Help"));
+        QCOMPARE(viewer->page(), HelpLinks::helpUrl(QStringLiteral("1hh.htm")));
+        QTest::mouseClick(viewer->backButton(), Qt::LeftButton);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("How to schedule tasks using cron — Ombrel Admin & Reports Help"));
+
+        // A second page reuses the window.
+        QVERIFY(HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), &asking));
+        QCOMPARE(HelpViewer::current(), viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Preferences — Ombrel Admin & Reports Help"));
+        QTest::mouseClick(viewer->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!HelpViewer::current());
+    }
+
+    // An opener that finds no program for the file ends with a failure status: the box names
+    // the file, when the opener has ended.
+    void openerFailureIsTold()
+    {
+        QTemporaryDir bin;
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const QString path = m_files.filePath(QStringLiteral("report.log"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
         QString title;
         QString text;
         ombrel::test::whenShown<QMessageBox>([&](QMessageBox *box) {
@@ -174,12 +226,13 @@ private Q_SLOTS:
             text = box->text();
             box->accept();
         });
-        QVERIFY(!HelpLinks::openHelpUrl(QStringLiteral("schedulingtasks.html")));
-        QCOMPARE(title, QStringLiteral("Help"));
-        const QString page = QStringLiteral(OMBREL_BUILD_HELP_DIR "/helpsources/schedulingtasks.html");
-        QVERIFY2(text.startsWith(QStringLiteral("The help page \"%1\" exists, but no web browser could be started").arg(page)),
-                 qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("xdg-utils")), qPrintable(text));
+        QWidget asking;
+        QVERIFY(ombrel::util::ui::DesktopOpenerUi::openPath(&asking, path, DesktopOpener::Target::File));
+        QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 30000);
+        QCOMPARE(title, QStringLiteral("File Open Error"));
+        QCOMPARE(text, QStringLiteral("Cannot open the file \"%1\": the desktop opener %2 found no program to open "
+                                      "it (exit status 3). Open it yourself from that path.")
+                           .arg(path, bin.filePath(QStringLiteral("xdg-open"))));
     }
 
     // With an opener on the search path the target goes to it, as one argument, without a shell.

@@ -16,6 +16,8 @@
 #include "search/SearchRun.h"
 #include "search/ui/SearchCommands.h"
 #include "search/ui/SearchResultTab.h"
+#include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
@@ -24,8 +26,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeView>
 #include <QtTest>
 
@@ -116,6 +120,70 @@ class tst_EditMenuOnResultTab : public QObject
         tree->selectionModel()->setCurrentIndex(tree->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     }
 
+    // The action of a menu with this text, the mnemonic ignored.
+    static QAction *actionNamed(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == text)
+                return a;
+        return nullptr;
+    }
+
+    // Clicks the menu's title in the menu bar with the mouse: true when the menu dropped down
+    // (it is closed again with Escape, as a user closes it); false when nothing dropped down.
+    bool dropsDown(QMenu *menu)
+    {
+        QMenuBar *bar = window->menuBar();
+        const QRect title = bar->actionGeometry(menu->menuAction());
+        if (title.isEmpty())
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+            return false;
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000);
+    }
+
+    // Every menu of the menu bar, opened with the mouse twice over with this tab in front,
+    // drops down; only a menu with nothing in it (the Edit menu of the Schema View) stays up.
+    void everyMenuDropsDown(const QString &where)
+    {
+        for (int round = 0; round < 2; ++round) {
+            for (QAction *title : window->menuBar()->actions()) {
+                QMenu *menu = title->menu();
+                if (!menu || !title->isVisible())
+                    continue;
+                const QString name = where + QStringLiteral(": ") + title->text().remove(QLatin1Char('&'));
+                const bool shown = dropsDown(menu);
+                if (!shown && menu->isEmpty()) {
+                    // Nothing to drop down: the menu bar is left as the user would leave it.
+                    QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+                    continue;
+                }
+                QVERIFY2(shown, qPrintable(name));
+            }
+        }
+    }
+
+    // Opens Reports > All Objects > Created > Today; true when its tab came to the front.
+    bool openReport()
+    {
+        const auto named = [](QMenu *menu, const QString &text) -> QAction * {
+            Q_EMIT menu->aboutToShow();
+            QAction *a = actionNamed(menu, text);
+            return a;
+        };
+        QAction *all = named(window->menu(QStringLiteral("Reports")), QStringLiteral("All Objects"));
+        QAction *created = all && all->menu() ? named(all->menu(), QStringLiteral("Created")) : nullptr;
+        QAction *today = created && created->menu() ? named(created->menu(), QStringLiteral("Today")) : nullptr;
+        if (!today)
+            return false;
+        QTabWidget *inner = view->tabFolder();
+        const int before = inner->count();
+        today->trigger();
+        return QTest::qWaitFor([&] { return inner->count() == before + 1; }, 20000);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -197,6 +265,173 @@ private Q_SLOTS:
         selectBaseInTableView();
         trigger("copyDnAction");
         QCOMPARE(QGuiApplication::clipboard()->text(), base);
+    }
+
+    // Every menu drops down in every kind of tab, twice over: the connection's Table View, the
+    // SQL pane, a report, a search result, the Welcome tab. An empty Edit menu (the Schema
+    // View's) left with Escape, or one opened with a report in front, keeps no menu from
+    // dropping down afterwards.
+    void everyMenuDropsDownInEveryTab()
+    {
+        // Wide enough for every title of the menu bar.
+        window->resize(1600, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTabWidget *inner = view->tabFolder();
+        selectBaseInTableView();
+        everyMenuDropsDown(QStringLiteral("Table View"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // The Schema View's Edit menu is empty: nothing drops down; Escape; then in the Table
+        // View with an entry selected the menus drop down again.
+        for (int i = 0; i < inner->count(); ++i)
+            if (inner->tabText(i) == browser::ui::OmbrelBrowserView::schemaViewCaption)
+                inner->setCurrentIndex(i);
+        QCOMPARE(inner->tabText(inner->currentIndex()), browser::ui::OmbrelBrowserView::schemaViewCaption);
+        everyMenuDropsDown(QStringLiteral("Schema View"));
+        if (QTest::currentTestFailed())
+            return;
+        selectBaseInTableView();
+        QVERIFY2(dropsDown(window->menu(QStringLiteral("Edit"))), "Edit after the Schema View");
+        everyMenuDropsDown(QStringLiteral("Table View after the Schema View"));
+        if (QTest::currentTestFailed())
+            return;
+
+        window->action(QStringLiteral("sqlAction"))->trigger();
+        QTRY_COMPARE(inner->tabText(inner->currentIndex()), browser::ui::OmbrelBrowserView::sqlCaption);
+        everyMenuDropsDown(QStringLiteral("SQL pane"));
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(openReport());
+        everyMenuDropsDown(QStringLiteral("report"));
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(search());
+        everyMenuDropsDown(QStringLiteral("search result"));
+        if (QTest::currentTestFailed())
+            return;
+
+        window->action(QStringLiteral("welcomeAction"))->trigger();
+        QTRY_VERIFY(inner->tabText(inner->currentIndex()).contains(QLatin1String("Welcome")));
+        everyMenuDropsDown(QStringLiteral("Welcome"));
+        if (QTest::currentTestFailed())
+            return;
+        delete inner->currentWidget();
+        selectBaseInTableView();
+    }
+
+    // The connection tab's pane toggles say what a press does next, pressed as a user presses
+    // them, also after a report tab has refilled the tool bar, there and in the Table View.
+    void paneTogglesFollowThePanesAfterAReport()
+    {
+        shell::ui::BrowserTabFrame *frame = window->currentFrame();
+        QVERIFY(frame);
+        QToolBar *bar = view->toolBar8();
+        const auto item = [bar](const char *name) -> QAction * {
+            for (QAction *a : bar->actions())
+                if (a->objectName() == QLatin1String(name))
+                    return a;
+            return nullptr;
+        };
+        const auto pressAndRead = [&](const char *name) {
+            QAction *action = item(name);
+            if (!action || !bar->widgetForAction(action))
+                return QStringLiteral("no %1 in the tool bar").arg(QLatin1String(name));
+            QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+            // The item in the bar now, and any other of that name: all say the same.
+            QStringList tips{item(name)->toolTip()};
+            for (QAction *a : frame->findChildren<QAction *>(QString::fromLatin1(name)))
+                if (!tips.contains(a->toolTip()))
+                    tips << a->toolTip();
+            return tips.join(QLatin1Char('|'));
+        };
+        const auto walk = [&] {
+            return QStringList{pressAndRead("showHideConsoleToolItem"), pressAndRead("showHideConsoleToolItem"),
+                               pressAndRead("showHideConnectionsToolItem"),
+                               pressAndRead("showHideConnectionsToolItem")};
+        };
+        const QStringList expected{"Hide log window ", "Show log window ", "Hide Connections List",
+                                   "Show Connections List"};
+        selectBaseInTableView();
+        QCOMPARE(walk(), expected);
+        QVERIFY(openReport());
+        QCOMPARE(walk(), expected);
+        selectBaseInTableView();
+        QCOMPARE(walk(), expected);
+    }
+
+    // Entries chosen with the mouse in the Table View's tree and in a result tree are places of
+    // the navigation history: Back and Forward, pressed in the tool bar, return to them.
+    void backAndForwardReturnToChosenEntries()
+    {
+        window->resize(1600, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto clickEntry = [](QTreeView *tree, const QModelIndex &item) {
+            tree->scrollTo(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(item).center());
+        };
+        const auto press = [this](const char *name) {
+            QToolBar *bar = window->coolBar(QStringLiteral("2"));
+            QAction *action = window->action(QString::fromLatin1(name));
+            QWidget *button = bar ? bar->widgetForAction(action) : nullptr;
+            if (!button || !action->isEnabled())
+                return false;
+            // The button's own part, left of its menu arrow.
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+            return true;
+        };
+        const auto current = [] {
+            return shell::OmbrelMainApp::currentHistory() ? shell::OmbrelMainApp::currentHistory()->text : QString();
+        };
+
+        view->tabFolder()->setCurrentIndex(0);
+        QTreeView *tree = view->entryTree();
+        const QModelIndex baseItem = tree->model()->index(0, 0);
+        // Left selected by the tests before: a click on it would change nothing.
+        tree->selectionModel()->clearCurrentIndex();
+        clickEntry(tree, baseItem);
+        QCOMPARE(current(), QStringLiteral("Entry: ") + baseItem.data().toString());
+
+        SearchResultTab *tab = search();
+        QVERIFY(tab);
+        // Two entries of the result: the first chosen, then the other.
+        const QModelIndex keep = tab->findDn(QStringLiteral("cn=keep,") + people);
+        QVERIFY(keep.isValid());
+        QModelIndex root;
+        for (int i = 0; i < tab->tree()->model()->rowCount(keep.parent()) && !root.isValid(); ++i)
+            if (const QModelIndex other = tab->tree()->model()->index(i, 0, keep.parent()); other != keep)
+                root = other;
+        QVERIFY(root.isValid());
+        clickEntry(tab->tree(), root);
+        QCOMPARE(current(), QStringLiteral("Entry: ") + root.data().toString());
+        clickEntry(tab->tree(), keep);
+        QCOMPARE(current(), QStringLiteral("Entry: ") + keep.data().toString());
+
+        // Back: the result entry before, in the result tab; then the result tab's place; then
+        // the entry of the Table View, with the Table View in front.
+        QVERIFY(press("backwardAction"));
+        QCOMPARE(current(), QStringLiteral("Entry: ") + root.data().toString());
+        QCOMPARE(tab->tree()->currentIndex(), root);
+        QVERIFY(press("backwardAction"));
+        QVERIFY2(current().startsWith(QLatin1String("Tab: ")), qPrintable(current()));
+        QVERIFY(press("backwardAction"));
+        QCOMPARE(current(), QStringLiteral("Entry: ") + baseItem.data().toString());
+        QCOMPARE(view->tabFolder()->currentIndex(), 0);
+        QCOMPARE(tree->currentIndex(), baseItem);
+
+        // Forward returns over the same places.
+        QVERIFY(press("forwardAction"));
+        QVERIFY2(current().startsWith(QLatin1String("Tab: ")), qPrintable(current()));
+        QVERIFY(press("forwardAction"));
+        QCOMPARE(current(), QStringLiteral("Entry: ") + root.data().toString());
+        QCOMPARE(view->tabFolder()->currentWidget(), tab);
+        QVERIFY(press("forwardAction"));
+        QCOMPARE(current(), QStringLiteral("Entry: ") + keep.data().toString());
+        QCOMPARE(tab->tree()->currentIndex(), keep);
     }
 };
 

@@ -269,27 +269,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<Opener>("open");
         QTest::addColumn<QString>("link");
-        // "window <title>" for a window that opens, "page <file name>" for a page or file
-        // handed to the desktop, "clipboard" for a copy.
+        // "window <title>" for a window that opens (a help page's window is titled with the
+        // page's title), "page <file name>" for a page or file handed to the desktop,
+        // "clipboard" for a copy.
         QTest::addColumn<QString>("expected");
 
         const Opener preferences = [] { return preferences::ui::MainPreferences::open(nullptr, nullptr, QString()); };
-        QTest::newRow("Preferences: Help") << preferences << "Help" << "page preferences.html";
+        QTest::newRow("Preferences: Help") << preferences << "Help" << "window Preferences — Ombrel Admin & Reports Help";
         QTest::newRow("Value Editors preferences: Help") << Opener([this]() -> QWidget * {
             auto *window = new preferences::ui::ValueEditorMainPreferences(nullptr, browser());
             window->show();
             return window;
-        }) << "Help" << "page preferences.html";
+        }) << "Help" << "window Preferences — Ombrel Admin & Reports Help";
         QTest::newRow("Attributes preferences: Help") << Opener([this]() -> QWidget * {
             auto *window = new preferences::ui::AttributesMainPreferences(nullptr, browser());
             window->show();
             return window;
-        }) << "Help" << "page preferences.html";
+        }) << "Help" << "window Preferences — Ombrel Admin & Reports Help";
         QTest::newRow("Quick Search: Help") << Opener([this]() -> QWidget * {
             auto *window = new search::ui::QuickSearchDialog(browser(), test::SlapdFixture::baseDn(), std::nullopt);
             window->show();
             return window;
-        }) << "Help" << "page complexsearch.html";
+        }) << "Help" << "window Searching the directory — Ombrel Admin & Reports Help";
 
         const Opener sqlPane = [this]() -> QWidget * {
             shell::ui::OmbrelMainAppWindow &window = bed.mainWindow();
@@ -297,7 +298,7 @@ private Q_SLOTS:
             window.action(QStringLiteral("sqlAction"))->trigger();
             return &window;
         };
-        QTest::newRow("SQL pane: Show SQL Examples") << sqlPane << "Show SQL Examples" << "page selectstatementexamples.html";
+        QTest::newRow("SQL pane: Show SQL Examples") << sqlPane << "Show SQL Examples" << "window SQL pane: SELECT statement examples — Ombrel Admin & Reports Help";
         QTest::newRow("SQL pane: Add To SQL From Attribute List") << sqlPane << "Add To SQL From Attribute List"
                                                                   << "window Select Attributes";
 
@@ -361,6 +362,12 @@ private Q_SLOTS:
         QFETCH(Opener, open);
         QFETCH(QString, link);
         QFETCH(QString, expected);
+
+        // As on a machine without a web browser or a desktop opener: help needs neither.
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+        QTemporaryDir emptyBin;
+        qputenv("PATH", emptyBin.path().toLocal8Bit());
 
         QPointer<QWidget> window = open();
         QVERIFY(window);

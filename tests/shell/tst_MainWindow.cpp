@@ -19,6 +19,7 @@
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/ConnectionsTable.h"
 #include "shell/ui/HelpLinks.h"
+#include "shell/ui/HelpViewer.h"
 #include "shell/ui/OmbrelAdminReportsSplashWindow.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "shell/ui/WelcomeTab.h"
@@ -425,14 +426,16 @@ private Q_SLOTS:
         p.showNothing = false;
     }
 
-    // Help: the general topic opens the index page, others their page under helpsources/;
-    // a page that does not exist is named in a message.
+    // Help: the general topic shows the index page, others their page under helpsources/, in
+    // the help window; a page that does not exist is named in a message.
     void testHelpLinks()
     {
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
         recorder.urls.clear();
         window.action("helpAction_2")->trigger();
-        QCOMPARE(recorder.urls, QList<QUrl>{QUrl("file://" OMBREL_BUILD_HELP_DIR "/index.html")});
+        QVERIFY(shell::ui::HelpViewer::current());
+        QCOMPARE(shell::ui::HelpViewer::current()->page(), QUrl("file://" OMBREL_BUILD_HELP_DIR "/index.html"));
+        delete shell::ui::HelpViewer::current();
 
         QString message;
         test::whenShown<QMessageBox>([&](QMessageBox *box) {
@@ -443,7 +446,8 @@ private Q_SLOTS:
         const bool opened = shell::ui::HelpLinks::openHelpUrl("nosuchtopic.html", &window);
         QVERIFY(!opened);
         QCOMPARE(message, "The help page \"" OMBREL_BUILD_HELP_DIR "/helpsources/nosuchtopic.html\" does not exist.");
-        QCOMPARE(recorder.urls.size(), 1);
+        QVERIFY(!shell::ui::HelpViewer::current());
+        QVERIFY(recorder.urls.isEmpty());
     }
 
     // A picture of the whole screen under a virtual X server with the xcb platform.

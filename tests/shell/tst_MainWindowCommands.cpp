@@ -601,13 +601,35 @@ private Q_SLOTS:
         window->action("checkForUpdatesAction")->trigger(); // no dialog now
         QCOMPARE(recorder.urls.size(), 2);
 
-        // No web browser can be started: the address is shown to copy.
+        // No web browser can be started (no handler, no desktop opener): the address is shown
+        // to copy.
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "noSuchMethod");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such method"));
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir emptyBin;
+        qputenv("PATH", emptyBin.path().toLocal8Bit());
         QString message;
         acceptNextMessage(&message);
         window->action("checkForUpdatesAction")->trigger();
-        QVERIFY2(message.endsWith("\n\n" + address), qPrintable(message));
+        qputenv("PATH", path);
+        QTRY_VERIFY2(message.endsWith("\n\n" + address), qPrintable(message));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "openUrl");
+
+        // An opener that finds no browser ends with a failure status: the same box, when it ends.
+        QTemporaryDir bin;
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nexit 3\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "noSuchMethod");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such method"));
+        qputenv("PATH", bin.path().toLocal8Bit());
+        message.clear();
+        acceptNextMessage(&message);
+        window->action("checkForUpdatesAction")->trigger();
+        qputenv("PATH", path);
+        QTRY_VERIFY_WITH_TIMEOUT(message.endsWith("\n\n" + address), 20000);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "openUrl");
 
         // With a connection open, the window closes without asking.

@@ -325,7 +325,8 @@ private Q_SLOTS:
         QTest::newRow("wayland, no compositor") << QStringList{} << "wayland" << QString() << "ombrel: ";
         // Installed platforms that find nothing to show on here (no frame buffer, no DRM
         // device, no EGL display): the toolkit's cause in the one line.
-        for (const char *installed : {"linuxfb", "eglfs", "minimalegl"})
+        // The Vulkan display platform shows no widget window anywhere.
+        for (const char *installed : {"linuxfb", "eglfs", "minimalegl", "vkkhrdisplay"})
             QTest::newRow(installed) << QStringList{} << installed << QString()
                                      << QStringLiteral("ombrel: the window platform \"%1\" (QT_QPA_PLATFORM) cannot start: ")
                                             .arg(QLatin1String(installed));

@@ -35,6 +35,7 @@
 #include "util/ui/UserText.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -493,6 +494,7 @@ void OmbrelBrowserView::addTreeItemToHistory(const QModelIndex &item, QObject *t
         }
     }
     shell::OmbrelMainApp::currentHistory() = record;
+    Q_EMIT historyRecorded();
 }
 
 void OmbrelBrowserView::showGridLines(bool shown)
@@ -609,8 +611,11 @@ void OmbrelBrowserView::createTabItems()
     table->addWidget(m_attributeTable);
     connect(m_entryTree, &QTreeView::expanded, this, [this](const QModelIndex &item) { treeExpandItem(item); });
     connect(m_entryTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &item) {
-        if (!m_entryReadHeld)
-            setTableViewerInput(item);
+        if (m_entryReadHeld)
+            return;
+        // An entry chosen in the tree is a place of the navigation history, as a tab is.
+        addTreeItemToHistory(item, m_attributeTable);
+        setTableViewerInput(item);
     });
     table->setStretchFactor(0, 1);
     table->setStretchFactor(1, 3);
@@ -634,6 +639,10 @@ void OmbrelBrowserView::createTabItems()
         setTopToolBar(index);
         addTabItemToHistory(index);
         showItemsStatus();
+        // The status line's note of a level read (its size limit) is about the tree: the
+        // Schema View shows no tree.
+        if (util::ui::fromMnemonicSafe(m_tabFolder->tabText(index)) == schemaViewCaption)
+            setLeftStatus(QString(), false);
     });
 
     // Only the tree's folders: the schema is read when a folder opens.
@@ -779,9 +788,15 @@ void OmbrelBrowserView::createTabFolderToolBar()
                              });
         buildViewMenu();
     }
-    // Refilled each time: the tool bars lose their items and get them again.
-    m_toolBar8->clear();
-    m_toolBar_1->clear();
+    // Refilled each time: the tool bars lose their items and get them again. The items made
+    // here are deleted with their removal, so that only the bar's current items answer to their
+    // names (the pane toggles are found by name when the panes change).
+    for (QToolBar *bar : {m_toolBar8, m_toolBar_1}) {
+        bar->clear();
+        for (QAction *item : bar->findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+            if (item != bar->toggleViewAction())
+                delete item;
+    }
     auto *add = new QToolButton;
     add->setObjectName(QStringLiteral("addToolItem"));
     add->setIcon(viewImage("images/Add_9x9.gif"));
@@ -843,7 +858,11 @@ void OmbrelBrowserView::applyPaneState()
     if (!m_paneState || !m_toolBar8)
         return;
     const auto show = [this](const char *name, const QString &tip, const char *image) {
-        if (auto *item = m_toolBar8->findChild<QAction *>(QString::fromLatin1(name))) {
+        const QList<QAction *> items = m_toolBar8->actions();
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [name](QAction *a) { return a->objectName() == QLatin1String(name); });
+        if (found != items.end()) {
+            QAction *item = *found;
             item->setToolTip(tip);
             item->setText(tip);
             item->setIcon(viewImage(image));
@@ -1126,6 +1145,7 @@ void OmbrelBrowserView::addTabItemToHistory(int index)
         }
     }
     shell::OmbrelMainApp::currentHistory() = record;
+    Q_EMIT historyRecorded();
 }
 
 void OmbrelBrowserView::removeTab(int index)
@@ -1402,6 +1422,9 @@ namespace {
     port.onDomainControllersRead = [](OmbrelBrowserView &view, QObject *context,
                                       std::function<void(const QStringList &)> read) {
         QObject::connect(&view, &OmbrelBrowserView::domainControllersRead, context, std::move(read));
+    };
+    port.onHistoryRecorded = [](OmbrelBrowserView &view, QObject *context, std::function<void()> recorded) {
+        QObject::connect(&view, &OmbrelBrowserView::historyRecorded, context, std::move(recorded));
     };
     return true;
 }();

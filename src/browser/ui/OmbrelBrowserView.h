@@ -256,6 +256,8 @@ Q_SIGNALS:
     void levelLoadEnded(const QPersistentModelIndex &item, bool complete);
     // The domain controllers of an Active Directory tab have been read.
     void domainControllersRead(const QStringList &controllers);
+    // A place was recorded in the navigation history.
+    void historyRecorded();
 
 private:
     // Reads the entry of `shown` once the levels of `levels` (read now, or waiting for the

@@ -264,6 +264,9 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
         if (!m_finished)
             return;
         showSelectionStatus();
+        // The chosen entry is a place of the navigation history.
+        if (auto *view = viewOf(this))
+            view->addTreeItemToHistory(item, m_table);
         setTableViewerInput(item);
     });
 

@@ -2,15 +2,16 @@
 
 #include "shell/StaticVersion.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/DesktopOpenerUi.h"
 #include "util/ui/SWTResourceManager.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -94,14 +95,19 @@ QString CheckForUpgrades::upgradeAddress()
 void CheckForUpgrades::openUpgradeAddress(QWidget *parent)
 {
     const QString address = upgradeAddress();
-    if (QDesktopServices::openUrl(QUrl(address)))
-        return;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Check For Updates"),
-                    QStringLiteral("No web browser could be started. To check for updates, open this address "
-                                   "in a web browser:\n\n") + address,
-                    QMessageBox::Ok, parent);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box.exec();
+    // The opener's failure may come after this returns (its exit status): the box is shown then.
+    const QPointer<QWidget> owner(parent);
+    util::ui::DesktopOpenerUi::open(parent, QUrl(address), util::DesktopOpener::Target::WebPage,
+                                    [owner, address](const util::DesktopOpener::Result &) {
+                                        QMessageBox box(QMessageBox::Information, QStringLiteral("Check For Updates"),
+                                                        QStringLiteral("No web browser could be started. To check for "
+                                                                       "updates, open this address in a web browser:\n\n")
+                                                            + address,
+                                                        QMessageBox::Ok, owner);
+                                        box.setTextInteractionFlags(Qt::TextSelectableByMouse
+                                                                    | Qt::TextSelectableByKeyboard);
+                                        box.exec();
+                                    });
 }
 
 void CheckForUpgrades::run(QWidget *parent)

@@ -1,7 +1,7 @@
 #include "HelpLinks.h"
 
 #include "shell/StaticVersion.h"
-#include "util/ui/DesktopOpenerUi.h"
+#include "HelpViewer.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -27,7 +27,9 @@ bool HelpLinks::openHelpUrl(const QString &topic, QWidget *parent)
                              QStringLiteral("The help page \"%1\" does not exist.").arg(url.toLocalFile()));
         return false;
     }
-    return util::ui::DesktopOpenerUi::open(parent, url, util::DesktopOpener::Target::HelpPage);
+    // The pages are the program's own: its help window shows them, whatever the desktop has.
+    HelpViewer::showPage(url, parent);
+    return true;
 }
 
 } // namespace ombrel::shell::ui

@@ -9,14 +9,13 @@ namespace ombrel::shell::ui {
 
 // Opens a page of the help that lies beside the program. "1hh.htm" (the general help) is the
 // index page, helpPrefixDirect + "index.html"; any other topic is helpPrefixDirect +
-// "helpsources/" + the topic. Pages open with the desktop's opener (DesktopOpener), never
-// through a shell; a page that does not exist, or that no browser could be started for, gives
-// a message naming it and saying why.
+// "helpsources/" + the topic. Pages are shown in the program's help window (HelpViewer), so
+// that help needs no web browser; a page that does not exist gives a message naming it.
 class HelpLinks
 {
 public:
     static QUrl helpUrl(const QString &topic);
-    // Returns false when the page does not exist or could not be opened (the user was told).
+    // Returns false when the page does not exist (the user was told).
     static bool openHelpUrl(const QString &topic, QWidget *parent = nullptr);
 };
 

@@ -44,10 +44,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QClipboard>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -283,7 +285,14 @@ void OmbrelMainAppWindow::createMenus()
             addAction(action(name));
 
     QMenu *edit = m_menus.value(QStringLiteral("Edit"));
-    connect(edit, &QMenu::aboutToShow, this, [this, edit] { guarded(this, [&] { refillEditMenu(edit); }); });
+    connect(edit, &QMenu::aboutToShow, this, [this, edit] {
+        guarded(this, [&] { refillEditMenu(edit); });
+        // Nothing to drop down (the Schema View's Edit menu is empty): the menu bar is let go
+        // at once. A platform that shows no empty popup leaves the bar waiting for a menu that
+        // never comes, and every later click on the title would do nothing.
+        if (edit->isEmpty())
+            QMetaObject::invokeMethod(this, [this, edit] { releaseEmptyMenu(edit); }, Qt::QueuedConnection);
+    });
     QMenu *searches = m_menus.value(QStringLiteral("Predefined Searches"));
     connect(searches, &QMenu::aboutToShow, this,
             [this, searches] { guarded(this, [&] { fillCatalogueMenu(searches, false); }); });
@@ -628,6 +637,9 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
             connect(folder, &QTabWidget::currentChanged, this, [this] { updateHistoryActions(); });
         if (QTreeWidget *schema = tabViewPort().schemaTree ? tabViewPort().schemaTree(*view) : nullptr)
             connect(schema, &QTreeWidget::currentItemChanged, this, [this] { updateHistoryActions(); });
+        // Entries chosen in the Table View's tree and in result trees.
+        if (tabViewPort().onHistoryRecorded)
+            tabViewPort().onHistoryRecorded(*view, this, [this] { updateHistoryActions(); });
     }
     // A certificate that arrives while the tab is open (a reconnect over TLS) lights or
     // clears the TLS item at once when that tab is in front.
@@ -1095,6 +1107,28 @@ void OmbrelMainAppWindow::searchAndFind()
 }
 
 // ---- Edit menu ----
+
+void OmbrelMainAppWindow::childEvent(QChildEvent *event)
+{
+    QMainWindow::childEvent(event);
+    if (event->removed()) {
+        for (WelcomeTab *welcome : findChildren<WelcomeTab *>())
+            welcome->showTestServers();
+    }
+}
+
+void OmbrelMainAppWindow::releaseEmptyMenu(QMenu *menu)
+{
+    if (!menu->isEmpty())
+        return;
+    if (menu->isVisible()) {
+        menu->hide();
+        return;
+    }
+    // The bar takes Escape as the user's cancel: no title chosen, no popup awaited.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar(), &escape);
+}
 
 void OmbrelMainAppWindow::refillEditMenu(QMenu *menu)
 {

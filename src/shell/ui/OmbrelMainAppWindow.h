@@ -140,6 +140,8 @@ public:
     QMenu *newEntryMenu() const { return m_newEntryMenu; }
     // Fills the Edit menu for what has the focus in the tab in front.
     void refillEditMenu(QMenu *menu);
+    // Lets the menu bar go when the menu it drops down has nothing in it.
+    void releaseEmptyMenu(QMenu *menu);
 
     // ---- navigation history ----
     // A place was reached in a browser tab.
@@ -211,6 +213,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // The cool bars wrap again to the new width.
     void resizeEvent(QResizeEvent *event) override;
+    // A window of this window that goes (Options > Preferences, after OK or Cancel) may have
+    // changed the settings the open Welcome tabs show: they show them again.
+    void childEvent(QChildEvent *event) override;
 
 private:
     void createActions();

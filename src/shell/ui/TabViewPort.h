@@ -47,6 +47,10 @@ struct TabViewPort
     std::function<void(browser::ui::OmbrelBrowserView &view, QObject *context,
                        std::function<void(const QStringList &controllers)> read)>
         onDomainControllersRead;
+    // Calls recorded each time the view recorded a place in the navigation history (an entry
+    // chosen in one of its trees, an inner tab brought forward), for as long as context lives.
+    std::function<void(browser::ui::OmbrelBrowserView &view, QObject *context, std::function<void()> recorded)>
+        onHistoryRecorded;
 };
 
 // The port in force (process-wide; installed while the widget library loads).

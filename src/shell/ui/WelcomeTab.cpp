@@ -201,7 +201,6 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
                           QStringLiteral("This option auto fills all connection parameters")});
     }
 
-    const preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
     const auto configureIcon = [this] {
         auto *icon = new DoubleClickLabel;
         icon->setPixmap(SWTResourceManager::getImage(welcomeTabAnchor, QStringLiteral("images/Configure_16x16.gif")));
@@ -210,23 +209,55 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
         icon->hide();
         return icon;
     };
-    QLabel *test1 = link(testConnection1Text(p.testServer1HostName, p.testServer1Port),
-                         QStringLiteral("testConnection1Link"), [this] { Q_EMIT testConnectionRequested(false); });
-    addStart(test1,
-             {QStringLiteral("Creates a non-ssl connection to ") + p.testServer1HostName
-                  + QStringLiteral(" , if the server is available."),
-              QStringLiteral("Requires internet connection")},
-             configureIcon(), QStringLiteral("runAWizardText_6"));
-    QLabel *test2 = link(testConnection2Text(p.testServer2HostName, p.testServer2Port),
-                         QStringLiteral("testConnection2Link"), [this] { Q_EMIT testConnectionRequested(true); });
-    addStart(test2,
-             {QStringLiteral("Creates a SSL connection to ") + p.testServer2HostName
-                  + QStringLiteral(" server, if the server is available."),
-              QStringLiteral("Requires internet connection")},
-             configureIcon(), QStringLiteral("runAWizardText_8"));
+    m_testLink1 = link(QString(), QStringLiteral("testConnection1Link"), [this] { Q_EMIT testConnectionRequested(false); });
+    addStart(m_testLink1, {QString(), QStringLiteral("Requires internet connection")}, configureIcon(),
+             QStringLiteral("runAWizardText_6"));
+    m_testLink2 = link(QString(), QStringLiteral("testConnection2Link"), [this] { Q_EMIT testConnectionRequested(true); });
+    addStart(m_testLink2, {QString(), QStringLiteral("Requires internet connection")}, configureIcon(),
+             QStringLiteral("runAWizardText_8"));
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
     column->addStretch();
+    // The descriptions are the tab's children once the grid is in the tab's layout.
+    m_testText1 = findChild<QLabel *>(QStringLiteral("runAWizardText_6"));
+    m_testText2 = findChild<QLabel *>(QStringLiteral("runAWizardText_8"));
+    showTestServers();
+}
+
+void WelcomeTab::showTestServers()
+{
+    if (!m_testLink1 || !m_testLink2 || !m_testText1 || !m_testText2)
+        return;
+    const preferences::Preferences &p = singletons::ReadWriteFileSingleton::preferences();
+    const QString link1 = testConnection1Text(p.testServer1HostName, p.testServer1Port);
+    const QString link2 = testConnection2Text(p.testServer2HostName, p.testServer2Port);
+    if (m_testLink1->property("linkText").toString() != link1) {
+        util::ui::setLinkText(m_testLink1, link1);
+        m_testLink1->setProperty("linkText", link1);
+    }
+    if (m_testLink2->property("linkText").toString() != link2) {
+        util::ui::setLinkText(m_testLink2, link2);
+        m_testLink2->setProperty("linkText", link2);
+    }
+    m_testText1->setText(QStringLiteral("Creates a non-ssl connection to ") + p.testServer1HostName
+                         + QStringLiteral(" , if the server is available."));
+    m_testText2->setText(QStringLiteral("Creates a SSL connection to ") + p.testServer2HostName
+                         + QStringLiteral(" server, if the server is available."));
+}
+
+void WelcomeTab::changeEvent(QEvent *event)
+{
+    // The settings are changed in windows of their own (Options > Preferences): when the user
+    // comes back to this window, the test-server rows name what a click connects to.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showTestServers();
+    QWidget::changeEvent(event);
+}
+
+void WelcomeTab::showEvent(QShowEvent *event)
+{
+    showTestServers();
+    QWidget::showEvent(event);
 }
 
 void WelcomeTab::resizeEvent(QResizeEvent *event)

@@ -1,0 +1,104 @@
+#include "HelpViewer.h"
+
+#include "shell/StaticVersion.h"
+#include "util/ui/DesktopOpenerUi.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace ombrel::shell::ui {
+
+namespace {
+QPointer<HelpViewer> helpViewerWindow;
+} // namespace
+
+HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("helpViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(760, 620);
+    auto *layout = new QVBoxLayout(this);
+    m_browser = new QTextBrowser;
+    m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    // Links are chosen here: help pages stay in the window, anything else goes to the desktop.
+    m_browser->setOpenLinks(false);
+    layout->addWidget(m_browser);
+    auto *buttons = new QHBoxLayout;
+    m_back = new QPushButton(QStringLiteral("Back"));
+    m_back->setObjectName(QStringLiteral("helpBack"));
+    m_back->setEnabled(false);
+    m_close = new QPushButton(QStringLiteral("Close"));
+    m_close->setObjectName(QStringLiteral("helpClose"));
+    buttons->addWidget(m_back);
+    buttons->addStretch();
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
+    connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = m_browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+    });
+}
+
+HelpViewer *HelpViewer::current()
+{
+    return helpViewerWindow;
+}
+
+QUrl HelpViewer::page() const
+{
+    return m_browser->source();
+}
+
+bool HelpViewer::isHelpPage(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QString root = QDir(StaticVersion::helpFolder()).canonicalPath();
+    const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !root.isEmpty() && !path.isEmpty() && path.startsWith(root + QLatin1Char('/'));
+}
+
+void HelpViewer::followLink(const QUrl &link)
+{
+    const QUrl target = m_browser->source().resolved(link);
+    if (isHelpPage(target)) {
+        m_browser->setSource(target);
+        return;
+    }
+    const bool local = target.isLocalFile();
+    util::ui::DesktopOpenerUi::open(this, target, local ? util::DesktopOpener::Target::File
+                                                        : util::DesktopOpener::Target::WebPage);
+}
+
+HelpViewer *HelpViewer::showPage(const QUrl &page, QWidget *asking)
+{
+    QWidget *owner = asking ? asking->window() : nullptr;
+    if (!helpViewerWindow) {
+        helpViewerWindow = new HelpViewer(owner);
+    } else if (helpViewerWindow->parentWidget() != owner && owner != helpViewerWindow) {
+        // The window belongs to the asking window: a modal dialog blocks every window but its own.
+        const QRect place = helpViewerWindow->geometry();
+        helpViewerWindow->setParent(owner, Qt::Window);
+        helpViewerWindow->setGeometry(place);
+    }
+    HelpViewer *viewer = helpViewerWindow;
+    if (viewer->m_browser->source() == page)
+        viewer->m_browser->reload();
+    else
+        viewer->m_browser->setSource(page);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return viewer;
+}
+
+} // namespace ombrel::shell::ui
