@@ -234,28 +234,47 @@ private Q_SLOTS:
         QCOMPARE(valueOf(*admin, dn, QStringLiteral("userAccountControl")), QStringLiteral("4096"));
     }
 
-    // Emptying the pre-Windows name turns Finish off; typing a name again turns it on, on the
-    // same page, and Finish makes the computer with that name.
-    void computerNameTypedAgain()
+    void nameTypedAgain_data()
     {
-        NewEntry *w = openOnAttributePage(NewEntryRules::computer_screen, QStringLiteral("PC02"));
-        auto *screen = dynamic_cast<CreateADComputerScreen *>(w->adScreen());
-        QVERIFY(screen);
-        QLineEdit *name = screen->computerNamePreWindowsText();
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("cn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("computer") << NewEntryRules::computer_screen << QStringLiteral("PC02")
+                                  << QStringLiteral("Please provide Computer name (pre-Windows 2000)");
+        QTest::newRow("group") << NewEntryRules::group_screen << QStringLiteral("Wiz Retyped")
+                               << QStringLiteral("Please provide Group name (pre-Windows 2000)");
+    }
+
+    // Emptying the pre-Windows 2000 name turns Finish off; typing it again on the same page
+    // turns it back on, and Finish stores what was typed.
+    void nameTypedAgain()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, cn);
+        QFETCH(QString, message);
+        NewEntry *w = openOnAttributePage(screen, cn);
+        QLineEdit *name = nullptr;
+        if (auto *computer = dynamic_cast<CreateADComputerScreen *>(w->adScreen()))
+            name = computer->computerNamePreWindowsText();
+        else if (auto *group = dynamic_cast<CreateADGroupScreen *>(w->adScreen()))
+            name = group->groupNamePreWindowsText();
+        QVERIFY(name);
         QVERIFY(w->finishButton()->isEnabled());
         QTest::mouseClick(name, Qt::LeftButton);
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(name, Qt::Key_Backspace);
         QVERIFY(!w->finishButton()->isEnabled());
-        QCOMPARE(w->messageLabel()->text(), QStringLiteral("Please provide Computer name (pre-Windows 2000)"));
-        QTest::keyClicks(name, QStringLiteral("PC02X"));
+        QCOMPARE(w->messageLabel()->text(), message);
+        const QString typed = screen == NewEntryRules::computer_screen ? QStringLiteral("PC02X")
+                                                                            : QStringLiteral("WizRetypedX");
+        QTest::keyClicks(name, typed);
         QVERIFY(w->finishButton()->isEnabled());
         QCOMPARE(w->messageLabel()->text(), QStringLiteral("Click Finish to create an entry"));
         QVERIFY(finishAndWait(w));
         const test::ProcessResult stored = ad.runLdapTool(
             QStringLiteral("ldapsearch"),
-            ad.adminBindArgs() + QStringList{"-LLL", "-b", "cn=PC02," + ad.ouDn(), "-s", "base", "sAMAccountName"});
-        QCOMPARE(test::ldifValues(stored.out, "sAMAccountName"), QList<QByteArray>{"PC02X"});
+            ad.adminBindArgs() + QStringList{"-LLL", "-b", "cn=" + cn + "," + ad.ouDn(), "-s", "base", "sAMAccountName"});
+        QCOMPARE(test::ldifValues(stored.out, "sAMAccountName"), QList<QByteArray>{typed.toUtf8()});
     }
 
     // New Container proposes the RDN type the DC takes for top/container: only a name typed,

@@ -90,6 +90,10 @@ void CreateADGroupScreen::build(QWidget *parent)
     askForAttributes();
     restoreText(m_groupName, m_groupNameString);
     restoreText(m_preWindows, m_preWindowsString);
+    // Finish follows the names as they are typed, as on the computer page.
+    for (QLineEdit *field : {m_groupName, m_preWindows})
+        if (field)
+            QObject::connect(field, &QLineEdit::textChanged, composite, [this] { userDialogChanged(); });
 }
 
 void CreateADGroupScreen::userDialogChanged()
