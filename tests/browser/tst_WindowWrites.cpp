@@ -18,6 +18,9 @@
 #include "browser/properties/ui/PropertyDialogCommands.h"
 #include "connection/ConnectionDO.h"
 #include "editors/add/ui/AttributeDialogs.h"
+#include "groups/ui/GroupMemberShipDialog.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
+#include "groups/ui/MembershipTable.h"
 #include "messagebox/Interaction.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
@@ -71,6 +74,8 @@ QByteArray data()
         ldif += SlapdFixture::devices({"ren", "del", "cp", "mv"}, parent);
         ldif += "dn: cn=val," + parent + "\nobjectClass: device\ncn: val\ndescription: before\nl: Here\nl: There\n\n";
         ldif += "dn: ou=Dest," + parent + "\nobjectClass: organizationalUnit\nou: Dest\n\n";
+        ldif += "dn: cn=grp," + parent + "\nobjectClass: groupOfNames\ncn: grp\n"
+                "member: uid=user03,ou=People,dc=example,dc=com\nmember: uid=user04,ou=People,dc=example,dc=com\n\n";
     }
     return ldif;
 }
@@ -395,7 +400,45 @@ class tst_WindowWrites : public QObject
             return clickEntry(subject)
                    && pressInTableMenu(QStringLiteral("l"), argument, QStringLiteral("Delete This Value"));
         }
+        if (command == QLatin1String("member remove, View/Edit Members")) {
+            if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
+                return false;
+            groups::ui::MembershipTable *members = nullptr;
+            int row = -1;
+            // The window reads the group's members, then shows them.
+            if (!QTest::qWaitFor(
+                    [&] {
+                        auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                        members = dialog ? dialog->tabItem()->table() : nullptr;
+                        if (!members)
+                            return false;
+                        const QList<groups::ui::RowPtr> rows = members->visibleRows();
+                        for (int r = 0; r < rows.size(); ++r) {
+                            if (rows.at(r)->dn.compare(argument, Qt::CaseInsensitive) == 0)
+                                row = r;
+                        }
+                        return row >= 0;
+                    },
+                    backstopMs))
+                return false;
+            int column = -1;
+            for (int c = 0; c < members->rowsModel()->columns().size(); ++c) {
+                if (members->rowsModel()->columns().at(c).action)
+                    column = c;
+            }
+            const QModelIndex cell = members->model()->index(row, column);
+            members->scrollTo(cell);
+            QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualRect(cell).center());
+            return true;
+        }
         return false;
+    }
+
+    // Closes the windows a command opened and leaves open (the members window).
+    static void closeCommandWindows()
+    {
+        for (auto *dialog : test::shownWindows<groups::ui::GroupMemberShipDialog>())
+            dialog->close();
     }
 
     // No operation of the tab runs and no window but the main window shows.
@@ -435,6 +478,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        closeCommandWindows();
         QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
     }
     void cleanupTestCase()
@@ -467,6 +511,10 @@ private Q_SLOTS:
         QTest::newRow("value delete, table menu")
             << QStringLiteral("value delete, table menu") << QStringLiteral("cn=val") << QStringLiteral("There")
             << QStringList{QStringLiteral("-cn=val,ou=Open|l: There")};
+        QTest::newRow("member remove, View/Edit Members")
+            << QStringLiteral("member remove, View/Edit Members") << QStringLiteral("cn=grp")
+            << QStringLiteral("uid=user03,ou=People,dc=example,dc=com")
+            << QStringList{QStringLiteral("-cn=grp,ou=Open|member: uid=user03,ou=People,dc=example,dc=com")};
         QTest::newRow("cut and paste, tree menu")
             << QStringLiteral("cut and paste, tree menu") << QStringLiteral("cn=mv") << QStringLiteral("ou=Dest")
             << deviceLines(QStringLiteral("-"), QStringLiteral("cn=mv,ou=Open"), QStringLiteral("mv"))
@@ -488,6 +536,9 @@ private Q_SLOTS:
         Confirmer confirmer;
         QVERIFY2(press(command, full(subject + QLatin1Char(',') + place), target), "the command could not be pressed");
         QTRY_COMPARE_WITH_TIMEOUT(difference(before, directoryLines(bed.slapd())), changed, backstopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>(), backstopMs);
+        QCOMPARE(test::shownWindow<ErrorDialog>(), nullptr);
+        closeCommandWindows();
         QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
         QCOMPARE(test::shownWindow<ErrorDialog>(), nullptr);
         QCOMPARE(difference(before, directoryLines(bed.slapd())), changed);
@@ -514,6 +565,9 @@ private Q_SLOTS:
         QVERIFY2(watch.boxText.contains(QLatin1String("Insufficient Access Rights")), qPrintable(watch.boxText));
         QVERIFY2(watch.boxStayed, qPrintable(QStringLiteral("the box went with the progress window (seen: %1)")
                                                  .arg(watch.sawProgress)));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>() && !test::shownWindow<QMessageBox>(),
+                                 backstopMs);
+        closeCommandWindows();
         QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
         QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
     }
