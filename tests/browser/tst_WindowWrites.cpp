@@ -17,7 +17,9 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "browser/properties/ui/PropertyDialogCommands.h"
 #include "connection/ConnectionDO.h"
+#include "editors/add/ui/AddNewAttributeDialog.h"
 #include "editors/add/ui/AttributeDialogs.h"
+#include "editors/add/ui/AttributeValueTable.h"
 #include "groups/ui/GroupMemberShipDialog.h"
 #include "groups/ui/GroupMemberShipTabItem.h"
 #include "groups/ui/MembershipTable.h"
@@ -34,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -431,6 +434,62 @@ class tst_WindowWrites : public QObject
             QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualRect(cell).center());
             return true;
         }
+        if (command == QLatin1String("Add Attribute, table menu")) {
+            const QString attribute = argument.section(QLatin1Char('='), 0, 0);
+            const QString value = argument.section(QLatin1Char('='), 1);
+            if (!clickEntry(subject)
+                || !pressInTableMenu(QStringLiteral("cn"), subject.section(QLatin1Char(','), 0, 0).mid(3),
+                                     QStringLiteral("Add Attribute"))) {
+                qWarning("Add Attribute: not in the table's menu");
+                return false;
+            }
+            editors::add::ui::AddNewAttributeDialog *dialog = nullptr;
+            QListWidgetItem *item = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        dialog = test::shownWindow<editors::add::ui::AddNewAttributeDialog>();
+                        const auto found = dialog ? dialog->availableList()->findItems(attribute, Qt::MatchExactly)
+                                                  : QList<QListWidgetItem *>();
+                        item = found.isEmpty() ? nullptr : found.first();
+                        return item != nullptr;
+                    },
+                    backstopMs)) {
+                qWarning("Add Attribute: no window with %s (%d windows)", qPrintable(attribute), int(dialog != nullptr));
+                return false;
+            }
+            QListWidget *available = dialog->availableList();
+            available->scrollToItem(item);
+            QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(item).center());
+            QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+            QTableView *values = dialog->valueTable();
+            auto *rows = editors::add::ui::AttributeValueTable::modelOf(values);
+            int row = -1;
+            for (int r = 0; rows && r < rows->rowCount(); ++r) {
+                if (rows->row(r).attribute == attribute)
+                    row = r;
+            }
+            if (row < 0) {
+                qWarning("Add Attribute: no value row");
+                return false;
+            }
+            const QModelIndex valueCell = values->model()->index(row, 1);
+            if (!QTest::qWaitFor([&] { return values->isVisible() && !values->visualRect(valueCell).isEmpty(); },
+                                 backstopMs)) {
+                qWarning("Add Attribute: the values page did not show");
+                return false;
+            }
+            const QRect cell = values->visualRect(valueCell);
+            // The cell is clicked, then F2 opens its editor.
+            QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::keyClick(values, Qt::Key_F2);
+            if (!typeIntoEditor(values->viewport(), value)) {
+                qWarning("Add Attribute: no editor");
+                return false;
+            }
+            QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+            return true;
+        }
         return false;
     }
 
@@ -438,6 +497,8 @@ class tst_WindowWrites : public QObject
     static void closeCommandWindows()
     {
         for (auto *dialog : test::shownWindows<groups::ui::GroupMemberShipDialog>())
+            dialog->close();
+        for (auto *dialog : test::shownWindows<editors::add::ui::AddNewAttributeDialog>())
             dialog->close();
     }
 
@@ -511,6 +572,10 @@ private Q_SLOTS:
         QTest::newRow("value delete, table menu")
             << QStringLiteral("value delete, table menu") << QStringLiteral("cn=val") << QStringLiteral("There")
             << QStringList{QStringLiteral("-cn=val,ou=Open|l: There")};
+        QTest::newRow("Add Attribute, table menu")
+            << QStringLiteral("Add Attribute, table menu") << QStringLiteral("cn=val")
+            << QStringLiteral("serialNumber=SN-1")
+            << QStringList{QStringLiteral("+cn=val,ou=Open|serialNumber: SN-1")};
         QTest::newRow("member remove, View/Edit Members")
             << QStringLiteral("member remove, View/Edit Members") << QStringLiteral("cn=grp")
             << QStringLiteral("uid=user03,ou=People,dc=example,dc=com")
