@@ -9,6 +9,7 @@
 // and nothing changed.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
+#include "NewEntryWizards.h"
 
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/BrowserCommands.h"
@@ -20,6 +21,7 @@
 #include "editors/add/ui/AddNewAttributeDialog.h"
 #include "editors/add/ui/AttributeDialogs.h"
 #include "editors/add/ui/AttributeValueTable.h"
+#include "editors/newentry/ui/NewEntry.h"
 #include "groups/ui/GroupMemberShipDialog.h"
 #include "groups/ui/GroupMemberShipTabItem.h"
 #include "groups/ui/MembershipTable.h"
@@ -490,6 +492,33 @@ class tst_WindowWrites : public QObject
             QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
             return true;
         }
+        if (command == QLatin1String("new entry, New Organizational Unit")) {
+            using editors::newentry::ui::NewEntry;
+            if (!clickEntry(subject)
+                || !pressInTreeMenu({QStringLiteral("New Entry"), QStringLiteral("New Organizational Unit")}))
+                return false;
+            NewEntry *wizard = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        wizard = test::shownWindow<NewEntry>();
+                        return wizard && !wizard->busy() && wizard->page() == NewEntry::Page::DistinguishedName;
+                    },
+                    backstopMs)) {
+                qWarning("New Entry: no name page");
+                return false;
+            }
+            QLineEdit *name = wizard->rdnValueText(0);
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClicks(name, argument);
+            QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return !wizard->busy() && wizard->page() == NewEntry::Page::Attributes; },
+                                 backstopMs)) {
+                qWarning("New Entry: no attribute page");
+                return false;
+            }
+            QTest::mouseClick(wizard->finishButton(), Qt::LeftButton);
+            return true;
+        }
         return false;
     }
 
@@ -500,6 +529,7 @@ class tst_WindowWrites : public QObject
             dialog->close();
         for (auto *dialog : test::shownWindows<editors::add::ui::AddNewAttributeDialog>())
             dialog->close();
+        test::closeNewEntryWizards();
     }
 
     // No operation of the tab runs and no window but the main window shows.
@@ -576,6 +606,12 @@ private Q_SLOTS:
             << QStringLiteral("Add Attribute, table menu") << QStringLiteral("cn=val")
             << QStringLiteral("serialNumber=SN-1")
             << QStringList{QStringLiteral("+cn=val,ou=Open|serialNumber: SN-1")};
+        QTest::newRow("new entry, New Organizational Unit")
+            << QStringLiteral("new entry, New Organizational Unit") << QStringLiteral("ou=Dest")
+            << QStringLiteral("Fresh")
+            << QStringList{QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|objectClass: organizationalUnit"),
+                           QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|objectClass: top"),
+                           QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|ou: Fresh")};
         QTest::newRow("member remove, View/Edit Members")
             << QStringLiteral("member remove, View/Edit Members") << QStringLiteral("cn=grp")
             << QStringLiteral("uid=user03,ou=People,dc=example,dc=com")
