@@ -358,8 +358,9 @@ class tst_WindowWrites : public QObject
         return clickThrough(menu, {caption});
     }
 
-    // Types the text over what the editor in the widget holds and presses Enter.
-    static bool typeIntoEditor(QWidget *owner, const QString &text)
+    // Types the text over what the editor in the widget holds and presses Enter (or leaves the
+    // editor open, for a button to take its value).
+    static bool typeIntoEditor(QWidget *owner, const QString &text, bool enter = true)
     {
         QLineEdit *editor = nullptr;
         if (!QTest::qWaitFor(
@@ -375,7 +376,8 @@ class tst_WindowWrites : public QObject
         editor->setFocus();
         editor->selectAll();
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        if (enter)
+            QTest::keyClick(editor, Qt::Key_Return);
         return true;
     }
 
@@ -485,7 +487,7 @@ class tst_WindowWrites : public QObject
             // The cell is clicked, then F2 opens its editor.
             QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::keyClick(values, Qt::Key_F2);
-            if (!typeIntoEditor(values->viewport(), value)) {
+            if (!typeIntoEditor(values->viewport(), value, false)) {
                 qWarning("Add Attribute: no editor");
                 return false;
             }
