@@ -25,7 +25,6 @@
 #include "groups/ui/GroupMemberShipDialog.h"
 #include "groups/ui/GroupMemberShipTabItem.h"
 #include "groups/ui/MembershipTable.h"
-#include "messagebox/Interaction.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
