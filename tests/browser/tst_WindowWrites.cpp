@@ -19,6 +19,7 @@
 #include "browser/properties/ui/PropertyDialogCommands.h"
 #include "connection/ConnectionDO.h"
 #include "editors/add/ui/AddNewAttributeDialog.h"
+#include "editors/add/ui/AddRemoveObjectClassesDialog.h"
 #include "editors/add/ui/AttributeDialogs.h"
 #include "editors/add/ui/AttributeValueTable.h"
 #include "editors/newentry/ui/NewEntry.h"
@@ -520,6 +521,31 @@ class tst_WindowWrites : public QObject
             QTest::mouseClick(wizard->finishButton(), Qt::LeftButton);
             return true;
         }
+        if (command == QLatin1String("object class add, table menu")) {
+            using editors::add::ui::AddRemoveObjectClassesDialog;
+            if (!clickEntry(subject)
+                || !pressInTableMenu(QStringLiteral("cn"), subject.section(QLatin1Char(','), 0, 0).mid(3),
+                                     QStringLiteral("Add/Remove objectClass")))
+                return false;
+            AddRemoveObjectClassesDialog *dialog = nullptr;
+            QListWidgetItem *item = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        dialog = test::shownWindow<AddRemoveObjectClassesDialog>();
+                        const auto found = dialog ? dialog->availableList()->findItems(argument, Qt::MatchExactly)
+                                                  : QList<QListWidgetItem *>();
+                        item = found.isEmpty() ? nullptr : found.first();
+                        return item != nullptr;
+                    },
+                    backstopMs))
+                return false;
+            QListWidget *available = dialog->availableList();
+            available->scrollToItem(item);
+            QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(item).center());
+            QTest::mouseClick(dialog->moveRightButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            return true;
+        }
         return false;
     }
 
@@ -529,6 +555,8 @@ class tst_WindowWrites : public QObject
         for (auto *dialog : test::shownWindows<groups::ui::GroupMemberShipDialog>())
             dialog->close();
         for (auto *dialog : test::shownWindows<editors::add::ui::AddNewAttributeDialog>())
+            dialog->close();
+        for (auto *dialog : test::shownWindows<editors::add::ui::AddRemoveObjectClassesDialog>())
             dialog->close();
         test::closeNewEntryWizards();
     }
@@ -607,6 +635,10 @@ private Q_SLOTS:
             << QStringLiteral("Add Attribute, table menu") << QStringLiteral("cn=val")
             << QStringLiteral("serialNumber=SN-1")
             << QStringList{QStringLiteral("+cn=val,ou=Open|serialNumber: SN-1")};
+        QTest::newRow("object class add, table menu")
+            << QStringLiteral("object class add, table menu") << QStringLiteral("cn=val")
+            << QStringLiteral("extensibleObject")
+            << QStringList{QStringLiteral("+cn=val,ou=Open|objectClass: extensibleObject")};
         QTest::newRow("new entry, New Organizational Unit")
             << QStringLiteral("new entry, New Organizational Unit") << QStringLiteral("ou=Dest")
             << QStringLiteral("Fresh")
