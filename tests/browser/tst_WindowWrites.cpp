@@ -2,7 +2,9 @@
 // The window's commands that write, each pressed as a user presses it (the tree's and the
 // attribute table's context menus clicked with the mouse, keys into the editors, the
 // confirmations answered with their buttons), against slapd bound as a user who may write
-// everywhere but under ou=Locked. After each command the whole directory is read back with
+// everywhere but under ou=Locked: tree Rename, Delete, Copy and Paste, Cut and Paste, New Entry
+// (an organizational unit); the table's Edit of a value, Delete This Value, Add Attribute,
+// Add/Remove objectClass; a member removed in View/Edit Members. After each command the whole directory is read back with
 // ldapsearch and compared with what it held before: exactly what was chosen changed, nothing
 // else. Under ou=Locked the server refuses the same command: the box with the server's reason
 // is still open 2 s after the operation's progress window closed, until the user closes it,
@@ -29,6 +31,7 @@
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
+#include "progressmonitor/ui/ProgressOperation.h"
 #include "progressmonitor/ui/TreeOperations.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -164,9 +167,11 @@ public:
     }
 
 private:
+    // An operation's window (or a read's) shows.
     static bool progressShown()
     {
-        return !test::shownWindows<EntryOperationWindow>().isEmpty();
+        return !test::shownWindows<EntryOperationWindow>().isEmpty()
+               || !test::shownWindows<progressmonitor::ProgressOperation>().isEmpty();
     }
 
     void tick()
@@ -697,8 +702,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(watch.done, backstopMs + boxStaysMs);
         QVERIFY2(watch.sawBox, "no error box");
         QVERIFY2(watch.boxText.contains(QLatin1String("Insufficient Access Rights")), qPrintable(watch.boxText));
-        QVERIFY2(watch.boxStayed, qPrintable(QStringLiteral("the box went with the progress window (seen: %1)")
-                                                 .arg(watch.sawProgress)));
+        QVERIFY2(watch.boxStayed, watch.sawProgress ? "the box went with the progress window"
+                                                    : "the box went before the user closed it");
         QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>() && !test::shownWindow<QMessageBox>(),
                                  backstopMs);
         closeCommandWindows();
