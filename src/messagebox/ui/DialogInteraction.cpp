@@ -3,6 +3,7 @@
 #include "ErrorDialog.h"
 #include "ErrorDialogExtend.h"
 #include "FileExistsDialog.h"
+#include "PromptParent.h"
 #include "ReconnectDialog.h"
 #include "SameFileDialog.h"
 
@@ -39,10 +40,10 @@ QMessageBox::Icon iconOf(Messages::Severity severity)
     return QMessageBox::Critical;
 }
 
-// Every prompt is made on the heap and watched: its parent is the window in front, which can
-// be a progress window that deletes itself when its job ends while the prompt is still open
-// (its own event loop runs the deferred delete). The parent then deletes the prompt with its
-// children; a prompt on the stack would be destroyed a second time when its scope ends.
+// Every prompt is made on the heap and watched: its parent is the window in front (never a
+// progress window, see activeShell), which can still be closed and deleted while the prompt is
+// open (a wizard the user closes from another window). The parent then deletes the prompt with
+// its children; a prompt on the stack would be destroyed a second time when its scope ends.
 template <typename Dialog, typename Read>
 auto runPrompt(Dialog *made, Read read)
 {
@@ -80,9 +81,12 @@ std::shared_ptr<DialogInteraction> DialogInteraction::install()
 
 QWidget *DialogInteraction::activeShell()
 {
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
+    // A progress window in front goes when its job ends, and would take the prompt with it
+    // before it is read: the prompt goes over the window the progress window was shown for.
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front)
+        front = QApplication::activeWindow();
+    return lastingWindow(front);
 }
 
 void DialogInteraction::setReconnectAction(std::function<void()> action)

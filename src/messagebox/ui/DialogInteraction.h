@@ -48,7 +48,9 @@ public:
     OverwriteAnswer askOverwrite(const QString &question) override;
     NewNameAnswer askNewName(NewNamePrompt::Question &question) override;
 
-    // The parent of dialogs that core asks for: the active modal dialog or the active window.
+    // The parent of dialogs that core asks for: the active modal dialog or the active window,
+    // or the window it was shown for when that is a progress window (which goes when its job
+    // ends, taking its children with it).
     static QWidget *activeShell();
 
 private:

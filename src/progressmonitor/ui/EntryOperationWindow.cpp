@@ -2,6 +2,7 @@
 
 #include "ProgressButtonRow.h"
 
+#include "messagebox/ui/PromptParent.h"
 #include "util/UiThread.h"
 
 #include <QGuiApplication>
@@ -23,6 +24,8 @@ EntryOperationWindow::EntryOperationWindow(QWidget *parent, std::shared_ptr<Entr
       m_status(new QLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // It goes when the job ends: a box the job opens goes over the window it was shown for.
+    messagebox::ui::markTransient(this);
     setWindowModality(applicationModal ? Qt::ApplicationModal : Qt::NonModal);
     setWindowTitle(m_job->texts().heading);
     resize(480, 173);

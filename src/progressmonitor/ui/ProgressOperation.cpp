@@ -1,5 +1,6 @@
 #include "ProgressOperation.h"
 
+#include "messagebox/ui/PromptParent.h"
 #include "util/UiThread.h"
 
 #include <QDialogButtonBox>
@@ -22,6 +23,8 @@ ProgressOperation::ProgressOperation(QWidget *parent, const QString &title, std:
       m_cancel(new QPushButton(tr("Cancel"), this))
 {
     setWindowTitle(title);
+    // It goes when the job ends: a box the job opens goes over the window it was shown for.
+    messagebox::ui::markTransient(this);
     setModal(true);
     m_message->setWordWrap(true);
     m_message->setText(m_job->name());

@@ -1,0 +1,716 @@
+// test-labels: gui ldap
+// The window's commands that write, each pressed as a user presses it (the tree's and the
+// attribute table's context menus clicked with the mouse, keys into the editors, the
+// confirmations answered with their buttons), against slapd bound as a user who may write
+// everywhere but under ou=Locked: tree Rename, Delete, Copy and Paste, Cut and Paste, New Entry
+// (an organizational unit); the table's Edit of a value, Delete This Value, Add Attribute,
+// Add/Remove objectClass; a member removed in View/Edit Members. After each command the whole directory is read back with
+// ldapsearch and compared with what it held before: exactly what was chosen changed, nothing
+// else. Under ou=Locked the server refuses the same command: the box with the server's reason
+// is still open 2 s after the operation's progress window closed, until the user closes it,
+// and nothing changed.
+#include "DialogDriver.h"
+#include "DirectoryTestBed.h"
+#include "NewEntryWizards.h"
+
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/BrowserCommands.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/LevelLoadOperation.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/properties/ui/PropertyDialogCommands.h"
+#include "connection/ConnectionDO.h"
+#include "editors/add/ui/AddNewAttributeDialog.h"
+#include "editors/add/ui/AddRemoveObjectClassesDialog.h"
+#include "editors/add/ui/AttributeDialogs.h"
+#include "editors/add/ui/AttributeValueTable.h"
+#include "editors/newentry/ui/NewEntry.h"
+#include "groups/ui/GroupMemberShipDialog.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
+#include "groups/ui/MembershipTable.h"
+#include "messagebox/ui/DialogInteraction.h"
+#include "messagebox/ui/ErrorDialog.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
+#include "progressmonitor/ui/ProgressOperation.h"
+#include "progressmonitor/ui/TreeOperations.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::ui::OmbrelBrowserView;
+using messagebox::ui::ErrorDialog;
+using progressmonitor::EntryOperationWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+namespace {
+
+const QString base = SlapdFixture::baseDn();
+const QString writer = SlapdFixture::userDn();
+
+// A backstop far above what a loaded machine needs for a command to end.
+constexpr int backstopMs = 20000;
+// How long a refusal's box must stay after the progress window closed.
+constexpr int boxStaysMs = 2000;
+
+QString full(const QString &relative)
+{
+    return relative + QLatin1Char(',') + base;
+}
+
+// The same entries under ou=Open (where the writer may write) and ou=Locked (where the server
+// refuses every write): each row acts on its own entries there.
+QByteArray data()
+{
+    QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Open", "Locked"});
+    for (const char *ou : {"Open", "Locked"}) {
+        const QByteArray parent = QByteArray("ou=") + ou + ",dc=example,dc=com";
+        ldif += SlapdFixture::devices({"ren", "del", "cp", "mv"}, parent);
+        ldif += "dn: cn=val," + parent + "\nobjectClass: device\ncn: val\ndescription: before\nl: Here\nl: There\n\n";
+        ldif += "dn: ou=Dest," + parent + "\nobjectClass: organizationalUnit\nou: Dest\n\n";
+        ldif += "dn: cn=grp," + parent + "\nobjectClass: groupOfNames\ncn: grp\n"
+                "member: uid=user03,ou=People,dc=example,dc=com\nmember: uid=user04,ou=People,dc=example,dc=com\n\n";
+    }
+    return ldif;
+}
+
+QByteArray accessRules()
+{
+    return "access to dn.subtree=\"ou=Locked,dc=example,dc=com\" by * read\n"
+           "access to * by dn.exact=\""
+           + writer.toUtf8() + "\" write by * read\n";
+}
+
+QString plain(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    return caption.section(QLatin1Char('\t'), 0, 0).trimmed();
+}
+
+// The directory as ldapsearch reads it: one line "<dn without the base>|<attribute>: <value>"
+// per value (user attributes only).
+QSet<QString> directoryLines(const SlapdFixture &server)
+{
+    const test::ProcessResult result =
+        server.ldapsearch({"-o", "ldif-wrap=no", "-b", base, "(objectClass=*)"});
+    QSet<QString> lines;
+    if (result.exitCode != 0) {
+        lines.insert(QStringLiteral("ldapsearch failed: ") + QString::fromUtf8(result.err));
+        return lines;
+    }
+    QString dn;
+    for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n'))) {
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String("dn: "))) {
+            dn = line.mid(4);
+            if (dn.endsWith(QLatin1Char(',') + base))
+                dn.chop(base.size() + 1);
+            continue;
+        }
+        lines.insert(dn + QLatin1Char('|') + line);
+    }
+    return lines;
+}
+
+// What changed between the readings: "-" a value gone, "+" a value come, sorted.
+QStringList difference(const QSet<QString> &before, const QSet<QString> &after)
+{
+    QStringList changed;
+    for (const QString &line : before - after)
+        changed << QLatin1Char('-') + line;
+    for (const QString &line : after - before)
+        changed << QLatin1Char('+') + line;
+    changed.sort();
+    return changed;
+}
+
+// Every value of a device entry, as difference() names them.
+QStringList deviceLines(const QString &sign, const QString &relativeDn, const QString &cn)
+{
+    return {sign + relativeDn + QStringLiteral("|cn: ") + cn, sign + relativeDn + QStringLiteral("|objectClass: device")};
+}
+
+// Watches a command from its press to its end: the operation's progress window, the error box
+// and how long it stayed. A box opened from a posted report runs its own event loop inside the
+// test's wait, so what it shows is read here, from the event loop, and the box is closed with
+// its OK button after boxStaysMs (or noted as gone when it went before).
+class RefusalWatch : public QObject
+{
+public:
+    bool sawProgress = false;
+    bool sawBox = false;
+    bool boxStayed = false;
+    bool done = false;
+    QString boxText;
+    QStringList followUps;
+
+    RefusalWatch()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &RefusalWatch::tick);
+        m_timer.start();
+    }
+
+private:
+    // An operation's window (or a read's) shows.
+    static bool progressShown()
+    {
+        return !test::shownWindows<EntryOperationWindow>().isEmpty()
+               || !test::shownWindows<progressmonitor::ProgressOperation>().isEmpty();
+    }
+
+    void tick()
+    {
+        if (done) {
+            // What the command says after the refusal (a summary of what it did) is read and
+            // closed as the user does.
+            if (auto *box = test::shownWindow<QMessageBox>()) {
+                followUps << box->text();
+                box->accept();
+            }
+            return;
+        }
+        const bool progress = progressShown();
+        if (progress)
+            sawProgress = true;
+        if (sawBox && !m_box) {
+            finish();  // deleted under the user's eyes
+            return;
+        }
+        if (!m_box) {
+            if (ErrorDialog *box = test::shownWindow<ErrorDialog>()) {
+                m_box = box;
+                sawBox = true;
+                if (auto *message = box->findChild<QLabel *>(QStringLiteral("message")))
+                    boxText = message->text();
+                m_since.start();
+                m_progressWasShown = progress;
+            }
+            return;
+        }
+        if (!m_box->isVisible()) {
+            finish();
+            return;
+        }
+        // The box must stay boxStaysMs after it came and after the progress window closed
+        // (a report the job waits for keeps the progress window until it is answered).
+        if (m_progressWasShown && !progress)
+            m_since.restart();
+        m_progressWasShown = progress;
+        if (m_since.elapsed() >= boxStaysMs) {
+            boxStayed = true;
+            const QPointer<ErrorDialog> box = m_box;
+            finish();
+            test::click(box, QStringLiteral("OK"));
+        }
+    }
+
+    void finish() { done = true; }
+
+    QTimer m_timer;
+    QPointer<ErrorDialog> m_box;
+    QElapsedTimer m_since;
+    bool m_progressWasShown = false;
+};
+
+// Answers "Yes" to the confirmations a command asks (a modal window with a "Yes" button that
+// is not an error box) while it lives.
+class Confirmer : public QObject
+{
+public:
+    QStringList asked;
+    Confirmer()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || qobject_cast<ErrorDialog *>(modal))
+                return;
+            if (QPushButton *yes = test::pushButtonWithText(modal, QStringLiteral("&Yes"))
+                                       ?: test::pushButtonWithText(modal, QStringLiteral("Yes"))) {
+                asked << modal->windowTitle();
+                yes->click();
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class tst_WindowWrites : public QObject
+{
+    Q_OBJECT
+
+    test::DirectoryTestBed bed;
+    shell::ui::OmbrelMainAppWindow *window = nullptr;
+    OmbrelBrowserView *view = nullptr;
+
+    browser::ui::EntryTreeModel *model() const { return view->entryModel(); }
+    QTreeView *tree() const { return view->entryTree(); }
+    browser::ui::AttributeTableView *table() const { return view->attributeTable(); }
+
+    bool expand(const QString &dn)
+    {
+        const QModelIndex at = model()->findDn(dn);
+        if (!at.isValid())
+            return false;
+        view->treeExpandItem(at);
+        return QTest::qWaitFor(
+            [&] {
+                return !view->runningLevelLoad()
+                       && model()->itemData(model()->findDn(dn), QStringLiteral("AlreadyExpanded")).toBool();
+            },
+            backstopMs);
+    }
+
+    // Clicks the item of the entry in the tree, as a user does; the table then shows it.
+    bool clickEntry(const QString &dn)
+    {
+        const QModelIndex at = model()->findDn(dn);
+        if (!at.isValid())
+            return false;
+        tree()->scrollTo(at);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(at).center());
+        if (tree()->currentIndex() != at || !tree()->selectionModel()->isSelected(at))
+            return false;
+        // The table shows the entry once its read is in.
+        return QTest::qWaitFor(
+            [&] { return !view->runningEntryRead() && view->tableEntryDn().compare(dn, Qt::CaseInsensitive) == 0; },
+            backstopMs);
+    }
+
+    // Clicks the caption path through a menu that is open, opening each submenu on the way.
+    static bool clickThrough(QMenu *menu, const QStringList &path)
+    {
+        for (const QString &caption : path) {
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, backstopMs))
+                return false;
+            QAction *chosen = nullptr;
+            for (QAction *a : menu->actions()) {
+                if (plain(a->text()) == caption)
+                    chosen = a;
+            }
+            if (!chosen || !chosen->isEnabled())
+                return false;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            if (chosen->menu())
+                menu = chosen->menu();
+        }
+        return true;
+    }
+
+    // Opens the tree's menu with Shift+F10 on the selected entry and clicks the path.
+    bool pressInTreeMenu(const QStringList &path)
+    {
+        tree()->setFocus();
+        QTest::keyClick(tree(), Qt::Key_F10, Qt::ShiftModifier);
+        return clickThrough(view->entryTreeMenu(), path);
+    }
+
+    // The table's view row of the attribute's value (-1 when none).
+    int tableRow(const QString &attribute, const QString &value) const
+    {
+        for (int r = 0; r < table()->model()->rowCount(); ++r) {
+            const auto &row = table()->rowAt(r);
+            if (row.getAttribute().compare(attribute, Qt::CaseInsensitive) == 0
+                && row.getValue().value_or(QString()) == value)
+                return r;
+        }
+        return -1;
+    }
+
+    // Clicks the value's row of the table, right-clicks it and clicks the caption in its menu.
+    bool pressInTableMenu(const QString &attribute, const QString &value, const QString &caption)
+    {
+        int row = -1;
+        if (!QTest::qWaitFor([&] { return (row = tableRow(attribute, value)) >= 0; }, backstopMs))
+            return false;
+        QWidget *viewport = table()->viewport();
+        const QModelIndex cell = table()->model()->index(row, 0);
+        table()->scrollTo(cell);
+        const QPoint at = table()->visualRect(cell).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &click);
+        QMenu *menu = nullptr;
+        if (!QTest::qWaitFor(
+                [&menu] {
+                    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    return menu != nullptr;
+                },
+                backstopMs))
+            return false;
+        return clickThrough(menu, {caption});
+    }
+
+    // Types the text over what the editor in the widget holds and presses Enter (or leaves the
+    // editor open, for a button to take its value).
+    static bool typeIntoEditor(QWidget *owner, const QString &text, bool enter = true)
+    {
+        QLineEdit *editor = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    for (QLineEdit *e : owner->findChildren<QLineEdit *>()) {
+                        if (e->isVisible())
+                            editor = e;
+                    }
+                    return editor != nullptr;
+                },
+                backstopMs))
+            return false;
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        if (enter)
+            QTest::keyClick(editor, Qt::Key_Return);
+        return true;
+    }
+
+    // Presses the command on the subject (a DN under ou=Open or ou=Locked).
+    bool press(const QString &command, const QString &subject, const QString &argument)
+    {
+        if (command == QLatin1String("rename, tree menu")) {
+            return clickEntry(subject) && pressInTreeMenu({QStringLiteral("Rename")})
+                   && typeIntoEditor(tree()->viewport(), argument);
+        }
+        if (command == QLatin1String("delete, tree menu"))
+            return clickEntry(subject) && pressInTreeMenu({QStringLiteral("Delete")});
+        if (command == QLatin1String("copy and paste, tree menu")) {
+            return clickEntry(subject) && pressInTreeMenu({QStringLiteral("Copy")}) && clickEntry(argument)
+                   && pressInTreeMenu({QStringLiteral("Paste")});
+        }
+        if (command == QLatin1String("cut and paste, tree menu")) {
+            return clickEntry(subject) && pressInTreeMenu({QStringLiteral("Cut")}) && clickEntry(argument)
+                   && pressInTreeMenu({QStringLiteral("Paste")});
+        }
+        if (command == QLatin1String("value change, table Edit")) {
+            return clickEntry(subject)
+                   && pressInTableMenu(QStringLiteral("description"), QStringLiteral("before"), QStringLiteral("Edit"))
+                   && typeIntoEditor(table()->viewport(), argument);
+        }
+        if (command == QLatin1String("value delete, table menu")) {
+            return clickEntry(subject)
+                   && pressInTableMenu(QStringLiteral("l"), argument, QStringLiteral("Delete This Value"));
+        }
+        if (command == QLatin1String("member remove, View/Edit Members")) {
+            if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
+                return false;
+            groups::ui::MembershipTable *members = nullptr;
+            int row = -1;
+            // The window reads the group's members, then shows them.
+            if (!QTest::qWaitFor(
+                    [&] {
+                        auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                        members = dialog ? dialog->tabItem()->table() : nullptr;
+                        if (!members)
+                            return false;
+                        const QList<groups::ui::RowPtr> rows = members->visibleRows();
+                        for (int r = 0; r < rows.size(); ++r) {
+                            if (rows.at(r)->dn.compare(argument, Qt::CaseInsensitive) == 0)
+                                row = r;
+                        }
+                        return row >= 0;
+                    },
+                    backstopMs))
+                return false;
+            int column = -1;
+            for (int c = 0; c < members->rowsModel()->columns().size(); ++c) {
+                if (members->rowsModel()->columns().at(c).action)
+                    column = c;
+            }
+            const QModelIndex cell = members->model()->index(row, column);
+            members->scrollTo(cell);
+            QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualRect(cell).center());
+            return true;
+        }
+        if (command == QLatin1String("Add Attribute, table menu")) {
+            const QString attribute = argument.section(QLatin1Char('='), 0, 0);
+            const QString value = argument.section(QLatin1Char('='), 1);
+            if (!clickEntry(subject)
+                || !pressInTableMenu(QStringLiteral("cn"), subject.section(QLatin1Char(','), 0, 0).mid(3),
+                                     QStringLiteral("Add Attribute"))) {
+                qWarning("Add Attribute: not in the table's menu");
+                return false;
+            }
+            editors::add::ui::AddNewAttributeDialog *dialog = nullptr;
+            QListWidgetItem *item = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        dialog = test::shownWindow<editors::add::ui::AddNewAttributeDialog>();
+                        const auto found = dialog ? dialog->availableList()->findItems(attribute, Qt::MatchExactly)
+                                                  : QList<QListWidgetItem *>();
+                        item = found.isEmpty() ? nullptr : found.first();
+                        return item != nullptr;
+                    },
+                    backstopMs)) {
+                qWarning("Add Attribute: no window with %s (%d windows)", qPrintable(attribute), int(dialog != nullptr));
+                return false;
+            }
+            QListWidget *available = dialog->availableList();
+            available->scrollToItem(item);
+            QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(item).center());
+            QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+            QTableView *values = dialog->valueTable();
+            auto *rows = editors::add::ui::AttributeValueTable::modelOf(values);
+            int row = -1;
+            for (int r = 0; rows && r < rows->rowCount(); ++r) {
+                if (rows->row(r).attribute == attribute)
+                    row = r;
+            }
+            if (row < 0) {
+                qWarning("Add Attribute: no value row");
+                return false;
+            }
+            const QModelIndex valueCell = values->model()->index(row, 1);
+            if (!QTest::qWaitFor([&] { return values->isVisible() && !values->visualRect(valueCell).isEmpty(); },
+                                 backstopMs)) {
+                qWarning("Add Attribute: the values page did not show");
+                return false;
+            }
+            const QRect cell = values->visualRect(valueCell);
+            // The cell is clicked, then F2 opens its editor.
+            QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::keyClick(values, Qt::Key_F2);
+            if (!typeIntoEditor(values->viewport(), value, false)) {
+                qWarning("Add Attribute: no editor");
+                return false;
+            }
+            QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+            return true;
+        }
+        if (command == QLatin1String("new entry, New Organizational Unit")) {
+            using editors::newentry::ui::NewEntry;
+            if (!clickEntry(subject)
+                || !pressInTreeMenu({QStringLiteral("New Entry"), QStringLiteral("New Organizational Unit")}))
+                return false;
+            NewEntry *wizard = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        wizard = test::shownWindow<NewEntry>();
+                        return wizard && !wizard->busy() && wizard->page() == NewEntry::Page::DistinguishedName;
+                    },
+                    backstopMs)) {
+                qWarning("New Entry: no name page");
+                return false;
+            }
+            QLineEdit *name = wizard->rdnValueText(0);
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClicks(name, argument);
+            QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return !wizard->busy() && wizard->page() == NewEntry::Page::Attributes; },
+                                 backstopMs)) {
+                qWarning("New Entry: no attribute page");
+                return false;
+            }
+            QTest::mouseClick(wizard->finishButton(), Qt::LeftButton);
+            return true;
+        }
+        if (command == QLatin1String("object class add, table menu")) {
+            using editors::add::ui::AddRemoveObjectClassesDialog;
+            if (!clickEntry(subject)
+                || !pressInTableMenu(QStringLiteral("cn"), subject.section(QLatin1Char(','), 0, 0).mid(3),
+                                     QStringLiteral("Add/Remove objectClass")))
+                return false;
+            AddRemoveObjectClassesDialog *dialog = nullptr;
+            QListWidgetItem *item = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        dialog = test::shownWindow<AddRemoveObjectClassesDialog>();
+                        const auto found = dialog ? dialog->availableList()->findItems(argument, Qt::MatchExactly)
+                                                  : QList<QListWidgetItem *>();
+                        item = found.isEmpty() ? nullptr : found.first();
+                        return item != nullptr;
+                    },
+                    backstopMs))
+                return false;
+            QListWidget *available = dialog->availableList();
+            available->scrollToItem(item);
+            QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(item).center());
+            QTest::mouseClick(dialog->moveRightButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            return true;
+        }
+        return false;
+    }
+
+    // Closes the windows a command opened and leaves open (the members window).
+    static void closeCommandWindows()
+    {
+        for (auto *dialog : test::shownWindows<groups::ui::GroupMemberShipDialog>())
+            dialog->close();
+        for (auto *dialog : test::shownWindows<editors::add::ui::AddNewAttributeDialog>())
+            dialog->close();
+        for (auto *dialog : test::shownWindows<editors::add::ui::AddRemoveObjectClassesDialog>())
+            dialog->close();
+        test::closeNewEntryWizards();
+    }
+
+    // No operation of the tab runs and no window but the main window shows.
+    bool quiet() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != window && w->isVisible() && !qobject_cast<QMenu *>(w))
+                return false;
+        }
+        return !view->runningLevelLoad() && !view->runningEntryRead();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SlapdFixture::Options options;
+        options.data = data();
+        options.accessRules = accessRules();
+        QString error;
+        QVERIFY2(bed.startInOwnHome(&error, options), qPrintable(error));
+        // The program's own boxes answer, as in the running program.
+        messagebox::ui::DialogInteraction::install();
+        browser::ui::registerBrowserCommands();
+        browser::properties::ui::registerPropertyDialogs();
+        editors::add::ui::registerAttributeDialogs();
+        ReadWriteFileSingleton::preferences().confirmDelete = true;
+        ReadWriteFileSingleton::preferences().confirmDeleteAttribute = true;
+        window = &bed.mainWindow();
+        auto fields = bed.fields(QStringLiteral("Writes"), test::DirectoryTestBed::Bind::Administrator);
+        fields.bindDN = writer;
+        fields.password = SlapdFixture::userPassword();
+        view = bed.openTab(bed.definition(fields));
+        QVERIFY(view);
+        QVERIFY(expand(base));
+        for (const char *ou : {"ou=Open", "ou=Locked"})
+            QVERIFY2(expand(full(QLatin1String(ou))), ou);
+    }
+    void cleanup()
+    {
+        closeCommandWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
+    }
+    void cleanupTestCase()
+    {
+        progressmonitor::TreeOperations::clear();
+        bed.finish();
+    }
+
+    void commandWritesWhatWasChosen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("subject");   // under ou=<place>
+        QTest::addColumn<QString>("argument");  // the new name, value or target (under ou=<place>)
+        QTest::addColumn<QStringList>("changed");  // under ou=Open; nothing changes under ou=Locked
+
+        QTest::newRow("rename, tree menu")
+            << QStringLiteral("rename, tree menu") << QStringLiteral("cn=ren") << QStringLiteral("cn=renamed")
+            << deviceLines(QStringLiteral("-"), QStringLiteral("cn=ren,ou=Open"), QStringLiteral("ren"))
+                   + deviceLines(QStringLiteral("+"), QStringLiteral("cn=renamed,ou=Open"), QStringLiteral("renamed"));
+        QTest::newRow("delete, tree menu")
+            << QStringLiteral("delete, tree menu") << QStringLiteral("cn=del") << QString()
+            << deviceLines(QStringLiteral("-"), QStringLiteral("cn=del,ou=Open"), QStringLiteral("del"));
+        QTest::newRow("copy and paste, tree menu")
+            << QStringLiteral("copy and paste, tree menu") << QStringLiteral("cn=cp") << QStringLiteral("ou=Dest")
+            << deviceLines(QStringLiteral("+"), QStringLiteral("cn=cp,ou=Dest,ou=Open"), QStringLiteral("cp"));
+        QTest::newRow("value change, table Edit")
+            << QStringLiteral("value change, table Edit") << QStringLiteral("cn=val") << QStringLiteral("after")
+            << QStringList{QStringLiteral("+cn=val,ou=Open|description: after"),
+                           QStringLiteral("-cn=val,ou=Open|description: before")};
+        QTest::newRow("value delete, table menu")
+            << QStringLiteral("value delete, table menu") << QStringLiteral("cn=val") << QStringLiteral("There")
+            << QStringList{QStringLiteral("-cn=val,ou=Open|l: There")};
+        QTest::newRow("Add Attribute, table menu")
+            << QStringLiteral("Add Attribute, table menu") << QStringLiteral("cn=val")
+            << QStringLiteral("serialNumber=SN-1")
+            << QStringList{QStringLiteral("+cn=val,ou=Open|serialNumber: SN-1")};
+        QTest::newRow("object class add, table menu")
+            << QStringLiteral("object class add, table menu") << QStringLiteral("cn=val")
+            << QStringLiteral("extensibleObject")
+            << QStringList{QStringLiteral("+cn=val,ou=Open|objectClass: extensibleObject")};
+        QTest::newRow("new entry, New Organizational Unit")
+            << QStringLiteral("new entry, New Organizational Unit") << QStringLiteral("ou=Dest")
+            << QStringLiteral("Fresh")
+            << QStringList{QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|objectClass: organizationalUnit"),
+                           QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|objectClass: top"),
+                           QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|ou: Fresh")};
+        QTest::newRow("member remove, View/Edit Members")
+            << QStringLiteral("member remove, View/Edit Members") << QStringLiteral("cn=grp")
+            << QStringLiteral("uid=user03,ou=People,dc=example,dc=com")
+            << QStringList{QStringLiteral("-cn=grp,ou=Open|member: uid=user03,ou=People,dc=example,dc=com")};
+        QTest::newRow("cut and paste, tree menu")
+            << QStringLiteral("cut and paste, tree menu") << QStringLiteral("cn=mv") << QStringLiteral("ou=Dest")
+            << deviceLines(QStringLiteral("-"), QStringLiteral("cn=mv,ou=Open"), QStringLiteral("mv"))
+                   + deviceLines(QStringLiteral("+"), QStringLiteral("cn=mv,ou=Dest,ou=Open"), QStringLiteral("mv"));
+    }
+
+    // Under ou=Open: the command changes exactly what the row names.
+    void commandWritesWhatWasChosen()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, subject);
+        QFETCH(QString, argument);
+        QFETCH(QStringList, changed);
+        const QString place = QStringLiteral("ou=Open");
+        changed.sort();
+        const QSet<QString> before = directoryLines(bed.slapd());
+        const QString target = argument.startsWith(QLatin1String("ou=")) ? full(argument + QLatin1Char(',') + place)
+                                                                          : argument;
+        Confirmer confirmer;
+        QVERIFY2(press(command, full(subject + QLatin1Char(',') + place), target), "the command could not be pressed");
+        QTRY_COMPARE_WITH_TIMEOUT(difference(before, directoryLines(bed.slapd())), changed, backstopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>(), backstopMs);
+        QCOMPARE(test::shownWindow<ErrorDialog>(), nullptr);
+        closeCommandWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
+        QCOMPARE(test::shownWindow<ErrorDialog>(), nullptr);
+        QCOMPARE(difference(before, directoryLines(bed.slapd())), changed);
+    }
+
+    void refusalStaysOnTheScreen_data() { commandWritesWhatWasChosen_data(); }
+
+    // Under ou=Locked: the server refuses; its reason stays on the screen until the user closes
+    // the box, and nothing changed.
+    void refusalStaysOnTheScreen()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, subject);
+        QFETCH(QString, argument);
+        const QString place = QStringLiteral("ou=Locked");
+        const QSet<QString> before = directoryLines(bed.slapd());
+        const QString target = argument.startsWith(QLatin1String("ou=")) ? full(argument + QLatin1Char(',') + place)
+                                                                          : argument;
+        Confirmer confirmer;
+        RefusalWatch watch;
+        QVERIFY2(press(command, full(subject + QLatin1Char(',') + place), target), "the command could not be pressed");
+        QTRY_VERIFY_WITH_TIMEOUT(watch.done, backstopMs + boxStaysMs);
+        QVERIFY2(watch.sawBox, "no error box");
+        QVERIFY2(watch.boxText.contains(QLatin1String("Insufficient Access Rights")), qPrintable(watch.boxText));
+        QVERIFY2(watch.boxStayed, watch.sawProgress ? "the box went with the progress window"
+                                                    : "the box went before the user closed it");
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>() && !test::shownWindow<QMessageBox>(),
+                                 backstopMs);
+        closeCommandWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
+        QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_WindowWrites)
+#include "tst_WindowWrites.moc"
