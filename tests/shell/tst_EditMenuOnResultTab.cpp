@@ -11,6 +11,8 @@
 #include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTable.h"
+#include "browser/ui/SpreadsheetRowMenu.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "search/SearchRun.h"
@@ -29,6 +31,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
 #include <QtTest>
@@ -319,6 +322,50 @@ private Q_SLOTS:
         everyMenuDropsDown(QStringLiteral("Welcome"));
         if (QTest::currentTestFailed())
             return;
+        delete inner->currentWidget();
+        selectBaseInTableView();
+    }
+
+    // With a report in front the Edit menu holds the report row menu's commands, as its
+    // context menu does, opened from the menu bar with the mouse; its Copy DN copies the row
+    // clicked in the report.
+    void editMenuHoldsTheReportsRowCommands()
+    {
+        window->resize(1600, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        selectBaseInTableView();
+        QVERIFY(openReport());
+        QTabWidget *inner = view->tabFolder();
+        // The tab shows an empty table until the read is done, then the table of its rows.
+        const auto filled = [inner]() -> browser::ui::ReportTable * {
+            auto *table = inner->currentWidget()->findChild<browser::ui::ReportTable *>();
+            return table && table->tableView()->model()->rowCount() > 0 ? table : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(filled(), 20000);
+        browser::ui::ReportTable *report = filled();
+        QTableView *rows = report->tableView();
+        const auto first = report->rowAtViewRow(0);
+        QVERIFY2(first, qPrintable(QString::number(rows->model()->rowCount())));
+        const QString dn = first->getDn();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(0, 1)).center());
+
+        QMenu *edit = window->menu(QStringLiteral("Edit"));
+        QMenuBar *bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        QTRY_VERIFY_WITH_TIMEOUT(edit->isVisible(), 3000);
+        QStringList shown, own;
+        for (QAction *a : edit->actions())
+            shown << a->text();
+        for (QAction *a : report->rowMenu()->menu()->actions())
+            own << a->text();
+        QCOMPARE(shown, own);
+        QAction *copyDn = actionNamed(edit, QStringLiteral("Copy DN"));
+        QVERIFY(copyDn && copyDn->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(copyDn).center());
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), dn);
+        QTRY_VERIFY(!edit->isVisible());
         delete inner->currentWidget();
         selectBaseInTableView();
     }

@@ -1,5 +1,7 @@
 #include "OmbrelBrowserView.h"
 
+#include "ReportTable.h"
+
 #include "AttributeTable.h"
 #include "BrowserCommandHooks.h"
 #include "AttributeTableEdits.h"
@@ -182,6 +184,17 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
             if (current.isValid())
                 front.selectedItemType = m_entryModel->itemData(current, QStringLiteral("ItemType")).toString();
         }
+    } else if (QPointer<ReportTable> report = m_tabFolder->widget(index)
+                                                  ? m_tabFolder->widget(index)->findChild<ReportTable *>()
+                                                  : nullptr) {
+        // A report (or a statement's spreadsheet layout): the Edit menu holds its row menu's
+        // commands, as its context menu does.
+        front.kind = Kind::ResultTable;
+        front.fromReport = true;
+        front.fillEditMenu = [report](QMenu *menu) {
+            if (report)
+                report->fillEditMenu(menu);
+        };
     } else {
         front.kind = Kind::Other;
         if (front.tabText == sqlCaption && m_sqlPane)

@@ -137,39 +137,54 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
     util::ui::ColumnFit::install(m_view, QStringLiteral("reportTable"),
                                  int(m_model->columnKeys().indexOf(ReportTableModel::dnKey)));
 
-    if (m_host) {
-        SpreadsheetRowMenu::Rows access;
-        QPointer<ReportTable> self(this);
-        access.rowAt = [self](int viewRow) -> std::optional<ReportsDO> {
-            if (!self)
-                return std::nullopt;
-            auto row = self->rowAtViewRow(viewRow);
-            if (row)
-                self->m_current = row;
-            return row;
-        };
-        access.removeRow = [self](int viewRow) {
-            if (!self)
-                return;
-            const QModelIndex source = self->m_filter->mapToSource(self->m_filter->index(viewRow, 0));
-            if (source.isValid())
-                self->m_model->removeRowAt(source.row());
-            self->updateCounts();
-        };
-        access.editRow = [self](int viewRow) {
-            if (self)
-                self->editRow(viewRow);
-        };
-        access.refreshRow = [self](const QString &dn) {
-            if (self)
-                self->reReadRow(dn);
-        };
-        access.showInLdapLayout = [self](int viewRow) {
-            if (self)
-                self->showEntryInLdapLayout(viewRow);
-        };
-        m_menu = SpreadsheetRowMenu::setMenuItemsReports(*m_host, m_view, std::move(access), m_input.additionalControls);
-    }
+    if (m_host)
+        m_menu = SpreadsheetRowMenu::setMenuItemsReports(*m_host, m_view, rowAccess(), m_input.additionalControls);
+}
+
+SpreadsheetRowMenu::Rows ReportTable::rowAccess()
+{
+    SpreadsheetRowMenu::Rows access;
+    QPointer<ReportTable> self(this);
+    access.rowAt = [self](int viewRow) -> std::optional<ReportsDO> {
+        if (!self)
+            return std::nullopt;
+        auto row = self->rowAtViewRow(viewRow);
+        if (row)
+            self->m_current = row;
+        return row;
+    };
+    access.removeRow = [self](int viewRow) {
+        if (!self)
+            return;
+        const QModelIndex source = self->m_filter->mapToSource(self->m_filter->index(viewRow, 0));
+        if (source.isValid())
+            self->m_model->removeRowAt(source.row());
+        self->updateCounts();
+    };
+    access.editRow = [self](int viewRow) {
+        if (self)
+            self->editRow(viewRow);
+    };
+    access.refreshRow = [self](const QString &dn) {
+        if (self)
+            self->reReadRow(dn);
+    };
+    access.showInLdapLayout = [self](int viewRow) {
+        if (self)
+            self->showEntryInLdapLayout(viewRow);
+    };
+    return access;
+}
+
+void ReportTable::fillEditMenu(QMenu *menu)
+{
+    if (!m_host || !menu)
+        return;
+    qDeleteAll(menu->findChildren<SpreadsheetRowMenu *>(Qt::FindDirectChildrenOnly));
+    SpreadsheetRowMenu *built =
+        SpreadsheetRowMenu::setMenuItemsReports(*m_host, m_view, rowAccess(), m_input.additionalControls, menu);
+    // The menu is being shown already: its items take the selection's state now.
+    built->updateItems();
 }
 
 ReportTable::~ReportTable() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SpreadsheetRowMenu.h"
 #include "export/reports/ReportsDO.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 
 namespace ombrel::connection {
@@ -69,6 +71,9 @@ public:
     // Shown only when the search stopped at the size limit.
     QLabel *sizeLimitLabel() const { return m_sizeLimit; }
     SpreadsheetRowMenu *rowMenu() const { return m_menu; }
+    // Fills another menu (the main window's Edit menu) with the row menu's commands, acting on
+    // this table; what an earlier fill of that menu left is removed first.
+    void fillEditMenu(QMenu *menu);
     OmbrelBrowserView *host() const;
     const Input &input() const { return m_input; }
     QString connectionName() const;
@@ -115,6 +120,8 @@ public:
 
 private:
     void updateCounts();
+    // How the row menu's commands reach this table's lines.
+    SpreadsheetRowMenu::Rows rowAccess();
 
     QPointer<OmbrelBrowserView> m_host;
     Input m_input;
