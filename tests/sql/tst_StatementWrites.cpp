@@ -133,6 +133,7 @@ public:
     bool refused = false;
     bool stayed = false;    // the refusal was still shown staysMs after it came
     bool sawProgress = false;
+    QStringList offered;    // the change window's buttons that answer at the refusal
     bool stuck = false;     // a window was still open at the backstop and was closed
 
     // `enter`: the change window's Yes is answered with the Enter key (its default button).
@@ -183,6 +184,12 @@ private:
                 QTest::mouseClick(close, Qt::LeftButton);
             } else if (skip && skip->isVisible() && skip->isEnabled()) {
                 outcome = change->textPane()->toPlainText();
+                if (!refused) {
+                    for (QPushButton *b : change->findChildren<QPushButton *>()) {
+                        if (b->isVisible() && b->isEnabled())
+                            offered << b->text();
+                    }
+                }
                 waitThenClose(change, QStringLiteral("Cancel"));
             }
             return;
@@ -402,6 +409,7 @@ private Q_SLOTS:
             if (!text.startsWith(QLatin1String("insert"))) {
                 QCOMPARE(watch.asked.size(), 1);
                 QVERIFY2(watch.outcome.startsWith(QStringLiteral("Error: ")), qPrintable(watch.outcome));
+                QCOMPARE(watch.offered, (QStringList{"Skip", "Skip All Errors", "Cancel"}));
             }
             QCOMPARE(watch.said, QStringList());
         } else {
