@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -217,6 +218,9 @@ SqlUpdateReturnDialog::SqlUpdateReturnDialog(PendingChanges changes, std::functi
     m_cancel->hide();
     layout->addWidget(buttons);
     m_text->setFocus();
+    // The pane would take Enter as a key of its own and swallow it: Yes, the default
+    // button, would never answer the key.
+    m_text->installEventFilter(this);
 
     connect(m_filter, &QComboBox::currentIndexChanged, this, &SqlUpdateReturnDialog::applyFilter);
     connect(m_no, &QPushButton::clicked, this, [this] { done(3); });
@@ -359,6 +363,20 @@ void SqlUpdateReturnDialog::reject()
     *m_stop = true;
     writeLog();
     QDialog::reject();
+}
+
+bool SqlUpdateReturnDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            // Yes, the default button, while it is offered; the key does nothing else here.
+            if (m_yes->isVisible() && m_yes->isEnabled())
+                m_yes->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SqlUpdateReturnDialog::closeEvent(QCloseEvent *event)

@@ -51,6 +51,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Enter in the read-only message pane (which has the focus) presses Yes while it is offered.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void startRun(bool skipAll);
