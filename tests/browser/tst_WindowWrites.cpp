@@ -35,8 +35,10 @@
 #include "progressmonitor/ui/TreeOperations.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/tableeditor/EditorDescription.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -443,7 +445,7 @@ class tst_WindowWrites : public QObject
             QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualRect(cell).center());
             return true;
         }
-        if (command == QLatin1String("Add Attribute, table menu")) {
+        if (command.startsWith(QLatin1String("Add Attribute, table menu"))) {
             const QString attribute = argument.section(QLatin1Char('='), 0, 0);
             const QString value = argument.section(QLatin1Char('='), 1);
             if (!clickEntry(subject)
@@ -492,7 +494,22 @@ class tst_WindowWrites : public QObject
             // The cell is clicked, then F2 opens its editor.
             QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::keyClick(values, Qt::Key_F2);
-            if (!typeIntoEditor(values->viewport(), value, false)) {
+            if (command.contains(QLatin1String("Boolean cell"))) {
+                // The list's entry is chosen by its first letter; Enter ends the edit.
+                QComboBox *choice = nullptr;
+                if (!QTest::qWaitFor(
+                        [&] {
+                            choice = values->viewport()->findChild<QComboBox *>();
+                            return choice && choice->isVisible() && choice->hasFocus();
+                        },
+                        backstopMs)) {
+                    qWarning("Add Attribute: no list in the cell");
+                    return false;
+                }
+                QTest::keyClicks(choice, value.left(1));
+                if (command.endsWith(QLatin1String("Enter")))
+                    QTest::keyClick(choice, Qt::Key_Return);
+            } else if (!typeIntoEditor(values->viewport(), value, false)) {
                 qWarning("Add Attribute: no editor");
                 return false;
             }
@@ -591,6 +608,11 @@ private Q_SLOTS:
         editors::add::ui::registerAttributeDialogs();
         ReadWriteFileSingleton::preferences().confirmDelete = true;
         ReadWriteFileSingleton::preferences().confirmDeleteAttribute = true;
+        // The organization's name is edited with the Boolean list, for a cell whose editor
+        // ends its edit itself.
+        ReadWriteFileSingleton::preferences().attributeEditors.insert(
+            QStringLiteral("o"), util::tableeditor::EditorDescription(QStringLiteral("o"), QString(),
+                                                                      QStringLiteral("Boolean Editor"), true));
         window = &bed.mainWindow();
         auto fields = bed.fields(QStringLiteral("Writes"), test::DirectoryTestBed::Bind::Administrator);
         fields.bindDN = writer;
@@ -600,6 +622,11 @@ private Q_SLOTS:
         QVERIFY(expand(base));
         for (const char *ou : {"ou=Open", "ou=Locked"})
             QVERIFY2(expand(full(QLatin1String(ou))), ou);
+    }
+    void init()
+    {
+        // An editor's value is handed to the view once, while the view still holds the editor.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("called with an editor that does not belong")));
     }
     void cleanup()
     {
@@ -640,6 +667,13 @@ private Q_SLOTS:
             << QStringLiteral("Add Attribute, table menu") << QStringLiteral("cn=val")
             << QStringLiteral("serialNumber=SN-1")
             << QStringList{QStringLiteral("+cn=val,ou=Open|serialNumber: SN-1")};
+        // Each row adds its own value to the same entry.
+        for (const auto &[end, value] : {std::pair{"Enter", "TRUE"}, std::pair{"Submit with the list open", "FALSE"}}) {
+            const QString command = QStringLiteral("Add Attribute, table menu, Boolean cell, ") + QLatin1String(end);
+            QTest::newRow(qPrintable(command))
+                << command << QStringLiteral("cn=val") << QStringLiteral("o=") + QLatin1String(value)
+                << QStringList{QStringLiteral("+cn=val,ou=Open|o: ") + QLatin1String(value)};
+        }
         QTest::newRow("object class add, table menu")
             << QStringLiteral("object class add, table menu") << QStringLiteral("cn=val")
             << QStringLiteral("extensibleObject")
