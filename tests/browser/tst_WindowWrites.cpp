@@ -82,7 +82,8 @@ QByteArray data()
     for (const char *ou : {"Open", "Locked"}) {
         const QByteArray parent = QByteArray("ou=") + ou + ",dc=example,dc=com";
         ldif += SlapdFixture::devices({"ren", "del", "cp", "mv"}, parent);
-        ldif += "dn: cn=val," + parent + "\nobjectClass: device\ncn: val\ndescription: before\nl: Here\nl: There\n\n";
+        ldif += "dn: cn=val," + parent
+                + "\nobjectClass: device\ncn: val\ndescription: before\nl: Here\nl: There\nou: One\nou: Two\n\n";
         ldif += "dn: ou=Dest," + parent + "\nobjectClass: organizationalUnit\nou: Dest\n\n";
         ldif += "dn: cn=grp," + parent + "\nobjectClass: groupOfNames\ncn: grp\n"
                 "member: uid=user03,ou=People,dc=example,dc=com\nmember: uid=user04,ou=People,dc=example,dc=com\n\n";
@@ -340,17 +341,28 @@ class tst_WindowWrites : public QObject
         return -1;
     }
 
-    // Clicks the value's row of the table, right-clicks it and clicks the caption in its menu.
-    bool pressInTableMenu(const QString &attribute, const QString &value, const QString &caption)
+    // Clicks the value's row of the table (and Ctrl+clicks the rows of the further values of
+    // the attribute), right-clicks it and clicks the caption in its menu.
+    bool pressInTableMenu(const QString &attribute, const QString &value, const QString &caption,
+                          const QStringList &furtherValues = {})
     {
         int row = -1;
         if (!QTest::qWaitFor([&] { return (row = tableRow(attribute, value)) >= 0; }, backstopMs))
             return false;
         QWidget *viewport = table()->viewport();
-        const QModelIndex cell = table()->model()->index(row, 0);
-        table()->scrollTo(cell);
-        const QPoint at = table()->visualRect(cell).center();
+        const auto centreOf = [this](int r) {
+            const QModelIndex cell = table()->model()->index(r, 0);
+            table()->scrollTo(cell);
+            return table()->visualRect(cell).center();
+        };
+        const QPoint at = centreOf(row);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        for (const QString &further : furtherValues) {
+            const int r = tableRow(attribute, further);
+            if (r < 0)
+                return false;
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, centreOf(r));
+        }
         QTest::mouseClick(viewport, Qt::RightButton, {}, at);
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &click);
@@ -413,6 +425,13 @@ class tst_WindowWrites : public QObject
         if (command == QLatin1String("value delete, table menu")) {
             return clickEntry(subject)
                    && pressInTableMenu(QStringLiteral("l"), argument, QStringLiteral("Delete This Value"));
+        }
+        if (command == QLatin1String("attribute delete, table menu")) {
+            // Every value of the attribute selected: the attribute goes.
+            const QStringList values = argument.split(QLatin1Char(','));
+            return clickEntry(subject)
+                   && pressInTableMenu(QStringLiteral("ou"), values.first(), QStringLiteral("Delete This Value"),
+                                       values.mid(1));
         }
         if (command == QLatin1String("member remove, View/Edit Members")) {
             if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
@@ -663,6 +682,9 @@ private Q_SLOTS:
         QTest::newRow("value delete, table menu")
             << QStringLiteral("value delete, table menu") << QStringLiteral("cn=val") << QStringLiteral("There")
             << QStringList{QStringLiteral("-cn=val,ou=Open|l: There")};
+        QTest::newRow("attribute delete, table menu")
+            << QStringLiteral("attribute delete, table menu") << QStringLiteral("cn=val") << QStringLiteral("One,Two")
+            << QStringList{QStringLiteral("-cn=val,ou=Open|ou: One"), QStringLiteral("-cn=val,ou=Open|ou: Two")};
         QTest::newRow("Add Attribute, table menu")
             << QStringLiteral("Add Attribute, table menu") << QStringLiteral("cn=val")
             << QStringLiteral("serialNumber=SN-1")
