@@ -12,6 +12,7 @@
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "NewEntryWizards.h"
+#include "WidgetTexts.h"
 
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/BrowserCommands.h"
@@ -33,6 +34,7 @@
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "progressmonitor/ui/ProgressOperation.h"
 #include "progressmonitor/ui/TreeOperations.h"
+#include "search/ui/BrowseSearchBase.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/tableeditor/EditorDescription.h"
@@ -48,8 +50,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace ombrel;
@@ -433,6 +437,54 @@ class tst_WindowWrites : public QObject
                    && pressInTableMenu(QStringLiteral("ou"), values.first(), QStringLiteral("Delete This Value"),
                                        values.mid(1));
         }
+        if (command == QLatin1String("member add, View/Edit Members")) {
+            if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
+                return false;
+            groups::ui::GroupMemberShipTabItem *members = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                        members = dialog ? dialog->tabItem() : nullptr;
+                        return members && members->button()->text() == QLatin1String("Add");
+                    },
+                    backstopMs))
+                return false;
+            // The picker blocks in its own loop: it is driven from there, its entry under
+            // ou=People clicked and OK pressed.
+            bool picked = false;
+            const QString level = argument.section(QLatin1Char(','), 1, 1);
+            const QString name = argument.section(QLatin1Char(','), 0, 0);
+            test::whenShown<search::ui::BrowseSearchBase>([&](search::ui::BrowseSearchBase *picker) {
+                const auto cancel = qScopeGuard([picker] {
+                    if (picker->isVisible())
+                        picker->reject();
+                });
+                QTreeWidget *tree = picker->tree();
+                const auto click = [tree](QTreeWidgetItem *item) {
+                    tree->scrollToItem(item);
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+                };
+                if (!QTest::qWaitFor([&] { return !picker->isLoading() && tree->topLevelItemCount() > 0; }, backstopMs))
+                    return;
+                QTreeWidgetItem *parent = test::childNamed(tree->topLevelItem(0), level);
+                if (!parent)
+                    return;
+                click(parent);
+                QTest::keyClick(tree, Qt::Key_Right);
+                if (!QTest::qWaitFor([&] { return !picker->isLoading() && parent->isExpanded(); }, backstopMs))
+                    return;
+                QTreeWidgetItem *item = test::childNamed(parent, name);
+                if (!item)
+                    return;
+                click(item);
+                picked = true;
+                QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(members->button(), Qt::LeftButton);
+            if (!picked)
+                qWarning("member add: %s not picked", qPrintable(argument));
+            return picked;
+        }
         if (command == QLatin1String("member remove, View/Edit Members")) {
             if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
                 return false;
@@ -706,6 +758,10 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|objectClass: organizationalUnit"),
                            QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|objectClass: top"),
                            QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|ou: Fresh")};
+        QTest::newRow("member add, View/Edit Members")
+            << QStringLiteral("member add, View/Edit Members") << QStringLiteral("cn=grp")
+            << QStringLiteral("uid=user05,ou=People,dc=example,dc=com")
+            << QStringList{QStringLiteral("+cn=grp,ou=Open|member: uid=user05,ou=People,dc=example,dc=com")};
         QTest::newRow("member remove, View/Edit Members")
             << QStringLiteral("member remove, View/Edit Members") << QStringLiteral("cn=grp")
             << QStringLiteral("uid=user03,ou=People,dc=example,dc=com")
