@@ -29,6 +29,8 @@
 #include "groups/ui/GroupMemberShipDialog.h"
 #include "groups/ui/GroupMemberShipTabItem.h"
 #include "groups/ui/MembershipTable.h"
+#include "groups/ui/UserGroupMemberShip.h"
+#include "groups/ui/UserGroupMemberShipTabItem.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
@@ -381,6 +383,38 @@ class tst_WindowWrites : public QObject
         return clickThrough(menu, {caption});
     }
 
+    // Once the membership table (as `table` finds it) shows the row of the DN, clicks the
+    // row's action cell (Delete, or the add image).
+    static bool clickActionOfRow(const std::function<groups::ui::MembershipTable *()> &table, const QString &dn)
+    {
+        groups::ui::MembershipTable *rows = nullptr;
+        int row = -1;
+        // The window reads the memberships, then shows them.
+        if (!QTest::qWaitFor(
+                [&] {
+                    rows = table();
+                    if (!rows)
+                        return false;
+                    const QList<groups::ui::RowPtr> visible = rows->visibleRows();
+                    for (int r = 0; r < visible.size(); ++r) {
+                        if (visible.at(r)->dn.compare(dn, Qt::CaseInsensitive) == 0)
+                            row = r;
+                    }
+                    return row >= 0;
+                },
+                backstopMs))
+            return false;
+        int column = -1;
+        for (int c = 0; c < rows->rowsModel()->columns().size(); ++c) {
+            if (rows->rowsModel()->columns().at(c).action)
+                column = c;
+        }
+        const QModelIndex cell = rows->model()->index(row, column);
+        rows->scrollTo(cell);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(cell).center());
+        return true;
+    }
+
     // Types the text over what the editor in the widget holds and presses Enter (or leaves the
     // editor open, for a button to take its value).
     static bool typeIntoEditor(QWidget *owner, const QString &text, bool enter = true)
@@ -488,33 +522,27 @@ class tst_WindowWrites : public QObject
         if (command == QLatin1String("member remove, View/Edit Members")) {
             if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
                 return false;
-            groups::ui::MembershipTable *members = nullptr;
-            int row = -1;
-            // The window reads the group's members, then shows them.
-            if (!QTest::qWaitFor(
-                    [&] {
-                        auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
-                        members = dialog ? dialog->tabItem()->table() : nullptr;
-                        if (!members)
-                            return false;
-                        const QList<groups::ui::RowPtr> rows = members->visibleRows();
-                        for (int r = 0; r < rows.size(); ++r) {
-                            if (rows.at(r)->dn.compare(argument, Qt::CaseInsensitive) == 0)
-                                row = r;
-                        }
-                        return row >= 0;
-                    },
-                    backstopMs))
+            return clickActionOfRow(
+                [] {
+                    auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                    return dialog ? dialog->tabItem()->table() : nullptr;
+                },
+                argument);
+        }
+        if (command.startsWith(QLatin1String("member-of "))) {
+            // The entry is the member (argument); the group the row acts on is the subject.
+            const bool add = command.startsWith(QLatin1String("member-of add"));
+            if (!expand(argument.section(QLatin1Char(','), 1)) || !clickEntry(argument)
+                || !pressInTreeMenu({QStringLiteral("View/Edit Group Membership")}))
                 return false;
-            int column = -1;
-            for (int c = 0; c < members->rowsModel()->columns().size(); ++c) {
-                if (members->rowsModel()->columns().at(c).action)
-                    column = c;
-            }
-            const QModelIndex cell = members->model()->index(row, column);
-            members->scrollTo(cell);
-            QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualRect(cell).center());
-            return true;
+            return clickActionOfRow(
+                [add]() -> groups::ui::MembershipTable * {
+                    auto *window = test::shownWindow<groups::ui::UserGroupMemberShip>();
+                    if (!window || !window->tabItem())
+                        return nullptr;
+                    return add ? window->tabItem()->bottomTableViewer.data() : window->tabItem()->topTableViewer.data();
+                },
+                subject);
         }
         if (command.startsWith(QLatin1String("Add Attribute, table menu"))) {
             const QString attribute = argument.section(QLatin1Char('='), 0, 0);
@@ -647,6 +675,8 @@ class tst_WindowWrites : public QObject
     {
         for (auto *dialog : test::shownWindows<groups::ui::GroupMemberShipDialog>())
             dialog->close();
+        for (auto *dialog : test::shownWindows<groups::ui::UserGroupMemberShip>())
+            dialog->close();
         for (auto *dialog : test::shownWindows<editors::add::ui::AddNewAttributeDialog>())
             dialog->close();
         for (auto *dialog : test::shownWindows<editors::add::ui::AddRemoveObjectClassesDialog>())
@@ -766,6 +796,14 @@ private Q_SLOTS:
             << QStringLiteral("member remove, View/Edit Members") << QStringLiteral("cn=grp")
             << QStringLiteral("uid=user03,ou=People,dc=example,dc=com")
             << QStringList{QStringLiteral("-cn=grp,ou=Open|member: uid=user03,ou=People,dc=example,dc=com")};
+        QTest::newRow("member-of add, View/Edit Group Membership")
+            << QStringLiteral("member-of add, View/Edit Group Membership") << QStringLiteral("cn=grp")
+            << QStringLiteral("uid=user06,ou=People,dc=example,dc=com")
+            << QStringList{QStringLiteral("+cn=grp,ou=Open|member: uid=user06,ou=People,dc=example,dc=com")};
+        QTest::newRow("member-of remove, View/Edit Group Membership")
+            << QStringLiteral("member-of remove, View/Edit Group Membership") << QStringLiteral("cn=grp")
+            << QStringLiteral("uid=user04,ou=People,dc=example,dc=com")
+            << QStringList{QStringLiteral("-cn=grp,ou=Open|member: uid=user04,ou=People,dc=example,dc=com")};
         QTest::newRow("cut and paste, tree menu")
             << QStringLiteral("cut and paste, tree menu") << QStringLiteral("cn=mv") << QStringLiteral("ou=Dest")
             << deviceLines(QStringLiteral("-"), QStringLiteral("cn=mv,ou=Open"), QStringLiteral("mv"))
