@@ -3,10 +3,13 @@
 // attribute table's context menus clicked with the mouse, keys into the editors, the
 // confirmations answered with their buttons), against slapd bound as a user who may write
 // everywhere but under ou=Locked: tree Rename, Delete, Copy and Paste, Cut and Paste, New Entry
-// (an organizational unit); the table's Edit of a value, Delete This Value, Add Attribute,
-// Add/Remove objectClass; a member removed in View/Edit Members. After each command the whole directory is read back with
-// ldapsearch and compared with what it held before: exactly what was chosen changed, nothing
-// else. Under ou=Locked the server refuses the same command: the box with the server's reason
+// (an organizational unit); the table's Edit of a value, Delete This Value (one value, and
+// every value of an attribute), Add Attribute (a typed value, and a value chosen in a Boolean
+// cell ended with Enter or with Submit), Add/Remove objectClass; a member added (through the
+// picker) and removed in View/Edit Members; a group membership added and removed in View/Edit
+// Group Membership. After each command the whole directory is read back with ldapsearch and
+// compared with what it held before: exactly what was chosen changed, nothing else. No value
+// reaches a view twice (Qt's warning for an editor the view let go of fails the row). Under ou=Locked the server refuses the same command: the box with the server's reason
 // is still open 2 s after the operation's progress window closed, until the user closes it,
 // and nothing changed.
 #include "DialogDriver.h"
