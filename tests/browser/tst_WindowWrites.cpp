@@ -7,7 +7,8 @@
 // every value of an attribute), Add Attribute (a typed value, and a value chosen in a Boolean
 // cell ended with Enter or with Submit), Add/Remove objectClass; a member added (through the
 // picker) and removed in View/Edit Members; a group membership added and removed in View/Edit
-// Group Membership. After each command the whole directory is read back with ldapsearch and
+// Group Membership; an entry dragged onto another container in the tree (a move, and a copy
+// with Ctrl). After each command the whole directory is read back with ldapsearch and
 // compared with what it held before: exactly what was chosen changed, nothing else. No value
 // reaches a view twice (Qt's warning for an editor the view let go of fails the row). Under ou=Locked the server refuses the same command: the box with the server's reason
 // is still open 2 s after the operation's progress window closed, until the user closes it,
@@ -47,6 +48,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,7 +93,7 @@ QByteArray data()
     QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Open", "Locked"});
     for (const char *ou : {"Open", "Locked"}) {
         const QByteArray parent = QByteArray("ou=") + ou + ",dc=example,dc=com";
-        ldif += SlapdFixture::devices({"ren", "del", "cp", "mv"}, parent);
+        ldif += SlapdFixture::devices({"ren", "del", "cp", "mv", "dnd", "dndc"}, parent);
         ldif += "dn: cn=val," + parent
                 + "\nobjectClass: device\ncn: val\ndescription: before\nl: Here\nl: There\nou: One\nou: Two\n\n";
         ldif += "dn: ou=Dest," + parent + "\nobjectClass: organizationalUnit\nou: Dest\n\n";
@@ -458,6 +461,35 @@ class tst_WindowWrites : public QObject
             return clickEntry(subject) && pressInTreeMenu({QStringLiteral("Cut")}) && clickEntry(argument)
                    && pressInTreeMenu({QStringLiteral("Paste")});
         }
+        if (command.startsWith(QLatin1String("drag and drop"))) {
+            // On the offscreen platform a mouse press, move and release from the entry to the
+            // target drop nothing (no drag is carried there): the tree's own drag data for the
+            // entry is dropped on the target's item through the tree's drop handling, with the
+            // action a plain drag (a move) or one with Ctrl (a copy) ends with.
+            if (!clickEntry(subject) || !model()->findDn(argument).isValid())
+                return false;
+            const bool copy = command.contains(QLatin1String("Ctrl"));
+            std::unique_ptr<QMimeData> dragged(model()->mimeData({model()->findDn(subject)}));
+            const QModelIndex target = model()->findDn(argument);
+            tree()->scrollTo(target);
+            const QPoint at = tree()->visualRect(target).center();
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            const Qt::KeyboardModifiers keys = copy ? Qt::ControlModifier : Qt::NoModifier;
+            QDragEnterEvent enter(at, actions, dragged.get(), Qt::LeftButton, keys);
+            QApplication::sendEvent(tree()->viewport(), &enter);
+            QDragMoveEvent move(at, actions, dragged.get(), Qt::LeftButton, keys);
+            QApplication::sendEvent(tree()->viewport(), &move);
+            if (!move.isAccepted()) {
+                qWarning("drag and drop: the tree refuses the drop on %s", qPrintable(argument));
+                return false;
+            }
+            QDropEvent drop(QPointF(at), actions, dragged.get(), Qt::LeftButton, keys);
+            drop.setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+            // The tree starts its own move or copy and tells the view to remove no rows, so
+            // the drop is not accepted: the directory read back decides.
+            QApplication::sendEvent(tree()->viewport(), &drop);
+            return true;
+        }
         if (command == QLatin1String("value change, table Edit")) {
             return clickEntry(subject)
                    && pressInTableMenu(QStringLiteral("description"), QStringLiteral("before"), QStringLiteral("Edit"))
@@ -712,6 +744,7 @@ private Q_SLOTS:
         editors::add::ui::registerAttributeDialogs();
         ReadWriteFileSingleton::preferences().confirmDelete = true;
         ReadWriteFileSingleton::preferences().confirmDeleteAttribute = true;
+        ReadWriteFileSingleton::preferences().enableDragNDrop = true;
         // The organization's name is edited with the Boolean list, for a cell whose editor
         // ends its edit itself.
         ReadWriteFileSingleton::preferences().attributeEditors.insert(
@@ -799,6 +832,13 @@ private Q_SLOTS:
             << QStringLiteral("member remove, View/Edit Members") << QStringLiteral("cn=grp")
             << QStringLiteral("uid=user03,ou=People,dc=example,dc=com")
             << QStringList{QStringLiteral("-cn=grp,ou=Open|member: uid=user03,ou=People,dc=example,dc=com")};
+        QTest::newRow("drag and drop, tree")
+            << QStringLiteral("drag and drop, tree") << QStringLiteral("cn=dnd") << QStringLiteral("ou=Dest")
+            << deviceLines(QStringLiteral("-"), QStringLiteral("cn=dnd,ou=Open"), QStringLiteral("dnd"))
+                   + deviceLines(QStringLiteral("+"), QStringLiteral("cn=dnd,ou=Dest,ou=Open"), QStringLiteral("dnd"));
+        QTest::newRow("drag and drop with Ctrl, tree")
+            << QStringLiteral("drag and drop with Ctrl, tree") << QStringLiteral("cn=dndc") << QStringLiteral("ou=Dest")
+            << deviceLines(QStringLiteral("+"), QStringLiteral("cn=dndc,ou=Dest,ou=Open"), QStringLiteral("dndc"));
         QTest::newRow("member-of add, View/Edit Group Membership")
             << QStringLiteral("member-of add, View/Edit Group Membership") << QStringLiteral("cn=grp")
             << QStringLiteral("uid=user06,ou=People,dc=example,dc=com")
