@@ -3,15 +3,20 @@
 // attribute table's context menus clicked with the mouse, keys into the editors, the
 // confirmations answered with their buttons), against slapd bound as a user who may write
 // everywhere but under ou=Locked: tree Rename, Delete, Copy and Paste, Cut and Paste, New Entry
-// (an organizational unit); the table's Edit of a value, Delete This Value, Add Attribute,
-// Add/Remove objectClass; a member removed in View/Edit Members. After each command the whole directory is read back with
-// ldapsearch and compared with what it held before: exactly what was chosen changed, nothing
-// else. Under ou=Locked the server refuses the same command: the box with the server's reason
+// (an organizational unit); the table's Edit of a value, Delete This Value (one value, and
+// every value of an attribute), Add Attribute (a typed value, and a value chosen in a Boolean
+// cell ended with Enter or with Submit), Add/Remove objectClass; a member added (through the
+// picker) and removed in View/Edit Members; a group membership added and removed in View/Edit
+// Group Membership; an entry dragged onto another container in the tree (a move, and a copy
+// with Ctrl). After each command the whole directory is read back with ldapsearch and
+// compared with what it held before: exactly what was chosen changed, nothing else. No value
+// reaches a view twice (Qt's warning for an editor the view let go of fails the row). Under ou=Locked the server refuses the same command: the box with the server's reason
 // is still open 2 s after the operation's progress window closed, until the user closes it,
 // and nothing changed.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "NewEntryWizards.h"
+#include "WidgetTexts.h"
 
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/BrowserCommands.h"
@@ -28,16 +33,23 @@
 #include "groups/ui/GroupMemberShipDialog.h"
 #include "groups/ui/GroupMemberShipTabItem.h"
 #include "groups/ui/MembershipTable.h"
+#include "groups/ui/UserGroupMemberShip.h"
+#include "groups/ui/UserGroupMemberShipTabItem.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "progressmonitor/ui/ProgressOperation.h"
 #include "progressmonitor/ui/TreeOperations.h"
+#include "search/ui/BrowseSearchBase.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/tableeditor/EditorDescription.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,8 +58,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace ombrel;
@@ -79,8 +93,9 @@ QByteArray data()
     QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Open", "Locked"});
     for (const char *ou : {"Open", "Locked"}) {
         const QByteArray parent = QByteArray("ou=") + ou + ",dc=example,dc=com";
-        ldif += SlapdFixture::devices({"ren", "del", "cp", "mv"}, parent);
-        ldif += "dn: cn=val," + parent + "\nobjectClass: device\ncn: val\ndescription: before\nl: Here\nl: There\n\n";
+        ldif += SlapdFixture::devices({"ren", "del", "cp", "mv", "dnd", "dndc"}, parent);
+        ldif += "dn: cn=val," + parent
+                + "\nobjectClass: device\ncn: val\ndescription: before\nl: Here\nl: There\nou: One\nou: Two\n\n";
         ldif += "dn: ou=Dest," + parent + "\nobjectClass: organizationalUnit\nou: Dest\n\n";
         ldif += "dn: cn=grp," + parent + "\nobjectClass: groupOfNames\ncn: grp\n"
                 "member: uid=user03,ou=People,dc=example,dc=com\nmember: uid=user04,ou=People,dc=example,dc=com\n\n";
@@ -338,17 +353,28 @@ class tst_WindowWrites : public QObject
         return -1;
     }
 
-    // Clicks the value's row of the table, right-clicks it and clicks the caption in its menu.
-    bool pressInTableMenu(const QString &attribute, const QString &value, const QString &caption)
+    // Clicks the value's row of the table (and Ctrl+clicks the rows of the further values of
+    // the attribute), right-clicks it and clicks the caption in its menu.
+    bool pressInTableMenu(const QString &attribute, const QString &value, const QString &caption,
+                          const QStringList &furtherValues = {})
     {
         int row = -1;
         if (!QTest::qWaitFor([&] { return (row = tableRow(attribute, value)) >= 0; }, backstopMs))
             return false;
         QWidget *viewport = table()->viewport();
-        const QModelIndex cell = table()->model()->index(row, 0);
-        table()->scrollTo(cell);
-        const QPoint at = table()->visualRect(cell).center();
+        const auto centreOf = [this](int r) {
+            const QModelIndex cell = table()->model()->index(r, 0);
+            table()->scrollTo(cell);
+            return table()->visualRect(cell).center();
+        };
+        const QPoint at = centreOf(row);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        for (const QString &further : furtherValues) {
+            const int r = tableRow(attribute, further);
+            if (r < 0)
+                return false;
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, centreOf(r));
+        }
         QTest::mouseClick(viewport, Qt::RightButton, {}, at);
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &click);
@@ -361,6 +387,38 @@ class tst_WindowWrites : public QObject
                 backstopMs))
             return false;
         return clickThrough(menu, {caption});
+    }
+
+    // Once the membership table (as `table` finds it) shows the row of the DN, clicks the
+    // row's action cell (Delete, or the add image).
+    static bool clickActionOfRow(const std::function<groups::ui::MembershipTable *()> &table, const QString &dn)
+    {
+        groups::ui::MembershipTable *rows = nullptr;
+        int row = -1;
+        // The window reads the memberships, then shows them.
+        if (!QTest::qWaitFor(
+                [&] {
+                    rows = table();
+                    if (!rows)
+                        return false;
+                    const QList<groups::ui::RowPtr> visible = rows->visibleRows();
+                    for (int r = 0; r < visible.size(); ++r) {
+                        if (visible.at(r)->dn.compare(dn, Qt::CaseInsensitive) == 0)
+                            row = r;
+                    }
+                    return row >= 0;
+                },
+                backstopMs))
+            return false;
+        int column = -1;
+        for (int c = 0; c < rows->rowsModel()->columns().size(); ++c) {
+            if (rows->rowsModel()->columns().at(c).action)
+                column = c;
+        }
+        const QModelIndex cell = rows->model()->index(row, column);
+        rows->scrollTo(cell);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(cell).center());
+        return true;
     }
 
     // Types the text over what the editor in the widget holds and presses Enter (or leaves the
@@ -403,6 +461,35 @@ class tst_WindowWrites : public QObject
             return clickEntry(subject) && pressInTreeMenu({QStringLiteral("Cut")}) && clickEntry(argument)
                    && pressInTreeMenu({QStringLiteral("Paste")});
         }
+        if (command.startsWith(QLatin1String("drag and drop"))) {
+            // On the offscreen platform a mouse press, move and release from the entry to the
+            // target drop nothing (no drag is carried there): the tree's own drag data for the
+            // entry is dropped on the target's item through the tree's drop handling, with the
+            // action a plain drag (a move) or one with Ctrl (a copy) ends with.
+            if (!clickEntry(subject) || !model()->findDn(argument).isValid())
+                return false;
+            const bool copy = command.contains(QLatin1String("Ctrl"));
+            std::unique_ptr<QMimeData> dragged(model()->mimeData({model()->findDn(subject)}));
+            const QModelIndex target = model()->findDn(argument);
+            tree()->scrollTo(target);
+            const QPoint at = tree()->visualRect(target).center();
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            const Qt::KeyboardModifiers keys = copy ? Qt::ControlModifier : Qt::NoModifier;
+            QDragEnterEvent enter(at, actions, dragged.get(), Qt::LeftButton, keys);
+            QApplication::sendEvent(tree()->viewport(), &enter);
+            QDragMoveEvent move(at, actions, dragged.get(), Qt::LeftButton, keys);
+            QApplication::sendEvent(tree()->viewport(), &move);
+            if (!move.isAccepted()) {
+                qWarning("drag and drop: the tree refuses the drop on %s", qPrintable(argument));
+                return false;
+            }
+            QDropEvent drop(QPointF(at), actions, dragged.get(), Qt::LeftButton, keys);
+            drop.setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+            // The tree starts its own move or copy and tells the view to remove no rows, so
+            // the drop is not accepted: the directory read back decides.
+            QApplication::sendEvent(tree()->viewport(), &drop);
+            return true;
+        }
         if (command == QLatin1String("value change, table Edit")) {
             return clickEntry(subject)
                    && pressInTableMenu(QStringLiteral("description"), QStringLiteral("before"), QStringLiteral("Edit"))
@@ -412,38 +499,87 @@ class tst_WindowWrites : public QObject
             return clickEntry(subject)
                    && pressInTableMenu(QStringLiteral("l"), argument, QStringLiteral("Delete This Value"));
         }
-        if (command == QLatin1String("member remove, View/Edit Members")) {
+        if (command == QLatin1String("attribute delete, table menu")) {
+            // Every value of the attribute selected: the attribute goes.
+            const QStringList values = argument.split(QLatin1Char(','));
+            return clickEntry(subject)
+                   && pressInTableMenu(QStringLiteral("ou"), values.first(), QStringLiteral("Delete This Value"),
+                                       values.mid(1));
+        }
+        if (command == QLatin1String("member add, View/Edit Members")) {
             if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
                 return false;
-            groups::ui::MembershipTable *members = nullptr;
-            int row = -1;
-            // The window reads the group's members, then shows them.
+            groups::ui::GroupMemberShipTabItem *members = nullptr;
             if (!QTest::qWaitFor(
                     [&] {
                         auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
-                        members = dialog ? dialog->tabItem()->table() : nullptr;
-                        if (!members)
-                            return false;
-                        const QList<groups::ui::RowPtr> rows = members->visibleRows();
-                        for (int r = 0; r < rows.size(); ++r) {
-                            if (rows.at(r)->dn.compare(argument, Qt::CaseInsensitive) == 0)
-                                row = r;
-                        }
-                        return row >= 0;
+                        members = dialog ? dialog->tabItem() : nullptr;
+                        return members && members->button()->text() == QLatin1String("Add");
                     },
                     backstopMs))
                 return false;
-            int column = -1;
-            for (int c = 0; c < members->rowsModel()->columns().size(); ++c) {
-                if (members->rowsModel()->columns().at(c).action)
-                    column = c;
-            }
-            const QModelIndex cell = members->model()->index(row, column);
-            members->scrollTo(cell);
-            QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualRect(cell).center());
-            return true;
+            // The picker blocks in its own loop: it is driven from there, its entry under
+            // ou=People clicked and OK pressed.
+            bool picked = false;
+            const QString level = argument.section(QLatin1Char(','), 1, 1);
+            const QString name = argument.section(QLatin1Char(','), 0, 0);
+            test::whenShown<search::ui::BrowseSearchBase>([&](search::ui::BrowseSearchBase *picker) {
+                const auto cancel = qScopeGuard([picker] {
+                    if (picker->isVisible())
+                        picker->reject();
+                });
+                QTreeWidget *tree = picker->tree();
+                const auto click = [tree](QTreeWidgetItem *item) {
+                    tree->scrollToItem(item);
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+                };
+                if (!QTest::qWaitFor([&] { return !picker->isLoading() && tree->topLevelItemCount() > 0; }, backstopMs))
+                    return;
+                QTreeWidgetItem *parent = test::childNamed(tree->topLevelItem(0), level);
+                if (!parent)
+                    return;
+                click(parent);
+                QTest::keyClick(tree, Qt::Key_Right);
+                if (!QTest::qWaitFor([&] { return !picker->isLoading() && parent->isExpanded(); }, backstopMs))
+                    return;
+                QTreeWidgetItem *item = test::childNamed(parent, name);
+                if (!item)
+                    return;
+                click(item);
+                picked = true;
+                QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(members->button(), Qt::LeftButton);
+            if (!picked)
+                qWarning("member add: %s not picked", qPrintable(argument));
+            return picked;
         }
-        if (command == QLatin1String("Add Attribute, table menu")) {
+        if (command == QLatin1String("member remove, View/Edit Members")) {
+            if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
+                return false;
+            return clickActionOfRow(
+                [] {
+                    auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                    return dialog ? dialog->tabItem()->table() : nullptr;
+                },
+                argument);
+        }
+        if (command.startsWith(QLatin1String("member-of "))) {
+            // The entry is the member (argument); the group the row acts on is the subject.
+            const bool add = command.startsWith(QLatin1String("member-of add"));
+            if (!expand(argument.section(QLatin1Char(','), 1)) || !clickEntry(argument)
+                || !pressInTreeMenu({QStringLiteral("View/Edit Group Membership")}))
+                return false;
+            return clickActionOfRow(
+                [add]() -> groups::ui::MembershipTable * {
+                    auto *window = test::shownWindow<groups::ui::UserGroupMemberShip>();
+                    if (!window || !window->tabItem())
+                        return nullptr;
+                    return add ? window->tabItem()->bottomTableViewer.data() : window->tabItem()->topTableViewer.data();
+                },
+                subject);
+        }
+        if (command.startsWith(QLatin1String("Add Attribute, table menu"))) {
             const QString attribute = argument.section(QLatin1Char('='), 0, 0);
             const QString value = argument.section(QLatin1Char('='), 1);
             if (!clickEntry(subject)
@@ -492,7 +628,22 @@ class tst_WindowWrites : public QObject
             // The cell is clicked, then F2 opens its editor.
             QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::keyClick(values, Qt::Key_F2);
-            if (!typeIntoEditor(values->viewport(), value, false)) {
+            if (command.contains(QLatin1String("Boolean cell"))) {
+                // The list's entry is chosen by its first letter; Enter ends the edit.
+                QComboBox *choice = nullptr;
+                if (!QTest::qWaitFor(
+                        [&] {
+                            choice = values->viewport()->findChild<QComboBox *>();
+                            return choice && choice->isVisible() && choice->hasFocus();
+                        },
+                        backstopMs)) {
+                    qWarning("Add Attribute: no list in the cell");
+                    return false;
+                }
+                QTest::keyClicks(choice, value.left(1));
+                if (command.endsWith(QLatin1String("Enter")))
+                    QTest::keyClick(choice, Qt::Key_Return);
+            } else if (!typeIntoEditor(values->viewport(), value, false)) {
                 qWarning("Add Attribute: no editor");
                 return false;
             }
@@ -559,6 +710,8 @@ class tst_WindowWrites : public QObject
     {
         for (auto *dialog : test::shownWindows<groups::ui::GroupMemberShipDialog>())
             dialog->close();
+        for (auto *dialog : test::shownWindows<groups::ui::UserGroupMemberShip>())
+            dialog->close();
         for (auto *dialog : test::shownWindows<editors::add::ui::AddNewAttributeDialog>())
             dialog->close();
         for (auto *dialog : test::shownWindows<editors::add::ui::AddRemoveObjectClassesDialog>())
@@ -591,6 +744,12 @@ private Q_SLOTS:
         editors::add::ui::registerAttributeDialogs();
         ReadWriteFileSingleton::preferences().confirmDelete = true;
         ReadWriteFileSingleton::preferences().confirmDeleteAttribute = true;
+        ReadWriteFileSingleton::preferences().enableDragNDrop = true;
+        // The organization's name is edited with the Boolean list, for a cell whose editor
+        // ends its edit itself.
+        ReadWriteFileSingleton::preferences().attributeEditors.insert(
+            QStringLiteral("o"), util::tableeditor::EditorDescription(QStringLiteral("o"), QString(),
+                                                                      QStringLiteral("Boolean Editor"), true));
         window = &bed.mainWindow();
         auto fields = bed.fields(QStringLiteral("Writes"), test::DirectoryTestBed::Bind::Administrator);
         fields.bindDN = writer;
@@ -600,6 +759,11 @@ private Q_SLOTS:
         QVERIFY(expand(base));
         for (const char *ou : {"ou=Open", "ou=Locked"})
             QVERIFY2(expand(full(QLatin1String(ou))), ou);
+    }
+    void init()
+    {
+        // An editor's value is handed to the view once, while the view still holds the editor.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("called with an editor that does not belong")));
     }
     void cleanup()
     {
@@ -636,10 +800,20 @@ private Q_SLOTS:
         QTest::newRow("value delete, table menu")
             << QStringLiteral("value delete, table menu") << QStringLiteral("cn=val") << QStringLiteral("There")
             << QStringList{QStringLiteral("-cn=val,ou=Open|l: There")};
+        QTest::newRow("attribute delete, table menu")
+            << QStringLiteral("attribute delete, table menu") << QStringLiteral("cn=val") << QStringLiteral("One,Two")
+            << QStringList{QStringLiteral("-cn=val,ou=Open|ou: One"), QStringLiteral("-cn=val,ou=Open|ou: Two")};
         QTest::newRow("Add Attribute, table menu")
             << QStringLiteral("Add Attribute, table menu") << QStringLiteral("cn=val")
             << QStringLiteral("serialNumber=SN-1")
             << QStringList{QStringLiteral("+cn=val,ou=Open|serialNumber: SN-1")};
+        // Each row adds its own value to the same entry.
+        for (const auto &[end, value] : {std::pair{"Enter", "TRUE"}, std::pair{"Submit with the list open", "FALSE"}}) {
+            const QString command = QStringLiteral("Add Attribute, table menu, Boolean cell, ") + QLatin1String(end);
+            QTest::newRow(qPrintable(command))
+                << command << QStringLiteral("cn=val") << QStringLiteral("o=") + QLatin1String(value)
+                << QStringList{QStringLiteral("+cn=val,ou=Open|o: ") + QLatin1String(value)};
+        }
         QTest::newRow("object class add, table menu")
             << QStringLiteral("object class add, table menu") << QStringLiteral("cn=val")
             << QStringLiteral("extensibleObject")
@@ -650,10 +824,29 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|objectClass: organizationalUnit"),
                            QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|objectClass: top"),
                            QStringLiteral("+ou=Fresh,ou=Dest,ou=Open|ou: Fresh")};
+        QTest::newRow("member add, View/Edit Members")
+            << QStringLiteral("member add, View/Edit Members") << QStringLiteral("cn=grp")
+            << QStringLiteral("uid=user05,ou=People,dc=example,dc=com")
+            << QStringList{QStringLiteral("+cn=grp,ou=Open|member: uid=user05,ou=People,dc=example,dc=com")};
         QTest::newRow("member remove, View/Edit Members")
             << QStringLiteral("member remove, View/Edit Members") << QStringLiteral("cn=grp")
             << QStringLiteral("uid=user03,ou=People,dc=example,dc=com")
             << QStringList{QStringLiteral("-cn=grp,ou=Open|member: uid=user03,ou=People,dc=example,dc=com")};
+        QTest::newRow("drag and drop, tree")
+            << QStringLiteral("drag and drop, tree") << QStringLiteral("cn=dnd") << QStringLiteral("ou=Dest")
+            << deviceLines(QStringLiteral("-"), QStringLiteral("cn=dnd,ou=Open"), QStringLiteral("dnd"))
+                   + deviceLines(QStringLiteral("+"), QStringLiteral("cn=dnd,ou=Dest,ou=Open"), QStringLiteral("dnd"));
+        QTest::newRow("drag and drop with Ctrl, tree")
+            << QStringLiteral("drag and drop with Ctrl, tree") << QStringLiteral("cn=dndc") << QStringLiteral("ou=Dest")
+            << deviceLines(QStringLiteral("+"), QStringLiteral("cn=dndc,ou=Dest,ou=Open"), QStringLiteral("dndc"));
+        QTest::newRow("member-of add, View/Edit Group Membership")
+            << QStringLiteral("member-of add, View/Edit Group Membership") << QStringLiteral("cn=grp")
+            << QStringLiteral("uid=user06,ou=People,dc=example,dc=com")
+            << QStringList{QStringLiteral("+cn=grp,ou=Open|member: uid=user06,ou=People,dc=example,dc=com")};
+        QTest::newRow("member-of remove, View/Edit Group Membership")
+            << QStringLiteral("member-of remove, View/Edit Group Membership") << QStringLiteral("cn=grp")
+            << QStringLiteral("uid=user04,ou=People,dc=example,dc=com")
+            << QStringList{QStringLiteral("-cn=grp,ou=Open|member: uid=user04,ou=People,dc=example,dc=com")};
         QTest::newRow("cut and paste, tree menu")
             << QStringLiteral("cut and paste, tree menu") << QStringLiteral("cn=mv") << QStringLiteral("ou=Dest")
             << deviceLines(QStringLiteral("-"), QStringLiteral("cn=mv,ou=Open"), QStringLiteral("mv"))

@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QItemSelectionModel>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -208,21 +207,9 @@ QWidget *ValueCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
                                          const QModelIndex &index) const
 {
     QWidget *editor = createEditorFor(editorNameAt(this->parent(), index), parent);
-    if (auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor)) {
-        // The value editors say themselves when a value is to be taken or dropped.
-        auto *self = const_cast<ValueCellDelegate *>(this);
-        QPointer<QWidget> guard(editor);
-        connect(cell, &valueeditor::ui::CellEditor::applyEditorValue, self, [self, guard] {
-            if (!guard)
-                return;
-            Q_EMIT self->commitData(guard);
-            Q_EMIT self->closeEditor(guard, QAbstractItemDelegate::NoHint);
-        });
-        connect(cell, &valueeditor::ui::CellEditor::cancelEditor, self, [self, guard] {
-            if (guard)
-                Q_EMIT self->closeEditor(guard, QAbstractItemDelegate::RevertModelCache);
-        });
-    }
+    // The value editors say themselves when a value is to be taken or dropped.
+    if (auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor))
+        valueeditor::ui::CellEditor::bindToDelegate(cell, const_cast<ValueCellDelegate *>(this));
     return editor;
 }
 
@@ -302,7 +289,8 @@ bool ValueCellDelegate::eventFilter(QObject *object, QEvent *event)
     // editor says itself when the dialog has given a value or was cancelled.
     if (event->type() == QEvent::FocusOut && qobject_cast<valueeditor::ui::DialogCellEditor *>(object))
         return false;
-    return QStyledItemDelegate::eventFilter(object, event);
+    return valueeditor::ui::CellEditor::filterDelegateEvent(object, event)
+        .value_or(QStyledItemDelegate::eventFilter(object, event));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemDelegate>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -36,6 +37,17 @@ public:
     virtual void deactivate();
     void setFocusToEditor() { doSetFocus(); }
 
+    // Ties the editor to the item delegate that made it for a view. The view hears the edit's
+    // end once: the first apply commits the value and closes the editor, the first cancel
+    // closes it. What the editor says once the view has hidden it (its loss of focus as it is
+    // hidden, a second apply) is not passed on: the view has let go of the editor by then.
+    static void bindToDelegate(CellEditor *cell, QAbstractItemDelegate *delegate);
+    // The delegate's event filter for an editor it made: for a bound cell editor, the
+    // result of its own handling of the keys that end an edit (Enter commits, Escape
+    // cancels, Tab commits and moves on, each once); nothing for other editors, which the
+    // delegate's usual handling serves.
+    static std::optional<bool> filterDelegateEvent(QObject *editor, QEvent *event);
+
 Q_SIGNALS:
     void applyEditorValue();
     void cancelEditor();
@@ -60,6 +72,10 @@ protected:
     void fireCancelEditor() { Q_EMIT cancelEditor(); }
 
 private:
+    void endEdit(bool commit, QAbstractItemDelegate::EndEditHint hint);
+
+    QAbstractItemDelegate *m_delegate = nullptr;
+    bool m_ended = false;
     Validator m_validator;
     QString m_errorMessage;
     bool m_valid = false;

@@ -281,13 +281,14 @@ QWidget *AttributeValueDelegate::createEditor(QWidget *parent, const QStyleOptio
                                                                    ReadWriteFileSingleton::getEditBorder());
     if (!cell)
         return new QLineEdit(parent);
-    auto *self = const_cast<AttributeValueDelegate *>(this);
-    connect(cell, &valueeditor::ui::CellEditor::applyEditorValue, self, [self, cell] {
-        Q_EMIT self->commitData(cell);
-        Q_EMIT self->closeEditor(cell);
-    });
-    connect(cell, &valueeditor::ui::CellEditor::cancelEditor, self, [self, cell] { Q_EMIT self->closeEditor(cell); });
+    valueeditor::ui::CellEditor::bindToDelegate(cell, const_cast<AttributeValueDelegate *>(this));
     return cell;
+}
+
+bool AttributeValueDelegate::eventFilter(QObject *editor, QEvent *event)
+{
+    return valueeditor::ui::CellEditor::filterDelegateEvent(editor, event)
+        .value_or(QStyledItemDelegate::eventFilter(editor, event));
 }
 
 void AttributeValueDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

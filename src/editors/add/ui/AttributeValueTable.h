@@ -73,6 +73,10 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    // A value editor ends its own edits; the usual handling serves the other editors.
+    bool eventFilter(QObject *editor, QEvent *event) override;
 };
 
 // Builds and sizes the value table that the object-class dialog's second page and the
