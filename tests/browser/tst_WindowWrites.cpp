@@ -14,6 +14,7 @@
 // is still open 2 s after the operation's progress window closed, until the user closes it,
 // and nothing changed.
 #include "DialogDriver.h"
+#include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
 #include "NewEntryWizards.h"
 #include "WidgetTexts.h"
@@ -70,6 +71,8 @@ using messagebox::ui::ErrorDialog;
 using progressmonitor::EntryOperationWindow;
 using singletons::ReadWriteFileSingleton;
 using test::SlapdFixture;
+using test::difference;
+using test::directoryLines;
 
 namespace {
 
@@ -114,44 +117,6 @@ QString plain(QString caption)
 {
     caption.remove(QLatin1Char('&'));
     return caption.section(QLatin1Char('\t'), 0, 0).trimmed();
-}
-
-// The directory as ldapsearch reads it: one line "<dn without the base>|<attribute>: <value>"
-// per value (user attributes only).
-QSet<QString> directoryLines(const SlapdFixture &server)
-{
-    const test::ProcessResult result =
-        server.ldapsearch({"-o", "ldif-wrap=no", "-b", base, "(objectClass=*)"});
-    QSet<QString> lines;
-    if (result.exitCode != 0) {
-        lines.insert(QStringLiteral("ldapsearch failed: ") + QString::fromUtf8(result.err));
-        return lines;
-    }
-    QString dn;
-    for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n'))) {
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(QLatin1String("dn: "))) {
-            dn = line.mid(4);
-            if (dn.endsWith(QLatin1Char(',') + base))
-                dn.chop(base.size() + 1);
-            continue;
-        }
-        lines.insert(dn + QLatin1Char('|') + line);
-    }
-    return lines;
-}
-
-// What changed between the readings: "-" a value gone, "+" a value come, sorted.
-QStringList difference(const QSet<QString> &before, const QSet<QString> &after)
-{
-    QStringList changed;
-    for (const QString &line : before - after)
-        changed << QLatin1Char('-') + line;
-    for (const QString &line : after - before)
-        changed << QLatin1Char('+') + line;
-    changed.sort();
-    return changed;
 }
 
 // Every value of a device entry, as difference() names them.

@@ -9,6 +9,7 @@
 // screen until the user closes it (2 s after the last progress window closed), and nothing
 // changed.
 #include "DialogDriver.h"
+#include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
 
 #include "browser/ui/OmbrelBrowserView.h"
@@ -46,6 +47,8 @@ using export_::ui::SQLToLdapDialog;
 using messagebox::ui::ErrorDialog;
 using sql::ui::SqlUpdateReturnDialog;
 using test::SlapdFixture;
+using test::difference;
+using test::directoryLines;
 
 namespace {
 
@@ -79,43 +82,6 @@ QByteArray accessRules()
     return "access to dn.subtree=\"ou=Locked,dc=example,dc=com\" by * read\n"
            "access to * by dn.exact=\""
            + writer.toUtf8() + "\" write by * read\n";
-}
-
-// The directory as ldapsearch reads it: one line "<dn without the base>|<attribute>: <value>"
-// per value (user attributes only).
-QSet<QString> directoryLines(const SlapdFixture &server)
-{
-    const test::ProcessResult result = server.ldapsearch({"-o", "ldif-wrap=no", "-b", base, "(objectClass=*)"});
-    QSet<QString> lines;
-    if (result.exitCode != 0) {
-        lines.insert(QStringLiteral("ldapsearch failed: ") + QString::fromUtf8(result.err));
-        return lines;
-    }
-    QString dn;
-    for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n'))) {
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1String("dn: "))) {
-            dn = line.mid(4);
-            if (dn.endsWith(QLatin1Char(',') + base))
-                dn.chop(base.size() + 1);
-            continue;
-        }
-        lines.insert(dn + QLatin1Char('|') + line);
-    }
-    return lines;
-}
-
-// What changed between the readings: "-" a value gone, "+" a value come, sorted.
-QStringList difference(const QSet<QString> &before, const QSet<QString> &after)
-{
-    QStringList changed;
-    for (const QString &line : before - after)
-        changed << QLatin1Char('-') + line;
-    for (const QString &line : after - before)
-        changed << QLatin1Char('+') + line;
-    changed.sort();
-    return changed;
 }
 
 // Answers the windows of a statement run from the pane as the user does, from the event loop
