@@ -16,6 +16,7 @@
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
+#include "WriteWatch.h"
 #include "NewEntryWizards.h"
 #include "WidgetTexts.h"
 
@@ -70,6 +71,8 @@ using browser::ui::OmbrelBrowserView;
 using messagebox::ui::ErrorDialog;
 using progressmonitor::EntryOperationWindow;
 using singletons::ReadWriteFileSingleton;
+using test::Confirmer;
+using test::RefusalWatch;
 using test::SlapdFixture;
 using test::difference;
 using test::directoryLines;
@@ -81,8 +84,6 @@ const QString writer = SlapdFixture::userDn();
 
 // A backstop far above what a loaded machine needs for a command to end.
 constexpr int backstopMs = 20000;
-// How long a refusal's box must stay after the progress window closed.
-constexpr int boxStaysMs = 2000;
 
 QString full(const QString &relative)
 {
@@ -124,115 +125,6 @@ QStringList deviceLines(const QString &sign, const QString &relativeDn, const QS
 {
     return {sign + relativeDn + QStringLiteral("|cn: ") + cn, sign + relativeDn + QStringLiteral("|objectClass: device")};
 }
-
-// Watches a command from its press to its end: the operation's progress window, the error box
-// and how long it stayed. A box opened from a posted report runs its own event loop inside the
-// test's wait, so what it shows is read here, from the event loop, and the box is closed with
-// its OK button after boxStaysMs (or noted as gone when it went before).
-class RefusalWatch : public QObject
-{
-public:
-    bool sawProgress = false;
-    bool sawBox = false;
-    bool boxStayed = false;
-    bool done = false;
-    QString boxText;
-    QStringList followUps;
-
-    RefusalWatch()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &RefusalWatch::tick);
-        m_timer.start();
-    }
-
-private:
-    // An operation's window (or a read's) shows.
-    static bool progressShown()
-    {
-        return !test::shownWindows<EntryOperationWindow>().isEmpty()
-               || !test::shownWindows<progressmonitor::ProgressOperation>().isEmpty();
-    }
-
-    void tick()
-    {
-        if (done) {
-            // What the command says after the refusal (a summary of what it did) is read and
-            // closed as the user does.
-            if (auto *box = test::shownWindow<QMessageBox>()) {
-                followUps << box->text();
-                box->accept();
-            }
-            return;
-        }
-        const bool progress = progressShown();
-        if (progress)
-            sawProgress = true;
-        if (sawBox && !m_box) {
-            finish();  // deleted under the user's eyes
-            return;
-        }
-        if (!m_box) {
-            if (ErrorDialog *box = test::shownWindow<ErrorDialog>()) {
-                m_box = box;
-                sawBox = true;
-                if (auto *message = box->findChild<QLabel *>(QStringLiteral("message")))
-                    boxText = message->text();
-                m_since.start();
-                m_progressWasShown = progress;
-            }
-            return;
-        }
-        if (!m_box->isVisible()) {
-            finish();
-            return;
-        }
-        // The box must stay boxStaysMs after it came and after the progress window closed
-        // (a report the job waits for keeps the progress window until it is answered).
-        if (m_progressWasShown && !progress)
-            m_since.restart();
-        m_progressWasShown = progress;
-        if (m_since.elapsed() >= boxStaysMs) {
-            boxStayed = true;
-            const QPointer<ErrorDialog> box = m_box;
-            finish();
-            test::click(box, QStringLiteral("OK"));
-        }
-    }
-
-    void finish() { done = true; }
-
-    QTimer m_timer;
-    QPointer<ErrorDialog> m_box;
-    QElapsedTimer m_since;
-    bool m_progressWasShown = false;
-};
-
-// Answers "Yes" to the confirmations a command asks (a modal window with a "Yes" button that
-// is not an error box) while it lives.
-class Confirmer : public QObject
-{
-public:
-    QStringList asked;
-    Confirmer()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || qobject_cast<ErrorDialog *>(modal))
-                return;
-            if (QPushButton *yes = test::pushButtonWithText(modal, QStringLiteral("&Yes"))
-                                       ?: test::pushButtonWithText(modal, QStringLiteral("Yes"))) {
-                asked << modal->windowTitle();
-                yes->click();
-            }
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -857,7 +749,7 @@ private Q_SLOTS:
         Confirmer confirmer;
         RefusalWatch watch;
         QVERIFY2(press(command, full(subject + QLatin1Char(',') + place), target), "the command could not be pressed");
-        QTRY_VERIFY_WITH_TIMEOUT(watch.done, backstopMs + boxStaysMs);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.done, backstopMs + RefusalWatch::staysMs);
         QVERIFY2(watch.sawBox, "no error box");
         QVERIFY2(watch.boxText.contains(QLatin1String("Insufficient Access Rights")), qPrintable(watch.boxText));
         QVERIFY2(watch.boxStayed, watch.sawProgress ? "the box went with the progress window"
