@@ -159,8 +159,19 @@ class tst_WindowWritesAd : public QObject
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(at).center());
         if (tree()->currentIndex() != at)
             return false;
+        // The read's rows reach the table after its window has gone: the table shows the entry
+        // once its distinguishedName row names it.
+        const auto showsEntry = [&] {
+            for (int r = 0; r < table()->model()->rowCount(); ++r) {
+                const auto &shown = table()->rowAt(r);
+                if (shown.getAttribute().compare(QLatin1String("distinguishedName"), Qt::CaseInsensitive) == 0)
+                    return ldap::LDAPDN::sameDn(shown.getValue().value_or(QString()), dn);
+            }
+            return false;
+        };
         return QTest::qWaitFor(
-            [&] { return !view->runningEntryRead() && ldap::LDAPDN::sameDn(view->tableEntryDn(), dn); }, backstopMs);
+            [&] { return !view->runningEntryRead() && ldap::LDAPDN::sameDn(view->tableEntryDn(), dn) && showsEntry(); },
+            backstopMs);
     }
 
     // Clicks the caption path through a menu that is open, opening each submenu on the way.
@@ -326,8 +337,10 @@ class tst_WindowWritesAd : public QObject
             int row = -1;
             for (int r = 0; r < table()->model()->rowCount(); ++r) {
                 const auto &shown = table()->rowAt(r);
+                // The entry's one description value (the write row has changed it by the time
+                // the refusal row runs).
                 if (shown.getAttribute().compare(QLatin1String("description"), Qt::CaseInsensitive) == 0
-                    && shown.getValue().value_or(QString()) == QLatin1String("before"))
+                    && shown.getValue())
                     row = r;
             }
             if (row < 0) {
@@ -551,8 +564,6 @@ private Q_SLOTS:
         changed.sort();
         const QSet<QString> before = directoryLines();
         test::Confirmer confirmer;
-        if (subject.contains(QLatin1String("\\,")))
-            QEXPECT_FAIL("", "the table shows another entry's values for a DN with an escaped comma", Abort);
         // What the command tells at its end is read and closed as the user does.
         QStringList told;
         QTimer reader;
@@ -654,8 +665,6 @@ private Q_SLOTS:
         const QSet<QString> before = directoryLines();
         test::Confirmer confirmer;
         test::RefusalWatch watch;
-        if (subject.contains(QLatin1String("\\,")))
-            QEXPECT_FAIL("", "the table shows another entry's values for a DN with an escaped comma", Abort);
         QVERIFY2(press(command, in(subject), argument), "the command could not be pressed");
         QTRY_VERIFY_WITH_TIMEOUT(watch.done, backstopMs + test::RefusalWatch::staysMs);
         QVERIFY2(watch.sawBox, "no error box");
