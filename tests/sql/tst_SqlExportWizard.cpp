@@ -255,11 +255,10 @@ private Q_SLOTS:
         QFETCH(int, format);
         QFETCH(QByteArray, keyword);
         const QString people = QStringLiteral("ou=People,") + slapd.baseDn();
-        const int persons =
-            int(QString::fromUtf8(slapd.ldapsearch({"-b", people, "(uid=*)", "1.1"}).out).count(QStringLiteral("dn:")));
-        const int leftOut = int(QString::fromUtf8(slapd.ldapsearch({"-b", people, "(!(uid=*))", "1.1"}).out)
-                                    .count(QStringLiteral("dn:")));
-        QVERIFY(persons > 3 && leftOut > 0);
+        // Counted when the export is done: entries an earlier case added are in by then.
+        const auto counted = [&](const char *filter) {
+            return int(QString::fromUtf8(slapd.ldapsearch({"-b", people, filter, "1.1"}).out).count(QStringLiteral("dn:")));
+        };
         const QString path = dir.filePath(QStringLiteral("leftout-%1.sql").arg(QTest::currentDataTag()));
         QPointer<SQLExportWizard> wizard =
             open(QStringLiteral("SQL Export as Insert Statements"),
@@ -277,6 +276,9 @@ private Q_SLOTS:
                                  }()),
                                  10000);
         QTRY_VERIFY_WITH_TIMEOUT(window->progressText()->text().startsWith(QLatin1String("Done")), 20000);
+        const int persons = counted("(uid=*)");
+        const int leftOut = counted("(!(uid=*))");
+        QVERIFY(persons > 3 && leftOut > 0);
         QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : %1").arg(persons));
         QCOMPARE(window->messageLabel()->text(),
                  QStringLiteral("File Created %1 left out: none of the chosen values can be written back (the "
