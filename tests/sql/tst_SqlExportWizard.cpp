@@ -175,6 +175,65 @@ private Q_SLOTS:
         QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
     }
 
+    // An INSERT or UPDATE file from the window leaves out an entry none of whose chosen values
+    // can be written back (ou=People: no uid, its createTimestamp kept by the server), names
+    // it in the file, and the window counts the statements the file holds and says, in red,
+    // what was left out.
+    // Before the cases that change the wizard's remembered format and attribute choice for
+    // the connection, which this case must not inherit.
+    void statementFilesCountWhatTheyHold_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("keyword");
+        QTest::newRow("insert") << int(Insert) << QByteArray("\nINSERT into ");
+        QTest::newRow("update") << int(Update) << QByteArray("\nUPDATE ");
+    }
+    void statementFilesCountWhatTheyHold()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, keyword);
+        const QString people = QStringLiteral("ou=People,") + slapd.baseDn();
+        // Counted when the export is done: entries an earlier case added are in by then.
+        const auto counted = [&](const char *filter) {
+            return int(QString::fromUtf8(slapd.ldapsearch({"-b", people, filter, "1.1"}).out).count(QStringLiteral("dn:")));
+        };
+        const QString path = dir.filePath(QStringLiteral("leftout-%1.sql").arg(QTest::currentDataTag()));
+        QPointer<SQLExportWizard> wizard =
+            open(QStringLiteral("SQL Export as Insert Statements"),
+                 QStringLiteral("select uid, createTimestamp from %1 where objectClass=*").arg(people));
+        wizard->page1()->formatRadio(format)->click();
+        wizard->page1()->fileNameCombo()->setEditText(path);
+        wizard->accept();
+        QTRY_VERIFY(!wizard);
+        QPointer<export_::ui::ExportProgressWindow> window;
+        QTRY_VERIFY_WITH_TIMEOUT((window = [] {
+                                     for (QWidget *w : QApplication::topLevelWidgets())
+                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w); p && p->isVisible())
+                                             return p;
+                                     return static_cast<export_::ui::ExportProgressWindow *>(nullptr);
+                                 }()),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->progressText()->text().startsWith(QLatin1String("Done")), 20000);
+        const int persons = counted("(uid=*)");
+        const int leftOut = counted("(!(uid=*))");
+        QVERIFY(persons > 3 && leftOut > 0);
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : %1").arg(persons));
+        QCOMPARE(window->messageLabel()->text(),
+                 QStringLiteral("File Created %1 left out: none of the chosen values can be written back (the "
+                                "server keeps them); choose attributes that can be written. Each is named in the file.")
+                     .arg(leftOut == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(leftOut)));
+        QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QCOMPARE(int(text.count(keyword)), persons);
+        QVERIFY(text.contains("\n//Entry left out, none of its chosen values can be written back: " + people.toUtf8() + "\n"));
+        QCOMPARE(int(text.count("\n//Entry left out, none of its chosen values can be written back: ")), leftOut);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+    }
+
     void refusedStatementKeepsTheWizardOpen()
     {
         std::unique_ptr<SQLExportWizard> wizard(open(QStringLiteral("SQL Export in CSV Format"),
@@ -237,63 +296,6 @@ private Q_SLOTS:
         wizard->setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(wizard->page1()->formatRadio(Pdf)->isChecked());
         QVERIFY(!ReadWriteFileSingleton::getSQLExportInCSVFormat(QStringLiteral("SqlExport")));
-    }
-
-    // An INSERT or UPDATE file from the window leaves out an entry none of whose chosen values
-    // can be written back (ou=People: no uid, its createTimestamp kept by the server), names
-    // it in the file, and the window counts the statements the file holds and says, in red,
-    // what was left out.
-    void statementFilesCountWhatTheyHold_data()
-    {
-        QTest::addColumn<int>("format");
-        QTest::addColumn<QByteArray>("keyword");
-        QTest::newRow("insert") << int(Insert) << QByteArray("\nINSERT into ");
-        QTest::newRow("update") << int(Update) << QByteArray("\nUPDATE ");
-    }
-    void statementFilesCountWhatTheyHold()
-    {
-        QFETCH(int, format);
-        QFETCH(QByteArray, keyword);
-        const QString people = QStringLiteral("ou=People,") + slapd.baseDn();
-        // Counted when the export is done: entries an earlier case added are in by then.
-        const auto counted = [&](const char *filter) {
-            return int(QString::fromUtf8(slapd.ldapsearch({"-b", people, filter, "1.1"}).out).count(QStringLiteral("dn:")));
-        };
-        const QString path = dir.filePath(QStringLiteral("leftout-%1.sql").arg(QTest::currentDataTag()));
-        QPointer<SQLExportWizard> wizard =
-            open(QStringLiteral("SQL Export as Insert Statements"),
-                 QStringLiteral("select uid, createTimestamp from %1 where objectClass=*").arg(people));
-        wizard->page1()->formatRadio(format)->click();
-        wizard->page1()->fileNameCombo()->setEditText(path);
-        wizard->accept();
-        QTRY_VERIFY(!wizard);
-        QPointer<export_::ui::ExportProgressWindow> window;
-        QTRY_VERIFY_WITH_TIMEOUT((window = [] {
-                                     for (QWidget *w : QApplication::topLevelWidgets())
-                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w); p && p->isVisible())
-                                             return p;
-                                     return static_cast<export_::ui::ExportProgressWindow *>(nullptr);
-                                 }()),
-                                 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(window->progressText()->text().startsWith(QLatin1String("Done")), 20000);
-        const int persons = counted("(uid=*)");
-        const int leftOut = counted("(!(uid=*))");
-        QVERIFY(persons > 3 && leftOut > 0);
-        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : %1").arg(persons));
-        QCOMPARE(window->messageLabel()->text(),
-                 QStringLiteral("File Created %1 left out: none of the chosen values can be written back (the "
-                                "server keeps them); choose attributes that can be written. Each is named in the file.")
-                     .arg(leftOut == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(leftOut)));
-        QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray text = f.readAll();
-        QCOMPARE(int(text.count(keyword)), persons);
-        QVERIFY(text.contains("\n//Entry left out, none of its chosen values can be written back: " + people.toUtf8() + "\n"));
-        QCOMPARE(int(text.count("\n//Entry left out, none of its chosen values can be written back: ")), leftOut);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
     }
 
     // The pane's "Export" opens the wizard on its own tab with the statement and the scope
