@@ -789,6 +789,26 @@ private Q_SLOTS:
         }
     }
 
+    // The test relay's late server, which the tests of races between a write's answer and the
+    // user's next click stand on: every answer comes whole and in order, just not before the
+    // delay (a lower bound only, which load can never break).
+    void lateServerAnswersWholeAndInOrder()
+    {
+        ombrel::test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        relay.delayAnswers(300, 400);
+        LDAPConnection conn;
+        conn.connect(relay.host(), relay.port());
+        QElapsedTimer clock;
+        clock.start();
+        conn.bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        QVERIFY(clock.elapsed() >= 300);
+        auto results = conn.search(QStringLiteral("ou=People,dc=example,dc=com"), LDAPConnection::SCOPE_ONE,
+                                   QStringLiteral("(objectClass=person)"), {QStringLiteral("cn")}, false);
+        QCOMPARE(all(*results).size(), 13);
+        QVERIFY(clock.elapsed() >= 600);
+    }
     // An idle connection that the server (or a firewall) reset: the request that meets the
     // reset fails with 91, and so does every request after it, at once and naming the server,
     // with nothing written into the dead socket (libldap opens no new connection either). In a
