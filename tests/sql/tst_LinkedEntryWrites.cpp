@@ -333,6 +333,13 @@ private Q_SLOTS:
         QCOMPARE(c.dereference, int(ldap::LDAPSearchConstraints::DEREF_ALWAYS));
     }
     void cleanupTestCase() { bed.finish(); }
+    // A row that failed half-way leaves no import window for the next one to find.
+    void cleanup()
+    {
+        for (ImportDialogBase *dialog : test::shownWindows<ImportDialogBase>())
+            dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(test::shownWindows<ImportDialogBase>().isEmpty(), backstopMs);
+    }
 
     void writesTheLinkItself_data()
     {
