@@ -142,6 +142,10 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
         row.setAttributeName(message->getDN());
         row.setModificationType(actionOf(message->type));
         try {
+            // Every request goes for the entry the record names, with ManageDsaIT: an alias or
+            // referral object is added, deleted, changed or renamed as the entry it is, and a
+            // referral answer (a parent that is a referral object) is a failure of the record,
+            // never a way to write an entry nobody named.
             switch (message->type) {
             case LDAPMessage::SEARCH_RESULT: {
                 ldap::LDAPEntry entry = message->entry;
@@ -152,21 +156,21 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
                             kept.append(a);
                     entry = ldap::LDAPEntry(entry.getDN(), kept);
                 }
-                m_session->add(entry);
+                m_session->add(entry, ldap::writeControls());
                 break;
             }
             case LDAPMessage::ADD_REQUEST:
-                m_session->add(message->entry, message->controls);
+                m_session->add(message->entry, ldap::writeControls(message->controls));
                 break;
             case LDAPMessage::DEL_REQUEST:
-                m_session->deleteEntry(message->dn, message->controls);
+                m_session->deleteEntry(message->dn, ldap::writeControls(message->controls));
                 break;
             case LDAPMessage::MODIFY_REQUEST:
-                m_session->modify(message->dn, message->modifications, message->controls);
+                m_session->modify(message->dn, message->modifications, ldap::writeControls(message->controls));
                 break;
             case LDAPMessage::MODIFY_RDN_REQUEST:
                 m_session->rename(message->dn, message->newRdn, message->newSuperior.value_or(QString()),
-                                  message->deleteOldRdn, message->controls);
+                                  message->deleteOldRdn, ldap::writeControls(message->controls));
                 break;
             }
             row.setStatus(QStringLiteral("Working"));

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace ombrel::ldap {
 
 // One LDAP control as sent to or received from a server: OID, criticality, BER value.
@@ -25,5 +27,19 @@ struct LDAPControl
 };
 
 using LDAPControls = QList<LDAPControl>;
+
+// The controls of a change (add, modify, rename, delete) to an entry the program found or was
+// named: `controls` with ManageDsaIT added unless they hold it. The server then changes an
+// alias or referral object itself, and the session never follows a referral answer to an
+// entry nobody named.
+inline LDAPControls writeControls(LDAPControls controls = {})
+{
+    for (const LDAPControl &control : std::as_const(controls)) {
+        if (control.oid == QLatin1String(LDAPControl::MANAGE_DSA_IT_OID))
+            return controls;
+    }
+    controls.append(LDAPControl::manageDsaIT());
+    return controls;
+}
 
 } // namespace ombrel::ldap

@@ -32,19 +32,29 @@ struct LDAPSearchConstraints
     const LDAPControls &getControls() const { return controls; }
     void setControls(const LDAPControls &c) { controls = c; }
 
-    // These settings for a walk over a subtree (copy, move, delete, overwrite, counts): no
-    // time or result limit of the client, no referral following, aliases never dereferenced
-    // and ManageDsaIT as the only control, so that alias and referral objects are entries
-    // of the subtree like any other and never a way out of it.
-    LDAPSearchConstraints forSubtreeWalk() const
+    // These settings for a search that finds the entries a write will change (the entries of
+    // a statement's WHERE, the entry a statement or an import names): aliases never
+    // dereferenced, no referral following and ManageDsaIT as the only control, so that an
+    // alias or referral object is found as the entry it is and never leads to an entry nobody
+    // named. The time and result limits stay as they are.
+    LDAPSearchConstraints forWriteTargets() const
     {
         LDAPSearchConstraints c = *this;
-        c.timeLimitMs = 0;
-        c.serverTimeLimit = 0;
-        c.maxResults = 0;
         c.dereference = DEREF_NEVER;
         c.referralFollowing = false;
         c.controls = {LDAPControl::manageDsaIT()};
+        return c;
+    }
+
+    // These settings for a walk over a subtree (copy, move, delete, overwrite, counts): those
+    // of forWriteTargets without any time or result limit of the client, so that alias and
+    // referral objects are entries of the subtree like any other and never a way out of it.
+    LDAPSearchConstraints forSubtreeWalk() const
+    {
+        LDAPSearchConstraints c = forWriteTargets();
+        c.timeLimitMs = 0;
+        c.serverTimeLimit = 0;
+        c.maxResults = 0;
         return c;
     }
 };

@@ -49,7 +49,9 @@ QList<table::AttributeDO> Delete::find(JdbcLdapDelete &statement, std::optional<
         const QString dn = JndiLdapConnection::getRealBase(statement);
         try {
             if (statement.getSearchScope() == 0) {
-                session->read(dn, {QStringLiteral("1.1")});
+                // The entry named itself, also when it is an alias or a referral object.
+                const ldap::LDAPSearchConstraints asNamed = session->getSearchConstraints().forWriteTargets();
+                session->read(dn, {QStringLiteral("1.1")}, &asNamed);
                 entries << entryRow(dn);
             } else {
                 entries = below(*session, dn, statement.getSearchScope() == 2, limit);
@@ -110,7 +112,8 @@ void Delete::processRecordsForFile(const QList<table::AttributeDO> &entries, lda
     QStringList applied;
     for (const table::AttributeDO &row : entries) {
         try {
-            session.deleteEntry(row.getAttributeName());
+            // A referral object found is deleted itself, never the entry its referral names.
+            session.deleteEntry(row.getAttributeName(), ldap::writeControls());
         } catch (const ldap::LDAPException &e) {
             SQLNamingException error(e);
             error.setAppliedEntries(applied);

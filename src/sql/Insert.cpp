@@ -36,7 +36,9 @@ void Insert::doInsertJldap(const JdbcLdapInsert &statement)
         attributes << ldap::LDAPAttribute(QStringLiteral("ObjectClass"), *statement.getDefOC());
     const QString dn = JndiLdapConnection::getRealBase(statement);
     try {
-        statement.getConnection()->add(ldap::LDAPEntry(dn, attributes));
+        // The entry named, with ManageDsaIT: below a referral object the server's referral is
+        // the answer, never a way to add an entry below the entry the referral names.
+        statement.getConnection()->add(ldap::LDAPEntry(dn, attributes), ldap::writeControls());
     } catch (const ldap::LDAPException &e) {
         SQLNamingException error(e);
         error.setFailedEntry(dn);

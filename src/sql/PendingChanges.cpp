@@ -34,12 +34,14 @@ QList<table::AttributeDO> deepestFirst(QList<table::AttributeDO> entries)
 
 void applyPendingChange(const PendingChanges &changes, const QString &dn)
 {
+    // A referral object found is deleted or changed itself, never the entry its referral names.
     if (changes.kind == PendingChanges::Kind::Delete)
-        // ManageDsaIT: a referral object found is deleted itself, not answered with its referral.
-        changes.session->deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
+        changes.session->deleteEntry(dn, ldap::writeControls());
     else
-        changes.session->modify(dn, changes.regenerate ? Update::regenerated(changes.modifications, changes.connectionName)
-                                                       : changes.modifications);
+        changes.session->modify(dn,
+                                changes.regenerate ? Update::regenerated(changes.modifications, changes.connectionName)
+                                                   : changes.modifications,
+                                ldap::writeControls());
 }
 
 AppliedChanges applyPendingChanges(const PendingChanges &changes, const std::function<bool()> &stop)

@@ -52,6 +52,16 @@ std::optional<ldap::LDAPSearchConstraints> constraintsOf(const JdbcLdapSqlAbs &s
     return constraints;
 }
 
+// The settings of a search that finds what a statement will change: the statement's limits,
+// and an alias or referral object found as itself (see LDAPSearchConstraints::forWriteTargets),
+// whatever the connection's dereferencing and referral settings.
+ldap::LDAPSearchConstraints targetConstraintsOf(const JdbcLdapSqlAbs &statement, const ldap::LDAPConnection &session,
+                                                int sizeLimit)
+{
+    const std::optional<ldap::LDAPSearchConstraints> limited = constraintsOf(statement, session, sizeLimit);
+    return (limited ? *limited : session.getSearchConstraints()).forWriteTargets();
+}
+
 // Whether the text reads as a DN (the empty DN included).
 bool isDn(const QString &text)
 {
@@ -129,7 +139,8 @@ std::unique_ptr<ldap::LDAPSearchResults> RetrieveResults::searchUpInsJldap(const
 {
     checkScope(statement.getSearchScope());
     auto session = sessionOf(statement);
-    const auto constraints = constraintsOf(statement, *session, statement.getJDBCConnection()->getMaxSizeLimit());
+    const auto constraints =
+        targetConstraintsOf(statement, *session, statement.getJDBCConnection()->getMaxSizeLimit());
     return run(*session, JndiLdapConnection::getRealBase(statement), statement.getSearchScope(),
                statement.getFilterWithParams().value_or(JdbcLdapSelect::DEFAULT_SEARCH_FILTER),
                {QStringLiteral("1.1")}, constraints);
@@ -140,7 +151,7 @@ std::unique_ptr<ldap::LDAPSearchResults> RetrieveResults::searchUpInsJldap(const
 {
     checkScope(scope);
     auto session = sessionOf(statement);
-    const auto constraints = constraintsOf(statement, *session, sizeLimit);
+    const auto constraints = targetConstraintsOf(statement, *session, sizeLimit);
     return run(*session, JndiLdapConnection::getRealBase(statement), scope,
                statement.getFilterWithParams().value_or(JdbcLdapSelect::DEFAULT_SEARCH_FILTER),
                {QStringLiteral("hasSubordinates"), QStringLiteral("objectclass"), QStringLiteral("entryFlags")},

@@ -24,13 +24,19 @@ public:
     // The select's attributes ("dn" alone asks for "1.1"), the statement's scope, the
     // connection's size limit; ORDER BY becomes a critical sort control.
     static std::unique_ptr<ldap::LDAPSearchResults> searchJldap(const JdbcLdapSelect &select);
+    // The two searches that find what an UPDATE, UPDATE ENTRY or DELETE will change. Whatever
+    // the connection's dereferencing and referral settings, they never dereference an alias,
+    // never follow a referral and send ManageDsaIT: an alias or referral object is found as the
+    // entry it is, never the entry it leads to.
+    //
     // DNs only ("1.1"), the statement's scope, the connection's size limit.
     static std::unique_ptr<ldap::LDAPSearchResults> searchUpInsJldap(const JdbcLdapSqlAbs &statement);
     // "hasSubordinates", "objectclass", "entryFlags" with the caller's scope and size limit.
     // A scope outside 0..2 is refused ("Invalid search scope: <n>").
     static std::unique_ptr<ldap::LDAPSearchResults> searchUpInsJldap(const JdbcLdapSqlAbs &statement, int scope,
                                                                      int sizeLimit);
-    // The select's attributes with the caller's scope and size limit, all at once.
+    // The select's attributes with the caller's scope and size limit, all at once. This read
+    // and the others that show entries follow the connection's dereferencing and referrals.
     static std::unique_ptr<ldap::LDAPSearchResults> searchUpInsJldapExport(const JdbcLdapSqlAbs &statement,
                                                                            int scope, const JdbcLdapSelect &select,
                                                                            int sizeLimit);

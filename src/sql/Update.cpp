@@ -147,7 +147,9 @@ void Update::processRecordsForFile(const QStringList &dns, ldap::LDAPConnection 
     QStringList applied;
     for (const QString &dn : dns) {
         try {
-            session.modify(dn, regenerate ? regenerated(modifications, connectionName) : modifications);
+            // A referral object found is changed itself, never the entry its referral names.
+            session.modify(dn, regenerate ? regenerated(modifications, connectionName) : modifications,
+                           ldap::writeControls());
         } catch (const ldap::LDAPException &e) {
             SQLNamingException error(e);
             error.setAppliedEntries(applied);

@@ -41,7 +41,8 @@ int UpdateEntry::doUpdateEntryJldap(JdbcLdapUpdateEntry &statement)
     if (statement.getSearchScope() == 0) {
         const QString dn = JndiLdapConnection::getRealBase(statement);
         try {
-            session->modify(dn, modifications);
+            // The entry named itself, also when it is a referral object.
+            session->modify(dn, modifications, ldap::writeControls());
         } catch (const ldap::LDAPException &e) {
             SQLNamingException error(e);
             error.setFailedEntry(dn);
