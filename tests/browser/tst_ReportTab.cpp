@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -453,6 +454,13 @@ private Q_SLOTS:
     void sameSearchBaseRunsNothing()
     {
         QFETCH(QString, setting);
+        // The Reports menu runs on the connection tab in front: this test's own.
+        QTabBar *bar = window->tabFolder()->tabBar();
+        for (int i = 0; i < window->tabFolder()->count(); ++i) {
+            if (window->tabFolder()->widget(i)->isAncestorOf(view))
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        }
+        QCOMPARE(shell::OmbrelMainApp::currentOmbrelBrowser(), view->browser());
         ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"), setting);
         reportsMenuOpensReportTab();
         ReportTab *tab = reportTabs().value(0);
