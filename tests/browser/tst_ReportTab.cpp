@@ -465,8 +465,8 @@ private Q_SLOTS:
         reportsMenuOpensReportTab();
         ReportTab *tab = reportTabs().value(0);
         QVERIFY(tab);
-        const auto restore = qScopeGuard(
-            [] { ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"), QString()); });
+        const auto restore =
+            qScopeGuard([] { ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"), QString()); });
         const browser::ui::ReportTable *table = tab->reportTable();
         const int rows = table->rowsModel()->rowCount();
         const QString counts = tab->numberOfRecordsText()->text();
@@ -625,7 +625,8 @@ private Q_SLOTS:
         auto session = std::make_shared<ldap::LDAPConnection>();
         session->connect(relay.host(), relay.port());
         session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        OmbrelBrowserView *deletes = bed.openTab(bed.administratorDefinition(QStringLiteral("RowDeletes") + road), session);
+        OmbrelBrowserView *deletes =
+            bed.openTab(bed.administratorDefinition(QStringLiteral("RowDeletes") + road), session);
         QVERIFY(deletes);
         ReadWriteFileSingleton::preferences().confirmDelete = true;
         if (report) {
@@ -638,8 +639,9 @@ private Q_SLOTS:
             QVERIFY(query);
             query->trigger();
         } else {
-            deletes->sqlRunner().runSql(QStringLiteral("select cn from %1 where objectclass='device' subtreescope").arg(unit),
-                                        QStringLiteral("Row Deletes"), true, false);
+            deletes->sqlRunner().runSql(
+                QStringLiteral("select cn from %1 where objectclass='device' subtreescope").arg(unit),
+                QStringLiteral("Row Deletes"), true, false);
         }
         ReportTab *tab = nullptr;
         for (int i = 0; i < deletes->tabFolder()->count() && !tab; ++i)
@@ -652,8 +654,9 @@ private Q_SLOTS:
         // The two lines deleted: the first and second of this test's entries as the table
         // shows them, so that the second one's line moves up when the first one's goes.
         QStringList shown = mine;
-        std::sort(shown.begin(), shown.end(),
-                  [table](const QString &a, const QString &b) { return table->viewRowOfDn(a) < table->viewRowOfDn(b); });
+        std::sort(shown.begin(), shown.end(), [table](const QString &a, const QString &b) {
+            return table->viewRowOfDn(a) < table->viewRowOfDn(b);
+        });
         QVERIFY2(table->viewRowOfDn(shown.first()) >= 0, qPrintable(before.join('\n')));
         const QString first = shown.at(0);
         const QString second = shown.at(1);
@@ -668,8 +671,7 @@ private Q_SLOTS:
         // The second question stays open until the first answer has removed its line.
         bool firstGoneWhileAsked = false;
         answerYes(asked, [&] {
-            firstGoneWhileAsked =
-                QTest::qWaitFor([&] { return table->rowsModel()->rowOfDn(first) < 0; }, 30000);
+            firstGoneWhileAsked = QTest::qWaitFor([&] { return table->rowsModel()->rowOfDn(first) < 0; }, 30000);
         });
         QVERIFY(rightClickAndChoose(table, second, QStringLiteral("Delete This Entry")));
         QVERIFY(firstGoneWhileAsked);
