@@ -286,6 +286,9 @@ private Q_SLOTS:
                                             << QStringList{"DELETE pwdLastSet", "ADD pwdLastSet 0"};
         QTest::newRow("unlocked") << "512" << "1330" << "1331" << "Account is locked out"
                                   << QStringList{"DELETE lockoutTime", "ADD lockoutTime 0"};
+        // The empty row of an account that holds no lockoutTime is not written.
+        QTest::newRow("no lockoutTime held") << "4096" << "" << "" << disabled
+                                             << QStringList{"DELETE userAccountControl", "ADD userAccountControl 4098"};
     }
     void accountTab()
     {

@@ -3,6 +3,7 @@
 // a query of the main window's Reports menu, the column chooser of the tab, and the tree
 // menu's "Show in Spreadsheet Layout  " over several selected entries.
 #include "LdapRelay.h"
+#include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "DirectoryTestBed.h"
@@ -20,6 +21,9 @@
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
 #include "export/reports/ui/AddRemoveColumnsDialog.h"
+#include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
+#include "search/ui/PrequeryBaseDNDialog.h"
 #include "search/ui/SearchCommands.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/FrontView.h"
@@ -31,6 +35,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,20 +44,25 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ombrel;
 using browser::ui::EntryTreeModel;
 using browser::ui::OmbrelBrowserView;
 using browser::ui::ReportTab;
+using messagebox::ui::CopyCutDeleteConfirmDialog;
 using export_::reports::ui::AddRemoveColumnsDialog;
 using shell::ui::OmbrelMainAppWindow;
 using singletons::ReadWriteFileSingleton;
@@ -103,6 +114,61 @@ class tst_ReportTab : public QObject
     {
         QSignalSpy ended(tab, &ReportTab::runEnded);
         return ended.wait(20000);
+    }
+
+    // Right-clicks the line of the entry in the report table as a user does, then clicks the
+    // item of the row menu that opens; false when the line or the item is missing.
+    static bool rightClickAndChoose(browser::ui::ReportTable *table, const QString &dn, const QString &caption)
+    {
+        QTableView *lines = table->tableView();
+        const int line = table->viewRowOfDn(dn);
+        if (line < 0) {
+            qWarning("no line of %s", qPrintable(dn));
+            return false;
+        }
+        const QModelIndex cell = lines->model()->index(line, 0);
+        lines->scrollTo(cell);
+        QWidget *viewport = lines->viewport();
+        const QPoint at = lines->visualRect(cell).center();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &click);
+        QMenu *menu = nullptr;
+        if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 10000))
+            return false;
+        QAction *chosen = actionNamed(menu, caption);
+        if (!chosen || !chosen->isEnabled()) {
+            qWarning("no enabled %s in the row menu", qPrintable(caption));
+            menu->close();
+            return false;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        return true;
+    }
+
+    // Answers the next delete question with Yes (after `before` has run), noting its question
+    // and the entries it names ("<question>|<names>").
+    static void answerYes(QStringList &asked, std::function<void()> before = {})
+    {
+        test::whenShown<CopyCutDeleteConfirmDialog>(
+            [&asked, before](CopyCutDeleteConfirmDialog *dialog) {
+                const auto *question = dialog->findChild<QLabel *>(QStringLiteral("message"));
+                const auto *names = dialog->findChild<QLabel *>(QStringLiteral("targets"));
+                asked << (question ? question->text() : QString()) + QLatin1Char('|')
+                             + (names ? names->text() : QString());
+                if (before)
+                    before();
+                QTest::mouseClick(test::pushButtonWithText(dialog, QStringLiteral("Yes")), Qt::LeftButton);
+            },
+            30000);
+    }
+
+    static QStringList lineDns(const browser::ui::ReportTable *table)
+    {
+        QStringList dns;
+        for (int r = 0; r < table->rowsModel()->rowCount(); ++r)
+            dns << table->rowsModel()->row(r).getDn();
+        return dns;
     }
 
     // Closes every report tab the last test left.
@@ -375,6 +441,63 @@ private Q_SLOTS:
         }
     }
 
+    void sameSearchBaseRunsNothing_data()
+    {
+        QTest::addColumn<QString>("setting");  // the connection's report search base
+        QTest::newRow("RootDSE") << "RootDSE";
+        QTest::newRow("none set") << "";
+    }
+
+    // "Set Search Base" confirmed with the base the tab searches already (a setting of
+    // "RootDSE" or none stands for the connection's base DN) keeps the rows and runs nothing;
+    // another base runs the report again into the tab.
+    void sameSearchBaseRunsNothing()
+    {
+        QFETCH(QString, setting);
+        // The Reports menu runs on the connection tab in front: this test's own.
+        QTabBar *bar = window->tabFolder()->tabBar();
+        for (int i = 0; i < window->tabFolder()->count(); ++i) {
+            if (window->tabFolder()->widget(i)->isAncestorOf(view))
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        }
+        QCOMPARE(shell::OmbrelMainApp::currentOmbrelBrowser(), view->browser());
+        ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"), setting);
+        reportsMenuOpensReportTab();
+        ReportTab *tab = reportTabs().value(0);
+        QVERIFY(tab);
+        const auto restore =
+            qScopeGuard([] { ReadWriteFileSingleton::setSearchBaseForReports(QStringLiteral("Reports"), QString()); });
+        const browser::ui::ReportTable *table = tab->reportTable();
+        const int rows = table->rowsModel()->rowCount();
+        const QString counts = tab->numberOfRecordsText()->text();
+        QCOMPARE(tab->request().base, SlapdFixture::baseDn());
+
+        QString offered;
+        test::whenShown<search::ui::PrequeryBaseDNDialog>([&offered](search::ui::PrequeryBaseDNDialog *dialog) {
+            offered = dialog->searchBaseCombo()->currentText();
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(tab->setSearchBaseButton(), Qt::LeftButton);
+        QCOMPARE(offered, setting);
+        // A run would have opened its window at once and replaced the table when done.
+        QVERIFY(!tab->runWindow());
+        QCOMPARE(tab->reportTable(), table);
+        QCOMPARE(table->rowsModel()->rowCount(), rows);
+        QCOMPARE(tab->numberOfRecordsText()->text(), counts);
+        QCOMPARE(tab->request().base, SlapdFixture::baseDn());
+
+        const QString groups = QStringLiteral("ou=Groups,") + SlapdFixture::baseDn();
+        test::whenShown<search::ui::PrequeryBaseDNDialog>([groups](search::ui::PrequeryBaseDNDialog *dialog) {
+            dialog->searchBaseCombo()->setEditText(groups);
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        });
+        QSignalSpy ended(tab, &ReportTab::runEnded);
+        QTest::mouseClick(tab->setSearchBaseButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(tab->request().base, groups);
+        QVERIFY(tab->reportTable() != table);
+    }
+
     // A report whose read fails on a connection lost while idle (the reconnect prompt tells
     // it) leaves no tab that reads as a report that found nothing: the first run's tab goes
     // and the tab in front before it comes back; a run again into a tab says on its counts
@@ -455,6 +578,122 @@ private Q_SLOTS:
             QCOMPARE(reset->tabFolder()->count(), tabs);
             QCOMPARE(reset->tabFolder()->currentWidget(), front);
         }
+    }
+
+    void rowDeleteTakesTheLineChosen_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("report") << "Report";       // Reports > All Groups > All Groups
+        QTest::newRow("statement") << "Statement";  // a SELECT shown as a spreadsheet
+    }
+
+    // Delete This Entry on two lines, the second chosen while the first one's delete is on its
+    // way to a server that answers late: each question names the line right-clicked, each
+    // delete takes that entry and its line, and when the first answer removes its line while
+    // the second question is open, the second delete still takes the line chosen. The counts
+    // line and the status bar's "n Items" count the lines left.
+    void rowDeleteTakesTheLineChosen()
+    {
+        QFETCH(QString, road);
+        bed.interaction().clear();
+        const QString unit = QStringLiteral("ou=RowDeletes%1,").arg(road) + SlapdFixture::baseDn();
+        const bool report = road == QLatin1String("Report");
+        QByteArray ldif = "dn: " + unit.toUtf8() + "\nobjectClass: organizationalUnit\n\n";
+        QStringList mine;
+        for (const char *cn : {"A", "B", "C", "D"}) {
+            const QString dn = QStringLiteral("cn=%1%2,").arg(road, QLatin1String(cn)) + unit;
+            mine << dn;
+            ldif += "dn: " + dn.toUtf8()
+                    + (report ? "\nobjectClass: groupOfNames\nmember: " + SlapdFixture::baseDn().toUtf8()
+                              : QByteArray("\nobjectClass: device"))
+                    + "\n\n";
+        }
+        const test::ProcessResult added = bed.slapd().ldapadd(ldif);
+        QVERIFY2(added.exitCode == 0, added.err.constData());
+        const auto check = bed.administratorSession();
+        const auto removeUnit = qScopeGuard([&] {
+            for (const QString &dn : std::as_const(mine)) {
+                if (test::entryExists(*check, dn))
+                    check->deleteEntry(dn);
+            }
+            check->deleteEntry(unit);
+        });
+
+        test::LdapRelay relay(bed.slapd().host(), bed.slapd().port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(relay.host(), relay.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        OmbrelBrowserView *deletes =
+            bed.openTab(bed.administratorDefinition(QStringLiteral("RowDeletes") + road), session);
+        QVERIFY(deletes);
+        ReadWriteFileSingleton::preferences().confirmDelete = true;
+        if (report) {
+            QMenu *reports = window->menu(QStringLiteral("Reports"));
+            Q_EMIT reports->aboutToShow();
+            QAction *category = actionNamed(reports, QStringLiteral("All Groups"));
+            QVERIFY(category && category->menu());
+            Q_EMIT category->menu()->aboutToShow();
+            QAction *query = actionNamed(category->menu(), QStringLiteral("All Groups"));
+            QVERIFY(query);
+            query->trigger();
+        } else {
+            deletes->sqlRunner().runSql(
+                QStringLiteral("select cn from %1 where objectclass='device' subtreescope").arg(unit),
+                QStringLiteral("Row Deletes"), true, false);
+        }
+        ReportTab *tab = nullptr;
+        for (int i = 0; i < deletes->tabFolder()->count() && !tab; ++i)
+            tab = qobject_cast<ReportTab *>(deletes->tabFolder()->widget(i));
+        QVERIFY(tab);
+        QVERIFY(waitForRun(tab));
+        QCOMPARE(deletes->tabFolder()->currentWidget(), tab);
+        browser::ui::ReportTable *table = tab->reportTable();
+        const QStringList before = lineDns(table);
+        // The two lines deleted: the first and second of this test's entries as the table
+        // shows them, so that the second one's line moves up when the first one's goes.
+        QStringList shown = mine;
+        std::sort(shown.begin(), shown.end(), [table](const QString &a, const QString &b) {
+            return table->viewRowOfDn(a) < table->viewRowOfDn(b);
+        });
+        QVERIFY2(table->viewRowOfDn(shown.first()) >= 0, qPrintable(before.join('\n')));
+        const QString first = shown.at(0);
+        const QString second = shown.at(1);
+
+        relay.delayAnswers(350, 600);
+        QStringList asked;
+        answerYes(asked);
+        QVERIFY(rightClickAndChoose(table, first, QStringLiteral("Delete This Entry")));
+        QCOMPARE(asked.size(), 1);
+        // The first delete waits for its answers: its line is still there.
+        QVERIFY(table->rowsModel()->rowOfDn(first) >= 0);
+        // The second question stays open until the first answer has removed its line.
+        bool firstGoneWhileAsked = false;
+        answerYes(asked, [&] {
+            firstGoneWhileAsked = QTest::qWaitFor([&] { return table->rowsModel()->rowOfDn(first) < 0; }, 30000);
+        });
+        QVERIFY(rightClickAndChoose(table, second, QStringLiteral("Delete This Entry")));
+        QVERIFY(firstGoneWhileAsked);
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowsModel()->rowOfDn(second) < 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<progressmonitor::EntryOperationWindow>(), 30000);
+        relay.delayAnswers(0, 0);
+
+        const QString question = CopyCutDeleteConfirmDialog::deleteEntriesQuestion;
+        QCOMPARE(asked, (QStringList{question + QLatin1Char('|') + first, question + QLatin1Char('|') + second}));
+        QStringList left = before;
+        left.removeAll(first);
+        left.removeAll(second);
+        QCOMPARE(lineDns(table), left);
+        QVERIFY(!test::entryExists(*check, first));
+        QVERIFY(!test::entryExists(*check, second));
+        QVERIFY(test::entryExists(*check, shown.at(2)));
+        QVERIFY(test::entryExists(*check, shown.at(3)));
+        QVERIFY2(tab->numberOfRecordsText()->text().startsWith(
+                     QStringLiteral("  Rows Returned:%1   Columns Returned:").arg(left.size())),
+                 qPrintable(tab->numberOfRecordsText()->text()));
+        QCOMPARE(window->rightLabel()->text(), ReportTab::itemsText(int(left.size()), false, false));
+        QCOMPARE(bed.interaction().notes().size(), 0);
     }
 };
 

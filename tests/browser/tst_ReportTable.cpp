@@ -20,6 +20,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/tableeditor/EditorDescription.h"
 #include "util/ui/ColumnFit.h"
+#include "util/ui/UserText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -362,6 +363,29 @@ private Q_SLOTS:
         QCOMPARE(wizard->windowTitle(), QStringLiteral("Export Data in Csv format"));
         QCOMPARE(wizard->page1()->searchBase()->currentText(), bobDn);
         wizard->close();
+    }
+
+    // The row menu acts on the entry of the line it was opened on: when a line above it goes
+    // while the menu is open (a delete's late answer), the counts follow and "Edit this entry"
+    // still opens the editor of that entry.
+    void rowMenuKeepsItsEntryWhenLinesMove()
+    {
+        const auto table = makeTable();
+        browser::ui::SpreadsheetRowMenu *menu = table->rowMenu();
+        table->tableView()->selectRow(1);
+        Q_EMIT menu->menu()->aboutToShow();
+        QCOMPARE(menu->currentRow()->getDn(), bobDn);
+        table->removeRowOfDn(annDn);
+        QCOMPARE(table->countsLabel()->text(), QStringLiteral("  Rows Returned:1   Columns Returned:7"));
+        menu->action(QStringLiteral("Edit this entry"))->trigger();
+        QWidget *editor = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->inherits("ombrel::export_::reports::ui::EditEntryInTableViewDialog"))
+                editor = w;
+        }
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), util::ui::dnTitle(bobDn));
+        editor->close();
     }
 };
 

@@ -37,11 +37,13 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -215,7 +217,8 @@ class tst_WindowWritesAd : public QObject
     }
 
     // The tab's caption clicked in the properties window, the fields typed over
-    // ("<field>=<text>;..."), Apply clicked; false when one is missing.
+    // ("<field>=<text>;...", "tick=<caption>" clicks the check box with that caption), Apply
+    // clicked; false when one is missing.
     static bool fillAndApply(EntryPropertiesDialog *dialog, const QString &caption, const QString &fields)
     {
         QTabWidget *tabs = dialog->tabFolder();
@@ -236,6 +239,31 @@ class tst_WindowWritesAd : public QObject
         if (!properties || !properties->isVisible())
             return false;
         for (const QString &pair : fields.split(QLatin1Char(';'))) {
+            if (pair.startsWith(QLatin1String("tick="))) {
+                QCheckBox *box = nullptr;
+                for (QCheckBox *b : properties->findChildren<QCheckBox *>()) {
+                    if (b->text() == pair.mid(5))
+                        box = b;
+                }
+                if (!box || !box->isEnabled()) {
+                    qWarning("no enabled box %s", qPrintable(pair));
+                    return false;
+                }
+                for (QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
+                    if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+                        scroll->ensureWidgetVisible(box);
+                        break;
+                    }
+                }
+                // On the box's square, at its left end.
+                const bool was = box->isChecked();
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+                if (box->isChecked() == was) {
+                    qWarning("the click did not change %s", qPrintable(pair));
+                    return false;
+                }
+                continue;
+            }
             auto *field = properties->findChild<QLineEdit *>(pair.section(QLatin1Char('='), 0, 0));
             if (!field) {
                 qWarning("no field %s", qPrintable(pair));
@@ -412,6 +440,23 @@ class tst_WindowWritesAd : public QObject
         return lines;
     }
 
+    // The values of one attribute of the entry as ldapsearch reads them.
+    QStringList valuesOf(const QString &dn, const QString &attribute) const
+    {
+        const test::ProcessResult result = ad.runLdapTool(
+            QStringLiteral("ldapsearch"), ad.adminBindArgs() + QStringList{"-LLL", "-o", "ldif-wrap=no", "-b", dn, "-s",
+                                                                          "base", "(objectClass=*)", attribute});
+        if (result.exitCode != 0)
+            return {QStringLiteral("ldapsearch failed: ") + QString::fromUtf8(result.err)};
+        QStringList values;
+        const QString prefix = attribute + QStringLiteral(": ");
+        for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n'))) {
+            if (line.startsWith(prefix, Qt::CaseInsensitive))
+                values << line.mid(prefix.size());
+        }
+        return values;
+    }
+
     static QStringList difference(const QSet<QString> &before, const QSet<QString> &after)
     {
         QStringList changed;
@@ -505,6 +550,9 @@ private Q_SLOTS:
         add("dn: CN=Leaf3,OU=Kept," + writes().toUtf8() + "\nobjectClass: contact\n\n");
         addUser("Pat Reset", "patreset");
         addUser("Sam Refuse", "samrefuse");
+        addUser("Nina New", "ninanew");
+        add("dn: CN=WS02," + writes().toUtf8()
+            + "\nobjectClass: computer\nsAMAccountName: WS02$\nuserAccountControl: 4096\n\n");
 
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
         window->show();
@@ -586,6 +634,42 @@ private Q_SLOTS:
         QCOMPARE(test::shownWindow<ErrorDialog>(), nullptr);
         closeCommandWindows();
         QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
+        QCOMPARE(difference(before, directoryLines()), changed);
+    }
+
+    void accountTabWritesNoLockoutTime_data()
+    {
+        QTest::addColumn<QString>("subject");  // under OU=Writes
+        QTest::addColumn<QString>("box");      // the one box clicked
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("new user") << "CN=Nina New" << "Password never expires (DONT_EXPIRE_PASSWD)"
+                                  << QStringList{"+CN=Nina New,OU=Writes|userAccountControl: 66048",
+                                                 "-CN=Nina New,OU=Writes|userAccountControl: 512"};
+        QTest::newRow("computer") << "CN=WS02" << "Account is disabled (ACCOUNTDISABLE)"
+                                  << QStringList{"+CN=WS02,OU=Writes|userAccountControl: 4098",
+                                                 "-CN=WS02,OU=Writes|userAccountControl: 4096"};
+    }
+
+    // The Account tab's Apply on an account that was never locked out, with one option box
+    // clicked: the flags change and nothing else; no lockoutTime is written to an account that
+    // holds none.
+    void accountTabWritesNoLockoutTime()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, box);
+        QFETCH(QStringList, changed);
+        QVERIFY(front(adminTab));
+        const QString dn = in(subject);
+        QCOMPARE(valuesOf(dn, QStringLiteral("lockoutTime")), QStringList());
+        const QSet<QString> before = directoryLines();
+        QVERIFY2(press(QStringLiteral("tab Account"), dn, QStringLiteral("tick=") + box),
+                 "the command could not be pressed");
+        QTRY_COMPARE_WITH_TIMEOUT(difference(before, directoryLines()), changed, backstopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>(), backstopMs);
+        QCOMPARE(test::shownWindow<ErrorDialog>(), nullptr);
+        closeCommandWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
+        QCOMPARE(valuesOf(dn, QStringLiteral("lockoutTime")), QStringList());
         QCOMPARE(difference(before, directoryLines()), changed);
     }
 

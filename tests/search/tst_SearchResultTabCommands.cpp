@@ -230,17 +230,22 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(snOf(dn), QStringLiteral("new"), 20000);
     }
 
-    // Delete from the result tree removes the entry from the server and its item from the tree.
+    // Delete from the result tree removes the entry from the server and its item from the tree;
+    // the status bar's "n Items" of the tab counts the items left.
     void deleteFromResultTree()
     {
         SearchResultTab *tab = search();
         QVERIFY(tab);
+        const int found = tab->model()->rowCount(tab->rootItem());
         const QString dn = QStringLiteral("cn=del,ou=People,") + base;
         select(tab, dn);
+        QCOMPARE(window->rightLabel()->text(), SearchResultTab::countText(found, false));
         choose(tab, QStringLiteral("Delete"));
         QTRY_VERIFY_WITH_TIMEOUT(!exists(dn), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!tab->findDn(dn).isValid(), 20000);
         QVERIFY(exists(QStringLiteral("cn=keep,ou=People,") + base));
+        QCOMPARE(tab->model()->rowCount(tab->rootItem()), found - 1);
+        QCOMPARE(window->rightLabel()->text(), SearchResultTab::countText(found - 1, false));
     }
 
     // "n Items" says the count of the inner tab in front: the result's, then the Table View's

@@ -182,6 +182,17 @@ QString ReportTab::reportSearchBase() const
     return browser ? ReadWriteFileSingleton::getSearchBaseForReports(browser->connectionName()) : QString();
 }
 
+QString ReportTab::resolvedReportBase(const QString &chosen) const
+{
+    const auto browser = m_view ? m_view->browser() : nullptr;
+    const auto definition = browser ? browser->getConnectionDO() : nullptr;
+    const QString baseDn = definition ? definition->getBaseDn() : QString();
+    const QString rootDse = QStringLiteral("RootDSE");
+    if (chosen.isEmpty() || chosen.compare(rootDse, Qt::CaseInsensitive) == 0)
+        return baseDn.isEmpty() ? rootDse : baseDn;
+    return chosen;
+}
+
 QString ReportTab::sqlForExport() const
 {
     return m_request.statement + QLatin1Char('\n') + m_request.scopeWord;
@@ -246,6 +257,8 @@ void ReportTab::run(bool refreshAll)
         input.sizeLimitExceeded = result.sizeLimitExceeded;
         input.session = browser->getConn();
         input.connection = browser->getConnectionDO();
+        self->m_sizeLimitExceeded = result.sizeLimitExceeded;
+        self->m_cancelled = result.cancelled;
         self->showRows(self->m_table, new ReportTable(self->m_view, std::move(input), self));
         self->m_baseDNText->setText(searchBasePrefix + self->reportSearchBase());
         const int rows = int(result.rows.size());
@@ -328,6 +341,12 @@ void ReportTab::showRows(const ReportTable *old, ReportTable *replacement)
     delete m_layout->replaceWidget(m_table, replacement);
     m_table = replacement;
     delete old;
+    // A line whose entry was deleted from the row menu leaves the tab's count too.
+    connect(replacement, &ReportTable::rowRemoved, this, [this, replacement] {
+        OmbrelBrowserView::setItemsStatus(
+            this, itemsText(replacement->rowsModel()->rowCount(), m_sizeLimitExceeded, m_cancelled),
+            m_sizeLimitExceeded);
+    });
 }
 
 void ReportTab::refresh()
@@ -348,9 +367,13 @@ void ReportTab::setSearchBase()
     const auto &chooseReportSearchBase = tabFeatures().chooseReportSearchBase;
     if (!chooseReportSearchBase || !chooseReportSearchBase(this, m_view->browser()->connectionName()))
         return;
-    const QString base = reportSearchBase();
-    m_baseDNText->setText(searchBasePrefix + base);
-    // The same base again runs nothing; a new one runs the report again into this tab.
+    const QString chosen = reportSearchBase();
+    m_baseDNText->setText(searchBasePrefix + chosen);
+    // The tab searches a resolved base (an empty or "RootDSE" setting stands for the
+    // connection's base DN when it has one): the choice is resolved the same way before it is
+    // compared, so the same base again runs nothing and a new one runs the report again into
+    // this tab.
+    const QString base = resolvedReportBase(chosen);
     if (base == m_request.base)
         return;
     m_request.base = base;

@@ -115,6 +115,8 @@ private:
     void runFailed(const export_::reports::InitializeTreeEntryReportsProgress::Result &result, bool refreshAll);
     void showRows(const ReportTable *old, ReportTable *replacement);
     QString reportSearchBase() const;
+    // The base a report search base setting searches on this tab's connection.
+    QString resolvedReportBase(const QString &chosen) const;
 
     QPointer<OmbrelBrowserView> m_view;
     SelectRequest m_request;
@@ -130,6 +132,9 @@ private:
     QPointer<QObject> m_runWindow;
     // The tab in front of the folder when this one opened.
     QPointer<QWidget> m_frontBefore;
+    // How the last run ended, for the count after a line is deleted.
+    bool m_sizeLimitExceeded = false;
+    bool m_cancelled = false;
 };
 
 } // namespace ombrel::browser::ui

@@ -153,25 +153,21 @@ SpreadsheetRowMenu::Rows ReportTable::rowAccess()
             self->m_current = row;
         return row;
     };
-    access.removeRow = [self](int viewRow) {
-        if (!self)
-            return;
-        const QModelIndex source = self->m_filter->mapToSource(self->m_filter->index(viewRow, 0));
-        if (source.isValid())
-            self->m_model->removeRowAt(source.row());
-        self->updateCounts();
-    };
-    access.editRow = [self](int viewRow) {
+    access.removeRow = [self](const QString &dn) {
         if (self)
-            self->editRow(viewRow);
+            self->removeRowOfDn(dn);
+    };
+    access.editRow = [self](const QString &dn) {
+        if (self)
+            self->editRow(self->viewRowOfDn(dn));
     };
     access.refreshRow = [self](const QString &dn) {
         if (self)
             self->reReadRow(dn);
     };
-    access.showInLdapLayout = [self](int viewRow) {
+    access.showInLdapLayout = [self](const QString &dn) {
         if (self)
-            self->showEntryInLdapLayout(viewRow);
+            self->showEntryInLdapLayout(self->viewRowOfDn(dn));
     };
     return access;
 }
@@ -227,6 +223,18 @@ QWidget *ReportTable::showEntryInLdapLayout(int viewRow)
     return openSearchResults ? openSearchResults(browser, tabNameOfDn(row->getDn()), request) : nullptr;
 }
 
+void ReportTable::removeRowOfDn(const QString &dn)
+{
+    const int line = m_model->rowOfDn(dn);
+    if (line < 0)
+        return;
+    m_model->removeRowAt(line);
+    if (m_current && m_current->getDn() == dn)
+        m_current.reset();
+    updateCounts();
+    Q_EMIT rowRemoved(dn);
+}
+
 void ReportTable::cycleSort(int column)
 {
     QHeaderView *header = m_view->horizontalHeader();
@@ -255,6 +263,12 @@ void ReportTable::updateCounts()
     // The number of entries read before the server stopped; deleting a line later does not
     // change what the search returned.
     m_sizeLimit->setText(QStringLiteral("Displaying first ") + QString::number(m_input.rows.size()) + sizeLimitText);
+}
+
+int ReportTable::viewRowOfDn(const QString &dn) const
+{
+    const int line = m_model->rowOfDn(dn);
+    return line < 0 ? -1 : m_filter->mapFromSource(m_model->index(line, 0)).row();
 }
 
 std::optional<ReportsDO> ReportTable::rowAtViewRow(int viewRow) const

@@ -80,6 +80,8 @@ public:
 
     // The row of a line as shown (after filtering); none outside the table.
     std::optional<export_::reports::ReportsDO> rowAtViewRow(int viewRow) const;
+    // The line that shows the entry with this DN now (-1: none, or filtered out).
+    int viewRowOfDn(const QString &dn) const;
     // The row last acted on (double click or row menu).
     std::optional<export_::reports::ReportsDO> currentReportsDO() const { return m_current; }
 
@@ -107,9 +109,14 @@ public:
             const QString &connectionName, const QString &dn, const QString &filter, const QStringList &attributes,
             const QStringList &controls, int number);
 
+    // Drops the line of the entry with this DN (its entry was deleted) and counts the rest.
+    void removeRowOfDn(const QString &dn);
+
 Q_SIGNALS:
     // A line was replaced by a re-read row.
     void rowReplaced(const QString &dn);
+    // The line of a deleted entry left the table.
+    void rowRemoved(const QString &dn);
 
 public:
     // A header click: the column sorts ascending, then descending, then in the order read.

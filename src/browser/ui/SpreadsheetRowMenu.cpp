@@ -199,7 +199,6 @@ void SpreadsheetRowMenu::updateItems()
     for (QAction *a : m_menu->actions())
         a->setEnabled(true);
     m_current = row;
-    m_currentViewRow = *first;
     const bool group = row->getEntryType() == QLatin1String("group");
     for (const QString &caption : {QStringLiteral("View/Edit Members"), QStringLiteral("View Nested Members")}) {
         if (QAction *a = action(caption))
@@ -225,29 +224,37 @@ void SpreadsheetRowMenu::deleteThisEntry()
 {
     if (!m_current || !m_view)
         return;
+    // The entry is the row the menu was opened on, taken before the question with all the
+    // command needs: a late answer that removes or replaces lines (or the whole table) while
+    // the question is open changes nothing of it, and its line leaves the table by its DN,
+    // wherever it has moved meanwhile.
+    const QString dn = m_current->getDn();
+    const QPointer<OmbrelBrowserView> view = m_view;
+    const QPointer<QAbstractItemView> viewer = m_viewer;
+    const auto removeRow = m_rows.removeRow;
+    const progressmonitor::EntryOperationTarget target = rowMenuTarget(*m_view);
     if (singletons::ReadWriteFileSingleton::preferences().confirmDelete) {
-        messagebox::ui::CopyCutDeleteConfirmDialog confirm(m_view,
-                                                          messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion);
+        messagebox::ui::CopyCutDeleteConfirmDialog confirm(
+            view, messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion, {dn});
         if (confirm.exec() != 0)
             return;
     }
-    QPointer<QAbstractItemView> viewer = m_viewer;
-    const int viewRow = m_currentViewRow;
-    const auto removeRow = m_rows.removeRow;
+    if (!view)
+        return;
     auto job = std::make_shared<progressmonitor::ReportDeleteEntryProgress>(
-        rowMenuTarget(*m_view),
+        target,
         progressmonitor::EntryOperationJob::Texts{QStringLiteral("Delete Entry"),
                                                   QStringLiteral("Delete Operation in progress, please wait..."),
                                                   QStringLiteral("Error occured while deleting entry(es)")},
-        m_current->getDn(), [viewer, viewRow, removeRow] {
-            // Called on the worker: the row leaves the table on the UI thread.
+        dn, [viewer, dn, removeRow] {
+            // Called on the worker: the line leaves the table on the UI thread.
             if (viewer && removeRow)
-                QMetaObject::invokeMethod(viewer.data(), [viewer, viewRow, removeRow] {
+                QMetaObject::invokeMethod(viewer.data(), [viewer, dn, removeRow] {
                     if (viewer)
-                        removeRow(viewRow);
+                        removeRow(dn);
                 });
         });
-    progressmonitor::EntryOperationWindow::start(m_view, job);
+    progressmonitor::EntryOperationWindow::start(view, job);
 }
 
 void SpreadsheetRowMenu::resetPassword()
@@ -274,7 +281,7 @@ void SpreadsheetRowMenu::showInLdapLayout()
     if (!m_current)
         return;
     if (m_rows.showInLdapLayout)
-        m_rows.showInLdapLayout(m_currentViewRow);
+        m_rows.showInLdapLayout(m_current->getDn());
 }
 
 void SpreadsheetRowMenu::editThisEntry()
@@ -282,7 +289,7 @@ void SpreadsheetRowMenu::editThisEntry()
     if (!m_current)
         return;
     if (m_rows.editRow)
-        m_rows.editRow(m_currentViewRow);
+        m_rows.editRow(m_current->getDn());
 }
 
 void SpreadsheetRowMenu::refresh()

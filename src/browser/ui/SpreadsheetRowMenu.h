@@ -21,23 +21,24 @@ class OmbrelBrowserView;
 // each). Items that depend on the server kind are fixed when the menu is built; each time it
 // opens, the first selected row becomes the menu's current row and the member and password
 // items follow its entry type; with nothing selected every item is disabled. Every command
-// works on that row.
+// works on that row's entry, named by its DN: lines that move or go while the menu or a
+// question is open never change what a command acts on.
 class SpreadsheetRowMenu : public QObject
 {
     Q_OBJECT
 public:
-    // What the menu knows of the table: the result row at a view row, and how to drop a row
-    // whose entry was deleted.
+    // What the menu knows of the table: the result row at a view row, and how to drop the
+    // line of an entry that was deleted (by its DN: lines may have moved since the menu opened).
     struct Rows
     {
         std::function<std::optional<export_::reports::ReportsDO>(int viewRow)> rowAt;
-        std::function<void(int viewRow)> removeRow;
+        std::function<void(const QString &dn)> removeRow;
         // "Edit this entry": the row's edit dialog (as a double click opens it).
-        std::function<void(int viewRow)> editRow;
+        std::function<void(const QString &dn)> editRow;
         // "Refresh": reads the row's entry again and puts the new row in its place.
         std::function<void(const QString &dn)> refreshRow;
         // "Show Entry in Ldap Layout (TreeTable)": the row's entry in the tree-table layout.
-        std::function<void(int viewRow)> showInLdapLayout;
+        std::function<void(const QString &dn)> showInLdapLayout;
     };
     // The server kind of the tab, read when the menu is built.
     struct ServerKind
@@ -97,7 +98,6 @@ private:
     QMenu *m_menu;
     ServerKind m_kind;
     std::optional<export_::reports::ReportsDO> m_current;
-    int m_currentViewRow = -1;
 };
 
 } // namespace ombrel::browser::ui

@@ -10,7 +10,8 @@
 
 namespace ombrel::messagebox::ui {
 
-CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QString &question)
+CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QString &question,
+                                                       const QStringList &targets)
     : DialogBase(parent)
     , message(question)
 {
@@ -31,9 +32,17 @@ CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QS
     text->setWordWrap(true);
     grid->addWidget(text, 0, 1, 1, 2);
     grid->setColumnStretch(1, 1);
+    int row = 1;
+    if (!targets.isEmpty()) {
+        auto *named = new QLabel(targets.join(QLatin1Char('\n')));
+        named->setObjectName(QStringLiteral("targets"));
+        named->setTextFormat(Qt::PlainText);
+        named->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(named, row++, 1, 1, 2);
+    }
     dontShowThisButton = new QCheckBox(QStringLiteral("Don't show me this again"));
     dontShowThisButton->setObjectName(QStringLiteral("dontShowThisButton"));
-    grid->addWidget(dontShowThisButton, 1, 0, 1, 3);
+    grid->addWidget(dontShowThisButton, row, 0, 1, 3);
 
     createButton(OK, QStringLiteral("Yes"), false);
     createButton(CANCEL, QStringLiteral("No"), false);

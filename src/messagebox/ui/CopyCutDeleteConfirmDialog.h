@@ -2,6 +2,8 @@
 
 #include "DialogBase.h"
 
+#include <QStringList>
+
 class QCheckBox;
 
 namespace ombrel::messagebox::ui {
@@ -24,7 +26,9 @@ public:
     static inline const QString copyQuestion =
         QStringLiteral("Are you sure you want to copy the selected entry(ies) and all its contents?");
 
-    CopyCutDeleteConfirmDialog(QWidget *parent, const QString &message);
+    // targets: the entries (or attributes) the question is about, shown one per line under
+    // it, so that the user sees what Yes acts on; the question text alone decides the setting.
+    CopyCutDeleteConfirmDialog(QWidget *parent, const QString &message, const QStringList &targets = {});
 
     // The window image for a question text: Paste for moving, Delete for either delete text,
     // Copy for anything else.

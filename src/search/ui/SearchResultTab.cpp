@@ -260,6 +260,12 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
         browser::ui::AttributeTableMenu::setTableMenu(*view, m_table);
         browser::ui::AttributeTableEdits::install(*view, m_table);
     }
+    // An entry deleted from the tab's own menu leaves the tree: the count the status bar shows
+    // for the tab is of the items left.
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent) {
+        if (m_finished && parent.isValid() && !parent.parent().isValid())
+            showSelectionStatus();
+    });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &item) {
         if (!m_finished)
             return;

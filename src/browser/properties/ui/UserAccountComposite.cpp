@@ -165,8 +165,14 @@ std::optional<QString> UserAccountComposite::pwdLastSetToSend(bool mustChange, c
 
 std::optional<QString> UserAccountComposite::lockoutTimeToSend(bool locked, const std::optional<QString> &stored)
 {
-    if (!locked)
+    if (!locked) {
+        // Only a stored lockout time is cleared. An entry that holds none (a new user, most
+        // computers) shows the attribute as an empty row; writing "0" there would add a
+        // value the account never had.
+        if (!stored || stored->isEmpty() || *stored == QLatin1String("0"))
+            return std::nullopt;
         return QStringLiteral("0");
+    }
     if (stored == QStringLiteral("0"))
         return QStringLiteral("-1");
     return std::nullopt;

@@ -27,7 +27,8 @@ public:
     QCheckBox *optionBox(const QString &caption) const;
 
     // What Apply writes for pwdLastSet and lockoutTime by the box and the stored text
-    // (none: nothing).
+    // (none: nothing). An unticked "locked out" box writes "0" only over a stored time other
+    // than "0": an entry without a lockoutTime value gets none.
     static std::optional<QString> pwdLastSetToSend(bool mustChange, const std::optional<QString> &stored);
     static std::optional<QString> lockoutTimeToSend(bool locked, const std::optional<QString> &stored);
 
