@@ -41,7 +41,12 @@ ldap::LDAPException noRecord()
 bool reachesBelow(const QString &statement)
 {
     const auto below = [](int scope) { return scope == 1 || scope == 2; };
-    if (below(sql::SqlText::readStatement(statement.trimmed()).scope))
+    const QString trimmed = statement.trimmed();
+    if (below(sql::SqlText::readStatement(trimmed).scope))
+        return true;
+    // A word before the controls clause counts also when another word ends the statement.
+    if (const sql::SqlText::Controls controls = sql::SqlText::splitControls(trimmed);
+        controls.identifiers && below(sql::SqlText::lastScopeWord(controls.statement).scope))
         return true;
     static const QRegularExpression updateKind(QStringLiteral("^\\s*update(add|replace)"),
                                                QRegularExpression::CaseInsensitiveOption);

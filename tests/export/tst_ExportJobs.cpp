@@ -521,6 +521,9 @@ private Q_SLOTS:
         QTest::newRow("before a controls clause")
             << "delete from ou=Sql,dc=example,dc=com where cn=* onelevelscope add ldapcontrols('1.2.3')"
             << "Only basescope is allowed";
+        QTest::newRow("before a controls clause, base at the end")
+            << "delete from ou=Sql,dc=example,dc=com where cn=* subtreescope add ldapcontrols('1.2.3') basescope;"
+            << "Only basescope is allowed";
         QTest::newRow("group-by") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='x' group by sn basescope;" << "Group by Not allowed";
         QTest::newRow("having") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='having' basescope;" << "Having Not allowed";
         QTest::newRow("select") << "select cn from ou=Sql,dc=example,dc=com" << "Select statements not allowed";
