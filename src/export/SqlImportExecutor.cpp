@@ -34,6 +34,28 @@ ldap::LDAPException noRecord()
     return refusal(QStringLiteral("No record found please check sql statement"), QStringLiteral("No record found error"));
 }
 
+// Whether a changing statement names a scope that reaches below the entry it names, in any
+// place the engine reads one: the scope word (at the end, or before a controls clause, read as
+// every road reads it), the name between DELETE and FROM, the name before an UPDATE's base.
+// The word inside a value or a base is text and no refusal.
+bool reachesBelow(const QString &statement)
+{
+    const auto below = [](int scope) { return scope == 1 || scope == 2; };
+    const QString trimmed = statement.trimmed();
+    if (below(sql::SqlText::readStatement(trimmed).scope))
+        return true;
+    // A word before the controls clause counts also when another word ends the statement.
+    if (const sql::SqlText::Controls controls = sql::SqlText::splitControls(trimmed);
+        controls.identifiers && below(sql::SqlText::lastScopeWord(controls.statement).scope))
+        return true;
+    static const QRegularExpression updateKind(QStringLiteral("^\\s*update(add|replace)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString update = statement;
+    update.replace(updateKind, QStringLiteral("update"));
+    return below(sql::SqlText::scopeOfName(sql::JdbcLdapDelete::writtenScope(statement)))
+           || below(sql::SqlText::scopeOfName(sql::JdbcLdapUpdate::writtenScope(update)));
+}
+
 } // namespace
 
 SqlImportExecutor::Scoped SqlImportExecutor::replaceScoreFromSql(const QString &statement)
@@ -63,19 +85,17 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
 {
     if (statement.isEmpty())
         return {};
-    const QString lower = statement.toLower();
+    const QString lower = statement.trimmed().toLower();
     const Scoped scoped = replaceScoreFromSql(statement);
-    // The scope word is the statement's last word outside quotes, as everywhere else: a value
-    // or a base that holds the word is text and no refusal.
     if ((lower.startsWith(QLatin1String("update")) || lower.startsWith(QLatin1String("delete")))
-        && (scoped.scope == 1 || scoped.scope == 2))
+        && reachesBelow(statement))
         throw refusal(QStringLiteral("Only basescope is allowed"));
     QString text = scoped.text;
     if (text.contains(QRegularExpression(QStringLiteral("group by"), QRegularExpression::CaseInsensitiveOption)))
         throw refusal(QStringLiteral("Group by Not allowed"));
     if (text.contains(QRegularExpression(QStringLiteral("having"), QRegularExpression::CaseInsensitiveOption)))
         throw refusal(QStringLiteral("Having Not allowed"));
-    if (text.startsWith(QLatin1String("select")))
+    if (text.trimmed().startsWith(QLatin1String("select")))
         throw refusal(QStringLiteral("Select statements not allowed"));
     text = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
     const QString kind = text.trimmed().toLower();

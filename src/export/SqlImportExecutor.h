@@ -12,8 +12,9 @@ namespace ombrel::export_ {
 
 // Runs one statement of a statement file on a connection tab's engine connection, silently:
 // no confirmation, no message box, no history record. Only INSERT, UPDATE (UPDATEADD,
-// UPDATEREPLACE) and DELETE are accepted; updates and deletes must name the base scope (a
-// statement without a scope word runs with base scope). A statement that names no DN is
+// UPDATEREPLACE) and DELETE are accepted; updates and deletes may name no other scope than
+// the base scope, wherever the statement names one (its scope word, between DELETE and FROM,
+// before an UPDATE's base): a statement without a scope word runs with base scope. A statement that names no DN is
 // refused before anything is sent: in a file nobody sees the base that a blank DN would stand
 // for. A failure of an INSERT or DELETE in the directory is thrown as the server gave it (its
 // result code, message and matched DN); every other refusal or failure is thrown as an

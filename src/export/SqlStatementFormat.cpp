@@ -1,6 +1,7 @@
 #include "SqlStatementFormat.h"
 
 #include "export/LDIFWriter.h"
+#include "sql/SqlText.h"
 
 #include <QRegularExpression>
 
@@ -33,7 +34,7 @@ QString valueText(const Row &row, const SqlStatementFormat::EditorOf &editorOf)
 {
     const QByteArray utf8 = row.value.toUtf8();
     const bool plain = !binaryEditor(editorOf ? editorOf(row.attribute) : QString()) && LDIFWriter::isLDIFSafe(utf8)
-                       && LDIFWriter::isPrintable(utf8) && !row.value.contains(QLatin1Char('\''));
+                       && LDIFWriter::isPrintable(utf8) && sql::SqlText::standsInQuotes(row.value);
     if (plain)
         return QLatin1Char('\'') + row.value + QLatin1Char('\'');
     return QStringLiteral("Base64Encoded('") + QString::fromLatin1(row.binaryValue.toBase64()) + QStringLiteral("')");

@@ -11,7 +11,7 @@ namespace ombrel::export_ {
 
 // The text of statement files in the program's SQL dialect: a fixed comment header per kind,
 // then one INSERT, UPDATE or DELETE statement per entry, lines ended by LF. Values are written
-// as 'text' when they are printable ASCII, LDIF-safe and hold no single quote, otherwise as
+// as 'text' when they are printable ASCII, LDIF-safe and hold no quote or backslash, otherwise as
 // Base64Encoded('...') of their bytes (always for attributes with a binary value editor).
 // Operational attributes that the server maintains are never written; attributes that the
 // entry's object classes require come first. A DN that a statement cannot carry safely (a

@@ -22,14 +22,12 @@ StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::L
 {
     Prepared prepared;
     const QueryParameters::Controls controls = QueryParameters::splitControls(statement);
-    QString text = controls.statement.trimmed();
     prepared.request.controlOids = controls.oids;
-
-    // The scope word that report statements carry at their end (only the last word counts).
-    if (const sql::SqlText::ScopeWord word = sql::SqlText::lastScopeWord(text); word.scope >= 0) {
-        scope = word.scope;
-        text = text.left(word.at).trimmed();
-    }
+    // The scope word (at the end, or before the controls clause) read as every road reads it.
+    const sql::SqlText::Statement read = sql::SqlText::readStatement(statement);
+    QString text = read.text.trimmed();
+    if (read.scope >= 0)
+        scope = read.scope;
     static const QRegularExpression countColumn(QStringLiteral("count.*\\(\\s*\\*\\s*\\)"),
                                                 QRegularExpression::CaseInsensitiveOption);
     if (const auto m = countColumn.match(text); m.hasMatch()) {

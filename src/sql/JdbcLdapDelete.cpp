@@ -6,18 +6,45 @@
 
 namespace ombrel::sql {
 
+namespace {
+
+struct Places
+{
+    qsizetype deleteAt = -1;
+    qsizetype fromAt = -1;
+};
+
+Places placesOf(const QString &sql)
+{
+    Places places;
+    places.deleteAt = SqlText::findKeyword(sql, QStringLiteral("delete"));
+    if (places.deleteAt >= 0)
+        places.fromAt = SqlText::findKeyword(sql, QStringLiteral("from"), places.deleteAt + 6);
+    return places;
+}
+
+} // namespace
+
+QString JdbcLdapDelete::writtenScope(const QString &sql)
+{
+    const Places places = placesOf(sql);
+    if (places.deleteAt < 0 || places.fromAt < 0)
+        return {};
+    return sql.mid(places.deleteAt + 6, places.fromAt - places.deleteAt - 6).trimmed();
+}
+
 void JdbcLdapDelete::init(JndiLdapConnection *connection, const QString &sql)
 {
     con = connection;
     SQL = sql;
     SqlText::checkQuotes(sql);
-    const qsizetype deleteAt = SqlText::findKeyword(sql, QStringLiteral("delete"));
-    if (deleteAt < 0)
+    const Places places = placesOf(sql);
+    if (places.deleteAt < 0)
         throw SQLException(QStringLiteral("Missing DELETE"));
-    const qsizetype fromAt = SqlText::findKeyword(sql, QStringLiteral("from"), deleteAt + 6);
+    const qsizetype fromAt = places.fromAt;
     if (fromAt < 0)
         throw SQLException(QStringLiteral("Missing FROM"));
-    const QString scopeText = sql.mid(deleteAt + 6, fromAt - deleteAt - 6).trimmed();
+    const QString scopeText = writtenScope(sql);
     const qsizetype whereAt = SqlText::findKeyword(sql, QStringLiteral("where"), fromAt + 4);
     const std::optional<int> found = lookupScope(scopeText.isEmpty() ? defaultScopeName() : scopeText);
     if (!scopeText.isEmpty() && !found)

@@ -30,6 +30,10 @@ public:
     // DELETE with WHERE takes its scope from the workbench's argument instead.
     void applyScopeWord(int scopeWord);
     Delete &getDelete() { return del; }
+    // The scope name written between DELETE and FROM, trimmed ("delete subTreeScope from
+    // ..."); empty when there is none (or the statement has no DELETE ... FROM). The one
+    // reading of that place, for init and for the roads that refuse a scope.
+    static QString writtenScope(const QString &sql);
 
 private:
     SqlStore store;

@@ -6,6 +6,17 @@
 
 namespace ombrel::sql {
 
+QString JdbcLdapUpdate::writtenScope(const QString &sql)
+{
+    const qsizetype updateAt = SqlText::findKeyword(sql, QStringLiteral("update"));
+    const qsizetype setAt = updateAt < 0 ? -1 : SqlText::findKeyword(sql, QStringLiteral("set"), updateAt + 6);
+    if (setAt < 0)
+        return {};
+    const QString baseText = sql.mid(updateAt + 6, setAt - updateAt - 6).trimmed();
+    const qsizetype semi = baseText.indexOf(QLatin1Char(';'));
+    return semi >= 0 ? baseText.left(semi).trimmed() : QString();
+}
+
 void JdbcLdapUpdate::init(JndiLdapConnection *connection, const QString &sql)
 {
     con = connection;

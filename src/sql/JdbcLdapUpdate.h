@@ -17,6 +17,9 @@ public:
 
     void init(JndiLdapConnection *connection, const QString &sql) override;
     void init(JndiLdapConnection *connection, const QString &sql, const SqlStore &store) override;
+    // The scope name written before the base ("update subTreeScope;ou=x set ..."), trimmed;
+    // empty when the base carries none (or the statement has no UPDATE ... SET).
+    static QString writtenScope(const QString &sql);
     bool isUpdate() const override { return true; }
     void setValue(int position, const std::optional<QString> &value) override;
     const SqlStore &getSqlStore() const override { return store; }

@@ -8,7 +8,7 @@
 
 namespace ombrel::sql {
 
-void recordSqlHistory(const QString &sqlText, int found, const QString &connectionName)
+void recordSqlHistory(const QString &sqlText, int found, const QString &connectionName, bool cancelled)
 {
     QString name = connectionName;
     if (name.isEmpty()) {
@@ -16,9 +16,11 @@ void recordSqlHistory(const QString &sqlText, int found, const QString &connecti
             name = browser->connectionName();
     }
     const QString time = SqlTimeContext::current().now().toString(QStringLiteral("HH:mm"));
+    QString results = QString::number(found) + QStringLiteral(" item(s) displayed");
+    if (cancelled)
+        results += QStringLiteral(" (cancelled)");
     singletons::ReadWriteFileSingleton::addToSqlHistory(HistoryDO(
-        time, name, sqlText.trimmed(), QString::number(found) + QStringLiteral(" item(s) displayed"),
-        QStringLiteral("Working")));
+        time, name, sqlText.trimmed(), results, cancelled ? QStringLiteral("Cancelled") : QStringLiteral("Working")));
 }
 
 } // namespace ombrel::sql

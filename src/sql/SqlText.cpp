@@ -156,6 +156,11 @@ bool SqlText::stripQuotes(QString &value)
     return false;
 }
 
+bool SqlText::standsInQuotes(const QString &value)
+{
+    return !value.contains(QLatin1Char('\'')) && !value.contains(QLatin1Char('\\'));
+}
+
 QString SqlText::emptyValueMessage(const QString &attribute, const QString &statement)
 {
     return QStringLiteral("Empty value for %1 in statement: %2").arg(attribute, statement.trimmed());
@@ -171,6 +176,72 @@ SqlText::ScopeWord SqlText::lastScopeWord(const QString &text)
     const QString word = match.captured(1).toLower();
     const int scope = word == QLatin1String("onelevelscope") ? 1 : word == QLatin1String("subtreescope") ? 2 : 0;
     return {scope, match.capturedStart(1), match.capturedEnd(1)};
+}
+
+SqlText::Controls SqlText::splitControls(const QString &statement)
+{
+    if (!statement.contains(QLatin1String("add ldapcontrols("), Qt::CaseInsensitive))
+        return {statement, std::nullopt};
+    static const QRegularExpression clause(QStringLiteral("\\badd ldapcontrols\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QStringList parts = statement.split(clause);
+    if (parts.size() != 2)
+        return {statement, std::nullopt};
+    QString rest = parts.at(1);
+    rest.remove(QLatin1Char('"'));
+    rest.remove(QLatin1Char('\''));
+    const qsizetype open = rest.indexOf(QLatin1Char('('));
+    const qsizetype close = rest.indexOf(QLatin1Char(')'));
+    QStringList identifiers;
+    if (open >= 0 && close > open)
+        identifiers = rest.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+    return {parts.at(0), identifiers};
+}
+
+namespace {
+
+// The statement without its last scope word and a semicolon after it; scope -1 and the text
+// unchanged when it ends with none.
+SqlText::Statement withoutLastScopeWord(const QString &statement)
+{
+    const SqlText::ScopeWord word = SqlText::lastScopeWord(statement);
+    if (word.scope < 0)
+        return {statement, -1, std::nullopt};
+    QString text = statement.left(word.at) + statement.mid(word.end);
+    const QString trimmed = text.trimmed();
+    if (trimmed.endsWith(QLatin1Char(';')))
+        text = trimmed.left(trimmed.size() - 1);
+    return {text, word.scope, std::nullopt};
+}
+
+} // namespace
+
+SqlText::Statement SqlText::readStatement(const QString &statement)
+{
+    const Statement last = withoutLastScopeWord(statement);
+    const Controls controls = splitControls(last.text);
+    Statement read{controls.statement, last.scope, controls.identifiers};
+    if (controls.identifiers) {
+        const Statement before = withoutLastScopeWord(controls.statement);
+        if (before.scope >= 0) {
+            read.text = before.text;
+            if (read.scope < 0)
+                read.scope = before.scope;
+        }
+    }
+    return read;
+}
+
+int SqlText::scopeOfName(const QString &name)
+{
+    const QString word = name.trimmed().toLower();
+    if (word == QLatin1String("objectscope") || word == QLatin1String("basescope"))
+        return 0;
+    if (word == QLatin1String("onelevelscope"))
+        return 1;
+    if (word == QLatin1String("subtreescope"))
+        return 2;
+    return -1;
 }
 
 } // namespace ombrel::sql

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace ombrel::sql {
 
 // The lexical rules the statement parsers share. A single or double quote opens a quoted
@@ -34,6 +36,10 @@ public:
     // The refusal of a modifying statement whose value for the attribute is empty once its
     // quotes are gone: the directory takes no empty value, so the statement never reaches it.
     static QString emptyValueMessage(const QString &attribute, const QString &statement);
+    // Whether a value can be written between single quotes and be read back as it is: it holds
+    // no quote and no backslash (a backslash escapes the next character, so a value ending in
+    // one would swallow its closing quote). Writers put other values in Base64Encoded('...').
+    static bool standsInQuotes(const QString &value);
     // Position of the first occurrence of c outside quotes at or after `from`; -1 for none.
     static qsizetype indexOutsideQuotes(const QString &text, QChar c, qsizetype from = 0);
 
@@ -51,6 +57,31 @@ public:
         qsizetype end = -1;
     };
     static ScopeWord lastScopeWord(const QString &text);
+
+    // A statement's "add ldapcontrols('oid', "oid")" clause split off: the text before it and
+    // the identifiers between its parentheses, quotes removed (nothing when the statement has
+    // no such clause, or has it more than once: it then stays whole).
+    struct Controls
+    {
+        QString statement;
+        std::optional<QStringList> identifiers;
+    };
+    static Controls splitControls(const QString &statement);
+    // A statement read the one way every road reads it (the pane, its export, the export
+    // wizard, a saved task's run and the SQL import): the scope word at its end taken out with
+    // a final semicolon, the controls clause split off, and a scope word written just before
+    // that clause ("... where cn=a onelevelscope add ldapcontrols(...)") read and taken out too.
+    // The word at the very end wins when both are written; scope -1: no scope word.
+    struct Statement
+    {
+        QString text;
+        int scope = -1;
+        std::optional<QStringList> identifiers;
+    };
+    static Statement readStatement(const QString &statement);
+    // The scope a scope name stands for, in any letter case: "objectScope" and "basescope" 0,
+    // "oneLevelScope" 1, "subTreeScope" 2; -1 for any other text.
+    static int scopeOfName(const QString &name);
 };
 
 } // namespace ombrel::sql

@@ -1,5 +1,7 @@
 #include "sql/StatementCopy.h"
 
+#include "sql/SqlText.h"
+
 namespace ombrel::sql {
 
 using browser::OmbrelAttribute;
@@ -45,9 +47,11 @@ bool StatementCopy::isPlain(const QString &value)
     if (value.isEmpty())
         return true;
     for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('\''))
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
             return false;
     }
+    if (!SqlText::standsInQuotes(value))
+        return false;
     const QChar first = value.front();
     return first != QLatin1Char(' ') && first != QLatin1Char(':') && first != QLatin1Char('<')
            && value.back() != QLatin1Char(' ');

@@ -48,9 +48,9 @@ public:
     // The text after "=" (or in the VALUES list) for a row: "Base64Encoded('...')" of the raw
     // value bytes for a row whose text only describes its value (context.binaryEditor, or the
     // text "{Binary Data}"), and of the text's UTF-8 bytes for a value that is not plain
-    // printable ASCII, starts with " ", ":" or "<", ends with " " or holds an apostrophe;
-    // otherwise the value bare for "Integer"/"Counter" rows (case ignored) and between
-    // apostrophes for the others.
+    // printable ASCII, starts with " ", ":" or "<", ends with " " or holds an apostrophe or a
+    // backslash; otherwise the value bare for "Integer"/"Counter" rows (case ignored) and
+    // between apostrophes for the others.
     static QString valueForm(const browser::OmbrelAttribute &row, const Context &context);
     // Whether a text is written as it is (the plain test above).
     static bool isPlain(const QString &value);

@@ -500,6 +500,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("message");
         QTest::newRow("subtree") << "delete from ou=Sql,dc=example,dc=com subtreescope;" << "Only basescope is allowed";
+        // A scope that reaches below the entry is refused wherever it is written, and a leading
+        // blank changes nothing.
+        QTest::newRow("subtree before from") << "delete subTreeScope from ou=Sql,dc=example,dc=com"
+                                             << "Only basescope is allowed";
+        QTest::newRow("one level before from") << "DELETE oneLevelScope FROM ou=Sql,dc=example,dc=com;"
+                                               << "Only basescope is allowed";
+        QTest::newRow("before from, any case") << "delete SUBTREESCOPE from ou=Sql,dc=example,dc=com"
+                                               << "Only basescope is allowed";
+        QTest::newRow("before from with where") << "delete subTreeScope from ou=Sql,dc=example,dc=com where cn=*"
+                                                << "Only basescope is allowed";
+        QTest::newRow("leading blank delete") << "  delete from ou=Sql,dc=example,dc=com subtreescope;"
+                                              << "Only basescope is allowed";
+        QTest::newRow("leading blank update") << "\tupdate ou=Sql,dc=example,dc=com set description='x' onelevelscope;"
+                                              << "Only basescope is allowed";
+        QTest::newRow("updateadd") << "UpdateAdd ou=Sql,dc=example,dc=com set description='x' subtreescope;"
+                                   << "Only basescope is allowed";
+        QTest::newRow("before the base") << "update subTreeScope;ou=Sql,dc=example,dc=com set description='x'"
+                                         << "Only basescope is allowed";
+        QTest::newRow("before a controls clause")
+            << "delete from ou=Sql,dc=example,dc=com where cn=* onelevelscope add ldapcontrols('1.2.3')"
+            << "Only basescope is allowed";
+        QTest::newRow("before a controls clause, base at the end")
+            << "delete from ou=Sql,dc=example,dc=com where cn=* subtreescope add ldapcontrols('1.2.3') basescope;"
+            << "Only basescope is allowed";
         QTest::newRow("group-by") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='x' group by sn basescope;" << "Group by Not allowed";
         QTest::newRow("having") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='having' basescope;" << "Having Not allowed";
         QTest::newRow("select") << "select cn from ou=Sql,dc=example,dc=com" << "Select statements not allowed";
@@ -517,6 +541,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, statement);
         QFETCH(QString, message);
+        const QByteArray before = ldapsearchLdif(QStringLiteral("ou=Sql,dc=example,dc=com"));
         try {
             export_::SqlImportExecutor::runSqlFromFile(browser, statement);
             QFAIL("not refused");
@@ -524,6 +549,7 @@ private Q_SLOTS:
             QCOMPARE(e.getResultCode(), 1);
             QCOMPARE(e.message(), message);
         }
+        QCOMPARE(ldapsearchLdif(QStringLiteral("ou=Sql,dc=example,dc=com")), before);
     }
 
     void statementWithoutScopeRunsOnTheBaseOnly()

@@ -3,11 +3,11 @@
 // page, in the tree's Export wizard and by a saved task run as "ombrel EXPORT", as LDIF, INSERT
 // and UPDATE statements, are deleted (or changed, for UPDATE) and the file is run through the
 // program's own LDIF or SQL import: every entry is applied and every value comes back exactly
-// (quotes, commas, line breaks, non-ASCII text, several values, "\2C" in the DN). The roads ask
-// for operational attributes as a user leaves them: the SQL page's box checked (it is disabled
-// for these formats), the wizard's "... and Operational Attributes", the task's flag on; the
-// connection's operational list holds entryUUID, entryCSN and entryDN, which the server never
-// lets a client write.
+// (quotes, commas, line breaks, non-ASCII text, several values, values with and ending in a
+// backslash, "\2C" in the DN). The roads ask for operational attributes as a user leaves them:
+// the SQL page's box checked (it is disabled for these formats), the wizard's "... and
+// Operational Attributes", the task's flag on; the connection's operational list holds
+// entryUUID, entryCSN and entryDN, which the server never lets a client write.
 #include "RoundTrip.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
@@ -122,6 +122,13 @@ private Q_SLOTS:
                    {values("sn", {QStringLiteral("Ångström")}),
                     values("description", {QStringLiteral("Straße 5, München"), QStringLiteral(" leading and trailing ")}),
                     values("displayName", {QStringLiteral("Zoë; \"Z\", <z@x>")})}),
+            // A value ending in a backslash stands before the closing quote: read as an escaped
+            // quote it would run on into the next value.
+            person(QStringLiteral("backslash"), {QStringLiteral("backslash")},
+                   {values("sn", {QStringLiteral("C:\\temp\\")}),
+                    values("description", {QStringLiteral("a\\b"), QStringLiteral("it's\\")}),
+                    values("displayName", {QStringLiteral("\\")}),
+                    values("mail", {QStringLiteral("bs1@example.com")})}),
             person(QStringLiteral("plain"), {QStringLiteral("plain"), QStringLiteral("second name")},
                    {values("sn", {QStringLiteral("Plain")}),
                     values("mail", {QStringLiteral("plain@example.com")})}),

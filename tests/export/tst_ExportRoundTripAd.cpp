@@ -4,7 +4,7 @@
 // "ombrel EXPORT", as LDIF, INSERT and UPDATE statements, are deleted (or changed, for UPDATE)
 // and the file is run through the program's own LDIF or SQL import: every entry is applied and
 // every value comes back exactly (quotes, commas, line breaks, non-ASCII text, several values,
-// "\2C" in the DN). An UPDATE statement leaves out the naming attribute's value that the DN
+// values with and ending in a backslash, "\2C" in the DN). An UPDATE statement leaves out the naming attribute's value that the DN
 // carries (the controller refuses any replace of it, "Not Allowed On RDN"); the statements and
 // the wizard also ask for attributes that only the controller writes (whenCreated, uSNChanged,
 // objectGUID), which the files leave out.
@@ -127,6 +127,12 @@ private Q_SLOTS:
                     {values("sn", {QStringLiteral("Ångström")}),
                      values("description", {QStringLiteral("Straße 5, München")}),
                      values("displayName", {QStringLiteral("Zoë; \"Z\", <z@x>")})}),
+            // Values ending in a backslash, each followed by another value.
+            contact(QStringLiteral("backslash"), QStringLiteral("backslash"),
+                    {values("sn", {QStringLiteral("C:\\temp\\")}),
+                     values("description", {QStringLiteral("it's\\")}),
+                     values("otherTelephone", {QStringLiteral("a\\b"), QStringLiteral("0102")}),
+                     values("displayName", {QStringLiteral("\\")})}),
             contact(QStringLiteral("plain"), QStringLiteral("plain"),
                     {values("sn", {QStringLiteral("Plain")}),
                      values("otherTelephone", {QStringLiteral("0100")})}),

@@ -431,6 +431,42 @@ private Q_SLOTS:
         dialog->close();
     }
 
+    // A bare file name lies in the home folder, where the exports write such a name; typed
+    // into the box it replaces the remembered name, and a file that is not there is named by
+    // the path tried.
+    void sqlImportReadsABareNameInTheHomeFolder()
+    {
+        const QString inHome = QDir::home().filePath(QStringLiteral("upd.sql"));
+        {
+            QFile f(inHome);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("UPDATE uid=user05,ou=People,dc=example,dc=com SET description='from home' basescope;\n");
+        }
+        const auto removeFile = qScopeGuard([&] { QFile::remove(inHome); });
+        Store::saveSqlStatementFileName(QStringLiteral("slapd-import"),
+                                        write(QStringLiteral("remembered.sql"), "delete from cn=x,dc=example,dc=com basescope;\n"));
+        auto dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), QString());
+        QVERIFY(dialog);
+        QTRY_COMPARE(dialog->rows().size(), 1);
+        QSignalSpy loaded(dialog.data(), &SQLToLdapDialog::loaded);
+        QTest::keyClicks(dialog->fileCombo()->lineEdit(), QStringLiteral("upd.sql"));
+        QCOMPARE(dialog->fileCombo()->currentText(), QStringLiteral("upd.sql"));
+        auto *reload = dialog->findChild<QToolButton *>(QStringLiteral("reloadFile"));
+        QVERIFY(reload);
+        QTest::mouseClick(reload, Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(dialog->rows().size(), 1);
+        QVERIFY2(dialog->rows().first().getAttributeName().contains(QStringLiteral("from home")),
+                 qPrintable(dialog->rows().first().getAttributeName()));
+
+        dialog->fileCombo()->setEditText(QStringLiteral("nope.sql"));
+        QTest::mouseClick(reload, Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(dialog->messageLabel()->text(),
+                 QDir::home().filePath(QStringLiteral("nope.sql")) + QStringLiteral(" cannot be opened: No such file or directory"));
+        dialog->close();
+    }
+
     // A click with the mouse on a column's header (its logical index) of a dialog's table.
     static void clickHeader(QTableWidget *table, int column)
     {

@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(Store::getSqlHistoryList().first().getResults(), QStringLiteral("4 item(s) displayed"));
     }
 
-    // Cancel keeps what was read, and the history counts those rows.
+    // Cancel keeps what was read, and the history counts those rows as a cancelled run.
     void cancelKeepsRows()
     {
         const Run r = run(browser, request(bulk), [](const QString &step, progressmonitor::JobMonitor &monitor) {
@@ -244,7 +244,8 @@ private Q_SLOTS:
         QVERIFY(r.result.cancelled);
         QVERIFY2(r.result.rows.size() >= 51 && r.result.rows.size() < 120, qPrintable(QString::number(r.result.rows.size())));
         QCOMPARE(Store::getSqlHistoryList().first().getResults(),
-                 QString::number(r.result.rows.size()) + QStringLiteral(" item(s) displayed"));
+                 QString::number(r.result.rows.size()) + QStringLiteral(" item(s) displayed (cancelled)"));
+        QCOMPARE(Store::getSqlHistoryList().first().getStatus(), QStringLiteral("Cancelled"));
         // The session stays usable for the next report.
         QCOMPARE(run(browser, request(bulk)).result.rows.size(), 120);
     }

@@ -316,6 +316,71 @@ private Q_SLOTS:
         wizard->close();
     }
 
+    // A scope word written before the controls clause is the statement's scope on every road:
+    // the pane's Export adds no word of its radio buttons that the export would read instead,
+    // and the wizard's export and a saved task's run count the entries one level below the
+    // base, as the pane's Run does (the base entry is not one of them).
+    void scopeWordBeforeTheControlsClauseHoldsOnEveryRoad()
+    {
+        const QString people = QStringLiteral("ou=People,") + slapd.baseDn();
+        const QString statement = QStringLiteral("select cn from %1 where objectClass=* onelevelscope "
+                                                 "add ldapcontrols('2.16.840.1.113730.3.4.2')")
+                                      .arg(people);
+        const int oneLevel = int(QString::fromUtf8(slapd.ldapsearch({"-b", people, "-s", "one", "(objectClass=*)", "1.1"}).out)
+                                     .count(QStringLiteral("dn:")));
+        QVERIFY(oneLevel > 3);
+
+        sql::ui::SqlPane pane(browser, [] { return nullptr; });
+        pane.editor()->setPlainText(statement);
+        QTest::mouseClick(pane.findChild<QPushButton *>(QStringLiteral("Export")), Qt::LeftButton);
+        QPointer<SQLExportWizard> wizard;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<SQLExportWizard *>(w); found && found->isVisible())
+                wizard = found;
+        QVERIFY(wizard);
+        QCOMPARE(wizard->page1()->statementField()->toPlainText(), statement);
+
+        const QString path = dir.filePath(QStringLiteral("onelevel-before-controls.csv"));
+        wizard->page1()->formatRadio(Csv)->click();
+        wizard->page1()->fileNameCombo()->setEditText(path);
+        wizard->accept();
+        QTRY_VERIFY(!wizard);
+        QPointer<export_::ui::ExportProgressWindow> window;
+        QTRY_VERIFY_WITH_TIMEOUT((window = [] {
+                                     for (QWidget *w : QApplication::topLevelWidgets())
+                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w); p && p->isVisible())
+                                             return p;
+                                     return static_cast<export_::ui::ExportProgressWindow *>(nullptr);
+                                 }()),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->progressText()->text().startsWith(QLatin1String("Done")), 20000);
+        QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : %1").arg(oneLevel));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QCOMPARE(int(text.count("\r\n")) - 1, oneLevel);
+        QVERIFY2(!text.contains("\r\n\"" + people.toUtf8() + "\""), text.constData());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+
+        const QString name = QStringLiteral("one level before controls");
+        saveTask(name, QStringLiteral("SQL Export in CSV Format"), statement, dir.filePath(QStringLiteral("task-onelevel.csv")));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home->path());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("OMBREL_UI_THREAD_GUARD"));
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(dir.path());
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"), {QStringLiteral("EXPORT"), name});
+        QVERIFY(run.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("Number of Records Exported : %1\n").arg(oneLevel)),
+                 qPrintable(out + QString::fromLocal8Bit(run.readAllStandardError())));
+    }
+
     // The statement field's menu, as it opens: Cut and Copy with a selection only, Paste
     // with text on the clipboard only, Select All with text in the field only; each acts.
     void statementFieldMenu()

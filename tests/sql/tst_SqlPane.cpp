@@ -797,18 +797,25 @@ private Q_SLOTS:
     }
 
     // A SELECT broken off by Cancel on a frozen server, and one cut by the size limit, say so
-    // in both result layouts: in the tab's caption and in the count of the status bar. A
-    // cancelled run that shows no rows never reads as an empty result.
+    // in both result layouts: in the tab's caption, in the count of the status bar and in its
+    // history record. A cancelled run that shows no rows never reads as an empty result, nor
+    // as a statement that worked.
     void cutRunsSayWhy_data()
     {
         QTest::addColumn<bool>("reportLayout");
         QTest::addColumn<bool>("frozen");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("status");
-        QTest::newRow("tree layout, cancelled") << false << true << "(0, cancelled)  " << "0 Items - Cancelled";
-        QTest::newRow("report layout, cancelled") << true << true << "(0, cancelled)  " << "0 Items - Cancelled";
-        QTest::newRow("tree layout, size limit") << false << false << "(3)  " << "3 Items - Size Limit Exceeded";
-        QTest::newRow("report layout, size limit") << true << false << "(3)  " << "3 Items - Size Limit Exceeded";
+        QTest::addColumn<QString>("results");
+        QTest::addColumn<QString>("historyStatus");
+        QTest::newRow("tree layout, cancelled") << false << true << "(0, cancelled)  " << "0 Items - Cancelled"
+                                                << "0 item(s) displayed (cancelled)" << "Cancelled";
+        QTest::newRow("report layout, cancelled") << true << true << "(0, cancelled)  " << "0 Items - Cancelled"
+                                                  << "0 item(s) displayed (cancelled)" << "Cancelled";
+        QTest::newRow("tree layout, size limit") << false << false << "(3)  " << "3 Items - Size Limit Exceeded"
+                                                 << "3 item(s) displayed" << "Working";
+        QTest::newRow("report layout, size limit") << true << false << "(3)  " << "3 Items - Size Limit Exceeded"
+                                                   << "3 item(s) displayed" << "Working";
     }
     void cutRunsSayWhy()
     {
@@ -816,6 +823,10 @@ private Q_SLOTS:
         QFETCH(bool, frozen);
         QFETCH(QString, caption);
         QFETCH(QString, status);
+        QFETCH(QString, results);
+        QFETCH(QString, historyStatus);
+        // A record in front that the run's own record must come before.
+        ReadWriteFileSingleton::addToSqlHistory(sql::HistoryDO({}, {}, QStringLiteral("marker"), {}, {}));
         SqlPane *pane = showPane();
         ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), reportLayout);
         const auto restore = qScopeGuard([] { ReadWriteFileSingleton::setReportLayOutForSQL(QStringLiteral("Sql"), false); });
@@ -874,6 +885,10 @@ private Q_SLOTS:
         QVERIFY2(shown.endsWith(caption), qPrintable(shown));
         QCOMPARE(tab->property("itemsStatus").toString(), status);
         QCOMPARE(window->rightLabel()->text(), status);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadWriteFileSingleton::getSqlHistoryList().first().getSqlText(),
+                                  pane->editor()->toPlainText(), 20000);
+        QCOMPARE(ReadWriteFileSingleton::getSqlHistoryList().first().getResults(), results);
+        QCOMPARE(ReadWriteFileSingleton::getSqlHistoryList().first().getStatus(), historyStatus);
         pane->editor()->clear();
     }
 
@@ -909,6 +924,10 @@ private Q_SLOTS:
         window->action(QStringLiteral("runSqlAction"))->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(interaction->told().size(), 1, 20000);
         QVERIFY2(interaction->told().first().startsWith(QStringLiteral("Error Occured: ") + told),
+                 qPrintable(interaction->told().first()));
+        // The sentence is the box's message; its reason and details are the server's, never
+        // the sentence again.
+        QVERIFY2(interaction->told().first().count(QStringLiteral("in the FROM clause does not exist")) == 1,
                  qPrintable(interaction->told().first()));
         pane->editor()->clear();
     }

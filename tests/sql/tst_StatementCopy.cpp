@@ -1,5 +1,6 @@
 // test-labels: unit
 // The statement texts of the entry tree's copy commands, byte for byte.
+#include "sql/SqlText.h"
 #include "sql/StatementCopy.h"
 #include "sql/table/AttributeDO.h"
 #include "sql/ui/SqlPane.h"
@@ -98,6 +99,10 @@ private Q_SLOTS:
         QTest::newRow("counter bare") << "logonCount" << "7" << "counter" << QByteArray() << "7";
         QTest::newRow("other type quoted") << "cn" << "12" << "Boolean" << QByteArray() << "'12'";
         QTest::newRow("apostrophe") << "cn" << "O'Neil" << "String" << QByteArray() << b64("O'Neil");
+        // A backslash escapes the next character when the statement is read: before the
+        // closing quote it would run the value on into the next one.
+        QTest::newRow("ending in a backslash") << "sn" << "C:\\temp\\" << "String" << QByteArray() << b64("C:\\temp\\");
+        QTest::newRow("inner backslash") << "sn" << "a\\b" << "String" << QByteArray() << b64("a\\b");
         QTest::newRow("leading blank") << "cn" << " x" << "String" << QByteArray() << b64(" x");
         QTest::newRow("trailing blank") << "cn" << "x " << "String" << QByteArray() << b64("x ");
         QTest::newRow("leading colon") << "cn" << ":x" << "String" << QByteArray() << b64(":x");
@@ -175,6 +180,11 @@ private Q_SLOTS:
                  QStringLiteral("select cn from o=x SubTreeScope"));
         QCOMPARE(SqlPane::withScopeWord(QStringLiteral("select cn from o=x where description='basescope test'"), 1),
                  QStringLiteral("select cn from o=x where description='basescope test'\nonelevelscope"));
+        // A scope word before the controls clause is the statement's scope: the pane adds none
+        // that the export would read instead.
+        const QString controls = QStringLiteral("select cn from o=x where cn=* onelevelscope add ldapcontrols('1.2.3')");
+        QCOMPARE(SqlPane::withScopeWord(controls, 2), controls);
+        QCOMPARE(ombrel::sql::SqlText::readStatement(SqlPane::withScopeWord(controls, 2)).scope, 1);
         QCOMPARE(SqlPane::withScopeWord(QString(), 2), QString());
         QCOMPARE(SqlPane::sqlStringWords.size(), 15);
         QCOMPARE(SqlPane::sqlOperators.size(), 26);

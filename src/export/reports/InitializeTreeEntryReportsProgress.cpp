@@ -173,8 +173,12 @@ void InitializeTreeEntryReportsProgress::run(progressmonitor::JobMonitor &monito
         result.columnCount = rows.columnCount;
         result.readErrors = rows.readErrors;
         // Nothing found because the base itself is missing: the error names it.
-        if (result.rows.isEmpty() && !result.readErrors.isEmpty())
-            result.readErrors.first() = namedAtBase(result.readErrors.first());
+        if (result.rows.isEmpty() && !result.readErrors.isEmpty()) {
+            const LDAPException server = result.readErrors.first();
+            result.readErrors.first() = namedAtBase(server);
+            if (result.readErrors.first().getMessage() != server.getMessage())
+                result.serverFailure = server;
+        }
         result.statusErrors = rows.statusErrors;
         result.emptyReason = rows.emptyReason;
         result.reportingList = rows.reportingList;
@@ -183,13 +187,17 @@ void InitializeTreeEntryReportsProgress::run(progressmonitor::JobMonitor &monito
             result.sizeLimitCount = *rows.sizeLimitAt;
         }
         result.cancelled = cancelled();
-        // A run that ended normally, also after Cancel, is recorded with the rows it shows.
-        sql::recordSqlHistory(m_request.originalSql, int(result.rows.size()), m_browser->connectionName());
+        // A run that ended normally, also after Cancel, is recorded with the rows it shows;
+        // after Cancel as cancelled.
+        sql::recordSqlHistory(m_request.originalSql, int(result.rows.size()), m_browser->connectionName(),
+                              result.cancelled);
         if (m_listener.rendering)
             m_listener.rendering();
     } catch (const LDAPException &e) {
         result = Result();
         result.failure = namedAtBase(e);
+        if (result.failure->getMessage() != e.getMessage())
+            result.serverFailure = e;
     } catch (const std::exception &e) {
         result = Result();
         result.otherError = util::messageOf(e);
@@ -407,7 +415,16 @@ void InitializeTreeEntryReportsProgress::displayError(const Result &result,
 {
     log::LogListener *log = browser ? browser->logListener() : nullptr;
     const QString title = QStringLiteral("Error Occured");
-    if (result.failure) {
+    if (result.failure && result.serverFailure) {
+        // The sentence that names the base once, as the message; the server's own failure as
+        // the reason and details.
+        qCWarning(util::lcShown).noquote() << title << result.failure->getMessage();
+        if (log)
+            messagebox::ErrorStatus::logError(*log, result.failure->getMessage());
+        messagebox::ErrorStatus::report(title, *result.serverFailure, nullptr,
+                                        messagebox::ErrorStatus::LostConnection::OfferReconnect,
+                                        result.failure->getMessage());
+    } else if (result.failure) {
         qCWarning(util::lcShown).noquote() << title << result.failure->toString();
         messagebox::ErrorStatus::report(title, *result.failure, log,
                                         messagebox::ErrorStatus::LostConnection::OfferReconnect);

@@ -81,6 +81,10 @@ public:
         bool cancelled = false;
         // The LDAP error that ended the run (no rows, no history item).
         std::optional<ldap::LDAPException> failure;
+        // The failure as the server gave it, when `failure` (or the first of `readErrors`)
+        // names the statement's missing base in its place: the error box's message is that
+        // sentence, its reason and details the server's.
+        std::optional<ldap::LDAPException> serverFailure;
         // Any other failure that ended the run (no rows, no history item).
         QString otherError;
         // Errors that skipped entries or ended a search early; the rows read stand.

@@ -8,12 +8,14 @@
 #include "util/OmbrelException.h"
 #include "util/PasswordValueMasker.h"
 #include "util/SqlFileReader.h"
+#include "util/UserFilePath.h"
 #include "util/UiThread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -50,6 +52,7 @@ SQLToLdapDialog::SQLToLdapDialog(QWidget *parent, std::shared_ptr<browser::Ombre
     setWindowIcon(QIcon(QStringLiteral(":/images/LdifImport_16x16.gif")));
     setFileLabel(QStringLiteral("File Name: "));
     QToolButton *reloadButton = addFileRowButton(QStringLiteral("Reload file"), QStringLiteral(":/images/Referesh_16x16.gif"));
+    reloadButton->setObjectName(QStringLiteral("reloadFile"));
     const bool ad = m_browser && m_browser->checkIfActiveDirectory();
     setMessage(ad ? QStringLiteral("Active Directory system attributes are not imported \n Please select a sql file to import records from")
                   : QStringLiteral("Please select a sql file to import records from"),
@@ -61,6 +64,11 @@ SQLToLdapDialog::SQLToLdapDialog(QWidget *parent, std::shared_ptr<browser::Ombre
                 names << name;
         m_fileCombo->addItems(names);
     }
+    // The file box starts with the remembered name selected: a name typed into it replaces
+    // that name instead of being added to its end.
+    m_fileCombo->setFocus();
+    if (QLineEdit *edit = m_fileCombo->lineEdit())
+        edit->selectAll();
     setUpTable(m_table);
     m_start->hide();
     connect(m_start, &QPushButton::clicked, this, [this] {
@@ -229,7 +237,9 @@ void SQLToLdapDialog::reload()
 
 void SQLToLdapDialog::startLoadingFile()
 {
-    const QString fileName = m_fileName;
+    // A bare or relative name lies in the home folder, as the exports write it and the LDIF
+    // import reads it, never in the program's working folder; a failure names the path tried.
+    const QString fileName = util::userFilePath(m_fileName);
     auto rows = std::make_shared<QList<sql::table::AttributeDO>>();
     auto error = std::make_shared<QString>();
     auto job = progressmonitor::Job::fromFunction(QStringLiteral("SQL Import"), [fileName, rows, error](progressmonitor::JobMonitor &) {

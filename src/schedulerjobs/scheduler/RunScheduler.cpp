@@ -29,6 +29,7 @@
 #include "sql/PageObject.h"
 #include "sql/RetrieveResults.h"
 #include "sql/SqlStatementRunner.h"
+#include "sql/SqlText.h"
 #include "util/Clock.h"
 #include "util/JavaDateFormat.h"
 #include "util/OmbrelException.h"
@@ -339,38 +340,14 @@ bool RunScheduler::isCountStatement(const QString &statement)
 
 RunScheduler::ControlClause RunScheduler::splitControlClause(const QString &statement)
 {
-    if (search::QueryParameters::controlClause(statement).isEmpty())
-        return {statement, std::nullopt};
-    static const QRegularExpression clause(QStringLiteral("\\badd ldapcontrols\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QStringList parts = statement.split(clause);
-    if (parts.size() != 2)
-        return {statement, std::nullopt};
-    QString rest = parts.at(1);
-    rest.remove(QLatin1Char('"'));
-    rest.remove(QLatin1Char('\''));
-    const qsizetype open = rest.indexOf(QLatin1Char('('));
-    const qsizetype close = rest.indexOf(QLatin1Char(')'));
-    QStringList identifiers;
-    if (open >= 0 && close > open)
-        identifiers = rest.mid(open + 1, close - open - 1).split(QLatin1Char(','));
-    return {parts.at(0), identifiers};
+    const sql::SqlText::Controls controls = sql::SqlText::splitControls(statement);
+    return {controls.statement, controls.identifiers};
 }
 
 RunScheduler::ReadStatement RunScheduler::readStatement(const QString &statement)
 {
-    const sql::SqlStatementRunner::Scoped scoped = sql::SqlStatementRunner::replaceScoreFromSql(statement);
-    const ControlClause clause = splitControlClause(scoped.text);
-    ReadStatement read{clause.statement, scoped.scope, clause.identifiers};
-    if (clause.identifiers) {
-        const sql::SqlStatementRunner::Scoped before = sql::SqlStatementRunner::replaceScoreFromSql(clause.statement);
-        if (before.scope >= 0) {
-            read.text = before.text;
-            if (read.scope < 0)
-                read.scope = before.scope;
-        }
-    }
-    return read;
+    const sql::SqlText::Statement read = sql::SqlText::readStatement(statement);
+    return {read.text, read.scope, read.identifiers};
 }
 
 RunScheduler::AttributeChoice RunScheduler::readAttributeChoice(const QString &choice)

@@ -507,8 +507,10 @@ QString SqlPane::withScopeWord(const QString &statement, int scope)
 {
     if (statement.isEmpty())
         return statement;
-    // A statement that ends with a scope word keeps it; the word anywhere else is text.
-    if (SqlText::lastScopeWord(statement).scope >= 0)
+    // A statement that names its scope keeps it: the word at its end, or just before its
+    // controls clause, read as the export and a saved task read it. The word anywhere else is
+    // text.
+    if (SqlText::readStatement(statement).scope >= 0)
         return statement;
     const char *word = scope == 1 ? "onelevelscope" : scope == 0 ? "basescope" : "subtreescope";
     return statement + QLatin1Char('\n') + QLatin1String(word);
@@ -639,7 +641,7 @@ void SqlPane::insertText(const QString &text)
 
 QString SqlPane::quotedValue(const QString &value)
 {
-    if (value.contains(QLatin1Char('\'')))
+    if (!SqlText::standsInQuotes(value))
         return QStringLiteral("Base64Encoded('") + QString::fromLatin1(value.toUtf8().toBase64()) + QStringLiteral("')");
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }

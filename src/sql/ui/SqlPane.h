@@ -132,7 +132,7 @@ public:
     // Inserts picked text into the editor (after a blank when it holds text).
     void insertText(const QString &text);
     // A value as it goes into a statement: between apostrophes, or "Base64Encoded('...')"
-    // of its UTF-8 bytes when it holds an apostrophe.
+    // of its UTF-8 bytes when it holds an apostrophe or a backslash.
     static QString quotedValue(const QString &value);
     // "Add to the SQL" of a list: the items joined by ", " with one blank after the last,
     // each value quoted.

@@ -92,7 +92,7 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         const QString name = browser->connectionName();
         const auto record = [statement, name](const search::ui::SearchResultTab::Outcome &outcome) {
             if (outcome.error.isEmpty())
-                recordSqlHistory(statement, int(outcome.entries.size()), name);
+                recordSqlHistory(statement, int(outcome.entries.size()), name, outcome.cancelled);
         };
         if (!tab)
             return;

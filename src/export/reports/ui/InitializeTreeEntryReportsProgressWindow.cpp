@@ -203,6 +203,8 @@ void InitializeTreeEntryReportsProgressWindow::done()
     if (result.rows.isEmpty() && result.emptyReason)
         messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Error, errorTitle,
                                                      *result.emptyReason);
+    else if (!result.readErrors.isEmpty() && result.serverFailure)
+        m_job->browser()->displayError(*result.serverFailure, errorTitle, result.readErrors.first().getMessage());
     else if (!result.readErrors.isEmpty())
         m_job->browser()->displayError(result.readErrors.first(), errorTitle);
     Q_EMIT ended();
