@@ -142,7 +142,9 @@ private Q_SLOTS:
             damaged.close();
             const QString error = QString::fromLocal8Bit(run.readAllStandardError());
             QVERIFY2(error.contains(reason) && error.contains(cause) && error.contains(left), qPrintable(error));
-            QVERIFY2(!error.contains("No saved task is named"), qPrintable(error));
+            QVERIFY2(!error.contains("NO TASK EXIST WITH THE NAME"), qPrintable(error));
+            const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+            QVERIFY2(!output.contains("NO TASK EXIST WITH THE NAME"), qPrintable(output));
             QFile log(logFile);
             QVERIFY(!QFileInfo::exists(work.path() + "/ombrelreportslogs"));
             QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
