@@ -42,8 +42,10 @@ ExportProgressDirect::Result ExportProgressDirect::run(ExportJob &job)
         outcomeLine(QStringLiteral("File Created : ") + job.fileName());
         outcomeLine(QStringLiteral("Number of Records Exported : ") + QString::number(job.exported()));
         result.error = job.directoryError();
-        if (const QString note = job.leftOutNote(); !note.isEmpty())
-            std::fputs((note + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        // Beside the count, where whoever reads the count reads it too (the log, the output).
+        result.leftOut = job.leftOutNote();
+        if (!result.leftOut.isEmpty())
+            outcomeLine(result.leftOut);
     }
     if (!result.error.isEmpty() && currentExplain())
         result.error = currentExplain()(result.error, job);

@@ -4,6 +4,7 @@
 
 #include "log/SchedulerLogListener.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SettingsFile.h"
 #include "singletons/UnattendedExportSingleton.h"
 
 #include "util/LogCategories.h"
@@ -227,14 +228,17 @@ int UnattendedStart::run(const QString &taskName, const Reporter &report)
             // One line: the scheduler log stamps each entry once, so a second line would stand
             // there without the run's time and process.
             report(QStringLiteral("The saved task \"%1\" could not be started: the task list \"%2\" could not be "
-                                  "read: %3 %4")
-                       .arg(taskName, failure->file, failure->cause, failure->whatBecameOfIt));
+                                  "read: ")
+                       .arg(taskName, failure->file)
+                   + singletons::SettingsFile::withSentence(failure->cause, failure->whatBecameOfIt));
             return CannotStart;
         }
         if (!tasks.jobExists(taskName)) {
             const QString keptAside = tasks.keptAsideNote();
-            report(QStringLiteral("No saved task is named \"%1\".").arg(taskName)
-                   + (keptAside.isEmpty() ? QString() : QLatin1Char(' ') + keptAside));
+            // The log's own line for the name; lists kept aside earlier may hold the task.
+            report(QStringLiteral("NO TASK EXIST WITH THE NAME: ") + taskName);
+            if (!keptAside.isEmpty())
+                report(keptAside);
             return NoSuchTask;
         }
         const TaskRunner runner = installedTaskRunner();

@@ -3,6 +3,7 @@
 #include "ConnectionListNotifier.h"
 #include "ReadWriteFileSingletonInternals.h"
 #include "SettingsFile.h"
+#include "UnattendedExportSingleton.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
 #include "util/AtomicFileWriter.h"
@@ -93,7 +94,12 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
             return *existing;
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
         removeTemporariesOfInterruptedSaves();
-        store->d->preferences = load(store->d->fileName, &notice, &store->d->writtenBase);
+        bool readWhole = false;
+        store->d->preferences = load(store->d->fileName, &notice, &store->d->writtenBase, &readWhole);
+        // A backup that stands while "connections.dat" was not read whole is the last good copy.
+        store->d->backup = readWhole || !QFileInfo::exists(store->d->fileNameBak) ? SettingsFile::Backup::Rotate
+                                                                                    : SettingsFile::Backup::KeepBackup;
+        store->d->loadNotice = notice;
         createSyntaxMap(*store->d->preferences);
         createAttributeMap(*store->d->preferences);
         upgradeEditorMaps(*store->d->preferences);
@@ -102,8 +108,9 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
         created = storeInstance.get();
         storePointer.store(created, std::memory_order_release);
     }
-    // Told outside the lock: the interaction may wait for the UI thread.
-    if (!notice.isEmpty()) {
+    // Told outside the lock: the interaction may wait for the UI thread. A run of a saved task
+    // writes it to its own log instead (loadNotice()).
+    if (!notice.isEmpty() && !UnattendedExportSingleton::runOnly()) {
         messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning,
                                                   QStringLiteral("Settings could not be read"), notice);
     }
@@ -125,6 +132,11 @@ QString ReadWriteFileSingleton::fileNameBak()
     return instance().d->fileNameBak;
 }
 
+QString ReadWriteFileSingleton::loadNotice()
+{
+    return instance().d->loadNotice;
+}
+
 QString ReadWriteFileSingleton::historyFileName()
 {
     return instance().d->history.fileName();
@@ -138,11 +150,14 @@ QString ReadWriteFileSingleton::scheulerlogs()
            + QStringLiteral("/scheduler.txt");
 }
 
-std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, QString *notice, QJsonObject *loaded)
+std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, QString *notice, QJsonObject *loaded,
+                                                          bool *readWhole)
 {
     const QString backup = file + QStringLiteral(".bak");
     if (loaded)
         *loaded = QJsonObject();
+    if (readWhole)
+        *readWhole = false;
     const auto readFrom = [loaded](const QString &path) {
         QJsonObject record = SettingsFile::read(path, preferencesRecordType);
         auto prefs = Preferences::fromJson(record, QFileInfo(path).fileName());
@@ -155,10 +170,16 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
     };
     // A damaged file is moved aside; one that cannot be opened (no permission) may be whole and
     // stays where it is (a save then says why it cannot write it).
+    //
+    // A run of a saved task leaves a newer version's file where it is, as the task store does:
+    // it is whole, and that version reads it again. The run goes on with what it can read (the
+    // backup or the defaults) and saves nothing over it (SettingsFile::write refuses).
     const auto setAside = [](const QString &path, const util::SettingsFormatException &e) {
         QString text = QStringLiteral("The settings file \"%1\" could not be read: %2\n").arg(path, e.message());
         if (e.cause() == util::SettingsFormatException::Cause::Inaccessible)
             return text + QStringLiteral("It was left in place: it may be whole.");
+        if (e.cause() == util::SettingsFormatException::Cause::NewerFormat && UnattendedExportSingleton::runOnly())
+            return text + QStringLiteral("It was left in place for the newer version of the program that wrote it.");
         const QString aside = SettingsFile::moveAside(path);
         text += aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
                                 : QStringLiteral("It was kept as \"%1\".").arg(aside);
@@ -168,7 +189,10 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
     QString told;
     if (QFileInfo::exists(file)) {
         try {
-            return readFrom(file);
+            auto prefs = readFrom(file);
+            if (readWhole)
+                *readWhole = true;
+            return prefs;
         } catch (const util::SettingsFormatException &e) {
             told = setAside(file, e);
         }
@@ -240,7 +264,7 @@ void ReadWriteFileSingleton::writeSnapshot(quint64 sequence, const QJsonObject &
         // Connections (and everything else) that another running instance saved since this
         // one last read or wrote the file stay in it.
         if (SettingsFile::writeMerged(d->fileName, preferencesRecordType, d->writtenBase, record,
-                                      {QStringLiteral("connectionName")}, d->fileNameBak, &error)) {
+                                      {QStringLiteral("connectionName")}, d->fileNameBak, &error, {}, d->backup)) {
             d->lastWritten = sequence;
             d->writtenBase = record;
         }

@@ -78,6 +78,10 @@ public:
 
     static QString fileName();
     static QString fileNameBak();
+    // What the first load of the settings had to tell (a file that could not be read, and what
+    // became of it); empty when the settings were read as they are. A run of a saved task
+    // (UnattendedExportSingleton::runOnly) is not told at load: it writes this to its log.
+    static QString loadNotice();
     static QString historyFileName();
     // The log of unattended runs, which the factory reset removes.
     static QString scheulerlogs();
@@ -384,9 +388,10 @@ public:
 private:
     ReadWriteFileSingleton();
 
-    // `loaded`, when given, receives the record as read (empty when none could be read).
+    // `loaded`, when given, receives the record as read (empty when none could be read);
+    // `readWhole` whether it came from `file` itself (not from its backup or the defaults).
     static std::unique_ptr<preferences::Preferences> load(const QString &file, QString *notice,
-                                                          QJsonObject *loaded = nullptr);
+                                                          QJsonObject *loaded = nullptr, bool *readWhole = nullptr);
     static void upgradeSettings(preferences::Preferences &prefs);
     static void createSyntaxMap(preferences::Preferences &prefs);
     static void createAttributeMap(preferences::Preferences &prefs);

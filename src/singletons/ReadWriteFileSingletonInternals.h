@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsFile.h"
+
 // What the files of the settings store (ReadWriteFileSingleton*.cpp) share: the locks of the
 // record's parts, the paths, the small text rules of the stored lists, the table of the
 // per-connection settings that are one field of a record, and the store's private state.
@@ -172,6 +174,12 @@ struct ReadWriteFileSingleton::Private
     // The record as this instance last read or wrote it (under writeMutex): what another
     // running instance saved since differs from it on disk and is kept by the merge.
     QJsonObject writtenBase;
+    // Whether a write may replace "connections.dat.bak": when the settings were read whole from
+    // "connections.dat", or no backup stood at load. Loaded from the backup or the defaults
+    // beside one, the backup stays the last good copy (SettingsFile::Backup).
+    SettingsFile::Backup backup = SettingsFile::Backup::KeepBackup;
+    // What the first load had to tell (loadNotice()).
+    QString loadNotice;
     QThreadPool savePool;
 
     StatementHistory history{settingsstore::settingsPath(QStringLiteral("history.dat"))};

@@ -607,22 +607,24 @@ bool SettingsFile::ensurePrivateFolder(const QString &folder)
 }
 
 bool SettingsFile::write(const QString &path, const QString &recordType, const QJsonObject &record,
-                         const QString &backupPath, QString *error)
+                         const QString &backupPath, QString *error, Backup backup)
 {
-    return writeMerged(path, recordType, QJsonObject(), record, QStringList(), backupPath, error, {}, false);
-}
-
-bool SettingsFile::writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
-                               const QJsonObject &record, const QStringList &recordNameFields,
-                               const QString &backupPath, QString *error, const SameRecordName &sameRecordName)
-{
-    return writeMerged(path, recordType, base, record, recordNameFields, backupPath, error, sameRecordName, true);
+    return writeMerged(path, recordType, QJsonObject(), record, QStringList(), backupPath, error, {}, backup, false);
 }
 
 bool SettingsFile::writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
                                const QJsonObject &record, const QStringList &recordNameFields,
                                const QString &backupPath, QString *error, const SameRecordName &sameRecordName,
-                               bool mergeWithDisk)
+                               Backup backup)
+{
+    return writeMerged(path, recordType, base, record, recordNameFields, backupPath, error, sameRecordName, backup,
+                       true);
+}
+
+bool SettingsFile::writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
+                               const QJsonObject &record, const QStringList &recordNameFields,
+                               const QString &backupPath, QString *error, const SameRecordName &sameRecordName,
+                               Backup backup, bool mergeWithDisk)
 {
     const auto failed = [&](const QString &why) {
         if (error)
@@ -659,14 +661,14 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
         } catch (const SettingsFormatException &e) {
             switch (e.cause()) {
             case SettingsFormatException::Cause::NewerFormat:
-                return failed(e.message() + QStringLiteral(" Writing it would lose what that version saved; it was "
-                                                           "left as it is."));
+                return failed(withSentence(e.message(), QStringLiteral("Writing it would lose what that version "
+                                                                       "saved; it was left as it is.")));
             case SettingsFormatException::Cause::Inaccessible:
-                return failed(e.message() + QStringLiteral(" It was left as it is."));
+                return failed(withSentence(e.message(), QStringLiteral("It was left as it is.")));
             case SettingsFormatException::Cause::Unreadable:
                 if (const QString aside = moveAside(path); aside.isEmpty()) {
-                    return failed(e.message()
-                                  + QStringLiteral(" It could not be moved aside, and was left as it is."));
+                    return failed(withSentence(e.message(),
+                                               QStringLiteral("It could not be moved aside, and was left as it is.")));
                 } else {
                     const QString text =
                         QStringLiteral("The file \"%1\" could not be read before it was saved again: %2\nIt was kept "
@@ -688,8 +690,10 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
     util::AtomicFileWriter::Options options;
     options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (!backupPath.isEmpty()) {
-        options.beforeReplace = [&path, &backupPath] {
+        options.beforeReplace = [&path, &backupPath, backup] {
             if (!QFileInfo::exists(path))
+                return;
+            if (backup == Backup::KeepBackup && QFileInfo::exists(backupPath))
                 return;
             // Keep the current generation as the backup; the temporary name is ours alone.
             const QString temp = backupPath + QStringLiteral(".new");
@@ -708,6 +712,16 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
     ::chmod(QFile::encodeName(path).constData(), 0600);
     settingsWriteLanded(path, ticket);
     return true;
+}
+
+QString SettingsFile::withSentence(const QString &text, const QString &sentence)
+{
+    const QString closed = text.trimmed();
+    if (closed.isEmpty())
+        return sentence;
+    const QChar last = closed.back();
+    const bool ends = last == QLatin1Char('.') || last == QLatin1Char('!') || last == QLatin1Char('?');
+    return closed + (ends ? QStringLiteral(" ") : QStringLiteral(". ")) + sentence;
 }
 
 void SettingsFile::setLockWaitForTesting(int milliseconds)

@@ -20,6 +20,17 @@ class SettingsFile
 public:
     static constexpr int formatVersion = 1;
 
+    // What a write does with an existing backup. The backup is the last good copy of the
+    // user's data: it is replaced only by a generation that descends from a file read whole.
+    // A store whose load found no whole file (it was damaged and kept aside, or missing while a
+    // backup stands) writes with KeepBackup until it reads a whole file again: otherwise its
+    // second save would copy its first (a list that started empty) over the copy that still
+    // holds what the user had.
+    enum class Backup {
+        Rotate,      // the current file becomes the backup
+        KeepBackup,  // an existing backup stays as it is; a missing one is made as by Rotate
+    };
+
     // The record's fields. Throws util::SettingsFormatException with a message for the user
     // when the file cannot be read, is empty, is not ours (a file of the earlier release in
     // object-serialisation form gives "invalid stream header: ACED0005"), is truncated,
@@ -41,7 +52,8 @@ public:
     // (moveAside(), the user told) before the new file takes its name, so that the backup
     // keeps the last good generation rather than a copy of the damage.
     static bool write(const QString &path, const QString &recordType, const QJsonObject &record,
-                      const QString &backupPath = QString(), QString *error = nullptr);
+                      const QString &backupPath = QString(), QString *error = nullptr,
+                      Backup backup = Backup::Rotate);
 
     // Whether two names of records are one name; empty: when they are equal.
     using SameRecordName = std::function<bool(const QString &, const QString &)>;
@@ -54,7 +66,7 @@ public:
     static bool writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
                             const QJsonObject &record, const QStringList &recordNameFields,
                             const QString &backupPath = QString(), QString *error = nullptr,
-                            const SameRecordName &sameRecordName = {});
+                            const SameRecordName &sameRecordName = {}, Backup backup = Backup::Rotate);
 
     // A three-way merge of one record: what this instance changed since `base` (`mine`)
     // over what is on disk now (`disk`). A value this instance did not change comes from
@@ -77,6 +89,10 @@ public:
     // returns the new path, or an empty text when it could not be moved.
     static QString moveAside(const QString &path);
 
+    // `text` closed as a sentence (a full stop added when it ends without one, as a system's
+    // cause does: "Permission denied"), then a blank and `sentence`.
+    static QString withSentence(const QString &text, const QString &sentence);
+
     // Creates the folder when missing and makes it private (0700).
     static bool ensurePrivateFolder(const QString &folder);
 
@@ -87,7 +103,7 @@ private:
     static bool writeMerged(const QString &path, const QString &recordType, const QJsonObject &base,
                             const QJsonObject &record, const QStringList &recordNameFields,
                             const QString &backupPath, QString *error, const SameRecordName &sameRecordName,
-                            bool mergeWithDisk);
+                            Backup backup, bool mergeWithDisk);
 };
 
 } // namespace ombrel::singletons

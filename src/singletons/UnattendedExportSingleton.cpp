@@ -60,6 +60,8 @@ QString UnattendedExportSingleton::load(const QString &file)
     m_scheduleJobsDO = std::make_shared<ScheduleJobsDO>();
     m_writtenBase = QJsonObject();
     m_loadFailure.reset();
+    // A backup that stands while the file is not read whole is the last good list (see m_backup).
+    m_backup = QFileInfo::exists(backupFileName()) ? SettingsFile::Backup::KeepBackup : SettingsFile::Backup::Rotate;
     const bool runOnly = runOnlyStore.load();
     QString notice;
     if (QFileInfo::exists(file)) {
@@ -69,6 +71,7 @@ QString UnattendedExportSingleton::load(const QString &file)
             record.remove(QStringLiteral("recordType"));
             record.remove(QStringLiteral("formatVersion"));
             m_writtenBase = record;
+            m_backup = SettingsFile::Backup::Rotate;
         } catch (const util::SettingsFormatException &e) {
             // A file moved away by a run that nobody watches would leave every later run with
             // an empty list ("no such task"): a run leaves it, and fails on it each time. A
@@ -95,6 +98,10 @@ QString UnattendedExportSingleton::load(const QString &file)
                             ? QStringLiteral("\nThe list of saved tasks starts empty, and no task can be saved while "
                                              "the file is there.")
                             : QStringLiteral("\nThe list of saved tasks starts empty."));
+            // The backup is the list before the file's last save: it stays as it is (see m_backup).
+            if (!failure.keptAs.isEmpty() && QFileInfo::exists(backupFileName()))
+                notice += QStringLiteral("\nThe list as it was before the file's last save is in \"%1\".")
+                              .arg(backupFileName());
             m_loadFailure = failure;
         }
     }
@@ -181,6 +188,11 @@ void UnattendedExportSingleton::setRunOnly(bool runOnly)
     runOnlyStore.store(runOnly);
 }
 
+bool UnattendedExportSingleton::runOnly()
+{
+    return runOnlyStore.load();
+}
+
 bool UnattendedExportSingleton::serializeExportDO(QString *error)
 {
     if (!m_scheduleJobsDO)
@@ -189,8 +201,9 @@ bool UnattendedExportSingleton::serializeExportDO(QString *error)
     // or the user's own to mend): a write would put this list in their place.
     if (m_loadFailure && m_loadFailure->keptAs.isEmpty() && QFileInfo::exists(m_loadFailure->file)) {
         if (error) {
-            *error = QStringLiteral("%1 cannot be written: %2 Writing it would lose the tasks it holds.")
-                         .arg(QFileInfo(m_loadFailure->file).fileName(), m_loadFailure->cause);
+            *error = QStringLiteral("%1 cannot be written: ").arg(QFileInfo(m_loadFailure->file).fileName())
+                     + SettingsFile::withSentence(m_loadFailure->cause,
+                                                  QStringLiteral("Writing it would lose the tasks it holds."));
         }
         return false;
     }
@@ -201,7 +214,7 @@ bool UnattendedExportSingleton::serializeExportDO(QString *error)
         return schedulerjobs::scheduler::UnAttendedExportDO::sameName(a, b);
     };
     if (!SettingsFile::writeMerged(m_fileName, scheduleRecordType, m_writtenBase, record,
-                                   {QStringLiteral("stage3_jobName")}, backupFileName(), error, sameTaskName))
+                                   {QStringLiteral("stage3_jobName")}, backupFileName(), error, sameTaskName, m_backup))
         return false;
     m_writtenBase = record;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsFile.h"
 #include "schedulerjobs/scheduler/ScheduleJobsDO.h"
 
 #include <QJsonObject>
@@ -24,6 +25,9 @@ namespace ombrel::singletons {
 // A load that finds a list kept aside earlier says where it is. Writes are atomic, 0600 in a
 // 0700 folder, keep the previous generation as backupFileName(), and never write over a file
 // that another instance or version wrote meanwhile and this one cannot read (SettingsFile::write).
+// The backup is replaced only while the list descends from a task file read whole: after a load
+// that found the file damaged or missing, the backup keeps the last good list however often the
+// new one is saved.
 class UnattendedExportSingleton
 {
 public:
@@ -42,6 +46,7 @@ public:
     // read stays where it is, nothing is told at load (the run reports the failure itself)
     // and nothing is written. Set before the first use of the store.
     static void setRunOnly(bool runOnly);
+    static bool runOnly();
 
     // Fills scheduleJobsDO from the file: empty when it is missing or unreadable (see above).
     void loadExportDOSFromFile(const QString &file);
@@ -89,6 +94,9 @@ private:
     // The list as this store last read or wrote it: tasks that another running instance
     // saved since stay in the file when this one writes.
     QJsonObject m_writtenBase;
+    // Whether a save may replace the backup: when the load read the task file whole, or found no
+    // backup to keep.
+    SettingsFile::Backup m_backup = SettingsFile::Backup::Rotate;
     std::optional<LoadFailure> m_loadFailure;
     QStringList m_keptAside;
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> m_scheduleJobsDO;

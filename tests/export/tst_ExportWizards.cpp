@@ -32,6 +32,14 @@
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/UnattendedExportSingleton.h"
+#include "schedulerjobs/scheduler/ScheduleJobsDO.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "schedulerjobs/ui/ScheduleJobs.h"
+#include "schedulerjobs/ui/ScheduleJobsPage0.h"
+#include "schedulerjobs/ui/ScheduleJobsPage1.h"
+#include "schedulerjobs/ui/ScheduleJobsPage2.h"
+#include "schedulerjobs/ui/ScheduleJobsPage3.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFileDialog>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,6 +70,8 @@
 
 #include <QPlainTextEdit>
 #include <QtTest>
+
+#include <functional>
 
 using namespace ombrel;
 using export_::wizards::ExportKind;
@@ -846,6 +857,82 @@ private Q_SLOTS:
         // Schedule opens the schedule wizard, View Saved the saved tasks.
         QVERIFY(windowOpened(QStringLiteral("Export Scheduler"), [&] { wizard->page1()->scheduleButton()->click(); }));
         QVERIFY(windowOpened(QStringLiteral("Saved Tasks"), [&] { wizard->page1()->viewSavedButton()->click(); }));
+    }
+
+    // "Schedule this CSV Export" with the last saved task writing nightly.csv: the schedule
+    // wizard, pressed through with its buttons, proposes the export's own file (also where both
+    // names end alike), and the task it saves holds that one name.
+    void scheduleProposesTheExportsOwnFile()
+    {
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        auto last = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
+        last->setStage3_jobName(QStringLiteral("nightly"));
+        last->stage1_writeToFile = true;
+        last->stage1_directoryName = files.path();
+        last->stage1_fileName = QStringLiteral("nightly.csv");
+        last->stage2_fileName = QStringLiteral("nightly.csv");
+        store.scheduleJobsDO()->unattendedExportDOList = {last};
+        QVERIFY(store.serializeExportDO());
+        const auto cleanUp = qScopeGuard([&store] {
+            store.scheduleJobsDO()->unattendedExportDOList.clear();
+            static_cast<void>(store.serializeExportDO());
+        });
+
+        const auto tab = newTab(QStringLiteral("scheduled"));
+        ExportWizard *csv = openFor(tab, ExportKind::Csv);
+        QVERIFY(csv);
+        csv->page1()->fileNameCombo()->setEditText(files.filePath(QStringLiteral("afternoon.csv")));
+        QVERIFY(csv->page1()->scheduleButton()->isEnabled());
+
+        // The schedule wizard runs in its own event loop: it is pressed through from a timer.
+        QString proposed;
+        QString steps;
+        std::function<void()> drive = [&] {
+            schedulerjobs::ui::ScheduleJobs *wizard = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *found = dynamic_cast<schedulerjobs::ui::ScheduleJobs *>(w); found && found->isVisible())
+                    wizard = found;
+            if (!wizard) {
+                QTimer::singleShot(20, drive);
+                return;
+            }
+            const auto click = [](QAbstractButton *button) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                QCoreApplication::processEvents();
+            };
+            if (!wizard->button(QWizard::NextButton)->isEnabled())
+                click(wizard->page0->savePasswordButton);
+            click(wizard->button(QWizard::NextButton));
+            if (wizard->currentPage() != wizard->page1) {
+                steps = QStringLiteral("Next did not leave the credentials page");
+                wizard->reject();
+                return;
+            }
+            proposed = wizard->page1->fileName->currentText();
+            click(wizard->button(QWizard::NextButton));
+            wizard->page2->sendEmailButton->setChecked(false);
+            click(wizard->button(QWizard::NextButton));
+            wizard->page3->jobName->selectAll();
+            QTest::keyClicks(wizard->page3->jobName, QStringLiteral("afternoon"));
+            click(wizard->button(QWizard::FinishButton));
+            if (wizard->isVisible()) {
+                steps = QStringLiteral("Finish left the wizard open");
+                wizard->reject();
+            }
+        };
+        QTimer::singleShot(0, drive);
+        QTest::mouseClick(csv->page1()->scheduleButton(), Qt::LeftButton);
+        QVERIFY2(steps.isEmpty(), qPrintable(steps));
+        QCOMPARE(proposed, QStringLiteral("afternoon.csv"));
+
+        singletons::UnattendedExportSingleton::resetForTesting();
+        const auto &saved = singletons::UnattendedExportSingleton::instance().scheduleJobsDO()->unattendedExportDOList;
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.last()->getStage3_jobName(), QStringLiteral("afternoon"));
+        QCOMPARE(saved.last()->stage1_directoryName, files.path());
+        QCOMPARE(saved.last()->stage1_fileName, QStringLiteral("afternoon.csv"));
+        const QByteArray record = QJsonDocument(saved.last()->toJson()).toJson();
+        QVERIFY2(!record.contains("nightly"), record.constData());
     }
 
     // Active Directory answers in full: the count limit starts at "0" and cannot be changed,

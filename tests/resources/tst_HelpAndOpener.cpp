@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,6 +109,13 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo::exists(page), qPrintable(page));
         const QString html = readText(page);
         QVERIFY2(html.contains(QLatin1String("<h1>")), "the page has no heading");
+        // As the help window draws it, no text stands left of the page's margin: loose text after
+        // a block inside a list item (a command in <pre>) would be drawn out of its list.
+        QTextBrowser shown;
+        shown.setSource(url);
+        const qreal margin = shown.document()->begin().blockFormat().leftMargin();
+        for (QTextBlock block = shown.document()->begin(); block.isValid(); block = block.next())
+            QVERIFY2(block.blockFormat().leftMargin() >= margin, qPrintable(page + QStringLiteral(": ") + block.text()));
         static const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)\""));
         for (const QRegularExpressionMatch &m : link.globalMatch(html)) {
             const QString target = QFileInfo(page).dir().filePath(m.captured(1));

@@ -750,6 +750,54 @@ private Q_SLOTS:
                      QStringList{QStringLiteral("Task is Saved: Task is Saved, you can now close the Export window")});
     }
 
+    // A new task scheduled from an export starts from the last saved task's choices, but its
+    // file is the export's own (also where both names end alike): the file page and the mail
+    // page's attachment show it, and the saved task holds that one name and no other.
+    void newTaskTakesTheExportsFile_data()
+    {
+        QTest::addColumn<bool>("lastWritesFile");
+        QTest::newRow("last task writes a file") << true;
+        QTest::newRow("last task only mails") << false;
+    }
+    void newTaskTakesTheExportsFile()
+    {
+        QFETCH(bool, lastWritesFile);
+        auto last = savedTask("nightly");
+        last->stage1_fileName = QStringLiteral("nightly.csv");
+        last->stage2_fileName = QStringLiteral("nightly.csv");
+        last->stage1_writeToFile = lastWritesFile;
+        saveAll({last});
+        auto exportDO = std::make_shared<connection::ConnectionDO>();
+        exportDO->setExportFileName(QStringLiteral("/srv/out/afternoon.csv"));
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QStringLiteral("/srv/out/afternoon.csv"), ScheduledTaskStore::lastTask(),
+                                 false, exportDO, QStringLiteral("CSVEXPORT")));
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+        QCOMPARE(wizard->currentPage(), wizard->page0);
+        press(wizard->button(QWizard::NextButton));
+        QCOMPARE(wizard->currentPage(), wizard->page1);
+        QCOMPARE(wizard->page1->fileName->currentText(), QStringLiteral("afternoon.csv"));
+        QCOMPARE(wizard->page1->writeToAButton->isChecked(), lastWritesFile);
+        press(wizard->button(QWizard::NextButton));
+        QCOMPARE(wizard->currentPage(), wizard->page2);
+        QCOMPARE(wizard->page2->fileName->currentText(), QStringLiteral("afternoon.csv"));
+        press(wizard->button(QWizard::NextButton));
+        QCOMPARE(wizard->currentPage(), wizard->page3);
+        typeOver(wizard->page3->jobName, QStringLiteral("afternoon"));
+        press(wizard->button(QWizard::FinishButton));
+        QTRY_VERIFY(!wizard->isVisible());
+
+        singletons::UnattendedExportSingleton::resetForTesting();
+        QCOMPARE(savedList().size(), 2);
+        const auto saved = savedList().last();
+        QCOMPARE(saved->getStage3_jobName(), QStringLiteral("afternoon"));
+        QCOMPARE(saved->stage1_fileName, QStringLiteral("afternoon.csv"));
+        QCOMPARE(saved->stage2_fileName, QStringLiteral("afternoon.csv"));
+        const QByteArray record = QJsonDocument(saved->toJson()).toJson();
+        QVERIFY2(!record.contains("nightly"), record.constData());
+    }
+
     // A newer version of the program writes the task file after this window loaded the list:
     // Finish pressed with the mouse is refused with the reason, the wizard stays open, and the
     // newer version's file stays as it was.
@@ -1106,6 +1154,15 @@ private Q_SLOTS:
         QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(table->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
         QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("10389"));
+        // However narrow the window, the Port column shows its values whole.
+        for (const int width : {400, 900}) {
+            dialog.resize(width, dialog.height());
+            QTRY_COMPARE(dialog.width(), width);
+            const int needed = static_cast<const QAbstractItemView *>(table)->sizeHintForColumn(2);
+            QVERIFY2(table->columnWidth(2) >= needed,
+                     qPrintable(QStringLiteral("%1 < %2").arg(table->columnWidth(2)).arg(needed)));
+            QVERIFY(table->columnWidth(2) >= table->horizontalHeader()->sectionSizeHint(2));
+        }
 
         // Delete asks; No keeps the task, Yes removes it from the list and the file.
         test::whenShown<QMessageBox>([](QMessageBox *box) {

@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -394,17 +395,71 @@ private Q_SLOTS:
                  images.out.constData());
     }
 
-    // Nothing runs for a name no task has: its line, no end rule, the start-up's code.
+    // Nothing runs for a name no task has: the log's own line on one stream, no end rule, the
+    // start-up's code. In a home that never ran the window the run leaves its log and nothing
+    // else: no settings folder, no key stores.
     void missingTaskEndsWithoutEndRule()
     {
-        const TaskRun r = runExport(QStringLiteral("no such task"));
+        QTemporaryDir fresh;
+        QProcessEnvironment freshHome;
+        freshHome.insert(QStringLiteral("HOME"), fresh.path());
+        const TaskRun r = runExport(QStringLiteral("no such task"), freshHome);
         QCOMPARE(r.exitCode, int(OmbrelAdminReportsScheduler::NoSuchTask));
-        // One message in one wording: once on each output, once in the log.
-        QCOMPARE(r.out, QStringLiteral("No saved task is named \"no such task\".\n"));
-        QCOMPARE(r.err, QStringLiteral("No saved task is named \"no such task\".\n"));
-        QCOMPARE(r.log.count(QStringLiteral("|  ")), 1);
-        QVERIFY2(r.log.contains(QStringLiteral("|  No saved task is named \"no such task\".")), qPrintable(r.log));
-        QVERIFY2(!r.log.contains(QString(57, QLatin1Char('-'))), qPrintable(r.log));
+        QCOMPARE(r.out, QStringLiteral("NO TASK EXIST WITH THE NAME: no such task\n"));
+        QCOMPARE(r.err, QString());
+
+        QFile logFile(fresh.filePath(QStringLiteral("ombrelreportslogs/scheduler.txt")));
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QString());
+        QVERIFY2(QRegularExpression(QStringLiteral("^-{20}\\d\\d-\\d\\d-\\d\\d-\\d\\d:\\d\\d:\\d\\d-{20} process \\d+$"))
+                     .match(lines.at(1))
+                     .hasMatch(),
+                 qPrintable(lines.at(1)));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\|[^|]+\\|\\d+\\|  NO TASK EXIST WITH THE NAME: no such task$"))
+                     .match(lines.at(2))
+                     .hasMatch(),
+                 qPrintable(lines.at(2)));
+
+        QStringList left;
+        QDirIterator it(fresh.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left.append(QDir(fresh.path()).relativeFilePath(it.next()));
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("ombrelreportslogs"), QStringLiteral("ombrelreportslogs/scheduler.txt")}));
+    }
+
+    // A settings file of a newer version of the program is whole: the run leaves it in place,
+    // says why in its log and on its output, and runs the task with what it can read.
+    void newerSettingsFileIsLeftInPlace()
+    {
+        const QString settings = home.home() + QStringLiteral("/.ombrelAdminRep/connections.dat");
+        QVERIFY(!QFileInfo::exists(settings));
+        const QByteArray newer("{\"recordType\": \"Preferences\", \"formatVersion\": 99}");
+        {
+            QFile f(settings);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(newer);
+        }
+        const auto removeIt = qScopeGuard([&] { QFile::remove(settings); });
+        save(task(QStringLiteral("newer settings"), QStringLiteral("CSVEXPORT"), QStringLiteral("newer.csv")));
+        const TaskRun r = runExport(QStringLiteral("newer settings"));
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        QVERIFY(QFileInfo::exists(output.filePath(QStringLiteral("newer.csv"))));
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), newer);
+        QCOMPARE(QDir(QFileInfo(settings).absolutePath()).entryList({QStringLiteral("connections.dat*")}, QDir::Files),
+                 QStringList{QStringLiteral("connections.dat")});
+        const QString why = QStringLiteral("Warning: The settings file \"%1\" could not be read: connections.dat was "
+                                           "written by a newer version of the program (format version 99). It was "
+                                           "left in place for the newer version of the program that wrote it. The "
+                                           "program starts with the default settings.")
+                                .arg(settings);
+        QVERIFY2(r.log.contains(QStringLiteral("|  ") + why + QLatin1Char('\n')), qPrintable(describe(r)));
+        QVERIFY2(r.out.startsWith(why + QLatin1Char('\n')), qPrintable(describe(r)));
+        QVERIFY2(!r.err.contains(QStringLiteral("newer version")), qPrintable(describe(r)));
     }
 
     // A code that names no export, a file that may not be replaced, a pattern that is no
@@ -1033,6 +1088,7 @@ private Q_SLOTS:
         auto t = task(QStringLiteral("statements"), code, QStringLiteral("statements.sql"), filterOrStatement);
         t->getExportDO()->setBaseDn(QStringLiteral("ou=Counted,dc=example,dc=com"));
         t->getExportDO()->setProtocol(QStringLiteral("uid,createTimestamp"));
+        t->stage2_sendEmail = true;
         save(t);
         const TaskRun r = runExport(QStringLiteral("statements"));
         QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
@@ -1043,9 +1099,22 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("\n//Entry left out, none of its chosen values can be written back: "
                                               "ou=Counted,dc=example,dc=com\n")),
                  qPrintable(text));
-        QVERIFY2(r.out.contains(QStringLiteral("\nNumber of Records Exported : 5\n")), qPrintable(describe(r)));
-        QVERIFY2(r.err.contains(QStringLiteral("1 entry left out: none of the chosen values can be written back")),
+        // The note of the entry left out goes where the count goes: the log, the output, the mail.
+        const QString note = QStringLiteral("1 entry left out: none of the chosen values can be written back (the "
+                                            "server keeps them); choose attributes that can be written. Each is named "
+                                            "in the file.");
+        QVERIFY2(r.out.contains(QStringLiteral("\nNumber of Records Exported : 5\n") + note + QLatin1Char('\n')),
                  qPrintable(describe(r)));
+        QVERIFY2(QRegularExpression(QStringLiteral("\\|  Number of Records Exported : 5\n\\|[^|]+\\|\\d+\\|  ")
+                                    + QRegularExpression::escape(note) + QLatin1Char('\n'))
+                     .match(r.log)
+                     .hasMatch(),
+                 qPrintable(describe(r)));
+        QVERIFY2(!r.err.contains(note), qPrintable(describe(r)));
+        const QList<QJsonObject> mails = sink.messages();
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(textOf(mails.first()), QStringLiteral("Scheduled LDAP Export from Ombrel Admin And Reports\n") + note
+                                                + QLatin1Char('\n'));
     }
 
     // LDIF and the statement formats cannot run a statement with a controls clause: such a

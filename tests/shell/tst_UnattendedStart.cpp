@@ -142,7 +142,9 @@ private Q_SLOTS:
             damaged.close();
             const QString error = QString::fromLocal8Bit(run.readAllStandardError());
             QVERIFY2(error.contains(reason) && error.contains(cause) && error.contains(left), qPrintable(error));
-            QVERIFY2(!error.contains("No saved task is named"), qPrintable(error));
+            QVERIFY2(!error.contains("NO TASK EXIST WITH THE NAME"), qPrintable(error));
+            const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+            QVERIFY2(!output.contains("NO TASK EXIST WITH THE NAME"), qPrintable(output));
             QFile log(logFile);
             QVERIFY(!QFileInfo::exists(work.path() + "/ombrelreportslogs"));
             QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
@@ -173,11 +175,11 @@ private Q_SLOTS:
         startExport(run, home.home(), work.path(), "monthly", runtime);
         QVERIFY(run.waitForFinished(30000));
         QCOMPARE(run.exitCode(), int(UnattendedStart::NoSuchTask));
-        // One message in one wording, on each output.
-        const QString told = "No saved task is named \"monthly\". Saved tasks that could not be read were kept aside "
-                             "as \"" + keptAside + "\"; they are not in the list.";
+        // The log's own line, then the note of the kept list, on the standard output only.
+        const QString told = "NO TASK EXIST WITH THE NAME: monthly\nSaved tasks that could not be read were kept "
+                             "aside as \"" + keptAside + "\"; they are not in the list.";
         QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed(), told);
-        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()).trimmed(), told);
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()), QString());
         QVERIFY(QFile::exists(keptAside));
     }
 
@@ -200,12 +202,12 @@ private Q_SLOTS:
         QVERIFY(run.waitForFinished(30000));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), int(UnattendedStart::NoSuchTask));
-        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()).trimmed(),
-                 "No saved task is named \"nosuchtask\".");
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()), "NO TASK EXIST WITH THE NAME: nosuchtask\n");
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()), QString());
         QFile log(home.home() + "/ombrelreportslogs/scheduler.txt");
         QVERIFY(!QFileInfo::exists(work.path() + "/ombrelreportslogs"));
         QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
-        QVERIFY(log.readAll().contains("No saved task is named \"nosuchtask\"."));
+        QVERIFY(log.readAll().trimmed().endsWith("|  NO TASK EXIST WITH THE NAME: nosuchtask"));
     }
 
     // Help, the version and every command line the program does not know (a mistyped crontab

@@ -215,6 +215,56 @@ private Q_SLOTS:
                                 "list.").arg(keptAs));
     }
 
+    // The backup is the last good list: after a load that found no whole task file (damaged and
+    // kept aside, or missing beside a backup), however many saves follow, the backup keeps the
+    // tasks the user had. The next load that reads a whole file rotates again.
+    void backupKeepsTheLastGoodListAfterAnUnreadFile_data()
+    {
+        QTest::addColumn<QByteArray>("taskFile");  // empty: no task file at all
+        QTest::newRow("damaged") << QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt");
+        QTest::newRow("missing") << QByteArray();
+    }
+    void backupKeepsTheLastGoodListAfterAnUnreadFile()
+    {
+        QFETCH(QByteArray, taskFile);
+        const QString file = UnattendedExportSingleton::exportDOFileName();
+        const QString backup = UnattendedExportSingleton::backupFileName();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QJsonArray good;
+        for (int i = 1; i <= 26; ++i)
+            good.append(task(QStringLiteral("task %1").arg(i))->toJson());
+        const QByteArray goodList =
+            QJsonDocument(QJsonObject{{QStringLiteral("recordType"), QStringLiteral("ScheduleJobsDO")},
+                                      {QStringLiteral("formatVersion"), 1},
+                                      {QStringLiteral("unattendedExportDOList"), good}})
+                .toJson();
+        writeBytes(backup, goodList);
+        if (!taskFile.isEmpty())
+            writeBytes(file, taskFile);
+
+        QVERIFY(store().scheduleJobsDO()->unattendedExportDOList.isEmpty());
+        if (!taskFile.isEmpty()) {
+            QCOMPARE(interaction->notes().size(), 1);
+            QVERIFY2(interaction->notes().first().text.endsWith(
+                         QStringLiteral("\nThe list as it was before the file's last save is in \"%1\".").arg(backup)),
+                     qPrintable(interaction->notes().first().text));
+        }
+        for (const QString &name : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}) {
+            store().scheduleJobsDO()->unattendedExportDOList.append(task(name));
+            QString error;
+            QVERIFY2(store().serializeExportDO(&error), qPrintable(error));
+            QCOMPARE(fileBytes(backup), goodList);
+        }
+
+        // A whole task file read again is the lineage of the next saves: the backup follows.
+        restart();
+        QCOMPARE(store().scheduleJobsDO()->unattendedExportDOList.size(), 3);
+        const QByteArray threeTasks = fileBytes(file);
+        store().scheduleJobsDO()->unattendedExportDOList.append(task(QStringLiteral("fourth")));
+        QVERIFY(store().serializeExportDO());
+        QCOMPARE(fileBytes(backup), threeTasks);
+    }
+
     // A task list of a newer version of the program is whole: it stays where it is for that
     // version, is never written over, and the user is told why no task can be saved.
     void newerFormatIsLeftForItsVersion()
@@ -310,7 +360,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!store().serializeExportDO(&error));
         QCOMPARE(error, QStringLiteral("unattendedExport.dat cannot be written: unattendedExport.dat cannot be opened: "
-                                       "Permission denied Writing it would lose the tasks it holds."));
+                                       "Permission denied. Writing it would lose the tasks it holds."));
         QCOMPARE(QFileInfo(file).dir().entryList({QStringLiteral("unattendedExport.dat*")}, QDir::Files),
                  QStringList{QStringLiteral("unattendedExport.dat")});
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
@@ -333,7 +383,7 @@ private Q_SLOTS:
                                           "what that version saved; it was left as it is.";
         QTest::newRow("no permission") << taskList(1, task(QStringLiteral("Other"))->toJson()) << true
                                        << "unattendedExport.dat cannot be written: unattendedExport.dat cannot be "
-                                          "opened: Permission denied It was left as it is.";
+                                          "opened: Permission denied. It was left as it is.";
         QTest::newRow("damaged") << QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt")
                                  << false << QString();
     }

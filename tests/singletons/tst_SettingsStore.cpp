@@ -333,6 +333,51 @@ private Q_SLOTS:
                  QStringLiteral("from backup"));
     }
 
+    // The backup is the last good copy: settings that were not read whole from
+    // "connections.dat" (taken from the backup, or the defaults beside a backup that cannot be
+    // opened) never replace it, however many saves follow.
+    void backupKeepsTheLastGoodCopyAfterAnUnreadFile_data()
+    {
+        QTest::addColumn<QByteArray>("settings");  // empty: no connections.dat
+        QTest::addColumn<bool>("backupUnreadable");
+        QTest::addColumn<QString>("loaded");
+        const QByteArray damaged("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"hostNa");
+        QTest::newRow("damaged, backup read") << damaged << false << "good";
+        QTest::newRow("missing, backup read") << QByteArray() << false << "good";
+        QTest::newRow("damaged, backup cannot be opened") << damaged << true << "";
+    }
+    void backupKeepsTheLastGoodCopyAfterAnUnreadFile()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, backupUnreadable);
+        QFETCH(QString, loaded);
+        Store::setConnectionNamae(QStringLiteral("good"));
+        Store::saveConnectionToFile(connection(QStringLiteral("Kept")));
+        Store::waitForPendingWrites();
+        QVERIFY(QFile::rename(dat(), bak()));
+        const QByteArray good = readBytes(bak());
+        QVERIFY(!good.isEmpty());
+        if (!settings.isEmpty())
+            writeFile(dat(), settings);
+        Store::resetForTesting();
+        {
+            ombrel::test::PermissionBits bits;
+            if (backupUnreadable) {
+                if (!bits.hold())
+                    QSKIP("this process cannot give up reading past permission bits");
+                QVERIFY(QFile::setPermissions(bak(), {}));
+            }
+            QCOMPARE(Store::getConnectionName(), loaded);
+        }
+        QVERIFY(QFile::setPermissions(bak(), QFile::ReadOwner | QFile::WriteOwner));
+        for (const QString &name : {QStringLiteral("second"), QStringLiteral("third")}) {
+            Store::setConnectionNamae(name);
+            Store::serializePreferences();
+            QCOMPARE(readJson(dat()).value(QStringLiteral("currentConnectionName")).toString(), name);
+            QCOMPARE(readBytes(bak()), good);
+        }
+    }
+
     // A settings file that cannot be opened (no permission) may be whole: it is not kept aside
     // as damaged but left where it is, the backup is used, and a save is refused with the
     // reason instead of writing over it.
@@ -364,7 +409,7 @@ private Q_SLOTS:
         Store::serializePreferences();
         QCOMPARE(interaction->told(),
                  QStringList{QStringLiteral("Settings could not be saved: connections.dat cannot be written: "
-                                            "connections.dat cannot be opened: Permission denied It was left as it "
+                                            "connections.dat cannot be opened: Permission denied. It was left as it "
                                             "is.\nThe file on disk was left as it was. The changes are kept while the "
                                             "program runs and saved again at the next opportunity.")});
         QVERIFY(damagedCopies().isEmpty());

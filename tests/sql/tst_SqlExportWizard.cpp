@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(persons > 3 && leftOut > 0);
         QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : %1").arg(persons));
         QCOMPARE(window->messageLabel()->text(),
-                 QStringLiteral("File Created %1 left out: none of the chosen values can be written back (the "
+                 QStringLiteral("File Created\n%1 left out: none of the chosen values can be written back (the "
                                 "server keeps them); choose attributes that can be written. Each is named in the file.")
                      .arg(leftOut == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(leftOut)));
         QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));

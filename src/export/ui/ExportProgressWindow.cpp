@@ -135,7 +135,8 @@ void ExportProgressWindow::finished(const progressmonitor::JobRun &run)
         if (!error.isEmpty() || !leftOut.isEmpty())
             palette.setColor(QPalette::WindowText, Qt::red);
         if (!leftOut.isEmpty()) {
-            text += QLatin1Char(' ') + leftOut;
+            // A line of its own: "File Created" and an error text are not sentences it could follow.
+            text += QLatin1Char('\n') + leftOut;
             m_label->setWordWrap(true);
         }
         m_label->setText(text);

@@ -22,6 +22,7 @@
 #include "search/QueryParameters.h"
 #include "singletons/LoadSchemaForUnattended.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SettingsFile.h"
 #include "singletons/SchemaSingleton.h"
 #include "singletons/UnattendedExportSingleton.h"
 #include "sql/JdbcLdapSelect.h"
@@ -363,6 +364,12 @@ RunScheduler::AttributeChoice RunScheduler::readAttributeChoice(const QString &c
     return {};
 }
 
+void RunScheduler::checkResult(const export_::ExportProgressDirect::Result &result)
+{
+    m_leftOut = result.leftOut;
+    runSchedulerCheck(result);
+}
+
 void RunScheduler::fail(const QString &text)
 {
     m_errorMessage += QLatin1Char('\n') + text;
@@ -373,12 +380,21 @@ void RunScheduler::fail(const QString &text)
 void RunScheduler::run(const QString &jobName)
 {
     m_errorMessage.clear();
+    m_leftOut.clear();
     m_scope = -1;
     singletons::ReadWriteFileSingleton::instance();
     singletons::UnattendedExportSingleton &store = singletons::UnattendedExportSingleton::instance();
     m_jobName = jobName;
     log::SchedulerLogListener &log = log::SchedulerLogListener::instance();
     log.publishNewParagraph();
+    // Settings the run could not read (a damaged file kept aside, a newer version's left in
+    // place) are told here, in one stamped line: the run goes on with what it could read.
+    if (const QString notice = singletons::ReadWriteFileSingleton::loadNotice(); !notice.isEmpty()) {
+        QString line;
+        for (const QString &sentence : notice.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            line = singletons::SettingsFile::withSentence(line, sentence);
+        writeOutput(QStringLiteral("Warning: ") + line);
+    }
     if (const auto list = store.scheduleJobsDO()) {
         UnAttendedExportDO probe;
         probe.setStage3_jobName(jobName);
@@ -391,14 +407,12 @@ void RunScheduler::run(const QString &jobName)
         }
     }
     if (!m_task) {
-        // One message, in the log, on the standard output and on the error output (which the
-        // scheduler mails or keeps), with the note of tasks kept aside when there are some: the
-        // words the start-up uses when it finds no such task.
-        const QString keptAside = store.keptAsideNote();
-        const QString reason = QStringLiteral("No saved task is named \"%1\".").arg(jobName)
-                               + (keptAside.isEmpty() ? QString() : QLatin1Char(' ') + keptAside);
-        writeOutput(reason);
-        std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
+        // The log's own line for a name no task has, which the user's tools look for: on the
+        // standard output and in the log only (cron mails both outputs; one copy is enough).
+        // Lists kept aside earlier may hold the task: their note follows. No end rule.
+        writeOutput(QStringLiteral("NO TASK EXIST WITH THE NAME: ") + jobName);
+        if (const QString keptAside = store.keptAsideNote(); !keptAside.isEmpty())
+            writeOutput(keptAside);
         log.closeLogFile();
         return;
     }
@@ -431,7 +445,7 @@ void RunScheduler::run(const QString &jobName)
     if (m_task->stage2_sendEmail) {
         // A failed export has no result to attach (a partial file is no result): the mail
         // still goes out, with the error text and without the attachment.
-        SendEmail mail(*m_task, count, m_errorMessage, m_exportFailed ? QString() : m_file, m_exportFailed);
+        SendEmail mail(*m_task, count, m_errorMessage, m_exportFailed ? QString() : m_file, m_exportFailed, m_leftOut);
         m_mailFailed = !mail.sendMessage();
     }
     if (!m_task->stage1_writeToFile && !m_file.isEmpty() && QFileInfo::exists(m_file)) {
@@ -646,7 +660,7 @@ void RunScheduler::exportPlain(const QString &code)
                                                 export_::ExportSearch::fromConnectionDO(*record), source());
         result = export_::ExportProgressDirect::run(job);
     }
-    runSchedulerCheck(result);
+    checkResult(result);
 }
 
 int RunScheduler::exportSql(const QString &code)
@@ -737,7 +751,7 @@ int RunScheduler::exportSql(const QString &code)
         input.jobRecord = record;
         input.page = &page;
         input.statement = stored;
-        runSchedulerCheck(UnattendedVariantJobs::run(format, input));
+        checkResult(UnattendedVariantJobs::run(format, input));
         return -25;
     }
 
@@ -772,7 +786,7 @@ int RunScheduler::exportSql(const QString &code)
         export_::SQLStatementExportProgress job(kind, record->getExportFileName(), search(), source());
         result = export_::ExportProgressDirect::run(job);
     }
-    runSchedulerCheck(result);
+    checkResult(result);
     return -25;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportProgressDirect.h"
 #include "export/reports/ReportMarkers.h"
 
 #include <QDateTime>
@@ -103,6 +104,9 @@ private:
     // name) and returns its path; fails when none can be created.
     QString reserveTemporaryFile(const QString &folder, const QDateTime &now);
     void fail(const QString &text);
+    // Keeps what an export job's result says of entries left out (for the mail), then throws
+    // for a job that did not complete.
+    void checkResult(const export_::ExportProgressDirect::Result &result);
 
     void exportPlain(const QString &code);
     int exportSql(const QString &code);
@@ -124,6 +128,8 @@ private:
     QString m_fileName;
     QString m_file;
     QString m_errorMessage;
+    // The export's note of entries left out of the file, which the mail carries beside the count.
+    QString m_leftOut;
     int m_scope = -1;
     export_::reports::ReportFlags m_flags;
     bool m_found = false;

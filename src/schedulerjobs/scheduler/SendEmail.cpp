@@ -127,11 +127,11 @@ QByteArray SendEmail::dateHeader(const QDateTime &time)
 }
 
 SendEmail::SendEmail(const UnAttendedExportDO &task, int count, const QString &errorMessage, const QString &file,
-                     bool failed)
+                     bool failed, const QString &leftOut)
     : m_host(task.stage2_serverName), m_port(task.smtpPortNumberString), m_useTLS(task.useTLS),
       m_user(task.stage2_defaultUsernameString), m_from(task.stage2_fromEmail), m_to(task.stage2_toEmail),
       m_cc(task.stage2_ccEmail), m_subject(composeSubject(task)),
-      m_message(composeMessage(task, count, errorMessage, failed)),
+      m_message(composeMessage(task, count, errorMessage, failed, leftOut)),
       m_file(file), m_attach(task.stage2_attachFileToEmail)
 {
     try {
@@ -172,13 +172,16 @@ QString SendEmail::composeSubject(const UnAttendedExportDO &task)
     return subject;
 }
 
-QString SendEmail::composeMessage(const UnAttendedExportDO &task, int count, const QString &errorMessage, bool failed)
+QString SendEmail::composeMessage(const UnAttendedExportDO &task, int count, const QString &errorMessage, bool failed,
+                                 const QString &leftOut)
 {
     QString message = task.stage2_message;
     // A failed run has no total to tell, and its mail always says why it failed: a reader
     // who did not ask for the error texts would otherwise take the mail for a success.
     if (count != -1 && count != -25 && !failed)
         message += QStringLiteral("\nTotal Count: ") + QString::number(count);
+    if (!leftOut.isEmpty())
+        message += QStringLiteral("\n") + leftOut;
     if (!errorMessage.isNull() && (task.stage2_appendSystemAndError || failed))
         message += QStringLiteral("\n\n") + errorMessage;
     return message;

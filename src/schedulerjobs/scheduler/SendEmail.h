@@ -24,8 +24,10 @@ class SendEmail
 public:
     // The result mail of a task. count -1 and -25 mean there is no count to report. The mail
     // of a `failed` run tells no count and carries the error text whatever the task asks.
+    // `leftOut`, the export's note of entries left out of the file, is told whatever the task
+    // asks: a reader of the mail would otherwise take the file for the whole result.
     SendEmail(const UnAttendedExportDO &task, int count, const QString &errorMessage, const QString &file,
-              bool failed = false);
+              bool failed = false, const QString &leftOut = QString());
     // A test mail with the settings as typed; `outputLog` receives the outcome text.
     SendEmail(const QString &password, const QString &host, const QString &userName, const QString &to,
               const QString &from, const QString &port, bool useTLS, const QString &subject, const QString &message,
@@ -43,7 +45,7 @@ public:
     static QString composeSubject(const UnAttendedExportDO &task);
     // The body of a task mail.
     static QString composeMessage(const UnAttendedExportDO &task, int count, const QString &errorMessage,
-                                  bool failed = false);
+                                  bool failed = false, const QString &leftOut = QString());
     // The value of the "Date:" header (RFC 5322): "Fri, 18 Dec 2026 03:04:05 +0100", English
     // names and the zone as a numeric offset.
     static QByteArray dateHeader(const QDateTime &time);

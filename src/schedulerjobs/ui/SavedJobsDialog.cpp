@@ -14,6 +14,8 @@
 #include "util/ui/DesktopOpenerUi.h"
 #include "util/ui/LinkLabel.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFont>
@@ -164,10 +166,17 @@ void SavedJobsDialog::CreateAndSetInput()
 
 void SavedJobsDialog::setTableColumnWidth()
 {
+    // The columns share the table's width; the Port column is never narrower than its widest
+    // value or its heading (a port cut to "45..." reads as another port), and the others share
+    // what it leaves.
     const int width = m_table->viewport()->width();
     const int shares[] = {40, 26, 10, 12, 12};
-    for (int c = 0; c < 5; ++c)
-        m_table->setColumnWidth(c, width * shares[c] / 100);
+    const int portWidth = std::max({width * shares[2] / 100, static_cast<const QAbstractItemView *>(m_table)->sizeHintForColumn(2),
+                                    m_table->horizontalHeader()->sectionSizeHint(2)});
+    const int rest = std::max(0, width - portWidth);
+    for (int c : {0, 1, 3, 4})
+        m_table->setColumnWidth(c, rest * shares[c] / (100 - shares[2]));
+    m_table->setColumnWidth(2, portWidth);
 }
 
 void SavedJobsDialog::resizeEvent(QResizeEvent *event)

@@ -83,15 +83,10 @@ void ScheduleJobsPage1::initializeFields(const std::shared_ptr<scheduler::UnAtte
 {
     const QString exportName = file.isEmpty() ? QString() : QFileInfo(file).fileName();
     if (task) {
-        QString name;
-        if (fromSaved) {
-            name = task->stage1_fileName;
-        } else if (!exportName.isEmpty() && !task->stage1_fileName.isEmpty()) {
-            name = task->stage1_fileName.back() == exportName.back() ? task->stage1_fileName : exportName;
-        } else {
-            name = exportName.isEmpty() ? task->stage1_fileName : exportName;
-        }
-        fileName->setEditText(name);
+        // An edited task shows its own name. A new one starts from the last saved task's choices,
+        // but the file is the export's own whenever the export names one: an earlier task's name
+        // would have this task write over that task's file.
+        fileName->setEditText(fromSaved || exportName.isEmpty() ? task->stage1_fileName : exportName);
         directoryName->setEditText(task->stage1_directoryName);
         writeToAButton->setChecked(task->stage1_writeToFile);
         appendDateButton->setChecked(task->stage1_appendDate);

@@ -117,10 +117,8 @@ void ScheduleJobsPage2::initializeFields(const std::shared_ptr<scheduler::UnAtte
         if (fromSaved) {
             fileName->setEditText(task->stage2_fileName);
         } else if (!writesFile) {
-            const QString stored = task->stage2_fileName;
-            fileName->setEditText(!exportName.isEmpty() && !stored.isEmpty() && stored.back() == exportName.back()
-                                      ? stored
-                                      : exportName);
+            // The attachment is named after the export's file, as the file page's name is.
+            fileName->setEditText(exportName.isEmpty() ? task->stage2_fileName : exportName);
         } else {
             fileName->setEditText(page1->fileName->currentText());
         }

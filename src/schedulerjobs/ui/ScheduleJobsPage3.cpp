@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,14 @@ ScheduleJobsPage3::createUnAttendedExportDO(const std::shared_ptr<connection::Co
     // The task owns its records: a later edit of another task never reaches them.
     record->setConnectionDO(connectionDO ? connectionDO->clone() : nullptr);
     record->setExportDO(exportDO ? exportDO->clone() : nullptr);
+    // One name for a new task's file: the export settings carry the one the file page shows
+    // (the run decides the path from the file page's fields alone). An edited task's export
+    // page shows and keeps its own field.
+    if (const auto settings = record->getExportDO(); settings && !fromSavedJob) {
+        settings->setExportFileName(record->stage1_writeToFile
+                                        ? QDir(record->stage1_directoryName).filePath(record->stage1_fileName)
+                                        : record->stage2_fileName);
+    }
     record->exportType = exportType;
     ScheduledTaskStore::save(record);
     return record;
