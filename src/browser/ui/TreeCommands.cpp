@@ -102,6 +102,20 @@ TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView
     return tab;
 }
 
+namespace {
+
+// The tab for a command that writes: its selection as it is now, and a tree that never moves
+// a selection the user makes while the command runs.
+TreeOperations::TreeTab writingTab(OmbrelBrowserView &view, QTreeView *tree)
+{
+    TreeOperations::TreeTab tab = TreeCommands::treeTab(view, tree);
+    if (EntryTreeSite *site = EntryTreeSite::of(tree ? tree : view.entryTree()))
+        tab.tree = site->commandPort();
+    return tab;
+}
+
+} // namespace
+
 void TreeCommands::copyDn(OmbrelBrowserView &view, QTreeView *tree)
 {
     TreeOperations::copyDnOperation(treeTab(view, tree));
@@ -119,7 +133,7 @@ void TreeCommands::cut(OmbrelBrowserView &view, QTreeView *tree)
 
 EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::TreeTab tab = treeTab(view, tree);
+    TreeOperations::TreeTab tab = writingTab(view, tree);
     const QList<TreeOperations::Selected> copied = TreeOperations::copiedItems();
     if (tab.tableViewInFront && !tab.selection.isEmpty() && (tab.target.activeDirectory || tab.target.adam)
         && TreeOperations::latestOperation().isEmpty() && !copied.isEmpty()) {
@@ -172,7 +186,7 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tr
 
 EntryOperationWindow *TreeCommands::deleteEntries(OmbrelBrowserView &view, QTreeView *tree)
 {
-    return TreeOperations::deleteTreeOperation(treeTab(view, tree));
+    return TreeOperations::deleteTreeOperation(writingTab(view, tree));
 }
 
 void TreeCommands::startRename(OmbrelBrowserView &view, QTreeView *tree)
@@ -301,7 +315,7 @@ EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIn
     source.selection.clear();
     for (const QString &dn : dns)
         source.selection.append({dn, progressmonitor::EntryDnRewriter::parentDn(dn)});
-    TreeOperations::TreeTab target = treeTab(view);
+    TreeOperations::TreeTab target = writingTab(view, nullptr);
     target.selection = {{view.entryModel()->itemData(item, QStringLiteral("childDn")).toString(), QString()}};
     return TreeOperations::dropOperation(source, target, move);
 }

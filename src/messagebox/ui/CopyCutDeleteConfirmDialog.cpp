@@ -10,7 +10,8 @@
 
 namespace ombrel::messagebox::ui {
 
-CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QString &question)
+CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QString &question,
+                                                       const QString &entries)
     : DialogBase(parent)
     , message(question)
 {
@@ -31,14 +32,36 @@ CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QS
     text->setWordWrap(true);
     grid->addWidget(text, 0, 1, 1, 2);
     grid->setColumnStretch(1, 1);
+    int row = 1;
+    if (!entries.isEmpty()) {
+        auto *named = new QLabel(entries);
+        named->setObjectName(QStringLiteral("entries"));
+        named->setTextFormat(Qt::PlainText);
+        named->setWordWrap(true);
+        named->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(named, row++, 1, 1, 2);
+    }
     dontShowThisButton = new QCheckBox(QStringLiteral("Don't show me this again"));
     dontShowThisButton->setObjectName(QStringLiteral("dontShowThisButton"));
-    grid->addWidget(dontShowThisButton, 1, 0, 1, 3);
+    grid->addWidget(dontShowThisButton, row, 0, 1, 3);
 
     createButton(OK, QStringLiteral("Yes"), false);
     createButton(CANCEL, QStringLiteral("No"), false);
     // A fixed window of 416 x 192, grown only where the platform's fonts need more room.
     setFixedSize(QSize(416, 192).expandedTo(minimumSizeHint()));
+}
+
+QString CopyCutDeleteConfirmDialog::namedEntries(const QStringList &dns, const QString &target)
+{
+    constexpr qsizetype shown = 10;
+    QStringList lines;
+    for (qsizetype i = 0; i < dns.size() && i < shown; ++i)
+        lines << (i == 0 ? QStringLiteral("Entries: ") : QStringLiteral("         ")) + dns.at(i);
+    if (dns.size() > shown)
+        lines << QStringLiteral("         ... and %1 more").arg(dns.size() - shown);
+    if (!target.isEmpty())
+        lines << QStringLiteral("Target: ") + target;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString CopyCutDeleteConfirmDialog::iconPathFor(const QString &question)
