@@ -234,12 +234,17 @@ void SpreadsheetRowMenu::deleteThisEntry()
     QPointer<QAbstractItemView> viewer = m_viewer;
     const int viewRow = m_currentViewRow;
     const auto removeRow = m_rows.removeRow;
+    const std::weak_ptr<OmbrelBrowser> browser = m_view->browser();
+    const QString dn = m_current->getDn();
     auto job = std::make_shared<progressmonitor::ReportDeleteEntryProgress>(
         rowMenuTarget(*m_view),
         progressmonitor::EntryOperationJob::Texts{QStringLiteral("Delete Entry"),
                                                   QStringLiteral("Delete Operation in progress, please wait..."),
                                                   QStringLiteral("Error occured while deleting entry(es)")},
-        m_current->getDn(), [viewer, viewRow, removeRow] {
+        dn, [viewer, viewRow, removeRow, browser, dn] {
+            // The tab's tree follows as after its own delete.
+            if (const auto written = browser.lock())
+                written->announceWrites({.deleted = {dn}});
             // Called on the worker: the row leaves the table on the UI thread.
             if (viewer && removeRow)
                 QMetaObject::invokeMethod(viewer.data(), [viewer, viewRow, removeRow] {
