@@ -1465,6 +1465,24 @@ QList<OmbrelAttribute> OmbrelBrowser::createSearchAttributesBrowser(const Search
     return rows;
 }
 
+void OmbrelBrowser::announceWrites(const WrittenEntries &written)
+{
+    if (written.isEmpty())
+        return;
+    if (QThread::currentThread() == thread()) {
+        Q_EMIT entriesWritten(written);
+        return;
+    }
+    QPointer<OmbrelBrowser> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, written] {
+            if (!self.isNull())
+                Q_EMIT self->entriesWritten(written);
+        },
+        Qt::QueuedConnection);
+}
+
 void OmbrelBrowser::setRefreshForDomainChangeAD()
 {
     Q_EMIT domainChanged();

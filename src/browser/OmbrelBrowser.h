@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace ombrel::connection {
 class ConnectionDO;
@@ -359,12 +360,31 @@ public:
     // (domainChanged).
     void setRefreshForDomainChangeAD();
 
+    // ---- writes the tree follows ----
+    // What a write that the tree's own operations did not make changed on this connection (a
+    // statement of the SQL pane, an import, a report row's command): entries deleted, entries
+    // renamed or moved (old DN, new DN), and entries whose children changed otherwise.
+    struct WrittenEntries
+    {
+        QStringList deleted = {};
+        QList<std::pair<QString, QString>> moved = {};
+        QStringList changedLevels = {};
+        bool isEmpty() const { return deleted.isEmpty() && moved.isEmpty() && changedLevels.isEmpty(); }
+    };
+    // Tells the tab's views what a write changed (entriesWritten, on the browser's thread
+    // whichever thread calls): deleted entries leave the tree and its count, moved and renamed
+    // ones leave their old place and show in their new one. Every road that writes calls it
+    // once the server has confirmed the change.
+    void announceWrites(const WrittenEntries &written);
+
 Q_SIGNALS:
     void certChanged(bool hasCertificate);
     // The session's identity changed or was read again ("" for anonymous); emitted on the
     // thread that changed it.
     void boundDNChanged(const QString &dn);
     void domainChanged();
+    // What announceWrites was told; always on the browser's own thread.
+    void entriesWritten(const ombrel::browser::OmbrelBrowser::WrittenEntries &written);
 
 private:
     SessionPtr sessionOrReconnect();

@@ -59,6 +59,38 @@ QString controlsEscaped(const QString &text)
     return out;
 }
 
+// The length of the whole, well-formed UTF-8 sequence that starts at bytes[at] (shortest
+// form, no surrogates, at most U+10FFFF); 0 when none starts there.
+qsizetype utf8SequenceLength(const QByteArray &bytes, qsizetype at)
+{
+    const auto byte = [&bytes](qsizetype k) { return uchar(bytes.at(k)); };
+    const uchar lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    uint min = 0;
+    uint code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size())
+        return 0;
+    for (qsizetype k = 1; k < length; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(at + k) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
 } // namespace
 
 QString LDAPDN::unescape(const QString &text, bool keepControls)
@@ -85,13 +117,23 @@ QString LDAPDN::unescape(const QString &text, bool keepControls)
             bytes += char(hexDigit(text.at(j + 1)) * 16 + hexDigit(text.at(j + 2)));
             j += 3;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString decoded = bytes.isEmpty() ? QString() : QString(utf8(bytes));
-        if (bytes.isEmpty() || utf8.hasError()) {
+        if (bytes.isEmpty()) {
             out += c;  // no escape: the backslash is the text's own
             continue;
         }
-        out += decoded;
+        // Each whole UTF-8 sequence of the run becomes its character; a byte that starts no
+        // whole sequence (a cut-off "\C3", a stray "\A9") stays as its three characters, so
+        // that nothing the text holds is lost.
+        for (qsizetype b = 0; b < bytes.size();) {
+            const qsizetype length = utf8SequenceLength(bytes, b);
+            if (length > 0) {
+                out += QString::fromUtf8(bytes.constData() + b, length);
+                b += length;
+            } else {
+                out += text.mid(i + 3 * b, 3);
+                ++b;
+            }
+        }
         i = j - 1;
     }
     return keepControls ? controlsEscaped(out) : out;
@@ -152,7 +194,115 @@ QString berForm(const ParsedAva &ava)
     return QLatin1Char('#') + QString::fromLatin1(ava.value.toHex());
 }
 
+// A value's bytes escaped for a DN: escapeValue's escapes, and each byte that is no part of a
+// whole UTF-8 character as its hexadecimal pair (a name is never changed into U+FFFD).
+QString escapedBytes(const QByteArray &bytes)
+{
+    if (QString::fromUtf8(bytes).toUtf8() == bytes)
+        return LDAPDN::escapeValue(QString::fromUtf8(bytes));
+    QString out;
+    for (qsizetype b = 0; b < bytes.size();) {
+        const qsizetype length = utf8SequenceLength(bytes, b);
+        if (length == 0) {
+            out += QStringLiteral("\\%1").arg(uchar(bytes.at(b)), 2, 16, QLatin1Char('0')).toUpper();
+            ++b;
+            continue;
+        }
+        const QString c = QString::fromUtf8(bytes.constData() + b, length);
+        if (c.size() == 1 && (c.at(0).unicode() < 0x20 || c.at(0).unicode() == 0x7F)) {
+            out += QStringLiteral("\\%1").arg(c.at(0).unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            const bool special = QStringLiteral("\"+,;<>\\").contains(c);
+            const bool leading = b == 0 && (c == QLatin1String(" ") || c == QLatin1String("#"));
+            const bool trailing = b + length == bytes.size() && c == QLatin1String(" ");
+            if (special || leading || trailing)
+                out += QLatin1Char('\\');
+            out += c;
+        }
+        b += length;
+    }
+    return out;
+}
+
+QString writtenRdn(const QList<ParsedAva> &rdn)
+{
+    QStringList avas;
+    for (const ParsedAva &ava : rdn)
+        avas.append(ava.type + QLatin1Char('=') + (ava.binary ? berForm(ava) : escapedBytes(ava.value)));
+    return avas.join(QLatin1Char('+'));
+}
+
+// Why libldap could not read the text as a DN, found by looking at it as RFC 4514 writes one.
+QString dnProblem(const QString &text)
+{
+    static const QString specials = QStringLiteral(" \"#+,;<=>\\");
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != QLatin1Char('\\'))
+            continue;
+        if (i + 1 == n)
+            return QStringLiteral("it ends in a backslash that escapes nothing (a backslash of the name is written \\\\)");
+        if (specials.contains(text.at(i + 1))) {
+            ++i;
+            continue;
+        }
+        if (i + 2 < n && hexDigit(text.at(i + 1)) >= 0 && hexDigit(text.at(i + 2)) >= 0) {
+            i += 2;
+            continue;
+        }
+        return QStringLiteral("the backslash before \"%1\" starts no escape (a backslash of the name is written "
+                              "\\\\)")
+            .arg(text.mid(i + 1, 1));
+    }
+    if (!text.contains(QLatin1Char('=')))
+        return QStringLiteral("it has no \"=\" between an attribute and its value");
+    return QStringLiteral("it is not written as attribute=value (a comma, plus sign, semicolon, quote, \"<\" or "
+                          "\">\" in a value is written with a backslash before it)");
+}
+
 } // namespace
+
+LDAPDN::DnReading LDAPDN::readDn(const QString &text)
+{
+    DnReading reading;
+    if (text.contains(QChar(0))) {
+        reading.problem = QStringLiteral("it contains a NUL character");
+        return reading;
+    }
+    const auto parsed = parseDn(text);
+    if (!parsed) {
+        reading.problem = dnProblem(text);
+        return reading;
+    }
+    if (parsed->isEmpty()) {
+        reading.problem = QStringLiteral("it is empty");
+        return reading;
+    }
+    for (const QList<ParsedAva> &rdn : *parsed) {
+        for (const ParsedAva &ava : rdn) {
+            if (ava.type.isEmpty())
+                reading.problem = QStringLiteral("a value has no attribute before its \"=\"");
+            else if (ava.value.isEmpty() && !ava.binary)
+                reading.problem = QStringLiteral("the value of %1 is empty").arg(ava.type);
+            if (!reading.problem.isEmpty()) {
+                reading.rdns.clear();
+                return reading;
+            }
+        }
+        reading.rdns.append(writtenRdn(rdn));
+    }
+    return reading;
+}
+
+QString LDAPDN::rdnText(const QString &dn)
+{
+    const auto parsed = parseDn(dn);
+    if (!parsed || parsed->isEmpty()) {
+        const qsizetype end = firstRdnSeparator(dn);
+        return end < 0 ? dn : dn.left(end);
+    }
+    return writtenRdn(parsed->first());
+}
 
 std::optional<QString> LDAPDN::normalize(const QString &dn)
 {

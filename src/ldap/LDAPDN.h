@@ -19,10 +19,27 @@ public:
     // A DN, an RDN or a value as a user reads or types it: every escape undone the one way
     // RFC 4514 writes them, a backslash before one of  "#+,;<=>\ and blank, or a run of
     // hexadecimal pairs read as UTF-8 ("\2C" and "\," both a comma, "\C3\A9" an e with an
-    // acute accent). A backslash that starts no escape stays as it is, and so do pairs that are
-    // no UTF-8. With keepControls, control characters stay (or become) hexadecimal pairs, so
+    // acute accent). A backslash that starts no escape stays as it is, and so does each pair
+    // that is no whole UTF-8 character ("Caf\C3" stays "Caf\C3"). With keepControls, control characters stay (or become) hexadecimal pairs, so
     // that a shown name never breaks into lines.
     static QString unescape(const QString &text, bool keepControls = false);
+
+    // A text read as a DN the one way a server reads the new RDN or the DN it is sent
+    // (RFC 4514, libldap's own parser): its RDNs, each written again as rdnText writes it.
+    // Not a DN: no RDNs, and `problem` says why in words a user can act on.
+    struct DnReading
+    {
+        QStringList rdns;
+        QString problem;
+        bool isDn() const { return problem.isEmpty(); }
+    };
+    static DnReading readDn(const QString &text);
+    // The first RDN of a DN in the one spelling that reads back as that RDN: its types as
+    // written, each value escaped the way escapeValue escapes it (a byte that is no UTF-8 as
+    // its hexadecimal pair, a value written in its BER form as "#..."), several values joined
+    // by "+" in their order. The text before the first separator when the DN cannot be read.
+    // The text a user edits to rename an entry starts from this.
+    static QString rdnText(const QString &dn);
 
     // The position of the first comma that separates RDNs (RFC 4514: not escaped by a
     // backslash, an escaped backslash "\\" escaping nothing after it); -1 when none.

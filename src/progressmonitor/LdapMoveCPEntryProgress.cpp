@@ -17,8 +17,9 @@ using ldap::LDAPException;
 
 EntryOperationJob::Texts LdapMoveCPEntryProgress::defaultTexts()
 {
+    // A refused move says that it was a move: its box is never titled as a copy's.
     return {QStringLiteral("Move Entry"), QStringLiteral("Move Operation in progress, please wait..."),
-            QStringLiteral("Error occured while copying entry(es)")};
+            QStringLiteral("Error occured while moving entry(es)")};
 }
 
 std::optional<QString> LdapMoveCPEntryProgress::refusal(const QList<Selected> &selected, const QString &pasteDn)

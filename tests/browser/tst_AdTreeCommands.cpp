@@ -1,7 +1,8 @@
 // test-labels: gui ad
 // The entry tree's in-place rename on a Samba domain controller, with names the DC writes with
 // its own escapes (a leading "\#", "\+", "\,", a trailing "\ "): F2 and the typed keys rename
-// to the value the text means, read back with ldapsearch.
+// to the value the text means, read back with ldapsearch; the editor starts from the RDN as it
+// reads back, and the name written is the one ldapmodrdn writes for the same text.
 #include "AdFixture.h"
 #include "KeyStoreHome.h"
 #include "ReadBack.h"
@@ -38,6 +39,37 @@ class tst_AdTreeCommands : public QObject
     std::shared_ptr<test::ScriptedInteraction> interaction;
     std::unique_ptr<OmbrelMainAppWindow> window;
     OmbrelBrowserView *view = nullptr;
+
+    // Values that a name reads differently when its escapes are undone twice.
+    static QList<QByteArray> hardNames()
+    {
+        return {"bs,x", "dir\\41b", "Share\\2024", "\\\\", "back\\", " lead"};
+    }
+
+    // The editor opened with F2 over the item, or nullptr.
+    QLineEdit *openEditor(const QModelIndex &at)
+    {
+        QTreeView *tree = view->entryTree();
+        tree->setCurrentIndex(at);
+        QTest::keyClick(tree, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>()) {
+            if (e->isVisibleTo(tree))
+                editor = e;
+        }
+        return editor;
+    }
+
+    // The entries below the OU whose cn is the value, as ldapsearch reads them from the DC.
+    QByteArray entriesNamed(const char *name, const QByteArray &cn) const
+    {
+        QByteArray filterValue;
+        for (const char c : cn)
+            filterValue += QByteArray("()*\\").contains(c) ? "\\" + QByteArray(1, c).toHex() : QByteArray(1, c);
+        return ad.runLdapTool(QStringLiteral("ldapsearch"), ad.adminBindArgs() + QStringList{"-LLL", "-b", ou(name), "-s",
+                                                                                               "one", "(cn=" + filterValue + ")", "cn"})
+            .out;
+    }
 
     QString ou(const char *name) const { return QStringLiteral("OU=%1,").arg(QLatin1String(name)) + ad.ouDn(); }
     EntryTreeModel *model() const { return view->entryModel(); }
@@ -111,13 +143,24 @@ private Q_SLOTS:
         singletons::ReadWriteFileSingleton::resetForTesting();
         browser::ui::registerBrowserCommands();
 
-        for (const char *name : {"Names"}) {
+        for (const char *name : {"Names", "R1", "R2"}) {
             const QByteArray ldif = "dn: " + ou(name).toUtf8() + "\nobjectClass: organizationalUnit\n\n";
             const test::ProcessResult r = ad.runLdapTool(QStringLiteral("ldapadd"), ad.adminBindArgs(), ldif);
             QVERIFY2(r.exitCode == 0, r.err.constData());
         }
         for (const QByteArray &cn : QList<QByteArray>{"#pre", "pre+plus", "esc", "trail", "comma"})
             addContact(ou("Names"), cn);
+        for (const QByteArray &cn : hardNames()) {
+            for (const char *twin : {"R1", "R2"}) {
+                const QByteArray ldif = "dn:: "
+                                        + ("CN=" + ldap::LDAPDN::escapeValue(QString::fromUtf8(cn)) + "," + ou(twin))
+                                              .toUtf8()
+                                              .toBase64()
+                                        + "\nobjectClass: contact\ncn:: " + cn.toBase64() + "\n\n";
+                const test::ProcessResult r = ad.runLdapTool(QStringLiteral("ldapadd"), ad.adminBindArgs(), ldif);
+                QVERIFY2(r.exitCode == 0, r.err.constData());
+            }
+        }
 
         window = std::make_unique<OmbrelMainAppWindow>(OmbrelMainAppWindow::shellHeading);
         auto definition = ad.adminOverLdaps(QStringLiteral("AD"));
@@ -128,6 +171,7 @@ private Q_SLOTS:
         view = window->currentFrame()->browserView();
         QTRY_VERIFY_WITH_TIMEOUT(model()->rowCount() >= 1, 20000);
         expandDownTo(ou("Names"));
+        expand(ou("R1"));
         QVERIFY(item(ou("Names")).isValid());
     }
     void cleanup()
@@ -162,8 +206,8 @@ private Q_SLOTS:
                                              << QByteArray("Esc, Name");
         QTest::newRow("escaped trailing blank typed") << "CN=trail" << false << "CN=tail\\ " << "CN=tail\\ "
                                                       << QByteArray("tail ");
-        QTest::newRow("plain comma typed") << "CN=comma" << false << "CN=Comma, Name" << "CN=Comma\\, Name"
-                                           << QByteArray("Comma, Name");
+        QTest::newRow("hex pair typed") << "CN=comma" << false << "CN=Comma\\2C Name" << "CN=Comma\\, Name"
+                                        << QByteArray("Comma, Name");
     }
     void renameTyped()
     {
@@ -190,6 +234,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!cnOf(newDn).isEmpty(), 20000);
         QCOMPARE(cnOf(newDn), QList<QByteArray>{cn});
         QVERIFY(cnOf(oldDn).isEmpty());
+    }
+
+    // F2, "2" added to the editor's text, Enter: the DC holds the name that ldapmodrdn gives the
+    // twin entry for the same text, which is the name the user meant (the value with "2").
+    void renameAsLdapmodrdn_data()
+    {
+        QTest::addColumn<QByteArray>("cn");
+        for (const QByteArray &cn : hardNames())
+            QTest::newRow(cn.constData()) << cn;
+    }
+    void renameAsLdapmodrdn()
+    {
+        QFETCH(QByteArray, cn);
+        const QString rdn = QStringLiteral("CN=") + ldap::LDAPDN::escapeValue(QString::fromUtf8(cn));
+        const QModelIndex at = item(rdn + QLatin1Char(',') + ou("R1"));
+        QVERIFY2(at.isValid(), qPrintable(rdn));
+        QLineEdit *editor = openEditor(at);
+        QVERIFY(editor);
+        const QString typed = editor->text() + QStringLiteral("2");
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_2);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!entriesNamed("R1", cn + "2").isEmpty(), 20000);
+        QVERIFY(entriesNamed("R1", cn).isEmpty());
+
+        const test::ProcessResult theirs = ad.runLdapTool(
+            QStringLiteral("ldapmodrdn"), ad.adminBindArgs() + QStringList{"-r", rdn + QLatin1Char(',') + ou("R2"), typed});
+        QVERIFY2(theirs.exitCode == 0, theirs.err.constData());
+        const QByteArray program = entriesNamed("R1", cn + "2");
+        const QByteArray tool = entriesNamed("R2", cn + "2");
+        QCOMPARE(test::ldifValues(program, "cn"), QList<QByteArray>{cn + "2"});
+        QCOMPARE(test::ldifValues(program, "cn"), test::ldifValues(tool, "cn"));
+        const QString newDn = QString::fromUtf8(test::ldifValues(program, "dn").value(0));
+        const QString toolDn = QString::fromUtf8(test::ldifValues(tool, "dn").value(0));
+        QCOMPARE(ldap::LDAPDN::normalize(ldap::LDAPDN::rdnText(newDn)), ldap::LDAPDN::normalize(ldap::LDAPDN::rdnText(toolDn)));
+        // The tree names the entry by its new DN.
+        QTRY_VERIFY_WITH_TIMEOUT(item(newDn).isValid(), 20000);
     }
 };
 

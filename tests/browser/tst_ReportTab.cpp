@@ -153,7 +153,7 @@ class tst_ReportTab : public QObject
         test::whenShown<CopyCutDeleteConfirmDialog>(
             [&asked, before](CopyCutDeleteConfirmDialog *dialog) {
                 const auto *question = dialog->findChild<QLabel *>(QStringLiteral("message"));
-                const auto *names = dialog->findChild<QLabel *>(QStringLiteral("targets"));
+                const auto *names = dialog->findChild<QLabel *>(QStringLiteral("entries"));
                 asked << (question ? question->text() : QString()) + QLatin1Char('|')
                              + (names ? names->text() : QString());
                 if (before)
@@ -680,7 +680,8 @@ private Q_SLOTS:
         relay.delayAnswers(0, 0);
 
         const QString question = CopyCutDeleteConfirmDialog::deleteEntriesQuestion;
-        QCOMPARE(asked, (QStringList{question + QLatin1Char('|') + first, question + QLatin1Char('|') + second}));
+        QCOMPARE(asked, (QStringList{question + QStringLiteral("|Entries: ") + first,
+                                     question + QStringLiteral("|Entries: ") + second}));
         QStringList left = before;
         left.removeAll(first);
         left.removeAll(second);

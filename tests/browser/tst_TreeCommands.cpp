@@ -7,6 +7,7 @@
 #include "ReadBack.h"
 #include "ScriptedInteraction.h"
 #include "StoppedProcess.h"
+#include "TestProcess.h"
 #include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -60,6 +61,12 @@ namespace {
 
 const QString base = test::SlapdFixture::baseDn();
 
+// Values that a name reads differently when its escapes are undone twice.
+QList<QByteArray> hardNames()
+{
+    return {"bs,x", "dir\\41b", "Share\\2024", "\\\\", "back\\", " lead", "Caf\\C3"};
+}
+
 QByteArray data()
 {
     QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"A", "B", "C", "D", "R"});
@@ -81,6 +88,18 @@ QByteArray data()
             rdn.insert(rdn.size() - 1, '\\');
         ldif += "dn:: " + ("cn=" + rdn + ",ou=R,dc=example,dc=com").toBase64() + "\nobjectClass: device\ncn:: "
                 + cn.toBase64() + "\n\n";
+    }
+    // Twins of hard names, one under ou=M1 for the tree's rename and one under ou=M2 for
+    // ldapmodrdn: a multi-valued RDN, an escaped comma, and values that hold a backslash.
+    for (const char *ou : {"M1", "M2"}) {
+        const QByteArray parent = QByteArray(",ou=") + ou + ",dc=example,dc=com";
+        ldif += "dn: ou=" + QByteArray(ou) + ",dc=example,dc=com\nobjectClass: organizationalUnit\nou: " + ou
+                + "\n\n";
+        ldif += "dn: l=Here+uid=nine" + parent + "\nobjectClass: account\nuid: nine\nl: Here\n\n";
+        for (const QByteArray &cn : hardNames()) {
+            ldif += "dn:: " + ("cn=" + ombrel::ldap::LDAPDN::escapeValue(QString::fromUtf8(cn)).toUtf8() + parent).toBase64()
+                    + "\nobjectClass: device\ncn:: " + cn.toBase64() + "\n\n";
+        }
     }
     ldif += "dn: ou=Sub,ou=C,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Sub\n\n";
     ldif += "dn: cn=del2,ou=Sub,ou=C,dc=example,dc=com\nobjectClass: device\ncn: del2\n\n";
@@ -191,6 +210,18 @@ class tst_TreeCommands : public QObject
         return {};
     }
 
+    // The DN of the parent's item that names the same entry as rdn, as the server spells it.
+    QString dnUnder(const QString &parentDn, const QString &rdn) const
+    {
+        const QModelIndex parent = item(parentDn);
+        for (int i = 0; i < model()->rowCount(parent); ++i) {
+            const QString dn = model()->itemData(model()->index(i, 0, parent), QStringLiteral("childDn")).toString();
+            if (ldap::LDAPDN::sameDn(dn, rdn + QLatin1Char(',') + parentDn))
+                return dn;
+        }
+        return {};
+    }
+
     // Expands the item and waits until its level is in.
     void expand(const QString &dn)
     {
@@ -265,7 +296,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model()->rowCount() == 1
                                      && model()->itemData(model()->index(0, 0), "AlreadyExpanded").toBool(),
                                  20000);
-        for (const char *ou : {"ou=A", "ou=B", "ou=C", "ou=D", "ou=R"})
+        for (const char *ou : {"ou=A", "ou=B", "ou=C", "ou=D", "ou=R", "ou=M1"})
             expand(QLatin1String(ou) + QLatin1Char(',') + base);
     }
     // Each test ends only when the operations it started have ended: a paste or a move selects
@@ -401,7 +432,7 @@ private Q_SLOTS:
         auto *editor = view->entryTree()->viewport()->findChild<QLineEdit *>();
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("cn=ren"));
-        editor->setText(QStringLiteral("cn=Smith, John"));
+        editor->setText(QStringLiteral("cn=Smith\\, John"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(exists("cn=Smith\\, John,ou=D," + base), 20000);
         QVERIFY(!exists("cn=ren,ou=D," + base));
@@ -475,8 +506,8 @@ private Q_SLOTS:
                                              << QByteArray("Esc, Name");
         QTest::newRow("escaped trailing blank typed") << "cn=trail" << false << "cn=tail\\ " << "cn=tail\\ "
                                                       << QByteArray("tail ");
-        QTest::newRow("plain comma typed") << "cn=comma" << false << "cn=Comma, Name" << "cn=Comma\\, Name"
-                                           << QByteArray("Comma, Name");
+        QTest::newRow("hex pair typed") << "cn=comma" << false << "cn=Comma\\2C Name" << "cn=Comma\\, Name"
+                                        << QByteArray("Comma, Name");
     }
     void renameTyped()
     {
@@ -536,9 +567,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rdn");
         QTest::newRow("attribute and value") << "cn=New" << "cn=New";
         QTest::newRow("value only keeps the attribute") << "New" << "cn=New";
-        QTest::newRow("special characters escaped") << "cn=a+b,c" << "cn=a\\+b\\,c";
-        QTest::newRow("escapes read") << "cn=\\#a\\2Bb\\, c\\ " << "cn=\\#a\\+b\\, c\\ ";
-        QTest::newRow("backslash starting no escape") << "cn=C:\\temp" << "cn=C:\\\\temp";
+        QTest::newRow("value only, escapes read") << "bs\\,x2" << "cn=bs\\,x2";
+        QTest::newRow("escapes read once") << "cn=\\#a\\2Bb\\, c\\ " << "cn=\\#a\\+b\\, c\\ ";
+        QTest::newRow("escaped backslash") << "cn=C:\\\\temp" << "cn=C:\\\\temp";
+        QTest::newRow("multi-valued") << "l=Here+uid=nine2" << "l=Here+uid=nine2";
+        QTest::newRow("whole DN under the same parent") << "cn=New, ou=D," + base << "cn=New";
+        QTest::newRow("backslash starting no escape") << "cn=C:\\temp" << "";
+        QTest::newRow("unescaped comma") << "cn=a+b,c" << "";
+        QTest::newRow("whole DN under another parent") << "cn=New,ou=A," + base << "";
         QTest::newRow("empty") << "  " << "";
         QTest::newRow("no value") << "cn=" << "";
     }
@@ -547,6 +583,101 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, rdn);
         QCOMPARE(TreeCommands::newRdnFor("cn=old,ou=D," + base, typed), rdn);
+    }
+
+    // F2, "2" added to the editor's text, Enter: the entry gets the name that ldapmodrdn gives
+    // its twin for the same text, and that is the name the user meant (the value with "2").
+    void renameAsLdapmodrdn_data()
+    {
+        QTest::addColumn<QString>("rdn");  // as stored, below ou=M1 and ou=M2
+        QTest::addColumn<QByteArray>("attribute");
+        QTest::addColumn<QByteArray>("value");  // of the attribute after the rename
+        QTest::newRow("multi-valued RDN") << "l=Here+uid=nine" << QByteArray("uid") << QByteArray("nine2");
+        for (const QByteArray &cn : hardNames())
+            QTest::newRow(cn.constData()) << "cn=" + ldap::LDAPDN::escapeValue(QString::fromUtf8(cn))
+                                          << QByteArray("cn") << cn + "2";
+    }
+    void renameAsLdapmodrdn()
+    {
+        QFETCH(QString, rdn);
+        QFETCH(QByteArray, attribute);
+        QFETCH(QByteArray, value);
+        const QString mine = dnUnder("ou=M1," + base, rdn);
+        QVERIFY2(item(mine).isValid(), qPrintable(rdn));
+        QTreeView *tree = view->entryTree();
+        tree->setCurrentIndex(item(mine));
+        QTest::keyClick(tree, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>()) {
+            if (e->isVisibleTo(tree))
+                editor = e;
+        }
+        QVERIFY(editor);
+        const QString typed = editor->text() + QStringLiteral("2");
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_2);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!exists(mine), 20000);
+
+        const test::ProcessResult theirs = test::runProcess(
+            QStringLiteral("ldapmodrdn"), {"-x", "-H", bed.slapd().ldapUrl(), "-D", SlapdFixture::rootDn(), "-w",
+                                           SlapdFixture::rootPassword(), "-r", rdn + ",ou=M2," + base, typed});
+        QVERIFY2(theirs.exitCode == 0, theirs.err.constData());
+        QByteArray filterValue;
+        for (const char c : value)
+            filterValue += QByteArray("()*\\").contains(c) ? "\\" + QByteArray(1, c).toHex() : QByteArray(1, c);
+        const auto renamed = [&](const char *ou) {
+            return bed.slapd()
+                .ldapsearch({"-b", QStringLiteral("ou=%1,").arg(QLatin1String(ou)) + base, "-s", "one",
+                             "(" + attribute + "=" + filterValue + ")", "cn", "uid", "l"})
+                .out;
+        };
+        const QByteArray program = renamed("M1");
+        const QByteArray tool = renamed("M2");
+        QCOMPARE(test::ldifValues(program, "dn").size(), 1);
+        QCOMPARE(test::ldifValues(program, attribute), QList<QByteArray>{value});
+        for (const QByteArray &a : {QByteArray("cn"), QByteArray("uid"), QByteArray("l")})
+            QCOMPARE(test::ldifValues(program, a), test::ldifValues(tool, a));
+        const QString newDn = QString::fromUtf8(test::ldifValues(program, "dn").value(0));
+        const QString toolDn = QString::fromUtf8(test::ldifValues(tool, "dn").value(0));
+        QCOMPARE(ldap::LDAPDN::normalize(newDn.left(newDn.indexOf(",ou=M1,"))),
+                 ldap::LDAPDN::normalize(toolDn.left(toolDn.indexOf(",ou=M2,"))));
+        // The tree names the entry by its new DN.
+        QTRY_VERIFY_WITH_TIMEOUT(!dnUnder("ou=M1," + base, newDn.left(newDn.indexOf(",ou=M1,"))).isEmpty(), 20000);
+    }
+
+    // A text that is no RDN, or a whole DN under another parent, is refused with its reason:
+    // nothing is sent and the item keeps its name.
+    void renameRefused_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("unescaped comma")
+            << "cn=Smith, John"
+            << "Rename Entry: \"cn=Smith, John\" is not a valid RDN: it is not written as attribute=value (a comma, "
+               "plus sign, semicolon, quote, \"<\" or \">\" in a value is written with a backslash before it).";
+        QTest::newRow("backslash starting no escape")
+            << "cn=C:\\temp"
+            << "Rename Entry: \"cn=C:\\temp\" is not a valid RDN: the backslash before \"t\" starts no escape (a "
+               "backslash of the name is written \\\\).";
+        QTest::newRow("another parent")
+            << "cn=moved,ou=A," + base
+            << "Rename Entry: \"cn=moved,ou=A," + base + "\" names the parent ou=A," + base
+                   + ", but a rename keeps the entry under ou=B," + base + ". Use Cut and Paste to move an entry.";
+    }
+    void renameRefused()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, told);
+        interaction->clear();
+        const QString dn = "cn=b1,ou=B," + base;
+        renameByKeys(dn, false, keys);
+        // The editor hands its text over once its Return is handled (queued).
+        QTRY_COMPARE_WITH_TIMEOUT(interaction->told(), QStringList{told}, 5000);
+        for (auto *w : window->findChildren<progressmonitor::EntryOperationWindow *>())
+            QVERIFY(!w->isVisible());
+        QVERIFY(exists(dn));
+        QCOMPARE(model()->text(item(dn)), QStringLiteral("cn=b1"));
     }
 
     // Copy DN from the menu and from the main window's Edit command: the DN as stored.

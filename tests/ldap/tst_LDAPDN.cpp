@@ -113,6 +113,88 @@ private Q_SLOTS:
         QCOMPARE(LDAPDN::sameDn(b, a), same);
     }
 
+    // Escapes undone as a user reads them; what is no escape, or no whole UTF-8 character,
+    // stays as written instead of being dropped.
+    void unescape_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("hex pair and backslash") << "a\\2Cb\\,c" << "a,b,c";
+        QTest::newRow("two-byte character") << "Caf\\C3\\A9" << QStringLiteral("Caf\u00e9");
+        QTest::newRow("cut-off character at the end") << "Caf\\C3" << "Caf\\C3";
+        QTest::newRow("whole character, then a cut-off one") << "\\C3\\A9\\C3x" << QStringLiteral("\u00e9\\C3x");
+        QTest::newRow("stray continuation byte") << "\\A9x" << "\\A9x";
+        QTest::newRow("backslash starting no escape") << "C:\\temp" << "C:\\temp";
+        QTest::newRow("trailing backslash") << "x\\" << "x\\";
+    }
+    void unescape()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        QCOMPARE(LDAPDN::unescape(text), read);
+    }
+
+    // A text read as a DN the one way: each RDN written again in one spelling, or why the
+    // text is none.
+    void readDn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rdns");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("multi-valued RDN") << "l=Here+uid=nine2" << QStringList{"l=Here+uid=nine2"} << QString();
+        QTest::newRow("escaped comma, type as written") << "CN=bs\\,x2" << QStringList{"CN=bs\\,x2"} << QString();
+        QTest::newRow("hex pair read once") << "cn=dir\\41b" << QStringList{"cn=dirAb"} << QString();
+        QTest::newRow("escaped backslash kept") << "cn=dir\\5C41b2" << QStringList{"cn=dir\\\\41b2"} << QString();
+        QTest::newRow("leading blank") << "cn=\\ lead" << QStringList{"cn=\\ lead"} << QString();
+        QTest::newRow("plus in a value") << "cn=a\\2Bb" << QStringList{"cn=a\\+b"} << QString();
+        QTest::newRow("whole DN") << "cn=a, ou=P,dc=x" << QStringList{"cn=a", "ou=P", "dc=x"} << QString();
+        QTest::newRow("backslash starting no escape")
+            << "cn=C:\\temp" << QStringList()
+            << "the backslash before \"t\" starts no escape (a backslash of the name is written \\\\)";
+        QTest::newRow("trailing backslash")
+            << "cn=x\\" << QStringList()
+            << "it ends in a backslash that escapes nothing (a backslash of the name is written \\\\)";
+        QTest::newRow("unescaped comma in a value")
+            << "cn=Smith, John" << QStringList()
+            << "it is not written as attribute=value (a comma, plus sign, semicolon, quote, \"<\" or \">\" in a "
+               "value is written with a backslash before it)";
+        QTest::newRow("no equals sign") << "plain" << QStringList() << "it has no \"=\" between an attribute and its value";
+        QTest::newRow("empty value") << "cn=" << QStringList() << "the value of cn is empty";
+    }
+    void readDn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, rdns);
+        QFETCH(QString, problem);
+        const LDAPDN::DnReading reading = LDAPDN::readDn(text);
+        QCOMPARE(reading.problem, problem);
+        QCOMPARE(reading.rdns, rdns);
+    }
+
+    // The first RDN in the spelling that reads back as it: what the rename editor starts from.
+    void rdnText_data()
+    {
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QString>("rdn");
+        QTest::newRow("plain") << "cn=a,dc=x" << "cn=a";
+        QTest::newRow("multi-valued") << "l=Here+uid=nine,dc=x" << "l=Here+uid=nine";
+        QTest::newRow("escaped comma, upper-case type") << "CN=bs\\,x,DC=x" << "CN=bs\\,x";
+        QTest::newRow("literal backslash before hex digits") << "cn=dir\\5C41b,dc=x" << "cn=dir\\\\41b";
+        QTest::newRow("literal backslash before 20") << "cn=Share\\\\2024,dc=x" << "cn=Share\\\\2024";
+        QTest::newRow("two backslashes") << "cn=\\5C\\5C,dc=x" << "cn=\\\\\\\\";
+        QTest::newRow("leading blank as hex") << "cn=\\20lead,dc=x" << "cn=\\ lead";
+        QTest::newRow("no DN: the text before the first separator") << "cn=C:\\temp,dc=x" << "cn=C:\\temp";
+    }
+    void rdnText()
+    {
+        QFETCH(QString, dn);
+        QFETCH(QString, rdn);
+        QCOMPARE(LDAPDN::rdnText(dn), rdn);
+        // What the editor starts from reads back as the same RDN.
+        if (LDAPDN::readDn(dn).isDn())
+            QVERIFY(LDAPDN::sameDn(LDAPDN::readDn(rdn).rdns.value(0), LDAPDN::readDn(dn).rdns.value(0)));
+    }
+
     // Cut at the NUL, each of these would name another entry or filter: refused, nothing sent.
     void aNulIsRefusedBeforeAnythingIsSent()
     {

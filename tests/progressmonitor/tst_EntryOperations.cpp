@@ -1042,7 +1042,7 @@ private Q_SLOTS:
                                 + LDAPException::resultCodeToString(LDAPException::INSUFFICIENT_ACCESS_RIGHTS)
                                 + "\n1 of 2 entries moved";
         QCOMPARE(answers->told().size(), 1);  // with the server's full answer in the details
-        QVERIFY2(answers->told().first().startsWith("Error occured while copying entry(es): " + message + "\n"),
+        QVERIFY2(answers->told().first().startsWith("Error occured while moving entry(es): " + message + "\n"),
                  qPrintable(answers->told().first()));
         QCOMPARE(log.lines(), QStringList{"Moved Entry: cn=free," + from + " to cn=free," + to} + ("Error:" + message).split('\n'));
     }

@@ -2,6 +2,7 @@
 
 #include "OmbrelBrowserView.h"
 #include "browser/LevelReader.h"
+#include "ldap/LDAPDN.h"
 #include "progressmonitor/EntryDnRewriter.h"
 #include "util/ui/IconCache.h"
 
@@ -487,8 +488,15 @@ QVariant EntryTreeModel::data(const QModelIndex &index, int role) const
     const Node *n = node(index);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
     case Qt::ToolTipRole:
+        return n->text();
+    case Qt::EditRole:
+        // The in-place rename starts from the entry's RDN in the one spelling that reads back
+        // as that RDN ("cn=bs\,x", "l=Here+uid=nine"); the shown text has its escapes undone
+        // and would name another entry. An item that shows its whole DN starts from it.
+        if (!n->placeholder && n->childDn.contains(QLatin1Char(','))
+            && n->text() == LevelReader::displayName(n->childDn))
+            return ldap::LDAPDN::rdnText(n->childDn);
         return n->text();
     case Qt::DecorationRole: {
         if (n->placeholder || n->image < 0)

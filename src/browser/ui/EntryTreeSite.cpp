@@ -4,6 +4,7 @@
 #include "EntryTreeModel.h"
 #include "EntryTreeViewPort.h"
 
+#include <QEvent>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -13,6 +14,17 @@ EntryTreeSite::EntryTreeSite(QTreeView *tree, AttributeTableView *table, Hooks h
     : QObject(tree), m_tree(tree), m_table(table), m_hooks(std::move(hooks)), m_searchFlag(searchFlag)
 {
     setObjectName(QStringLiteral("entryTreeSite"));
+    tree->installEventFilter(this);
+    tree->viewport()->installEventFilter(this);
+}
+
+bool EntryTreeSite::eventFilter(QObject *watched, QEvent *event)
+{
+    // Seen before the tree handles them: a command started by this press is made after it.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+        || event->type() == QEvent::KeyPress)
+        ++m_userChoices;
+    return QObject::eventFilter(watched, event);
 }
 
 EntryTreeSite *EntryTreeSite::attach(QTreeView *tree, AttributeTableView *table, Hooks hooks, bool searchFlag)
@@ -67,6 +79,11 @@ std::shared_ptr<progressmonitor::EntryTreePort> EntryTreeSite::port()
     if (!m_port)
         m_port = std::make_shared<EntryTreeViewPort>(this);
     return m_port;
+}
+
+std::shared_ptr<progressmonitor::EntryTreePort> EntryTreeSite::commandPort()
+{
+    return std::make_shared<EntryTreeViewPort>(this, m_userChoices);
 }
 
 AttributeTableView *EntryTreeSite::table() const

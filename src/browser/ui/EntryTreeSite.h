@@ -57,6 +57,16 @@ public:
     void refreshItem(const QModelIndex &item) const;
     // The tree as the entry operations see it (made on first use, kept for the tree's life).
     std::shared_ptr<progressmonitor::EntryTreePort> port();
+    // The tree for one command that writes, made when the command is chosen: it adds, removes
+    // and reloads items as port() does, but selects and shows what the command made only while
+    // the user has chosen nothing in the tree since (a late answer never moves a selection the
+    // user made meanwhile, which the next command would act on).
+    std::shared_ptr<progressmonitor::EntryTreePort> commandPort();
+    // How many times the user has pressed a mouse button or a key in the tree.
+    quint64 userChoices() const { return m_userChoices; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     EntryTreeSite(QTreeView *tree, AttributeTableView *table, Hooks hooks, bool searchFlag);
@@ -66,6 +76,7 @@ private:
     Hooks m_hooks;
     bool m_searchFlag;
     std::shared_ptr<progressmonitor::EntryTreePort> m_port;
+    quint64 m_userChoices = 0;
 };
 
 } // namespace ombrel::browser::ui

@@ -12,6 +12,16 @@ namespace ombrel::browser::ui {
 
 EntryTreeViewPort::EntryTreeViewPort(EntryTreeSite *site) : m_site(site) {}
 
+EntryTreeViewPort::EntryTreeViewPort(EntryTreeSite *site, quint64 userChoices)
+    : m_site(site), m_userChoices(userChoices)
+{
+}
+
+bool EntryTreeViewPort::userChoseNothing() const
+{
+    return !m_userChoices || m_site->userChoices() == *m_userChoices;
+}
+
 EntryTreeViewPort::EntryTreeViewPort(OmbrelBrowserView *view)
     : m_site(view ? EntryTreeSite::of(view->entryTree()) : nullptr)
 {
@@ -94,6 +104,8 @@ void EntryTreeViewPort::showLevelCount(const QModelIndex &level)
 void EntryTreeViewPort::selectItems(const QStringList &dns)
 {
     util::callOnUi(m_site, [this, dns] {
+        if (!userChoseNothing())
+            return;
         EntryTreeModel *model = m_site->model();
         QItemSelectionModel *selection = m_site->tree()->selectionModel();
         QItemSelection items;
@@ -112,6 +124,8 @@ void EntryTreeViewPort::selectItems(const QStringList &dns)
 void EntryTreeViewPort::showEntry(const QString &dn)
 {
     util::callOnUi(m_site, [this, dn] {
+        if (!userChoseNothing())
+            return;
         const QModelIndex item = m_site->model()->findDn(dn);
         if (!item.isValid())
             return;

@@ -5,6 +5,8 @@
 #include <QModelIndex>
 #include <QPointer>
 
+#include <optional>
+
 namespace ombrel::browser::ui {
 
 class EntryTreeSite;
@@ -18,6 +20,9 @@ class EntryTreeViewPort : public progressmonitor::EntryTreePort
 {
 public:
     explicit EntryTreeViewPort(EntryTreeSite *site);
+    // A port that selects and shows items only while the site's user choices are still
+    // `userChoices` (EntryTreeSite::commandPort).
+    EntryTreeViewPort(EntryTreeSite *site, quint64 userChoices);
     // The Table View's tree of the tab.
     explicit EntryTreeViewPort(OmbrelBrowserView *view);
 
@@ -32,7 +37,11 @@ private:
     // The status bar's "<n> Items" for the children of `level` (UI thread).
     void showLevelCount(const QModelIndex &level);
 
+    // Whether the user has chosen nothing in the tree since this port was made for a command.
+    bool userChoseNothing() const;
+
     QPointer<EntryTreeSite> m_site;
+    std::optional<quint64> m_userChoices;
 };
 
 } // namespace ombrel::browser::ui

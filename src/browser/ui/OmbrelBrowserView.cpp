@@ -22,6 +22,8 @@
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "browser/OmbrelBrowser.h"
+#include "progressmonitor/EntryDnRewriter.h"
+#include "progressmonitor/EntryTreePort.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -116,6 +118,49 @@ public:
     }
 };
 
+// Reads the levels of the tab's tree again, one after the other: the tree reads one level at
+// a time, so each waits for the read running before it. A level that is open is read at once;
+// one that is closed is read when it is next opened.
+void reloadLevelsInTurn(const QPointer<OmbrelBrowserView> &view, QStringList levels)
+{
+    while (view && view->treePort() && !levels.isEmpty()) {
+        if (LevelLoadOperation *running = view->runningLevelLoad()) {
+            QObject::connect(
+                running, &LevelLoadOperation::finished, view.data(),
+                [view, levels] { reloadLevelsInTurn(view, levels); }, Qt::SingleShotConnection);
+            return;
+        }
+        view->treePort()->markForReload(levels.takeFirst(), false);
+    }
+}
+
+// Follows what a write outside the tree's own operations changed (OmbrelBrowser::
+// announceWrites), as the tree's own operations do: an entry gone leaves its level and the
+// level's count, an entry moved or renamed leaves its old place and its new level reads it, and
+// a level whose children changed otherwise reads them again.
+void followWrites(OmbrelBrowserView &view, const OmbrelBrowser::WrittenEntries &written)
+{
+    using progressmonitor::EntryDnRewriter;
+    const auto tree = view.treePort();
+    if (!tree)
+        return;
+    for (const QString &dn : written.deleted)
+        tree->removeItem(dn);
+    QStringList levels = written.changedLevels;
+    for (const auto &[from, to] : written.moved) {
+        tree->removeItem(from);
+        levels.append(EntryDnRewriter::parentDn(to));
+    }
+    QStringList distinct;
+    for (const QString &level : std::as_const(levels)) {
+        if (!level.isEmpty() && std::none_of(distinct.cbegin(), distinct.cend(), [&level](const QString &known) {
+                return EntryDnRewriter::sameDn(known, level);
+            }))
+            distinct.append(level);
+    }
+    reloadLevelsInTurn(QPointer<OmbrelBrowserView>(&view), distinct);
+}
+
 } // namespace
 
 OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWidget *parent)
@@ -124,6 +169,8 @@ OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWi
     setObjectName(QStringLiteral("ombrelBrowserView"));
     createTabItems();
     connect(m_browser.get(), &OmbrelBrowser::domainChanged, this, &OmbrelBrowserView::setRefreshForDomainChangeAD);
+    connect(m_browser.get(), &OmbrelBrowser::entriesWritten, this,
+            [this](const OmbrelBrowser::WrittenEntries &written) { followWrites(*this, written); });
     liveViews().removeAll(nullptr);
     liveViews().append(this);
     static const bool registered = [] {

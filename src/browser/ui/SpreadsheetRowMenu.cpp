@@ -235,18 +235,23 @@ void SpreadsheetRowMenu::deleteThisEntry()
     const progressmonitor::EntryOperationTarget target = rowMenuTarget(*m_view);
     if (singletons::ReadWriteFileSingleton::preferences().confirmDelete) {
         messagebox::ui::CopyCutDeleteConfirmDialog confirm(
-            view, messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion, {dn});
+            view, messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion,
+            messagebox::ui::CopyCutDeleteConfirmDialog::namedEntries({dn}));
         if (confirm.exec() != 0)
             return;
     }
     if (!view)
         return;
+    const std::weak_ptr<OmbrelBrowser> browser = view->browser();
     auto job = std::make_shared<progressmonitor::ReportDeleteEntryProgress>(
         target,
         progressmonitor::EntryOperationJob::Texts{QStringLiteral("Delete Entry"),
                                                   QStringLiteral("Delete Operation in progress, please wait..."),
                                                   QStringLiteral("Error occured while deleting entry(es)")},
-        dn, [viewer, dn, removeRow] {
+        dn, [viewer, dn, removeRow, browser] {
+            // The tab's tree follows as after its own delete.
+            if (const auto written = browser.lock())
+                written->announceWrites({.deleted = {dn}});
             // Called on the worker: the line leaves the table on the UI thread.
             if (viewer && removeRow)
                 QMetaObject::invokeMethod(viewer.data(), [viewer, dn, removeRow] {

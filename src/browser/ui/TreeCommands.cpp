@@ -14,6 +14,7 @@
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorStatus.h"
+#include "messagebox/Messages.h"
 #include "progressmonitor/DirectoryServices.h"
 #include "progressmonitor/EntryDnRewriter.h"
 #include "progressmonitor/EntryOperationTarget.h"
@@ -101,6 +102,20 @@ TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView
     return tab;
 }
 
+namespace {
+
+// The tab for a command that writes: its selection as it is now, and a tree that never moves
+// a selection the user makes while the command runs.
+TreeOperations::TreeTab writingTab(OmbrelBrowserView &view, QTreeView *tree)
+{
+    TreeOperations::TreeTab tab = TreeCommands::treeTab(view, tree);
+    if (EntryTreeSite *site = EntryTreeSite::of(tree ? tree : view.entryTree()))
+        tab.tree = site->commandPort();
+    return tab;
+}
+
+} // namespace
+
 void TreeCommands::copyDn(OmbrelBrowserView &view, QTreeView *tree)
 {
     TreeOperations::copyDnOperation(treeTab(view, tree));
@@ -118,7 +133,7 @@ void TreeCommands::cut(OmbrelBrowserView &view, QTreeView *tree)
 
 EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::TreeTab tab = treeTab(view, tree);
+    TreeOperations::TreeTab tab = writingTab(view, tree);
     const QList<TreeOperations::Selected> copied = TreeOperations::copiedItems();
     if (tab.tableViewInFront && !tab.selection.isEmpty() && (tab.target.activeDirectory || tab.target.adam)
         && TreeOperations::latestOperation().isEmpty() && !copied.isEmpty()) {
@@ -171,7 +186,7 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tr
 
 EntryOperationWindow *TreeCommands::deleteEntries(OmbrelBrowserView &view, QTreeView *tree)
 {
-    return TreeOperations::deleteTreeOperation(treeTab(view, tree));
+    return TreeOperations::deleteTreeOperation(writingTab(view, tree));
 }
 
 void TreeCommands::startRename(OmbrelBrowserView &view, QTreeView *tree)
@@ -185,48 +200,59 @@ void TreeCommands::startRename(OmbrelBrowserView &view, QTreeView *tree)
     tree->edit(items.first());
 }
 
-QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text, bool wholeDn)
+namespace {
+
+// Whether the text holds the character where no backslash escapes it.
+bool holdsUnescaped(const QString &text, QChar c)
 {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (text.at(i) == c)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString TreeCommands::newRdnFor(const QString &oldDn, const QString &text, QString *problem)
+{
+    using ldap::LDAPDN;
     using progressmonitor::EntryDnRewriter;
-    QString typed = EntryDnRewriter::trimmed(text);
+    const auto refuse = [problem](const QString &why) {
+        if (problem)
+            *problem = why;
+        return QString();
+    };
+    const QString typed = EntryDnRewriter::trimmed(text);
     if (typed.isEmpty())
         return {};
-    if (wholeDn) {
-        // The item showed the whole DN, in DN syntax: the typed text keeps its parent (its
-        // RDN is taken as typed, escapes included), or is a bare name as on other items.
+    QString written = typed;
+    if (!holdsUnescaped(typed, QLatin1Char('='))) {
+        // Only a value typed: the RDN keeps its attribute (one attribute: the values of a
+        // multi-valued RDN are each named).
+        const LDAPDN::DnReading old = LDAPDN::readDn(LDAPDN::rdnText(oldDn));
+        if (!old.isDn() || holdsUnescaped(old.rdns.first(), QLatin1Char('+')))
+            return refuse(QStringLiteral("\"%1\" is not a valid RDN: it has no \"=\" between an attribute and its "
+                                         "value.")
+                              .arg(typed));
+        written = old.rdns.first().left(old.rdns.first().indexOf(QLatin1Char('=')) + 1) + typed;
+    }
+    const LDAPDN::DnReading reading = LDAPDN::readDn(written);
+    if (!reading.isDn())
+        return refuse(QStringLiteral("\"%1\" is not a valid RDN: %2.").arg(typed, reading.problem));
+    if (reading.rdns.size() > 1) {
+        // A whole DN typed: it names the RDN when it keeps the entry's parent; a rename never
+        // moves an entry.
         const QString parent = EntryDnRewriter::parentDn(oldDn);
-        if (!parent.isEmpty() && typed.size() > parent.size() + 1
-            && typed.endsWith(QLatin1Char(',') + parent, Qt::CaseInsensitive)) {
-            const QString rdn = EntryDnRewriter::trimmed(typed.left(typed.size() - parent.size() - 1));
-            const qsizetype equals = rdn.indexOf(QLatin1Char('='));
-            if (equals <= 0 || equals == rdn.size() - 1 || !EntryDnRewriter::parentDn(rdn).isEmpty())
-                return {};
-            return rdn;
-        }
-        if (!EntryDnRewriter::parentDn(typed).isEmpty())
-            return {};  // another parent: a rename never moves the entry
+        const QString typedParent = reading.rdns.mid(1).join(QLatin1Char(','));
+        if (parent.isEmpty() || !EntryDnRewriter::sameDn(parent, typedParent))
+            return refuse(QStringLiteral("\"%1\" names the parent %2, but a rename keeps the entry under %3. "
+                                         "Use Cut and Paste to move an entry.")
+                              .arg(typed, typedParent, parent.isEmpty() ? QStringLiteral("the root") : parent));
     }
-    QString type;
-    QString value;
-    const qsizetype equals = typed.indexOf(QLatin1Char('='));
-    if (equals > 0) {
-        type = typed.left(equals).trimmed();
-        value = EntryDnRewriter::trimmed(typed.mid(equals + 1));
-    } else {
-        // Only a value typed: the RDN keeps its attribute.
-        const qsizetype oldEquals = oldDn.indexOf(QLatin1Char('='));
-        if (oldEquals <= 0)
-            return {};
-        type = oldDn.left(oldEquals).trimmed();
-        value = typed;
-    }
-    // The value is read as a user writes it: the item shows the RDN with its escapes undone, and
-    // a user may type a directory's own spelling ("Esc\, Name", "trail\ ", "\#hash") as well
-    // as the plain text ("Comma, Name"); both mean the same value, escaped once for the server.
-    value = ldap::LDAPDN::unescape(value);
-    if (type.isEmpty() || value.isEmpty())
-        return {};
-    return type + QLatin1Char('=') + ldap::LDAPDN::escapeValue(value);
+    return reading.rdns.first();
 }
 
 EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModelIndex &item, const QString &text,
@@ -240,13 +266,22 @@ EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModel
         return nullptr;
     const QString oldDn = model->itemData(item, QStringLiteral("childDn")).toString();
     const QString oldText = model->text(item);
-    // The text as shown, untouched, renames nothing (a name ending in a blank shows that blank).
-    if (text.trimmed().isEmpty() || text == oldText || text.trimmed() == oldText)
+    // The editor's text as it started (the RDN in its own spelling, or a result's whole DN)
+    // renames nothing.
+    if (text.trimmed().isEmpty() || text == model->data(item, Qt::EditRole).toString())
         return nullptr;
     // A search result's items show their whole DN, and so does the text typed over them.
     const bool wholeDn = oldText.compare(oldDn, Qt::CaseInsensitive) == 0 && oldDn.contains(QLatin1Char(','));
-    const QString newRdn = newRdnFor(oldDn, text, wholeDn);
-    if (newRdn.isEmpty())
+    QString problem;
+    const QString newRdn = newRdnFor(oldDn, text, &problem);
+    if (newRdn.isEmpty()) {
+        // Nothing is sent for a text that is no RDN of this parent; the user is told why.
+        if (!problem.isEmpty())
+            messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error,
+                                                    QStringLiteral("Rename Entry"), problem);
+        return nullptr;
+    }
+    if (newRdn == ldap::LDAPDN::rdnText(oldDn))
         return nullptr;
     TreeOperations::TreeTab tab = treeTab(view, tree);
     const auto shown = [wholeDn](const QString &dn) { return wholeDn ? dn : LevelReader::displayName(dn); };
@@ -280,7 +315,7 @@ EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIn
     source.selection.clear();
     for (const QString &dn : dns)
         source.selection.append({dn, progressmonitor::EntryDnRewriter::parentDn(dn)});
-    TreeOperations::TreeTab target = treeTab(view);
+    TreeOperations::TreeTab target = writingTab(view, nullptr);
     target.selection = {{view.entryModel()->itemData(item, QStringLiteral("childDn")).toString(), QString()}};
     return TreeOperations::dropOperation(source, target, move);
 }

@@ -35,16 +35,20 @@ public:
     static progressmonitor::EntryOperationWindow *deleteEntries(OmbrelBrowserView &view, QTreeView *tree = nullptr);
     // Opens the in-place editor on the first selected entry; committing it renames.
     static void startRename(OmbrelBrowserView &view, QTreeView *tree = nullptr);
-    // The rename of an item to the text typed in its editor: "attr=value" or only the value
-    // (the RDN keeps its attribute); on an item that shows its whole DN (a search result),
-    // the typed DN with the same parent. The item shows the new name at once and gets its old
-    // name back when the rename fails. Nothing when the text is unchanged or empty.
+    // The rename of an item to the text typed in its editor, read once as an RDN (newRdnFor).
+    // The item shows the new name at once and gets its old name back when the rename fails.
+    // Nothing when the text is the editor's start text or empty; a text that is no usable RDN
+    // is refused in a message box that says why, and nothing is sent.
     static progressmonitor::EntryOperationWindow *rename(OmbrelBrowserView &view, const QModelIndex &item,
                                                           const QString &text, QTreeView *tree = nullptr);
-    // The RDN a typed text stands for, its value escaped; empty for an unusable text. With
-    // wholeDn the text may be the whole DN: its part before the old DN's parent is the RDN
-    // (a text naming another parent is unusable: a rename never moves the entry).
-    static QString newRdnFor(const QString &oldDn, const QString &text, bool wholeDn = false);
+    // The RDN a typed text stands for: the text read as a DN the way a server reads the new
+    // RDN it is sent (LDAPDN::readDn) and written again as LDAPDN::rdnText writes an RDN, so
+    // the entry gets the name that the same text given to ldapmodrdn gives it. "attr=value"
+    // or several joined by "+"; only the value (no "=" unescaped), which keeps a single-valued
+    // RDN's attribute; or a whole DN whose parent is the old DN's parent. Empty with *problem
+    // saying why for a text that is no such RDN (another parent: a rename never moves the
+    // entry); empty without a problem for an empty text.
+    static QString newRdnFor(const QString &oldDn, const QString &text, QString *problem = nullptr);
     // Entries of a connection's tab (dns) dropped on an item of this tab: a move (after its
     // confirmation when that is on) or a copy; nothing when the source tab is gone.
     static progressmonitor::EntryOperationWindow *drop(OmbrelBrowserView &view, const QModelIndex &item,

@@ -1,8 +1,6 @@
 #include "ImportCommands.h"
 
 #include "browser/OmbrelBrowser.h"
-#include "browser/ui/EntryTreeViewPort.h"
-#include "browser/ui/LevelLoadOperation.h"
 #include "browser/ui/OmbrelBrowserView.h"
 #include "browser/ui/TabFeatures.h"
 #include "export/LdifCopyProgress.h"
@@ -25,23 +23,6 @@ namespace ombrel::export_::ui {
 
 namespace {
 
-// Reads the levels of the tab's tree again, one after the other: the tree reads one level at
-// a time, so each waits for the read running before it. A level that is open is read at once;
-// one that is closed is read when it is next opened.
-void reloadLevels(const QPointer<browser::ui::OmbrelBrowserView> &view,
-                  const std::shared_ptr<progressmonitor::EntryTreePort> &tree, QStringList levels)
-{
-    while (view && !levels.isEmpty()) {
-        if (browser::ui::LevelLoadOperation *running = view->runningLevelLoad()) {
-            QObject::connect(
-                running, &browser::ui::LevelLoadOperation::finished, view.data(),
-                [view, tree, levels] { reloadLevels(view, tree, levels); }, Qt::SingleShotConnection);
-            return;
-        }
-        tree->markForReload(levels.takeFirst(), false);
-    }
-}
-
 template<typename Dialog>
 QWidget *openFor(shell::ui::OmbrelMainAppWindow &window, const std::shared_ptr<browser::OmbrelBrowser> &browser)
 {
@@ -50,9 +31,12 @@ QWidget *openFor(shell::ui::OmbrelMainAppWindow &window, const std::shared_ptr<b
     shell::ui::BrowserTabFrame *frame = window.frameOf(browser);
     auto *dialog = new Dialog(&window, browser, frame ? frame->logListener() : nullptr);
     if (frame && frame->browserView()) {
-        QPointer<browser::ui::OmbrelBrowserView> view(frame->browserView());
-        auto tree = std::make_shared<browser::ui::EntryTreeViewPort>(view);
-        dialog->setLevelReloader([view, tree](const QStringList &levels) { reloadLevels(view, tree, levels); });
+        // The tab's tree follows what the import changed, as after any other write.
+        const std::weak_ptr<browser::OmbrelBrowser> written = browser;
+        dialog->setLevelReloader([written](const QStringList &levels) {
+            if (const auto b = written.lock())
+                b->announceWrites({.changedLevels = levels});
+        });
     }
     dialog->show();
     return dialog;

@@ -11,7 +11,7 @@
 namespace ombrel::messagebox::ui {
 
 CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QString &question,
-                                                       const QStringList &targets)
+                                                       const QString &entries)
     : DialogBase(parent)
     , message(question)
 {
@@ -33,10 +33,11 @@ CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QS
     grid->addWidget(text, 0, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     int row = 1;
-    if (!targets.isEmpty()) {
-        auto *named = new QLabel(targets.join(QLatin1Char('\n')));
-        named->setObjectName(QStringLiteral("targets"));
+    if (!entries.isEmpty()) {
+        auto *named = new QLabel(entries);
+        named->setObjectName(QStringLiteral("entries"));
         named->setTextFormat(Qt::PlainText);
+        named->setWordWrap(true);
         named->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(named, row++, 1, 1, 2);
     }
@@ -48,6 +49,19 @@ CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QS
     createButton(CANCEL, QStringLiteral("No"), false);
     // A fixed window of 416 x 192, grown only where the platform's fonts need more room.
     setFixedSize(QSize(416, 192).expandedTo(minimumSizeHint()));
+}
+
+QString CopyCutDeleteConfirmDialog::namedEntries(const QStringList &dns, const QString &target)
+{
+    constexpr qsizetype shown = 10;
+    QStringList lines;
+    for (qsizetype i = 0; i < dns.size() && i < shown; ++i)
+        lines << (i == 0 ? QStringLiteral("Entries: ") : QStringLiteral("         ")) + dns.at(i);
+    if (dns.size() > shown)
+        lines << QStringLiteral("         ... and %1 more").arg(dns.size() - shown);
+    if (!target.isEmpty())
+        lines << QStringLiteral("Target: ") + target;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString CopyCutDeleteConfirmDialog::iconPathFor(const QString &question)

@@ -26,9 +26,13 @@ public:
     static inline const QString copyQuestion =
         QStringLiteral("Are you sure you want to copy the selected entry(ies) and all its contents?");
 
-    // targets: the entries (or attributes) the question is about, shown one per line under
-    // it, so that the user sees what Yes acts on; the question text alone decides the setting.
-    CopyCutDeleteConfirmDialog(QWidget *parent, const QString &message, const QStringList &targets = {});
+    // `entries`, when given, names below the question what it is about (the entries taken at
+    // the click, and where they go), so that the answer is given to the target it concerns.
+    CopyCutDeleteConfirmDialog(QWidget *parent, const QString &message, const QString &entries = {});
+
+    // "Entries: <dn>" with one DN per line (the first ten, then "... and <n> more"), and
+    // "Target: <dn>" when a target is given: the text of `entries` for a list of DNs.
+    static QString namedEntries(const QStringList &dns, const QString &target = {});
 
     // The window image for a question text: Paste for moving, Delete for either delete text,
     // Copy for anything else.

@@ -53,6 +53,14 @@ void tell(messagebox::Messages::Severity severity, const QString &title, const Q
     messagebox::Messages::current()->notify(severity, title, text);
 }
 
+QStringList dnsOf(const QList<TreeOperations::Selected> &selection)
+{
+    QStringList dns;
+    for (const TreeOperations::Selected &s : selection)
+        dns.append(s.dn);
+    return dns;
+}
+
 void showSelectAnEntryBox()
 {
     tell(messagebox::Messages::Severity::Information, QStringLiteral("Select an Entry"),
@@ -209,8 +217,9 @@ EntryOperationWindow *TreeOperations::dropOperation(const TreeTab &source, const
         }
         // A drop copies the whole subtree at once: it asks first, as a move does.
         if (singletons::ReadWriteFileSingleton::preferences().confirmCopy) {
-            messagebox::ui::CopyCutDeleteConfirmDialog confirm(tab.shell,
-                                                              messagebox::ui::CopyCutDeleteConfirmDialog::copyQuestion);
+            messagebox::ui::CopyCutDeleteConfirmDialog confirm(
+                tab.shell, messagebox::ui::CopyCutDeleteConfirmDialog::copyQuestion,
+                messagebox::ui::CopyCutDeleteConfirmDialog::namedEntries(dnsOf(source.selection), pasteDn));
             if (confirm.exec() != 0)
                 return nullptr;
         }
@@ -220,8 +229,9 @@ EntryOperationWindow *TreeOperations::dropOperation(const TreeTab &source, const
                                                                     source.selection, pasteDn, tab.tree));
     }
     if (singletons::ReadWriteFileSingleton::preferences().confirmMove) {
-        messagebox::ui::CopyCutDeleteConfirmDialog confirm(tab.shell,
-                                                          messagebox::ui::CopyCutDeleteConfirmDialog::moveQuestion);
+        messagebox::ui::CopyCutDeleteConfirmDialog confirm(
+            tab.shell, messagebox::ui::CopyCutDeleteConfirmDialog::moveQuestion,
+            messagebox::ui::CopyCutDeleteConfirmDialog::namedEntries(dnsOf(source.selection), pasteDn));
         if (confirm.exec() != 0)
             return nullptr;
     }
@@ -243,15 +253,17 @@ EntryOperationWindow *TreeOperations::deleteTreeOperation(const TreeTab &tab)
         QMutexLocker lock(&clipboardMutex);
         clipboard().copyFromConnectionName = tab.target.connectionName;
     }
+    // The entries are those selected when the command was chosen: the question names them,
+    // and whatever the tree does while it is open (a late read, a new selection) changes
+    // neither what it names nor what is deleted.
+    const QStringList dns = dnsOf(tab.selection);
     if (singletons::ReadWriteFileSingleton::preferences().confirmDelete) {
         messagebox::ui::CopyCutDeleteConfirmDialog confirm(
-            tab.shell, messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion);
+            tab.shell, messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion,
+            messagebox::ui::CopyCutDeleteConfirmDialog::namedEntries(dns));
         if (confirm.exec() != 0)
             return nullptr;
     }
-    QStringList dns;
-    for (const Selected &s : tab.selection)
-        dns.append(s.dn);
     return EntryOperationWindow::start(
         tab.shell, std::make_shared<LdapDeleteEntryProgress>(tab.target, LdapDeleteEntryProgress::defaultTexts(), dns, tab.tree));
 }

@@ -1,11 +1,13 @@
 #include "SqlUpdateReturnDialog.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "progressmonitor/Job.h"
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
+#include "shell/OmbrelMainApp.h"
 #include "sql/colouring/CTextTools.h"
 #include "util/UiThread.h"
 
@@ -314,6 +316,14 @@ void SqlUpdateReturnDialog::showOutcome(int row, bool ok, const QString &error, 
         }
     }
     (ok ? m_count : m_errorsCount) += 1;
+    if (ok && del) {
+        // The tab's tree and its count follow the delete at once, as after the tree's own.
+        auto browser = shell::OmbrelMainApp::browserOfSession(m_changes.session);
+        if (!browser && !m_changes.connectionName.isEmpty())
+            browser = shell::OmbrelMainApp::findBrowser(m_changes.connectionName);
+        if (browser)
+            browser->announceWrites({.deleted = {dn}});
+    }
     m_message->setText(summary());
     if (ok)
         m_heading->setText(del ? QStringLiteral("Item(s) Deleted") : QStringLiteral("Item(s) Updated"));
