@@ -10,7 +10,8 @@
 
 namespace ombrel::messagebox::ui {
 
-CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QString &question)
+CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QString &question,
+                                                       const QString &subject)
     : DialogBase(parent)
     , message(question)
 {
@@ -31,9 +32,17 @@ CopyCutDeleteConfirmDialog::CopyCutDeleteConfirmDialog(QWidget *parent, const QS
     text->setWordWrap(true);
     grid->addWidget(text, 0, 1, 1, 2);
     grid->setColumnStretch(1, 1);
+    int row = 1;
+    if (!subject.isEmpty()) {
+        auto *named = new QLabel(subject);
+        named->setObjectName(QStringLiteral("subject"));
+        named->setTextFormat(Qt::PlainText);
+        named->setWordWrap(true);
+        grid->addWidget(named, row++, 1, 1, 2);
+    }
     dontShowThisButton = new QCheckBox(QStringLiteral("Don't show me this again"));
     dontShowThisButton->setObjectName(QStringLiteral("dontShowThisButton"));
-    grid->addWidget(dontShowThisButton, 1, 0, 1, 3);
+    grid->addWidget(dontShowThisButton, row, 0, 1, 3);
 
     createButton(OK, QStringLiteral("Yes"), false);
     createButton(CANCEL, QStringLiteral("No"), false);

@@ -10,7 +10,9 @@ namespace ombrel::messagebox::ui {
 // Yes returns 0 and, with "Don't show me this again" ticked, clears the setting that the
 // question text names (compared exactly): the move text confirmMove, the delete-entries text
 // confirmDelete, the delete-attribute text confirmDeleteAttribute, any other text
-// confirmCopy. No, Escape and the close box return 1 and change nothing.
+// confirmCopy. No, Escape and the close box return 1 and change nothing. A subject, when
+// given, names what the question is about (the values and their entry); it is shown below
+// the question as plain text, so a value that looks like markup reads as it is stored.
 class CopyCutDeleteConfirmDialog : public DialogBase
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     static inline const QString copyQuestion =
         QStringLiteral("Are you sure you want to copy the selected entry(ies) and all its contents?");
 
-    CopyCutDeleteConfirmDialog(QWidget *parent, const QString &message);
+    CopyCutDeleteConfirmDialog(QWidget *parent, const QString &message, const QString &subject = QString());
 
     // The window image for a question text: Paste for moving, Delete for either delete text,
     // Copy for anything else.
