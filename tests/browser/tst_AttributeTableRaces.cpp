@@ -5,13 +5,15 @@
 // menu item's rectangle, the question's Yes) before that answer comes. The directory is read
 // back with ldapsearch: the command acts on what the user chose when they chose it, the
 // window's own re-read moves no selection the user made, a cancelled write shows what the
-// server did, and an edit asked for while the values are read opens once they are in.
+// server did, an edit asked for while the values are read opens once they are in, and the
+// entry whose read the lost connection failed is shown once the prompt's Reconnect is done.
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
 #include "LdapRelay.h"
 #include "RecordingPane.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
@@ -19,6 +21,7 @@
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
+#include "messagebox/ui/ReconnectDialog.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -31,6 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -59,7 +63,7 @@ QString entryOf(const QString &cn)
 QByteArray data()
 {
     QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Races"});
-    for (const char *cn : {"value", "attribute", "cancelled", "edit"}) {
+    for (const char *cn : {"value", "attribute", "cancelled", "edit", "reconnect"}) {
         ldif += QByteArray("dn: cn=") + cn + ",ou=Races,dc=example,dc=com\nobjectClass: device\ncn: " + cn
                 + "\ndescription: before\nl: Here\nl: There\nou: One\nou: Two\n\n";
     }
@@ -185,7 +189,9 @@ class tst_AttributeTableRaces : public QObject
         return nullptr;
     }
 
-    // Types the text over what the open editor holds and presses Enter.
+    // Types the text over what the open editor holds and presses Enter; returns once the view
+    // has taken the value and closed the editor (Enter hands it over from the event loop, before
+    // any later click of the user can reach the table).
     bool typeIntoEditor(const QString &text)
     {
         QLineEdit *editor = nullptr;
@@ -195,7 +201,7 @@ class tst_AttributeTableRaces : public QObject
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        return true;
+        return QTest::qWaitFor([this] { return !table()->isEditing(); }, backstopMs);
     }
 
     // Edits description "before" to "after" with Enter: the write goes out and its answer is
@@ -243,6 +249,11 @@ private Q_SLOTS:
         QVERIFY(view);
         QVERIFY(expand(base));
         QVERIFY(expand(QStringLiteral("ou=Races,") + base));
+    }
+    void init()
+    {
+        // An editor's value is handed to the view once, while the view still holds the editor.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("called with an editor that does not belong")));
     }
     void cleanup()
     {
@@ -386,6 +397,40 @@ private Q_SLOTS:
         QCOMPARE(table()->rowAt(current.row()).getAttribute(), QStringLiteral("l"));
         QCOMPARE(table()->rowAt(current.row()).getValue(), std::optional<QString>(QStringLiteral("There")));
         QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // The connection is lost (the relay closes it, as a firewall drops an idle one), the user
+    // clicks an entry, its read fails and the prompt's Reconnect makes a new session: the
+    // table shows that entry's values without another click.
+    void reconnectShowsTheSelectedEntry()
+    {
+        QVERIFY(clickEntry(entryOf(QStringLiteral("value"))));
+        const QString dn = entryOf(QStringLiteral("reconnect"));
+        const auto before = bed.browser()->getConn();
+        relay->reset();
+        int prompts = 0;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&prompts] {
+            for (auto *prompt : test::shownWindows<messagebox::ui::ReconnectDialog>()) {
+                if (prompt->property("answered").toBool())
+                    continue;
+                prompt->setProperty("answered", true);
+                ++prompts;
+                QPushButton *button = test::pushButtonWithText(prompt, QStringLiteral("Reconnect"));
+                QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+            }
+        });
+        answer.start(10);
+        const QModelIndex at = model()->findDn(dn);
+        QVERIFY(at.isValid());
+        tree()->scrollTo(at);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(at).center());
+        QTRY_VERIFY_WITH_TIMEOUT(prompts == 1 && bed.browser()->getConn() && bed.browser()->getConn() != before,
+                                 backstopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("l"), QStringLiteral("There")) >= 0, backstopMs);
+        QCOMPARE(table()->entryDn(), dn);
+        QCOMPARE(view->tableEntryDn(), dn);
+        QCOMPARE(prompts, 1);
     }
 };
 
