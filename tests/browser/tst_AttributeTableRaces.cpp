@@ -298,6 +298,7 @@ private Q_SLOTS:
         QString question;
         QString subject;
         bool askedBeforeTheAnswer = false;
+        bool rereadWhileAsked = false;
         QStringList selectedWhenAnswered;
         test::whenShown<CopyCutDeleteConfirmDialog>(
             [&](CopyCutDeleteConfirmDialog *dialog) {
@@ -307,8 +308,8 @@ private Q_SLOTS:
                 if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("subject")))
                     subject = label->text();
                 // The edit's answer comes and the table is read again while the question waits.
-                QTest::qWaitFor([&] { return !reread.isEmpty() && !table()->rowsModel()->awaitingRows(); },
-                                backstopMs);
+                rereadWhileAsked = QTest::qWaitFor(
+                    [&] { return !reread.isEmpty() && !table()->rowsModel()->awaitingRows(); }, backstopMs);
                 for (const auto &row : table()->selectedRows())
                     selectedWhenAnswered << row.getAttribute() + QLatin1Char('=') + row.getValue().value_or(QString());
                 test::click(dialog, QStringLiteral("Yes"));
@@ -316,6 +317,7 @@ private Q_SLOTS:
             backstopMs);
         QVERIFY(pressInTableMenu(attribute, chosen.first(), QStringLiteral("Delete This Value"), chosen.mid(1)));
         QVERIFY2(askedBeforeTheAnswer, "the question came after the edit's answer: no race was run");
+        QVERIFY2(rereadWhileAsked, "the table was not read again while the question waited");
 
 
         QStringList changed{QStringLiteral("+cn=%1,ou=Races|description: after").arg(cn),
