@@ -44,4 +44,14 @@ bool CancelScope::requested()
     return false;
 }
 
+CancelShield::CancelShield() : m_hidden(t_innermostScope)
+{
+    t_innermostScope = nullptr;
+}
+
+CancelShield::~CancelShield()
+{
+    t_innermostScope = m_hidden;
+}
+
 } // namespace ombrel::ldap

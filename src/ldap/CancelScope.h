@@ -37,8 +37,26 @@ public:
     static bool requested();
 
 private:
+    friend class CancelShield;
     const std::atomic<bool> *m_flag;
     CancelScope *m_outer;
+};
+
+// Hides the calling thread's cancel scopes from the waits that begin while it lives: for the
+// answer of a request that cannot be withdrawn once it is sent (a modify), which an operation
+// waits for past its Cancel so that what the server did is shown and logged. The session's own
+// cancel() and the bounds of the wait (the silence limit, a lost connection) still end it.
+// Scopes made inside a shield count again.
+class CancelShield
+{
+public:
+    CancelShield();
+    ~CancelShield();
+    CancelShield(const CancelShield &) = delete;
+    CancelShield &operator=(const CancelShield &) = delete;
+
+private:
+    CancelScope *m_hidden;
 };
 
 } // namespace ombrel::ldap

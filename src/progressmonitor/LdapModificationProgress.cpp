@@ -1,5 +1,6 @@
 #include "LdapModificationProgress.h"
 
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/PasswordValueMasker.h"
@@ -65,9 +66,19 @@ void LdapModificationProgress::work()
 {
     setProgress(1);
     if (!m_modList.isEmpty()) {
+        // A Cancel before the request went out sends nothing.
+        if (cancelled()) {
+            if (m_finished)
+                m_finished(false);
+            return;
+        }
         try {
             if (!m_target.session)
                 throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
+            // Once sent, the request cannot be withdrawn: its answer is waited for also after a
+            // Cancel (the window is gone then), so that the log and the caller's refresh show
+            // what the server did rather than nothing.
+            const ldap::CancelShield answerComes;
             m_target.session->modify(m_dnToUpdate, m_modList);
         } catch (const ldap::LDAPException &e) {
             const QString message = e.getResultCode() == ldap::LDAPException::ENTRY_ALREADY_EXISTS

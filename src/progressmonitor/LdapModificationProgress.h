@@ -15,7 +15,9 @@ namespace ombrel::progressmonitor {
 //   "Added : " A " to Entry " dn, "Deleted : " A " from Entry " dn, "Replaced : " A " of Entry " dn
 // where A is the attribute's text form (attributeText). A failed request writes no such line
 // but one "Error: " line, and shows "Entry already exists" for result code 68, else the
-// result code's text. An empty list sends nothing and ends like a success.
+// result code's text. An empty list sends nothing and ends like a success. A Cancel before
+// the request is sent sends nothing; one after it ends the window only: the answer is still
+// waited for (within the session's bounds), logged, and told to Finished.
 class LdapModificationProgress : public EntryOperationJob
 {
 public:

@@ -80,16 +80,16 @@ class tst_AttributeTableMenuOnSlapd : public QObject
     }
 
     // Runs "Delete This Value", answering the confirmation with `answer` ("" when none is
-    // expected); returns the question asked.
-    QString deleteAnswering(const QString &answer)
+    // expected); returns the question asked, and what it names in `named`.
+    QString deleteAnswering(const QString &answer, QString *named = nullptr)
     {
         QString question;
         if (!answer.isEmpty()) {
             test::whenShown<CopyCutDeleteConfirmDialog>([&](CopyCutDeleteConfirmDialog *dialog) {
-                for (QLabel *label : dialog->findChildren<QLabel *>()) {
-                    if (!label->text().isEmpty())
-                        question = label->text();
-                }
+                if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("message")))
+                    question = label->text();
+                if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("entries")); label && named)
+                    *named = label->text();
                 test::click(dialog, answer);
             });
         }
@@ -123,7 +123,9 @@ private Q_SLOTS:
         const QString first = QStringLiteral("uid=user01,ou=People,dc=example,dc=com");
         QCOMPARE(rowsOf(QStringLiteral("member")).size(), 2);
         table()->selectViewRows(rowsOf(QStringLiteral("member"), {first}), false);
-        QCOMPARE(deleteAnswering(QStringLiteral("No")), CopyCutDeleteConfirmDialog::deleteAttributeQuestion);
+        QString named;
+        QCOMPARE(deleteAnswering(QStringLiteral("No"), &named), CopyCutDeleteConfirmDialog::deleteAttributeQuestion);
+        QCOMPARE(named, QStringLiteral("member: ") + first + QStringLiteral("\nEntry: ") + kAdmins);
         QTest::qWait(200);
         QCOMPARE(values(kAdmins, QStringLiteral("member")).size(), 2);
 
@@ -131,6 +133,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(values(kAdmins, QStringLiteral("member")),
                                   QStringList{"uid=user02,ou=People,dc=example,dc=com"}, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(QStringLiteral("member")).size(), 1, 20000);
+    }
+
+    // The question names a password value masked, never as it is stored.
+    void questionMasksAPassword()
+    {
+        QVERIFY(load(kUser));
+        table()->selectViewRows(rowsOf(QStringLiteral("userPassword")), false);
+        QString named;
+        QCOMPARE(deleteAnswering(QStringLiteral("No"), &named), CopyCutDeleteConfirmDialog::deleteAttributeQuestion);
+        QCOMPARE(named, QStringLiteral("userPassword: ********\nEntry: ") + kUser);
+        QCOMPARE(values(kUser, QStringLiteral("userPassword")), QStringList{"password05"});
     }
 
     // With the confirmation off the single-valued row goes at once, with all its values.

@@ -737,10 +737,6 @@ private Q_SLOTS:
         QFETCH(QString, subject);
         QFETCH(QString, argument);
         QFETCH(QStringList, changed);
-        // Open fault: under a slow build on two busy cores, Delete This Value right after the
-        // Edit of another value of the same entry deleted the edited value instead.
-        if (command == QLatin1String("value delete, table menu"))
-            QSKIP("Delete This Value after an Edit of the same entry can act on the edited value (open fault)");
         const QString place = QStringLiteral("ou=Open");
         changed.sort();
         const QSet<QString> before = directoryLines(bed.slapd());

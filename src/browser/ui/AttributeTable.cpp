@@ -354,19 +354,127 @@ AttributeTableView::AttributeTableView(std::shared_ptr<OmbrelBrowser> browser, Q
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 8 / 6);
 }
 
+namespace {
+
+bool sameValue(const OmbrelAttribute &a, const OmbrelAttribute &b)
+{
+    return a.getAttribute().compare(b.getAttribute(), Qt::CaseInsensitive) == 0
+           && OmbrelAttribute::objectMatch(a.getValue(), b.getValue());
+}
+
+} // namespace
+
 void AttributeTableView::setRows(const QList<OmbrelAttribute> &rows)
 {
+    // The selection belongs to the rows about to go: rows of the same entry take it over.
+    const bool sameEntry = !m_rowsDn.isEmpty() && m_rowsDn.compare(m_entryDn, Qt::CaseInsensitive) == 0;
+    QList<OmbrelAttribute> selected;
+    std::optional<OmbrelAttribute> current;
+    if (sameEntry) {
+        selected = selectedRows();
+        if (currentIndex().isValid() && currentIndex().row() < model()->rowCount())
+            current = rowAt(currentIndex().row());
+    }
     m_model->setRows(rows);
+    m_rowsDn = m_entryDn;
     // The rows are laid out now rather than on the view's next timer, so that the scroll bars
     // they need are in place before the view paints: the rows are then drawn at the width they
     // keep instead of once beside no scroll bar and again beside one.
     executeDelayedItemsLayout();
+    if (!selected.isEmpty()) {
+        QList<int> again;
+        int first = -1;
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            const OmbrelAttribute &row = rowAt(r);
+            const bool wasSelected = std::any_of(selected.cbegin(), selected.cend(),
+                                                 [&row](const OmbrelAttribute &s) { return sameValue(s, row); });
+            if (!wasSelected)
+                continue;
+            again.append(r);
+            if (current && sameValue(*current, row) && first < 0)
+                first = r;
+        }
+        if (first > 0) {
+            again.removeOne(first);
+            again.prepend(first);
+        }
+        if (!again.isEmpty())
+            selectViewRows(again, false);
+    }
+    openPendingEdit();
 }
 
 void AttributeTableView::setEntryDn(const QString &dn)
 {
+    if (m_pendingEdit && m_pendingEdit->dn.compare(dn, Qt::CaseInsensitive) != 0)
+        m_pendingEdit.reset();  // another entry is chosen: its rows are not what was asked for
     m_entryDn = dn;
     m_model->setAwaitingRows(true);
+}
+
+bool AttributeTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger == AllEditTriggers && m_model->awaitingRows() && index.isValid()
+        && index.column() == AttributeTableModel::ValueColumn && !m_entryDn.isEmpty()) {
+        const OmbrelAttribute &row = rowAt(index.row());
+        m_pendingEdit = PendingEdit{m_entryDn, row.getAttribute(), row.getValue()};
+        // The command chose the row: the re-read under way must not select another one.
+        ++m_userSelections;
+        return true;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void AttributeTableView::openPendingEdit()
+{
+    if (!m_pendingEdit)
+        return;
+    const PendingEdit pending = *m_pendingEdit;
+    m_pendingEdit.reset();
+    if (pending.dn.compare(m_entryDn, Qt::CaseInsensitive) != 0)
+        return;
+    // The same value when it is still there, else the first row of the attribute (a value
+    // the write just replaced).
+    int found = -1;
+    for (int r = 0; r < model()->rowCount(); ++r) {
+        const OmbrelAttribute &row = rowAt(r);
+        if (row.getAttribute().compare(pending.attribute, Qt::CaseInsensitive) != 0)
+            continue;
+        if (OmbrelAttribute::objectMatch(row.getValue(), pending.value)) {
+            found = r;
+            break;
+        }
+        if (found < 0)
+            found = r;
+    }
+    if (found < 0)
+        return;  // the attribute is gone (the read failed or the value was deleted)
+    selectViewRows({found}, true);
+    // Opened once the caller of setRows is done with the rows, so that nothing it does after
+    // them closes the editor again.
+    const QPersistentModelIndex value(model()->index(found, AttributeTableModel::ValueColumn));
+    QMetaObject::invokeMethod(
+        this,
+        [this, value] {
+            if (!value.isValid() || m_model->awaitingRows())
+                return;
+            setCurrentIndex(value);
+            QTableView::edit(value, AllEditTriggers, nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
+QItemSelectionModel::SelectionFlags AttributeTableView::selectionCommand(const QModelIndex &index,
+                                                                         const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    // Only a press of the mouse or a key is the user's own choice; the view's own moves of the
+    // current row come without an event.
+    if (event && flags != QItemSelectionModel::NoUpdate
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress
+            || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove))
+        ++m_userSelections;
+    return flags;
 }
 
 const OmbrelAttribute &AttributeTableView::rowAt(int viewRow) const
@@ -456,6 +564,19 @@ void AttributeTableView::removeViewRow(int viewRow)
 {
     if (viewRow >= 0 && viewRow < model()->rowCount())
         m_model->removeRowAt(sourceRow(viewRow));
+}
+
+QPersistentModelIndex AttributeTableView::placeOf(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= model()->rowCount())
+        return {};
+    return QPersistentModelIndex(m_model->index(sourceRow(viewRow), 0));
+}
+
+void AttributeTableView::removeRowAt(const QPersistentModelIndex &place)
+{
+    if (place.isValid() && place.model() == m_model)
+        m_model->removeRowAt(place.row());
 }
 
 void AttributeTableView::editSelectedValues()

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -107,6 +108,10 @@ public:
     explicit AttributeTableView(std::shared_ptr<OmbrelBrowser> browser, QWidget *parent = nullptr);
 
     AttributeTableModel *rowsModel() const { return m_model; }
+    using QTableView::edit;
+    // The rows read. Rows of the entry already shown (its re-read after a write, a filter
+    // change) keep the selection the user made: the rows selected before that show the same
+    // value are selected again. An edit asked for while the rows were awaited opens now.
     void setRows(const QList<OmbrelAttribute> &rows);
     // The row shown at a view row (after sorting).
     const OmbrelAttribute &rowAt(int viewRow) const;
@@ -132,6 +137,11 @@ public:
     bool fromReport() const { return m_fromReport; }
     void setFromReport(bool fromReport) { m_fromReport = fromReport; }
 
+    // How many times the user has changed the selection with the mouse or the keys, or given
+    // a command that waits for the rows: a re-read the table does by itself after a write
+    // selects the written row only while this count is the one of the write's start.
+    quint64 userSelections() const { return m_userSelections; }
+
     // The selected view rows in table order, and their rows.
     QList<int> selectedViewRows() const;
     QList<OmbrelAttribute> selectedRows() const;
@@ -143,6 +153,11 @@ public:
     void insertRowsBelow(int viewRow, const QList<OmbrelAttribute> &rows);
     // Removes the view row of an unsaved row.
     void removeViewRow(int viewRow);
+    // The place of a view row in the rows, which stays with the row while the rows are the
+    // same and is gone once they are read again.
+    QPersistentModelIndex placeOf(int viewRow) const;
+    // Removes the row at a place (an unsaved row); nothing when the rows were read again.
+    void removeRowAt(const QPersistentModelIndex &place);
     // Opens the Value cell editor of the selected rows (the first that can open).
     void editSelectedValues();
 
@@ -153,6 +168,11 @@ public:
     void commitValue(const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow);
 
 protected:
+    // While the rows are awaited, an edit a command asks for (Edit, Enter, a password
+    // command) is kept and opens on the same value once the rows are in.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -163,9 +183,22 @@ private:
     int sourceRow(int viewRow) const;
     int viewRow(int sourceRow) const;
 
+    // An edit asked for while the rows were awaited: the entry, the attribute and the value.
+    struct PendingEdit
+    {
+        QString dn;
+        QString attribute;
+        std::optional<QString> value;
+    };
+    void openPendingEdit();
+
     AttributeTableModel *m_model;
     QAbstractItemModel *m_proxy;
     QString m_entryDn;
+    // The entry of the rows shown (empty before the first rows).
+    QString m_rowsDn;
+    std::optional<PendingEdit> m_pendingEdit;
+    mutable quint64 m_userSelections = 0;
     Reader m_reader;
     WriteBack m_writeBack;
     bool m_fromReport = false;

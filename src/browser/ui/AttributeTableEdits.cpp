@@ -10,6 +10,7 @@
 #include "shell/ui/BrowserTabFrame.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
+#include "util/PasswordValueMasker.h"
 #include "valueeditor/AttributeModifications.h"
 #include "valueeditor/ui/ModificationRun.h"
 
@@ -36,13 +37,15 @@ progressmonitor::EntryOperationTarget targetOf(OmbrelBrowserView &view)
     return progressmonitor::EntryOperationTarget::forBrowser(view.browser(), log);
 }
 
-// Reads the entry again and selects the first row of that attribute with that value.
-void reloadAndSelect(QPointer<AttributeTableView> table, const std::optional<OmbrelAttribute> &row)
+// Reads the entry again and selects the first row of that attribute with that value, unless
+// the user chose rows of their own since the write began (userSelections then differs).
+void reloadAndSelect(QPointer<AttributeTableView> table, const std::optional<OmbrelAttribute> &row,
+                     quint64 userSelections)
 {
     if (!table)
         return;
-    table->reload([table, row] {
-        if (!table || !row)
+    table->reload([table, row, userSelections] {
+        if (!table || !row || table->userSelections() != userSelections)
             return;
         for (int r = 0; r < table->model()->rowCount(); ++r) {
             const OmbrelAttribute &shown = table->rowAt(r);
@@ -58,8 +61,13 @@ void reloadAndSelect(QPointer<AttributeTableView> table, const std::optional<Omb
 valueeditor::ApplyModifications applierFor(OmbrelBrowserView &view, AttributeTableView *table)
 {
     QPointer<AttributeTableView> guard(table);
-    return valueeditor::ui::modificationApplier(
-        &view, targetOf(view), table, [guard](const ModificationRequest &request) { reloadAndSelect(guard, request.newRow); });
+    const quint64 userSelections = table->userSelections();
+    const auto reread = [guard, userSelections](const ModificationRequest &request) {
+        reloadAndSelect(guard, request.newRow, userSelections);
+    };
+    // Also after a refusal or a Cancel: the table shows what the server holds, whatever the
+    // answer was.
+    return valueeditor::ui::modificationApplier(&view, targetOf(view), table, reread, reread);
 }
 
 } // namespace
@@ -107,12 +115,44 @@ valueeditor::ValueFacts AttributeTableEdits::valueFacts(const OmbrelBrowserView 
     return facts;
 }
 
-bool AttributeTableEdits::confirmDelete(QWidget *parent)
+AttributeTableEdits::ChosenRows AttributeTableEdits::chosenRows(const AttributeTableView *table)
+{
+    ChosenRows chosen;
+    chosen.dn = table->entryDn();
+    for (int r : table->selectedViewRows()) {
+        chosen.rows.append(table->rowAt(r));
+        chosen.places.append(table->placeOf(r));
+    }
+    return chosen;
+}
+
+QString AttributeTableEdits::subjectOf(const ChosenRows &chosen)
+{
+    constexpr int shownRows = 10;
+    constexpr int shownChars = 80;
+    const QStringList secret = singletons::ReadWriteFileSingleton::passwordAttributes();
+    QStringList lines;
+    for (const OmbrelAttribute &row : chosen.rows.mid(0, shownRows)) {
+        const QString name = row.getAttribute();
+        QString value = row.getValue().value_or(QString());
+        if (secret.contains(name.section(QLatin1Char(';'), 0, 0), Qt::CaseInsensitive))
+            value = util::PasswordValueMasker::mask;
+        else if (value.size() > shownChars)
+            value = value.left(shownChars) + QStringLiteral("\u2026");
+        lines.append(name + QStringLiteral(": ") + value);
+    }
+    if (chosen.rows.size() > shownRows)
+        lines.append(QStringLiteral("and %1 more").arg(chosen.rows.size() - shownRows));
+    lines.append(QStringLiteral("Entry: ") + chosen.dn);
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool AttributeTableEdits::confirmDelete(QWidget *parent, const ChosenRows &chosen)
 {
     if (!singletons::ReadWriteFileSingleton::preferences().confirmDeleteAttribute)
         return true;
     messagebox::ui::CopyCutDeleteConfirmDialog confirm(
-        parent, messagebox::ui::CopyCutDeleteConfirmDialog::deleteAttributeQuestion);
+        parent, messagebox::ui::CopyCutDeleteConfirmDialog::deleteAttributeQuestion, subjectOf(chosen));
     return confirm.exec() == 0;
 }
 
@@ -124,11 +164,12 @@ void AttributeTableEdits::modifyAttribute(OmbrelBrowserView &view, AttributeTabl
         // Asked once the cell's editor has closed, so the question stands alone.
         QPointer<OmbrelBrowserView> guardedView(&view);
         QPointer<AttributeTableView> guardedTable(table);
+        const ChosenRows chosen{.dn = table->entryDn(), .rows = {oldRow}, .places = {QPersistentModelIndex()}};
         QMetaObject::invokeMethod(
             table,
-            [guardedView, guardedTable, oldRow] {
-                if (guardedView && guardedTable && confirmDelete(guardedView) && guardedView && guardedTable)
-                    deleteRows(*guardedView, guardedTable, {oldRow}, {-1});
+            [guardedView, guardedTable, chosen] {
+                if (guardedView && guardedTable && confirmDelete(guardedView, chosen) && guardedView && guardedTable)
+                    deleteAttribute(*guardedView, guardedTable, chosen);
             },
             Qt::QueuedConnection);
         return;
@@ -150,29 +191,22 @@ void AttributeTableEdits::modifyAttribute(OmbrelBrowserView &view, AttributeTabl
                              .fromReports = table->fromReport()});
 }
 
-void AttributeTableEdits::deleteAttribute(OmbrelBrowserView &view, AttributeTableView *table)
+void AttributeTableEdits::deleteAttribute(OmbrelBrowserView &view, AttributeTableView *table, const ChosenRows &chosen)
 {
-    const QList<int> viewRows = table->selectedViewRows();
-    if (viewRows.isEmpty())
+    if (chosen.rows.isEmpty())
         return;
-    QList<OmbrelAttribute> selection;
-    for (int r : viewRows)
-        selection.append(table->rowAt(r));
-    deleteRows(view, table, selection, viewRows);
-}
-
-void AttributeTableEdits::deleteRows(OmbrelBrowserView &view, AttributeTableView *table,
-                                     const QList<OmbrelAttribute> &selection, const QList<int> &viewRows)
-{
-    const QString dn = table->entryDn();
+    const QString dn = chosen.dn;
+    const QList<OmbrelAttribute> &selection = chosen.rows;
+    const QList<QPersistentModelIndex> places = chosen.places;
     QPointer<OmbrelBrowserView> guardedView(&view);
     QPointer<AttributeTableView> guardedTable(table);
     valueeditor::ui::DeleteRowsSteps steps;
     steps.apply = applierFor(view, table);
-    // Called from the last unsaved row to the first, so the view rows before it stay valid.
-    steps.removeFromTable = [guardedTable, viewRows](int index) {
-        if (guardedTable && index < viewRows.size() && viewRows.at(index) >= 0)
-            guardedTable->removeViewRow(viewRows.at(index));
+    // An unsaved row leaves the table from its place, which a re-read of the table has
+    // already taken away with the row.
+    steps.removeFromTable = [guardedTable, places](int index) {
+        if (guardedTable && index < places.size())
+            guardedTable->removeRowAt(places.at(index));
     };
     steps.removeObjectClasses = [guardedView, guardedTable, dn](const QStringList &classes,
                                                                  const QList<ldap::LDAPModification> &alsoDelete) {

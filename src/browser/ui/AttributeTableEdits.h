@@ -4,6 +4,8 @@
 #include "valueeditor/AttributeModifications.h"
 
 #include <QList>
+#include <QPersistentModelIndex>
+#include <QString>
 
 class QWidget;
 
@@ -31,14 +33,30 @@ public:
     // as "Delete This Value" removes it, after its question.
     static void modifyAttribute(OmbrelBrowserView &view, AttributeTableView *table, const OmbrelAttribute &oldRow,
                                 const OmbrelAttribute &newRow);
-    // The selected rows of the table: unsaved rows leave the table only; selected object
-    // classes are removed without a window (with the attributes that only they allowed),
-    // after the other selected values were deleted; every other value is deleted (a value of
-    // several by its value, a single-valued attribute whole).
-    static void deleteAttribute(OmbrelBrowserView &view, AttributeTableView *table);
-    // The question before a value is deleted ("Are you sure you want to delete the selected
-    // attribute?"), unless the preferences say not to ask; true to go on.
-    static bool confirmDelete(QWidget *parent);
+    // The rows a delete acts on, taken when the user chooses the command, before any
+    // question: what a re-read or a late answer does to the table meanwhile changes them not.
+    struct ChosenRows
+    {
+        QString dn;
+        QList<OmbrelAttribute> rows;
+        // Where each row is in the table (an unsaved row leaves the table from there); a place
+        // is gone once the table was read again.
+        QList<QPersistentModelIndex> places;
+    };
+    // The table's selected rows and entry now.
+    static ChosenRows chosenRows(const AttributeTableView *table);
+    // The chosen rows: unsaved rows leave the table only; selected object classes are removed
+    // without a window (with the attributes that only they allowed), after the other chosen
+    // values were deleted; every other value is deleted (a value of several by its value, a
+    // single-valued attribute whole).
+    static void deleteAttribute(OmbrelBrowserView &view, AttributeTableView *table, const ChosenRows &chosen);
+    // The question before values are deleted ("Are you sure you want to delete the selected
+    // attribute?", naming the values and their entry), unless the preferences say not to ask;
+    // true to go on.
+    static bool confirmDelete(QWidget *parent, const ChosenRows &chosen);
+    // How the question names the values: "name: value" a line each (a password masked, a long
+    // value cut, at most ten lines and a count of the others), then "Entry: dn".
+    static QString subjectOf(const ChosenRows &chosen);
 
     // The editor a row of the table opens in (its attribute's editor, or the hex dialog for
     // bytes that are not text).
@@ -47,10 +65,6 @@ public:
     // attribute the schema gives no equality rule.
     static valueeditor::ValueFacts valueFacts(const OmbrelBrowserView &view, const AttributeTableView *table);
 
-private:
-    // Deletes rows of the table; viewRows are their view rows (for unsaved rows).
-    static void deleteRows(OmbrelBrowserView &view, AttributeTableView *table, const QList<OmbrelAttribute> &rows,
-                           const QList<int> &viewRows);
 };
 
 } // namespace ombrel::browser::ui

@@ -289,10 +289,15 @@ void AttributeTableMenu::deleteThisValue()
 {
     if (!m_table || !m_view)
         return;
-    if (!AttributeTableEdits::confirmDelete(m_view))
+    // The rows are those selected now: the question waits for the user while the table may be
+    // read again behind it (the answer of a write before this one).
+    const AttributeTableEdits::ChosenRows chosen = AttributeTableEdits::chosenRows(m_table);
+    if (chosen.rows.isEmpty())
+        return;
+    if (!AttributeTableEdits::confirmDelete(m_view, chosen))
         return;
     if (m_view && m_table)
-        AttributeTableEdits::deleteAttribute(*m_view, m_table);
+        AttributeTableEdits::deleteAttribute(*m_view, m_table, chosen);
 }
 
 void AttributeTableMenu::locateInSchemaTree()

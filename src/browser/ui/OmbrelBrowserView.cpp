@@ -171,6 +171,10 @@ OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWi
     connect(m_browser.get(), &OmbrelBrowser::domainChanged, this, &OmbrelBrowserView::setRefreshForDomainChangeAD);
     connect(m_browser.get(), &OmbrelBrowser::entriesWritten, this,
             [this](const OmbrelBrowser::WrittenEntries &written) { followWrites(*this, written); });
+    // Queued: the reconnect that brings the session finishes first (a refresh of the whole
+    // tree it starts shows the entry itself).
+    connect(m_browser.get(), &OmbrelBrowser::boundDNChanged, this, &OmbrelBrowserView::rereadTableOnNewSession,
+            Qt::QueuedConnection);
     liveViews().removeAll(nullptr);
     liveViews().append(this);
     static const bool registered = [] {
@@ -469,6 +473,7 @@ void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<
     // A read that fails after the tab moved to another session (a reconnect) failed on the
     // closed one: its error is not reported.
     const auto sessionAtStart = m_browser->getConn();
+    m_tableSession = sessionAtStart;
     // The progress window and its Cancel show once the read takes a moment; a later selection
     // cancels this read. A cancelled read empties the table, as a failed one does: it names the
     // new entry already and must not show the rows of the one before.
@@ -506,6 +511,18 @@ void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<
             if (done)
                 done();
         });
+}
+
+void OmbrelBrowserView::rereadTableOnNewSession()
+{
+    const auto session = m_browser ? m_browser->getConn() : nullptr;
+    if (!session || session == m_tableSession.lock() || m_levelLoad || m_entryRead)
+        return;
+    // The rows shown were read on the session before (or its read failed there and left the
+    // table empty): the entry selected in the tree is read on the new one.
+    const QString dn = tableEntryDn();
+    if (!dn.isEmpty() && dn.compare(m_attributeTable->entryDn(), Qt::CaseInsensitive) == 0)
+        setInputToCurrentTable(dn);
 }
 
 void OmbrelBrowserView::goUp()

@@ -25,6 +25,9 @@ class QTreeWidgetItem;
 class QTreeView;
 class QModelIndex;
 
+namespace ombrel::ldap {
+class LDAPConnection;
+}
 namespace ombrel::browser {
 class OmbrelAttribute;
 class OmbrelBrowser;
@@ -306,6 +309,10 @@ private:
     quint64 m_readNumber = 0;
     // The table's read in progress; a later selection cancels it.
     QPointer<progressmonitor::ProgressOperation> m_entryRead;
+    // The session the table's rows were last read on: a new session of the tab (a reconnect)
+    // reads the shown entry again on it.
+    std::weak_ptr<ldap::LDAPConnection> m_tableSession;
+    void rereadTableOnNewSession();
     std::optional<QStringList> m_dcListForAD;
     QPointer<AttributeTableMenu> m_tableMenu;
     std::unique_ptr<sql::SqlStatementRunner> m_sqlRunner;

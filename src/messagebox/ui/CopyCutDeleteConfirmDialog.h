@@ -12,7 +12,9 @@ namespace ombrel::messagebox::ui {
 // Yes returns 0 and, with "Don't show me this again" ticked, clears the setting that the
 // question text names (compared exactly): the move text confirmMove, the delete-entries text
 // confirmDelete, the delete-attribute text confirmDeleteAttribute, any other text
-// confirmCopy. No, Escape and the close box return 1 and change nothing.
+// confirmCopy. No, Escape and the close box return 1 and change nothing. A subject, when
+// given, names what the question is about (the values and their entry); it is shown below
+// the question as plain text, so a value that looks like markup reads as it is stored.
 class CopyCutDeleteConfirmDialog : public DialogBase
 {
     Q_OBJECT
