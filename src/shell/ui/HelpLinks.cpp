@@ -27,6 +27,14 @@ bool HelpLinks::openHelpUrl(const QString &topic, QWidget *parent)
                              QStringLiteral("The help page \"%1\" does not exist.").arg(url.toLocalFile()));
         return false;
     }
+    // Only the program's own pages: a topic that climbs out of the help folder ("../") is
+    // refused, whatever file it would reach.
+    if (!HelpViewer::isHelpPage(url)) {
+        qCWarning(util::lcShown).noquote() << "Not a help page:" << topic;
+        QMessageBox::warning(parent, QStringLiteral("Help"),
+                             QStringLiteral("\"%1\" is not a page of the help.").arg(topic));
+        return false;
+    }
     // The pages are the program's own: its help window shows them, whatever the desktop has.
     HelpViewer::showPage(url, parent);
     return true;

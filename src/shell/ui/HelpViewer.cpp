@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -42,10 +43,21 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
     connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
     });
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent *event)
+{
+    // The page and the buttons leave Escape to their window, as a dialog's do.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 HelpViewer *HelpViewer::current()
@@ -81,6 +93,8 @@ void HelpViewer::followLink(const QUrl &link)
 
 HelpViewer *HelpViewer::showPage(const QUrl &page, QWidget *asking)
 {
+    if (!isHelpPage(page))
+        return nullptr;
     QWidget *owner = asking ? asking->window() : nullptr;
     if (!helpViewerWindow) {
         helpViewerWindow = new HelpViewer(owner);
