@@ -204,6 +204,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!HelpViewer::current());
     }
 
+    // The help window opens centred over the window that asked for it, not in a corner.
+    void helpWindowOpensOverTheAskingWindow()
+    {
+        QWidget asking;
+        asking.setGeometry(60, 120, 500, 400);
+        asking.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&asking));
+        QVERIFY(HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), &asking));
+        HelpViewer *viewer = HelpViewer::current();
+        QVERIFY(viewer && viewer->isVisible());
+        const QPoint off = viewer->frameGeometry().center() - asking.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2 off the centre").arg(off.x()).arg(off.y())));
+        viewer->close();
+        QTRY_VERIFY(!HelpViewer::current());
+    }
+
     // Escape closes the help window, with the focus on the page or on a button.
     void escapeClosesTheHelpWindow_data()
     {

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -98,6 +100,12 @@ HelpViewer *HelpViewer::showPage(const QUrl &page, QWidget *asking)
     QWidget *owner = asking ? asking->window() : nullptr;
     if (!helpViewerWindow) {
         helpViewerWindow = new HelpViewer(owner);
+        // A window of its own is not placed by Qt as a dialog is: it opens centred over the
+        // asking window (or the screen), not where the window system puts new windows.
+        const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect over = owner ? owner->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+        if (over.isValid())
+            helpViewerWindow->move(over.center() - helpViewerWindow->rect().center());
     } else if (helpViewerWindow->parentWidget() != owner && owner != helpViewerWindow) {
         // The window belongs to the asking window: a modal dialog blocks every window but its own.
         const QRect place = helpViewerWindow->geometry();
