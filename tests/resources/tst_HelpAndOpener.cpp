@@ -204,14 +204,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!HelpViewer::current());
     }
 
-    // The help window opens centred over the window that asked for it, not in a corner.
+    // The help window opens centred over the window that asked for it, not in a corner; asked
+    // without a window (a key), over the program's window in front.
+    void helpWindowOpensOverTheAskingWindow_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("asking window named") << true;
+        QTest::newRow("no window named") << false;
+    }
     void helpWindowOpensOverTheAskingWindow()
     {
+        QFETCH(bool, named);
         QWidget asking;
         asking.setGeometry(60, 120, 500, 400);
         asking.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&asking));
-        QVERIFY(HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), &asking));
+        QVERIFY(QTest::qWaitForWindowActive(&asking));
+        QVERIFY(HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), named ? &asking : nullptr));
         HelpViewer *viewer = HelpViewer::current();
         QVERIFY(viewer && viewer->isVisible());
         const QPoint off = viewer->frameGeometry().center() - asking.frameGeometry().center();
