@@ -411,6 +411,18 @@ QString PerEntryExport::unreachableText() const
     return text;
 }
 
+QString PerEntryExport::withUnreachable(const QString &before, const QString &unreachable)
+{
+    QString text = before.trimmed();
+    if (text.isEmpty())
+        return unreachable;
+    if (unreachable.isEmpty())
+        return before;
+    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')) && !text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('.');
+    return text + QLatin1Char(' ') + unreachable;
+}
+
 QString PerEntryExport::leftOutNote() const
 {
     QMutexLocker lock(&m_mutex);

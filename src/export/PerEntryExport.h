@@ -132,6 +132,10 @@ public:
     QStringList unreachable() const;
     // "Results may be incorrect, unable to connect to: " + each host + " ", or "" for none.
     QString unreachableText() const;
+    // The outcome so far followed by the unreachable controllers' sentence, as one line: the
+    // text before ends its sentence with a full stop where it has none of its own, so that
+    // two sentences never run together. Either alone where the other is empty.
+    static QString withUnreachable(const QString &before, const QString &unreachable);
     // The cells of one row: column (lower-cased name) → text. Repeated names join with the
     // separator or keep the last value; "dn" is left out unless exported. Names met for the
     // first time are appended to `columns`. With `namesOnly` the joined values after the

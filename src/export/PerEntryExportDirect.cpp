@@ -74,7 +74,7 @@ ExportProgressDirect::Result PerEntryExportDirect::run(const Task &task)
         std::fputs((line.trimmed() + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
         std::fflush(stdout);
         result.succeeded = false;
-        result.error = result.error.isEmpty() ? unreachable : result.error + QLatin1Char(' ') + unreachable;
+        result.error = PerEntryExport::withUnreachable(result.error, unreachable);
     }
     return result;
 }

@@ -144,10 +144,22 @@ QString LDAPException::resultCodeToString(int resultCode)
 
 QString LDAPException::describe(const QString &message) const
 {
-    // Users read this text (error details, import logs, mails): it names no class.
-    QString text = QStringLiteral("%1 (%2) %3").arg(message).arg(m_resultCode).arg(resultCodeToString(m_resultCode));
-    if (!m_serverMessage.isEmpty())
-        text += QStringLiteral("\nServer Message: ") + m_serverMessage;
+    // Users read this text (error details, import logs, mails): it names no class. The code
+    // follows the message's first line; the code's name is added only where that line does not
+    // end with it already ("Entry Already Exists (68)", not the name twice), and the server's
+    // message only where the message does not carry that line itself (a TLS set-up failure
+    // holds it below its sentence, for the unattended run's one line).
+    const QString name = resultCodeToString(m_resultCode);
+    const qsizetype lineEnd = message.indexOf(QLatin1Char('\n'));
+    const QString head = lineEnd < 0 ? message : message.left(lineEnd);
+    const QString rest = lineEnd < 0 ? QString() : message.mid(lineEnd);
+    QString text = QStringLiteral("%1 (%2)").arg(head).arg(m_resultCode);
+    if (!head.endsWith(name))
+        text += QLatin1Char(' ') + name;
+    text += rest;
+    const QString serverLine = QStringLiteral("\nServer Message: ") + m_serverMessage;
+    if (!m_serverMessage.isEmpty() && !rest.contains(serverLine))
+        text += serverLine;
     if (!m_matchedDN.isEmpty())
         text += QStringLiteral("\nMatched DN: ") + m_matchedDN;
     return text;

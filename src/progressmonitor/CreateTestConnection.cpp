@@ -22,6 +22,20 @@ namespace ombrel::progressmonitor {
 using connection::OmbrelConnection;
 using shell::OmbrelMainApp;
 
+namespace {
+
+QString testNamePrefix()
+{
+    return QStringLiteral("public Server - ");
+}
+
+} // namespace
+
+bool CreateTestConnection::isTestConnectionName(const QString &connectionName)
+{
+    return connectionName.startsWith(testNamePrefix());
+}
+
 CreateTestConnection::CreateTestConnection(const QString &hostName, const QString &port, bool isSSL)
     : hostName(hostName), port(port), isSSL(isSSL)
 {
@@ -38,7 +52,7 @@ std::shared_ptr<connection::ConnectionDO> CreateTestConnection::testDefinition()
     d->setProtocol(QStringLiteral("LDAP v3"));
     d->setTimeout(QStringLiteral("0"));
     d->setEntryCountLimit(QStringLiteral("1000"));
-    d->setConnectionName(QStringLiteral("public Server - ") + hostName + QLatin1Char(':') + port);
+    d->setConnectionName(testNamePrefix() + hostName + QLatin1Char(':') + port);
     d->setBaseDn(QStringLiteral(""));
     d->setBindDN(QStringLiteral(""));
     d->setFilter(QStringLiteral("(objectclass=*)"));

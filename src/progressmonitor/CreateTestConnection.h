@@ -32,6 +32,9 @@ public:
 
     // The definition of the test connection.
     std::shared_ptr<connection::ConnectionDO> testDefinition() const;
+    // Whether the name is a test connection's ("public Server - " and the address): such a
+    // definition is not kept, so nothing saved may rest on it.
+    static bool isTestConnectionName(const QString &connectionName);
     // Connects (unless cancelled) and opens the browser, or brings the open one to the front.
     // Returns the browser in front afterwards; nullptr after a failure or a cancel.
     std::shared_ptr<browser::OmbrelBrowser> createConnection();

@@ -56,8 +56,9 @@ void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exceptio
         return;
     }
     const QString reason = statementFailureReason(failure);
+    // The log line's own "Error: " leads the reason; "Error Occured" before it would say it twice.
     if (log::LogListener *log = browser.logListener())
-        ErrorStatus::logError(*log, message + QStringLiteral(": ") + reason);
+        ErrorStatus::logError(*log, reason);
     // Only a read past the statement's end has no better words than the fixed ones; every
     // other failure names what is wrong (the attribute, the DN, the clause) itself.
     if (dynamic_cast<const std::out_of_range *>(&failure)) {

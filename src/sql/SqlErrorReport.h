@@ -19,7 +19,7 @@ namespace ombrel::sql {
 //   names the attribute, the DN or the clause), for a directory error the server's words or
 //   the result code's text;
 // each of the last two in an error dialog titled "SQL Error" and with one line in the tab's
-// log: "Error: Error Occured: " and the reason.
+// log: "Error: " and the reason.
 void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exception &failure);
 // The reason that report gives for a failure.
 QString statementFailureReason(const std::exception &failure);

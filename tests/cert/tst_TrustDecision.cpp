@@ -404,6 +404,33 @@ private Q_SLOTS:
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), {})->isBound());
     }
 
+    // The full text of a failed TLS connect (the error box's details, a report's status line)
+    // names the result code once and the server's message once.
+    void failedTlsConnectFullText_data()
+    {
+        QTest::addColumn<bool>("plainPort");
+        QTest::addColumn<QString>("full");
+        QTest::newRow("refused certificate") << false << userChoseNot + QStringLiteral(" (113) SSL Handshake Failed");
+        QTest::newRow("TLS to a port without TLS")
+            << true << QStringLiteral("The TLS connection could not be set up: Connect Error (91)\n"
+                                      "Server Message: Unable to open a TLS connection to 127.0.0.1:%1");
+    }
+    void failedTlsConnectFullText()
+    {
+        QFETCH(bool, plainPort);
+        QFETCH(QString, full);
+        interaction->answerCertificate(ScriptedInteraction::TrustAnswer(int(VelmironTrustManager::REJECT)));
+        auto d = definition();
+        if (plainPort)
+            d->setPort(QString::number(slapd.port()));
+        try {
+            OmbrelConnection().CreateLdapConnection(d, {});
+            QFAIL("connected");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.toString(), full.arg(slapd.port()));
+        }
+    }
+
     void twoConnectsKeepTheirOwnDecisions()
     {
         // Connect A waits in its certificate question while connect B, a connection test,

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace ombrel;
@@ -46,6 +48,27 @@ std::optional<EditorDescription> syntaxBinding(const QString &key)
     QMutexLocker lock(&ReadWriteFileSingleton::editorMapsMutex());
     const auto &map = ReadWriteFileSingleton::preferences().syntaxEditors;
     return map.contains(key) ? std::optional(map.value(key)) : std::nullopt;
+}
+
+// The labels of the window whose text does not fit the label, each as "text: width of the
+// text > room".
+QStringList cutLabels(const QWidget *window)
+{
+    QStringList cut;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect room = label->contentsRect();
+        if (metrics.horizontalAdvance(label->text()) > room.width() || metrics.height() > room.height())
+            cut << QStringLiteral("%1: %2x%3 > %4x%5")
+                       .arg(label->text())
+                       .arg(metrics.horizontalAdvance(label->text()))
+                       .arg(metrics.height())
+                       .arg(room.width())
+                       .arg(room.height());
+    }
+    return cut;
 }
 
 } // namespace
@@ -79,7 +102,7 @@ private Q_SLOTS:
         QPointer<NewAttributeEditor> dialog = new NewAttributeEditor(nullptr, &table, kind, nullptr);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Add"));
-        QCOMPARE(dialog->size(), QSize(299, 170));
+        QVERIFY(dialog->width() >= 299 && dialog->height() == 170);
         QVERIFY(dialog->isModal());
         QCOMPARE(dialog->isAttributeKind(), kind == QLatin1String("attribute"));
         QCOMPARE(dialog->findChildren<QLabel *>().first()->text(),
@@ -115,6 +138,50 @@ private Q_SLOTS:
         QCOMPARE(table.bindings().first().getSyntax(), QStringLiteral("Mail.Attr"));
     }
 
+    // No label of the Add and Edit windows is cut, in the default font and in a larger one: the
+    // labels' column widens and the window with it; the fields keep their width.
+    void labelsAreNotCut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("pointSize");
+        for (const bool edit : {false, true}) {
+            for (const char *kind : {"attribute", "syntax"}) {
+                for (const int size : {0, 12}) {
+                    const QString row = (edit ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + QString::fromLatin1(kind)
+                                        + (size ? QStringLiteral(", %1 pt").arg(size) : QStringLiteral(", default font"));
+                    QTest::newRow(qPrintable(row)) << QString::fromLatin1(kind) << edit << size;
+                }
+            }
+        }
+    }
+    void labelsAreNotCut()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, edit);
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        if (pointSize) {
+            QFont larger = before;
+            larger.setPointSize(pointSize);
+            QApplication::setFont(larger);
+        }
+        ValueEditorBindingTable table;
+        const EditorDescription binding(QStringLiteral("Mine"), QStringLiteral("1.2.3"), QStringLiteral("Text Editor"), true);
+        QPointer<QDialog> dialog;
+        if (edit)
+            dialog = new AttributeEditor(nullptr, &table, binding, kind, nullptr);
+        else
+            dialog = new NewAttributeEditor(nullptr, &table, kind, nullptr);
+        QVERIFY(dialog->isVisible());
+        const QStringList cut = cutLabels(dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("editorField"))->width(), 203);
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+    }
+
     // A name with blanks only is a name; Cancel stores nothing.
     void addBlanksAndCancel()
     {
@@ -143,7 +210,7 @@ private Q_SLOTS:
 
         QPointer<AttributeEditor> dialog = new AttributeEditor(nullptr, &table, builtIn, QStringLiteral("attribute"), nullptr);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Value Editor"));
-        QCOMPARE(dialog->size(), QSize(305, 138));
+        QVERIFY(dialog->width() >= 305 && dialog->height() == 138);
         QVERIFY(!dialog->nameField()->isEnabled());
         QCOMPARE(dialog->nameText(), QStringLiteral("jpegPhoto"));
         QCOMPARE(dialog->editorField()->currentText(), QStringLiteral("Image Editor"));

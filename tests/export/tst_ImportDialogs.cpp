@@ -682,13 +682,13 @@ private Q_SLOTS:
         QTest::newRow("insert of an existing entry")
             << "insert into uid=user01,ou=People,dc=example,dc=com (objectClass, uid, cn, sn) "
                "values ('inetOrgPerson', 'user01', 'again', 'again');"
-            << "Entry Already Exists (68) Entry Already Exists";
+            << "Entry Already Exists (68)";
         QTest::newRow("delete of a non-leaf")
             << "delete from ou=People,dc=example,dc=com basescope;"
-            << "Not Allowed On Non-leaf (66) Not Allowed On Non-leaf\nServer Message: subordinate objects must be deleted first";
+            << "Not Allowed On Non-leaf (66)\nServer Message: subordinate objects must be deleted first";
         QTest::newRow("update that breaks the schema")
             << "UPDATE uid=user01,ou=People,dc=example,dc=com SET objectClass='device' basescope;"
-            << "Objectclass Modifications Prohibited (69) Objectclass Modifications Prohibited\nServer Message: "
+            << "Objectclass Modifications Prohibited (69)\nServer Message: "
                "structural "
                "object class modification from 'inetOrgPerson' to 'device' not allowed";
     }

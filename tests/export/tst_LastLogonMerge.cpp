@@ -217,6 +217,9 @@ private Q_SLOTS:
         auto request = forest.request(Mode::Newest, {QStringLiteral("down"), QStringLiteral("refuses"), QStringLiteral("dc1"),
                                                      QStringLiteral("unwilling"), QStringLiteral("down")});
         request.statusError = [&](const QString &text) { status << text; };
+        // The caller tells each failure (the status line, an unattended run's error output):
+        // the merge writes no warning of its own, which would print it twice there.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(down|refuses|unwilling): ")));
         auto out = LastLogonMerge::run(request);
         QCOMPARE(dns(out.rows), QStringList{QStringLiteral("cn=a")});
         QCOMPARE(out.notResponding, QStringList{QStringLiteral("down")});
@@ -224,9 +227,9 @@ private Q_SLOTS:
         QCOMPARE(forest.opened.count(QStringLiteral("down")), 1);
         QCOMPARE(out.failed.size(), 3);
         QCOMPARE(status.size(), 3);
-        QVERIFY(status.at(0).startsWith(QStringLiteral("down: ")));
-        QVERIFY(status.at(1).startsWith(QStringLiteral("refuses: ")));
-        QVERIFY(status.at(2).startsWith(QStringLiteral("unwilling: ")));
+        // Each named once with its result, the code's name once.
+        QCOMPARE(status, (QStringList{QStringLiteral("down: Connect Error (91)"), QStringLiteral("refuses: Invalid Credentials (49)"),
+                                      QStringLiteral("unwilling: Unwilling To Perform (53)")}));
 
         // Each run starts with nobody on the list: the next run asks the controller again.
         forest.opened.clear();

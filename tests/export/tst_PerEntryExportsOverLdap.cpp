@@ -402,6 +402,8 @@ private Q_SLOTS:
         QVERIFY(!result.succeeded);
         QVERIFY2(result.error.contains(QStringLiteral("Results may be incorrect, unable to connect to: dc2 ")),
                  qPrintable(result.error));
+        const qsizetype sentence = result.error.indexOf(QStringLiteral("Results may be incorrect"));
+        QVERIFY2(sentence == 0 || result.error.mid(sentence - 2, 2) == QStringLiteral(". "), qPrintable(result.error));
         QVERIFY(QFile::exists(exportDO.getExportFileName()));
     }
 
@@ -484,7 +486,9 @@ private Q_SLOTS:
         QVERIFY(ended.wait(20000));
         const QString text = window->messageLabel()->text();
         QVERIFY2(text.startsWith(QStringLiteral("File Created dc2: ")), qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral(" Results may be incorrect, unable to connect to: dc2 ")), qPrintable(text));
+        // Two sentences, the first ended before the second starts.
+        QVERIFY2(text.endsWith(QStringLiteral(". Results may be incorrect, unable to connect to: dc2 ")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral(".. ")), qPrintable(text));
         QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
         QCOMPARE(window->progressText()->text(), QStringLiteral("Done... No of records exported : 9"));
         window->close();

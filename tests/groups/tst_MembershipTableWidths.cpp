@@ -5,6 +5,7 @@
 // need a vertical scroll bar are painted once, at the width the columns keep.
 #include "groups/ui/MembershipTable.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QtTest>
@@ -58,6 +59,47 @@ private Q_SLOTS:
         }
         if (rest >= 0)
             QCOMPARE(table.columnWidth(rest), width - used);
+    }
+
+    // The DN column of the nested-membership windows shows a DN whole, however long: a DN
+    // wider than the column's share widens it and the view scrolls sideways; a short one keeps
+    // the share, and the rest column after it still fills the view.
+    void wholeColumnShowsTheLongestText_data()
+    {
+        QTest::addColumn<int>("ouCount");
+        QTest::newRow("DN wider than the view") << 60;
+        QTest::newRow("DN within its share") << 0;
+    }
+    void wholeColumnShowsTheLongestText()
+    {
+        QFETCH(int, ouCount);
+        using Row = ombrel::groups::util::MemberOfDONested;
+        QList<MembershipTableModel::Column> columns{
+            {QStringLiteral("Group Name"), [](const Row &r) { return r.groupName; }, {}, {}, false},
+            {QStringLiteral("DN"), [](const Row &r) { return r.dn; }, {}, {}, false},
+            {QStringLiteral("Inherited From"), [](const Row &) { return QStringLiteral("Direct"); }, {}, {}, false}};
+        MembershipTable table(columns);
+        table.setColumnShares({33, 33, -1});
+        table.setWholeColumn(1);
+        table.resize(700, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QString dn = QStringLiteral("cn=g");
+        for (int i = 0; i < ouCount; ++i)
+            dn += QStringLiteral(",ou=Unit %1").arg(i);
+        dn += QStringLiteral(",dc=example,dc=com");
+        table.setRows({std::make_shared<Row>(QStringLiteral("g"), dn), std::make_shared<Row>(QStringLiteral("h"), QStringLiteral("cn=h"))});
+        QApplication::processEvents();
+        const int share = table.viewport()->width() * 33 / 100;
+        const int needed = table.fontMetrics().horizontalAdvance(dn);
+        const QRect cell = table.visualRect(table.model()->index(0, 1));
+        if (needed < share) {
+            QCOMPARE(table.columnWidth(1), share);
+            QCOMPARE(table.horizontalHeader()->length(), table.viewport()->width());
+        } else {
+            QVERIFY2(cell.width() > needed, qPrintable(QStringLiteral("%1 <= %2").arg(cell.width()).arg(needed)));
+            QTRY_VERIFY(table.horizontalScrollBar()->isVisible());
+        }
     }
 
     // Rows that need a vertical scroll bar (the members of a large group) are painted only at

@@ -5,6 +5,7 @@
 #include "cert/SSLException.h"
 #include "certhelpers/CertificateException.h"
 #include "certhelpers/QorvBase64EncodingException.h"
+#include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "parser/PersistentDocument.h"
 #include "progressmonitor/InterruptedException.h"
@@ -14,6 +15,7 @@
 
 #include <ldap.h>
 
+#include <QTcpServer>
 #include <QtTest>
 
 using ombrel::ldap::LDAPException;
@@ -65,14 +67,59 @@ private Q_SLOTS:
         QCOMPARE(e.getMessage(), text);
     }
 
-    void fullTextCarriesServerMessageAndMatchedDn()
+    // The full text names the result code once, then the server's message and the matched DN,
+    // each once, however the message was composed.
+    void fullText_data()
     {
-        LDAPException e(32, QStringLiteral("no entry"), QStringLiteral("dc=example,dc=com"));
-        QCOMPARE(e.toString(),
-                 QStringLiteral("No Such Object (32) No Such Object\n"
-                                "Server Message: no entry\n"
-                                "Matched DN: dc=example,dc=com"));
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("matchedDn");
+        QTest::addColumn<QString>("full");
+        QTest::newRow("code text, server message, matched DN")
+            << 32 << QString() << "no entry" << "dc=example,dc=com"
+            << "No Such Object (32)\nServer Message: no entry\nMatched DN: dc=example,dc=com";
+        QTest::newRow("code text alone") << 68 << QString() << QString() << QString() << "Entry Already Exists (68)";
+        QTest::newRow("own message") << 49 << "Bind refused" << "bad password" << QString()
+                                     << "Bind refused (49) Invalid Credentials\nServer Message: bad password";
+        QTest::newRow("own message ending in the code text")
+            << 91 << "The TLS connection could not be set up: Connect Error" << QString() << QString()
+            << "The TLS connection could not be set up: Connect Error (91)";
+        QTest::newRow("own message holding the server message")
+            << 91 << "The TLS connection could not be set up: Connect Error\nServer Message: Unable to open"
+            << "Unable to open" << QString()
+            << "The TLS connection could not be set up: Connect Error (91)\nServer Message: Unable to open";
+    }
+    void fullText()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, server);
+        QFETCH(QString, matchedDn);
+        QFETCH(QString, full);
+        const LDAPException e = message.isNull() ? LDAPException(code, server, matchedDn)
+                                                 : LDAPException::withMessage(code, message, server);
+        QCOMPARE(e.toString(), full);
         QCOMPARE(QString::fromUtf8(e.what()), e.toString());
+    }
+
+    // A connect to a port where nothing listens: the library's failure as users read it.
+    void closedPortIsOneConnectError()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int port = probe.serverPort();
+        probe.close();
+        ombrel::ldap::LDAPConnection connection;
+        try {
+            connection.connect(QStringLiteral("127.0.0.1"), port);
+            connection.bind(3, QString(), QByteArray());
+            QFAIL("connected to a closed port");
+        } catch (const LDAPException &e) {
+            QCOMPARE(e.getResultCode(), 91);
+            QVERIFY2(e.toString().startsWith(e.getMessage() + QStringLiteral(" (91)")), qPrintable(e.toString()));
+            QCOMPARE(e.toString().count(QStringLiteral("Connect Error")), 1);
+        }
     }
 
     void everyExceptionHasTheOneBase()

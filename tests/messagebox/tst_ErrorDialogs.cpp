@@ -120,7 +120,7 @@ private Q_SLOTS:
             title = d->windowTitle();
             message = messageText(d);
             test::click(d, QStringLiteral("&Details >>"));
-            d->resize(320, d->height());  // narrower than the longest detail line
+            d->resize(200, d->height());  // narrower than the longest detail line
             QListWidget *list = d->detailsList();
             QTest::qWait(50);
             QApplication::processEvents();

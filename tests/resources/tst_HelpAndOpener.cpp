@@ -212,6 +212,101 @@ private Q_SLOTS:
         QTRY_VERIFY(!HelpViewer::current());
     }
 
+    // The help window opens centred over the window that asked for it, not in a corner; asked
+    // without a window (a key), over the program's window in front.
+    void helpWindowOpensOverTheAskingWindow_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("asking window named") << true;
+        QTest::newRow("no window named") << false;
+    }
+    void helpWindowOpensOverTheAskingWindow()
+    {
+        QFETCH(bool, named);
+        QWidget asking;
+        asking.setGeometry(60, 120, 500, 400);
+        asking.show();
+        QVERIFY(QTest::qWaitForWindowActive(&asking));
+        QVERIFY(HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), named ? &asking : nullptr));
+        HelpViewer *viewer = HelpViewer::current();
+        QVERIFY(viewer && viewer->isVisible());
+        const QPoint off = viewer->frameGeometry().center() - asking.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2 off the centre").arg(off.x()).arg(off.y())));
+        viewer->close();
+        QTRY_VERIFY(!HelpViewer::current());
+    }
+
+    // Escape closes the help window, with the focus on the page or on a button.
+    void escapeClosesTheHelpWindow_data()
+    {
+        QTest::addColumn<bool>("onButton");
+        QTest::newRow("focus on the page") << false;
+        QTest::newRow("focus on Back") << true;
+    }
+    void escapeClosesTheHelpWindow()
+    {
+        QFETCH(bool, onButton);
+        QWidget asking;
+        asking.show();
+        QVERIFY(HelpLinks::openHelpUrl(QStringLiteral("preferences.html"), &asking));
+        HelpViewer *viewer = HelpViewer::current();
+        QVERIFY(viewer && viewer->isVisible());
+        QWidget *focus = onButton ? static_cast<QWidget *>(viewer->backButton()) : viewer->browser();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTRY_VERIFY(!HelpViewer::current());
+    }
+
+    // The help window shows the help's own pages only: a topic that climbs out of the help
+    // folder is refused with a box over the asking window, even when the file it names exists;
+    // one that climbs back into the help is a help page like any other.
+    void helpShowsOnlyItsOwnPages_data()
+    {
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("a file outside the help") << true;
+        QTest::newRow("the index through ../") << false;
+    }
+    void helpShowsOnlyItsOwnPages()
+    {
+        QFETCH(bool, outside);
+        const QString stray = m_files.filePath(QStringLiteral("stray.html"));
+        {
+            QFile file(stray);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<html><head><title>Not help</title></head><body><h1>Not help</h1></body></html>");
+        }
+        const QString topic =
+            outside ? QDir(ombrel::shell::StaticVersion::helpFolder() + QStringLiteral("/helpsources")).relativeFilePath(stray)
+                    : QStringLiteral("../index.html");
+        QVERIFY(topic.startsWith(QLatin1String("../")));
+        QWidget asking;
+        asking.setGeometry(200, 150, 700, 500);
+        asking.show();
+        QString told;
+        QRect boxFrame;
+        if (outside) {
+            ombrel::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+                told = box->windowTitle() + QStringLiteral(": ") + box->text();
+                boxFrame = box->frameGeometry();
+                box->close();
+            });
+        }
+        const bool shown = HelpLinks::openHelpUrl(topic, &asking);
+        QCOMPARE(shown, !outside);
+        if (outside) {
+            QCOMPARE(told, QStringLiteral("Help: \"%1\" is not a page of the help.").arg(topic));
+            QVERIFY2(asking.frameGeometry().contains(boxFrame), "the box is not over the asking window");
+            QVERIFY(!HelpViewer::current());
+            QVERIFY(!HelpViewer::showPage(QUrl::fromLocalFile(stray), &asking));
+            QVERIFY(!HelpViewer::current());
+            return;
+        }
+        HelpViewer *viewer = HelpViewer::current();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Ombrel Admin & Reports — Help"));
+        viewer->close();
+        QTRY_VERIFY(!HelpViewer::current());
+    }
+
     // An opener that finds no program for the file ends with a failure status: the box names
     // the file, when the opener has ended.
     void openerFailureIsTold()

@@ -46,6 +46,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QToolButton>
 
 using namespace ombrel;
@@ -404,6 +406,11 @@ private Q_SLOTS:
 
         Snippet251 dates;
         dates.show();
+        // The empty tree shows no header: no column title "1".
+        const QTreeWidget *tree = dates.findChild<QTreeWidget *>();
+        QVERIFY(tree);
+        QVERIFY(!tree->header()->isVisible());
+        QCOMPARE(tree->topLevelItemCount(), 0);
         QStringList lines;
         dates.setOutput([&](const QString &line) { lines.append(line); });
         QDialog *dialog = dates.openDialog();

@@ -13,7 +13,10 @@
 #include "SmtpSink.h"
 #include "TestProcess.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "progressmonitor/CreateTestConnection.h"
+#include "shell/OmbrelMainApp.h"
 #include "export/wizards/ui/ExportWizardHooks.h"
 #include "export/wizards/ui/ExportWizardPage1.h"
 #include "schedulerjobs/scheduler/ScheduleJobsDO.h"
@@ -838,6 +841,49 @@ private Q_SLOTS:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), newer);
+    }
+
+    // The Welcome tab's test connection is not kept and its address moves with the test server:
+    // a new task on it is refused with the way out, and nothing is saved.
+    void taskOnTheTestConnectionIsRefused()
+    {
+        saveAll({savedTask("kept")});
+        const QString port = QString::number(slapd.port());
+        // The tab of the test link in front (its session plays no part in saving a task).
+        const auto browser = browser::OmbrelBrowser::create(
+            progressmonitor::CreateTestConnection(test::SlapdFixture::host(), port, false).testDefinition(), nullptr,
+            false, false);
+        QVERIFY(browser);
+        const auto close = qScopeGuard([&] {
+            shell::OmbrelMainApp::removeBrowser(browser);
+        });
+        QCOMPARE(shell::OmbrelMainApp::currentOmbrelBrowser(), browser);
+        std::unique_ptr<ScheduleJobs> wizard(
+            ScheduleJobs::create(nullptr, QString(), nullptr, false, nullptr, QStringLiteral("CSVEXPORT")));
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+        wizard->page0->simpleAuthenticationButton->click();
+        wizard->page0->bindDN->setText(QStringLiteral("cn=admin"));
+        wizard->page0->password->setText(QStringLiteral("pw"));
+        wizard->page0->savePasswordButton->click();
+        press(wizard->button(QWizard::NextButton));
+        wizard->page1->writeToAButton->setChecked(false);
+        press(wizard->button(QWizard::NextButton));
+        wizard->page2->sendEmailButton->setChecked(false);
+        press(wizard->button(QWizard::NextButton));
+        QCOMPARE(wizard->currentPage(), wizard->page3);
+        wizard->page3->jobName->setText(QStringLiteral("on the test server"));
+        interaction->clear();
+        press(wizard->button(QWizard::FinishButton));
+        QTRY_COMPARE(interaction->told(),
+                     QStringList{QStringLiteral("Task not saved: The connection \"public Server - 127.0.0.1:%1\" is the "
+                                                "Welcome tab's test connection, which is not kept. Create a connection "
+                                                "to the server (File > New Connection), open it and schedule the task "
+                                                "from its tab.")
+                                     .arg(port)});
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(savedList().size(), 1);
+        QCOMPARE(savedList().first()->getStage3_jobName(), QStringLiteral("kept"));
     }
 
     // A new task under a saved task's name (letter case aside) asks before it replaces it.

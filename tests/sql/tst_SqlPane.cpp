@@ -663,7 +663,7 @@ private Q_SLOTS:
         const auto unregister = qScopeGuard([&] { log->removeFromTheListnerList(&logPane); });
         log->waitForBackgroundWork();
         QCoreApplication::processEvents();
-        const QString logLine = QStringLiteral("Error: Error Occured: ") + reason + QLatin1Char('\n');
+        const QString logLine = QStringLiteral(" |  Error: ") + reason + QLatin1Char('\n');
         const auto loggedOnce = [&] {
             QTRY_VERIFY2_WITH_TIMEOUT(logPane.text.endsWith(logLine), qPrintable(logPane.text), 5000);
             logPane.text.clear();

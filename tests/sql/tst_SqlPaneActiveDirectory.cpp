@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!interaction->told().isEmpty(), 20000);
         QVERIFY2(interaction->told().first().startsWith(QStringLiteral("SQL Error: Error Occured\n")),
                  qPrintable(interaction->told().first()));
-        QTRY_VERIFY2_WITH_TIMEOUT(logPane.text.contains(QStringLiteral("Error: Error Occured: No Such Object: ")),
+        QTRY_VERIFY2_WITH_TIMEOUT(logPane.text.contains(QStringLiteral(" |  Error: No Such Object: ")),
                                   qPrintable(logPane.text), 5000);
         pane->editor()->clear();
     }

@@ -336,7 +336,9 @@ LastLogonMerge::Outcome LastLogonMerge::run(const Request &request)
                 out.notResponding.append(controller);
             const QString text = controller + QStringLiteral(": ") + e.toString();
             out.failed.append(text);
-            qCWarning(lcMerge, "%s", qPrintable(text));
+            // The caller tells it (the status line, an unattended run's error output): a
+            // warning here as well would print the whole text twice on standard error.
+            qCDebug(lcMerge, "%s", qPrintable(text));
             if (request.statusError)
                 request.statusError(text);
         }

@@ -84,13 +84,11 @@ void PerEntryExportWindow::showOutcome()
     QString text = messageLabel()->text();
     if (text == QLatin1String("File Created"))
         text.clear();
-    else if (!text.isEmpty())
-        text += QLatin1Char(' ');
     QPalette palette = messageLabel()->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     messageLabel()->setPalette(palette);
     messageLabel()->setWordWrap(true);
-    messageLabel()->setText(text + unreachable);
+    messageLabel()->setText(PerEntryExport::withUnreachable(text, unreachable));
 }
 
 PerEntryExportWindow *startPerEntryExport(const sql::PageObject &page, const connection::ConnectionDO &exportSettings,

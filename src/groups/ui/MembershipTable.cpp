@@ -3,7 +3,10 @@
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "groups/util/MemberOfDO.h"
 
+#include <algorithm>
+
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
@@ -227,6 +230,12 @@ void MembershipTable::setColumnShares(QList<int> percent, QList<int> fixedPixels
     applyWidths();
 }
 
+void MembershipTable::setWholeColumn(int column)
+{
+    m_wholeColumn = column;
+    applyWidths();
+}
+
 void MembershipTable::triggerAction(int viewRow)
 {
     const QModelIndex source = m_proxy->mapToSource(m_proxy->index(viewRow, 0));
@@ -246,6 +255,9 @@ void MembershipTable::keyPressEvent(QKeyEvent *event)
 void MembershipTable::setRows(const QList<RowPtr> &rows)
 {
     m_model->setRows(rows);
+    // A column shown whole takes the width of its new widest text.
+    if (m_wholeColumn >= 0)
+        applyWidths();
     // Laid out now rather than on the view's next timer, so that the scroll bars the rows need
     // are in place before the view paints: the rows are drawn once, at the width they keep.
     executeDelayedItemsLayout();
@@ -286,8 +298,18 @@ void MembershipTable::applyWidths()
             used += widths[c];
         }
     }
+    if (m_wholeColumn >= 0 && m_wholeColumn < columns) {
+        // Its share is a minimum: a longer text widens it, and a rest column after it takes
+        // only what is still left.
+        const int whole = std::max(sizeHintForColumn(m_wholeColumn), horizontalHeader()->sectionSizeHint(m_wholeColumn));
+        if (whole > widths[m_wholeColumn]) {
+            if (m_wholeColumn != restColumn)
+                used += whole - widths[m_wholeColumn];
+            widths[m_wholeColumn] = whole;
+        }
+    }
     if (restColumn >= 0)
-        widths[restColumn] = w - used;
+        widths[restColumn] = std::max(widths[restColumn], w - used);
     for (int c = 0; c < columns; ++c)
         setColumnWidth(c, qMax(widths.at(c), 20));
 }

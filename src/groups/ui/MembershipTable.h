@@ -76,6 +76,9 @@ public:
     // the others leave (wherever it stands); fixed widths for columns with a positive pixel
     // value.
     void setColumnShares(QList<int> percent, QList<int> fixedPixels = {});
+    // A column whose texts are shown whole (the DN): never narrower than its widest text or
+    // its title; where that is wider than its share the view scrolls sideways.
+    void setWholeColumn(int column);
     // Runs the action of the row shown at that view row (what a click on its action cell does).
     void triggerAction(int viewRow);
 
@@ -94,6 +97,7 @@ private:
     class FilterProxy *m_proxy;
     QList<int> m_percent;
     QList<int> m_fixed;
+    int m_wholeColumn = -1;
 };
 
 // Rows of records for a table.

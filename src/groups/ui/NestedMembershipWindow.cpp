@@ -148,6 +148,8 @@ NestedMembershipWindow::NestedMembershipWindow(Kind kind, std::shared_ptr<browse
     m_table = new MembershipTable(nestedColumns(kind));
     m_table->setObjectName(QStringLiteral("nestedTable"));
     m_table->setColumnShares({33, 33, -1});
+    // A long DN is shown whole, with a scroll bar, never cut at the column's share.
+    m_table->setWholeColumn(1);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu;

@@ -11,6 +11,7 @@
 #include "util/UiThread.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -79,6 +80,29 @@ std::shared_ptr<DialogInteraction> DialogInteraction::install()
     return interaction;
 }
 
+namespace {
+
+// The window a prompt goes over when no window of the program is active (the window in front
+// has just closed, or another program has the focus): the main window when it is shown, else
+// the first shown window that lasts. A prompt without a parent would be placed by the window
+// manager alone, in the screen's top-left corner, away from the window it is about.
+QWidget *shownProgramWindow()
+{
+    QWidget *first = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isMinimized() || window->windowType() != Qt::Window
+            || isTransient(window))
+            continue;
+        if (qobject_cast<QMainWindow *>(window))
+            return window;
+        if (!first)
+            first = window;
+    }
+    return first;
+}
+
+} // namespace
+
 QWidget *DialogInteraction::activeShell()
 {
     // A progress window in front goes when its job ends, and would take the prompt with it
@@ -86,7 +110,9 @@ QWidget *DialogInteraction::activeShell()
     QWidget *front = QApplication::activeModalWidget();
     if (!front)
         front = QApplication::activeWindow();
-    return lastingWindow(front);
+    if (QWidget *shell = lastingWindow(front))
+        return shell;
+    return shownProgramWindow();
 }
 
 void DialogInteraction::setReconnectAction(std::function<void()> action)

@@ -50,7 +50,8 @@ public:
 
     // The parent of dialogs that core asks for: the active modal dialog or the active window,
     // or the window it was shown for when that is a progress window (which goes when its job
-    // ends, taking its children with it).
+    // ends, taking its children with it). With no window active, the main window (or another
+    // shown window of the program), so that a box opens centred over it.
     static QWidget *activeShell();
 
 private:

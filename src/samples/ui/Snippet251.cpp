@@ -17,6 +17,8 @@ Snippet251::Snippet251(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     m_tree = new QTreeWidget(this);
+    // An empty tree without columns of its own: no header (Qt would title its one column "1").
+    m_tree->setHeaderHidden(true);
     m_open = new QPushButton(QStringLiteral("Open Dialog"), this);
     layout->addWidget(m_tree);
     layout->addWidget(m_open);

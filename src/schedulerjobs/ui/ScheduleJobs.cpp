@@ -10,6 +10,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/CreateTestConnection.h"
 #include "schedulerjobs/scheduler/RunScheduler.h"
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
@@ -150,6 +151,19 @@ bool ScheduleJobs::performFinish()
     if (!writePages())
         return false;
     const QString name = page3->jobName->text();
+    // The Welcome tab's test connection is never kept, and its address follows the test
+    // server's (the demo directory's ports change from run to run): a task on it would name a
+    // connection no list shows and fail once the address moved. It needs a saved connection.
+    if (!fromSavedJobs && cloneDO
+        && progressmonitor::CreateTestConnection::isTestConnectionName(cloneDO->getConnectionName())) {
+        Messages::current()->notify(
+            Messages::Severity::Error, QStringLiteral("Task not saved"),
+            QStringLiteral("The connection \"%1\" is the Welcome tab's test connection, which is not kept. "
+                           "Create a connection to the server (File > New Connection), open it and schedule "
+                           "the task from its tab.")
+                .arg(cloneDO->getConnectionName()));
+        return false;
+    }
     // An edited task keeps its own name without a question; any other saved task of the name
     // (letter case and composition aside) is replaced only when the user says so.
     if (ScheduledTaskStore::nameTaken(name, fromSavedJobs ? unAttendedExportDO.get() : nullptr)) {

@@ -430,7 +430,7 @@ void SearchResultTab::reportFailure()
     if (m_browser && m_outcome.failure && m_request.fromStatement
         && m_outcome.failure->getResultCode() != ldap::LDAPException::CONNECT_ERROR) {
         if (log::LogListener *log = m_browser->logListener())
-            messagebox::ErrorStatus::logError(*log, title + QStringLiteral(": ") + m_outcome.error);
+            messagebox::ErrorStatus::logError(*log, m_outcome.error);
         messagebox::ErrorReport::current()->showError(title, m_outcome.error,
                                                      messagebox::ErrorStatus::create(*m_outcome.failure));
         return;

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -42,10 +45,21 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
     connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
     });
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent *event)
+{
+    // The page and the buttons leave Escape to their window, as a dialog's do.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 HelpViewer *HelpViewer::current()
@@ -81,9 +95,17 @@ void HelpViewer::followLink(const QUrl &link)
 
 HelpViewer *HelpViewer::showPage(const QUrl &page, QWidget *asking)
 {
+    if (!isHelpPage(page))
+        return nullptr;
     QWidget *owner = asking ? asking->window() : nullptr;
     if (!helpViewerWindow) {
         helpViewerWindow = new HelpViewer(owner);
+        // A window of its own is not placed by Qt as a dialog is: it opens centred over the
+        // asking window (or the screen), not where the window system puts new windows.
+        const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect over = owner ? owner->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+        if (over.isValid())
+            helpViewerWindow->move(over.center() - helpViewerWindow->rect().center());
     } else if (helpViewerWindow->parentWidget() != owner && owner != helpViewerWindow) {
         // The window belongs to the asking window: a modal dialog blocks every window but its own.
         const QRect place = helpViewerWindow->geometry();

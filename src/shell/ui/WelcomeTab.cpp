@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ombrel::shell::ui {
@@ -90,7 +91,23 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    auto *column = new QVBoxLayout(this);
+    // The page scrolls where its place is shorter than its lines (a connection's tab with the
+    // Messages pane open): a layout squeezed below its lines' heights would draw each link over
+    // the description below it.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("welcomeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("welcomePage"));
+    page->setAutoFillBackground(true);
+    page->setPalette(pal);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto *column = new QVBoxLayout(page);
     column->setSpacing(0);
 
     // Header: version and release date.
@@ -218,6 +235,7 @@ WelcomeTab::WelcomeTab(QWidget *parent) : QWidget(parent)
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
     column->addStretch();
+    scroll->setWidget(page);
     // The descriptions are the tab's children once the grid is in the tab's layout.
     m_testText1 = findChild<QLabel *>(QStringLiteral("runAWizardText_6"));
     m_testText2 = findChild<QLabel *>(QStringLiteral("runAWizardText_8"));

@@ -14,7 +14,8 @@ namespace ombrel::shell::ui {
 // connection, open connection, on Windows the logged-on domain, and the two test servers
 // named by the settings). The test-server rows follow the settings: they are read again each
 // time the tab is shown and each time its window becomes active (after the Preferences window
-// closed). It keeps no other state: the clicks are signals the main window answers.
+// closed). It keeps no other state: the clicks are signals the main window answers. Where the
+// tab is shorter than its lines, the page scrolls; its lines are never pressed together.
 class WelcomeTab : public QWidget
 {
     Q_OBJECT

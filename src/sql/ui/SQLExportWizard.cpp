@@ -43,7 +43,7 @@ void SQLExportWizard::accept()
         const QString reason = statementFailureReason(e);
         std::fprintf(stderr, "SQL export: %s\n", qPrintable(reason));
         if (const auto browser = m_page->browser(); browser && browser->logListener())
-            messagebox::ErrorStatus::logError(*browser->logListener(), QStringLiteral("Error Occured: ") + reason);
+            messagebox::ErrorStatus::logError(*browser->logListener(), reason);
         QMessageBox::critical(this, QStringLiteral("Error occured while creating entry"), reason);
         return;
     }

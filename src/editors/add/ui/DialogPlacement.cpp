@@ -1,9 +1,13 @@
 #include "DialogPlacement.h"
 
+#include <algorithm>
+
 #include "shell/StaticVersion.h"
 #include "util/ui/SWTResourceManager.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +20,15 @@ void centreOnPrimaryMonitor(QWidget *window)
         window->move(monitor.x() + (monitor.width() - window->width()) / 2,
                      monitor.y() + (monitor.height() - window->height()) / 2);
     }
+}
+
+int labelColumnRight(const QWidget *window, int left, const QStringList &texts)
+{
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, window->fontMetrics().horizontalAdvance(text));
+    // A little room for the label's own margin.
+    return left + widest + 2;
 }
 
 void setEditionWindowIcon(QWidget *window)

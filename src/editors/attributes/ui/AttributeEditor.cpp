@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace ombrel::editors::attributes::ui {
 
 using singletons::ReadWriteFileSingleton;
@@ -37,10 +39,15 @@ AttributeEditor::AttributeEditor(QWidget *parent, ValueEditorBindingTable *table
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Edit Value Editor"));
-    setFixedSize(305, 138);
+    // As in the Add window: the labels' column is as wide as its longest text, the controls to
+    // its right move with it, and each label is as high as the field it names.
+    const QString nameText = m_attribute ? QStringLiteral("Attribute:") : QStringLiteral("Syntax OID:");
+    const QString editorText = QStringLiteral("Value Editor:");
+    const int shift = std::max(0, add::ui::labelColumnRight(this, 10, {nameText, editorText}) + 5 - 80);
+    setFixedSize(305 + shift, 138);
 
-    place(new QLabel(m_attribute ? QStringLiteral("Attribute:") : QStringLiteral("Syntax OID:"), this), 10, 15, 75, 28);
-    place(new QLabel(QStringLiteral("Value Editor:"), this), 10, 38, 75, 50);
+    place(new QLabel(nameText, this), 10, 10, 75 + shift, 30);
+    place(new QLabel(editorText, this), 10, 34, 75 + shift, 55);
     if (m_attribute) {
         auto *combo = new QComboBox(this);
         combo->setEditable(true);
@@ -55,18 +62,18 @@ AttributeEditor::AttributeEditor(QWidget *parent, ValueEditorBindingTable *table
     }
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setEnabled(false);
-    place(m_nameField, 80, 10, 283, 30);
+    place(m_nameField, 80 + shift, 10, 283 + shift, 30);
     m_editor = new QComboBox(this);
     m_editor->setObjectName(QStringLiteral("editorField"));
     m_editor->addItems(ReadWriteFileSingleton::valueEditors);
     const int at = m_editor->findText(m_binding.getValueEditors());
     if (at >= 0)
         m_editor->setCurrentIndex(at);
-    place(m_editor, 80, 34, 283, 55);
+    place(m_editor, 80 + shift, 34, 283 + shift, 55);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    place(ok, 150, 72, 213, 95);
+    place(ok, 150 + shift, 72, 213 + shift, 95);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    place(cancel, 220, 72, 283, 95);
+    place(cancel, 220 + shift, 72, 283 + shift, 95);
     connect(ok, &QPushButton::clicked, this, &AttributeEditor::okPressed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

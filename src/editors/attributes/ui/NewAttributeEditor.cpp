@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace ombrel::editors::attributes::ui {
 
 using singletons::ReadWriteFileSingleton;
@@ -38,10 +40,19 @@ NewAttributeEditor::NewAttributeEditor(QWidget *parent, ValueEditorBindingTable 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Add"));
-    setFixedSize(299, 170);
+    // The controls keep their places, except that the labels' column is as wide as its longest
+    // text in this font: where it must grow, the fields and buttons move right by as much and
+    // the window grows with them. Each label is as high as the field it names, its text in the
+    // middle, so that no letter is cut.
+    const QString nameText = m_attribute ? QStringLiteral("Attribute:") : QStringLiteral("Syntax OID:");
+    const QString descriptionText = QStringLiteral("Description:");
+    const QString editorText = QStringLiteral("Value Editor:");
+    const int shift =
+        std::max(0, add::ui::labelColumnRight(this, 10, {nameText, descriptionText, editorText}) + 8 - 80);
+    setFixedSize(299 + shift, 170);
 
-    auto *nameLabel = new QLabel(m_attribute ? QStringLiteral("Attribute:") : QStringLiteral("Syntax OID:"), this);
-    placeField(nameLabel, 10, 12, 70, 24);
+    auto *nameLabel = new QLabel(nameText, this);
+    placeField(nameLabel, 10, 9, 72 + shift, 28);
     if (m_attribute) {
         m_attributeCombo = new QComboBox(this);
         m_attributeCombo->setObjectName(QStringLiteral("nameField"));
@@ -52,33 +63,33 @@ NewAttributeEditor::NewAttributeEditor(QWidget *parent, ValueEditorBindingTable 
         }
         if (m_attributeCombo->count() > 0)
             m_attributeCombo->setCurrentIndex(0);
-        placeField(m_attributeCombo, 80, 9, 283, 28);
+        placeField(m_attributeCombo, 80 + shift, 9, 283 + shift, 28);
     } else {
         m_syntaxField = new QLineEdit(this);
         m_syntaxField->setObjectName(QStringLiteral("nameField"));
-        placeField(m_syntaxField, 80, 9, 283, 28);
+        placeField(m_syntaxField, 80 + shift, 9, 283 + shift, 28);
     }
-    placeField(new QLabel(QStringLiteral("Description:"), this), 10, 37, 70, 53);
+    placeField(new QLabel(descriptionText, this), 10, 34, 72 + shift, 53);
     m_description = new QLineEdit(QStringLiteral(" "), this);
     m_description->setObjectName(QStringLiteral("descriptionField"));
-    placeField(m_description, 80, 34, 283, 53);
-    placeField(new QLabel(QStringLiteral("Value Editor:"), this), 10, 62, 72, 74);
+    placeField(m_description, 80 + shift, 34, 283 + shift, 53);
+    placeField(new QLabel(editorText, this), 10, 58, 72 + shift, 77);
     m_editor = new QComboBox(this);
     m_editor->setObjectName(QStringLiteral("editorField"));
     m_editor->addItems(ReadWriteFileSingleton::valueEditors);
     m_editor->setCurrentIndex(0);
-    placeField(m_editor, 80, 58, 283, 77);
+    placeField(m_editor, 80 + shift, 58, 283 + shift, 77);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("errorLine"));
     QPalette red = m_error->palette();
     red.setColor(QPalette::WindowText, ombrel::util::ui::SWTResourceManager::getColor(255, 0, 0));
     m_error->setPalette(red);
     m_error->hide();
-    placeField(m_error, 10, 87, 283, 107);
+    placeField(m_error, 10, 87, 283 + shift, 107);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    placeField(ok, 150, 107, 213, 130);
+    placeField(ok, 150 + shift, 107, 213 + shift, 130);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    placeField(cancel, 220, 107, 283, 130);
+    placeField(cancel, 220 + shift, 107, 283 + shift, 130);
 
     // While the error line shows, a name that is no longer empty hides it.
     const auto nameChanged = [this](const QString &text) {
