@@ -293,6 +293,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog.exportButton(), Qt::LeftButton);
         // This thread holds the run's turn: the first export cannot end yet.
         const auto run = dialog.run();
+        QVERIFY(run);
         QVERIFY(run->waitForTurn(std::chrono::milliseconds(10)));
         const auto told = [this] {
             for (const auto &note : interaction->notes())
@@ -341,6 +342,7 @@ private Q_SLOTS:
         QVERIFY(dialog->isProcessing());
         // This thread holds the run's turn: every job of the run is started and waits.
         const auto run = dialog->run();
+        QVERIFY(run);
         QVERIFY(run->waitForTurn(std::chrono::milliseconds(10)));
         QCoreApplication::processEvents();
         const QString folder = dialog->directoryPath();
