@@ -168,7 +168,8 @@ private:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errors ? errors : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errors ? errors : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         if (ownGroup) {
