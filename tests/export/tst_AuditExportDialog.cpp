@@ -11,6 +11,7 @@
 #include "export/AuditExportRun.h"
 #include "export/ui/AuditExportDialogPdf.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/UiThreadGuard.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
 #include "shell/ui/HelpViewer.h"
@@ -85,7 +86,11 @@ private Q_SLOTS:
 
     // A tab whose domain controllers were never read: the dialog opens at once, also with the
     // server frozen (they are read off the UI thread and kept for the tab once read), its rows
-    // holding the statements for one controller meanwhile.
+    // holding the statements for one controller meanwhile. "At once" is decided by events, not
+    // by the time the window takes to build (seconds on a loaded machine): no directory call
+    // on the UI thread, the dialog there before the held server is let go, and the read that
+    // it started still waiting for the server, so that it ends with the list once the server
+    // answers (a read waited for until it gave up would never bring it).
     void opensWithoutWaitingForTheControllers()
     {
         const auto browser = makeBrowser(QStringLiteral("frozen"), SlapdFixture::baseDn());
@@ -94,12 +99,12 @@ private Q_SLOTS:
             const pid_t pid = test::StoppedProcess::fromPidFile(slapd.dir() + QStringLiteral("/slapd.pid"));
             test::StoppedProcess stopped(pid, std::chrono::seconds(20));
             QVERIFY(stopped.stopped());
-            QElapsedTimer clock;
-            clock.start();
+            const qsizetype faultsBefore = ldap::UiThreadGuard::faultCount();
             AuditExportDialogPdf dialog(nullptr, true, browser);
-            const qint64 opened = clock.elapsed();
-            QVERIFY2(!stopped.resumedByCeiling(), "the dialog read the controllers on the UI thread");
-            QVERIFY2(opened < 2000, qPrintable(QString::number(opened)));
+            const QByteArrayList faults = ldap::UiThreadGuard::takeFaultsFrom(faultsBefore);
+            QVERIFY2(faults.isEmpty(), faults.join().constData());
+            QVERIFY2(!stopped.resumedByCeiling(), "the dialog waited for the controllers on the UI thread");
+            QVERIFY(!browser->knownDCListForAD());
             QVERIFY(!dialog.allCheckList().at(15)->property("SQL:").toString().contains(QLatin1String("ldapcontrols")));
         }
         QTRY_VERIFY_WITH_TIMEOUT(browser->knownDCListForAD().has_value(), 20000);
@@ -288,6 +293,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog.exportButton(), Qt::LeftButton);
         // This thread holds the run's turn: the first export cannot end yet.
         const auto run = dialog.run();
+        QVERIFY(run);
         QVERIFY(run->waitForTurn(std::chrono::milliseconds(10)));
         const auto told = [this] {
             for (const auto &note : interaction->notes())
@@ -336,6 +342,7 @@ private Q_SLOTS:
         QVERIFY(dialog->isProcessing());
         // This thread holds the run's turn: every job of the run is started and waits.
         const auto run = dialog->run();
+        QVERIFY(run);
         QVERIFY(run->waitForTurn(std::chrono::milliseconds(10)));
         QCoreApplication::processEvents();
         const QString folder = dialog->directoryPath();

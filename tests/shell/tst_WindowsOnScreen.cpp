@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -69,10 +70,137 @@ namespace {
 
 const QSize largestMinimum(1024, 700);
 
+// A virtual X server of 1024 x 768 with a window manager in it, stopped when it goes out of scope.
+//
+// The window manager runs in a process group of its own. The tests stop it for a while
+// (SIGSTOP), and the kernel ends a stopped process's pause with SIGHUP (then SIGCONT) when its
+// process group becomes orphaned: in this process's group that happens whenever the shell that
+// started the test exits meanwhile, and the window manager quits on SIGHUP, leaving every later
+// window unframed. Its own group stays tied to this process, which lives on; should this
+// process end while the window manager is stopped, the same rule ends the window manager.
+class FramedDisplay
+{
+public:
+    FramedDisplay() = default;
+    FramedDisplay(const FramedDisplay &) = delete;
+    FramedDisplay &operator=(const FramedDisplay &) = delete;
+    ~FramedDisplay()
+    {
+        pauseWindowManager(false);
+        if (windowManagerEnded().isEmpty())
+            stop(m_windowManager);
+        stop(m_server);
+    }
+
+    void pauseWindowManager(bool paused) const
+    {
+        if (m_windowManager > 0)
+            kill(m_windowManager, paused ? SIGSTOP : SIGCONT);
+    }
+
+    // Starts both and sets DISPLAY; false when either program is missing or does not start.
+    bool start()
+    {
+        const QByteArray xvfb = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("Xvfb")));
+        m_openbox = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("openbox")));
+        if (xvfb.isEmpty() || m_openbox.isEmpty() || !m_dir.isValid())
+            return false;
+        // The server picks a free display and writes its number to the descriptor it is given.
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        const QByteArray fd = QByteArray::number(fds[1]);
+        m_server = spawn(xvfb, {"-displayfd", fd.constData(), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        close(fds[1]);
+        QByteArray number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (m_server > 0 && poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (m_server <= 0 || number.isEmpty())
+            return false;
+        setenv("DISPLAY", (":" + number).constData(), 1);
+        return startWindowManager();
+    }
+
+    // Empty while the window manager runs; once it has ended, how (its exit status or signal)
+    // and the last line it wrote to its error output.
+    QString windowManagerEnded()
+    {
+        int status = 0;
+        if (m_windowManager > 0 && waitpid(m_windowManager, &status, WNOHANG) == m_windowManager) {
+            m_windowManager = -1;
+            m_ending = WIFEXITED(status)     ? QStringLiteral("exited with status %1").arg(WEXITSTATUS(status))
+                       : WIFSIGNALED(status) ? QStringLiteral("was killed by signal %1").arg(WTERMSIG(status))
+                                             : QStringLiteral("ended");
+            QFile log(m_dir.filePath(QStringLiteral("openbox.err")));
+            if (log.open(QIODevice::ReadOnly)) {
+                const QStringList lines = QString::fromLocal8Bit(log.readAll()).trimmed().split(QLatin1Char('\n'));
+                if (!lines.last().isEmpty())
+                    m_ending += QStringLiteral(" (") + lines.last() + QLatin1Char(')');
+            }
+        }
+        return m_windowManager > 0 ? QString() : QStringLiteral("the window manager ") + m_ending;
+    }
+
+    // Starts the window manager again once it has ended.
+    bool startWindowManager()
+    {
+        if (m_windowManager > 0)
+            return true;
+        const QByteArray log = QFile::encodeName(m_dir.filePath(QStringLiteral("openbox.err")));
+        m_windowManager = spawn(m_openbox, {"--sm-disable"}, log.constData(), true);
+        m_ending = QStringLiteral("did not start");
+        return m_windowManager > 0;
+    }
+
+private:
+    // Output goes to /dev/null, error output to `errors` where given; `ownGroup` puts the program
+    // in a process group of its own.
+    static pid_t spawn(const QByteArray &program, std::initializer_list<const char *> arguments,
+                       const char *errors = nullptr, bool ownGroup = false)
+    {
+        std::vector<char *> argv{const_cast<char *>(program.constData())};
+        for (const char *a : arguments)
+            argv.push_back(const_cast<char *>(a));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors ? errors : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (ownGroup) {
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+            posix_spawnattr_setpgroup(&attributes, 0);
+        }
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), environ) != 0)
+            pid = -1;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    static void stop(pid_t pid)
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_openbox;
+    QString m_ending;
+    pid_t m_server = -1;
+    pid_t m_windowManager = -1;
+};
+
 // Set by main() when the tests run under the X server with a window manager.
 bool g_framed = false;
-// Stops (true) or continues the window manager; set by main() with g_framed.
-std::function<void(bool)> g_pauseWindowManager;
+FramedDisplay *g_display = nullptr;
 
 // The frame the window manager has put round the window, as it records it itself: the
 // window's _NET_FRAME_EXTENTS (left, right, top, bottom), set when it frames the window, once
@@ -123,8 +251,48 @@ QRect frameOf(const QWidget *window)
 }
 
 // How long a framing may take before a test gives up: a backstop far above what a loaded
-// machine reaches, never the measure (each wait ends on the window manager's own record).
-constexpr int frameBackstopMs = 60000;
+// machine reaches, never the measure (each wait ends on the window manager's own record, or at
+// once when the window manager has ended).
+constexpr int frameBackstopMs = 20000;
+
+// Waits until the window manager has framed the window: empty once it has, otherwise why not.
+QString waitUntilFramed(const QWidget *window, int backstopMs = frameBackstopMs)
+{
+    QString ended;
+    const bool framed = QTest::qWaitFor(
+        [&] {
+            ended = g_display->windowManagerEnded();
+            return !ended.isEmpty() || frameMarginsOf(window).top() > 0;
+        },
+        backstopMs);
+    if (!ended.isEmpty())
+        return ended;
+    return framed ? QString() : QStringLiteral("not framed within %1 ms").arg(backstopMs);
+}
+
+// The window manager frames a new window; one that has ended (the case it ended in failed on
+// that) is started again first, so that each case starts with one that frames windows. A window
+// shown before the window manager has started may stay unframed: a new one is shown each second.
+QString windowManagerFramesWindows()
+{
+    if (const QString ended = g_display->windowManagerEnded(); !ended.isEmpty()) {
+        qWarning("%s: started again", qPrintable(ended));
+        if (!g_display->startWindowManager())
+            return g_display->windowManagerEnded();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QString problem;
+    do {
+        QWidget probe;
+        probe.setGeometry(100, 100, 200, 100);
+        probe.show();
+        problem = waitUntilFramed(&probe, 1000);
+        if (const QString ended = g_display->windowManagerEnded(); !ended.isEmpty())
+            return ended;
+    } while (!problem.isEmpty() && clock.elapsed() < frameBackstopMs);
+    return problem.isEmpty() ? problem : QStringLiteral("the window manager frames no window");
+}
 
 QString rectText(const QRect &r)
 {
@@ -197,16 +365,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->geometry().size(), QSize(1024, 768));
         if (g_framed) {
-            // The window manager is ready once it frames a new window (one shown before it has
-            // started may stay unframed).
-            bool framed = false;
-            for (int attempt = 0; attempt < 20 && !framed; ++attempt) {
-                QWidget probe;
-                probe.setGeometry(100, 100, 200, 100);
-                probe.show();
-                framed = QTest::qWaitFor([&probe] { return frameMarginsOf(&probe).top() > 0; }, 1000);
-            }
-            QVERIFY2(framed, "the window manager frames no window");
+            const QString problem = windowManagerFramesWindows();
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
         util::ui::installScreenFit(*qApp);
         home = std::make_unique<test::SettingsHome>();
@@ -217,6 +377,14 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { bed.finish(); }
+
+    void init()
+    {
+        if (g_framed) {
+            const QString problem = windowManagerFramesWindows();
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+    }
 
     // The main window with a connection tab open, then with its SQL pane in front: its
     // minimum size stays within 1024 x 700 and it fits the screen.
@@ -297,7 +465,8 @@ private Q_SLOTS:
         probe.setGeometry(100, 100, 200, 100);
         probe.show();
         QVERIFY(QTest::qWaitForWindowExposed(&probe));
-        QTRY_VERIFY_WITH_TIMEOUT(frameMarginsOf(&probe).top() > 0, frameBackstopMs);
+        const QString problem = waitUntilFramed(&probe);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void windowFitsTheScreen_data()
@@ -390,12 +559,11 @@ private Q_SLOTS:
             const auto done = qScopeGuard([scheduler] { scheduler->reject(); });
             if (g_framed) {
                 QTest::qWait(2500);
-                g_pauseWindowManager(false);
-            }
-            if (g_framed
-                && !QTest::qWaitFor([scheduler] { return frameMarginsOf(scheduler).top() > 0; }, frameBackstopMs)) {
-                placed = QStringLiteral("never framed");
-                return;
+                g_display->pauseWindowManager(false);
+                if (const QString problem = waitUntilFramed(scheduler); !problem.isEmpty()) {
+                    placed = problem;
+                    return;
+                }
             }
             const QRect available = scheduler->screen()->availableGeometry();
             // A window made smaller to fit lays its buttons out again a moment later.
@@ -414,10 +582,10 @@ private Q_SLOTS:
             }
         });
         if (g_framed)
-            g_pauseWindowManager(true);
+            g_display->pauseWindowManager(true);
         const auto resume = qScopeGuard([] {
             if (g_framed)
-                g_pauseWindowManager(false);
+                g_display->pauseWindowManager(false);
         });
         QTest::mouseClick(schedule, Qt::LeftButton);
         QVERIFY(seen);
@@ -440,8 +608,10 @@ private Q_SLOTS:
         const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
         QVERIFY2(minimum.width() <= largestMinimum.width() && minimum.height() <= largestMinimum.height(),
                  qPrintable(QStringLiteral("minimum size %1 x %2").arg(minimum.width()).arg(minimum.height())));
-        if (g_framed)
-            QTRY_VERIFY_WITH_TIMEOUT(frameMarginsOf(window).top() > 0, frameBackstopMs);
+        if (g_framed) {
+            const QString problem = waitUntilFramed(window);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
         const QRect available = window->screen()->availableGeometry();
         // Under the window manager the window settles once it is framed and fitted again.
         QTRY_VERIFY2_WITH_TIMEOUT(available.contains(frameOf(window)),
@@ -450,82 +620,6 @@ private Q_SLOTS:
                                   qPrintable(buttonsOutOfReach(window, available).join(QStringLiteral("; "))), 5000);
         delete window.data();
     }
-};
-
-// A virtual X server of 1024 x 768 with a window manager in it, stopped when it goes out of scope.
-class FramedDisplay
-{
-public:
-    FramedDisplay() = default;
-    FramedDisplay(const FramedDisplay &) = delete;
-    FramedDisplay &operator=(const FramedDisplay &) = delete;
-    ~FramedDisplay()
-    {
-        pauseWindowManager(false);
-        stop(m_windowManager);
-        stop(m_server);
-    }
-
-    void pauseWindowManager(bool paused) const
-    {
-        if (m_windowManager > 0)
-            kill(m_windowManager, paused ? SIGSTOP : SIGCONT);
-    }
-
-    // Starts both and sets DISPLAY; false when either program is missing or does not start.
-    bool start()
-    {
-        const QByteArray xvfb = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("Xvfb")));
-        const QByteArray openbox = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("openbox")));
-        if (xvfb.isEmpty() || openbox.isEmpty())
-            return false;
-        // The server picks a free display and writes its number to the descriptor it is given.
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        const QByteArray fd = QByteArray::number(fds[1]);
-        m_server = spawn(xvfb, {"-displayfd", fd.constData(), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        close(fds[1]);
-        QByteArray number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (m_server > 0 && poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (m_server <= 0 || number.isEmpty())
-            return false;
-        setenv("DISPLAY", (":" + number).constData(), 1);
-        m_windowManager = spawn(openbox, {"--sm-disable"});
-        return m_windowManager > 0;
-    }
-
-private:
-    static pid_t spawn(const QByteArray &program, std::initializer_list<const char *> arguments)
-    {
-        std::vector<char *> argv{const_cast<char *>(program.constData())};
-        for (const char *a : arguments)
-            argv.push_back(const_cast<char *>(a));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-    static void stop(pid_t pid)
-    {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-
-    pid_t m_server = -1;
-    pid_t m_windowManager = -1;
 };
 
 int main(int argc, char **argv)
@@ -544,7 +638,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!offscreenRun && display.start()) {
         g_framed = true;
-        g_pauseWindowManager = [&display](bool paused) { display.pauseWindowManager(paused); };
+        g_display = &display;
         qputenv("QT_QPA_PLATFORM", "xcb");
     } else {
         // The offscreen platform reads its screens from a file named in the platform's arguments.
