@@ -64,8 +64,10 @@ public:
 
     // ---- taking turns ----
     // Waits for the run's lock in steps of `step` until this thread holds it (true) or the
-    // run has been cancelled (false; the lock is then not held).
-    bool waitForTurn(std::chrono::milliseconds step = std::chrono::seconds(10));
+    // run has been cancelled (false; the lock is then not held). The step is short so that a
+    // Cancel (the dialog closed) ends a waiting job within a fraction of a second, not at the
+    // end of a long try.
+    bool waitForTurn(std::chrono::milliseconds step = std::chrono::milliseconds(200));
     void releaseTurn();
 
     // ---- cancel ----
