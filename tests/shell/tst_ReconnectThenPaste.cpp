@@ -6,6 +6,7 @@
 #include "DialogDriver.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
+#include "StoppedProcess.h"
 #include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -194,12 +195,21 @@ private Q_SLOTS:
         trigger("pasteAction");
         const QList<EntryOperationWindow *> opened = entryWindows();
         QCOMPARE(opened.size(), 1);
-        const std::shared_ptr<progressmonitor::JobRun> run = opened.first()->run();
+        const QPointer<EntryOperationWindow> shown = opened.first();
+        const std::shared_ptr<progressmonitor::JobRun> run = shown->run();
         QTRY_VERIFY_WITH_TIMEOUT(exists("ou=Big,ou=Dst2," + base), 20000);
-        opened.first()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(run->outcome() != progressmonitor::JobRun::Outcome::Running, 20000);
+        {
+            // The server is held while the window closes, so the copy is still running then
+            // however fast it goes (a window whose job has ended has gone by itself).
+            const test::StoppedProcess frozen(
+                test::StoppedProcess::fromPidFile(bed.slapd().dir() + QStringLiteral("/slapd.pid")));
+            QVERIFY2(shown && run->outcome() == progressmonitor::JobRun::Outcome::Running,
+                     "the copy ended before the server was held");
+            shown->close();
+            QTRY_VERIFY_WITH_TIMEOUT(run->outcome() != progressmonitor::JobRun::Outcome::Running, 20000);
+        }
         QCOMPARE(run->outcome(), progressmonitor::JobRun::Outcome::Cancelled);
-        QVERIFY(entryWindows().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(entryWindows().isEmpty(), 20000);
         QVERIFY(OmbrelMainApp::currentOmbrelBrowser()->getConn()->isBound());
     }
 };
