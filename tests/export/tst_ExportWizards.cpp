@@ -873,9 +873,12 @@ private Q_SLOTS:
         last->stage2_fileName = QStringLiteral("nightly.csv");
         store.scheduleJobsDO()->unattendedExportDOList = {last};
         QVERIFY(store.serializeExportDO());
-        const auto cleanUp = qScopeGuard([&store] {
-            store.scheduleJobsDO()->unattendedExportDOList.clear();
-            static_cast<void>(store.serializeExportDO());
+        // The store is read again below (resetForTesting), which replaces the instance: the
+        // clean-up takes the one that is there then.
+        const auto cleanUp = qScopeGuard([] {
+            auto &now = singletons::UnattendedExportSingleton::instance();
+            now.scheduleJobsDO()->unattendedExportDOList.clear();
+            static_cast<void>(now.serializeExportDO());
         });
 
         const auto tab = newTab(QStringLiteral("scheduled"));

@@ -396,7 +396,7 @@ private Q_SLOTS:
         }
         QVERIFY2(r.change == Road::Refused || expected != before, "the row's entries are missing");
         // The server's answer to a write below the link, as the pane's error box and the import
-        // windows (with its code) show it.
+        // windows (with its code, named once, then the server's message) show it.
         const QString refusal = referral ? QStringLiteral("Referral") : QStringLiteral("Alias Problem");
         const QString refusalWithCode = refusal + (referral ? QStringLiteral(" (10)") : QStringLiteral(" (33)"));
 
@@ -435,7 +435,8 @@ private Q_SLOTS:
             QVERIFY(ended.wait(backstopMs));
             const QString shown = dialog->messageLabel()->text() + '\n' + dialog->pane()->toPlainText();
             if (r.change == Road::Refused)
-                QVERIFY2(dialog->pane()->toPlainText().contains(refusalWithCode + ' ' + refusal), qPrintable(shown));
+                QVERIFY2(dialog->pane()->toPlainText().contains(refusalWithCode + QStringLiteral("\nServer Message: ")),
+                         qPrintable(shown));
             else
                 QVERIFY2(dialog->messageLabel()->text() == QStringLiteral("1 successfull - 0 error(s)"),
                          qPrintable(shown));
