@@ -203,12 +203,17 @@ private Q_SLOTS:
                  QStringLiteral("select uid, createTimestamp from %1 where objectClass=*").arg(people));
         wizard->page1()->formatRadio(format)->click();
         wizard->page1()->fileNameCombo()->setEditText(path);
+        // The export's own window: those of earlier exports may still be on the screen.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<export_::ui::ExportProgressWindow *>(w))
+                w->setProperty("earlierExport", true);
         wizard->accept();
         QTRY_VERIFY(!wizard);
         QPointer<export_::ui::ExportProgressWindow> window;
         QTRY_VERIFY_WITH_TIMEOUT((window = [] {
                                      for (QWidget *w : QApplication::topLevelWidgets())
-                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w); p && p->isVisible())
+                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w);
+                                             p && p->isVisible() && !w->property("earlierExport").toBool())
                                              return p;
                                      return static_cast<export_::ui::ExportProgressWindow *>(nullptr);
                                  }()),
@@ -343,12 +348,17 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("onelevel-before-controls.csv"));
         wizard->page1()->formatRadio(Csv)->click();
         wizard->page1()->fileNameCombo()->setEditText(path);
+        // The export's own window: those of earlier exports may still be on the screen.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<export_::ui::ExportProgressWindow *>(w))
+                w->setProperty("earlierExport", true);
         wizard->accept();
         QTRY_VERIFY(!wizard);
         QPointer<export_::ui::ExportProgressWindow> window;
         QTRY_VERIFY_WITH_TIMEOUT((window = [] {
                                      for (QWidget *w : QApplication::topLevelWidgets())
-                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w); p && p->isVisible())
+                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w);
+                                             p && p->isVisible() && !w->property("earlierExport").toBool())
                                              return p;
                                      return static_cast<export_::ui::ExportProgressWindow *>(nullptr);
                                  }()),
