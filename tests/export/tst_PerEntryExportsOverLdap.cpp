@@ -485,8 +485,9 @@ private Q_SLOTS:
         window->start();
         QVERIFY(ended.wait(20000));
         const QString text = window->messageLabel()->text();
-        QVERIFY2(text.startsWith(QStringLiteral("File Created dc2: ")), qPrintable(text));
-        // Two sentences, the first ended before the second starts.
+        QVERIFY2(text.startsWith(QStringLiteral("File Created\ndc2: ")), qPrintable(text));
+        // Below "File Created", on a line of its own: two sentences, the first ended before the
+        // second starts.
         QVERIFY2(text.endsWith(QStringLiteral(". Results may be incorrect, unable to connect to: dc2 ")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral(".. ")), qPrintable(text));
         QCOMPARE(window->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
