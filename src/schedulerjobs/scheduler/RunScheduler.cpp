@@ -341,14 +341,12 @@ bool RunScheduler::isCountStatement(const QString &statement)
 
 RunScheduler::ControlClause RunScheduler::splitControlClause(const QString &statement)
 {
-    const sql::SqlText::Controls controls = sql::SqlText::splitControls(statement);
-    return {controls.statement, controls.identifiers};
+    return sql::SqlText::splitControls(statement);
 }
 
 RunScheduler::ReadStatement RunScheduler::readStatement(const QString &statement)
 {
-    const sql::SqlText::Statement read = sql::SqlText::readStatement(statement);
-    return {read.text, read.scope, read.identifiers};
+    return sql::SqlText::readStatement(statement);
 }
 
 RunScheduler::AttributeChoice RunScheduler::readAttributeChoice(const QString &choice)

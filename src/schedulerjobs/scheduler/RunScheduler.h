@@ -2,6 +2,7 @@
 
 #include "export/ExportProgressDirect.h"
 #include "export/reports/ReportMarkers.h"
+#include "sql/SqlText.h"
 
 #include <QDateTime>
 #include <QString>
@@ -62,11 +63,7 @@ public:
     // The count of entries a "count(*)" statement reports is asked for when the statement
     // matches this.
     static bool isCountStatement(const QString &statement);
-    struct ControlClause
-    {
-        QString statement;
-        std::optional<QStringList> identifiers;
-    };
+    using ControlClause = sql::SqlText::Controls;
     // Splits "... add ldapcontrols("oid", 'oid')" into the statement and its identifiers (quotes
     // removed); a statement without the clause, or with it more than once, stays whole.
     static ControlClause splitControlClause(const QString &statement);
@@ -75,12 +72,7 @@ public:
     // just before that clause ("... where cn=a subtreescope add ldapcontrols(...)") read and
     // taken out too, never left to the parser as a condition. The word at the very end wins
     // when both are written; -1: no scope word.
-    struct ReadStatement
-    {
-        QString text;
-        int scope = -1;
-        std::optional<QStringList> identifiers;
-    };
+    using ReadStatement = sql::SqlText::Statement;
     static ReadStatement readStatement(const QString &statement);
     // The three returning-attribute choices of an export page, read into (with DN, all user
     // attributes, operational attributes); any other text gives three false flags.
