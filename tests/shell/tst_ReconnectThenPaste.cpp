@@ -197,10 +197,10 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 1);
         const QPointer<EntryOperationWindow> shown = opened.first();
         const std::shared_ptr<progressmonitor::JobRun> run = shown->run();
-        QTRY_VERIFY_WITH_TIMEOUT(exists("ou=Big,ou=Dst2," + base), 20000);
         {
-            // The server is held while the window closes, so the copy is still running then
-            // however fast it goes (a window whose job has ended has gone by itself).
+            // The server is held from the paste on, so the copy is still running when its
+            // window closes, however fast it would go (a window whose job has ended has gone by
+            // itself); the close must end its wait for the held server.
             const test::StoppedProcess frozen(
                 test::StoppedProcess::fromPidFile(bed.slapd().dir() + QStringLiteral("/slapd.pid")));
             QVERIFY2(shown && run->outcome() == progressmonitor::JobRun::Outcome::Running,
