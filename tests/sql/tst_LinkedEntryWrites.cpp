@@ -151,26 +151,7 @@ QByteArray data()
 // "<dn without the suffix>|<attribute>: <value>" per value.
 QSet<QString> entryLines(const SlapdFixture &server)
 {
-    const test::ProcessResult result =
-        server.ldapsearch({"-M", "-o", "ldif-wrap=no", "-b", base, "(objectClass=*)", "*", "ref"});
-    QSet<QString> lines;
-    if (result.exitCode != 0) {
-        lines.insert(QStringLiteral("ldapsearch failed: ") + QString::fromUtf8(result.err));
-        return lines;
-    }
-    QString dn;
-    for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n'))) {
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1String("dn: "))) {
-            dn = line.mid(4);
-            if (dn.endsWith(QLatin1Char(',') + base))
-                dn.chop(base.size() + 1);
-            continue;
-        }
-        lines.insert(dn + QLatin1Char('|') + line);
-    }
-    return lines;
+    return test::directoryLines(server, {QStringLiteral("-M")}, {QStringLiteral("*"), QStringLiteral("ref")});
 }
 
 // Answers the windows of a statement run from the pane as the user does: the change window's
