@@ -64,7 +64,7 @@ QString entryOf(const QString &cn)
 QByteArray data()
 {
     QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Races"});
-    for (const char *cn : {"value", "attribute", "cancelled", "edit", "reconnect", "begun", "added", "addedlater"}) {
+    for (const char *cn : {"value", "attribute", "cancelled", "edit", "reconnect", "begun", "added", "addedlater", "again"}) {
         ldif += QByteArray("dn: cn=") + cn + ",ou=Races,dc=example,dc=com\nobjectClass: device\ncn: " + cn
                 + "\ndescription: before\nl: Here\nl: There\nou: One\nou: Two\n\n";
     }
@@ -411,25 +411,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cn");
         QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("attribute");
         QTest::addColumn<QString>("value");
         // Whether the row's editor is opened only once the re-read is in.
         QTest::addColumn<bool>("typedAfterReread");
         QTest::addColumn<QStringList>("written");
+        const auto edited = [](const char *cn) {
+            return QStringList{QStringLiteral("+cn=%1,ou=Races|description: after").arg(QLatin1String(cn)),
+                               QStringLiteral("-cn=%1,ou=Races|description: before").arg(QLatin1String(cn))};
+        };
         QTest::newRow("Edit of another value") << QStringLiteral("begun") << QStringLiteral("Edit")
-                                               << QStringLiteral("There") << false
-                                               << QStringList{QStringLiteral("+cn=begun,ou=Races|l: Typed by hand"),
-                                                              QStringLiteral("-cn=begun,ou=Races|l: There")};
+                                               << QStringLiteral("l") << QStringLiteral("There") << false
+                                               << edited("begun") + QStringList{QStringLiteral("+cn=begun,ou=Races|l: Typed by hand"),
+                                                                                QStringLiteral("-cn=begun,ou=Races|l: There")};
         QTest::newRow("Add Another Value, typed into") << QStringLiteral("added") << QStringLiteral("Add Another Value")
-                                                       << QStringLiteral("Here") << false
-                                                       << QStringList{QStringLiteral("+cn=added,ou=Races|l: Typed by hand")};
+                                                       << QStringLiteral("l") << QStringLiteral("Here") << false
+                                                       << edited("added") + QStringList{QStringLiteral("+cn=added,ou=Races|l: Typed by hand")};
         QTest::newRow("Add Another Value, typed after the re-read")
-            << QStringLiteral("addedlater") << QStringLiteral("Add Another Value") << QStringLiteral("Here") << true
-            << QStringList{QStringLiteral("+cn=addedlater,ou=Races|l: Typed by hand")};
+            << QStringLiteral("addedlater") << QStringLiteral("Add Another Value") << QStringLiteral("l") << QStringLiteral("Here") << true
+            << edited("addedlater") + QStringList{QStringLiteral("+cn=addedlater,ou=Races|l: Typed by hand")};
+        // The value being written, opened again while its answer is on its way: the editor
+        // stays on the value the write made of it, and its Enter replaces that one.
+        QTest::newRow("Edit of the value being written")
+            << QStringLiteral("again") << QStringLiteral("Edit") << QStringLiteral("description") << QStringLiteral("before") << false
+            << QStringList{QStringLiteral("+cn=again,ou=Races|description: Typed by hand"),
+                           QStringLiteral("-cn=again,ou=Races|description: before")};
     }
     void workBegunWhileAWriteIsOnItsWayIsKept()
     {
         QFETCH(QString, cn);
         QFETCH(QString, caption);
+        QFETCH(QString, attribute);
         QFETCH(QString, value);
         QFETCH(bool, typedAfterReread);
         QFETCH(QStringList, written);
@@ -451,7 +463,7 @@ private Q_SLOTS:
         });
         watch.start(5);
         QVERIFY(editDescription());
-        QVERIFY(pressInTableMenu(QStringLiteral("l"), value, caption));
+        QVERIFY(pressInTableMenu(attribute, value, caption));
         QVERIFY2(!rereadIn, "the re-read was in before the command was chosen: no race was run");
         if (caption != QLatin1String("Edit")) {
             QVERIFY(QTest::qWaitFor([&] { return tableRow(QStringLiteral("l"), QString()) >= 0; }, backstopMs));
@@ -482,15 +494,13 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
 
         QStringList changed = written;
-        changed << QStringLiteral("+cn=%1,ou=Races|description: after").arg(cn)
-                << QStringLiteral("-cn=%1,ou=Races|description: before").arg(cn);
         changed.sort();
         QTRY_COMPARE_WITH_TIMEOUT(difference(before, directoryLines(bed.slapd())), changed, backstopMs);
         QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
         QCOMPARE(difference(before, directoryLines(bed.slapd())), changed);
         QCOMPARE(test::shownWindow<messagebox::ui::ErrorDialog>(), nullptr);
         // The table shows what the server holds, without the row added for the value.
-        QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("l"), typed) >= 0, backstopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(attribute, typed) >= 0, backstopMs);
         QCOMPARE(tableRow(QStringLiteral("l"), QString()), -1);
     }
 
