@@ -20,7 +20,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -210,6 +212,31 @@ private Q_SLOTS:
         auto *line = table()->viewport()->findChild<QLineEdit *>();
         QVERIFY(line);
         QCOMPARE(line->text(), QStringLiteral("Stone"));
+    }
+
+    // A value holding a blank (a DN wider than its cell) runs on in its one line to the cell's
+    // edge: the row is one line high, and a value wrapped at its blank showed only "cn=Newbie …".
+    void valueWithABlankShownInOneLine()
+    {
+        const QString dn = QStringLiteral("cn=Newbie User,ou=People,ou=Staff,ou=Departments,ou=Somewhere,ou=Else,"
+                                          "ou=Further,dc=example,dc=com");
+        show({row("seeAlso", dn, int(dn.size()))}, {});
+        table()->clearSelection();
+        table()->setCurrentIndex({});
+        QApplication::processEvents();
+        const QRect cell = table()->visualRect(table()->model()->index(0, 1));
+        const QFontMetrics metrics = table()->fontMetrics();
+        QVERIFY2(metrics.horizontalAdvance(dn) > cell.width(), "the value fits its cell: nothing to show");
+        const QImage image = table()->viewport()->grab(cell).toImage();
+        // Text beyond where "cn=Newbie …" ends: the value went on past its blank.
+        const int cut = metrics.horizontalAdvance(QStringLiteral("cn=Newbie \u2026")) + 16;
+        QVERIFY(cut < image.width() - 8);
+        bool ink = false;
+        for (int x = cut; x < image.width() - 8 && !ink; ++x) {
+            for (int y = 2; y < image.height() - 3 && !ink; ++y)
+                ink = qGray(image.pixel(x, y)) < 110;
+        }
+        QVERIFY2(ink, "the value stops at its blank");
     }
 
     // The main window's Edit menu is cleared and filled again each time it opens: one set of

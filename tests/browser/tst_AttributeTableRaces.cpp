@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -63,7 +64,7 @@ QString entryOf(const QString &cn)
 QByteArray data()
 {
     QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Races"});
-    for (const char *cn : {"value", "attribute", "cancelled", "edit", "reconnect"}) {
+    for (const char *cn : {"value", "attribute", "cancelled", "edit", "reconnect", "begun", "added", "addedlater", "again"}) {
         ldif += QByteArray("dn: cn=") + cn + ",ou=Races,dc=example,dc=com\nobjectClass: device\ncn: " + cn
                 + "\ndescription: before\nl: Here\nl: There\nou: One\nou: Two\n\n";
     }
@@ -399,6 +400,108 @@ private Q_SLOTS:
         QCOMPARE(table()->rowAt(current.row()).getAttribute(), QStringLiteral("l"));
         QCOMPARE(table()->rowAt(current.row()).getValue(), std::optional<QString>(QStringLiteral("There")));
         QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // Edit a value, Enter, and while its answer is on its way the user begins work on another
+    // value of the entry: opens its editor from the menu, or adds a row with "Add Another
+    // Value", and types at a person's pace. The table's own re-read after the write lands
+    // meanwhile: the editor is still open with what was typed, the added row is still there,
+    // and Enter writes it.
+    void workBegunWhileAWriteIsOnItsWayIsKept_data()
+    {
+        QTest::addColumn<QString>("cn");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("value");
+        // Whether the row's editor is opened only once the re-read is in.
+        QTest::addColumn<bool>("typedAfterReread");
+        QTest::addColumn<QStringList>("written");
+        const auto edited = [](const char *cn) {
+            return QStringList{QStringLiteral("+cn=%1,ou=Races|description: after").arg(QLatin1String(cn)),
+                               QStringLiteral("-cn=%1,ou=Races|description: before").arg(QLatin1String(cn))};
+        };
+        QTest::newRow("Edit of another value") << QStringLiteral("begun") << QStringLiteral("Edit")
+                                               << QStringLiteral("l") << QStringLiteral("There") << false
+                                               << edited("begun") + QStringList{QStringLiteral("+cn=begun,ou=Races|l: Typed by hand"),
+                                                                                QStringLiteral("-cn=begun,ou=Races|l: There")};
+        QTest::newRow("Add Another Value, typed into") << QStringLiteral("added") << QStringLiteral("Add Another Value")
+                                                       << QStringLiteral("l") << QStringLiteral("Here") << false
+                                                       << edited("added") + QStringList{QStringLiteral("+cn=added,ou=Races|l: Typed by hand")};
+        QTest::newRow("Add Another Value, typed after the re-read")
+            << QStringLiteral("addedlater") << QStringLiteral("Add Another Value") << QStringLiteral("l") << QStringLiteral("Here") << true
+            << edited("addedlater") + QStringList{QStringLiteral("+cn=addedlater,ou=Races|l: Typed by hand")};
+        // The value being written, opened again while its answer is on its way: the editor
+        // stays on the value the write made of it, and its Enter replaces that one.
+        QTest::newRow("Edit of the value being written")
+            << QStringLiteral("again") << QStringLiteral("Edit") << QStringLiteral("description") << QStringLiteral("before") << false
+            << QStringList{QStringLiteral("+cn=again,ou=Races|description: Typed by hand"),
+                           QStringLiteral("-cn=again,ou=Races|description: before")};
+    }
+    void workBegunWhileAWriteIsOnItsWayIsKept()
+    {
+        QFETCH(QString, cn);
+        QFETCH(QString, caption);
+        QFETCH(QString, attribute);
+        QFETCH(QString, value);
+        QFETCH(bool, typedAfterReread);
+        QFETCH(QStringList, written);
+        const QString dn = entryOf(cn);
+        QVERIFY(clickEntry(dn));
+        const QSet<QString> before = directoryLines(bed.slapd());
+        const QString typed = QStringLiteral("Typed by hand");
+
+        relay->delayAnswers(350, 600);
+        // The re-read's course: awaited once it starts, in once its rows are set.
+        bool rereadStarted = false;
+        bool rereadIn = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (table()->rowsModel()->awaitingRows())
+                rereadStarted = true;
+            else if (rereadStarted && !view->runningEntryRead())
+                rereadIn = true;
+        });
+        watch.start(5);
+        QVERIFY(editDescription());
+        QVERIFY(pressInTableMenu(attribute, value, caption));
+        QVERIFY2(!rereadIn, "the re-read was in before the command was chosen: no race was run");
+        if (caption != QLatin1String("Edit")) {
+            QVERIFY(QTest::qWaitFor([&] { return tableRow(QStringLiteral("l"), QString()) >= 0; }, backstopMs));
+            if (typedAfterReread) {
+                QVERIFY(QTest::qWaitFor([&] { return rereadIn; }, backstopMs));
+                QVERIFY2(tableRow(QStringLiteral("l"), QString()) >= 0, "the added row went with the re-read");
+            }
+            QTest::keyClick(table(), Qt::Key_Return);
+        }
+        QPointer<QLineEdit> editor;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                editor = openEditor();
+                return !editor.isNull();
+            },
+            backstopMs));
+        editor->selectAll();
+        // A person's pace: the re-read lands while the keys come.
+        for (const QChar c : typed) {
+            QVERIFY2(editor, "the editor was closed while the user typed");
+            QTest::keyClick(editor, c.toLatin1());
+            QTest::qWait(60);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return rereadIn; }, backstopMs));
+        QVERIFY2(editor && editor->isVisible(), "the re-read closed the editor");
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(openEditor(), editor.data());
+        QTest::keyClick(editor, Qt::Key_Return);
+
+        QStringList changed = written;
+        changed.sort();
+        QTRY_COMPARE_WITH_TIMEOUT(difference(before, directoryLines(bed.slapd())), changed, backstopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
+        QCOMPARE(difference(before, directoryLines(bed.slapd())), changed);
+        QCOMPARE(test::shownWindow<messagebox::ui::ErrorDialog>(), nullptr);
+        // The table shows what the server holds, without the row added for the value.
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(attribute, typed) >= 0, backstopMs);
+        QCOMPARE(tableRow(QStringLiteral("l"), QString()), -1);
     }
 
     // The connection is lost (the relay closes it, as a firewall drops an idle one), the user

@@ -26,6 +26,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -239,6 +241,40 @@ private Q_SLOTS:
     {
         const auto table = makeTable();
         QCOMPARE(table->tableView()->rowHeight(0), QFontMetrics(table->tableView()->font()).height() * 8 / 6);
+    }
+
+    // A value holding a blank (a DN wider than its cell) runs on in its one-line row to the
+    // cell's edge: wrapped at its blank, the row showed only "cn=Newbie …".
+    void valueWithABlankShownInOneLine()
+    {
+        const QString dn = QStringLiteral("cn=Newbie User,ou=People,ou=Staff,ou=Departments,ou=Somewhere,dc=example,dc=com");
+        ReportTable::Input input;
+        input.rows = {reportRow(dn, {cell("cn", "Newbie", "cn")}, QStringLiteral("user"), 1)};
+        input.columnCount = 3;
+        input.attributes = {QStringLiteral("cn")};
+        input.connection = browser->getConnectionDO();
+        ReportTable table(view.get(), input);
+        table.resize(900, 400);
+        table.show();
+        QTableView *tableView = table.tableView();
+        const int column = table.rowsModel()->columnKeys().indexOf(ReportTableModel::dnKey);
+        QVERIFY(column >= 0);
+        tableView->setColumnWidth(column, 250);
+        tableView->clearSelection();
+        tableView->setCurrentIndex({});
+        QApplication::processEvents();
+        const QRect rect = tableView->visualRect(tableView->model()->index(0, column));
+        const QFontMetrics metrics = tableView->fontMetrics();
+        QVERIFY(metrics.horizontalAdvance(dn) > rect.width());
+        const QImage image = tableView->viewport()->grab(rect).toImage();
+        const int cut = metrics.horizontalAdvance(QStringLiteral("cn=Newbie \u2026")) + 16;
+        QVERIFY(cut < image.width() - 8);
+        bool ink = false;
+        for (int x = cut; x < image.width() - 8 && !ink; ++x) {
+            for (int y = 2; y < image.height() - 3 && !ink; ++y)
+                ink = qGray(image.pixel(x, y)) < 110;
+        }
+        QVERIFY2(ink, "the value stops at its blank");
     }
 
     // The DN column shows DNs whole where the table is wide enough and takes the spare width;

@@ -69,6 +69,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("ouCount");
         QTest::newRow("DN wider than the view") << 60;
         QTest::newRow("DN within its share") << 0;
+        // Wider than the view only with the rest column's title: without a scroll bar that
+        // title was squeezed to a few pixels.
+        QTest::newRow("DN filling the view") << 5;
     }
     void wholeColumnShowsTheLongestText()
     {
@@ -100,6 +103,10 @@ private Q_SLOTS:
             QVERIFY2(cell.width() > needed, qPrintable(QStringLiteral("%1 <= %2").arg(cell.width()).arg(needed)));
             QTRY_VERIFY(table.horizontalScrollBar()->isVisible());
         }
+        // The rest column beside it keeps at least its title's width: the view scrolls to it.
+        const int title = table.horizontalHeader()->sectionSizeHint(2);
+        QVERIFY2(table.columnWidth(2) >= title,
+                 qPrintable(QStringLiteral("%1 < %2").arg(table.columnWidth(2)).arg(title)));
     }
 
     // Rows that need a vertical scroll bar (the members of a large group) are painted only at

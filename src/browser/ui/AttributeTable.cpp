@@ -46,6 +46,52 @@ void AttributeTableModel::setRows(const QList<OmbrelAttribute> &rows)
     endResetModel();
 }
 
+void AttributeTableModel::setRowsKeeping(const QList<OmbrelAttribute> &rows, const QList<KeptRow> &kept)
+{
+    m_awaitingRows = false;
+    int marked = -1;
+    for (const KeptRow &k : kept) {
+        if (k.from == m_markedRow)
+            marked = k.to;
+    }
+    m_markedRow = -1;
+    // Every row that is not kept leaves, a run of neighbours at a time, from the end.
+    int keptIndex = int(kept.size()) - 1;
+    for (int r = int(m_rows.size()) - 1; r >= 0;) {
+        if (keptIndex >= 0 && kept.at(keptIndex).from == r) {
+            --keptIndex;
+            --r;
+            continue;
+        }
+        int first = r;
+        while (first - 1 >= 0 && !(keptIndex >= 0 && kept.at(keptIndex).from == first - 1))
+            --first;
+        beginRemoveRows({}, first, r);
+        m_rows.remove(first, r - first + 1);
+        endRemoveRows();
+        r = first - 1;
+    }
+    // The kept rows are left, in order: each takes its row read, and the rows read between
+    // them come in around them.
+    for (int i = 0; i < kept.size(); ++i)
+        m_rows[i] = rows.at(kept.at(i).to);
+    int at = 0;
+    int next = 0;
+    for (int i = 0; i <= kept.size(); ++i) {
+        const int end = i < kept.size() ? kept.at(i).to : int(rows.size());
+        if (end > next) {
+            beginInsertRows({}, at, at + end - next - 1);
+            for (int t = next; t < end; ++t)
+                m_rows.insert(at + t - next, rows.at(t));
+            endInsertRows();
+            at += end - next;
+        }
+        at += 1;  // past the kept row
+        next = end + 1;
+    }
+    m_markedRow = marked;
+}
+
 void AttributeTableModel::setAwaitingRows(bool awaiting)
 {
     m_awaitingRows = awaiting;
@@ -217,7 +263,9 @@ void ValueCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
 {
     const auto *view = qobject_cast<const AttributeTableView *>(parent());
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        edit->setText(index.data(Qt::EditRole).toString());
+        // What the user typed is never set back by a refresh of the row.
+        if (!edit->isModified())
+            edit->setText(index.data(Qt::EditRole).toString());
         return;
     }
     auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor);
@@ -280,7 +328,7 @@ void ValueCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
     const OmbrelAttribute oldRow = view->rowAt(index.row());
     const std::optional<OmbrelAttribute> newRow = editedRow(editor, AttributeTableEdits::editorFor(view, oldRow), oldRow);
     if (newRow)
-        view->commitValue(oldRow, *newRow);
+        view->commitValue(index, oldRow, *newRow);
 }
 
 bool ValueCellDelegate::eventFilter(QObject *object, QEvent *event)
@@ -345,6 +393,9 @@ AttributeTableView::AttributeTableView(std::shared_ptr<OmbrelBrowser> browser, Q
     // handler); a click on a selected Value cell opens it here.
     setEditTriggers(QAbstractItemView::SelectedClicked);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A row is one line high: a wrapped value (a DN holding a blank) would show only its first
+    // line, cut at the blank. The value runs on in its one line to the column's edge instead.
+    setWordWrap(false);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setStretchLastSection(false);
@@ -368,6 +419,12 @@ void AttributeTableView::setRows(const QList<OmbrelAttribute> &rows)
 {
     // The selection belongs to the rows about to go: rows of the same entry take it over.
     const bool sameEntry = !m_rowsDn.isEmpty() && m_rowsDn.compare(m_entryDn, Qt::CaseInsensitive) == 0;
+    if (sameEntry && keepUserWork(rows)) {
+        openPendingEdit();
+        return;
+    }
+    m_handedWrites.clear();
+    m_handedOver.clear();
     QList<OmbrelAttribute> selected;
     std::optional<OmbrelAttribute> current;
     if (sameEntry) {
@@ -404,8 +461,122 @@ void AttributeTableView::setRows(const QList<OmbrelAttribute> &rows)
     openPendingEdit();
 }
 
+bool AttributeTableView::keepUserWork(const QList<OmbrelAttribute> &rows)
+{
+    const int edited = isEditing() && m_editedRow.isValid() && m_editedRow.model() == m_model ? m_editedRow.row() : -1;
+    const auto handedOver = [this](int r) {
+        return std::any_of(m_handedOver.cbegin(), m_handedOver.cend(),
+                           [r](const QPersistentModelIndex &p) { return p.isValid() && p.row() == r; });
+    };
+    QList<int> begun;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (r == edited || (m_model->row(r).isNewValue() && !handedOver(r)))
+            begun.append(r);
+    }
+    if (begun.isEmpty())
+        return false;
+
+    const QList<OmbrelAttribute> selected = selectedRows();
+    QList<OmbrelAttribute> target = rows;
+    // Which places of target hold a kept row.
+    QList<bool> taken(target.size(), false);
+    QList<AttributeTableModel::KeptRow> kept;
+    const auto findRead = [&](const QString &attribute, const std::optional<QString> &value) {
+        for (int t = 0; t < target.size(); ++t) {
+            if (!taken.at(t) && !target.at(t).isNewValue()
+                && target.at(t).getAttribute().compare(attribute, Qt::CaseInsensitive) == 0
+                && OmbrelAttribute::objectMatch(target.at(t).getValue(), value))
+                return t;
+        }
+        return -1;
+    };
+    const auto placeAt = [&](int at, const OmbrelAttribute &row) {
+        target.insert(at, row);
+        taken.insert(at, true);
+    };
+    // Kept rows keep their order: each goes after the one before it (floor).
+    int floor = 0;
+    for (int r : begun) {
+        const OmbrelAttribute &row = m_model->row(r);
+        int to = -1;
+        if (!row.isNewValue()) {
+            // The same value read again, else the value a write from this table made of it.
+            to = findRead(row.getAttribute(), row.getValue());
+            for (int w = m_handedWrites.size() - 1; to < 0 && w >= 0; --w) {
+                const HandedWrite &write = m_handedWrites.at(w);
+                if (write.attribute.compare(row.getAttribute(), Qt::CaseInsensitive) == 0
+                    && OmbrelAttribute::objectMatch(write.oldValue, row.getValue()))
+                    to = findRead(row.getAttribute(), write.newValue);
+            }
+            if (to >= 0 && to < floor) {
+                // Read before a kept row that stood above it: it moves below that one.
+                const OmbrelAttribute read = target.at(to);
+                target.removeAt(to);
+                taken.removeAt(to);
+                for (auto &k : kept) {
+                    if (k.to > to)
+                        --k.to;
+                }
+                floor = kept.isEmpty() ? 0 : kept.last().to + 1;
+                placeAt(floor, read);
+                to = floor;
+            }
+            if (to >= 0) {
+                taken[to] = true;
+                kept.append({r, to});
+                floor = to + 1;
+                continue;
+            }
+        }
+        // A row added in the table (or a value no longer read): it stays below the row that
+        // stood above it, else below the last row of its attribute, else at the end.
+        int at = -1;
+        if (r > 0) {
+            if (!kept.isEmpty() && kept.last().from == r - 1) {
+                at = kept.last().to + 1;
+            } else {
+                const OmbrelAttribute &above = m_model->row(r - 1);
+                for (int t = floor; t < target.size() && at < 0; ++t) {
+                    if (!taken.at(t) && sameValue(target.at(t), above))
+                        at = t + 1;
+                }
+            }
+        }
+        for (int t = int(target.size()) - 1; at < 0 && t >= floor; --t) {
+            if (target.at(t).getAttribute().compare(row.getAttribute(), Qt::CaseInsensitive) == 0)
+                at = t + 1;
+        }
+        if (at < 0)
+            at = int(target.size());
+        at = std::max(at, floor);
+        placeAt(at, row);
+        kept.append({r, at});
+        floor = at + 1;
+    }
+
+    m_model->setRowsKeeping(target, kept);
+    m_rowsDn = m_entryDn;
+    m_handedOver.removeIf([](const QPersistentModelIndex &p) { return !p.isValid(); });
+    executeDelayedItemsLayout();
+    // The rows selected before that are read again are selected again; the current row holds
+    // the editor and stays where it is (moving it would close the editor).
+    QItemSelection again;
+    for (int r = 0; r < model()->rowCount(); ++r) {
+        const OmbrelAttribute &row = rowAt(r);
+        if (!row.isNewValue() && std::any_of(selected.cbegin(), selected.cend(),
+                                             [&row](const OmbrelAttribute &s) { return sameValue(s, row); }))
+            again.select(model()->index(r, 0), model()->index(r, AttributeTableModel::ColumnCount - 1));
+    }
+    if (!again.isEmpty())
+        selectionModel()->select(again, QItemSelectionModel::Select);
+    viewport()->update();
+    return true;
+}
+
 void AttributeTableView::setEntryDn(const QString &dn)
 {
+    if (m_entryDn.compare(dn, Qt::CaseInsensitive) != 0)
+        m_handedWrites.clear();
     if (m_pendingEdit && m_pendingEdit->dn.compare(dn, Qt::CaseInsensitive) != 0)
         m_pendingEdit.reset();  // another entry is chosen: its rows are not what was asked for
     m_entryDn = dn;
@@ -422,7 +593,13 @@ bool AttributeTableView::edit(const QModelIndex &index, EditTrigger trigger, QEv
         ++m_userSelections;
         return true;
     }
-    return QTableView::edit(index, trigger, event);
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened && state() == EditingState && index.isValid()) {
+        m_editedRow = QPersistentModelIndex(m_model->index(sourceRow(index.row()), 0));
+        // The user chose this row by opening its editor: a re-read does not select another.
+        ++m_userSelections;
+    }
+    return opened;
 }
 
 void AttributeTableView::openPendingEdit()
@@ -456,10 +633,11 @@ void AttributeTableView::openPendingEdit()
     QMetaObject::invokeMethod(
         this,
         [this, value] {
-            if (!value.isValid() || m_model->awaitingRows())
+            // An editor the user opened meanwhile stays theirs.
+            if (!value.isValid() || m_model->awaitingRows() || isEditing())
                 return;
             setCurrentIndex(value);
-            QTableView::edit(value, AllEditTriggers, nullptr);
+            edit(value, AllEditTriggers, nullptr);
         },
         Qt::QueuedConnection);
 }
@@ -589,8 +767,13 @@ void AttributeTableView::editSelectedValues()
     }
 }
 
-void AttributeTableView::commitValue(const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow)
+void AttributeTableView::commitValue(const QModelIndex &viewIndex, const OmbrelAttribute &oldRow,
+                                     const OmbrelAttribute &newRow)
 {
+    if (viewIndex.isValid() && viewIndex.model() == model())
+        m_handedOver.append(QPersistentModelIndex(m_model->index(sourceRow(viewIndex.row()), 0)));
+    if (!oldRow.isNewValue())
+        m_handedWrites.append({oldRow.getAttribute(), oldRow.getValue(), newRow.getValue()});
     if (m_writeBack)
         m_writeBack(oldRow, newRow);
 }

@@ -31,6 +31,19 @@ public:
 
     // The rows read; the Value cells take edits again.
     void setRows(const QList<OmbrelAttribute> &rows);
+    // A row that stays through a re-read: its place in the rows now and its place in the rows
+    // read (both ascending, in the same order).
+    struct KeptRow
+    {
+        int from;
+        int to;
+    };
+    // The rows read (kept rows included at their new places), without a reset: the rows that
+    // are not kept leave and the others come with remove and insert notices, so that an editor
+    // open on a kept row stays open with what was typed into it, and its place stays valid.
+    // A kept row takes the row read at its new place without a change notice (its editor is
+    // not set again); the mark stays on a kept row.
+    void setRowsKeeping(const QList<OmbrelAttribute> &rows, const QList<KeptRow> &kept);
     const QList<OmbrelAttribute> &rows() const { return m_rows; }
     // While the entry's values are on their way, the rows shown are not what the server holds
     // (empty, or another entry's): no Value cell takes an edit until setRows, since a value
@@ -112,6 +125,10 @@ public:
     // The rows read. Rows of the entry already shown (its re-read after a write, a filter
     // change) keep the selection the user made: the rows selected before that show the same
     // value are selected again. An edit asked for while the rows were awaited opens now.
+    // What the user began in the rows of that entry stays through them: the row under an open
+    // editor keeps its editor and what was typed into it (on the same value read again, or on
+    // the value a write from this table made of it), and a row added in the table whose value
+    // has not been handed over stays where it stood.
     void setRows(const QList<OmbrelAttribute> &rows);
     // The row shown at a view row (after sorting).
     const OmbrelAttribute &rowAt(int viewRow) const;
@@ -164,8 +181,9 @@ public:
     // What a committed Value cell edit does: old row as read, new row as edited.
     using WriteBack = std::function<void(const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow)>;
     void setWriteBack(WriteBack writeBack) { m_writeBack = std::move(writeBack); }
-    // The delegate's commit: hands the change to the write-back.
-    void commitValue(const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow);
+    // The delegate's commit of the Value cell at a view index: hands the change to the
+    // write-back. The row's value is then the write's, no longer the user's work in the table.
+    void commitValue(const QModelIndex &viewIndex, const OmbrelAttribute &oldRow, const OmbrelAttribute &newRow);
 
 protected:
     // While the rows are awaited, an edit a command asks for (Edit, Enter, a password
@@ -179,6 +197,9 @@ protected:
 
 private:
     void shareWidth();
+    // The re-read of setRows when the user began work in the rows shown: merged around it
+    // instead of replacing it. False (nothing done) when there is none.
+    bool keepUserWork(const QList<OmbrelAttribute> &rows);
 
     int sourceRow(int viewRow) const;
     int viewRow(int sourceRow) const;
@@ -198,6 +219,19 @@ private:
     // The entry of the rows shown (empty before the first rows).
     QString m_rowsDn;
     std::optional<PendingEdit> m_pendingEdit;
+    // The row (of m_model) under the editor opened last.
+    QPersistentModelIndex m_editedRow;
+    // Rows (of m_model) whose value was handed to the write-back.
+    QList<QPersistentModelIndex> m_handedOver;
+    // The values handed to the write-back since the rows were last read whole: an editor open
+    // on a value that a write replaced stays on the value the write made of it.
+    struct HandedWrite
+    {
+        QString attribute;
+        std::optional<QString> oldValue;
+        std::optional<QString> newValue;
+    };
+    QList<HandedWrite> m_handedWrites;
     mutable quint64 m_userSelections = 0;
     Reader m_reader;
     WriteBack m_writeBack;

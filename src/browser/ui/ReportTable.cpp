@@ -119,6 +119,8 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(rowHeightFor(m_view->font()));
+    // A row is one line high: a value wrapped at a blank (a DN) would show only its first line.
+    m_view->setWordWrap(false);
     m_view->horizontalHeader()->setSectionsMovable(true);
     // Keyboard cell navigation with the focused cell drawn; the cells themselves open no
     // editor (the row editor opens on a double click).

@@ -308,8 +308,11 @@ void MembershipTable::applyWidths()
             widths[m_wholeColumn] = whole;
         }
     }
+    // The rest column is never narrower than its title: beside a wide column shown whole it
+    // would be squeezed to a few pixels, its title cut on both sides, with no scroll bar to
+    // reach it; the view scrolls sideways instead.
     if (restColumn >= 0)
-        widths[restColumn] = std::max(widths[restColumn], w - used);
+        widths[restColumn] = std::max({widths[restColumn], w - used, horizontalHeader()->sectionSizeHint(restColumn)});
     for (int c = 0; c < columns; ++c)
         setColumnWidth(c, qMax(widths.at(c), 20));
 }
