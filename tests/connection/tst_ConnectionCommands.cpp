@@ -24,6 +24,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPrinter>
@@ -312,6 +313,34 @@ private Q_SLOTS:
         QVERIFY(test::clickLink(window.findChild<QLabel *>("Open an existing connection")));
         QVERIFY(connection::ui::ConnectionDialogWindow::openInstance());
         connection::ui::ConnectionDialogWindow::openInstance()->close();
+    }
+
+    // File > New Connection and the Welcome tab's link open the wizard without blocking the
+    // main window: no modal window while it is open, the window's commands stay usable.
+    void testNewConnectionWizardIsNotModal()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.showWelcomeTab();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto open = [&](const std::function<void()> &road) {
+            bool shown = false;
+            Qt::WindowModality modality = Qt::ApplicationModal;
+            QWidget *modal = &window;
+            test::whenShown<connection::ui::LdapConnectionWizard>([&](connection::ui::LdapConnectionWizard *w) {
+                shown = true;
+                modality = w->windowModality();
+                modal = QApplication::activeModalWidget();
+                w->reject();
+            });
+            road();
+            QVERIFY(shown);
+            QCOMPARE(modality, Qt::NonModal);
+            QVERIFY(modal == nullptr);
+        };
+        open([&] { window.action(QStringLiteral("newConnectionAction"))->trigger(); });
+        open([&] { QVERIFY(test::clickLink(window.findChild<QLabel *>("Create a new Connection"))); });
+        QTRY_VERIFY(test::shownWindows<connection::ui::LdapConnectionWizard>().isEmpty());
     }
 
     void testDomainLinkWithoutTicket()

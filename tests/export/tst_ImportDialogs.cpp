@@ -49,6 +49,7 @@
 #include <QtTest>
 
 using namespace ombrel;
+using export_::ui::ImportDialogBase;
 using export_::ui::LdifToLdapDialog;
 using export_::ui::SQLToLdapDialog;
 using shell::ui::OmbrelMainAppWindow;
@@ -732,6 +733,91 @@ private Q_SLOTS:
                                    QStringLiteral("description")})
                      .out.contains("not run"));
         dialog->close();
+    }
+
+    // Return in a field of an import dialog does that field's work and nothing more: in the
+    // SQL import's file box it reads the file typed (its rows listed, a missing file named by
+    // its path), in the LDIF import's it does nothing. Nothing is imported until Start itself
+    // is pressed; then the file typed is.
+    void returnInAFieldImportsNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("SQL Import, file box")
+            << QStringLiteral("sqlImportAction") << QStringLiteral("typed.sql")
+            << QByteArray("UPDATE uid=user11,ou=People,dc=example,dc=com SET description='typed over' basescope;\n")
+            << QStringLiteral("uid=user11,ou=People,dc=example,dc=com") << QByteArray("description: typed over");
+        QTest::newRow("Ldif Import, file box")
+            << QStringLiteral("ldifImportAction") << QStringLiteral("typed.ldif")
+            << QByteArray("dn: cn=enter1,ou=People,dc=example,dc=com\nobjectClass: person\ncn: enter1\nsn: typed\n")
+            << QStringLiteral("cn=enter1,ou=People,dc=example,dc=com") << QByteArray("sn: typed");
+    }
+    void returnInAFieldImportsNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, dn);
+        QFETCH(QByteArray, written);
+        const bool sql = command == QLatin1String("sqlImportAction");
+        const auto readBack = [&] {
+            return slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"), dn, QStringLiteral("-s"), QStringLiteral("base")}).out;
+        };
+        // A file already loaded (the SQL import lists its rows and offers Start).
+        const QString first = write(QStringLiteral("first-") + file,
+                                    sql ? "UPDATE uid=user12,ou=People,dc=example,dc=com SET description='not chosen' basescope;\n"
+                                        : "dn: cn=enter0,ou=People,dc=example,dc=com\nobjectClass: person\ncn: enter0\nsn: a\n");
+        const QString typed = write(file, text);
+        if (sql)
+            Store::saveSqlStatementFileName(QStringLiteral("slapd-import"), first);
+        QPointer<ImportDialogBase> dialog = sql ? QPointer<ImportDialogBase>(open<SQLToLdapDialog>(command, QString()))
+                                                : QPointer<ImportDialogBase>(open<LdifToLdapDialog>(command, first));
+        QVERIFY(dialog);
+        const auto closeDialog = qScopeGuard([&] {
+            if (dialog)
+                dialog->close();
+        });
+        if (sql)
+            QTRY_VERIFY(dialog->startButton()->isVisible());
+        QSignalSpy ended(dialog.data(), &ImportDialogBase::runEnded);
+        QLineEdit *field = dialog->fileCombo()->lineEdit();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        // A pressed Start changes its own text at once.
+        QCOMPARE(dialog->startButton()->text(), QStringLiteral("Start Importing..."));
+        if (sql) {
+            auto *sqlDialog = static_cast<SQLToLdapDialog *>(dialog.data());
+            QTRY_COMPARE(sqlDialog->rows().size(), 1);
+            QVERIFY2(sqlDialog->rows().first().getAttributeName().contains(QStringLiteral("typed over")),
+                     qPrintable(sqlDialog->rows().first().getAttributeName()));
+            QTRY_VERIFY(dialog->startButton()->isVisible());
+        }
+        QCOMPARE(ended.count(), 0);
+        QVERIFY2(!readBack().contains(written), readBack().constData());
+        QVERIFY(!readBack().contains("not chosen"));
+
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("1 successfull - 0 error(s)"));
+        QVERIFY2(readBack().contains(written), readBack().constData());
+
+        if (sql) {
+            // A missing name typed and Return: the reason and the full path tried, no run.
+            auto *sqlDialog = static_cast<SQLToLdapDialog *>(dialog.data());
+            QSignalSpy loaded(sqlDialog, &SQLToLdapDialog::loaded);
+            field->selectAll();
+            QTest::keyClicks(field, files.filePath(QStringLiteral("absent.sql")));
+            QTest::keyClick(field, Qt::Key_Return);
+            QVERIFY(loaded.wait(20000));
+            QCOMPARE(dialog->messageLabel()->text(),
+                     files.filePath(QStringLiteral("absent.sql")) + QStringLiteral(" cannot be opened: No such file or directory"));
+            QVERIFY(!dialog->startButton()->isVisible());
+            QCOMPARE(ended.count(), 1);
+        }
     }
 
     void copyEntryAsLdif()

@@ -37,6 +37,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -132,8 +134,16 @@ private Q_SLOTS:
         QCOMPARE(singletons::ReadWriteFileSingleton::getCsvImportBase(QString()), QString());
         csvimport::ui::CsvImport again(nullptr);
         QCOMPARE(again.csvFileName()->currentText(), chosen);
-        again.importToContainer()->setEditText(QStringLiteral("ou=People,dc=example,dc=com"));
-        again.okPressed();
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        // Return in either box stores nothing; OK pressed does.
+        for (QComboBox *box : {again.importToContainer(), again.csvFileName()}) {
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), box == again.csvFileName() ? chosen : QStringLiteral("ou=People,dc=example,dc=com"));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QCOMPARE(singletons::ReadWriteFileSingleton::getCsvImportBase(QString()), QString());
+        }
+        QTest::mouseClick(again.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(singletons::ReadWriteFileSingleton::getCsvImportBase(QString()), QStringLiteral("ou=People,dc=example,dc=com"));
 
         // The menu items without an action of their own say that they are placeholders.

@@ -22,6 +22,9 @@
 #include "search/ui/SearchCommands.h"
 #include "search/ui/SearchResultTab.h"
 #include "shell/OmbrelMainApp.h"
+#include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/CommandRegistry.h"
+#include "browser/ui/BrowserCommands.h"
 #include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -456,7 +459,18 @@ private Q_SLOTS:
         QTest::keyClicks(pane->editor(), QStringLiteral("x"));
         QVERIFY(enabled(QStringLiteral("Undo")));
         pane->document()->clear();
-        QVERIFY(!enabled(QStringLiteral("Select All")) && !enabled(QStringLiteral("Find/Replace")));
+        QVERIFY(!enabled(QStringLiteral("Select All")));
+        QVERIFY(enabled(QStringLiteral("Find/Replace")));
+
+        // The editor menu's own item opens the window over the empty editor.
+        bool fromMenu = false;
+        test::whenShown<parser::ui::FindReplaceDialog>([&](parser::ui::FindReplaceDialog *d) {
+            fromMenu = d->windowTitle() == QLatin1String("Find/Replace");
+            d->close();
+        });
+        pane->editorMenu()->popup(pane->editor()->mapToGlobal(QPoint(5, 5)));
+        QVERIFY(clickThrough(pane->editorMenu(), {QStringLiteral("Find/Replace")}));
+        QTRY_VERIFY(fromMenu);
 
         bool opened = false;
         test::whenShown<parser::ui::FindReplaceDialog>([&](parser::ui::FindReplaceDialog *d) {
@@ -1316,6 +1330,61 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         search::ui::SearchResults::closeAll();
     }
+
+    // Close Selected Tab on the SQL tab with typed, unsaved text asks "Are you sure?": Cancel
+    // keeps the tab and its text, and so does closing the connection tab or the main window;
+    // OK closes the SQL tab.
+    void closingDropsTypedSqlOnlyWhenTheUserSaysSo()
+    {
+        browser::ui::registerBrowserCommands();
+        const auto unregister = qScopeGuard([] {
+            shell::ui::unregisterCommand(QStringLiteral("closeCurrentTab"));
+            shell::ui::unregisterCommand(QStringLiteral("closeAllSearchTabs"));
+        });
+        SqlPane *pane = showPane();
+        QVERIFY(pane);
+        pane->document()->clear();
+        const QString typed = QStringLiteral("select cn from dc=example,dc=com");
+        QTest::keyClicks(pane->editor(), typed);
+        QVERIFY(pane->document()->isDirty());
+        const auto answer = [](QMessageBox::StandardButton button, QString *asked) {
+            test::whenShown<QMessageBox>([button, asked](QMessageBox *box) {
+                *asked = box->windowTitle() + QLatin1Char('|') + box->text();
+                QTest::mouseClick(box->button(button), Qt::LeftButton);
+            });
+        };
+        const QString question = QStringLiteral("Are you sure?|You have unsaved changes, if you wish to leave and discard the "
+                                                "unsaved changes, click OK");
+        QPointer<SqlPane> kept(pane);
+        QString asked;
+        answer(QMessageBox::Cancel, &asked);
+        window->action(QStringLiteral("closeCurrentTab"))->trigger();
+        QCOMPARE(asked, question);
+        QCOMPARE(view->tabFolder()->currentWidget(), pane);
+        QCOMPARE(pane->editor()->toPlainText(), typed);
+
+        // The connection tab and the main window ask the same before they go.
+        asked.clear();
+        window->tabFolder()->setCurrentWidget(window->frameOf(view->browser()));
+        answer(QMessageBox::Cancel, &asked);
+        window->closeSelectedConnectionTab();
+        QCOMPARE(asked, question);
+        QVERIFY(window->frameOf(view->browser()));
+        asked.clear();
+        answer(QMessageBox::Cancel, &asked);
+        QVERIFY(!window->close());
+        QCOMPARE(asked, question);
+        QCOMPARE(pane->editor()->toPlainText(), typed);
+
+        asked.clear();
+        view->tabFolder()->setCurrentWidget(pane);
+        answer(QMessageBox::Ok, &asked);
+        window->action(QStringLiteral("closeCurrentTab"))->trigger();
+        QCOMPARE(asked, question);
+        QCOMPARE(tabsCaptioned(OmbrelBrowserView::sqlCaption), 0);
+        QTRY_VERIFY(!kept);
+    }
+
 };
 
 QTEST_MAIN(tst_SqlPane)

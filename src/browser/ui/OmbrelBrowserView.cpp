@@ -1151,6 +1151,7 @@ sql::ui::SqlPane *OmbrelBrowserView::showSQLTab()
         m_sqlPaneObject = parts.pane;
         m_sqlPaneText = std::move(parts.statementText);
         m_sqlPaneToolBar = std::move(parts.createToolBar);
+        m_sqlPaneCheckOverwrite = std::move(parts.checkOverwrite);
         m_tabFolder->addTab(m_sqlPane, sqlCaption);
         if (parts.followFolder)
             parts.followFolder(m_tabFolder);
@@ -1254,7 +1255,16 @@ void OmbrelBrowserView::closeCurrentTab()
     const int index = m_tabFolder->currentIndex();
     if (index < 0)
         return;
+    if (m_tabFolder->widget(index) == m_sqlPane && !mayDropSqlText())
+        return;
     removeTab(index);
+}
+
+bool OmbrelBrowserView::mayDropSqlText()
+{
+    if (!m_sqlPane || !m_sqlPaneCheckOverwrite)
+        return true;
+    return m_sqlPaneCheckOverwrite();
 }
 
 void OmbrelBrowserView::closeAllSQLTabs()
@@ -1500,6 +1510,7 @@ namespace {
                                       std::function<void(const QStringList &)> read) {
         QObject::connect(&view, &OmbrelBrowserView::domainControllersRead, context, std::move(read));
     };
+    port.mayDropSqlText = [](OmbrelBrowserView &view) { return view.mayDropSqlText(); };
     port.onHistoryRecorded = [](OmbrelBrowserView &view, QObject *context, std::function<void()> recorded) {
         QObject::connect(&view, &OmbrelBrowserView::historyRecorded, context, std::move(recorded));
     };

@@ -177,7 +177,12 @@ public:
     // leaves in front: a failure never shows another statement's result. The caller deletes
     // the tab.
     void takeOutFailedTab(QWidget *tab, QWidget *front);
+    // Closes the inner tab in front; the SQL tab only once its typed, unsaved text may go
+    // ("Are you sure?" answered OK).
     void closeCurrentTab();
+    // Whether the tab's SQL editor text may be dropped with the tab: true without a SQL pane
+    // or unsaved text, otherwise the user's answer to "Are you sure?".
+    bool mayDropSqlText();
     // Closes every inner tab whose caption holds both "(" and ")", from the last to the first.
     void closeAllSQLTabs();
     // Whether moving to the tab with caption t needs no change of the tool bars.
@@ -321,6 +326,7 @@ private:
     sql::ui::SqlPane *m_sqlPaneObject = nullptr;
     std::function<QString()> m_sqlPaneText;
     std::function<void(QToolBar *, QToolBar *)> m_sqlPaneToolBar;
+    std::function<bool()> m_sqlPaneCheckOverwrite;
     // The catalogue entry of the report whose statement is being run (runReport).
     std::unique_ptr<util::dos::SQLQueryDO> m_runningReport;
     bool m_entryShown = false;

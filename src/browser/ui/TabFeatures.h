@@ -65,6 +65,9 @@ struct TabFeatures
         std::function<QString()> statementText;
         // Fills the tab's tool bars "8" and "1" with the pane's commands.
         std::function<void(QToolBar *toolBar8, QToolBar *toolBar1)> createToolBar;
+        // Whether the editor's text may be dropped: true when nothing typed is unsaved or
+        // the user answers OK to "Are you sure?".
+        std::function<bool()> checkOverwrite;
     };
     std::function<SqlPaneParts(const std::shared_ptr<OmbrelBrowser> &browser,
                                std::function<sql::SqlStatementRunner *()> runner)>

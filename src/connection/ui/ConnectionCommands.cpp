@@ -26,6 +26,8 @@
 #include "util/UiThread.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QComboBox>
 
 namespace ombrel::connection::ui {
@@ -47,8 +49,19 @@ QWidget *activeWindowOr(QWidget *fallback)
 
 void openNewConnectionWizard(QWidget *parent)
 {
-    LdapConnectionWizard wizard(parent);
-    wizard.exec();
+    // The wizard is not modal: the main window and the open tabs stay usable while it is
+    // open. The command still returns only once the wizard has closed. The wizard lives on
+    // the heap: closing its parent meanwhile deletes it and ends the wait.
+    QPointer<LdapConnectionWizard> wizard = new LdapConnectionWizard(parent);
+    wizard->setWindowModality(Qt::NonModal);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    QEventLoop wait;
+    QObject::connect(wizard, &QDialog::finished, &wait, &QEventLoop::quit);
+    QObject::connect(wizard, &QObject::destroyed, &wait, &QEventLoop::quit);
+    wizard->show();
+    wait.exec();
+    if (wizard)
+        wizard->deleteLater();
 }
 
 void reconnectCurrent(QWidget *parent)

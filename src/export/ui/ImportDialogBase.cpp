@@ -96,6 +96,13 @@ ImportDialogBase::ImportDialogBase(QWidget *parent, std::shared_ptr<browser::Omb
     buttons->addWidget(m_close);
     outer->addLayout(buttons);
 
+    // Return in the file box does that box's own work (the SQL import reads the file named);
+    // it never presses Start or another button: only a press of the button itself imports.
+    for (QPushButton *button : {m_start, m_skip, m_skipAll, m_close}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
     connect(m_skip, &QPushButton::clicked, this, [this] { buttonPressed(SKIP_ID); });
     connect(m_skipAll, &QPushButton::clicked, this, [this] { buttonPressed(SKIP_ALL_ID); });
     connect(m_close, &QPushButton::clicked, this, [this] { buttonPressed(CLOSE_ID); });

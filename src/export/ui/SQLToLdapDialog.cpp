@@ -72,6 +72,9 @@ SQLToLdapDialog::SQLToLdapDialog(QWidget *parent, std::shared_ptr<browser::Ombre
     setUpTable(m_table);
     m_start->hide();
     connect(m_start, &QPushButton::clicked, this, [this] {
+        // Only the statements of a file that has been read are imported.
+        if (m_loading || m_rows.isEmpty())
+            return;
         resetCounters();
         startUpdateButton();
     });
@@ -246,9 +249,13 @@ void SQLToLdapDialog::startLoadingFile()
         *rows = util::SqlFileReader::readLines(fileName, error.get());
     });
     const int generation = ++m_loadGeneration;
+    // Start stays away while the file is read: the rows it would import are not there yet.
+    m_loading = true;
+    m_start->hide();
     progressmonitor::JobRunner::start(job, {}, this, [this, rows, error, generation](const progressmonitor::JobRun &) {
         if (generation != m_loadGeneration)
             return;
+        m_loading = false;
         if (!error->isEmpty()) {
             setMessage(*error, MessageType::Error);
             m_start->hide();

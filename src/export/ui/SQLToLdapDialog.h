@@ -64,6 +64,7 @@ private:
     QList<sql::table::AttributeDO> m_rows;
     int m_count = 0;
     int m_loadGeneration = 0;  // a load that a newer one replaced is dropped
+    bool m_loading = false;  // a file is being read
     bool m_finished = false;
     // The "#" cell of each statement, which finds its row after a sort.
     QList<QTableWidgetItem *> m_numberItems;

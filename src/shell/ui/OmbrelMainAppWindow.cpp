@@ -685,6 +685,9 @@ void OmbrelMainAppWindow::closeTab(int index)
     const QString name = util::ui::fromMnemonicSafe(tabFolder_2->tabText(index));
     // Only a connection's own tab takes its browser out (a Welcome tab has none).
     std::shared_ptr<browser::OmbrelBrowser> browser;
+    // Typed, unsaved SQL goes with the tab only when the user says so.
+    if (frame && frame->browserView() && tabViewPort().mayDropSqlText && !tabViewPort().mayDropSqlText(*frame->browserView()))
+        return;
     if (frame) {
         if (!frame->browser()->cert().isEmpty()) {
             m_sslToolItem->setEnabled(false);
@@ -1521,6 +1524,17 @@ void OmbrelMainAppWindow::openTestConnection(bool ssl)
 
 void OmbrelMainAppWindow::closeEvent(QCloseEvent *event)
 {
+    // Each tab's typed, unsaved SQL is asked about before the window goes.
+    if (!m_released) {
+        for (const auto &browser : OmbrelMainApp::browserList()) {
+            BrowserTabFrame *frame = frameOf(browser);
+            if (frame && frame->browserView() && tabViewPort().mayDropSqlText
+                && !tabViewPort().mayDropSqlText(*frame->browserView())) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     if (!confirmAndRelease(true)) {
         event->ignore();
         return;

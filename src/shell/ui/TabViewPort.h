@@ -51,6 +51,9 @@ struct TabViewPort
     // chosen in one of its trees, an inner tab brought forward), for as long as context lives.
     std::function<void(browser::ui::OmbrelBrowserView &view, QObject *context, std::function<void()> recorded)>
         onHistoryRecorded;
+    // Whether the tab may close with the typed, unsaved text of its SQL editor: true without
+    // such text, otherwise the user's answer to "Are you sure?".
+    std::function<bool(browser::ui::OmbrelBrowserView &view)> mayDropSqlText;
 };
 
 // The port in force (process-wide; installed while the widget library loads).

@@ -858,8 +858,8 @@ void SqlPane::updateEditorMenu()
             a->setEnabled(m_document->isRedoAvailable());
         else if (label == QLatin1String("Copy") || label == QLatin1String("Cut"))
             a->setEnabled(selection);
-        else if (label == QLatin1String("Select All") || label == QLatin1String("Find/Replace")
-                 || label == QLatin1String("Run SQL"))
+        // Find/Replace opens on an empty editor too (text may be pasted or typed into it later).
+        else if (label == QLatin1String("Select All") || label == QLatin1String("Run SQL"))
             a->setEnabled(text);
         else if (label == QLatin1String("Paste"))
             a->setEnabled(paste);

@@ -135,6 +135,7 @@ namespace {
             if (guard)
                 guard->createSqlTabFolderToolBar(toolBar8, toolBar1);
         };
+        parts.checkOverwrite = [guard] { return !guard || guard->checkOverwrite(); };
         return parts;
     };
     features.sqlWindowPorts = [](QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser) {

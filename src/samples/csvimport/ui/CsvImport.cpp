@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -28,6 +29,29 @@
 #include <cstdio>
 
 namespace ombrel::samples::csvimport::ui {
+
+namespace {
+
+// Swallows Return and Enter that a field of the window left unused, so that they never press
+// the dialog's default button.
+class ReturnStaysInFields : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched == parent()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 using Store = singletons::ReadWriteFileSingleton;
 
@@ -106,7 +130,12 @@ CsvImport::CsvImport(const std::shared_ptr<browser::OmbrelBrowser> &browser, QWi
     layout->addWidget(new QProgressBar(this));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    // Return in the container or file box does not press OK (which stores the container):
+    // only a press of the button itself does. The button box makes its OK the default when it
+    // is shown, so the window itself keeps Return from reaching the default button.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+    installEventFilter(new ReturnStaysInFields(this));
     connect(buttons, &QDialogButtonBox::accepted, this, &CsvImport::okPressed);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
