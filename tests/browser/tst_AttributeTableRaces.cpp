@@ -83,6 +83,12 @@ class tst_AttributeTableRaces : public QObject, public test::AttributeTableDrive
 
     OmbrelBrowserView *drivenView() const override { return view; }
 
+public:
+    // Every case presses its command while a re-read may land: the command acts on what the
+    // menu opened on, never on a value chosen again after the re-read.
+    tst_AttributeTableRaces() { chooseAnewWhenReplaced = false; }
+
+private:
     // Edits description "before" to "after" with Enter: the write goes out and its answer is
     // on its way.
     bool editDescription()
