@@ -7,6 +7,7 @@
 // window's own re-read moves no selection the user made, a cancelled write shows what the
 // server did, an edit asked for while the values are read opens once they are in, and the
 // entry whose read the lost connection failed is shown once the prompt's Reconnect is done.
+#include "AttributeTableDriver.h"
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
@@ -71,15 +72,9 @@ QByteArray data()
     return ldif;
 }
 
-QString plain(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    return caption.section(QLatin1Char('\t'), 0, 0).trimmed();
-}
-
 } // namespace
 
-class tst_AttributeTableRaces : public QObject
+class tst_AttributeTableRaces : public QObject, public test::AttributeTableDriver
 {
     Q_OBJECT
 
@@ -87,124 +82,14 @@ class tst_AttributeTableRaces : public QObject
     std::unique_ptr<test::LdapRelay> relay;
     OmbrelBrowserView *view = nullptr;
 
-    browser::ui::EntryTreeModel *model() const { return view->entryModel(); }
-    QTreeView *tree() const { return view->entryTree(); }
-    browser::ui::AttributeTableView *table() const { return view->attributeTable(); }
+    OmbrelBrowserView *drivenView() const override { return view; }
 
-    bool expand(const QString &dn)
-    {
-        const QModelIndex at = model()->findDn(dn);
-        if (!at.isValid())
-            return false;
-        view->treeExpandItem(at);
-        return QTest::qWaitFor(
-            [&] {
-                return !view->runningLevelLoad()
-                       && model()->itemData(model()->findDn(dn), QStringLiteral("AlreadyExpanded")).toBool();
-            },
-            backstopMs);
-    }
+public:
+    // Every case presses its command while a re-read may land: the command acts on what the
+    // menu opened on, never on a value chosen again after the re-read.
+    tst_AttributeTableRaces() { chooseAnewWhenReplaced = false; }
 
-    // Clicks the entry in the tree and waits until the table shows its rows.
-    bool clickEntry(const QString &dn)
-    {
-        const QModelIndex at = model()->findDn(dn);
-        if (!at.isValid())
-            return false;
-        tree()->scrollTo(at);
-        QSignalSpy replaced(table()->model(), &QAbstractItemModel::modelReset);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(at).center());
-        return QTest::qWaitFor(
-            [&] {
-                return !view->runningEntryRead() && !replaced.isEmpty() && !table()->rowsModel()->awaitingRows()
-                       && view->tableEntryDn().compare(dn, Qt::CaseInsensitive) == 0;
-            },
-            backstopMs);
-    }
-
-    int tableRow(const QString &attribute, const QString &value) const
-    {
-        for (int r = 0; r < table()->model()->rowCount(); ++r) {
-            const auto &row = table()->rowAt(r);
-            if (row.getAttribute().compare(attribute, Qt::CaseInsensitive) == 0
-                && row.getValue().value_or(QString()) == value)
-                return r;
-        }
-        return -1;
-    }
-
-    QPoint centreOf(int row) const
-    {
-        const QModelIndex cell = table()->model()->index(row, 0);
-        table()->scrollTo(cell);
-        return table()->visualRect(cell).center();
-    }
-
-    // Clicks the value's row (Ctrl+clicks the further values of the attribute), right-clicks it
-    // and clicks the caption in the menu that opens. The caller's code (a question's handler)
-    // may run inside the click.
-    bool pressInTableMenu(const QString &attribute, const QString &value, const QString &caption,
-                          const QStringList &furtherValues = {})
-    {
-        const int row = tableRow(attribute, value);
-        if (row < 0)
-            return false;
-        QWidget *viewport = table()->viewport();
-        const QPoint at = centreOf(row);
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-        for (const QString &further : furtherValues) {
-            const int r = tableRow(attribute, further);
-            if (r < 0)
-                return false;
-            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, centreOf(r));
-        }
-        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &click);
-        QMenu *menu = nullptr;
-        if (!QTest::qWaitFor(
-                [&menu] {
-                    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                    return menu != nullptr;
-                },
-                backstopMs))
-            return false;
-        QAction *chosen = nullptr;
-        for (QAction *a : menu->actions()) {
-            if (plain(a->text()) == caption)
-                chosen = a;
-        }
-        if (!chosen)
-            return false;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-        return true;
-    }
-
-    // The table's open line editor (nullptr when none shows).
-    QLineEdit *openEditor() const
-    {
-        for (QLineEdit *e : table()->viewport()->findChildren<QLineEdit *>()) {
-            if (e->isVisible())
-                return e;
-        }
-        return nullptr;
-    }
-
-    // Types the text over what the open editor holds and presses Enter; returns once the view
-    // has taken the value and closed the editor (Enter hands it over from the event loop, before
-    // any later click of the user can reach the table).
-    bool typeIntoEditor(const QString &text)
-    {
-        QLineEdit *editor = nullptr;
-        if (!QTest::qWaitFor([&] { return (editor = openEditor()) != nullptr; }, backstopMs))
-            return false;
-        editor->setFocus();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        return QTest::qWaitFor([this] { return !table()->isEditing(); }, backstopMs);
-    }
-
+private:
     // Edits description "before" to "after" with Enter: the write goes out and its answer is
     // on its way.
     bool editDescription()

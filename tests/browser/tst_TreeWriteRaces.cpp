@@ -5,6 +5,7 @@
 // selection the user made while it ran, so the next command acts on what the user chose.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
+#include "EntryTreeDriver.h"
 #include "LdapRelay.h"
 #include "ReadBack.h"
 
@@ -47,7 +48,7 @@ QByteArray data()
 
 } // namespace
 
-class tst_TreeWriteRaces : public QObject
+class tst_TreeWriteRaces : public QObject, public test::EntryTreeDriver
 {
     Q_OBJECT
 
@@ -59,40 +60,9 @@ class tst_TreeWriteRaces : public QObject
     QString answer = QStringLiteral("Yes");
     QTimer answering;
 
-    EntryTreeModel *model() const { return view->entryModel(); }
-    QModelIndex item(const QString &dn) const { return model()->findDn(dn); }
+    OmbrelBrowserView *drivenView() const override { return view; }
+
     bool exists(const QString &dn) { return !bed.slapd().ldapsearch({"-b", dn, "-s", "base", "1.1"}).out.isEmpty(); }
-
-    void expand(const QString &dn)
-    {
-        const QModelIndex at = item(dn);
-        QVERIFY2(at.isValid(), qPrintable(dn));
-        view->treeExpandItem(at);
-        if (browser::ui::LevelLoadOperation *operation = view->runningLevelLoad()) {
-            QSignalSpy spy(operation, &browser::ui::LevelLoadOperation::finished);
-            QVERIFY(spy.wait(20000));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(model()->itemData(item(dn), QStringLiteral("AlreadyExpanded")).toBool(), 20000);
-        view->entryTree()->expand(item(dn));
-    }
-
-    // A click on the entry's row, as the user selects it.
-    void click(const QString &dn)
-    {
-        QTreeView *tree = view->entryTree();
-        const QModelIndex at = item(dn);
-        QVERIFY2(at.isValid(), qPrintable(dn));
-        tree->scrollTo(at);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(at).center());
-    }
-
-    QStringList selectedDns() const
-    {
-        QStringList dns;
-        for (const QModelIndex &row : view->entryTree()->selectionModel()->selectedRows())
-            dns << model()->itemData(row, QStringLiteral("childDn")).toString();
-        return dns;
-    }
 
     bool operationsRunning() const { return !test::shownWindows<EntryOperationWindow>().isEmpty(); }
 

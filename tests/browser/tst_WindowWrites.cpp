@@ -13,9 +13,11 @@
 // reaches a view twice (Qt's warning for an editor the view let go of fails the row). Under ou=Locked the server refuses the same command: the box with the server's reason
 // is still open 2 s after the operation's progress window closed, until the user closes it,
 // and nothing changed.
+#include "AttributeTableDriver.h"
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
+#include "EntryTreeDriver.h"
 #include "WriteWatch.h"
 #include "NewEntryWizards.h"
 #include "WidgetTexts.h"
@@ -115,12 +117,6 @@ QByteArray accessRules()
            + writer.toUtf8() + "\" write by * read\n";
 }
 
-QString plain(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    return caption.section(QLatin1Char('\t'), 0, 0).trimmed();
-}
-
 // Every value of a device entry, as difference() names them.
 QStringList deviceLines(const QString &sign, const QString &relativeDn, const QString &cn)
 {
@@ -129,7 +125,7 @@ QStringList deviceLines(const QString &sign, const QString &relativeDn, const QS
 
 } // namespace
 
-class tst_WindowWrites : public QObject
+class tst_WindowWrites : public QObject, public test::AttributeTableDriver
 {
     Q_OBJECT
 
@@ -137,134 +133,7 @@ class tst_WindowWrites : public QObject
     shell::ui::OmbrelMainAppWindow *window = nullptr;
     OmbrelBrowserView *view = nullptr;
 
-    browser::ui::EntryTreeModel *model() const { return view->entryModel(); }
-    QTreeView *tree() const { return view->entryTree(); }
-    browser::ui::AttributeTableView *table() const { return view->attributeTable(); }
-
-    bool expand(const QString &dn)
-    {
-        const QModelIndex at = model()->findDn(dn);
-        if (!at.isValid())
-            return false;
-        view->treeExpandItem(at);
-        return QTest::qWaitFor(
-            [&] {
-                return !view->runningLevelLoad()
-                       && model()->itemData(model()->findDn(dn), QStringLiteral("AlreadyExpanded")).toBool();
-            },
-            backstopMs);
-    }
-
-    // Clicks the item of the entry in the tree, as a user does; the table then shows it.
-    bool clickEntry(const QString &dn)
-    {
-        const QModelIndex at = model()->findDn(dn);
-        if (!at.isValid())
-            return false;
-        tree()->scrollTo(at);
-        // A click on another entry starts a read whose rows replace the table's (a reset of its
-        // model) after the read's window has gone: the table shows the entry only then.
-        const bool another = tree()->currentIndex() != at;
-        QSignalSpy replaced(table()->model(), &QAbstractItemModel::modelReset);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(at).center());
-        if (tree()->currentIndex() != at || !tree()->selectionModel()->isSelected(at))
-            return false;
-        return QTest::qWaitFor(
-            [&] {
-                return !view->runningEntryRead() && view->tableEntryDn().compare(dn, Qt::CaseInsensitive) == 0
-                       && (!another || !replaced.isEmpty());
-            },
-            backstopMs);
-    }
-
-    // Clicks the caption path through a menu that is open, opening each submenu on the way.
-    static bool clickThrough(QMenu *menu, const QStringList &path)
-    {
-        for (const QString &caption : path) {
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, backstopMs))
-                return false;
-            QAction *chosen = nullptr;
-            for (QAction *a : menu->actions()) {
-                if (plain(a->text()) == caption)
-                    chosen = a;
-            }
-            if (!chosen || !chosen->isEnabled())
-                return false;
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-            if (chosen->menu())
-                menu = chosen->menu();
-        }
-        return true;
-    }
-
-    // Opens the tree's menu with Shift+F10 on the selected entry and clicks the path.
-    bool pressInTreeMenu(const QStringList &path)
-    {
-        tree()->setFocus();
-        QTest::keyClick(tree(), Qt::Key_F10, Qt::ShiftModifier);
-        return clickThrough(view->entryTreeMenu(), path);
-    }
-
-    // The table's view row of the attribute's value (-1 when none).
-    int tableRow(const QString &attribute, const QString &value) const
-    {
-        for (int r = 0; r < table()->model()->rowCount(); ++r) {
-            const auto &row = table()->rowAt(r);
-            if (row.getAttribute().compare(attribute, Qt::CaseInsensitive) == 0
-                && row.getValue().value_or(QString()) == value)
-                return r;
-        }
-        return -1;
-    }
-
-    // Clicks the value's row of the table (and Ctrl+clicks the rows of the further values of
-    // the attribute), right-clicks it and clicks the caption in its menu.
-    bool pressInTableMenu(const QString &attribute, const QString &value, const QString &caption,
-                          const QStringList &furtherValues = {})
-    {
-        int row = -1;
-        if (!QTest::qWaitFor([&] { return (row = tableRow(attribute, value)) >= 0; }, backstopMs))
-            return false;
-        QWidget *viewport = table()->viewport();
-        const auto centreOf = [this](int r) {
-            const QModelIndex cell = table()->model()->index(r, 0);
-            table()->scrollTo(cell);
-            return table()->visualRect(cell).center();
-        };
-        const QPoint at = centreOf(row);
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-        for (const QString &further : furtherValues) {
-            const int r = tableRow(attribute, further);
-            if (r < 0)
-                return false;
-            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, centreOf(r));
-        }
-        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &click);
-        QMenu *menu = nullptr;
-        if (!QTest::qWaitFor(
-                [&menu] {
-                    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                    return menu != nullptr;
-                },
-                backstopMs))
-            return false;
-        // The rows a change before this one brought in can replace the table's after the row
-        // was found: the menu acts on the row under the pointer, so the user sees again what is
-        // there and chooses anew.
-        const QModelIndex current = table()->currentIndex();
-        if (!current.isValid() || table()->rowAt(current.row()).getAttribute().compare(attribute, Qt::CaseInsensitive) != 0
-            || table()->rowAt(current.row()).getValue().value_or(QString()) != value) {
-            menu->close();
-            if (++m_menuRetries > 20)
-                return false;
-            return pressInTableMenu(attribute, value, caption, furtherValues);
-        }
-        m_menuRetries = 0;
-        return clickThrough(menu, {caption});
-    }
-    int m_menuRetries = 0;
+    OmbrelBrowserView *drivenView() const override { return view; }
 
     // Once the membership table (as `table` finds it) shows the row of the DN, clicks the
     // row's action cell (Delete, or the add image).
@@ -298,29 +167,6 @@ class tst_WindowWrites : public QObject
         return true;
     }
 
-    // Types the text over what the editor in the widget holds and presses Enter (or leaves the
-    // editor open, for a button to take its value).
-    static bool typeIntoEditor(QWidget *owner, const QString &text, bool enter = true)
-    {
-        QLineEdit *editor = nullptr;
-        if (!QTest::qWaitFor(
-                [&] {
-                    for (QLineEdit *e : owner->findChildren<QLineEdit *>()) {
-                        if (e->isVisible())
-                            editor = e;
-                    }
-                    return editor != nullptr;
-                },
-                backstopMs))
-            return false;
-        editor->setFocus();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        if (enter)
-            QTest::keyClick(editor, Qt::Key_Return);
-        return true;
-    }
-
     // Presses the command on the subject (a DN under ou=Open or ou=Locked).
     bool press(const QString &command, const QString &subject, const QString &argument)
     {
@@ -347,24 +193,15 @@ class tst_WindowWrites : public QObject
                 return false;
             const bool copy = command.contains(QLatin1String("Ctrl"));
             std::unique_ptr<QMimeData> dragged(model()->mimeData({model()->findDn(subject)}));
-            const QModelIndex target = model()->findDn(argument);
-            tree()->scrollTo(target);
-            const QPoint at = tree()->visualRect(target).center();
-            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-            const Qt::KeyboardModifiers keys = copy ? Qt::ControlModifier : Qt::NoModifier;
-            QDragEnterEvent enter(at, actions, dragged.get(), Qt::LeftButton, keys);
-            QApplication::sendEvent(tree()->viewport(), &enter);
-            QDragMoveEvent move(at, actions, dragged.get(), Qt::LeftButton, keys);
-            QApplication::sendEvent(tree()->viewport(), &move);
-            if (!move.isAccepted()) {
+            // The tree starts its own move or copy and tells the view to remove no rows, so the
+            // drop is not accepted: the directory read back decides.
+            const test::DropAnswer answer =
+                test::dropOnItem(tree(), model()->findDn(argument), dragged.get(), Qt::CopyAction | Qt::MoveAction,
+                                 copy ? Qt::ControlModifier : Qt::NoModifier);
+            if (!answer.taken) {
                 qWarning("drag and drop: the tree refuses the drop on %s", qPrintable(argument));
                 return false;
             }
-            QDropEvent drop(QPointF(at), actions, dragged.get(), Qt::LeftButton, keys);
-            drop.setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
-            // The tree starts its own move or copy and tells the view to remove no rows, so
-            // the drop is not accepted: the directory read back decides.
-            QApplication::sendEvent(tree()->viewport(), &drop);
             return true;
         }
         if (command == QLatin1String("value change, table Edit")) {

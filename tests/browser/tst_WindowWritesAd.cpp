@@ -10,6 +10,7 @@
 // refuses): the box with the server's reason is still open 2 s after the operation's progress
 // window closed, until the user closes it, and nothing changed.
 #include "AdFixture.h"
+#include "AttributeTableDriver.h"
 #include "AdTestBed.h"
 #include "DialogDriver.h"
 #include "KeyStoreHome.h"
@@ -68,12 +69,6 @@ constexpr int backstopMs = 30000;
 const QStringList volatileAttributes{"whenChanged", "uSNChanged", "dSCorePropagationData", "pwdLastSet",
                                      "badPasswordTime", "badPwdCount", "lastLogon", "lastLogonTimestamp",
                                      "logonCount", "lockoutTime"};
-
-QString plain(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    return caption.section(QLatin1Char('\t'), 0, 0).trimmed();
-}
 
 // The users the password rows reset: one for the reset that succeeds, one for the refused one.
 const QString startPassword = QStringLiteral("Start#Pass1");
@@ -176,33 +171,11 @@ class tst_WindowWritesAd : public QObject
             backstopMs);
     }
 
-    // Clicks the caption path through a menu that is open, opening each submenu on the way.
-    static bool clickThrough(QMenu *menu, const QStringList &path)
-    {
-        for (const QString &caption : path) {
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, backstopMs))
-                return false;
-            QAction *chosen = nullptr;
-            for (QAction *a : menu->actions()) {
-                if (plain(a->text()) == caption)
-                    chosen = a;
-            }
-            if (!chosen || !chosen->isEnabled()) {
-                qWarning("no enabled %s in the menu", qPrintable(caption));
-                return false;
-            }
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-            if (chosen->menu())
-                menu = chosen->menu();
-        }
-        return true;
-    }
-
     bool pressInTreeMenu(const QString &caption)
     {
         tree()->setFocus();
         QTest::keyClick(tree(), Qt::Key_F10, Qt::ShiftModifier);
-        return clickThrough(view->entryTreeMenu(), {caption});
+        return test::AttributeTableDriver::clickThrough(view->entryTreeMenu(), {caption});
     }
 
     // Types the text over what the field holds.
@@ -386,7 +359,7 @@ class tst_WindowWritesAd : public QObject
             QMenu *menu = nullptr;
             if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
                                  backstopMs)
-                || !clickThrough(menu, {QStringLiteral("Edit")})) {
+                || !test::AttributeTableDriver::clickThrough(menu, {QStringLiteral("Edit")})) {
                 qWarning("value change: no Edit in the table's menu");
                 return false;
             }

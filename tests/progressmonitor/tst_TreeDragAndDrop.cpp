@@ -9,6 +9,7 @@
 // the target item by the enter, move and drop events a platform sends to a view.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
+#include "EntryTreeDriver.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
@@ -56,7 +57,7 @@ QByteArray data()
 
 } // namespace
 
-class tst_TreeDragAndDrop : public QObject
+class tst_TreeDragAndDrop : public QObject, public test::EntryTreeDriver
 {
     Q_OBJECT
 
@@ -65,47 +66,13 @@ class tst_TreeDragAndDrop : public QObject
     shell::ui::OmbrelMainAppWindow *window = nullptr;
 
     OmbrelBrowserView *view() const { return window->currentFrame()->browserView(); }
-    EntryTreeModel *model() const { return view()->entryModel(); }
+    OmbrelBrowserView *drivenView() const override { return view(); }
 
     // The DNs of the entry's children, read from the server.
-    QStringList children(const QString &dn)
-    {
-        const auto result = bed.slapd().ldapsearch({QStringLiteral("-b"), dn, QStringLiteral("-s"), QStringLiteral("one"),
-                                                    QStringLiteral("1.1")});
-        QStringList out;
-        for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("dn: ")))
-                out << line.mid(4);
-        out.sort();
-        return out;
-    }
-
-    void expand(const QString &dn)
-    {
-        const QModelIndex at = model()->findDn(dn);
-        QVERIFY2(at.isValid(), qPrintable(dn));
-        view()->treeExpandItem(at);
-        if (browser::ui::LevelLoadOperation *operation = view()->runningLevelLoad()) {
-            QSignalSpy spy(operation, &browser::ui::LevelLoadOperation::finished);
-            QVERIFY(spy.wait(20000));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(model()->itemData(model()->findDn(dn), QStringLiteral("AlreadyExpanded")).toBool(),
-                                 20000);
-        view()->entryTree()->expand(model()->findDn(dn));
-    }
+    QStringList children(const QString &dn) { return test::entryDns(bed.slapd(), dn, QStringLiteral("one")); }
 
     // The DNs of the entry's whole subtree, read from the server.
-    QStringList subtree(const QString &dn)
-    {
-        const auto result = bed.slapd().ldapsearch({QStringLiteral("-b"), dn, QStringLiteral("-s"), QStringLiteral("sub"),
-                                                    QStringLiteral("1.1")});
-        QStringList out;
-        for (const QString &line : QString::fromUtf8(result.out).split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("dn: ")))
-                out << line.mid(4);
-        out.sort();
-        return out;
-    }
+    QStringList subtree(const QString &dn) { return test::entryDns(bed.slapd(), dn, QStringLiteral("sub")); }
 
     // Presses the entry's item, drags it with the copy modifier held, and drops it on the
     // target's item; `accepted`: whether the tree takes the drop there.
@@ -129,20 +96,12 @@ class tst_TreeDragAndDrop : public QObject
         QMimeData carried;
         for (const QString &format : drag->mimeData()->formats())
             carried.setData(format, drag->mimeData()->data(format));
-
-        tree->scrollTo(to);
-        const QPoint at = tree->visualRect(to).center();
-        const Qt::DropActions actions = drag->supportedActions();
-        QDragEnterEvent enter(at, actions, &carried, Qt::LeftButton, Qt::ControlModifier);
-        QApplication::sendEvent(tree->viewport(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDragMoveEvent move(at, actions, &carried, Qt::LeftButton, Qt::ControlModifier);
-        QApplication::sendEvent(tree->viewport(), &move);
-        QCOMPARE(move.isAccepted(), accepted);
-        QCOMPARE(move.dropAction(), Qt::CopyAction);
-        QDropEvent drop(at, actions, &carried, Qt::LeftButton, Qt::ControlModifier);
-        QApplication::sendEvent(tree->viewport(), &drop);
-        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        const test::DropAnswer answer =
+            test::dropOnItem(tree, to, &carried, drag->supportedActions(), Qt::ControlModifier);
+        QVERIFY(answer.entered);
+        QCOMPARE(answer.taken, accepted);
+        QCOMPARE(answer.action, Qt::CopyAction);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(to).center());
     }
 
 private Q_SLOTS:

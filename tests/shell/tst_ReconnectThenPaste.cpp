@@ -8,6 +8,7 @@
 #include "SettingsHome.h"
 #include "StoppedProcess.h"
 #include "DirectoryTestBed.h"
+#include "EntryTreeDriver.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/BrowserCommands.h"
@@ -64,7 +65,7 @@ QList<EntryOperationWindow *> entryWindows()
 
 } // namespace
 
-class tst_ReconnectThenPaste : public QObject
+class tst_ReconnectThenPaste : public QObject, public test::EntryTreeDriver
 {
     Q_OBJECT
 
@@ -73,30 +74,9 @@ class tst_ReconnectThenPaste : public QObject
     OmbrelMainAppWindow *window = nullptr;
 
     OmbrelBrowserView *view() const { return window->currentFrame()->browserView(); }
-    EntryTreeModel *model() const { return view()->entryModel(); }
+    OmbrelBrowserView *drivenView() const override { return view(); }
 
     bool exists(const QString &dn) { return test::entryExists(*check, dn); }
-
-    void expand(const QString &dn)
-    {
-        const QModelIndex at = model()->findDn(dn);
-        QVERIFY2(at.isValid(), qPrintable(dn));
-        view()->treeExpandItem(at);
-        if (browser::ui::LevelLoadOperation *operation = view()->runningLevelLoad()) {
-            QSignalSpy spy(operation, &browser::ui::LevelLoadOperation::finished);
-            QVERIFY(spy.wait(20000));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(model()->itemData(model()->findDn(dn), QStringLiteral("AlreadyExpanded")).toBool(),
-                                 20000);
-    }
-
-    void select(const QString &dn)
-    {
-        const QModelIndex at = model()->findDn(dn);
-        QVERIFY2(at.isValid(), qPrintable(dn));
-        view()->entryTree()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
-        view()->entryTree()->setCurrentIndex(at);
-    }
 
     void trigger(const char *action) { window->action(QString::fromLatin1(action))->trigger(); }
 

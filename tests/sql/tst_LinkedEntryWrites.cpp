@@ -14,6 +14,7 @@
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
+#include "StatementRuns.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
@@ -56,6 +57,7 @@ using ldap::LDAPEntry;
 using messagebox::ui::ErrorDialog;
 using sql::ui::SqlUpdateReturnDialog;
 using test::SlapdFixture;
+using test::RunWatch;
 
 namespace {
 
@@ -154,115 +156,18 @@ QSet<QString> entryLines(const SlapdFixture &server)
     return test::directoryLines(server, {QStringLiteral("-M")}, {QStringLiteral("*"), QStringLiteral("ref")});
 }
 
-// Answers the windows of a statement run from the pane as the user does: the change window's
-// Yes once, then its Close when the run is done; a refusal (the change window stopped at an
-// entry, or an error box) is read and closed; message boxes are read and closed.
-class RunWatch : public QObject
-{
-public:
-    int asked = 0;       // the change windows whose Yes was clicked
-    QStringList said;    // the message boxes' texts
-    QString outcome;     // the change window's outcome lines, or the error box's message
-    bool refused = false;
-
-    RunWatch()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &RunWatch::tick);
-        m_timer.start();
-    }
-
-private:
-    void tick()
-    {
-        if (auto *box = test::shownWindow<ErrorDialog>()) {
-            refused = true;
-            if (auto *message = box->findChild<QLabel *>(QStringLiteral("message")))
-                outcome = message->text();
-            QTest::mouseClick(test::pushButtonWithText(box, QStringLiteral("OK")), Qt::LeftButton);
-            return;
-        }
-        if (auto *change = qobject_cast<SqlUpdateReturnDialog *>(QApplication::activeModalWidget())) {
-            QPushButton *yes = change->button(QStringLiteral("Yes"));
-            QPushButton *skip = change->button(QStringLiteral("Skip"));
-            QPushButton *close = change->button(QStringLiteral("Close"));
-            if (yes && yes->isVisible() && yes->isEnabled()) {
-                if (asked++ == 0)
-                    QTest::mouseClick(yes, Qt::LeftButton);
-            } else if (close && close->isVisible() && close->isEnabled()) {
-                outcome = change->textPane()->toPlainText();
-                QTest::mouseClick(close, Qt::LeftButton);
-            } else if (skip && skip->isVisible() && skip->isEnabled()) {
-                refused = true;
-                outcome = change->textPane()->toPlainText();
-                QTest::mouseClick(test::pushButtonWithText(change, QStringLiteral("Cancel")), Qt::LeftButton);
-            }
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            said << box->text();
-            box->accept();
-        }
-    }
-
-    QTimer m_timer;
-};
-
 } // namespace
 
-class tst_LinkedEntryWrites : public QObject
+class tst_LinkedEntryWrites : public QObject, public test::StatementDriver
 {
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    QTemporaryDir files;
     shell::ui::OmbrelMainAppWindow *window = nullptr;
     browser::ui::OmbrelBrowserView *view = nullptr;
 
-    bool runInPane(const QString &statement)
-    {
-        sql::ui::SqlPane *pane = view->showSQLTab();
-        if (!pane)
-            return false;
-        QPlainTextEdit *editor = pane->editor();
-        editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, statement);
-        if (editor->toPlainText() != statement)
-            return false;
-        auto *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
-        if (!run)
-            return false;
-        QTest::mouseClick(run, Qt::LeftButton);
-        return true;
-    }
-
-    template<typename Dialog>
-    QPointer<Dialog> openImport(const QString &command, const QString &file)
-    {
-        QAction *action = window->action(command);
-        if (!action || !action->isEnabled())
-            return {};
-        action->trigger();
-        QPointer<Dialog> dialog = test::shownWindow<Dialog>();
-        if (!dialog)
-            return {};
-        QComboBox *combo = dialog->fileCombo();
-        combo->setFocus();
-        combo->lineEdit()->selectAll();
-        QTest::keyClicks(combo, file);
-        return dialog;
-    }
-
-    QString writeFile(const QString &name, const QString &text)
-    {
-        QFile f(files.filePath(name));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {};
-        f.write(text.toUtf8());
-        return f.fileName();
-    }
+    shell::ui::OmbrelMainAppWindow *drivenWindow() const override { return window; }
+    browser::ui::OmbrelBrowserView *drivenView() const override { return view; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -383,7 +288,8 @@ private Q_SLOTS:
 
         const QString command = QString::fromLatin1(r.command);
         if (command == QLatin1String("pane")) {
-            RunWatch watch;
+            // A refusal is read and closed at once.
+            RunWatch watch(false, 0);
             QVERIFY(runInPane(text));
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), backstopMs);
             if (r.change == Road::Refused) {
@@ -391,7 +297,7 @@ private Q_SLOTS:
                          qPrintable(watch.outcome));
             } else {
                 QVERIFY2(!watch.refused, qPrintable(watch.outcome));
-                QCOMPARE(watch.asked, 1);
+                QCOMPARE(watch.asked.size(), 1);
                 QVERIFY2(watch.outcome.startsWith(QStringLiteral("Successfully ")), qPrintable(watch.outcome));
             }
             QCOMPARE(watch.said, QStringList());
@@ -402,18 +308,8 @@ private Q_SLOTS:
         } else {
             const bool ldif = command == QLatin1String("Ldif Import");
             const QString file = writeFile(ou + (ldif ? QStringLiteral(".ldif") : QStringLiteral(".sql")), text);
-            QPointer<ImportDialogBase> dialog =
-                ldif ? QPointer<ImportDialogBase>(openImport<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file))
-                     : QPointer<ImportDialogBase>(openImport<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file));
+            const QPointer<ImportDialogBase> dialog = runImport(command, file, 1);
             QVERIFY(dialog);
-            QSignalSpy ended(dialog.data(), &ImportDialogBase::runEnded);
-            if (!ldif) {
-                QTest::keyClick(dialog->fileCombo(), Qt::Key_Return);
-                QTRY_VERIFY_WITH_TIMEOUT(dialog->startButton()->isVisible() && dialog->table()->rowCount() == 1,
-                                         backstopMs);
-            }
-            QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
-            QVERIFY(ended.wait(backstopMs));
             const QString shown = dialog->messageLabel()->text() + '\n' + dialog->pane()->toPlainText();
             if (r.change == Road::Refused)
                 QVERIFY2(dialog->pane()->toPlainText().contains(refusalWithCode + QStringLiteral("\nServer Message: ")),

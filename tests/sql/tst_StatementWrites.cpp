@@ -11,6 +11,7 @@
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
+#include "StatementRuns.h"
 
 #include "browser/ui/OmbrelBrowserView.h"
 #include "export/ui/ImportCommands.h"
@@ -47,6 +48,7 @@ using export_::ui::SQLToLdapDialog;
 using messagebox::ui::ErrorDialog;
 using sql::ui::SqlUpdateReturnDialog;
 using test::SlapdFixture;
+using test::RunWatch;
 using test::difference;
 using test::directoryLines;
 
@@ -84,169 +86,18 @@ QByteArray accessRules()
            + writer.toUtf8() + "\" write by * read\n";
 }
 
-// Answers the windows of a statement run from the pane as the user does, from the event loop
-// (the Run button's click returns only once the change window has closed): the change window's
-// Yes, then its Close when the run is done. A refusal (the change window stopped at the entry
-// with Skip offered, or the error box of an INSERT) is read, left on the screen staysMs after
-// the last progress window closed, then closed by its Cancel or OK. The program's message
-// boxes (what a run says at its end) are read and closed.
-class RunWatch : public QObject
-{
-public:
-    QStringList asked;      // the change windows whose Yes was clicked
-    QStringList said;       // the message boxes' texts
-    QString outcome;        // the change window's outcome lines, or the error box's message
-    bool refused = false;
-    bool stayed = false;    // the refusal was still shown staysMs after it came
-    bool sawProgress = false;
-    QStringList offered;    // the change window's buttons that answer at the refusal
-    bool stuck = false;     // a window was still open at the backstop and was closed
-
-    // `enter`: the change window's Yes is answered with the Enter key (its default button).
-    explicit RunWatch(bool enter = false) : m_enter(enter)
-    {
-        m_started.start();
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &RunWatch::tick);
-        m_timer.start();
-    }
-
-private:
-    void tick()
-    {
-        const bool progress = !test::shownWindows<progressmonitor::ProgressOperation>().isEmpty();
-        sawProgress = sawProgress || progress;
-        if (progress)
-            m_since.restart();
-        if (m_started.elapsed() > backstopMs + staysMs) {
-            // Nothing answers: the window is closed so that the run (and the test) ends.
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                stuck = true;
-                qWarning("still open: %s", qPrintable(modal->windowTitle()));
-                modal->close();
-            }
-            return;
-        }
-        if (auto *box = test::shownWindow<ErrorDialog>()) {
-            if (auto *message = box->findChild<QLabel *>(QStringLiteral("message")))
-                outcome = message->text();
-            waitThenClose(box, QStringLiteral("OK"));
-            return;
-        }
-        if (auto *change = qobject_cast<SqlUpdateReturnDialog *>(QApplication::activeModalWidget())) {
-            QPushButton *yes = change->button(QStringLiteral("Yes"));
-            QPushButton *skip = change->button(QStringLiteral("Skip"));
-            QPushButton *close = change->button(QStringLiteral("Close"));
-            if (yes && yes->isVisible() && yes->isEnabled()) {
-                if (!asked.isEmpty())
-                    return;  // answered once: the run is starting
-                asked << change->windowTitle();
-                if (m_enter)
-                    QTest::keyClick(change->focusWidget() ? change->focusWidget() : change, Qt::Key_Return);
-                else
-                    QTest::mouseClick(yes, Qt::LeftButton);
-            } else if (close && close->isVisible() && close->isEnabled()) {
-                outcome = change->textPane()->toPlainText();
-                QTest::mouseClick(close, Qt::LeftButton);
-            } else if (skip && skip->isVisible() && skip->isEnabled()) {
-                outcome = change->textPane()->toPlainText();
-                if (!refused) {
-                    for (QPushButton *b : change->findChildren<QPushButton *>()) {
-                        if (b->isVisible() && b->isEnabled())
-                            offered << b->text();
-                    }
-                }
-                waitThenClose(change, QStringLiteral("Cancel"));
-            }
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            said << box->text();
-            box->accept();
-        }
-    }
-
-    // A refusal shown: the first time it is seen its clock starts (restarted while a progress
-    // window shows); once staysMs passed it is closed with the button.
-    void waitThenClose(QWidget *window, const QString &button)
-    {
-        if (!refused) {
-            refused = true;
-            m_since.start();
-            return;
-        }
-        if (m_since.elapsed() < staysMs)
-            return;
-        stayed = window->isVisible();
-        QTest::mouseClick(test::pushButtonWithText(window, button), Qt::LeftButton);
-    }
-
-    bool m_enter;
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    QElapsedTimer m_started;
-};
-
 } // namespace
 
-class tst_StatementWrites : public QObject
+class tst_StatementWrites : public QObject, public test::StatementDriver
 {
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    QTemporaryDir files;
     shell::ui::OmbrelMainAppWindow *window = nullptr;
     browser::ui::OmbrelBrowserView *view = nullptr;
 
-    // Types the statement into the pane over what it held and clicks Run. The click returns
-    // once the statement's windows have closed (the watch answers them meanwhile).
-    bool runInPane(const QString &statement)
-    {
-        sql::ui::SqlPane *pane = view->showSQLTab();
-        if (!pane)
-            return false;
-        QPlainTextEdit *editor = pane->editor();
-        editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, statement);
-        if (editor->toPlainText() != statement) {
-            qWarning("the pane holds %s", qPrintable(editor->toPlainText()));
-            return false;
-        }
-        auto *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
-        if (!run)
-            return false;
-        QTest::mouseClick(run, Qt::LeftButton);
-        return true;
-    }
-
-    // Opens the import window from the main window's Import menu with the file in its file row.
-    template<typename Dialog>
-    QPointer<Dialog> openImport(const QString &command, const QString &file)
-    {
-        QAction *action = window->action(command);
-        if (!action || !action->isEnabled())
-            return {};
-        action->trigger();
-        QPointer<Dialog> dialog = test::shownWindow<Dialog>();
-        if (!dialog)
-            return {};
-        QComboBox *combo = dialog->fileCombo();
-        combo->setFocus();
-        combo->lineEdit()->selectAll();
-        QTest::keyClicks(combo, file);
-        return dialog;
-    }
-
-    QString writeFile(const QString &name, const QString &text)
-    {
-        QFile f(files.filePath(name));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {};
-        f.write(text.toUtf8());
-        return f.fileName();
-    }
+    shell::ui::OmbrelMainAppWindow *drivenWindow() const override { return window; }
+    browser::ui::OmbrelBrowserView *drivenView() const override { return view; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -319,7 +170,7 @@ private Q_SLOTS:
         text = text.arg(QStringLiteral("ou=Open"));
         const QSet<QString> before = directoryLines(bed.slapd());
         if (command == QLatin1String("pane")) {
-            RunWatch watch(enter);
+            RunWatch watch(enter, staysMs);
             QVERIFY(runInPane(text));
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), backstopMs);
             QVERIFY2(!watch.stuck, "a window of the run did not close");
@@ -333,19 +184,8 @@ private Q_SLOTS:
         } else {
             const bool ldif = command == QLatin1String("Ldif Import");
             const QString file = writeFile(ldif ? QStringLiteral("open.ldif") : QStringLiteral("open.sql"), text);
-            QPointer<ImportDialogBase> dialog =
-                ldif ? QPointer<ImportDialogBase>(openImport<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file))
-                     : QPointer<ImportDialogBase>(openImport<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file));
+            const QPointer<ImportDialogBase> dialog = runImport(command, file, 2);
             QVERIFY(dialog);
-            QSignalSpy ended(dialog.data(), &ImportDialogBase::runEnded);
-            if (!ldif) {
-                // The statement file is read when its name is entered, then Start is offered.
-                QTest::keyClick(dialog->fileCombo(), Qt::Key_Return);
-                QTRY_VERIFY_WITH_TIMEOUT(dialog->startButton()->isVisible() && dialog->table()->rowCount() == 2,
-                                         backstopMs);
-            }
-            QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
-            QVERIFY(ended.wait(backstopMs));
             QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("2 successfull - 0 error(s)"));
             QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!dialog, backstopMs);
@@ -365,7 +205,7 @@ private Q_SLOTS:
         text = text.arg(QStringLiteral("ou=Locked"));
         const QSet<QString> before = directoryLines(bed.slapd());
         if (command == QLatin1String("pane")) {
-            RunWatch watch(enter);
+            RunWatch watch(enter, staysMs);
             QVERIFY(runInPane(text));
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), backstopMs + staysMs);
             QVERIFY2(!watch.stuck, "a window of the run did not close");
@@ -381,18 +221,8 @@ private Q_SLOTS:
         } else {
             const bool ldif = command == QLatin1String("Ldif Import");
             const QString file = writeFile(ldif ? QStringLiteral("locked.ldif") : QStringLiteral("locked.sql"), text);
-            QPointer<ImportDialogBase> dialog =
-                ldif ? QPointer<ImportDialogBase>(openImport<LdifToLdapDialog>(QStringLiteral("ldifImportAction"), file))
-                     : QPointer<ImportDialogBase>(openImport<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file));
+            const QPointer<ImportDialogBase> dialog = runImport(command, file, 2);
             QVERIFY(dialog);
-            QSignalSpy ended(dialog.data(), &ImportDialogBase::runEnded);
-            if (!ldif) {
-                QTest::keyClick(dialog->fileCombo(), Qt::Key_Return);
-                QTRY_VERIFY_WITH_TIMEOUT(dialog->startButton()->isVisible() && dialog->table()->rowCount() == 2,
-                                         backstopMs);
-            }
-            QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
-            QVERIFY(ended.wait(backstopMs));
             // The first record is refused: the run stops there with its reason in the table and
             // the pane, Skip offered (the LDIF window counts it in its result line; the
             // statement window counts when the import ends).
