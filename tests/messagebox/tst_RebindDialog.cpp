@@ -176,8 +176,7 @@ private Q_SLOTS:
         QCOMPARE(offered.dnAfterOk, SlapdFixture::userDn());
         QCOMPARE(offered.passwordAfterOk, QStringLiteral("wrong"));
         QCOMPARE(title, QStringLiteral("Error occured during rebind operation"));
-        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is still bound as Anonymous.\n\nReason:\n"
-                                         "Invalid Credentials"));
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is still bound as Anonymous."));
         QCOMPARE(d->getBindDN(), QStringLiteral("cn=old,dc=example,dc=com"));
         QVERIFY(!d->isSavePassword());
         QVERIFY(d->getSavedPassword().isEmpty());
@@ -193,8 +192,7 @@ private Q_SLOTS:
         conn->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
         const QString message = refusedRebindText(conn);
         QVERIFY(!conn->isBound());
-        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is bound as Anonymous now.\n\nReason:\n"
-                                         "Invalid Credentials"));
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is bound as Anonymous now."));
     }
 
     // A refused rebind on a session whose connection the path closed (reset while idle) says
@@ -211,8 +209,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QString message = refusedRebindText(conn);
         QVERIFY(!conn->isConnected());
-        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection to %1:%2 was lost.\n\nReason:\n"
-                                         "Invalid Credentials")
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection to %1:%2 was lost.")
                               .arg(relay.host())
                               .arg(relay.port()));
     }
@@ -270,7 +267,7 @@ private Q_SLOTS:
         auto d = definition();
         QCOMPARE(RebindDialog(nullptr, d, nullptr).exec(), 1);
         QVERIFY(offered.openAfterOk);
-        QCOMPARE(message, QStringLiteral("Connect Error\n\nReason:\nConnect Error"));
+        QCOMPARE(message, QStringLiteral("Connect Error"));
         QVERIFY(!d->isSavePassword());
     }
 

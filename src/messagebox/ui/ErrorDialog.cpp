@@ -21,6 +21,19 @@ QString orNull(const std::optional<QString> &text)
     return text ? *text : QStringLiteral("null");
 }
 
+// The text shown: the message, then "Reason:" and the status's message below it; a reason the
+// message says already (a server that sent no text of its own leaves only the result code's
+// name, which the message starts with) is not said twice.
+std::optional<QString> shownMessage(const std::optional<QString> &message, const Status &status)
+{
+    if (!message)
+        return status.getMessage();
+    const std::optional<QString> reason = status.getMessage();
+    if (reason && !reason->trimmed().isEmpty() && message->contains(reason->trimmed()))
+        return *message;
+    return *message + QStringLiteral("\n\nReason:\n") + orNull(reason);
+}
+
 QString indent(int nesting)
 {
     return ErrorDialog::NESTING_INDENT.repeated(nesting);
@@ -53,9 +66,7 @@ private:
 ErrorDialog::ErrorDialog(QWidget *parent, const std::optional<QString> &title,
                          const std::optional<QString> &message, const Status &status, int displayMask)
     : DialogBase(parent)
-    , m_message(message ? std::optional<QString>(*message + QStringLiteral("\n\nReason:\n")
-                                                 + orNull(status.getMessage()))
-                        : status.getMessage())
+    , m_message(shownMessage(message, status))
     , m_status(status)
     , m_displayMask(displayMask)
 {
