@@ -11,7 +11,9 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "SettingsHome.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,10 +166,12 @@ private Q_SLOTS:
         auto conn = anonymousSession();
         auto d = definition();
         QString title, message;
+        int width = 0;
         Offered offered;
         whenShown<ErrorDialog>([&](ErrorDialog *e) {
             title = e->windowTitle();
             message = e->findChild<QLabel *>(QStringLiteral("message"))->text();
+            width = e->width();
             test::click(e, QStringLiteral("OK"));
         });
         rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), true);
@@ -176,7 +180,14 @@ private Q_SLOTS:
         QCOMPARE(offered.dnAfterOk, SlapdFixture::userDn());
         QCOMPARE(offered.passwordAfterOk, QStringLiteral("wrong"));
         QCOMPARE(title, QStringLiteral("Error occured during rebind operation"));
+        // The reason the server sent no text for is the message's own first line: said once.
         QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is still bound as Anonymous."));
+        // The box is wide enough for its whole title in a bold title font beside the title
+        // bar's buttons: the window manager has nothing to cut.
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        QVERIFY2(width >= QFontMetrics(titleFont).horizontalAdvance(title) + ErrorDialog::titleBarRoom,
+                 qPrintable(QString::number(width)));
         QCOMPARE(d->getBindDN(), QStringLiteral("cn=old,dc=example,dc=com"));
         QVERIFY(!d->isSavePassword());
         QVERIFY(d->getSavedPassword().isEmpty());

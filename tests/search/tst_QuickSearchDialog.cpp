@@ -74,7 +74,19 @@ private Q_SLOTS:
 
     void cleanupTestCase() { bed.finish(); }
 
-    void cleanup() { SearchResults::closeAll(); }
+    // The tab opens with its first entry chosen: each case starts with none, unless it chooses one.
+    void init()
+    {
+        view->entryTree()->clearSelection();
+        view->entryTree()->setCurrentIndex(QModelIndex());
+    }
+
+    void cleanup()
+    {
+        for (QuickSearchDialog *open : test::shownWindows<QuickSearchDialog>())
+            open->close();
+        SearchResults::closeAll();
+    }
 
     // "Search\tCtrl+F" opens the Build Filter tab, "Text Search" the Text Filter tab; the
     // window starts from "RootDSE" and "(objectclass=*)"; the empty current DN goes to the
@@ -142,8 +154,6 @@ private Q_SLOTS:
         SearchResultTab *result = currentResult();
         QVERIFY(result);
         QCOMPARE(result->request().base, dn);
-        tree->clearSelection();
-        tree->setCurrentIndex(QModelIndex());
     }
 
     // A typed filter is searched trimmed from "RootDSE" (every naming context) and

@@ -3,14 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace ombrel::messagebox::ui {
 
@@ -137,6 +141,16 @@ void ErrorDialog::create()
     m_grid->setColumnStretch(1, 1);
 
     createButtonsForButtonBar();
+
+    // A short message makes a narrow box, and the window manager cuts a longer title to fit it
+    // ("Error occur… d operation"): the box is made wide enough for its title in a bold title
+    // font with room for the title bar's icon and buttons, within the screen.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarRoom;
+    const QScreen *shownOn = screen();
+    const int widest = shownOn ? shownOn->availableGeometry().width() * 9 / 10 : titleWidth;
+    setMinimumWidth(std::max(minimumWidth(), std::min(titleWidth, widest)));
 }
 
 void ErrorDialog::createButtonsForButtonBar()
