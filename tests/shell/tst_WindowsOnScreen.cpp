@@ -22,6 +22,10 @@
 #include "preferences/ui/MainPreferences.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "ldap/LDAPConnection.h"
+#include "messagebox/ui/DialogBase.h"
+#include "messagebox/ui/ErrorDialog.h"
+#include "messagebox/ui/RebindDialog.h"
 #include "shell/ui/HelpLinks.h"
 #include "shell/ui/HelpViewer.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -657,6 +661,40 @@ private Q_SLOTS:
                                   qPrintable(QStringLiteral("help %1, wizard %2")
                                                  .arg(rectText(frameOf(viewer)), rectText(frameOf(wizard)))),
                                   5000);
+    }
+
+    // A wrong password in the Rebind window: the error box opens over the Rebind window, not
+    // in the screen's top-left corner.
+    void rebindErrorOpensOverTheRebindWindow()
+    {
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(test::SlapdFixture::host(), bed.slapd().port());
+        QRect rebindFrame;
+        QRect errorFrame;
+        QString problem;
+        test::whenShown<messagebox::ui::RebindDialog>([&](messagebox::ui::RebindDialog *d) {
+            d->move(520, 330);
+            if (g_framed)
+                problem = waitUntilFramed(d);
+            test::whenShown<messagebox::ui::ErrorDialog>([&](messagebox::ui::ErrorDialog *e) {
+                if (g_framed && problem.isEmpty())
+                    problem = waitUntilFramed(e);
+                QTest::qWait(100);
+                errorFrame = frameOf(e);
+                rebindFrame = frameOf(d);
+                test::click(e, QStringLiteral("OK"));
+            });
+            d->findChild<QLineEdit *>(QStringLiteral("userDNText"))->setText(test::SlapdFixture::userDn());
+            QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("passwordText")), QStringLiteral("wrong"));
+            test::click(d, QStringLiteral("OK"));
+            if (d->isVisible())
+                test::click(d, QStringLiteral("Cancel"));
+        });
+        messagebox::ui::RebindDialog(nullptr, bed.definition(QStringLiteral("Rebind")), session).exec();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(errorFrame.isValid());
+        QVERIFY2(rebindFrame.contains(errorFrame.center()),
+                 qPrintable(QStringLiteral("error %1, rebind %2").arg(rectText(errorFrame), rectText(rebindFrame))));
     }
 
     // The reference window is small and sits near the screen's lower right corner: a window
