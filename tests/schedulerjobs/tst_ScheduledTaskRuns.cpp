@@ -463,9 +463,10 @@ private Q_SLOTS:
     }
 
     // A code that names no export, a file that may not be replaced, a pattern that is no
-    // pattern: the export fails with its own text in the log and the mail, and the mail
-    // still goes out. A refused file step tells its sentence once, in the "Error Occured: "
-    // line of the log and standard output, and once in the mail, with no short form beside it.
+    // pattern, a stored password whose key file is gone: the export fails with its own text in
+    // the log and the mail, and the mail still goes out. A refused file step tells its sentence
+    // once, in the "Error Occured: " line of the log and standard output, once on the error
+    // output and once in the mail, with no short form beside it.
     void refusedRunsReportAndStillMail_data()
     {
         QTest::addColumn<QString>("code");
@@ -494,6 +495,9 @@ private Q_SLOTS:
         // The result file was decided, then the bind failed: nothing to attach.
         QTest::newRow("bind refused") << "CSVEXPORT" << false << QString() << "Invalid Credentials"
                                       << "wrong-secret" << QString() << "Invalid Credentials";
+        // The stored password's key file is gone: the password cannot be read.
+        QTest::newRow("key file missing") << "CSVEXPORT" << false << QString() << "is missing"
+                                          << "no-key" << "is missing" << "is missing";
     }
     void refusedRunsReportAndStillMail()
     {
@@ -511,9 +515,18 @@ private Q_SLOTS:
         t->stage2_sendEmail = true;
         t->stage2_appendSystemAndError = true;
         t->stage2_attachFileToEmail = true;
-        if (!bindPassword.isEmpty())
+        if (!bindPassword.isEmpty() && bindPassword != QLatin1String("no-key"))
             t->getConnectionDO()->setPassword(bindPassword);
         save(t);
+        if (bindPassword == QLatin1String("no-key")) {
+            const QString key = home.home() + QStringLiteral("/.ombrelAdminRep/storedpasswords.key");
+            QVERIFY2(QFile::rename(key, key + QStringLiteral(".away")), qPrintable(key));
+        }
+        const auto keyBack = qScopeGuard([this] {
+            const QString key = home.home() + QStringLiteral("/.ombrelAdminRep/storedpasswords.key");
+            if (QFile::exists(key + QStringLiteral(".away")))
+                QFile::rename(key + QStringLiteral(".away"), key);
+        });
         QFile existing(output.filePath(QStringLiteral("refused.csv")));
         if (existingFile) {
             QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -541,6 +554,7 @@ private Q_SLOTS:
         if (!once.isEmpty()) {
             QVERIFY2(r.log.count(once) == 1, qPrintable(r.log));
             QVERIFY2(r.out.count(once) == 1, qPrintable(r.out));
+            QVERIFY2(r.err.count(once) == 1, qPrintable(r.err));
             QVERIFY2(body.count(once) == 1, qPrintable(body));
         }
         QVERIFY(!body.contains(QStringLiteral("Total Count")));
