@@ -81,9 +81,13 @@ QString ConnectionDO::getSavedPassword() const
         });
         return clear;
     } catch (const EncrypterException &e) {
-        reportPasswordFailure(connectionName, QStringLiteral("the saved password cannot be read"), e);
-        if (!forms.typed.isEmpty())
+        // Told here only where the typed password stands in for it and nothing else would tell
+        // it; a failure thrown on is told by whoever reports it (once: an unattended run would
+        // print it twice).
+        if (!forms.typed.isEmpty()) {
+            reportPasswordFailure(connectionName, QStringLiteral("the saved password cannot be read"), e);
             return forms.typed;
+        }
         throw;
     }
 }

@@ -66,6 +66,11 @@ QString PredefinedQueryText::searchBase(const util::dos::SQLQueryDO &entry, bool
         base = forReports ? ReadWriteFileSingleton::getSearchBaseForReports(connection.name)
                           : ReadWriteFileSingleton::getSearchBaseForPredefinedSearch(connection.name);
     }
+    // Blanks round the setting are no part of the base; "RootDSE" in any letter case is the
+    // whole directory.
+    base = base.trimmed();
+    if (base.compare(rootDse, Qt::CaseInsensitive) == 0)
+        base = rootDse;
     if (base.isEmpty())
         base = connection.baseDn.isEmpty() ? rootDse : connection.baseDn;
     if (base == rootDse && !connection.baseDn.isEmpty())

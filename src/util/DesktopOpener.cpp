@@ -117,9 +117,17 @@ DesktopOpener::Result DesktopOpener::openerFailed(const QUrl &url, Target target
         return desktopFailure(target, QStringLiteral("Cannot open the %1 \"%2\": the desktop opener %3 could not be "
                                                      "started. %4")
                                           .arg(what, shown, opener, yourself));
-    return desktopFailure(target, QStringLiteral("Cannot open the %1 \"%2\": the desktop opener %3 found no program "
-                                                 "to open it (exit status %4). %5")
-                                      .arg(what, shown, opener, QString::number(exitStatus), yourself));
+    // The opener's status says which step failed: 3 when it found no program for the target,
+    // 4 when the program it found and started failed; any other status is its own failure.
+    QString why;
+    if (exitStatus == 3)
+        why = QStringLiteral("the desktop opener %1 found no program to open it").arg(opener);
+    else if (exitStatus == 4)
+        why = QStringLiteral("the program that the desktop opener %1 started to open it failed").arg(opener);
+    else
+        why = QStringLiteral("the desktop opener %1 failed").arg(opener);
+    return desktopFailure(target, QStringLiteral("Cannot open the %1 \"%2\": %3 (exit status %4). %5")
+                                      .arg(what, shown, why, QString::number(exitStatus), yourself));
 }
 
 DesktopOpener::Result DesktopOpener::open(const QUrl &url, Target target)

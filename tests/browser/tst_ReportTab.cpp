@@ -444,16 +444,22 @@ private Q_SLOTS:
     void sameSearchBaseRunsNothing_data()
     {
         QTest::addColumn<QString>("setting");  // the connection's report search base
-        QTest::newRow("RootDSE") << "RootDSE";
-        QTest::newRow("none set") << "";
+        QTest::addColumn<QString>("typed");    // typed over the offered base ("" types nothing)
+        QTest::addColumn<QString>("stored");   // the setting after OK
+        QTest::newRow("RootDSE") << "RootDSE" << "" << "RootDSE";
+        QTest::newRow("none set") << "" << "" << "";
+        QTest::newRow("rootdse typed between blanks") << "" << " rootdse " << "rootdse";
     }
 
     // "Set Search Base" confirmed with the base the tab searches already (a setting of
-    // "RootDSE" or none stands for the connection's base DN) keeps the rows and runs nothing;
-    // another base runs the report again into the tab.
+    // "RootDSE" in any letter case, with blanks round it or not, or none stands for the
+    // connection's base DN) keeps the rows and runs nothing; another base runs the report
+    // again into the tab.
     void sameSearchBaseRunsNothing()
     {
         QFETCH(QString, setting);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
         // The Reports menu runs on the connection tab in front: this test's own.
         QTabBar *bar = window->tabFolder()->tabBar();
         for (int i = 0; i < window->tabFolder()->count(); ++i) {
@@ -473,12 +479,18 @@ private Q_SLOTS:
         QCOMPARE(tab->request().base, SlapdFixture::baseDn());
 
         QString offered;
-        test::whenShown<search::ui::PrequeryBaseDNDialog>([&offered](search::ui::PrequeryBaseDNDialog *dialog) {
+        test::whenShown<search::ui::PrequeryBaseDNDialog>([&offered, typed](search::ui::PrequeryBaseDNDialog *dialog) {
             offered = dialog->searchBaseCombo()->currentText();
+            if (!typed.isEmpty()) {
+                QLineEdit *field = dialog->searchBaseCombo()->lineEdit();
+                field->selectAll();
+                QTest::keyClicks(field, typed);
+            }
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         });
         QTest::mouseClick(tab->setSearchBaseButton(), Qt::LeftButton);
         QCOMPARE(offered, setting);
+        QCOMPARE(ReadWriteFileSingleton::getSearchBaseForReports(QStringLiteral("Reports")), stored);
         // A run would have opened its window at once and replaced the table when done.
         QVERIFY(!tab->runWindow());
         QCOMPARE(tab->reportTable(), table);

@@ -859,16 +859,16 @@ private Q_SLOTS:
         QVERIFY(windowOpened(QStringLiteral("Saved Tasks"), [&] { wizard->page1()->viewSavedButton()->click(); }));
     }
 
-    // "Schedule this CSV Export" with the last saved task writing nightly.csv: the schedule
-    // wizard, pressed through with its buttons, proposes the export's own file (also where both
-    // names end alike), and the task it saves holds that one name.
+    // "Schedule this CSV Export" with the last saved task writing nightly.csv into another
+    // folder: the schedule wizard, pressed through with its buttons, proposes the export's own
+    // folder and file (also where both names end alike), and the task it saves holds them.
     void scheduleProposesTheExportsOwnFile()
     {
         auto &store = singletons::UnattendedExportSingleton::instance();
         auto last = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
         last->setStage3_jobName(QStringLiteral("nightly"));
         last->stage1_writeToFile = true;
-        last->stage1_directoryName = files.path();
+        last->stage1_directoryName = files.filePath(QStringLiteral("nightly"));
         last->stage1_fileName = QStringLiteral("nightly.csv");
         last->stage2_fileName = QStringLiteral("nightly.csv");
         store.scheduleJobsDO()->unattendedExportDOList = {last};
@@ -911,7 +911,8 @@ private Q_SLOTS:
                 wizard->reject();
                 return;
             }
-            proposed = wizard->page1->fileName->currentText();
+            proposed = wizard->page1->directoryName->currentText() + QLatin1Char('|')
+                       + wizard->page1->fileName->currentText();
             click(wizard->button(QWizard::NextButton));
             wizard->page2->sendEmailButton->setChecked(false);
             click(wizard->button(QWizard::NextButton));
@@ -926,7 +927,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, drive);
         QTest::mouseClick(csv->page1()->scheduleButton(), Qt::LeftButton);
         QVERIFY2(steps.isEmpty(), qPrintable(steps));
-        QCOMPARE(proposed, QStringLiteral("afternoon.csv"));
+        QCOMPARE(proposed, files.path() + QStringLiteral("|afternoon.csv"));
 
         singletons::UnattendedExportSingleton::resetForTesting();
         const auto &saved = singletons::UnattendedExportSingleton::instance().scheduleJobsDO()->unattendedExportDOList;

@@ -180,7 +180,8 @@ private Q_SLOTS:
             ErrorStatus::report(QStringLiteral("Import Error"), std::runtime_error(expected.toStdString()));
             QCOMPARE(details, QStringList{expected});
         }
-        QCOMPARE(message, expected + QStringLiteral("\n\nReason:\n") + expected);
+        // The reason is the message itself: it is said once.
+        QCOMPARE(message, expected);
         QVERIFY(!message.contains(QStringLiteral("LDAPException")));
     }
 

@@ -11,7 +11,9 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "SettingsHome.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,10 +166,12 @@ private Q_SLOTS:
         auto conn = anonymousSession();
         auto d = definition();
         QString title, message;
+        int width = 0;
         Offered offered;
         whenShown<ErrorDialog>([&](ErrorDialog *e) {
             title = e->windowTitle();
             message = e->findChild<QLabel *>(QStringLiteral("message"))->text();
+            width = e->width();
             test::click(e, QStringLiteral("OK"));
         });
         rebindWith(offered, SlapdFixture::userDn(), QStringLiteral("wrong"), true);
@@ -176,8 +180,14 @@ private Q_SLOTS:
         QCOMPARE(offered.dnAfterOk, SlapdFixture::userDn());
         QCOMPARE(offered.passwordAfterOk, QStringLiteral("wrong"));
         QCOMPARE(title, QStringLiteral("Error occured during rebind operation"));
-        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is still bound as Anonymous.\n\nReason:\n"
-                                         "Invalid Credentials"));
+        // The reason the server sent no text for is the message's own first line: said once.
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is still bound as Anonymous."));
+        // The box is wide enough for its whole title in a bold title font beside the title
+        // bar's buttons: the window manager has nothing to cut.
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        QVERIFY2(width >= QFontMetrics(titleFont).horizontalAdvance(title) + ErrorDialog::titleBarRoom,
+                 qPrintable(QString::number(width)));
         QCOMPARE(d->getBindDN(), QStringLiteral("cn=old,dc=example,dc=com"));
         QVERIFY(!d->isSavePassword());
         QVERIFY(d->getSavedPassword().isEmpty());
@@ -193,8 +203,7 @@ private Q_SLOTS:
         conn->bind(3, SlapdFixture::userDn(), SlapdFixture::userPassword().toUtf8());
         const QString message = refusedRebindText(conn);
         QVERIFY(!conn->isBound());
-        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is bound as Anonymous now.\n\nReason:\n"
-                                         "Invalid Credentials"));
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection is bound as Anonymous now."));
     }
 
     // A refused rebind on a session whose connection the path closed (reset while idle) says
@@ -211,8 +220,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QString message = refusedRebindText(conn);
         QVERIFY(!conn->isConnected());
-        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection to %1:%2 was lost.\n\nReason:\n"
-                                         "Invalid Credentials")
+        QCOMPARE(message, QStringLiteral("Invalid Credentials\nThe connection to %1:%2 was lost.")
                               .arg(relay.host())
                               .arg(relay.port()));
     }
@@ -270,7 +278,7 @@ private Q_SLOTS:
         auto d = definition();
         QCOMPARE(RebindDialog(nullptr, d, nullptr).exec(), 1);
         QVERIFY(offered.openAfterOk);
-        QCOMPARE(message, QStringLiteral("Connect Error\n\nReason:\nConnect Error"));
+        QCOMPARE(message, QStringLiteral("Connect Error"));
         QVERIFY(!d->isSavePassword());
     }
 

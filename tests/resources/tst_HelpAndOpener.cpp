@@ -307,14 +307,26 @@ private Q_SLOTS:
         QTRY_VERIFY(!HelpViewer::current());
     }
 
-    // An opener that finds no program for the file ends with a failure status: the box names
-    // the file, when the opener has ended.
+    // An opener that ends with a failure status: the box names the file, when the opener has
+    // ended, and says which step failed (no program found, the program it started failed, the
+    // opener itself).
+    void openerFailureIsTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no program") << 3 << "the desktop opener %1 found no program to open it";
+        QTest::newRow("started program failed")
+            << 4 << "the program that the desktop opener %1 started to open it failed";
+        QTest::newRow("opener's own failure") << 1 << "the desktop opener %1 failed";
+    }
     void openerFailureIsTold()
     {
+        QFETCH(int, status);
+        QFETCH(QString, why);
         QTemporaryDir bin;
         QFile script(bin.filePath(QStringLiteral("xdg-open")));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+        script.write("#!/bin/sh\necho 'xdg-open: it failed' >&2\nexit " + QByteArray::number(status) + "\n");
         script.close();
         QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
         qputenv("PATH", bin.path().toLocal8Bit());
@@ -333,9 +345,8 @@ private Q_SLOTS:
         QVERIFY(ombrel::util::ui::DesktopOpenerUi::openPath(&asking, path, DesktopOpener::Target::File));
         QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 30000);
         QCOMPARE(title, QStringLiteral("File Open Error"));
-        QCOMPARE(text, QStringLiteral("Cannot open the file \"%1\": the desktop opener %2 found no program to open "
-                                      "it (exit status 3). Open it yourself from that path.")
-                           .arg(path, bin.filePath(QStringLiteral("xdg-open"))));
+        QCOMPARE(text, QStringLiteral("Cannot open the file \"%1\": %2 (exit status %3). Open it yourself from that path.")
+                           .arg(path, why.arg(bin.filePath(QStringLiteral("xdg-open"))), QString::number(status)));
     }
 
     // With an opener on the search path the target goes to it, as one argument, without a shell.

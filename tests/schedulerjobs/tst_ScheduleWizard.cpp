@@ -754,33 +754,41 @@ private Q_SLOTS:
     }
 
     // A new task scheduled from an export starts from the last saved task's choices, but its
-    // file is the export's own (also where both names end alike): the file page and the mail
-    // page's attachment show it, and the saved task holds that one name and no other.
+    // file, folder and name, is the export's own (also where both names end alike): the file
+    // page and the mail page's attachment show it, and the saved task holds that folder and
+    // name and not the last task's. A folder named relative to where the program runs is
+    // proposed whole, as the export wrote it: the night's run starts elsewhere.
     void newTaskTakesTheExportsFile_data()
     {
         QTest::addColumn<bool>("lastWritesFile");
-        QTest::newRow("last task writes a file") << true;
-        QTest::newRow("last task only mails") << false;
+        QTest::addColumn<QString>("exportFile");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("last task writes a file") << true << "/srv/out/afternoon.csv" << "/srv/out";
+        QTest::newRow("last task only mails") << false << "/srv/out/afternoon.csv" << "/srv/out";
+        QTest::newRow("relative export file")
+            << true << "wiz/files/afternoon.csv" << QDir::current().absoluteFilePath(QStringLiteral("wiz/files"));
     }
     void newTaskTakesTheExportsFile()
     {
         QFETCH(bool, lastWritesFile);
+        QFETCH(QString, exportFile);
+        QFETCH(QString, folder);
         auto last = savedTask("nightly");
         last->stage1_fileName = QStringLiteral("nightly.csv");
         last->stage2_fileName = QStringLiteral("nightly.csv");
         last->stage1_writeToFile = lastWritesFile;
         saveAll({last});
         auto exportDO = std::make_shared<connection::ConnectionDO>();
-        exportDO->setExportFileName(QStringLiteral("/srv/out/afternoon.csv"));
-        std::unique_ptr<ScheduleJobs> wizard(
-            ScheduleJobs::create(nullptr, QStringLiteral("/srv/out/afternoon.csv"), ScheduledTaskStore::lastTask(),
-                                 false, exportDO, QStringLiteral("CSVEXPORT")));
+        exportDO->setExportFileName(exportFile);
+        std::unique_ptr<ScheduleJobs> wizard(ScheduleJobs::create(nullptr, exportFile, ScheduledTaskStore::lastTask(),
+                                                                  false, exportDO, QStringLiteral("CSVEXPORT")));
         wizard->show();
         QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
         QCOMPARE(wizard->currentPage(), wizard->page0);
         press(wizard->button(QWizard::NextButton));
         QCOMPARE(wizard->currentPage(), wizard->page1);
         QCOMPARE(wizard->page1->fileName->currentText(), QStringLiteral("afternoon.csv"));
+        QCOMPARE(wizard->page1->directoryName->currentText(), folder);
         QCOMPARE(wizard->page1->writeToAButton->isChecked(), lastWritesFile);
         press(wizard->button(QWizard::NextButton));
         QCOMPARE(wizard->currentPage(), wizard->page2);
@@ -796,6 +804,7 @@ private Q_SLOTS:
         const auto saved = savedList().last();
         QCOMPARE(saved->getStage3_jobName(), QStringLiteral("afternoon"));
         QCOMPARE(saved->stage1_fileName, QStringLiteral("afternoon.csv"));
+        QCOMPARE(saved->stage1_directoryName, folder);
         QCOMPARE(saved->stage2_fileName, QStringLiteral("afternoon.csv"));
         const QByteArray record = QJsonDocument(saved->toJson()).toJson();
         QVERIFY2(!record.contains("nightly"), record.constData());

@@ -463,8 +463,10 @@ private Q_SLOTS:
     }
 
     // A code that names no export, a file that may not be replaced, a pattern that is no
-    // pattern: the export fails with its own text in the log and the mail, and the mail
-    // still goes out.
+    // pattern, a stored password whose key file is gone: the export fails with its own text in
+    // the log and the mail, and the mail still goes out. A refused file step tells its sentence
+    // once, in the "Error Occured: " line of the log and standard output, once on the error
+    // output and once in the mail, with no short form beside it.
     void refusedRunsReportAndStillMail_data()
     {
         QTest::addColumn<QString>("code");
@@ -472,17 +474,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("bindPassword");
+        QTest::addColumn<QString>("once");  // said exactly once in the log, the output and the mail
+        QTest::addColumn<QString>("mailed");
         QTest::newRow("unknown code") << "CSVEXPORT " << false << QString()
-                                      << "NO PROCESS FOUND FOR THE TASK NAME: refused" << QString();
-        QTest::newRow("file exists") << "CSVEXPORT" << true << QString()
-                                     << " already exists - to give overwrite permission \n edit the scheduled task "
-                                        "and on 'Write to a File?' page check the Replace File if Exists"
-                                     << QString();
-        QTest::newRow("bad pattern") << "CSVEXPORT" << false << "MMddyyQ" << "Task Failed: Date Format Not Supported"
-                                     << QString();
+                                      << "NO PROCESS FOUND FOR THE TASK NAME: refused" << QString() << QString()
+                                      << "NO PROCESS FOUND FOR THE TASK NAME: refused";
+        const QString file = output.filePath(QStringLiteral("refused.csv"));
+        QTest::newRow("file exists")
+            << "CSVEXPORT" << true << QString()
+            << QStringLiteral("Error Occured: Task Failed: File: %1 already exists - to give overwrite permission; edit "
+                              "the scheduled task and on 'Write to a File?' page check the Replace File if Exists\n")
+                   .arg(file)
+            << QString() << "already exists"
+            << QStringLiteral("Task Failed: File: %1 already exists - to give overwrite permission \n edit the "
+                              "scheduled task and on 'Write to a File?' page check the Replace File if Exists")
+                   .arg(file);
+        QTest::newRow("bad pattern") << "CSVEXPORT" << false << "MMddyyQ"
+                                     << "Error Occured: Task Failed: Date Format Not Supported\n" << QString()
+                                     << "Date Format Not Supported" << "Task Failed: Date Format Not Supported";
         // The result file was decided, then the bind failed: nothing to attach.
         QTest::newRow("bind refused") << "CSVEXPORT" << false << QString() << "Invalid Credentials"
-                                      << "wrong-secret";
+                                      << "wrong-secret" << QString() << "Invalid Credentials";
+        // The stored password's key file is gone: the password cannot be read.
+        QTest::newRow("key file missing") << "CSVEXPORT" << false << QString() << "is missing"
+                                          << "no-key" << "is missing" << "is missing";
     }
     void refusedRunsReportAndStillMail()
     {
@@ -491,6 +506,8 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         QFETCH(QString, text);
         QFETCH(QString, bindPassword);
+        QFETCH(QString, once);
+        QFETCH(QString, mailed);
         auto t = task(QStringLiteral("refused"), code, QStringLiteral("refused.csv"));
         t->stage1_replaceFile = !existingFile;
         t->stage1_appendDate = !pattern.isEmpty();
@@ -498,9 +515,18 @@ private Q_SLOTS:
         t->stage2_sendEmail = true;
         t->stage2_appendSystemAndError = true;
         t->stage2_attachFileToEmail = true;
-        if (!bindPassword.isEmpty())
+        if (!bindPassword.isEmpty() && bindPassword != QLatin1String("no-key"))
             t->getConnectionDO()->setPassword(bindPassword);
         save(t);
+        if (bindPassword == QLatin1String("no-key")) {
+            const QString key = home.home() + QStringLiteral("/.ombrelAdminRep/storedpasswords.key");
+            QVERIFY2(QFile::rename(key, key + QStringLiteral(".away")), qPrintable(key));
+        }
+        const auto keyBack = qScopeGuard([this] {
+            const QString key = home.home() + QStringLiteral("/.ombrelAdminRep/storedpasswords.key");
+            if (QFile::exists(key + QStringLiteral(".away")))
+                QFile::rename(key + QStringLiteral(".away"), key);
+        });
         QFile existing(output.filePath(QStringLiteral("refused.csv")));
         if (existingFile) {
             QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -524,7 +550,13 @@ private Q_SLOTS:
         QVERIFY2(!r.log.contains(QStringLiteral("Email Process Failed")), qPrintable(r.log));
         const QString body = textOf(mails.first());
         QVERIFY2(body.startsWith(QStringLiteral("Scheduled LDAP Export from Ombrel Admin And Reports\n\n")), qPrintable(body));
-        QVERIFY2(body.contains(text.section(QLatin1Char('\n'), 0, 0)), qPrintable(body));
+        QVERIFY2(body.contains(mailed), qPrintable(body));
+        if (!once.isEmpty()) {
+            QVERIFY2(r.log.count(once) == 1, qPrintable(r.log));
+            QVERIFY2(r.out.count(once) == 1, qPrintable(r.out));
+            QVERIFY2(r.err.count(once) == 1, qPrintable(r.err));
+            QVERIFY2(body.count(once) == 1, qPrintable(body));
+        }
         QVERIFY(!body.contains(QStringLiteral("Total Count")));
         QVERIFY(!QFile::exists(output.filePath(QStringLiteral("refused.csv"))));
     }

@@ -13,6 +13,8 @@
 #include "search/ui/QuickSearchDialog.h"
 #include "search/ui/SearchCommands.h"
 #include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "SlapdFixture.h"
 #include "search/ui/SearchResultTab.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -29,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -47,6 +50,7 @@ class tst_QuickSearchDialog : public QObject
 
     test::DirectoryTestBed bed;
     OmbrelMainAppWindow *window = nullptr;
+    browser::ui::OmbrelBrowserView *view = nullptr;
     std::shared_ptr<browser::OmbrelBrowser> browser;
 
     QuickSearchDialog *trigger(const char *action)
@@ -62,14 +66,27 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(bed.startInOwnHome(&error), qPrintable(error));
-        QVERIFY(bed.openSearchTab(QStringLiteral("Quick")));
+        view = bed.openSearchTab(QStringLiteral("Quick"));
+        QVERIFY(view);
         window = &bed.mainWindow();
         browser = bed.browser();
     }
 
     void cleanupTestCase() { bed.finish(); }
 
-    void cleanup() { SearchResults::closeAll(); }
+    // The tab opens with its first entry chosen: each case starts with none, unless it chooses one.
+    void init()
+    {
+        view->entryTree()->clearSelection();
+        view->entryTree()->setCurrentIndex(QModelIndex());
+    }
+
+    void cleanup()
+    {
+        for (QuickSearchDialog *open : test::shownWindows<QuickSearchDialog>())
+            open->close();
+        SearchResults::closeAll();
+    }
 
     // "Search\tCtrl+F" opens the Build Filter tab, "Text Search" the Text Filter tab; the
     // window starts from "RootDSE" and "(objectclass=*)"; the empty current DN goes to the
@@ -95,6 +112,48 @@ private Q_SLOTS:
         QVERIFY(d);
         QCOMPARE(d->tabFolder()->currentIndex(), 1);
         d->close();
+    }
+
+    // With an entry chosen in the tab's tree (and its attributes shown), "Search" and "Text
+    // Search" start from that entry, as the tree's own Search does; the entry's DN goes to the
+    // front of the search-base history.
+    void commandsStartFromTheShownEntry_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Search") << "searchAction_1" << 0;
+        QTest::newRow("Text Search") << "textSearchAction" << 1;
+    }
+    void commandsStartFromTheShownEntry()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, tab);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTreeView *tree = view->entryTree();
+        const QModelIndex root = tree->model()->index(0, 0);
+        tree->expand(root);
+        QTRY_VERIFY(tree->model()->rowCount(root) > 0);
+        QModelIndex people;
+        for (int r = 0; r < tree->model()->rowCount(root); ++r)
+            if (tree->model()->index(r, 0, root).data().toString().startsWith(QLatin1String("ou=People")))
+                people = tree->model()->index(r, 0, root);
+        QVERIFY(people.isValid());
+        tree->scrollTo(people);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(people).center());
+        const QString dn = QStringLiteral("ou=People,") + test::SlapdFixture::baseDn();
+        QTRY_COMPARE(view->tableEntryDn(), dn);
+        QuickSearchDialog *d = trigger(qPrintable(action));
+        QVERIFY(d);
+        QCOMPARE(d->tabFolder()->currentIndex(), tab);
+        QCOMPARE(d->searchBase()->currentText(), dn);
+        QCOMPARE(ReadWriteFileSingleton::getSearchBase("Quick").value(0), dn);
+        d->textFilter()->setPlainText(QStringLiteral("(uid=user00)"));
+        d->tabFolder()->setCurrentIndex(1);
+        QTest::mouseClick(d->searchButton(), Qt::LeftButton);
+        SearchResultTab *result = currentResult();
+        QVERIFY(result);
+        QCOMPARE(result->request().base, dn);
     }
 
     // A typed filter is searched trimmed from "RootDSE" (every naming context) and

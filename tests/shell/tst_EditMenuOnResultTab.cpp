@@ -400,7 +400,9 @@ private Q_SLOTS:
                                pressAndRead("showHideConnectionsToolItem"),
                                pressAndRead("showHideConnectionsToolItem")};
         };
-        const QStringList expected{"Hide log window ", "Show log window ", "Hide Connections List",
+        // The console toggle's own press names the connection after its tip.
+        const QString name = view->browser()->connectionName();
+        const QStringList expected{"Hide log window " + name, "Show log window " + name, "Hide Connections List",
                                    "Show Connections List"};
         selectBaseInTableView();
         QCOMPARE(walk(), expected);

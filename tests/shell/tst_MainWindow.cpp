@@ -330,6 +330,7 @@ private Q_SLOTS:
 
     // The connection tab's two pane toggles say what a press does next, with their images, as
     // the panes come and go (pressed as a user presses them, and through the bottom-tabs toggle).
+    // A press of the console toggle itself names the connection after its tip.
     void testPaneTogglesFollowThePanes()
     {
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
@@ -350,8 +351,12 @@ private Q_SLOTS:
             return QStringList{action->toolTip(), action->property("imagePath").toString()};
         };
         QCOMPARE(shows("showHideConnectionsToolItem").value(0), "Show list of Connections");
+        const QString name = frame->browser()->connectionName();
+        QVERIFY(!name.isEmpty());
         const QStringList consoleShown{"Hide log window ", "images/HideConsole_9x9.gif"};
         const QStringList consoleHidden{"Show log window ", "images/Console_9x9.gif"};
+        const QStringList consoleShownNamed{"Hide log window " + name, "images/HideConsole_9x9.gif"};
+        const QStringList consoleHiddenNamed{"Show log window " + name, "images/Console_9x9.gif"};
         const QStringList connectionsShown{"Hide Connections List", "images/CloseConnections9x9.gif"};
         const QStringList connectionsHidden{"Show Connections List", "images/Connections_9x9.gif"};
         struct Step
@@ -361,17 +366,17 @@ private Q_SLOTS:
             QStringList connections;
         };
         const QList<Step> steps{
-            {[&] { press("showHideConsoleToolItem"); }, consoleShown, connectionsHidden},
+            {[&] { press("showHideConsoleToolItem"); }, consoleShownNamed, connectionsHidden},
             {[&] { press("showHideConnectionsToolItem"); }, consoleHidden, connectionsShown},
             {[&] { press("showHideConnectionsToolItem"); }, consoleHidden, connectionsHidden},
-            {[&] { press("showHideConsoleToolItem"); }, consoleShown, connectionsHidden},
-            {[&] { press("showHideConsoleToolItem"); }, consoleHidden, connectionsHidden},
+            {[&] { press("showHideConsoleToolItem"); }, consoleShownNamed, connectionsHidden},
+            {[&] { press("showHideConsoleToolItem"); }, consoleHiddenNamed, connectionsHidden},
             {[&] { window.showHideBottomWindow(); }, consoleShown, connectionsShown},
             {[&] { window.showHideBottomWindow(); }, consoleHidden, connectionsHidden},
         };
         for (qsizetype i = 0; i < steps.size(); ++i) {
             steps[i].act();
-            QCOMPARE(frame->errorConsoleShown, steps[i].console == consoleShown);
+            QCOMPARE(frame->errorConsoleShown, steps[i].console.value(1) == consoleShown.value(1));
             QCOMPARE(shows("showHideConsoleToolItem"), steps[i].console);
             QCOMPARE(shows("showHideConnectionsToolItem"), steps[i].connections);
         }

@@ -22,6 +22,12 @@
 #include "preferences/ui/MainPreferences.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "ldap/LDAPConnection.h"
+#include "messagebox/ui/DialogBase.h"
+#include "messagebox/ui/ErrorDialog.h"
+#include "messagebox/ui/RebindDialog.h"
+#include "shell/ui/HelpLinks.h"
+#include "shell/ui/HelpViewer.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SQLExportWizard.h"
@@ -590,6 +596,105 @@ private Q_SLOTS:
         QTest::mouseClick(schedule, Qt::LeftButton);
         QVERIFY(seen);
         QVERIFY2(placed.isEmpty(), qPrintable(placed));
+    }
+
+    // Help pressed in a wizard opens the help window over that wizard, not where the window
+    // system puts a window of its own (the screen's top-left corner).
+    void helpOpensOverItsWizard_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<bool>("helpOpenBefore");  // the help window is open over the main window
+        const Opener connection([](QWidget *) -> QWidget * {
+            auto *wizard = new connection::ui::LdapConnectionWizard(nullptr);
+            wizard->show();
+            return wizard;
+        });
+        QTest::newRow("New Ldap Connection") << connection << false;
+        QTest::newRow("New Ldap Connection, help open") << connection << true;
+        const Opener csv([this](QWidget *) -> QWidget * {
+            export_::wizards::ui::ExportWizardPage1::Setup setup;
+            setup.kind = export_::wizards::ExportKind::Csv;
+            setup.parentShell = &bed.mainWindow();
+            setup.browser = bed.browser();
+            return export_::wizards::ui::openExportWizard(setup, QStringLiteral("Csv Export"), &bed.mainWindow());
+        });
+        QTest::newRow("Csv Export") << csv << false;
+        QTest::newRow("Csv Export, help open") << csv << true;
+    }
+    void helpOpensOverItsWizard()
+    {
+        QFETCH(Opener, open);
+        QFETCH(bool, helpOpenBefore);
+        if (helpOpenBefore) {
+            bed.mainWindow().setGeometry(0, 0, 500, 400);
+            bed.mainWindow().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&bed.mainWindow()));
+            QVERIFY(shell::ui::HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), &bed.mainWindow()));
+            QVERIFY(QTest::qWaitForWindowExposed(shell::ui::HelpViewer::current()));
+        }
+        QPointer<QWidget> window = open(nullptr);
+        QVERIFY(window);
+        const auto closeAll = qScopeGuard([window] {
+            if (auto *viewer = shell::ui::HelpViewer::current())
+                delete viewer;
+            delete window.data();
+        });
+        auto *wizard = qobject_cast<QWizard *>(window);
+        QVERIFY(wizard);
+        wizard->move(560, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+        if (g_framed) {
+            const QString problem = waitUntilFramed(wizard);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        QAbstractButton *help = wizard->button(QWizard::HelpButton);
+        QVERIFY(help && help->isVisible());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTRY_VERIFY(shell::ui::HelpViewer::current() && shell::ui::HelpViewer::current()->isVisible());
+        QWidget *viewer = shell::ui::HelpViewer::current();
+        if (g_framed) {
+            const QString problem = waitUntilFramed(viewer);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        // Settled where it was placed (fitted to the screen at most): its middle lies on the wizard.
+        QTRY_VERIFY2_WITH_TIMEOUT(frameOf(wizard).contains(frameOf(viewer).center()),
+                                  qPrintable(QStringLiteral("help %1, wizard %2")
+                                                 .arg(rectText(frameOf(viewer)), rectText(frameOf(wizard)))),
+                                  5000);
+    }
+
+    // A wrong password in the Rebind window: the error box opens over the Rebind window, not
+    // in the screen's top-left corner.
+    void rebindErrorOpensOverTheRebindWindow()
+    {
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(test::SlapdFixture::host(), bed.slapd().port());
+        QRect rebindFrame;
+        QRect errorFrame;
+        QString problem;
+        test::whenShown<messagebox::ui::RebindDialog>([&](messagebox::ui::RebindDialog *d) {
+            d->move(520, 330);
+            if (g_framed)
+                problem = waitUntilFramed(d);
+            test::whenShown<messagebox::ui::ErrorDialog>([&](messagebox::ui::ErrorDialog *e) {
+                if (g_framed && problem.isEmpty())
+                    problem = waitUntilFramed(e);
+                QTest::qWait(100);
+                errorFrame = frameOf(e);
+                rebindFrame = frameOf(d);
+                test::click(e, QStringLiteral("OK"));
+            });
+            d->findChild<QLineEdit *>(QStringLiteral("userDNText"))->setText(test::SlapdFixture::userDn());
+            QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("passwordText")), QStringLiteral("wrong"));
+            test::click(d, QStringLiteral("OK"));
+            if (d->isVisible())
+                test::click(d, QStringLiteral("Cancel"));
+        });
+        messagebox::ui::RebindDialog(nullptr, bed.definition(QStringLiteral("Rebind")), session).exec();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(errorFrame.isValid());
+        QVERIFY2(rebindFrame.contains(errorFrame.center()),
+                 qPrintable(QStringLiteral("error %1, rebind %2").arg(rectText(errorFrame), rectText(rebindFrame))));
     }
 
     // The reference window is small and sits near the screen's lower right corner: a window

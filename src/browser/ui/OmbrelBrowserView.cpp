@@ -924,9 +924,10 @@ void OmbrelBrowserView::createTabFolderToolBar()
     m_toolBar_1->setVisible(true);
 }
 
-void OmbrelBrowserView::showPaneState(bool consoleShown, bool connectionsShown)
+void OmbrelBrowserView::showPaneState(bool consoleShown, bool connectionsShown, const QString &consoleTipName)
 {
     m_paneState = std::pair{consoleShown, connectionsShown};
+    m_consoleTipName = consoleTipName;
     applyPaneState();
 }
 
@@ -948,9 +949,11 @@ void OmbrelBrowserView::applyPaneState()
     };
     const auto [consoleShown, connectionsShown] = *m_paneState;
     if (consoleShown)
-        show("showHideConsoleToolItem", QStringLiteral("Hide log window "), "images/HideConsole_9x9.gif");
+        show("showHideConsoleToolItem", QStringLiteral("Hide log window ") + m_consoleTipName,
+             "images/HideConsole_9x9.gif");
     else
-        show("showHideConsoleToolItem", QStringLiteral("Show log window "), "images/Console_9x9.gif");
+        show("showHideConsoleToolItem", QStringLiteral("Show log window ") + m_consoleTipName,
+             "images/Console_9x9.gif");
     if (connectionsShown)
         show("showHideConnectionsToolItem", QStringLiteral("Hide Connections List"), "images/CloseConnections9x9.gif");
     else
@@ -1501,8 +1504,9 @@ namespace {
         return shell::ui::TabViewPort::Made{view, view};
     };
     port.showItemsStatus = [](OmbrelBrowserView &view) { view.showItemsStatus(); };
-    port.showPaneState = [](OmbrelBrowserView &view, bool consoleShown, bool connectionsShown) {
-        view.showPaneState(consoleShown, connectionsShown);
+    port.showPaneState = [](OmbrelBrowserView &view, bool consoleShown, bool connectionsShown,
+                            const QString &consoleTipName) {
+        view.showPaneState(consoleShown, connectionsShown, consoleTipName);
     };
     port.tabFolder = [](OmbrelBrowserView &view) { return view.tabFolder(); };
     port.schemaTree = [](OmbrelBrowserView &view) { return view.schemaTree(); };

@@ -206,8 +206,9 @@ public:
     // The tab's Messages and Connections panes were shown or hidden: the two pane toggles of
     // the tool bar say what a press does next ("Hide log window " / "Show log window ",
     // "Hide Connections List" / "Show Connections List") with the matching images, now and
-    // after every refill of the tool bar.
-    void showPaneState(bool consoleShown, bool connectionsShown);
+    // after every refill of the tool bar. A press of the console toggle itself names the
+    // connection after the console's tip ("Hide log window <name>"): `consoleTipName`.
+    void showPaneState(bool consoleShown, bool connectionsShown, const QString &consoleTipName = QString());
     // The DN of the entry the attribute table is for (the entry tree's current entry item);
     // "" when there is none. "Add Attribute" and "Add/Remove objectClass" need one.
     QString tableEntryDn() const;
@@ -287,6 +288,7 @@ private:
     // The panes' state as the tab last reported it; until then the toggles keep their first
     // captions.
     std::optional<std::pair<bool, bool>> m_paneState;
+    QString m_consoleTipName;
     QMenu *m_viewMenu = nullptr;
     QMenu *m_innerMenu = nullptr;
     QAction *m_showAllAttributesMenuItem = nullptr;

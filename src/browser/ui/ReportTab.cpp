@@ -188,9 +188,11 @@ QString ReportTab::resolvedReportBase(const QString &chosen) const
     const auto definition = browser ? browser->getConnectionDO() : nullptr;
     const QString baseDn = definition ? definition->getBaseDn() : QString();
     const QString rootDse = QStringLiteral("RootDSE");
-    if (chosen.isEmpty() || chosen.compare(rootDse, Qt::CaseInsensitive) == 0)
+    // A setting stored with blanks round it (by an earlier version) means the same base.
+    const QString base = chosen.trimmed();
+    if (base.isEmpty() || base.compare(rootDse, Qt::CaseInsensitive) == 0)
         return baseDn.isEmpty() ? rootDse : baseDn;
-    return chosen;
+    return base;
 }
 
 QString ReportTab::sqlForExport() const

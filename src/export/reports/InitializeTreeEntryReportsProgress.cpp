@@ -396,7 +396,8 @@ QStringList InitializeTreeEntryReportsProgress::requestAttributes(const QStringL
 
 bool InitializeTreeEntryReportsProgress::isWholeDirectory(const QString &base)
 {
-    return base.isEmpty() || base == QLatin1String("RootDSE");
+    const QString text = base.trimmed();
+    return text.isEmpty() || text.compare(QLatin1String("RootDSE"), Qt::CaseInsensitive) == 0;
 }
 
 QString InitializeTreeEntryReportsProgress::tabTitle(const QString &oldTitle, int count, bool cancelled)

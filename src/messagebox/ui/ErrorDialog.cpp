@@ -3,14 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace ombrel::messagebox::ui {
 
@@ -19,6 +23,19 @@ namespace {
 QString orNull(const std::optional<QString> &text)
 {
     return text ? *text : QStringLiteral("null");
+}
+
+// The text shown: the message, then "Reason:" and the status's message below it; a reason the
+// message says already (a server that sent no text of its own leaves only the result code's
+// name, which the message starts with) is not said twice.
+std::optional<QString> shownMessage(const std::optional<QString> &message, const Status &status)
+{
+    if (!message)
+        return status.getMessage();
+    const std::optional<QString> reason = status.getMessage();
+    if (reason && !reason->trimmed().isEmpty() && message->contains(reason->trimmed()))
+        return *message;
+    return *message + QStringLiteral("\n\nReason:\n") + orNull(reason);
 }
 
 QString indent(int nesting)
@@ -53,9 +70,7 @@ private:
 ErrorDialog::ErrorDialog(QWidget *parent, const std::optional<QString> &title,
                          const std::optional<QString> &message, const Status &status, int displayMask)
     : DialogBase(parent)
-    , m_message(message ? std::optional<QString>(*message + QStringLiteral("\n\nReason:\n")
-                                                 + orNull(status.getMessage()))
-                        : status.getMessage())
+    , m_message(shownMessage(message, status))
     , m_status(status)
     , m_displayMask(displayMask)
 {
@@ -126,6 +141,16 @@ void ErrorDialog::create()
     m_grid->setColumnStretch(1, 1);
 
     createButtonsForButtonBar();
+
+    // A short message makes a narrow box, and the window manager cuts a longer title to fit it
+    // ("Error occur… d operation"): the box is made wide enough for its title in a bold title
+    // font with room for the title bar's icon and buttons, within the screen.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarRoom;
+    const QScreen *shownOn = screen();
+    const int widest = shownOn ? shownOn->availableGeometry().width() * 9 / 10 : titleWidth;
+    setMinimumWidth(std::max(minimumWidth(), std::min(titleWidth, widest)));
 }
 
 void ErrorDialog::createButtonsForButtonBar()

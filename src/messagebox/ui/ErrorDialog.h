@@ -27,6 +27,8 @@ public:
     static constexpr int defaultDisplayMask = Status::INFO | Status::WARNING | Status::ERROR;
     static inline const QString NESTING_INDENT = QStringLiteral("  ");
     static constexpr int LIST_ITEM_COUNT = 7;
+    // Room beside a title for the title bar's icon, buttons and margins, in pixels.
+    static constexpr int titleBarRoom = 120;
 
     // Title absent: "Problem Occurred". Message absent: the status's message; otherwise the
     // message, an empty line, "Reason:" and the status's message.

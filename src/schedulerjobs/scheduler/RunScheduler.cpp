@@ -458,12 +458,10 @@ QString RunScheduler::createFileName()
     const UnAttendedExportDO &task = *m_task;
     const QDateTime now = util::Clock::currentDateTime();
     const auto stamp = [&](const QString &pattern) {
-        if (!util::JavaDateFormat::checkPattern(pattern).isEmpty()) {
-            const QString text = QStringLiteral("Task Failed: Date Format Not Supported");
-            m_errorMessage += QLatin1Char('\n') + text;
-            writeOutput(text);
-            throw RunSchedulerStepFailure(QStringLiteral("Date Format Not Supported: ") + pattern);
-        }
+        // The sentence is the failure's whole text: the run tells it once, in its "Error
+        // Occured: " line, on the error output and in the mail.
+        if (!util::JavaDateFormat::checkPattern(pattern).isEmpty())
+            throw RunSchedulerStepFailure(QStringLiteral("Task Failed: Date Format Not Supported"));
         // A file name is read by programs too: the names in it do not follow the user's locale.
         return util::JavaDateFormat(pattern, QLocale::c()).format(now);
     };
@@ -489,12 +487,10 @@ QString RunScheduler::createFileName()
                              + QStringLiteral(" already exists - to give overwrite permission ")
                              + QStringLiteral("\n edit the scheduled task and on 'Write to a File?' page check the ")
                              + QStringLiteral("Replace File if Exists");
-        m_errorMessage += QLatin1Char('\n') + text;
-        writeOutput(text);
-        const QString file = m_file;
         // A file that is not the run's own is never deleted as a temporary.
         m_file.clear();
-        throw RunSchedulerStepFailure(QStringLiteral("File already exists: ") + file);
+        // Told once, as the date pattern's refusal above.
+        throw RunSchedulerStepFailure(text);
     }
     return m_file;
 }
@@ -529,11 +525,15 @@ std::shared_ptr<singletons::SchemaSingleton> RunScheduler::loadRunSchema(ldap::L
     } catch (const ldap::LDAPException &e) {
         if (!runSchedulerSchemaRefused(e.getResultCode()))
             throw;
-        // As a tab does, the run goes on with a warning: what needs no schema still runs.
+        // As a tab does, the run goes on with a warning: what needs no schema still runs. The
+        // server's own text, when it sent one, says why it refused.
+        QString why = util::messageOf(e);
+        if (const QString server = e.getLDAPErrorMessage().trimmed(); !server.isEmpty() && !why.contains(server))
+            why += QStringLiteral(": ") + server;
         const QString text = QStringLiteral("Warning: Unable to read schema (%1): the task runs without it; bind "
                                             "with an account which has access to schema. Some functions may not "
                                             "work correctly due to this.")
-                                 .arg(runSchedulerOneLine(util::messageOf(e)));
+                                 .arg(runSchedulerOneLine(why));
         m_errorMessage += QLatin1Char('\n') + text;
         writeOutput(text);
         loader.keepEmpty();

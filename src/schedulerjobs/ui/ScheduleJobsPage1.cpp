@@ -82,12 +82,16 @@ void ScheduleJobsPage1::initializeFields(const std::shared_ptr<scheduler::UnAtte
                                          const QString &file, bool fromSaved)
 {
     const QString exportName = file.isEmpty() ? QString() : QFileInfo(file).fileName();
+    // The folder the export writes into, whole: the night's run does not start in the folder
+    // the window was started from, so a relative name would point elsewhere.
+    const QString exportFolder = exportName.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     if (task) {
-        // An edited task shows its own name. A new one starts from the last saved task's choices,
-        // but the file is the export's own whenever the export names one: an earlier task's name
-        // would have this task write over that task's file.
-        fileName->setEditText(fromSaved || exportName.isEmpty() ? task->stage1_fileName : exportName);
-        directoryName->setEditText(task->stage1_directoryName);
+        // An edited task shows its own file. A new one starts from the last saved task's choices,
+        // but the file, folder and name, is the export's own whenever the export names one: an
+        // earlier task's folder and name would have this task write over that task's file.
+        const bool ownFile = fromSaved || exportName.isEmpty();
+        fileName->setEditText(ownFile ? task->stage1_fileName : exportName);
+        directoryName->setEditText(ownFile ? task->stage1_directoryName : exportFolder);
         writeToAButton->setChecked(task->stage1_writeToFile);
         appendDateButton->setChecked(task->stage1_appendDate);
         replacefileIfExistsButton->setChecked(task->stage1_replaceFile);
@@ -95,9 +99,7 @@ void ScheduleJobsPage1::initializeFields(const std::shared_ptr<scheduler::UnAtte
     } else {
         if (!exportName.isEmpty()) {
             fileName->setEditText(exportName);
-            const QString folder = QFileInfo(file).path();
-            if (folder != QLatin1String(".") || file.contains(QLatin1Char('/')))
-                directoryName->setEditText(folder);
+            directoryName->setEditText(exportFolder);
         }
         writeToAButton->setChecked(true);
         appendDateButton->setChecked(true);

@@ -74,7 +74,10 @@ PrequeryBaseDNDialog::PrequeryBaseDNDialog(QWidget *parent, const QString &conne
         auto &stored = records[m_connectionName];
         if (!stored)
             stored = std::make_shared<ConnectionPreferences2>();
-        (m_fromReport ? stored->reportsSearchBase : stored->predefinedQuerySearchBase) = m_combo->currentText();
+        // Blanks typed around the base are no part of it ("RootDSE" with blanks round it is
+        // still the whole directory, a DN with them the same DN).
+        (m_fromReport ? stored->reportsSearchBase : stored->predefinedQuerySearchBase) =
+            m_combo->currentText().trimmed();
         accept();
     });
     connect(m_combo, &QComboBox::currentTextChanged, this, &PrequeryBaseDNDialog::userDialogChanged);

@@ -35,6 +35,14 @@ void openAdvancedSearch(SearchDialog::Tab tab)
         SearchDialog::openSearchDialog(browser, tab);
 }
 
+// The DN of the entry the connection's tab shows (its tree's current entry); "" for none.
+QString shownEntryDn(OmbrelMainAppWindow &window, const std::shared_ptr<browser::OmbrelBrowser> &browser)
+{
+    shell::ui::BrowserTabFrame *frame = window.frameOf(browser);
+    browser::ui::OmbrelBrowserView *view = frame ? frame->browserView() : nullptr;
+    return view ? view->tableEntryDn() : QString();
+}
+
 int maxResults()
 {
     bool ok = false;
@@ -120,16 +128,20 @@ void registerSearchCommands()
     });
     // The DN editor's "Browse.." opens the directory tree picker.
     BrowseSearchBase::registerAsDnBrowser();
-    // "Search" and "Text Search": the browser tab's quick search window on one tab or the other.
-    shell::ui::registerCommand(QStringLiteral("searchAction_1"), [](OmbrelMainAppWindow &) {
+    // "Search" and "Text Search": the browser tab's quick search window on one tab or the other,
+    // starting from the entry the tab shows (its tree's current entry), as the tree's own
+    // Search does; without one it starts from "RootDSE".
+    shell::ui::registerCommand(QStringLiteral("searchAction_1"), [](OmbrelMainAppWindow &window) {
         if (auto browser = OmbrelMainApp::currentOmbrelBrowser())
-            QuickSearchDialog::openQuickSearchDialog(browser, false, QStringLiteral("False"));
+            QuickSearchDialog::openQuickSearchDialog(browser, false, QStringLiteral("False"),
+                                                     shownEntryDn(window, browser));
     });
     shell::ui::registerCommand(QStringLiteral("quickSearchAction"),
                                [](OmbrelMainAppWindow &) { openAdvancedSearch(SearchDialog::BuildFilterTab); });
-    shell::ui::registerCommand(QStringLiteral("textSearchAction"), [](OmbrelMainAppWindow &) {
+    shell::ui::registerCommand(QStringLiteral("textSearchAction"), [](OmbrelMainAppWindow &window) {
         if (auto browser = OmbrelMainApp::currentOmbrelBrowser())
-            QuickSearchDialog::openQuickSearchDialog(browser, false, QStringLiteral("True"));
+            QuickSearchDialog::openQuickSearchDialog(browser, false, QStringLiteral("True"),
+                                                     shownEntryDn(window, browser));
     });
     shell::ui::registerCommand(QStringLiteral("serverMonitorAction"), [](OmbrelMainAppWindow &window) {
         if (auto browser = OmbrelMainApp::currentOmbrelBrowser()) {

@@ -27,13 +27,17 @@ const QString browserTabFrameAnchor = QStringLiteral("ombrel::shell::OmbrelMainA
 class PaneStateShown
 {
 public:
-    explicit PaneStateShown(BrowserTabFrame *frame) : m_frame(frame) {}
-    ~PaneStateShown() { m_frame->showPaneState(); }
+    explicit PaneStateShown(BrowserTabFrame *frame, QString consoleTipName = QString())
+        : m_frame(frame), m_consoleTipName(std::move(consoleTipName))
+    {
+    }
+    ~PaneStateShown() { m_frame->showPaneState(m_consoleTipName); }
     PaneStateShown(const PaneStateShown &) = delete;
     PaneStateShown &operator=(const PaneStateShown &) = delete;
 
 private:
     BrowserTabFrame *m_frame;
+    QString m_consoleTipName;
 };
 } // namespace
 
@@ -122,10 +126,10 @@ void BrowserTabFrame::disposeBottomTabs()
     }
 }
 
-void BrowserTabFrame::showPaneState()
+void BrowserTabFrame::showPaneState(const QString &consoleTipName)
 {
     if (m_view && tabViewPort().showPaneState)
-        tabViewPort().showPaneState(*m_view, errorConsoleShown, connectionsConsoleShown);
+        tabViewPort().showPaneState(*m_view, errorConsoleShown, connectionsConsoleShown, consoleTipName);
 }
 
 void BrowserTabFrame::createConnectionsTab(bool keepOthers)
@@ -255,7 +259,8 @@ void BrowserTabFrame::showHideConnectionsWindow()
 
 void BrowserTabFrame::showHideConsoleWindow()
 {
-    const PaneStateShown paneStateShown(this);
+    // The console toggle's own press names the connection after its tip.
+    const PaneStateShown paneStateShown(this, m_browser ? m_browser->connectionName() : QString());
     const bool shown = !m_errorLogsTabItem.isNull();
     if (m_connectionsTabItem) {
         disposeBottomTabs();

@@ -60,7 +60,7 @@ public:
     bool errorConsoleShown = false;
     // The view's pane toggles say what the two flags above now are (every pane command of the
     // frame calls it when it is done; a caller that sets the flags itself calls it after).
-    void showPaneState();
+    void showPaneState(const QString &consoleTipName = QString());
     QTabWidget *bottomFolder() const { return m_bottom; }
     ConnectionsTable *connectionsTable() const;
     QPlainTextEdit *consoleText() const;

@@ -36,7 +36,11 @@ struct TabViewPort
                        std::function<void()> showHideConnections, std::function<void()> showHideConsole)>
         make;
     // The tab's Messages and Connections panes are shown or not: the view's pane toggles say so.
-    std::function<void(browser::ui::OmbrelBrowserView &view, bool consoleShown, bool connectionsShown)> showPaneState;
+    // `consoleTipName` follows the console toggle's tip ("Hide log window <name>"): the toggle's
+    // own press names the connection, other changes of the panes leave it empty.
+    std::function<void(browser::ui::OmbrelBrowserView &view, bool consoleShown, bool connectionsShown,
+                       const QString &consoleTipName)>
+        showPaneState;
     // Shows "n Items" of the view in the status bar.
     std::function<void(browser::ui::OmbrelBrowserView &view)> showItemsStatus;
     // The view's inner tab folder and its schema tree (nullptr when it has none).
