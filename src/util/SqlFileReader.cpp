@@ -51,7 +51,8 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
     for (const QString &line : std::as_const(lines)) {
         if (line.startsWith(QLatin1String("//")))
             continue;
-        const QString lower = line.toLower();
+        // A statement's first word may follow blanks; its kind is that word's.
+        const QString lower = line.trimmed().toLower();
         if (lower.startsWith(QLatin1String("update"))) {
             started = true;
             update = true, insert = false, remove = false;
@@ -66,8 +67,15 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
                           || lower.endsWith(QLatin1String("onelevelscope;"))
                           || lower.endsWith(QLatin1String("subtreescope;"))
                           || (insert && lower.endsWith(QLatin1Char(';')));
+        // The lines of one statement are joined with their line breaks: a value or a word
+        // that ends one line never runs into the next.
+        const auto append = [&buffer](const QString &text) {
+            if (!buffer.isEmpty())
+                buffer += QLatin1Char('\n');
+            buffer += text;
+        };
         if (ends) {
-            buffer += line;
+            append(line);
             sql::table::AttributeDO row;
             row.setAttributeName(buffer);
             row.setStatus(QStringLiteral(""));
@@ -80,7 +88,7 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
             buffer.clear();
             update = insert = remove = started = false;
         } else if (started) {
-            buffer += line;
+            append(line);
         }
     }
     return rows;
