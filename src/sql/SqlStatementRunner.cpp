@@ -306,7 +306,8 @@ void SqlStatementRunner::runSelect(const SqlText::Statement &read, bool given, c
 
     SelectRequest request;
     request.title = given ? title : QStringLiteral("SQL Search Results");
-    request.statement = read.text;
+    // A result or report tab runs and exports the statement again: its controls go with it.
+    request.statement = read.controls.isEmpty() ? read.text : read.text + QLatin1Char(' ') + read.controls;
     request.typed = read.typed;
     request.scope = prepared.request.scope;
     request.scopeWord = scopeWordOf(prepared.request.scope);
