@@ -75,7 +75,9 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         throw refusal(QStringLiteral("Group by Not allowed"));
     if (text.contains(QRegularExpression(QStringLiteral("having"), QRegularExpression::CaseInsensitiveOption)))
         throw refusal(QStringLiteral("Having Not allowed"));
-    if (kind == QLatin1String("select"))
+    // Only a select written in lower case gets its own refusal; other spellings get the one
+    // that names the statements allowed.
+    if (text.startsWith(QLatin1String("select")))
         throw refusal(QStringLiteral("Select statements not allowed"));
     text = sql::SqlText::timeWordsInLowerCase(text);
     if (!update && kind != QLatin1String("insert") && kind != QLatin1String("delete"))

@@ -28,7 +28,8 @@ public:
     // Whether the statement wrote the value in quotes: then it is text exactly as written.
     bool isQuoted() const { return quoted; }
 
-    bool operator==(const Pair &other) const = default;
+    // The same attribute and value; how the statement wrote the value is no part of it.
+    bool operator==(const Pair &other) const { return name == other.name && value == other.value; }
 
 private:
     QString name;

@@ -221,9 +221,8 @@ SqlText::Controls SqlText::splitControls(const QString &statement)
     const qsizetype at = findKeyword(statement, kControlsKeyword);
     if (at < 0)
         return {statement, std::nullopt, {}, true};
-    qsizetype open = at + keywordLength(statement, kControlsKeyword, at);
-    while (open < statement.size() && statement.at(open).isSpace())
-        ++open;
+    // The parenthesis follows the keyword at once: "add ldapcontrols (" is no clause.
+    const qsizetype open = at + keywordLength(statement, kControlsKeyword, at);
     if (open >= statement.size() || statement.at(open) != QLatin1Char('('))
         return {statement, std::nullopt, {}, true};
     // Written twice, the clause is not one: the statement stays whole and the parser refuses it.
@@ -232,8 +231,10 @@ SqlText::Controls SqlText::splitControls(const QString &statement)
     const qsizetype close = indexOutsideQuotes(statement, QLatin1Char(')'), open);
     const qsizetype end = close < 0 ? statement.size() : close + 1;
     QStringList identifiers;
-    if (close >= 0) {
-        for (QString identifier : statement.mid(open + 1, close - open - 1).split(QLatin1Char(','))) {
+    {
+        // Unclosed, the identifiers run to the end of the statement.
+        const qsizetype length = close < 0 ? -1 : close - open - 1;
+        for (QString identifier : statement.mid(open + 1, length).split(QLatin1Char(','))) {
             identifier.remove(QLatin1Char('"'));
             identifier.remove(QLatin1Char('\''));
             identifier = identifier.trimmed();
@@ -241,11 +242,9 @@ SqlText::Controls SqlText::splitControls(const QString &statement)
                 identifiers << identifier;
         }
     }
-    QString rest = statement.left(at);
-    const QString after = statement.mid(end).trimmed();
-    if (!after.isEmpty())
-        rest = withoutFinalSemicolons(rest) + QLatin1Char(' ') + after;
-    return {rest, identifiers, statement.mid(at, end - at), close >= 0};
+    // The clause ends the statement (a scope word after it is read before): text after it is
+    // no part of the statement.
+    return {statement.left(at), identifiers, statement.mid(at, end - at), close >= 0};
 }
 
 QString SqlText::kindOf(const QString &statement)
@@ -271,15 +270,13 @@ SqlText::Statement SqlText::readStatement(const QString &statement)
         read.controlsClosed = controls.closed;
         const qsizetype at = findKeyword(text, kControlsKeyword);
         QString before = withoutFinalSemicolons(text.left(at));
-        const qsizetype clauseEnd = at + controls.clause.size();
-        const QString after = text.mid(clauseEnd).trimmed();
         const int beforeScope = takeLastScopeWord(before);
         read.scopeBeforeControls = beforeScope;
         if (beforeScope >= 0 && read.scope < 0) {
             read.scope = beforeScope;
             read.scopePlace = ScopePlace::BeforeControls;
         }
-        text = after.isEmpty() ? before : withoutFinalSemicolons(before) + QLatin1Char(' ') + after;
+        text = before;
     }
     read.text = withoutFinalSemicolons(text).trimmed();
     read.kind = kindOf(read.text);

@@ -58,7 +58,7 @@ public:
     };
     static ScopeWord lastScopeWord(const QString &text);
 
-    // A statement's "add ldapcontrols('oid', "oid")" clause split off: the text around it and
+    // A statement's "add ldapcontrols('oid', "oid")" clause split off: the text before it and
     // the identifiers between its parentheses, quotes removed, each trimmed (nothing when the
     // statement has no such clause outside quotes, or has it more than once: it then stays
     // whole). A clause inside a quoted value is part of that value.
@@ -79,7 +79,7 @@ public:
     // import). The scope word is read at the statement's end, or just before its controls
     // clause ("... where cn=a onelevelscope add ldapcontrols(...)"); the word at the very end
     // wins when both are written, and both are taken out. The controls clause is taken out
-    // wherever it stands outside quotes, with final semicolons. Text in quotes is a value
+    // outside quotes with what follows it (the clause ends a statement), and final semicolons. Text in quotes is a value
     // wherever it stands: no scope word, controls clause or semicolon is read inside it.
     struct Statement
     {

@@ -51,15 +51,16 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
     for (const QString &line : std::as_const(lines)) {
         if (line.startsWith(QLatin1String("//")))
             continue;
+        const QString lower = line.toLower();
         // A statement's first word may follow blanks; its kind is that word's.
-        const QString lower = line.trimmed().toLower();
-        if (lower.startsWith(QLatin1String("update"))) {
+        const QString first = line.trimmed().toLower();
+        if (first.startsWith(QLatin1String("update"))) {
             started = true;
             update = true, insert = false, remove = false;
-        } else if (lower.startsWith(QLatin1String("insert"))) {
+        } else if (first.startsWith(QLatin1String("insert"))) {
             started = true;
             update = false, insert = true, remove = false;
-        } else if (lower.startsWith(QLatin1String("delete"))) {
+        } else if (first.startsWith(QLatin1String("delete"))) {
             started = true;
             update = false, insert = false, remove = true;
         }
