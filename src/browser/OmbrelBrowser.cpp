@@ -465,21 +465,6 @@ OmbrelBrowser::SessionPtr OmbrelBrowser::sessionOrReconnect()
 // ---------------------------------------------------------------------------------------
 // DN text helpers
 
-QString OmbrelBrowser::findCurrentTimeAndDate(const QString &statement)
-{
-    QString text = statement;
-    for (const QLatin1String keyword :
-         {QLatin1String("currenttimestamp"), QLatin1String("currentendofday"), QLatin1String("currentstartofday")}) {
-        const qsizetype at = text.indexOf(keyword, 0, Qt::CaseInsensitive);
-        if (at < 0)
-            continue;
-        // Exactly the spelling found first, letter case included; the replacement is literal.
-        const QString found = text.mid(at, keyword.size());
-        text.replace(found, keyword, Qt::CaseSensitive);
-    }
-    return text;
-}
-
 QString OmbrelBrowser::subStringDn(const QString &dn)
 {
     if (dn.isNull())

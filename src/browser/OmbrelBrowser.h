@@ -194,11 +194,6 @@ public:
     // The last RDN, for display (escaped commas as plain commas).
     static QString subStringGetLastContainer(const QString &dn);
     // The text before / after the first "=" (no escaping looked at); the input without "=".
-    // The date keywords of a statement written as the SQL engine expects them: for
-    // CurrentTimestamp, currentEndofDay and currentStartofDay in turn, the first occurrence
-    // in any letter case is taken, and every occurrence written exactly like it becomes the
-    // lower-case keyword; other spellings stay. No date is computed here.
-    static QString findCurrentTimeAndDate(const QString &statement);
     static QString getRDNIdentifier(const QString &rdn);
     static QString getRDNValue(const QString &rdn);
     // The value of "name=value", or "" without one.

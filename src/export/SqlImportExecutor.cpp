@@ -38,41 +38,20 @@ ldap::LDAPException noRecord()
 // place the engine reads one: the scope word (at the end, or before a controls clause, read as
 // every road reads it), the name between DELETE and FROM, the name before an UPDATE's base.
 // The word inside a value or a base is text and no refusal.
-bool reachesBelow(const QString &statement)
+bool reachesBelow(const sql::SqlText::Statement &read)
 {
     const auto below = [](int scope) { return scope == 1 || scope == 2; };
-    const QString trimmed = statement.trimmed();
-    if (below(sql::SqlText::readStatement(trimmed).scope))
-        return true;
-    // A word before the controls clause counts also when another word ends the statement.
-    if (const sql::SqlText::Controls controls = sql::SqlText::splitControls(trimmed);
-        controls.identifiers && below(sql::SqlText::lastScopeWord(controls.statement).scope))
+    if (below(read.scope) || below(read.scopeBeforeControls))
         return true;
     static const QRegularExpression updateKind(QStringLiteral("^\\s*update(add|replace)"),
                                                QRegularExpression::CaseInsensitiveOption);
-    QString update = statement;
+    QString update = read.text;
     update.replace(updateKind, QStringLiteral("update"));
-    return below(sql::SqlText::scopeOfName(sql::JdbcLdapDelete::writtenScope(statement)))
+    return below(sql::SqlText::scopeOfName(sql::JdbcLdapDelete::writtenScope(read.text)))
            || below(sql::SqlText::scopeOfName(sql::JdbcLdapUpdate::writtenScope(update)));
 }
 
 } // namespace
-
-SqlImportExecutor::Scoped SqlImportExecutor::replaceScoreFromSql(const QString &statement)
-{
-    Scoped result;
-    QString text = statement.trimmed();
-    const sql::SqlText::ScopeWord word = sql::SqlText::lastScopeWord(text);
-    if (word.scope >= 0) {
-        result.scope = word.scope;
-        text.truncate(word.at);
-    }
-    text = text.trimmed();
-    if (text.endsWith(QLatin1Char(';')))
-        text.chop(1);
-    result.text = text.trimmed();
-    return result;
-}
 
 QString SqlImportExecutor::noDnMessage(int lineNumber)
 {
@@ -85,22 +64,23 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
 {
     if (statement.isEmpty())
         return {};
-    const QString lower = statement.trimmed().toLower();
-    const Scoped scoped = replaceScoreFromSql(statement);
-    if ((lower.startsWith(QLatin1String("update")) || lower.startsWith(QLatin1String("delete")))
-        && reachesBelow(statement))
+    // The statement's one record: its kind, scope words and body, values as quoted.
+    const sql::SqlText::Statement read = sql::SqlText::readStatement(statement);
+    const QString kind = read.kind;
+    const bool update = kind.startsWith(QLatin1String("update"));
+    if ((update || kind == QLatin1String("delete")) && reachesBelow(read))
         throw refusal(QStringLiteral("Only basescope is allowed"));
-    QString text = scoped.text;
+    QString text = read.text;
     if (text.contains(QRegularExpression(QStringLiteral("group by"), QRegularExpression::CaseInsensitiveOption)))
         throw refusal(QStringLiteral("Group by Not allowed"));
     if (text.contains(QRegularExpression(QStringLiteral("having"), QRegularExpression::CaseInsensitiveOption)))
         throw refusal(QStringLiteral("Having Not allowed"));
-    if (text.trimmed().startsWith(QLatin1String("select")))
+    // Only a select written in lower case gets its own refusal; other spellings get the one
+    // that names the statements allowed.
+    if (text.startsWith(QLatin1String("select")))
         throw refusal(QStringLiteral("Select statements not allowed"));
-    text = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
-    const QString kind = text.trimmed().toLower();
-    if (!kind.startsWith(QLatin1String("update")) && !kind.startsWith(QLatin1String("insert"))
-        && !kind.startsWith(QLatin1String("delete")))
+    text = sql::SqlText::timeWordsInLowerCase(text);
+    if (!update && kind != QLatin1String("insert") && kind != QLatin1String("delete"))
         throw refusal(QStringLiteral("Only Update, Delete, Insert Statements allowed"),
                       QStringLiteral("Select statements not allowed"));
     if (!browser)
@@ -109,7 +89,7 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         auto engine = sql::JndiLdapConnection::createConnection(*browser);
         if (!engine)
             throw ldap::LDAPException(91, QStringLiteral("The connection is closed"));
-        if (kind.startsWith(QLatin1String("update"))) {
+        if (update) {
             int code = 2;
             if (kind.startsWith(QLatin1String("updateadd"))) {
                 text.replace(QRegularExpression(QStringLiteral("^\\s*UpdateAdd"), QRegularExpression::CaseInsensitiveOption),
@@ -124,7 +104,7 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             sql::JdbcLdapUpdate update;
             update.init(engine.get(), text);
             requireDn(update.getStatementBase(), lineNumber);
-            if (update.executeUpdate(scoped.scope, text, 0, code, true, browser->connectionName()) <= 0)
+            if (update.executeUpdate(0, read.typed, 0, code, true, browser->connectionName()) <= 0)
                 throw noRecord();
             return {};
         } else if (kind.startsWith(QLatin1String("insert"))) {
@@ -137,7 +117,7 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             sql::JdbcLdapDelete del;
             del.init(engine.get(), text);
             requireDn(del.getStatementBase(), lineNumber);
-            if (del.executeUpdate(scoped.scope, text, 0, true) <= 0)
+            if (del.executeUpdate(0, read.typed, 0, true) <= 0)
                 throw noRecord();
             return sql::JndiLdapConnection::getRealBase(del);
         }
@@ -147,14 +127,14 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         // does not exist finds no record.
         if (const auto &server = e.getNamingException()) {
             if (server->getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT
-                && !kind.startsWith(QLatin1String("insert")))
+                && kind != QLatin1String("insert"))
                 throw noRecord();
             throw *server;
         }
         const QString message = util::messageOf(e);
         throw ldap::LDAPException::withMessage(1, message, message);
     } catch (const ldap::LDAPException &e) {
-        if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT && !kind.startsWith(QLatin1String("insert")))
+        if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT && kind != QLatin1String("insert"))
             throw noRecord();
         throw;
     } catch (const std::exception &e) {

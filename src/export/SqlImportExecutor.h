@@ -29,15 +29,6 @@ public:
                                int lineNumber = 0);
     // The refusal of a statement without a DN.
     static QString noDnMessage(int lineNumber);
-
-    // The statement without its scope word and final semicolon, and the scope it named (0
-    // base, 1 one level, 2 subtree; base when it names none).
-    struct Scoped
-    {
-        QString text;
-        int scope = 0;
-    };
-    static Scoped replaceScoreFromSql(const QString &statement);
 };
 
 } // namespace ombrel::export_

@@ -1,5 +1,7 @@
 #include "QueryParameters.h"
 
+#include "sql/SqlText.h"
+
 #include "util/Clock.h"
 #include "util/GTTimestamp.h"
 
@@ -131,35 +133,17 @@ QString QueryParameters::attributeStatement(const Split &split, const QString &a
 
 QString QueryParameters::controlClause(const QString &statement)
 {
-    const qsizetype at = statement.indexOf(QLatin1String("add ldapcontrols("), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    const qsizetype close = statement.indexOf(QLatin1Char(')'), at);
-    return close < 0 ? statement.mid(at).trimmed() : statement.mid(at, close - at + 1);
+    return sql::SqlText::splitControls(statement).clause;
 }
 
 QueryParameters::Controls QueryParameters::splitControls(const QString &statement)
 {
-    if (controlClause(statement).isEmpty())
+    const sql::SqlText::Controls controls = sql::SqlText::splitControls(statement);
+    if (!controls.identifiers)
         return {statement, {}};
-    if (!statement.trimmed().endsWith(QLatin1Char(')')))
+    if (!controls.closed || !statement.trimmed().endsWith(QLatin1Char(')')))
         qCWarning(lcQuery, "add ldapcontrols( value must ends with ) and must be at the end before scope");
-    static const QRegularExpression clause(QStringLiteral("\\badd ldapcontrols\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QStringList parts = statement.split(clause);
-    if (parts.size() != 2)
-        return {statement, {}};
-    QString oids = parts[1];
-    oids.remove(QLatin1Char('"')).remove(QLatin1Char('\''));
-    const qsizetype open = oids.indexOf(QLatin1Char('('));
-    const qsizetype close = oids.indexOf(QLatin1Char(')'));
-    if (open >= 0 && close > open)
-        oids = oids.mid(open + 1, close - open - 1);
-    QStringList list;
-    for (const QString &oid : oids.split(QLatin1Char(',')))
-        if (!oid.trimmed().isEmpty())
-            list << oid.trimmed();
-    return {parts[0], list};
+    return {controls.statement, *controls.identifiers};
 }
 
 } // namespace ombrel::search

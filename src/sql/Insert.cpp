@@ -26,7 +26,10 @@ void Insert::doInsertJldap(const JdbcLdapInsert &statement)
             attributes << ldap::LDAPAttribute(pair.getName());
             it = attributes.end() - 1;
         }
-        const auto bytes = util::CommonUtil::ifContainsBase64Value(pair.getName(), pair.getValue());
+        // A quoted value is text as written, whatever its shape: only a bare
+        // Base64Encoded('...') stands for bytes.
+        const auto bytes = pair.isQuoted() ? std::nullopt
+                                           : util::CommonUtil::ifContainsBase64Value(pair.getName(), pair.getValue());
         if (bytes && !bytes->isEmpty())
             it->addValue(*bytes);
         else

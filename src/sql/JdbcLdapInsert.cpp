@@ -57,7 +57,7 @@ void JdbcLdapInsert::init(JndiLdapConnection *connection, const QString &text)
         if (!quoted && value == QLatin1String("?"))
             offset << i;
         vals << value;
-        fieldsMap << Pair(fields.at(i), value);
+        fieldsMap << Pair(fields.at(i), value, quoted);
     }
     const auto table = con ? con->getTableDefs().value(dn) : nullptr;
     if (table) {

@@ -13,8 +13,8 @@ class Pair
 {
 public:
     Pair() = default;
-    Pair(const QString &name, const std::optional<QString> &value)
-        : name(name), value(value), nameUcase(name.toUpper())
+    Pair(const QString &name, const std::optional<QString> &value, bool quoted = false)
+        : name(name), value(value), nameUcase(name.toUpper()), quoted(quoted)
     {
     }
 
@@ -25,13 +25,17 @@ public:
     bool hasValue() const { return value.has_value(); }
     void setValue(const QString &v) { value = v; }
     QString getNameUpperCase() const { return nameUcase; }
+    // Whether the statement wrote the value in quotes: then it is text exactly as written.
+    bool isQuoted() const { return quoted; }
 
-    bool operator==(const Pair &other) const = default;
+    // The same attribute and value; how the statement wrote the value is no part of it.
+    bool operator==(const Pair &other) const { return name == other.name && value == other.value; }
 
 private:
     QString name;
     std::optional<QString> value;
     QString nameUcase;
+    bool quoted = false;
 };
 
 } // namespace ombrel::sql

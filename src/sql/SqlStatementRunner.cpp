@@ -103,24 +103,6 @@ SqlStatementRunner::~SqlStatementRunner() = default;
 
 // ---- statement routines ----
 
-SqlStatementRunner::Scoped SqlStatementRunner::replaceScoreFromSql(const QString &statement)
-{
-    const SqlText::ScopeWord word = SqlText::lastScopeWord(statement);
-    if (word.scope < 0)
-        return {statement, -1};
-    return {removeSemiColon(statement.left(word.at) + statement.mid(word.end)), word.scope};
-}
-
-QString SqlStatementRunner::removeSemiColon(const QString &statement)
-{
-    if (statement.isNull())
-        return statement;
-    const QString trimmed = statement.trimmed();
-    if (trimmed.endsWith(QLatin1Char(';')))
-        return trimmed.left(trimmed.size() - 1);
-    return statement;
-}
-
 QString SqlStatementRunner::find(const QString &expression, const QString &text)
 {
     const QRegularExpressionMatch match = QRegularExpression(expression).match(text);
@@ -245,10 +227,11 @@ void SqlStatementRunner::runOne(const QString &statement, bool given, const QStr
                                 bool reportLayout)
 {
     try {
-        const Scoped scoped = replaceScoreFromSql(statement);
-        m_scope = scoped.scope;
-        const QString text = scoped.text;
-        if (forcesReportLayout(text))
+        // One reading of the statement feeds its run, its question's count and its history.
+        const SqlText::Statement read = SqlText::readStatement(statement);
+        m_scope = read.scope;
+        const QString text = read.text;
+        if (forcesReportLayout(statement))
             reportLayout = true;
         if (!find(QStringLiteral("(?i)group by"), text).isNull()) {
             showMessage(Severity::Error, operationNotAllowed, groupByNotAllowed);
@@ -264,32 +247,29 @@ void SqlStatementRunner::runOne(const QString &statement, bool given, const QStr
         }
         const QString scopeWord = scopeWordOf(m_scope);
 
-        const QString lower = text.trimmed().toLower();
-        const auto startsWith = [&lower](const char *word) { return lower.startsWith(QLatin1String(word)); };
         // Only the statement's first word is rewritten: a value that holds the word stays.
         const auto leadingWord = [](const char *word) {
             return QRegularExpression(QStringLiteral("^\\s*") + QLatin1String(word),
                                       QRegularExpression::CaseInsensitiveOption);
         };
-        if (startsWith("select")) {
-            runSelect(text, given, title, reports, reportLayout);
-        } else if (startsWith("delete")) {
-            runChange({browser::OmbrelBrowser::findCurrentTimeAndDate(text), m_scope, scopeWord, scoped.scope >= 0,
-                       maxResults(), -1},
-                      QStringLiteral("SQL Delete"));
-        } else if (startsWith("updateadd")) {
-            QString change = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
-            change.replace(leadingWord("updateadd"), QStringLiteral("Update"));
-            runChange({change, m_scope, scopeWord, scoped.scope >= 0, maxResults(), 0}, QStringLiteral("SQL Update"));
-        } else if (startsWith("updatereplace")) {
-            QString change = browser::OmbrelBrowser::findCurrentTimeAndDate(text);
-            change.replace(leadingWord("updatereplace"), QStringLiteral("Update"));
-            runChange({change, m_scope, scopeWord, scoped.scope >= 0, maxResults(), 5}, QStringLiteral("SQL Update"));
-        } else if (startsWith("update")) {
-            runChange({browser::OmbrelBrowser::findCurrentTimeAndDate(text), m_scope, scopeWord, scoped.scope >= 0,
-                       maxResults(), 2},
-                      QStringLiteral("SQL Update"));
-        } else if (startsWith("insert")) {
+        const auto change = [&](const char *kindWord, int kind) {
+            QString body = SqlText::timeWordsInLowerCase(text);
+            if (kindWord)
+                body.replace(leadingWord(kindWord), QStringLiteral("Update"));
+            ChangeRequest request{body, read.typed, m_scope, scopeWord, read.scope >= 0, maxResults(), kind};
+            runChange(request, kind < 0 ? QStringLiteral("SQL Delete") : QStringLiteral("SQL Update"));
+        };
+        if (read.kind == QLatin1String("select")) {
+            runSelect(read, given, title, reports, reportLayout);
+        } else if (read.kind == QLatin1String("delete")) {
+            change(nullptr, -1);
+        } else if (read.kind == QLatin1String("updateadd")) {
+            change("updateadd", 0);
+        } else if (read.kind == QLatin1String("updatereplace")) {
+            change("updatereplace", 5);
+        } else if (read.kind == QLatin1String("update")) {
+            change(nullptr, 2);
+        } else if (read.kind == QLatin1String("insert")) {
             runSqlInsert(text);
         } else {
             showMessage(Severity::Error, unableToRun, unknownStatement);
@@ -299,7 +279,7 @@ void SqlStatementRunner::runOne(const QString &statement, bool given, const QStr
     }
 }
 
-void SqlStatementRunner::runSelect(const QString &text, bool given, const QString &title, bool reports,
+void SqlStatementRunner::runSelect(const SqlText::Statement &read, bool given, const QString &title, bool reports,
                                    bool reportLayout)
 {
     const bool toReport = (reports && given) || reportLayout;
@@ -313,9 +293,9 @@ void SqlStatementRunner::runSelect(const QString &text, bool given, const QStrin
         sizeLimit = maxResults();
     }
     const auto session = m_browser ? m_browser->getConn() : nullptr;
-    // A final semicolon stays in the statement as written but is no part of its base.
+    // The search reads the statement as typed with the same reader: its controls clause too.
     const search::StatementSearch::Prepared prepared =
-        search::StatementSearch::prepare(session, removeSemiColon(text), m_scope, sizeLimit,
+        search::StatementSearch::prepare(session, read.typed, m_scope, sizeLimit,
                                          m_browser ? m_browser->connectionName() : QString());
     if (!prepared.error.isEmpty())
         throw SQLException(prepared.error);
@@ -326,7 +306,9 @@ void SqlStatementRunner::runSelect(const QString &text, bool given, const QStrin
 
     SelectRequest request;
     request.title = given ? title : QStringLiteral("SQL Search Results");
-    request.statement = text;
+    // A result or report tab runs and exports the statement again: its controls go with it.
+    request.statement = read.controls.isEmpty() ? read.text : read.text + QLatin1Char(' ') + read.controls;
+    request.typed = read.typed;
     request.scope = prepared.request.scope;
     request.scopeWord = scopeWordOf(prepared.request.scope);
     request.base = prepared.request.base;

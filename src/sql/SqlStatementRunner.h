@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messagebox/Messages.h"
+#include "sql/SqlText.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,7 @@ public:
     {
         QString title;
         QString statement;        // the text as run: scope word and final semicolon removed
+        QString typed;            // the statement as typed: what History keeps
         int scope = 2;            // 0 base, 1 one level, 2 subtree
         QString scopeWord;        // "objectScope", "oneLevelScope" or "subTreeScope"
         QString base;
@@ -64,7 +66,10 @@ public:
     // A DELETE or UPDATE that its confirmation step lists and applies.
     struct ChangeRequest
     {
-        QString statement;        // date keywords normalised, UPDATEADD/UPDATEREPLACE as "Update"
+        // The statement's body as its reader read it (scope word and controls clause taken out),
+        // date keywords outside quotes normalised, UPDATEADD/UPDATEREPLACE as "Update".
+        QString statement;
+        QString typed;            // the statement as typed: what History keeps
         int scope = 2;
         QString scopeWord;
         // Whether the statement ended with its scope word (else the pane's scope is used): a
@@ -142,17 +147,6 @@ public:
     void showMessage(Severity severity, const QString &title, const QString &text);
 
     // ---- statement routines ----
-    struct Scoped
-    {
-        QString text;
-        int scope = -1;           // -1: the statement names no scope word
-    };
-    // The statement's last word, when it is a scope word (SqlText::lastScopeWord), gives the
-    // scope and is removed, then one final semicolon. Without a scope word at the end the
-    // text comes back unchanged: the same word inside a value or a base is text.
-    static Scoped replaceScoreFromSql(const QString &statement);
-    // The trimmed text without its final ";", or the text untouched when it ends otherwise.
-    static QString removeSemiColon(const QString &statement);
     // The first text the expression matches, or a null QString.
     static QString find(const QString &expression, const QString &text);
     // "objectScope", "oneLevelScope", "subTreeScope" for 0, 1, 2.
@@ -191,7 +185,7 @@ public:
 
 private:
     void runOne(const QString &text, bool given, const QString &title, bool reports, bool reportLayout);
-    void runSelect(const QString &text, bool given, const QString &title, bool reports, bool reportLayout);
+    void runSelect(const SqlText::Statement &read, bool given, const QString &title, bool reports, bool reportLayout);
     void runSqlInsert(const QString &text);
     void runChange(ChangeRequest request, const QString &command);
     void commandUnavailable(const QString &command);

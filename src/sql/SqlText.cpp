@@ -178,58 +178,127 @@ SqlText::ScopeWord SqlText::lastScopeWord(const QString &text)
     return {scope, match.capturedStart(1), match.capturedEnd(1)};
 }
 
-SqlText::Controls SqlText::splitControls(const QString &statement)
-{
-    if (!statement.contains(QLatin1String("add ldapcontrols("), Qt::CaseInsensitive))
-        return {statement, std::nullopt};
-    static const QRegularExpression clause(QStringLiteral("\\badd ldapcontrols\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QStringList parts = statement.split(clause);
-    if (parts.size() != 2)
-        return {statement, std::nullopt};
-    QString rest = parts.at(1);
-    rest.remove(QLatin1Char('"'));
-    rest.remove(QLatin1Char('\''));
-    const qsizetype open = rest.indexOf(QLatin1Char('('));
-    const qsizetype close = rest.indexOf(QLatin1Char(')'));
-    QStringList identifiers;
-    if (open >= 0 && close > open)
-        identifiers = rest.mid(open + 1, close - open - 1).split(QLatin1Char(','));
-    return {parts.at(0), identifiers};
-}
-
 namespace {
 
-// The statement without its last scope word and a semicolon after it; scope -1 and the text
-// unchanged when it ends with none.
-SqlText::Statement withoutLastScopeWord(const QString &statement)
+// The statement without trailing blanks and semicolons (an escaped semicolon stays: it is part
+// of the last DN value).
+QString withoutFinalSemicolons(QString text)
 {
-    const SqlText::ScopeWord word = SqlText::lastScopeWord(statement);
-    if (word.scope < 0)
-        return {statement, -1, std::nullopt};
-    QString text = statement.left(word.at) + statement.mid(word.end);
-    const QString trimmed = text.trimmed();
-    if (trimmed.endsWith(QLatin1Char(';')))
-        text = trimmed.left(trimmed.size() - 1);
-    return {text, word.scope, std::nullopt};
+    while (!text.isEmpty()) {
+        const QChar last = text.back();
+        if (last.isSpace()) {
+            text.chop(1);
+        } else if (last == QLatin1Char(';')) {
+            qsizetype backslashes = 0;
+            for (qsizetype i = text.size() - 2; i >= 0 && text.at(i) == QLatin1Char('\\'); --i)
+                ++backslashes;
+            if (backslashes % 2 == 1)
+                break;
+            text.chop(1);
+        } else {
+            break;
+        }
+    }
+    return text;
 }
+
+// The text without its last scope word; the word's scope, or -1 when it ends with none.
+int takeLastScopeWord(QString &text)
+{
+    const SqlText::ScopeWord word = SqlText::lastScopeWord(text);
+    if (word.scope < 0)
+        return -1;
+    text = withoutFinalSemicolons(text.left(word.at));
+    return word.scope;
+}
+
+const QString kControlsKeyword = QStringLiteral("add ldapcontrols");
 
 } // namespace
 
-SqlText::Statement SqlText::readStatement(const QString &statement)
+SqlText::Controls SqlText::splitControls(const QString &statement)
 {
-    const Statement last = withoutLastScopeWord(statement);
-    const Controls controls = splitControls(last.text);
-    Statement read{controls.statement, last.scope, controls.identifiers};
-    if (controls.identifiers) {
-        const Statement before = withoutLastScopeWord(controls.statement);
-        if (before.scope >= 0) {
-            read.text = before.text;
-            if (read.scope < 0)
-                read.scope = before.scope;
+    const qsizetype at = findKeyword(statement, kControlsKeyword);
+    if (at < 0)
+        return {statement, std::nullopt, {}, true};
+    // The parenthesis follows the keyword at once: "add ldapcontrols (" is no clause.
+    const qsizetype open = at + keywordLength(statement, kControlsKeyword, at);
+    if (open >= statement.size() || statement.at(open) != QLatin1Char('('))
+        return {statement, std::nullopt, {}, true};
+    // Written twice, the clause is not one: the statement stays whole and the parser refuses it.
+    if (findKeyword(statement, kControlsKeyword, open) >= 0)
+        return {statement, std::nullopt, {}, true};
+    const qsizetype close = indexOutsideQuotes(statement, QLatin1Char(')'), open);
+    const qsizetype end = close < 0 ? statement.size() : close + 1;
+    QStringList identifiers;
+    {
+        // Unclosed, the identifiers run to the end of the statement.
+        const qsizetype length = close < 0 ? -1 : close - open - 1;
+        for (QString identifier : statement.mid(open + 1, length).split(QLatin1Char(','))) {
+            identifier.remove(QLatin1Char('"'));
+            identifier.remove(QLatin1Char('\''));
+            identifier = identifier.trimmed();
+            if (!identifier.isEmpty())
+                identifiers << identifier;
         }
     }
+    // The clause ends the statement (a scope word after it is read before): text after it is
+    // no part of the statement.
+    return {statement.left(at), identifiers, statement.mid(at, end - at), close >= 0};
+}
+
+QString SqlText::kindOf(const QString &statement)
+{
+    static const QRegularExpression first(QStringLiteral("^\\s*(select|insert|updateadd|updatereplace|update|delete)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = first.match(statement);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+SqlText::Statement SqlText::readStatement(const QString &statement)
+{
+    Statement read;
+    read.typed = statement.trimmed();
+    QString text = withoutFinalSemicolons(read.typed);
+    read.scope = takeLastScopeWord(text);
+    if (read.scope >= 0)
+        read.scopePlace = ScopePlace::AtEnd;
+    const Controls controls = splitControls(text);
+    if (controls.identifiers) {
+        read.identifiers = controls.identifiers;
+        read.controls = controls.clause;
+        read.controlsClosed = controls.closed;
+        const qsizetype at = findKeyword(text, kControlsKeyword);
+        QString before = withoutFinalSemicolons(text.left(at));
+        const int beforeScope = takeLastScopeWord(before);
+        read.scopeBeforeControls = beforeScope;
+        if (beforeScope >= 0 && read.scope < 0) {
+            read.scope = beforeScope;
+            read.scopePlace = ScopePlace::BeforeControls;
+        }
+        text = before;
+    }
+    read.text = withoutFinalSemicolons(text).trimmed();
+    read.kind = kindOf(read.text);
     return read;
+}
+
+QString SqlText::timeWordsInLowerCase(const QString &statement)
+{
+    static const QStringList words = {QStringLiteral("currenttimestamp"), QStringLiteral("currentendofday"),
+                                      QStringLiteral("currentstartofday")};
+    QString text = statement;
+    walk(statement, 0, [&](qsizetype i) {
+        for (const QString &word : words) {
+            if (statement.size() - i >= word.size()
+                && QStringView(statement).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+                text.replace(i, word.size(), word);
+                break;
+            }
+        }
+        return false;
+    });
+    return text;
 }
 
 int SqlText::scopeOfName(const QString &name)

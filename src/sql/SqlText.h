@@ -59,26 +59,49 @@ public:
     static ScopeWord lastScopeWord(const QString &text);
 
     // A statement's "add ldapcontrols('oid', "oid")" clause split off: the text before it and
-    // the identifiers between its parentheses, quotes removed (nothing when the statement has
-    // no such clause, or has it more than once: it then stays whole).
+    // the identifiers between its parentheses, quotes removed, each trimmed (nothing when the
+    // statement has no such clause outside quotes, or has it more than once: it then stays
+    // whole). A clause inside a quoted value is part of that value.
     struct Controls
     {
         QString statement;
         std::optional<QStringList> identifiers;
+        QString clause;      // the clause as written
+        bool closed = true;  // false: the clause has no closing parenthesis
     };
     static Controls splitControls(const QString &statement);
-    // A statement read the one way every road reads it (the pane, its export, the export
-    // wizard, a saved task's run and the SQL import): the scope word at its end taken out with
-    // a final semicolon, the controls clause split off, and a scope word written just before
-    // that clause ("... where cn=a onelevelscope add ldapcontrols(...)") read and taken out too.
-    // The word at the very end wins when both are written; scope -1: no scope word.
+
+    // Where a statement's scope word stands.
+    enum class ScopePlace { None, AtEnd, BeforeControls };
+
+    // The one record of a statement that every road works from (the pane's Run and the count
+    // in its question, its export, the export wizard, a saved task's run, History and the SQL
+    // import). The scope word is read at the statement's end, or just before its controls
+    // clause ("... where cn=a onelevelscope add ldapcontrols(...)"); the word at the very end
+    // wins when both are written, and both are taken out. The controls clause is taken out
+    // outside quotes with what follows it (the clause ends a statement), and final semicolons. Text in quotes is a value
+    // wherever it stands: no scope word, controls clause or semicolon is read inside it.
     struct Statement
     {
-        QString text;
-        int scope = -1;
+        QString text;      // the body the parsers read: without scope word, controls, final ";"
+        int scope = -1;    // -1: no scope word
         std::optional<QStringList> identifiers;
+        QString typed;     // the statement as given, outer blanks trimmed: what History keeps
+        // The first word in lower case: "select", "insert", "update", "updateadd",
+        // "updatereplace" or "delete"; empty for any other first word.
+        QString kind;
+        ScopePlace scopePlace = ScopePlace::None;
+        // The word just before the controls clause, also when another word ends the statement.
+        int scopeBeforeControls = -1;
+        QString controls;  // the controls clause as written, empty for none
+        bool controlsClosed = true;
     };
     static Statement readStatement(const QString &statement);
+    // The statement's kind as readStatement gives it.
+    static QString kindOf(const QString &statement);
+    // The time words (currentTimeStamp, currentStartOfDay, currentEndOfDay) outside quotes
+    // spelled in lower case; quoted values stay exactly as written.
+    static QString timeWordsInLowerCase(const QString &statement);
     // The scope a scope name stands for, in any letter case: "objectScope" and "basescope" 0,
     // "oneLevelScope" 1, "subTreeScope" 2; -1 for any other text.
     static int scopeOfName(const QString &name);

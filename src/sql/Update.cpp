@@ -59,9 +59,12 @@ QStringList foundDns(ldap::LDAPSearchResults &results)
 
 } // namespace
 
-ldap::LDAPAttribute valueAttribute(const QString &name, const QString &value)
+ldap::LDAPAttribute valueAttribute(const QString &name, const QString &value, bool quoted)
 {
-    const std::optional<QByteArray> bytes = util::CommonUtil::ifContainsBase64Value(name, value);
+    // A quoted value is text as written, whatever its shape: only a bare Base64Encoded('...')
+    // stands for bytes.
+    const std::optional<QByteArray> bytes =
+        quoted ? std::nullopt : util::CommonUtil::ifContainsBase64Value(name, value);
     if (bytes && !bytes->isEmpty())
         return ldap::LDAPAttribute(name, QList<QByteArray>{*bytes});
     return ldap::LDAPAttribute(name, value);
@@ -208,7 +211,7 @@ int Update::doUpdateJldap(JdbcLdapUpdate &statement, int scope, const QString &s
                 if (!v || (!isQuoted && *v == QLatin1String("null")))
                     modifications << ldap::LDAPModification(ldap::LDAPModification::DELETE, ldap::LDAPAttribute(n));
                 else
-                    modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, *v));
+                    modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, *v, isQuoted));
                 seen << n;
             } else if (auto replaced = std::find_if(modifications.begin(), modifications.end(),
                                                     [&](const ldap::LDAPModification &m) {
@@ -219,22 +222,21 @@ int Update::doUpdateJldap(JdbcLdapUpdate &statement, int scope, const QString &s
                 // Every value of a name goes into its one replace: a server that checks each
                 // change on its own (Active Directory's objectClass) never sees the attribute
                 // left with the first value alone.
-                const ldap::LDAPAttribute more = valueAttribute(n, v.value_or(QString()));
+                const ldap::LDAPAttribute more = valueAttribute(n, v.value_or(QString()), isQuoted);
                 for (const QByteArray &value : more.getByteValueArray())
                     replaced->attribute.addValue(value);
             } else {
-                modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v.value_or(QString())));
+                modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v.value_or(QString()), isQuoted));
             }
         } else if (code == ldap::LDAPModification::ADD || code == ldap::LDAPModification::DELETE) {
-            modifications << ldap::LDAPModification(ldap::LDAPModification::Op(code), valueAttribute(n, v.value_or(QString())));
+            modifications << ldap::LDAPModification(ldap::LDAPModification::Op(code), valueAttribute(n, v.value_or(QString()), isQuoted));
         } else {
             throw SQLException(QStringLiteral("Unknown modification code: ") + QString::number(code));
         }
     }
-    QString history = sqlText.trimmed();
-    if (code == ldap::LDAPModification::ADD)
-        history.replace(QRegularExpression(QStringLiteral("update"), QRegularExpression::CaseInsensitiveOption),
-                        QStringLiteral("UPDATEADD"));
+    // History keeps the statement as the caller was given it, its first word and scope word
+    // included: no respelling of its words.
+    const QString history = sqlText.isNull() ? sqlText : sqlText.trimmed();
     return findAndHandOn(statement, scope, limit, true, history, forFile, modifications, regenerate, connectionName);
 }
 
@@ -248,7 +250,8 @@ int Update::doUpdateJldap(JdbcLdapUpdate &statement, const QString &connectionNa
         if (ifContainsRandom(names.at(i), values.value(i), connectionName))
             regenerate = true;
         modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE,
-                                                valueAttribute(names.at(i), values.value(i).value_or(QString())));
+                                                valueAttribute(names.at(i), values.value(i).value_or(QString()),
+                                                               statement.getQuoted().value(i, false)));
     }
     auto results = RetrieveResults::searchUpInsJldap(statement);
     const QStringList dns = foundDns(*results);
@@ -268,6 +271,7 @@ int Update::doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QSt
         throw SQLException(QStringLiteral("Syntax Error: Where clause is required with UpdateReplace") + kReplaceExample);
     const QString n = names.value(0);
     const QString v = statement.getVals().value(0).value_or(QString());
+    const bool vQuoted = statement.getQuoted().value(0, false);
     if (!w->contains(n))
         throw SQLException(QStringLiteral("Syntax Error: Where must have ") + n + kReplaceExample);
     const qsizetype at = w->indexOf(n);
@@ -280,15 +284,13 @@ int Update::doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QSt
     const QString old = part.mid(part.indexOf(QLatin1Char('=')) + 1);
     QList<ldap::LDAPModification> modifications;
     if (sqlText.contains(QLatin1String("IS NULL")) || sqlText.contains(QLatin1String("IS NOT NULL"))) {
-        modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, v));
+        modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, v, vQuoted));
     } else {
         modifications << ldap::LDAPModification(ldap::LDAPModification::DELETE, ldap::LDAPAttribute(n, old));
-        modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v));
+        modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v, vQuoted));
     }
     const bool regenerate = ifContainsRandom(n, v, connectionName);
-    QString history = sqlText.trimmed();
-    history.replace(QRegularExpression(QStringLiteral("update"), QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral("UPDATEREPLACE"));
+    const QString history = sqlText.isNull() ? sqlText : sqlText.trimmed();
     return findAndHandOn(statement, scope, limit, true, history, false, modifications, regenerate, connectionName);
 }
 

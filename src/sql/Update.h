@@ -69,6 +69,6 @@ private:
 
 // The attribute with the value: the decoded bytes of a "Base64Encoded('...')" value, the
 // UTF-8 text otherwise.
-ldap::LDAPAttribute valueAttribute(const QString &name, const QString &value);
+ldap::LDAPAttribute valueAttribute(const QString &name, const QString &value, bool quoted = false);
 
 } // namespace ombrel::sql

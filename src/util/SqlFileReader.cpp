@@ -52,13 +52,15 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
         if (line.startsWith(QLatin1String("//")))
             continue;
         const QString lower = line.toLower();
-        if (lower.startsWith(QLatin1String("update"))) {
+        // A statement's first word may follow blanks; its kind is that word's.
+        const QString first = line.trimmed().toLower();
+        if (first.startsWith(QLatin1String("update"))) {
             started = true;
             update = true, insert = false, remove = false;
-        } else if (lower.startsWith(QLatin1String("insert"))) {
+        } else if (first.startsWith(QLatin1String("insert"))) {
             started = true;
             update = false, insert = true, remove = false;
-        } else if (lower.startsWith(QLatin1String("delete"))) {
+        } else if (first.startsWith(QLatin1String("delete"))) {
             started = true;
             update = false, insert = false, remove = true;
         }
@@ -66,8 +68,15 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
                           || lower.endsWith(QLatin1String("onelevelscope;"))
                           || lower.endsWith(QLatin1String("subtreescope;"))
                           || (insert && lower.endsWith(QLatin1Char(';')));
+        // The lines of one statement are joined with their line breaks: a value or a word
+        // that ends one line never runs into the next.
+        const auto append = [&buffer](const QString &text) {
+            if (!buffer.isEmpty())
+                buffer += QLatin1Char('\n');
+            buffer += text;
+        };
         if (ends) {
-            buffer += line;
+            append(line);
             sql::table::AttributeDO row;
             row.setAttributeName(buffer);
             row.setStatus(QStringLiteral(""));
@@ -80,7 +89,7 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
             buffer.clear();
             update = insert = remove = started = false;
         } else if (started) {
-            buffer += line;
+            append(line);
         }
     }
     return rows;

@@ -136,28 +136,6 @@ private Q_SLOTS:
 
     // Date keywords: the first spelling found is normalised everywhere it is written exactly
     // so; other spellings stay, and nothing else changes.
-    void dateKeywords_data()
-    {
-        QTest::addColumn<QString>("statement");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("none") << "update x set a=1" << "update x set a=1";
-        QTest::newRow("timestamp")
-            << "select cn from o where whenChanged >= CurrentTimestamp"
-            << "select cn from o where whenChanged >= currenttimestamp";
-        QTest::newRow("first spelling only")
-            << "a=CurrentStartOfDay b=CurrentStartOfDay c=CURRENTSTARTOFDAY"
-            << "a=currentstartofday b=currentstartofday c=CURRENTSTARTOFDAY";
-        QTest::newRow("all three")
-            << "CURRENTTIMESTAMP currentEndOfDay currentStartofDay"
-            << "currenttimestamp currentendofday currentstartofday";
-        QTest::newRow("dollar and backslash stay literal") << "$1 \\ currentTimestamp" << "$1 \\ currenttimestamp";
-    }
-    void dateKeywords()
-    {
-        QFETCH(QString, statement);
-        QFETCH(QString, expected);
-        QCOMPARE(browser::OmbrelBrowser::findCurrentTimeAndDate(statement), expected);
-    }
 
     void absentStaysAbsent()
     {

@@ -175,10 +175,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<JobKind>("job");
         QTest::newRow("mixed-case scope word")
-            << "Select cn from $SEARCHBASE$ where cn=a SubTreeScope" << "dc=x" << 2 << "Select cn from dc=x where cn=a "
+            << "Select cn from $SEARCHBASE$ where cn=a SubTreeScope" << "dc=x" << 2 << "Select cn from dc=x where cn=a"
             << QStringList() << JobKind::Plain;
         QTest::newRow("one level") << "select cn from $SEARCHBASE$ onelevelscope" << "dc=x" << 1
-                                   << "select cn from dc=x " << QStringList() << JobKind::Plain;
+                                   << "select cn from dc=x" << QStringList() << JobKind::Plain;
         QTest::newRow("no scope word") << "Select cn from $SEARCHBASE$ where cn=a" << "dc=x" << -1
                                        << "Select cn from dc=x where cn=a" << QStringList() << JobKind::Plain;
         QTest::newRow("scope word in the base only")
@@ -186,20 +186,20 @@ private Q_SLOTS:
             << QStringList() << JobKind::Plain;
         QTest::newRow("deleted-objects control")
             << "Select cn from $SEARCHBASE$ where isDeleted=TRUE add ldapcontrols('1.2.840.113556.1.4.417') subtreescope"
-            << "dc=x" << 2 << "Select cn from dc=x where isDeleted=TRUE " << QStringList{"1.2.840.113556.1.4.417"}
+            << "dc=x" << 2 << "Select cn from dc=x where isDeleted=TRUE" << QStringList{"1.2.840.113556.1.4.417"}
             << JobKind::Plain;
         QTest::newRow("never logged on marker")
             << "Select cn from $SEARCHBASE$ add ldapcontrols('1.2.840.113649') subtreescope" << "dc=x" << 2
-            << "Select cn from dc=x " << QStringList() << JobKind::MultiController;
+            << "Select cn from dc=x" << QStringList() << JobKind::MultiController;
         QTest::newRow("nested marker") << "Select cn from $SEARCHBASE$ ADD LDAPCONTROLS(\"1.2.940.113568\") subtreescope"
-                                       << "dc=x" << 2 << "Select cn from dc=x " << QStringList() << JobKind::Nested;
+                                       << "dc=x" << 2 << "Select cn from dc=x" << QStringList() << JobKind::Nested;
         QTest::newRow("first marker in order chooses, no marker is sent")
             << "Select cn from $SEARCHBASE$ add ldapcontrols('1.2.940.113569','1.2.940.113558',"
                "'1.2.840.113556.1.4.417') subtreescope"
-            << "dc=x" << 2 << "Select cn from dc=x " << QStringList{"1.2.840.113556.1.4.417"} << JobKind::MultiController;
+            << "dc=x" << 2 << "Select cn from dc=x" << QStringList{"1.2.840.113556.1.4.417"} << JobKind::MultiController;
         QTest::newRow("dollar and backslash in the base")
             << "Select cn from $SEARCHBASE$ subtreescope" << "ou=a$1\\2C b,dc=x" << 2
-            << "Select cn from ou=a$1\\2C b,dc=x " << QStringList() << JobKind::Plain;
+            << "Select cn from ou=a$1\\2C b,dc=x" << QStringList() << JobKind::Plain;
     }
 
     void processing()

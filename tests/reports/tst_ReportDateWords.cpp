@@ -203,8 +203,7 @@ private Q_SLOTS:
                 if (!holdsTimeWord(statement))
                     continue;
                 ++*withWords;
-                const SqlStatementRunner::Scoped scoped = SqlStatementRunner::replaceScoreFromSql(statement);
-                const auto prepared = search::StatementSearch::prepare(nullptr, scoped.text, 2, 0, QStringLiteral("Dates"));
+                const auto prepared = search::StatementSearch::prepare(nullptr, statement, 2, 0, QStringLiteral("Dates"));
                 QVERIFY2(prepared.error.isEmpty(), qPrintable(row.getTabName() + QStringLiteral(": ") + prepared.error));
                 QVERIFY2(!holdsTimeWord(prepared.request.filter),
                          qPrintable(row.getTabName() + QStringLiteral(": ") + prepared.request.filter));
@@ -254,8 +253,7 @@ private Q_SLOTS:
             if (!holdsTimeWord(statement))
                 continue;
             ++auditRows;
-            const auto scoped = export_::audit::AuditStatement::replaceScoreFromSql(statement);
-            const auto prepared = search::StatementSearch::prepare(nullptr, scoped.text, 2, 0, QStringLiteral("Dates"));
+            const auto prepared = search::StatementSearch::prepare(nullptr, statement, 2, 0, QStringLiteral("Dates"));
             QVERIFY2(prepared.error.isEmpty(), qPrintable(statement + QStringLiteral(": ") + prepared.error));
             QVERIFY2(!holdsTimeWord(prepared.request.filter), qPrintable(prepared.request.filter));
         }

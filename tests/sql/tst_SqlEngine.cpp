@@ -522,7 +522,8 @@ private Q_SLOTS:
     {
         JdbcLdapUpdate update;
         update.init(con.get(), QStringLiteral("Update ou=People set description='d' where uid=nobody"));
-        QCOMPARE(update.executeUpdate(2, QStringLiteral("Update ou=People set description='d' where uid=nobody"), 0, 0,
+        // History keeps the statement as the user typed it, which the caller hands on.
+        QCOMPARE(update.executeUpdate(2, QStringLiteral("UPDATEADD ou=People set description='d' where uid=nobody"), 0, 0,
                                       false, QStringLiteral("slapd")),
                  -1);
         const auto row = ReadWriteFileSingleton::getSqlHistoryList().first();
@@ -534,7 +535,9 @@ private Q_SLOTS:
 
         JdbcLdapUpdate replace;
         replace.init(con.get(), QStringLiteral("Update ou=People set mail='new@example.com' where mail='user11@example.com'"));
-        QCOMPARE(replace.executeUpdate(2, replace.getSqlStore().getSQL(), 0, 5, false, QStringLiteral("slapd")), 1);
+        QCOMPARE(replace.executeUpdate(2, QStringLiteral("UPDATEREPLACE ou=People set mail='new@example.com' where mail='user11@example.com'"),
+                                       0, 5, false, QStringLiteral("slapd")),
+                 1);
         QCOMPARE(ReadWriteFileSingleton::getSqlHistoryList().first().getSqlText(),
                  QStringLiteral("UPDATEREPLACE ou=People set mail='new@example.com' where mail='user11@example.com'"));
         QCOMPARE(replace.getUpdate().confirm().count, 1);

@@ -8,6 +8,7 @@
 #include "shell/OmbrelMainApp.h"
 #include "sql/ShowInSpreadsheet.h"
 #include "sql/SqlStatementRunner.h"
+#include "sql/SqlText.h"
 
 #include <QtTest>
 
@@ -86,36 +87,89 @@ private Q_SLOTS:
         ombrel::shell::OmbrelMainApp::updateMaximumText(QStringLiteral("1000"));
     }
 
-    void scopeWordIsTakenFromTheStatement_data()
+    // The one reading of a statement: its body, scope word, controls and kind. Text in quotes
+    // is a value wherever it stands.
+    void aStatementHasOneReading_data()
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("scope");
-        QTest::newRow("word and semicolon") << "select * from ou=a subtreescope;" << "select * from ou=a " << 2;
-        QTest::newRow("no word keeps semicolon") << "select * from ou=a ;" << "select * from ou=a ;" << -1;
-        QTest::newRow("capitals at the end") << "select cn from ou=a BaseScope" << "select cn from ou=a " << 0;
+        QTest::addColumn<QString>("controls");  // identifiers joined by "|"; "-" for no clause
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("word and semicolon") << "select * from ou=a subtreescope;" << "select * from ou=a" << 2 << "-"
+                                            << "select";
+        QTest::newRow("no word, semicolon") << "select * from ou=a ;" << "select * from ou=a" << -1 << "-" << "select";
+        QTest::newRow("capitals at the end") << "select cn from ou=a BaseScope" << "select cn from ou=a" << 0 << "-"
+                                             << "select";
         // Only the last word is a scope word: anywhere else the word is text.
-        QTest::newRow("in the middle is text") << "select cn from BaseScope ou=a" << "select cn from BaseScope ou=a" << -1;
+        QTest::newRow("in the middle is text") << "select cn from BaseScope ou=a" << "select cn from BaseScope ou=a" << -1
+                                               << "-" << "select";
         QTest::newRow("the last of two")
-            << "select * from ou=a onelevelscope subtreescope" << "select * from ou=a onelevelscope " << 2;
+            << "select * from ou=a onelevelscope subtreescope" << "select * from ou=a onelevelscope" << 2 << "-"
+            << "select";
         QTest::newRow("inside a quoted value") << "select * from ou=a where description='basescope test'"
-                                               << "select * from ou=a where description='basescope test'" << -1;
+                                               << "select * from ou=a where description='basescope test'" << -1 << "-"
+                                               << "select";
         QTest::newRow("quoted value at the end") << "delete from ou=a where description='x basescope'"
-                                                 << "delete from ou=a where description='x basescope'" << -1;
+                                                 << "delete from ou=a where description='x basescope'" << -1 << "-"
+                                                 << "delete";
         QTest::newRow("part of a value") << "select * from ou=a where uid=onelevelscope*"
-                                         << "select * from ou=a where uid=onelevelscope*" << -1;
+                                         << "select * from ou=a where uid=onelevelscope*" << -1 << "-" << "select";
         QTest::newRow("after a closing quote") << "updateadd cn=a set telephoneNumber='512'basescope;"
-                                               << "updateadd cn=a set telephoneNumber='512'" << 0;
-        QTest::newRow("only one semicolon") << "delete from ou=a basescope;;" << "delete from ou=a ;" << 0;
+                                               << "updateadd cn=a set telephoneNumber='512'" << 0 << "-" << "updateadd";
+        QTest::newRow("semicolons") << "delete from ou=a basescope;;" << "delete from ou=a" << 0 << "-" << "delete";
+        QTest::newRow("escaped semicolon stays") << "delete from cn=a\\;" << "delete from cn=a\\;" << -1 << "-"
+                                                 << "delete";
+        QTest::newRow("word before the controls")
+            << "update ou=I6,dc=example,dc=com set description='base-only' basescope add "
+               "ldapcontrols(2.16.840.1.113730.3.4.2)"
+            << "update ou=I6,dc=example,dc=com set description='base-only'" << 0 << "2.16.840.1.113730.3.4.2"
+            << "update";
+        QTest::newRow("word after the controls, mixed case")
+            << "  DELETE FROM ou=a WHERE uid=u1 ADD LDAPCONTROLS('1.2.3', \"1.2.4\") OneLevelScope ;"
+            << "DELETE FROM ou=a WHERE uid=u1" << 1 << "1.2.3|1.2.4" << "delete";
+        QTest::newRow("controls inside a quoted value")
+            << "update ou=a set description='x add ldapcontrols(1.2.3) subtreescope' basescope"
+            << "update ou=a set description='x add ldapcontrols(1.2.3) subtreescope'" << 0 << "-" << "update";
+        QTest::newRow("apostrophes and backslashes")
+            << "update cn=O'Brien\\, J,ou=a set description='it''s \\\\ basescope' onelevelscope"
+            << "update cn=O'Brien\\, J,ou=a set description='it''s \\\\ basescope'" << 1 << "-" << "update";
+        QTest::newRow("no statement word") << "show ou=a" << "show ou=a" << -1 << "-" << "";
     }
-    void scopeWordIsTakenFromTheStatement()
+    void aStatementHasOneReading()
     {
         QFETCH(QString, statement);
         QFETCH(QString, text);
         QFETCH(int, scope);
-        const SqlStatementRunner::Scoped scoped = SqlStatementRunner::replaceScoreFromSql(statement);
-        QCOMPARE(scoped.text, text);
-        QCOMPARE(scoped.scope, scope);
+        QFETCH(QString, controls);
+        QFETCH(QString, kind);
+        const ombrel::sql::SqlText::Statement read = ombrel::sql::SqlText::readStatement(statement);
+        QCOMPARE(read.text, text);
+        QCOMPARE(read.scope, scope);
+        QCOMPARE(read.identifiers ? read.identifiers->join(QLatin1Char('|')) : QStringLiteral("-"), controls);
+        QCOMPARE(read.kind, kind);
+        QCOMPARE(read.typed, statement.trimmed());
+    }
+
+    // Time words are spelled as the engine reads them outside quotes; quoted values stay.
+    void timeWordsOutsideQuotes_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << "update x set a=1" << "update x set a=1";
+        QTest::newRow("every spelling")
+            << "select cn from o where a >= CurrentTimestamp and b<=CURRENTTIMESTAMP - 2 days or c=currentEndOfDay"
+            << "select cn from o where a >= currenttimestamp and b<=currenttimestamp - 2 days or c=currentendofday";
+        QTest::newRow("quoted value stays")
+            << "insert into cn=a,o=x (cn, description) values ('a', 'currentTimeStamp')"
+            << "insert into cn=a,o=x (cn, description) values ('a', 'currentTimeStamp')";
+        QTest::newRow("dollar and backslash stay literal") << "$1 \\ currentTimestamp" << "$1 \\ currenttimestamp";
+    }
+    void timeWordsOutsideQuotes()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, expected);
+        QCOMPARE(ombrel::sql::SqlText::timeWordsInLowerCase(statement), expected);
     }
 
     // Where each statement goes, with which scope, kind and text.
@@ -133,9 +187,9 @@ private Q_SLOTS:
         QTest::newRow("select with word and semicolon")
             << "select cn from ou=a,dc=example,dc=com subtreescope;" << false << false << 0 << "search" << 2 << 0
             << "select cn from ou=a,dc=example,dc=com";
-        QTest::newRow("select without word takes the pane's scope and keeps its semicolon")
+        QTest::newRow("select without word takes the pane's scope; a final semicolon is no part of it")
             << "select cn from ou=a,dc=example,dc=com;" << false << false << 1 << "search" << 1 << 0
-            << "select cn from ou=a,dc=example,dc=com;";
+            << "select cn from ou=a,dc=example,dc=com";
         QTest::newRow("predefined report") << "select cn from ou=a,dc=example,dc=com basescope" << true << false << 2
                                            << "report" << 0 << 0 << "select cn from ou=a,dc=example,dc=com";
         QTest::newRow("report layout asked for") << "select cn from ou=a,dc=example,dc=com" << false << true << 2
@@ -150,7 +204,7 @@ private Q_SLOTS:
                                        << "Update ou=a set cn='x'";
         QTest::newRow("update with date keywords")
             << "update ou=a set a=CurrentTimeStamp, b=CURRENTTIMESTAMP, c=CurrentTimeStamp" << false << false << 0
-            << "update" << 0 << 2 << "update ou=a set a=currenttimestamp, b=CURRENTTIMESTAMP, c=currenttimestamp";
+            << "update" << 0 << 2 << "update ou=a set a=currenttimestamp, b=currenttimestamp, c=currenttimestamp";
         QTest::newRow("delete") << "  Delete from ou=a subtreescope" << false << false << 0 << "delete" << 2 << -1
                                 << "Delete from ou=a";
         QTest::newRow("group by") << "select cn from ou=a GROUP BY cn" << false << false << 2

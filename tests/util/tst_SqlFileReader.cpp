@@ -29,17 +29,17 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList();
         QTest::newRow("update over two lines")
             << QByteArray("update ou=p set cn=x\nwhere sn=y subtreescope;\n")
-            << QStringList{"update ou=p set cn=xwhere sn=y subtreescope;"} << QStringList{"UPDATE"};
+            << QStringList{"update ou=p set cn=x\nwhere sn=y subtreescope;"} << QStringList{"UPDATE"};
         QTest::newRow("insert ends at semicolon, update does not")
             << QByteArray("insert into cn=a (cn) values ('a');\nUPDATE ou=p set cn=x;\nbasescope;\n")
-            << QStringList{"insert into cn=a (cn) values ('a');", "UPDATE ou=p set cn=x;basescope;"}
+            << QStringList{"insert into cn=a (cn) values ('a');", "UPDATE ou=p set cn=x;\nbasescope;"}
             << QStringList{"INSERT", "UPDATE"};
         QTest::newRow("comment inside a statement")
             << QByteArray("delete from ou=p\n// note\nwhere cn=x onelevelscope;\n")
-            << QStringList{"delete from ou=pwhere cn=x onelevelscope;"} << QStringList{"DELETE"};
+            << QStringList{"delete from ou=p\nwhere cn=x onelevelscope;"} << QStringList{"DELETE"};
         QTest::newRow("indented comment is text")
             << QByteArray("delete from ou=p\n  // not a comment\n onelevelscope;")
-            << QStringList{"delete from ou=p  // not a comment onelevelscope;"} << QStringList{"DELETE"};
+            << QStringList{"delete from ou=p\n  // not a comment\n onelevelscope;"} << QStringList{"DELETE"};
         QTest::newRow("unfinished last statement dropped")
             << QByteArray("insert into a (cn) values ('a');\nupdate ou=p set cn=x\n")
             << QStringList{"insert into a (cn) values ('a');"} << QStringList{"INSERT"};
@@ -48,10 +48,14 @@ private Q_SLOTS:
             << QStringList{"stray basescope;", "update o=x set a=b subtreescope;"} << QStringList{"INSERT", "UPDATE"};
         QTest::newRow("trailing space keeps it open")
             << QByteArray("insert into a (cn) values ('a'); \ninsert into b (cn) values ('b');\r\n")
-            << QStringList{"insert into a (cn) values ('a'); insert into b (cn) values ('b');"} << QStringList{"INSERT"};
+            << QStringList{"insert into a (cn) values ('a'); \ninsert into b (cn) values ('b');"} << QStringList{"INSERT"};
         QTest::newRow("later keyword changes the kind")
             << QByteArray("update o=x\ndelete this\r basescope;")
-            << QStringList{"update o=xdelete this basescope;"} << QStringList{"DELETE"};
+            << QStringList{"update o=x\ndelete this\n basescope;"} << QStringList{"DELETE"};
+        // A statement's lines keep their breaks; a first word after blanks gives the kind.
+        QTest::newRow("indented delete")
+            << QByteArray("  DELETE FROM cn=a,o=x basescope;\n")
+            << QStringList{"  DELETE FROM cn=a,o=x basescope;"} << QStringList{"DELETE"};
         QTest::newRow("UTF-8") << QByteArray("update o=x set cn='Jos\xc3\xa9' basescope;")
                                << QStringList{QStringLiteral("update o=x set cn='José' basescope;")} << QStringList{"UPDATE"};
         QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xef\xbb\xbfupdate o=x set a=b basescope;")

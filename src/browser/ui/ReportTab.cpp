@@ -236,7 +236,8 @@ void ReportTab::run(bool refreshAll)
     request.searchFilter = m_request.filter;
     request.attributes = m_request.attributes;
     request.sizeLimit = m_request.sizeLimit;
-    request.originalSql = m_request.statement;
+    // History keeps the statement as it was typed.
+    request.originalSql = m_request.typed.isEmpty() ? m_request.statement : m_request.typed;
     request.refreshAll = refreshAll;
     if (!m_request.controlOids.isEmpty())
         request.additionalControls = m_request.controlOids;

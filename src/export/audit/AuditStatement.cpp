@@ -51,15 +51,6 @@ const QRegularExpression &auditStatementClauseWords()
 
 } // namespace
 
-AuditStatement::Scoped AuditStatement::replaceScoreFromSql(const QString &statement)
-{
-    // Only the statement's last word counts: a search base that holds such a word keeps it.
-    const sql::SqlText::ScopeWord word = sql::SqlText::lastScopeWord(statement);
-    if (word.scope < 0)
-        return {statement, -1};
-    return {statement.left(word.at), word.scope};
-}
-
 QString AuditStatement::searchBaseProblem(const QString &searchBase)
 {
     if (searchBase.contains(QLatin1Char('\'')) || searchBase.contains(QLatin1Char('"')))
@@ -82,24 +73,11 @@ AuditStatement AuditStatement::process(const QString &statement, const QString &
     if (!statement.contains(QLatin1String("select"), Qt::CaseInsensitive))
         throw std::runtime_error(notSelectMessage.toStdString());
 
-    const Scoped scoped = replaceScoreFromSql(out.originalSqlString);
-    out.scope = scoped.scope;
-    QString body = scoped.text;
-
-    if (body.contains(QLatin1String("add ldapcontrols("), Qt::CaseInsensitive)) {
-        QStringList pieces = body.split(auditStatementClauseWords());
-        while (!pieces.isEmpty() && pieces.last().isEmpty())
-            pieces.removeLast();
-        if (pieces.size() == 2) {
-            body = pieces.first();
-            QString clause = pieces.at(1);
-            clause.remove(QLatin1Char('"')).remove(QLatin1Char('\''));
-            const qsizetype open = clause.indexOf(QLatin1Char('('));
-            const qsizetype close = clause.indexOf(QLatin1Char(')'));
-            if (open >= 0 && close > open)
-                out.oidList = clause.mid(open + 1, close - open - 1).split(QLatin1Char(','));
-        }
-    }
+    // Read with the statement reader every road uses: scope word and controls clause.
+    const sql::SqlText::Statement read = sql::SqlText::readStatement(out.originalSqlString);
+    out.scope = read.scope;
+    const QString body = read.text;
+    out.oidList = read.identifiers;
 
     if (out.oidList) {
         const reports::ReportMarkers::Interpretation read = reports::ReportMarkers::removeSortControls(out.oidList);
@@ -112,7 +90,7 @@ AuditStatement AuditStatement::process(const QString &statement, const QString &
     else if (out.flags.nestedMembership())
         out.job = JobKind::Nested;
 
-    out.statement = browser::OmbrelBrowser::findCurrentTimeAndDate(body);
+    out.statement = sql::SqlText::timeWordsInLowerCase(body);
     return out;
 }
 

@@ -49,15 +49,6 @@ public:
     static AuditStatement process(const QString &statement, const QString &searchBase, const QString &folder,
                                   const QString &fileStem, bool pdf);
 
-    struct Scoped
-    {
-        QString text;
-        int scope = -1;
-    };
-    // The scope word ("onelevelscope" 1, "subtreescope" 2, "basescope" 0, any case) when it is
-    // the statement's last word, removed (the blank before it stays); else -1 and the text.
-    static Scoped replaceScoreFromSql(const QString &statement);
-
     // Why a search base cannot be put into a statement (a quote, " where ", "add
     // ldapcontrols"), or an empty text when it can.
     static QString searchBaseProblem(const QString &searchBase);

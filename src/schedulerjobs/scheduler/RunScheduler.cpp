@@ -694,7 +694,7 @@ int RunScheduler::exportSql(const QString &code)
         // No marker ever reaches the server, whichever one chose the variant.
         controls = export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
     }
-    statement = browser::OmbrelBrowser::findCurrentTimeAndDate(statement);
+    statement = sql::SqlText::timeWordsInLowerCase(statement);
     const QString limitText = exportDO->getEntryCountLimit().trimmed();
     const int countLimit =
         limitText.isEmpty() ? 0 : connection::OmbrelConnection::parseDecimalInteger(limitText, "the size limit");
@@ -798,7 +798,7 @@ int RunScheduler::checkForCount(const QString &stored)
     const auto read = export_::reports::ReportMarkers::removeSortControls(parts.identifiers);
     const QStringList controls =
         export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
-    const QString statement = browser::OmbrelBrowser::findCurrentTimeAndDate(parts.text);
+    const QString statement = sql::SqlText::timeWordsInLowerCase(parts.text);
     const auto connectionDO = m_task->getConnectionDO();
     const int scope = m_scope >= 0 && m_scope <= 2 ? m_scope : 2;
 

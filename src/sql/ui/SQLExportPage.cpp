@@ -1,5 +1,7 @@
 #include "SQLExportPage.h"
 
+#include "sql/SqlText.h"
+
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
 #include "export/CsvExportProgress.h"
@@ -115,18 +117,14 @@ SQLExportPage::Prepared SQLExportPage::prepareStatement(const QString &statement
     // Read as a saved task of it reads it (a scope word before the controls clause too).
     const auto clause = schedulerjobs::scheduler::RunScheduler::readStatement(statement);
     prepared.scope = clause.scope;
-    if (clause.identifiers) {
-        const QString rest = statement.mid(statement.indexOf(
-            QRegularExpression(QStringLiteral("\\badd ldapcontrols\\b"), QRegularExpression::CaseInsensitiveOption)));
-        if (!rest.contains(QLatin1Char(')')))
-            throw SQLException(QStringLiteral("The controls clause has no closing parenthesis"));
-    }
+    if (clause.identifiers && !clause.controlsClosed)
+        throw SQLException(QStringLiteral("The controls clause has no closing parenthesis"));
     // Every Finish starts from cleared flags: only this statement's first marker decides.
     const auto read = export_::reports::ReportMarkers::removeSortControls(clause.identifiers);
     prepared.flags = read.flags;
     prepared.oids = read.additionalControls;
     prepared.controls = export_::reports::ReportMarkers::stripMarkers(read.additionalControls.value_or(QStringList()));
-    prepared.statement = browser::OmbrelBrowser::findCurrentTimeAndDate(clause.text);
+    prepared.statement = sql::SqlText::timeWordsInLowerCase(clause.text);
     return prepared;
 }
 

@@ -33,12 +33,12 @@ void confirmSqlChange(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
             statement.init(&engine, change.statement);
             if (change.scopeWritten)
                 statement.applyScopeWord(change.scope);
-            statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, false);
+            statement.executeUpdate(change.scope, change.typed, change.sizeLimit, false);
             *found = statement.getDelete().getPending();
         } else {
             JdbcLdapUpdate statement;
             statement.init(&engine, change.statement);
-            statement.executeUpdate(change.scope, statement.getSqlStore().getSQL(), change.sizeLimit, change.kind,
+            statement.executeUpdate(change.scope, change.typed, change.sizeLimit, change.kind,
                                     false, name);
             *found = statement.getUpdate().getPending();
         }

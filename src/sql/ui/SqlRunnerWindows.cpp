@@ -75,7 +75,7 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         const auto browser = weak.lock();
         if (!browser)
             return;
-        search::ui::StatementCount::runAndShow(owner.data(), browser, statementSearchOf(select), select.statement);
+        search::ui::StatementCount::runAndShow(owner.data(), browser, statementSearchOf(select), select.typed);
     };
     ports.openSearchResults = [owner, weak](const SqlStatementRunner::SelectRequest &select) {
         const auto browser = weak.lock();
@@ -88,7 +88,7 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         request.fromStatement = true;
         search::ui::SearchResultTab *tab = search::ui::SearchResults::open(browser, select.title, request);
         // Every statement run leaves its history record, with what it found once the search ends.
-        const QString statement = select.statement;
+        const QString statement = select.typed;
         const QString name = browser->connectionName();
         const auto record = [statement, name](const search::ui::SearchResultTab::Outcome &outcome) {
             if (outcome.error.isEmpty())

@@ -1,0 +1,408 @@
+// test-labels: gui ldap
+// One statement text on every road that takes it, against slapd: typed into the SQL pane and
+// run with its Run button (the question's count read, Yes clicked), taken back from the "Show
+// History" window after a run that was answered No and run again with the pane's scope buttons
+// at another level, and imported from a statement file through the "SQL Import" window. After
+// each the directory is read back with ldapsearch: exactly the entries and values the
+// statement names changed, byte for byte, on every road. The statements hold scope words in
+// each place and letter case, controls clauses, quoted values holding a scope word, a controls
+// text, a time word, a Base64-shaped text and apostrophes.
+#include "DialogDriver.h"
+#include "DirectoryLines.h"
+#include "DirectoryTestBed.h"
+
+#include "browser/ui/OmbrelBrowserView.h"
+#include "export/ui/ImportCommands.h"
+#include "export/ui/SQLToLdapDialog.h"
+#include "messagebox/ui/DialogInteraction.h"
+#include "messagebox/ui/ErrorDialog.h"
+#include "progressmonitor/ui/ProgressOperation.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/ui/SqlHistoryDialog.h"
+#include "sql/ui/SqlPane.h"
+#include "sql/ui/SqlUpdateReturnDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ombrel;
+using export_::ui::ImportDialogBase;
+using export_::ui::SQLToLdapDialog;
+using messagebox::ui::ErrorDialog;
+using sql::ui::SqlUpdateReturnDialog;
+using test::SlapdFixture;
+using test::difference;
+using test::directoryLines;
+
+namespace {
+
+constexpr int backstopMs = 20000;
+constexpr int staysMs = 2000;
+constexpr int rowCount = 8;
+
+// For each road and row a subtree of its own: ou=T<n>,ou=<Road> with two devices below it,
+// every entry with the description "before".
+QByteArray data()
+{
+    QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Pane", "History", "Import"});
+    for (const char *road : {"Pane", "History", "Import"}) {
+        for (int n = 1; n <= rowCount; ++n) {
+            const QByteArray ou = "ou=T" + QByteArray::number(n) + ",ou=" + road + ",dc=example,dc=com";
+            ldif += "dn: " + ou + "\nobjectClass: organizationalUnit\nou: T" + QByteArray::number(n)
+                    + "\ndescription: before\n\n";
+            for (const char *cn : {"a", "b"})
+                ldif += "dn: cn=" + QByteArray(cn) + "," + ou + "\nobjectClass: device\ncn: " + cn
+                        + "\ndescription: before\n\n";
+        }
+    }
+    return ldif;
+}
+
+class RunWatch : public QObject
+{
+public:
+    QStringList asked;      // the change windows' questions ("N item(s) found ...") answered
+    QStringList said;       // the message boxes' texts
+    QString outcome;        // the change window's outcome lines, or the error box's message
+    bool refused = false;
+    bool stayed = false;    // the refusal was still shown staysMs after it came
+    bool sawProgress = false;
+    QStringList offered;    // the change window's buttons that answer at the refusal
+    bool stuck = false;     // a window was still open at the backstop and was closed
+
+    // `enter`: the change window's Yes is answered with the Enter key (its default button).
+    // `no`: the question is answered with Cancel, nothing is written.
+    explicit RunWatch(bool enter = false, bool no = false) : m_enter(enter), m_no(no)
+    {
+        m_started.start();
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &RunWatch::tick);
+        m_timer.start();
+    }
+
+private:
+    void tick()
+    {
+        const bool progress = !test::shownWindows<progressmonitor::ProgressOperation>().isEmpty();
+        sawProgress = sawProgress || progress;
+        if (progress)
+            m_since.restart();
+        if (m_started.elapsed() > backstopMs + staysMs) {
+            // Nothing answers: the window is closed so that the run (and the test) ends.
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                stuck = true;
+                qWarning("still open: %s", qPrintable(modal->windowTitle()));
+                modal->close();
+            }
+            return;
+        }
+        if (auto *box = test::shownWindow<ErrorDialog>()) {
+            if (auto *message = box->findChild<QLabel *>(QStringLiteral("message")))
+                outcome = message->text();
+            waitThenClose(box, QStringLiteral("OK"));
+            return;
+        }
+        if (auto *change = qobject_cast<SqlUpdateReturnDialog *>(QApplication::activeModalWidget())) {
+            QPushButton *yes = change->button(QStringLiteral("Yes"));
+            QPushButton *skip = change->button(QStringLiteral("Skip"));
+            QPushButton *close = change->button(QStringLiteral("Close"));
+            if (yes && yes->isVisible() && yes->isEnabled()) {
+                if (!asked.isEmpty())
+                    return;  // answered once: the run is starting
+                asked << change->message()->text();
+                if (m_no)
+                    QTest::mouseClick(test::pushButtonWithText(change, QStringLiteral("Cancel")), Qt::LeftButton);
+                else if (m_enter)
+                    QTest::keyClick(change->focusWidget() ? change->focusWidget() : change, Qt::Key_Return);
+                else
+                    QTest::mouseClick(yes, Qt::LeftButton);
+            } else if (close && close->isVisible() && close->isEnabled()) {
+                outcome = change->textPane()->toPlainText();
+                QTest::mouseClick(close, Qt::LeftButton);
+            } else if (skip && skip->isVisible() && skip->isEnabled()) {
+                outcome = change->textPane()->toPlainText();
+                if (!refused) {
+                    for (QPushButton *b : change->findChildren<QPushButton *>()) {
+                        if (b->isVisible() && b->isEnabled())
+                            offered << b->text();
+                    }
+                }
+                waitThenClose(change, QStringLiteral("Cancel"));
+            }
+            return;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            said << box->text();
+            box->accept();
+        }
+    }
+
+    // A refusal shown: the first time it is seen its clock starts (restarted while a progress
+    // window shows); once staysMs passed it is closed with the button.
+    void waitThenClose(QWidget *window, const QString &button)
+    {
+        if (!refused) {
+            refused = true;
+            m_since.start();
+            return;
+        }
+        if (m_since.elapsed() < staysMs)
+            return;
+        stayed = window->isVisible();
+        QTest::mouseClick(test::pushButtonWithText(window, button), Qt::LeftButton);
+    }
+
+    bool m_enter;
+    bool m_no;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    QElapsedTimer m_started;
+};
+
+
+} // namespace
+
+class tst_StatementRoads : public QObject
+{
+    Q_OBJECT
+
+    test::DirectoryTestBed bed;
+    QTemporaryDir files;
+    shell::ui::OmbrelMainAppWindow *window = nullptr;
+    browser::ui::OmbrelBrowserView *view = nullptr;
+
+    sql::ui::SqlPane *pane() { return view->showSQLTab(); }
+
+    void clickScope(const char *button)
+    {
+        auto *radio = pane()->findChild<QRadioButton *>(QLatin1String(button));
+        QVERIFY(radio);
+        QTest::mouseClick(radio, Qt::LeftButton);
+        QVERIFY(radio->isChecked());
+    }
+
+    // Types the text into the pane over what it held.
+    bool typeIntoPane(const QString &statement)
+    {
+        QPlainTextEdit *editor = pane()->editor();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, statement);
+        return editor->toPlainText() == statement;
+    }
+
+    // Clicks Run; the watch answers the run's windows until they have closed.
+    void pressRun(RunWatch &watch)
+    {
+        auto *run = pane()->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        QTest::mouseClick(run, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), backstopMs);
+        QVERIFY2(!watch.stuck, "a window of the run did not close");
+        QVERIFY2(!watch.refused, qPrintable(watch.outcome));
+    }
+
+    QString writeFile(const QString &name, const QString &text)
+    {
+        QFile f(files.filePath(name));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        f.write(text.toUtf8());
+        return f.fileName();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        SlapdFixture::Options options;
+        options.data = data();
+        QString error;
+        QVERIFY2(bed.startInOwnHome(&error, options), qPrintable(error));
+        messagebox::ui::DialogInteraction::install();
+        export_::ui::registerImportCommands();
+        window = &bed.mainWindow();
+        view = bed.openTab(bed.definition(bed.fields(QStringLiteral("Roads"), test::DirectoryTestBed::Bind::Administrator)));
+        QVERIFY(view);
+        QVERIFY(pane());
+    }
+    void cleanupTestCase() { bed.finish(); }
+
+    void oneReadingOnEveryRoad_data()
+    {
+        QTest::addColumn<int>("n");            // the row's subtree ou=T<n>
+        QTest::addColumn<QString>("text");     // %1: the row's subtree, e.g. ou=T1,ou=Pane
+        QTest::addColumn<QStringList>("changed");  // %1 as above
+        QTest::addColumn<int>("found");        // the question's count; 0: the statement asks none
+        QTest::addColumn<bool>("import");      // also imported from a statement file
+
+        const auto base = [](const QString &value) {
+            return QStringList{"+%1|description: " + value, "-%1|description: before"};
+        };
+        QTest::newRow("scope word before the controls clause")
+            << 1
+            << "update %1,dc=example,dc=com set description='base-only' basescope add "
+               "ldapcontrols(2.16.840.1.113730.3.4.2)"
+            << base("base-only") << 1 << false;
+        QTest::newRow("capitals, scope word after the controls clause")
+            << 2
+            << "UPDATE %1,dc=example,dc=com SET description='level' WHERE objectClass=device ADD "
+               "LDAPCONTROLS('2.16.840.1.113730.3.4.2') OneLevelScope"
+            << QStringList{"+cn=a,%1|description: level", "+cn=b,%1|description: level",
+                           "-cn=a,%1|description: before", "-cn=b,%1|description: before"}
+            << 2 << false;
+        QTest::newRow("quoted scope word and controls text")
+            << 3 << "update %1,dc=example,dc=com set description='subtreescope add ldapcontrols(1.2.3)' BASESCOPE;"
+            << base("subtreescope add ldapcontrols(1.2.3)") << 1 << true;
+        QTest::newRow("Base64-shaped text")
+            << 4 << "update %1,dc=example,dc=com set description='Base64Encoded(xaGk=x)' basescope;"
+            << base("Base64Encoded(xaGk=x)") << 1 << true;
+        QTest::newRow("apostrophes")
+            << 5 << "update %1,dc=example,dc=com set description='it''s O''Brien' basescope;"
+            << base("it's O'Brien") << 1 << true;
+        QTest::newRow("delete, scope word at the end")
+            << 6 << "delete from %1,dc=example,dc=com where cn=a onelevelscope"
+            << QStringList{"-cn=a,%1|cn: a", "-cn=a,%1|description: before", "-cn=a,%1|objectClass: device"} << 1
+            << false;
+        QTest::newRow("quoted time word")
+            << 7
+            << "insert into cn=n,%1,dc=example,dc=com (objectClass, cn, description) values ('device', 'n', "
+               "'currentTimeStamp');"
+            << QStringList{"+cn=n,%1|cn: n", "+cn=n,%1|description: currentTimeStamp", "+cn=n,%1|objectClass: device"}
+            << 0 << true;
+        QTest::newRow("update with a subtree scope word, leading blanks")
+            << 8 << "   update %1,dc=example,dc=com set description='all' where objectClass=* subTreeScope"
+            << QStringList{"+%1|description: all", "+cn=a,%1|description: all", "+cn=b,%1|description: all",
+                           "-%1|description: before", "-cn=a,%1|description: before", "-cn=b,%1|description: before"}
+            << 3 << false;
+    }
+
+    // The pane's Run with the scope buttons at "Sub Tree (All)": the question counts what the
+    // statement names, and Yes writes exactly that.
+    void oneReadingOnEveryRoad()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QFETCH(QStringList, changed);
+        QFETCH(int, found);
+        QFETCH(bool, import);
+
+        const auto expected = [&](const QString &road) {
+            QStringList lines;
+            for (const QString &line : changed)
+                lines << line.arg(QStringLiteral("ou=T%1,ou=%2").arg(n).arg(road));
+            lines.sort();
+            return lines;
+        };
+        const auto question = [found](const RunWatch &watch) {
+            if (found == 0)
+                return watch.asked.isEmpty() && watch.said == QStringList{QStringLiteral("1 Record is Added!!")};
+            return watch.asked.size() == 1 && watch.asked.first().startsWith(QString::number(found) + QStringLiteral(" item(s) found"));
+        };
+
+        // The pane.
+        {
+            clickScope("subTreeButton");
+            const QString statement = text.arg(QStringLiteral("ou=T%1,ou=Pane").arg(n));
+            const QSet<QString> before = directoryLines(bed.slapd());
+            QVERIFY(typeIntoPane(statement));
+            RunWatch watch;
+            pressRun(watch);
+            QVERIFY2(question(watch), qPrintable(watch.asked.join(QLatin1Char('/')) + watch.said.join(QLatin1Char('/'))));
+            QCOMPARE(difference(before, directoryLines(bed.slapd())), expected(QStringLiteral("Pane")));
+        }
+
+        // History: a run answered No leaves the statement as typed; taken back into the pane
+        // with the scope buttons at another level, it runs as written.
+        if (found > 0) {
+            clickScope("subTreeButton");
+            const QString statement = text.arg(QStringLiteral("ou=T%1,ou=History").arg(n));
+            const QSet<QString> before = directoryLines(bed.slapd());
+            QVERIFY(typeIntoPane(statement));
+            {
+                RunWatch no(false, true);
+                pressRun(no);
+                QCOMPARE(no.asked.size(), 1);
+            }
+            QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
+            const auto history = singletons::ReadWriteFileSingleton::getSqlHistoryList();
+            QVERIFY(!history.isEmpty());
+            QCOMPARE(history.first().getSqlText(), statement.trimmed());
+
+            clickScope("baseLevelButton");
+            QVERIFY(typeIntoPane(QString()));
+            QTest::mouseClick(pane()->findChild<QPushButton *>(QStringLiteral("Show History")), Qt::LeftButton);
+            QPointer<sql::ui::SqlHistoryDialog> dialog;
+            QTRY_VERIFY_WITH_TIMEOUT((dialog = test::shownWindow<sql::ui::SqlHistoryDialog>()), backstopMs);
+            auto *table = dialog->findChild<QTableView *>(QStringLiteral("historyTable"));
+            QVERIFY(table);
+            int row = -1;
+            for (int r = 0; r < table->model()->rowCount() && row < 0; ++r) {
+                for (int c = 0; c < table->model()->columnCount(); ++c) {
+                    if (table->model()->index(r, c).data().toString() == statement.trimmed()) {
+                        row = r;
+                        table->scrollTo(table->model()->index(r, c));
+                        const QRect cell = table->visualRect(table->model()->index(r, c));
+                        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+                        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(row >= 0, "the statement is not in the history window");
+            QTest::mouseClick(test::pushButtonWithText(dialog, QStringLiteral("Close")), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), backstopMs);
+            QCOMPARE(pane()->editor()->toPlainText().trimmed(), statement.trimmed());
+            RunWatch yes;
+            pressRun(yes);
+            QVERIFY2(question(yes), qPrintable(yes.asked.join(QLatin1Char('/'))));
+            QCOMPARE(difference(before, directoryLines(bed.slapd())), expected(QStringLiteral("History")));
+            clickScope("subTreeButton");
+        }
+
+        // SQL Import: the statement in a file, imported through the window.
+        if (import) {
+            const QString statement = text.arg(QStringLiteral("ou=T%1,ou=Import").arg(n));
+            const QSet<QString> before = directoryLines(bed.slapd());
+            const QString file = writeFile(QStringLiteral("row%1.sql").arg(n), statement + QLatin1Char('\n'));
+            QAction *action = window->action(QStringLiteral("sqlImportAction"));
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+            QPointer<SQLToLdapDialog> dialog = test::shownWindow<SQLToLdapDialog>();
+            QVERIFY(dialog);
+            QComboBox *combo = dialog->fileCombo();
+            combo->setFocus();
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo, file);
+            QSignalSpy ended(dialog.data(), &ImportDialogBase::runEnded);
+            QTest::keyClick(dialog->fileCombo(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->startButton()->isVisible() && dialog->table()->rowCount() == 1, backstopMs);
+            QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+            QVERIFY(ended.wait(backstopMs));
+            QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("1 successfull - 0 error(s)"));
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog, backstopMs);
+            QCOMPARE(difference(before, directoryLines(bed.slapd())), expected(QStringLiteral("Import")));
+        }
+    }
+};
+
+QTEST_MAIN(tst_StatementRoads)
+#include "tst_StatementRoads.moc"
