@@ -189,6 +189,9 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
         if (e.cause() == util::SettingsFormatException::Cause::NewerFormat) {
             if (newerFormat && path == file)
                 *newerFormat = true;
+            // A run of a saved task saves no settings: it only says what it left.
+            if (UnattendedExportSingleton::runOnly())
+                return text + QStringLiteral("It was left in place for the newer version of the program that wrote it.");
             return text + QStringLiteral("It was left in place for the newer version of the program that wrote it; "
                                          "the settings are not saved while it is there.");
         }
