@@ -50,7 +50,8 @@ public:
     // a newer version of the program, or one that cannot be opened or read (no permission),
     // refuses the write with that reason and stays as it is; a damaged one is moved aside
     // (moveAside(), the user told) before the new file takes its name, so that the backup
-    // keeps the last good generation rather than a copy of the damage.
+    // keeps the last good generation rather than a copy of the damage; that backup is also kept
+    // under a name of its own (keepLastGoodCopy()), which the next saves never rotate away.
     static bool write(const QString &path, const QString &recordType, const QJsonObject &record,
                       const QString &backupPath = QString(), QString *error = nullptr,
                       Backup backup = Backup::Rotate);
