@@ -34,6 +34,7 @@
 #include "util/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIODevice>
 #include <QSemaphore>
 #include <QStringList>
@@ -48,6 +49,17 @@
 namespace {
 
 using namespace ombrel;
+
+// A window platform that started without a screen (linuxfb without a frame buffer, a DRM
+// device that shows nothing) opens no window: the road ends here, before it writes anything
+// for windows that never open (the key stores, the settings). The program's message handler
+// turns this fatal message, met while the platform has no screen, into its one line and the
+// code of a window without a display.
+void endWithoutScreen()
+{
+    if (QGuiApplication::screens().isEmpty())
+        qFatal("it has no screen");
+}
 
 // While it lives, what the process writes to its standard output (the run's step lines) also
 // goes to a device: the output is passed through a pipe that a thread of its own copies to
@@ -116,6 +128,7 @@ private:
 int runWithConsole(int argc, char **argv, const QString &taskName)
 {
     QApplication app(argc, argv);
+    endWithoutScreen();
     shell::ui::UnattendedConsoleWindow console;
     int status = 1;
     shell::ui::UnattendedTaskWorker worker(&console, [&taskName](QIODevice &output) {
@@ -150,6 +163,7 @@ int runSample(int argc, char **argv, const QStringList &arguments)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    endWithoutScreen();
     cert::ui::ProgramInteraction::install();
     samples::ui::registerSamples();
     return samples::ui::runSampleCommand(arguments.mid(1));
@@ -159,6 +173,7 @@ int runSample(int argc, char **argv, const QStringList &arguments)
 int runInteractive(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    endWithoutScreen();
     // Every window opens inside the screen's available area.
     util::ui::installScreenFit(app);
     // The interaction that answers every question of the program (one line).

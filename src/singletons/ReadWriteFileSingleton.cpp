@@ -95,7 +95,13 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
         removeTemporariesOfInterruptedSaves();
         bool readWhole = false;
-        store->d->preferences = load(store->d->fileName, &notice, &store->d->writtenBase, &readWhole);
+        bool newerFormat = false;
+        store->d->preferences =
+            load(store->d->fileName, &notice, &store->d->writtenBase, &readWhole, &newerFormat);
+        // The load told that no save writes over a newer version's file: the refused saves
+        // only log it, until one succeeds (the file removed or replaced).
+        if (newerFormat)
+            store->d->failuresTold.insert(store->d->fileName);
         // A backup that stands while "connections.dat" was not read whole is the last good copy.
         store->d->backup = readWhole || !QFileInfo::exists(store->d->fileNameBak) ? SettingsFile::Backup::Rotate
                                                                                     : SettingsFile::Backup::KeepBackup;
@@ -151,7 +157,7 @@ QString ReadWriteFileSingleton::scheulerlogs()
 }
 
 std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, QString *notice, QJsonObject *loaded,
-                                                          bool *readWhole)
+                                                          bool *readWhole, bool *newerFormat)
 {
     const QString backup = file + QStringLiteral(".bak");
     if (loaded)
@@ -171,22 +177,33 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
     // A damaged file is moved aside; one that cannot be opened (no permission) may be whole and
     // stays where it is (a save then says why it cannot write it).
     //
-    // A run of a saved task leaves a newer version's file where it is, as the task store does:
-    // it is whole, and that version reads it again. The run goes on with what it can read (the
-    // backup or the defaults) and saves nothing over it (SettingsFile::write refuses).
-    const auto setAside = [](const QString &path, const util::SettingsFormatException &e) {
+    // A newer version's file is left where it is, in the window as in a run of a saved task:
+    // it is whole, and that version reads it again. The program goes on with what it can read
+    // (the backup or the defaults) and saves nothing over it (SettingsFile::write refuses;
+    // the user is told here, once, and not again at each refused save).
+    QString aside;
+    const auto setAside = [&aside, newerFormat, &file](const QString &path, const util::SettingsFormatException &e) {
         QString text = QStringLiteral("The settings file \"%1\" could not be read: %2\n").arg(path, e.message());
         if (e.cause() == util::SettingsFormatException::Cause::Inaccessible)
             return text + QStringLiteral("It was left in place: it may be whole.");
-        if (e.cause() == util::SettingsFormatException::Cause::NewerFormat && UnattendedExportSingleton::runOnly())
-            return text + QStringLiteral("It was left in place for the newer version of the program that wrote it.");
-        const QString aside = SettingsFile::moveAside(path);
+        if (e.cause() == util::SettingsFormatException::Cause::NewerFormat) {
+            if (newerFormat && path == file)
+                *newerFormat = true;
+            // A run of a saved task saves no settings: it only says what it left.
+            if (UnattendedExportSingleton::runOnly())
+                return text + QStringLiteral("It was left in place for the newer version of the program that wrote it.");
+            return text + QStringLiteral("It was left in place for the newer version of the program that wrote it; "
+                                         "the settings are not saved while it is there.");
+        }
+        aside = SettingsFile::moveAside(path);
         text += aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
                                 : QStringLiteral("It was kept as \"%1\".").arg(aside);
         return text;
     };
 
     QString told;
+    if (newerFormat)
+        *newerFormat = false;
     if (QFileInfo::exists(file)) {
         try {
             auto prefs = readFrom(file);
@@ -197,11 +214,20 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
             told = setAside(file, e);
         }
     }
+    const QString damagedAside = aside;
     if (QFileInfo::exists(backup)) {
         try {
             auto prefs = readFrom(backup);
             if (!told.isEmpty())
                 told += QStringLiteral("\nThe settings were taken from the backup \"%1\".").arg(backup);
+            // The backup is the generation before the damage; the saves of a later start rotate
+            // it away, so it is kept under a name of its own until the user removes it.
+            if (!damagedAside.isEmpty()) {
+                if (const QString lastGood =
+                        SettingsFile::keepLastGoodCopy(file, preferencesRecordType, backup, damagedAside);
+                    !lastGood.isEmpty())
+                    told += SettingsFile::lastGoodSentence(lastGood);
+            }
             if (notice)
                 *notice = told;
             return prefs;
@@ -412,6 +438,11 @@ void ReadWriteFileSingleton::waitForPendingWrites()
 {
     if (ReadWriteFileSingleton *store = storePointer.load(std::memory_order_acquire))
         store->d->savePool.waitForDone();
+}
+
+bool ReadWriteFileSingleton::loaded()
+{
+    return storePointer.load(std::memory_order_acquire) != nullptr;
 }
 
 void ReadWriteFileSingleton::resetForTesting()

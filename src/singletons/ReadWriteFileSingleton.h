@@ -31,8 +31,10 @@ namespace ombrel::singletons {
 // Files: "connections.dat" with its previous generation "connections.dat.bak", and
 // "history.dat"; JSON with a record type and format version, written atomically, 0600 in a
 // 0700 folder. A settings file that exists but cannot be read is moved aside to
-// "<name>.damaged-<time>" (never touched by the rotation), the backup is tried, and the user
-// is told once through the registered interaction interface.
+// "<name>.damaged-<time>" (never touched by the rotation), the backup is tried and, read whole,
+// kept as "<name>.last-good-<time>" until the user removes it, and the user
+// is told once through the registered interaction interface. A file of a newer version of the
+// program is left in place for it and never saved over; the user is told once per start.
 //
 // Threads: the first use and the whole-record writes are serialised by the store's lock;
 // every write of "connections.dat" (foreground and background) goes through one writer, and
@@ -379,6 +381,9 @@ public:
     static std::shared_ptr<preferences::PdfExportPreferences> getPdfPreferences();
     static void setPdfPreferences(const std::shared_ptr<preferences::PdfExportPreferences> &pdf);
 
+    // Whether the store has been loaded in this process (its first use has happened).
+    static bool loaded();
+
     // ---- for tests ----
     // Waits until every background write has finished.
     static void waitForPendingWrites();
@@ -390,8 +395,10 @@ private:
 
     // `loaded`, when given, receives the record as read (empty when none could be read);
     // `readWhole` whether it came from `file` itself (not from its backup or the defaults).
+    // `newerFormat` whether `file` was left in place as a newer version's.
     static std::unique_ptr<preferences::Preferences> load(const QString &file, QString *notice,
-                                                          QJsonObject *loaded = nullptr, bool *readWhole = nullptr);
+                                                          QJsonObject *loaded = nullptr, bool *readWhole = nullptr,
+                                                          bool *newerFormat = nullptr);
     static void upgradeSettings(preferences::Preferences &prefs);
     static void createSyntaxMap(preferences::Preferences &prefs);
     static void createAttributeMap(preferences::Preferences &prefs);

@@ -670,10 +670,15 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
                     return failed(withSentence(e.message(),
                                                QStringLiteral("It could not be moved aside, and was left as it is.")));
                 } else {
-                    const QString text =
+                    QString text =
                         QStringLiteral("The file \"%1\" could not be read before it was saved again: %2\nIt was kept "
                                        "as \"%3\".")
                             .arg(path, e.message(), aside);
+                    // The backup is the generation before the damage: the next rotations would
+                    // replace it, so it is kept under a name of its own.
+                    if (const QString lastGood = keepLastGoodCopy(path, recordType, backupPath, aside);
+                        !lastGood.isEmpty())
+                        text += lastGoodSentence(lastGood);
                     qCWarning(util::lcSettings).noquote() << text;
                     // Not waited for: the writer may be a worker that the UI thread waits for.
                     messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Warning,
@@ -729,12 +734,99 @@ void SettingsFile::setLockWaitForTesting(int milliseconds)
     settingsLockWaitMs.store(milliseconds > 0 ? milliseconds : settingsLockDefaultWaitMs);
 }
 
+namespace {
+const QString damagedInfix = QStringLiteral(".damaged-");
+const QString lastGoodInfix = QStringLiteral(".last-good-");
+
+QStringList keptBeside(const QString &path, const QString &infix)
+{
+    const QFileInfo info(path);
+    QStringList out;
+    for (const QString &name :
+         info.dir().entryList({info.fileName() + infix + QLatin1Char('*')}, QDir::Files, QDir::Name))
+        out.append(info.dir().filePath(name));
+    return out;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+QStringList SettingsFile::lastGoodCopies(const QString &path)
+{
+    return keptBeside(path, lastGoodInfix);
+}
+
+QStringList SettingsFile::damagedCopies(const QString &path)
+{
+    return keptBeside(path, damagedInfix);
+}
+
+QString SettingsFile::lastGoodSentence(const QString &copy)
+{
+    return QStringLiteral("\nThe last good copy from before the damage is kept as \"%1\" until you remove it.")
+        .arg(copy);
+}
+
+QString SettingsFile::lastGoodCopyOf(const QString &path, const QString &damagedAside)
+{
+    const QString prefix = path + damagedInfix;
+    if (!damagedAside.startsWith(prefix))
+        return {};
+    const QString copy = path + lastGoodInfix + damagedAside.mid(prefix.size());
+    return QFileInfo::exists(copy) ? copy : QString();
+}
+
+QString SettingsFile::keepLastGoodCopy(const QString &path, const QString &recordType, const QString &backupPath,
+                                       const QString &damagedAside)
+{
+    if (backupPath.isEmpty() || !QFileInfo::exists(backupPath))
+        return {};
+    try {
+        read(backupPath, recordType);
+    } catch (const SettingsFormatException &) {
+        return {};  // not a good copy: nothing of the user's to keep from it
+    }
+    const QByteArray bytes = fileBytes(backupPath);
+    if (bytes.isEmpty())
+        return {};
+    // The generation kept at an earlier damage (the backup left as it was since) is kept once.
+    for (const QString &earlier : lastGoodCopies(path)) {
+        if (fileBytes(earlier) == bytes)
+            return earlier;
+    }
+    const QString prefix = path + damagedInfix;
+    const QString stamp = damagedAside.startsWith(prefix)
+                              ? damagedAside.mid(prefix.size())
+                              : QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + lastGoodInfix + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path + lastGoodInfix + stamp + QLatin1Char('-') + QString::number(n);
+    util::AtomicFileWriter::Options options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QString why;
+    if (!util::AtomicFileWriter::write(target, bytes, &why, options)) {
+        qCWarning(util::lcSettings).noquote()
+            << QStringLiteral("The backup \"%1\" could not be kept as \"%2\": %3").arg(backupPath, target, why);
+        return {};
+    }
+    return target;
+}
+
 QString SettingsFile::moveAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    // A time that no last good copy has taken either, so that the two pair up.
+    const auto taken = [&path](const QString &suffix) {
+        return QFileInfo::exists(path + damagedInfix + suffix) || QFileInfo::exists(path + lastGoodInfix + suffix);
+    };
+    QString suffix = stamp;
+    for (int n = 2; taken(suffix); ++n)
+        suffix = stamp + QLatin1Char('-') + QString::number(n);
+    const QString target = path + damagedInfix + suffix;
     return QFile::rename(path, target) ? target : QString();
 }
 

@@ -50,7 +50,8 @@ public:
     // a newer version of the program, or one that cannot be opened or read (no permission),
     // refuses the write with that reason and stays as it is; a damaged one is moved aside
     // (moveAside(), the user told) before the new file takes its name, so that the backup
-    // keeps the last good generation rather than a copy of the damage.
+    // keeps the last good generation rather than a copy of the damage; that backup is also kept
+    // under a name of its own (keepLastGoodCopy()), which the next saves never rotate away.
     static bool write(const QString &path, const QString &recordType, const QJsonObject &record,
                       const QString &backupPath = QString(), QString *error = nullptr,
                       Backup backup = Backup::Rotate);
@@ -88,6 +89,24 @@ public:
     // Moves an unreadable file to "<name>.damaged-<time>", a name that no rotation touches;
     // returns the new path, or an empty text when it could not be moved.
     static QString moveAside(const QString &path);
+
+    // Keeps the last good copy of a store whose file was found damaged: the backup (the
+    // generation before the damaged one), when it reads whole as `recordType`, is copied to
+    // "<name>.last-good-<time>" beside the file, the time of `damagedAside`
+    // ("<name>.damaged-<time>", moveAside()), so the pair reads as one event. No rotation and
+    // no save touches that name: the copy stays until the user removes it, however often the
+    // store is saved and started again. A copy with the same contents kept earlier is that
+    // copy. Returns its path; empty when there is no whole backup or it could not be copied.
+    static QString keepLastGoodCopy(const QString &path, const QString &recordType, const QString &backupPath,
+                                    const QString &damagedAside);
+    // The last good copies kept beside `path` ("<name>.last-good-*"), full paths in name order.
+    static QStringList lastGoodCopies(const QString &path);
+    // The damaged files kept aside beside `path` ("<name>.damaged-*"), full paths in name order.
+    static QStringList damagedCopies(const QString &path);
+    // The last good copy that belongs to a damaged file kept aside (the same time), or empty.
+    static QString lastGoodCopyOf(const QString &path, const QString &damagedAside);
+    // The sentence that names a last good copy kept by keepLastGoodCopy(), on a line of its own.
+    static QString lastGoodSentence(const QString &copy);
 
     // `text` closed as a sentence (a full stop added when it ends without one, as a system's
     // cause does: "Permission denied"), then a blank and `sentence`.

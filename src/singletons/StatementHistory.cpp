@@ -72,12 +72,24 @@ QString StatementHistory::loadLocked()
         else
             m_entries.append(holder.sqlHistoryList);
     } catch (const util::SettingsFormatException &e) {
-        // Kept aside like the settings file, so that the next save does not overwrite it.
-        const QString aside = SettingsFile::moveAside(m_fileName);
-        notice = QStringLiteral("The statement history \"%1\" could not be read: %2\n").arg(m_fileName, e.message())
-                 + (aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
-                                    : QStringLiteral("It was kept as \"%1\".").arg(aside))
-                 + QStringLiteral("\nThe history starts with the statements of this run.");
+        notice = QStringLiteral("The statement history \"%1\" could not be read: %2\n").arg(m_fileName, e.message());
+        if (e.cause() == util::SettingsFormatException::Cause::Unreadable) {
+            // Kept aside like the settings file, so that the next save does not overwrite it.
+            const QString aside = SettingsFile::moveAside(m_fileName);
+            notice += (aside.isEmpty() ? QStringLiteral("It could not be moved aside and was left in place.")
+                                       : QStringLiteral("It was kept as \"%1\".").arg(aside))
+                      + QStringLiteral("\nThe history starts with the statements of this run.");
+        } else {
+            // A newer version's history, or one that cannot be opened, may be whole: it stays
+            // where it is and no save writes over it (SettingsFile::write refuses). Told here
+            // once; the refused saves only log it.
+            m_leftInPlace = true;
+            notice += e.cause() == util::SettingsFormatException::Cause::NewerFormat
+                          ? QStringLiteral("It was left in place for the newer version of the program that wrote it; "
+                                           "the statements of this run are not saved while it is there.")
+                          : QStringLiteral("It was left in place: it may be whole. The statements of this run are "
+                                           "not saved while it cannot be read.");
+        }
         qCWarning(util::lcSettings).noquote().nospace() << notice;
     }
     return notice;
@@ -111,9 +123,21 @@ QString StatementHistory::save(const QStringList &secrets, QString *notice, bool
     QString error;
     const bool ok = SettingsFile::writeMerged(m_fileName, historyRecordType, base, holder.toJson(), {}, QString(),
                                               &error);
-    *written = true;
-    if (!ok)
+    if (!ok) {
+        QMutexLocker lock(&m_mutex);
+        if (m_leftInPlace) {
+            qCWarning(util::lcSettings).noquote() << error;
+            return {};  // told when the file was found
+        }
+        *written = true;
         return error;
+    }
+    *written = true;
+    {
+        // Written: the file is this program's again, and a later refusal is news.
+        QMutexLocker lock(&m_mutex);
+        m_leftInPlace = false;
+    }
 
     // What the file holds now becomes this instance's history and the base of its next
     // save, so that the other instance's entries are neither dropped nor doubled then. This

@@ -27,7 +27,8 @@ public:
     bool processed() const;
 
     // Merges the file behind the entries of this run (once per run). A damaged file is kept
-    // aside ("history.dat.damaged-<time>"); returns what the user is to be told then.
+    // aside ("history.dat.damaged-<time>"); a newer version's, or one that cannot be opened, is
+    // left in place and not saved over. Returns what the user is to be told then.
     QString load();
     // Merges first when not yet done, keeps the newest entries and writes the file with the
     // values of `secrets` masked, keeping the entries that another running instance saved
@@ -45,6 +46,9 @@ private:
     QList<sql::HistoryDO> m_entries;
     QJsonObject m_base;  // the file's record as this instance last read or wrote it
     bool m_processed = false;
+    // The load left a file it could not read in place (a newer version's, or one without
+    // permission): the user was told then, and refused saves are not told again.
+    bool m_leftInPlace = false;
 };
 
 } // namespace ombrel::singletons

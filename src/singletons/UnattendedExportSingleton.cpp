@@ -23,10 +23,28 @@ std::unique_ptr<UnattendedExportSingleton> unattendedStoreInstance;
 
 std::atomic<bool> runOnlyStore{false};
 
-QString keptAsideSentence(const QStringList &files)
+// What a later load says of earlier damage. A damaged file whose last good copy was kept is
+// named by that copy: the copy is what the user can read the tasks back from; one without
+// a copy is named itself.
+QString keptAsideSentence(const QString &file, const QStringList &damaged, const QStringList &lastGood)
 {
-    return QStringLiteral("Saved tasks that could not be read were kept aside as \"%1\"; they are not in the list.")
-        .arg(files.join(QStringLiteral("\", \"")));
+    QStringList unpaired;
+    for (const QString &aside : damaged) {
+        if (SettingsFile::lastGoodCopyOf(file, aside).isEmpty())
+            unpaired.append(aside);
+    }
+    QStringList sentences;
+    if (!lastGood.isEmpty()) {
+        sentences.append(QStringLiteral("Saved tasks as they were before the task file was damaged are kept as "
+                                        "\"%1\" until you remove it; they are not in the list.")
+                             .arg(lastGood.join(QStringLiteral("\", \""))));
+    }
+    if (!unpaired.isEmpty()) {
+        sentences.append(
+            QStringLiteral("Saved tasks that could not be read were kept aside as \"%1\"; they are not in the list.")
+                .arg(unpaired.join(QStringLiteral("\", \""))));
+    }
+    return sentences.join(QLatin1Char('\n'));
 }
 
 QString operatingSystemName()
@@ -76,7 +94,7 @@ QString UnattendedExportSingleton::load(const QString &file)
             // A file moved away by a run that nobody watches would leave every later run with
             // an empty list ("no such task"): a run leaves it, and fails on it each time. A
             // newer version's file is whole: it stays for that version, whoever loads it.
-            LoadFailure failure{file, e.message(), QString(), QString()};
+            LoadFailure failure{file, e.message(), QString(), QString(), QString()};
             if (e.cause() == util::SettingsFormatException::Cause::NewerFormat) {
                 failure.whatBecameOfIt =
                     QStringLiteral("It was left in place for the newer version of the program that wrote it.");
@@ -98,32 +116,38 @@ QString UnattendedExportSingleton::load(const QString &file)
                             ? QStringLiteral("\nThe list of saved tasks starts empty, and no task can be saved while "
                                              "the file is there.")
                             : QStringLiteral("\nThe list of saved tasks starts empty."));
-            // The backup is the list before the file's last save: it stays as it is (see m_backup).
-            if (!failure.keptAs.isEmpty() && QFileInfo::exists(backupFileName()))
-                notice += QStringLiteral("\nThe list as it was before the file's last save is in \"%1\".")
-                              .arg(backupFileName());
+            // The backup is the list before the damage. A later start reads the new file whole
+            // and its saves rotate again, so the backup is kept under a name of its own, and
+            // every later load names that copy.
+            if (!failure.keptAs.isEmpty()) {
+                failure.lastGood =
+                    SettingsFile::keepLastGoodCopy(file, scheduleRecordType, backupFileName(), failure.keptAs);
+                if (!failure.lastGood.isEmpty())
+                    notice += SettingsFile::lastGoodSentence(failure.lastGood);
+            }
             m_loadFailure = failure;
         }
     }
-    m_keptAside.clear();
-    const QFileInfo info(file);
-    for (const QString &name : info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files,
-                                                    QDir::Name))
-        m_keptAside.append(info.dir().filePath(name));
+    m_loadedFile = file;
+    m_keptAside = SettingsFile::damagedCopies(file);
+    m_lastGood = SettingsFile::lastGoodCopies(file);
     // The run says it only when it does not find its task (keptAsideNote).
     if (runOnly)
         return {};
     QStringList earlier = m_keptAside;
-    if (m_loadFailure)
+    QStringList earlierGood = m_lastGood;
+    if (m_loadFailure) {
         earlier.removeAll(m_loadFailure->keptAs);
-    if (!earlier.isEmpty())
-        notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) + keptAsideSentence(earlier);
+        earlierGood.removeAll(m_loadFailure->lastGood);
+    }
+    if (const QString sentence = keptAsideSentence(file, earlier, earlierGood); !sentence.isEmpty())
+        notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) + sentence;
     return notice;
 }
 
 QString UnattendedExportSingleton::keptAsideNote() const
 {
-    return m_keptAside.isEmpty() ? QString() : keptAsideSentence(m_keptAside);
+    return keptAsideSentence(m_loadedFile, m_keptAside, m_lastGood);
 }
 
 void UnattendedExportSingleton::tell(const QString &notice)

@@ -22,7 +22,10 @@ namespace ombrel::singletons {
 // opened (no permission: it may be whole), and so is every
 // unreadable file in a process that only runs a saved task (setRunOnly): the run fails on it,
 // and so does every later run, until it is mended. A file left in place is never written over.
-// A load that finds a list kept aside earlier says where it is. Writes are atomic, 0600 in a
+// A damaged file's backup (the list before the damage) is kept as "<name>.last-good-<time>"
+// beside it until the user removes it, and every later load (the box, the note of a run that
+// finds no task) names that copy rather than the unreadable file; a list kept aside without such
+// a copy is named itself. Writes are atomic, 0600 in a
 // 0700 folder, keep the previous generation as backupFileName(), and never write over a file
 // that another instance or version wrote meanwhile and this one cannot read (SettingsFile::write).
 // The backup is replaced only while the list descends from a task file read whole: after a load
@@ -73,12 +76,16 @@ public:
         QString cause;
         QString keptAs;
         QString whatBecameOfIt;
+        // The last good copy kept of the backup when the file was kept aside ("" for none).
+        QString lastGood;
     };
     const std::optional<LoadFailure> &loadFailure() const { return m_loadFailure; }
 
-    // The lists kept aside earlier ("unattendedExport.dat.damaged-*" beside the file), as the
+    // The lists kept aside earlier ("unattendedExport.dat.damaged-*" beside the file) and the
+    // last good copies kept with them ("unattendedExport.dat.last-good-*"), as the
     // last load found them, and the sentence that names them ("" when there are none).
     const QStringList &keptAside() const { return m_keptAside; }
+    const QStringList &lastGood() const { return m_lastGood; }
     QString keptAsideNote() const;
 
     // Drops the store so that the next use loads the file again.
@@ -98,7 +105,9 @@ private:
     // backup to keep.
     SettingsFile::Backup m_backup = SettingsFile::Backup::Rotate;
     std::optional<LoadFailure> m_loadFailure;
+    QString m_loadedFile;
     QStringList m_keptAside;
+    QStringList m_lastGood;
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> m_scheduleJobsDO;
 };
 

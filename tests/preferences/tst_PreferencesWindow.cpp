@@ -25,6 +25,7 @@
 #include "preferences/ui/ValueEditorMainPreferences.h"
 #include "preferences/ui/ValueEditorsPage.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/SettingsFile.h"
 #include "singletons/ValueEditorDefaults.h"
 #include "util/GTTimestamp.h"
 #include "util/JavaDateFormat.h"
@@ -47,6 +48,7 @@ using namespace ombrel;
 using preferences::Preferences;
 using namespace preferences::ui;
 using singletons::ReadWriteFileSingleton;
+using singletons::SettingsFile;
 using util::tableeditor::EditorDescription;
 
 namespace {
@@ -212,7 +214,8 @@ private Q_SLOTS:
         QTest::newRow("damaged") << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"conn")
                                  << "A damaged file was kept aside"
                                  << "The file \"%1\" could not be read before it was saved again: connections.dat is "
-                                    "damaged or incomplete (unterminated string at byte 56).\nIt was kept as \"%2\".";
+                                    "damaged or incomplete (unterminated string at byte 56).\nIt was kept as \"%2\".\n"
+                                    "The last good copy from before the damage is kept as \"%3\" until you remove it.";
     }
     void applyNeverWritesOverWhatIsOnDisk()
     {
@@ -241,7 +244,7 @@ private Q_SLOTS:
         const QDir folder = QFileInfo(file).dir();
         const QStringList aside = folder.entryList({QStringLiteral("connections.dat.damaged-*")}, QDir::Files);
         if (!aside.isEmpty())
-            text = text.arg(file, folder.filePath(aside.first()));
+            text = text.arg(file, folder.filePath(aside.first()), SettingsFile::lastGoodCopies(file).value(0));
         QTRY_COMPARE(interaction->told(), QStringList{title + QStringLiteral(": ") + text});
         apply(true);
         QCOMPARE(test::fileBytes(backup) == onDisk, false);
@@ -251,6 +254,8 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(test::fileBytes(folder.filePath(aside.first())), onDisk);
+        // The backup met at the damage, the last good generation, is kept under its own name.
+        QCOMPARE(test::fileBytes(SettingsFile::lastGoodCopies(file).value(0)), lastGood);
         QVERIFY(stored()->logToFile);
     }
 

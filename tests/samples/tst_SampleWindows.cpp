@@ -1,9 +1,10 @@
-// test-labels: gui
+// test-labels: ldap gui
 // The sample windows that only `ombrel --sample` opens: test dialogs, the progress try-out,
 // the designer's resource cache, the grid layout and colour selector, the time cell editor,
 // the widget snippets and the shaped windows, driven offscreen.
 #include "DialogDriver.h"
 #include "SettingsHome.h"
+#include "SlapdFixture.h"
 
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
@@ -12,6 +13,8 @@
 #include "samples/csvimport/ui/GenerateCsvHeader.h"
 #include "samples/progressmonitor/YourThread.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "connection/ConnectionDO.h"
+#include "samples/ui/WindowSamples.h"
 #include "util/ui/ColorSelector.h"
 #include "samples/ui/DateTimeCellEditorSnippet.h"
 #include "samples/ui/ExpandBarExample.h"
@@ -35,6 +38,12 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -160,6 +169,43 @@ private Q_SLOTS:
         QCOMPARE(answers.size(), 3);  // the bar's item and both "Select File" items
         QVERIFY(answers.contains(PlaceholderCommand::text(QStringLiteral("Sample Import Files"))));
         QCOMPARE(answers.count(PlaceholderCommand::text(QStringLiteral("Select File"))), 2);
+    }
+
+    // `ombrel --sample CsvImport --connection <saved>` run twice, each run a process of its own
+    // with its own home: the container typed and stored with OK in the first run is in the
+    // container field of the second (the sample road saves the settings at its end, as the main
+    // window's close does).
+    void csvImportSampleRunKeepsItsContainer()
+    {
+        test::SlapdFixture slapd;
+        QString error;
+        QVERIFY2(slapd.start({}, &error), qPrintable(error));
+        test::SettingsHome runs;
+        singletons::ReadWriteFileSingleton::saveConnectionToFile(std::make_shared<connection::ConnectionDO>(
+            connection::ConnectionDO::Fields{.connectionName = QStringLiteral("Saved"),
+                                             .hostName = test::SlapdFixture::host(),
+                                             .baseDn = test::SlapdFixture::baseDn(),
+                                             .port = QString::number(slapd.port()),
+                                             .protocol = QStringLiteral("LDAP v3"),
+                                             .entryCountLimit = QStringLiteral("100"),
+                                             .timeout = QStringLiteral("5"),
+                                             .filter = QStringLiteral("(objectclass=*)")}));
+        singletons::ReadWriteFileSingleton::waitForPendingWrites();
+        const auto back = qScopeGuard([this] { home->enter(); });
+        for (const QString &run : {QStringLiteral("store"), QStringLiteral("read")}) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), runs.path());
+            env.insert(QStringLiteral("OMBREL_CSV_SAMPLE_RUN"), run);
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(child.waitForFinished(120000));
+            QCOMPARE(child.exitCode(), 0);
+        }
+        QFile shown(runs.filePath(QStringLiteral("container.txt")));
+        QVERIFY(shown.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(shown.readAll()), QStringLiteral("ou=People,dc=example,dc=com"));
     }
     void testDialogPlaceholdersSaySo()
     {
@@ -457,5 +503,45 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_SampleWindows)
+// One run of the CsvImport sample for csvImportSampleRunKeepsItsContainer, as `ombrel --sample
+// CsvImport --connection Saved` runs it. "store": types the container into its field and
+// presses OK, then Cancel; "read": writes what the container field shows to "container.txt" in
+// the home folder, then presses Cancel.
+static int csvSampleRun(const QString &run)
+{
+    using namespace ombrel;
+    samples::ui::registerSamples();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&driver, run] {
+        auto *dialog = qobject_cast<samples::csvimport::ui::CsvImport *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        driver.stop();
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (run == QLatin1String("store")) {
+            QLineEdit *field = dialog->importToContainer()->lineEdit();
+            field->clear();
+            QTest::keyClicks(field, QStringLiteral("ou=People,dc=example,dc=com"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        } else {
+            QFile shown(QDir::home().filePath(QStringLiteral("container.txt")));
+            if (shown.open(QIODevice::WriteOnly))
+                shown.write(dialog->importToContainer()->currentText().toUtf8());
+        }
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    driver.start(50);
+    return samples::ui::runSampleCommand(
+        {QStringLiteral("CsvImport"), QStringLiteral("--connection"), QStringLiteral("Saved")});
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OMBREL_CSV_SAMPLE_RUN"))
+        return csvSampleRun(qEnvironmentVariable("OMBREL_CSV_SAMPLE_RUN"));
+    tst_SampleWindows test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_SampleWindows.moc"

@@ -332,6 +332,10 @@ private Q_SLOTS:
             QTest::newRow(installed) << QStringList{} << installed << QString()
                                      << QStringLiteral("ombrel: the window platform \"%1\" (QT_QPA_PLATFORM) cannot start: ")
                                             .arg(QLatin1String(installed));
+        // The sample windows' road meets the same platform before any window of its own.
+        QTest::newRow("linuxfb, a sample window")
+            << QStringList{"--sample", "TestLdap"} << "linuxfb" << QString()
+            << "ombrel: the window platform \"linuxfb\" (QT_QPA_PLATFORM) cannot start: ";
     }
     void namedPlatformsThatCannotStart()
     {
@@ -340,9 +344,11 @@ private Q_SLOTS:
         QFETCH(QString, x);
         QFETCH(QString, line);
         QTemporaryDir runtime;
+        // A fresh home: a program that opens no window writes nothing there (no key store).
+        QTemporaryDir fresh;
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.home());
+        env.insert("HOME", fresh.path());
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_LOGGING_RULES"})
             env.remove(name);
         env.insert("XDG_RUNTIME_DIR", runtime.path());
@@ -361,6 +367,7 @@ private Q_SLOTS:
         QVERIFY2(err.endsWith(QLatin1Char('\n')), qPrintable(err));
         QVERIFY2(!err.contains(QLatin1String("Reinstalling")), qPrintable(err));
         QCOMPARE(run.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QDir(fresh.path() + "/.ombrelAdminRep").entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A display that answers lets the window start: a virtual X server, a Wayland socket that

@@ -2,6 +2,7 @@
 #include "connection/ConnectionDO.h"
 #include "ScriptedInteraction.h"
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
+#include "singletons/SettingsFile.h"
 #include "singletons/UnattendedExportSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
@@ -20,6 +21,7 @@ using ombrel::connection::ConnectionDO;
 using ombrel::schedulerjobs::scheduler::ScheduledTaskStore;
 using ombrel::schedulerjobs::scheduler::ScheduleJobsDO;
 using ombrel::schedulerjobs::scheduler::UnAttendedExportDO;
+using ombrel::singletons::SettingsFile;
 using ombrel::singletons::UnattendedExportSingleton;
 using namespace ombrel::util::encrypter;
 
@@ -243,11 +245,17 @@ private Q_SLOTS:
             writeBytes(file, taskFile);
 
         QVERIFY(store().scheduleJobsDO()->unattendedExportDOList.isEmpty());
+        QString lastGood;
         if (!taskFile.isEmpty()) {
+            QCOMPARE(SettingsFile::lastGoodCopies(file).size(), 1);
+            lastGood = SettingsFile::lastGoodCopies(file).first();
             QCOMPARE(interaction->notes().size(), 1);
             QVERIFY2(interaction->notes().first().text.endsWith(
-                         QStringLiteral("\nThe list as it was before the file's last save is in \"%1\".").arg(backup)),
+                         QStringLiteral("\nThe last good copy from before the damage is kept as \"%1\" until you "
+                                        "remove it.").arg(lastGood)),
                      qPrintable(interaction->notes().first().text));
+        } else {
+            QVERIFY(SettingsFile::lastGoodCopies(file).isEmpty());  // a missing file is no damage
         }
         for (const QString &name : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}) {
             store().scheduleJobsDO()->unattendedExportDOList.append(task(name));
@@ -256,13 +264,88 @@ private Q_SLOTS:
             QCOMPARE(fileBytes(backup), goodList);
         }
 
-        // A whole task file read again is the lineage of the next saves: the backup follows.
+        // A whole task file read again is the lineage of the next saves: the backup follows, and
+        // the list from before the damage stays whole in its own copy, which the load names.
         restart();
         QCOMPARE(store().scheduleJobsDO()->unattendedExportDOList.size(), 3);
         const QByteArray threeTasks = fileBytes(file);
         store().scheduleJobsDO()->unattendedExportDOList.append(task(QStringLiteral("fourth")));
         QVERIFY(store().serializeExportDO());
         QCOMPARE(fileBytes(backup), threeTasks);
+        if (!lastGood.isEmpty()) {
+            QCOMPARE(fileBytes(lastGood), goodList);
+            QCOMPARE(store().lastGood(), QStringList{lastGood});
+            QCOMPARE(interaction->notes().last().text,
+                     QStringLiteral("Saved tasks as they were before the task file was damaged are kept as \"%1\" "
+                                    "until you remove it; they are not in the list.").arg(lastGood));
+        }
+    }
+
+    // The last good list over several starts, each a process of its own as the program starts:
+    // the task file damaged, then start, save, quit, start again, save again. The backup from
+    // before the damage stays whole under its own name, and every later box, and the note of a
+    // run of a task that is not in the list, name that copy rather than the unreadable file.
+    void lastGoodListSurvivesLaterStarts()
+    {
+        const QString file = UnattendedExportSingleton::exportDOFileName();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QJsonArray good;
+        for (int i = 1; i <= 26; ++i)
+            good.append(task(QStringLiteral("task %1").arg(i))->toJson());
+        const QByteArray goodList =
+            QJsonDocument(QJsonObject{{QStringLiteral("recordType"), QStringLiteral("ScheduleJobsDO")},
+                                      {QStringLiteral("formatVersion"), 1},
+                                      {QStringLiteral("unattendedExportDOList"), good}})
+                .toJson();
+        writeBytes(UnattendedExportSingleton::backupFileName(), goodList);
+        writeBytes(file, QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt"));
+
+        QStringList boxes;
+        for (const QString &start : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home->path());
+            env.insert(QStringLiteral("OMBREL_START_CHILD"), start);
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+            boxes << QString::fromUtf8(fileBytes(home->filePath(start + QStringLiteral(".notes"))));
+        }
+        const QStringList copies = SettingsFile::lastGoodCopies(file);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(fileBytes(copies.first()), goodList);
+        const QStringList damaged = SettingsFile::damagedCopies(file);
+        QCOMPARE(damaged.size(), 1);
+        QVERIFY2(boxes.at(0).contains(QStringLiteral("It was kept as \"%1\".").arg(damaged.first())),
+                 qPrintable(boxes.at(0)));
+        QVERIFY2(boxes.at(0).endsWith(QStringLiteral("\nThe last good copy from before the damage is kept as \"%1\" "
+                                                     "until you remove it.").arg(copies.first())),
+                 qPrintable(boxes.at(0)));
+        const QString later = QStringLiteral("Saved tasks could not be read: Saved tasks as they were before the task "
+                                             "file was damaged are kept as \"%1\" until you remove it; they are not "
+                                             "in the list.").arg(copies.first());
+        QCOMPARE(boxes.at(1), later);
+        QCOMPARE(boxes.at(2), later);
+
+        // A run of a task that only the copy holds: the note after the scheduler's line names it.
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home->path());
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"),
+                  {QStringLiteral("EXPORT"), QStringLiteral("task 7")});
+        QVERIFY(run.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        QVERIFY2(output.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: task 7")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("Saved tasks as they were before the task file was damaged are kept "
+                                                "as \"%1\" until you remove it; they are not in the list.")
+                                     .arg(copies.first())),
+                 qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral(".damaged-")), qPrintable(output));
+        QCOMPARE(fileBytes(copies.first()), goodList);
     }
 
     // A task list of a newer version of the program is whole: it stays where it is for that
@@ -436,11 +519,17 @@ private Q_SLOTS:
         }
         QCOMPARE(aside.size(), 1);
         QCOMPARE(fileBytes(folder.filePath(aside.first())), onDisk);
+        // The backup met at the damage is the generation before it: kept under its own name,
+        // while the rotation of the later save replaced the backup itself.
+        const QStringList lastGood = SettingsFile::lastGoodCopies(file);
+        QCOMPARE(lastGood.size(), 1);
+        QCOMPARE(fileBytes(lastGood.first()), firstGeneration);
         QCOMPARE(interaction->notes().size(), 1);
         QCOMPARE(interaction->notes().first().text,
                  QStringLiteral("The file \"%1\" could not be read before it was saved again: unattendedExport.dat is "
-                                "damaged or incomplete (unterminated string at byte 60).\nIt was kept as \"%2\".")
-                     .arg(file, folder.filePath(aside.first())));
+                                "damaged or incomplete (unterminated string at byte 60).\nIt was kept as \"%2\".\nThe "
+                                "last good copy from before the damage is kept as \"%3\" until you remove it.")
+                     .arg(file, folder.filePath(aside.first()), lastGood.first()));
         restart();
         QStringList names;
         for (const auto &t : store().scheduleJobsDO()->unattendedExportDOList)
@@ -511,9 +600,33 @@ static int saveTaskChild(const QString &name)
     return 0;
 }
 
+// One start of the program for lastGoodListSurvivesLaterStarts: loads the task list, writes what
+// its box said to "<start>.notes" in the home folder, saves a task of that name as the wizard
+// does, and ends.
+static int startChild(const QString &start)
+{
+    const auto interaction =
+        ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
+    UnattendedExportSingleton::instance();
+    QFile notes(QDir::home().filePath(start + QStringLiteral(".notes")));
+    if (!notes.open(QIODevice::WriteOnly))
+        return 2;
+    notes.write(interaction->told().join(QLatin1Char('\n')).toUtf8());
+    notes.close();
+    try {
+        ScheduledTaskStore::save(task(start));
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+        return 4;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OMBREL_START_CHILD"))
+        return startChild(qEnvironmentVariable("OMBREL_START_CHILD"));
     if (qEnvironmentVariableIsSet("OMBREL_SAVE_TASK_CHILD"))
         return saveTaskChild(qEnvironmentVariable("OMBREL_SAVE_TASK_CHILD"));
     tst_SavedTaskStore test;

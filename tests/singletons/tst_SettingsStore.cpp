@@ -276,9 +276,6 @@ private Q_SLOTS:
         QTest::newRow("another record")
             << QByteArray("{\"recordType\": \"HistoryDO\", \"formatVersion\": 1}")
             << "connections.dat does not hold Preferences but HistoryDO.";
-        QTest::newRow("newer format")
-            << QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 99}")
-            << "connections.dat was written by a newer version of the program (format version 99).";
         QTest::newRow("wrong type of a field")
             << settingsFile({{"hostNames", "ldap1"}})
             << "connections.dat: the field \"hostNames\" is not a list of texts.";
@@ -322,7 +319,12 @@ private Q_SLOTS:
         const QString text = interaction->notes().first().text;
         QVERIFY2(text.contains(reason), qPrintable(text));
         QVERIFY2(text.contains(aside.first()), qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral("The settings were taken from the backup \"%1\".").arg(bak())),
+        const QStringList lastGood = ombrel::singletons::SettingsFile::lastGoodCopies(dat());
+        QCOMPARE(lastGood.size(), 1);
+        QCOMPARE(readBytes(lastGood.first()), readBytes(bak()));
+        QVERIFY2(text.endsWith(QStringLiteral("The settings were taken from the backup \"%1\".\nThe last good copy "
+                                              "from before the damage is kept as \"%2\" until you remove it.")
+                                   .arg(bak(), lastGood.first())),
                  qPrintable(text));
 
         // The next writes never touch the kept copy, and the backup stays a good generation.
@@ -331,6 +333,78 @@ private Q_SLOTS:
         QCOMPARE(damagedCopies(), aside);
         QCOMPARE(readJson(bak()).value(QStringLiteral("currentConnectionName")).toString(),
                  QStringLiteral("from backup"));
+    }
+
+    // Starts the program's store once per name, each a process of its own with this home
+    // (settingsStartChild), and returns what each start's boxes said.
+    QStringList startAgain(const QStringList &starts)
+    {
+        QStringList boxes;
+        for (const QString &start : starts) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home->path());
+            env.insert(QStringLiteral("OMBREL_SETTINGS_START_CHILD"), start);
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {});
+            if (!child.waitForFinished(60000) || child.exitCode() != 0)
+                return {};
+            boxes << QString::fromUtf8(readBytes(home->filePath(start + QStringLiteral(".notes"))));
+        }
+        return boxes;
+    }
+
+    // Damaged settings over several starts: damage, start, save, quit, start again (the file
+    // that start wrote is read whole, and its saves rotate the backup), save again. The backup
+    // from before the damage stays whole under its own name, which the box named.
+    void lastGoodSettingsSurviveLaterStarts()
+    {
+        Store::saveConnectionToFile(connection(QStringLiteral("Kept")));
+        Store::waitForPendingWrites();
+        Store::resetForTesting();
+        QVERIFY(QFile::rename(dat(), bak()));
+        const QByteArray good = readBytes(bak());
+        writeFile(dat(), QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"hostNa"));
+
+        const QStringList boxes = startAgain({QStringLiteral("first"), QStringLiteral("second"),
+                                              QStringLiteral("third")});
+        QCOMPARE(boxes.size(), 3);
+        const QStringList lastGood = ombrel::singletons::SettingsFile::lastGoodCopies(dat());
+        QCOMPARE(lastGood.size(), 1);
+        QCOMPARE(readBytes(lastGood.first()), good);
+        QVERIFY2(boxes.first().endsWith(QStringLiteral("\nThe last good copy from before the damage is kept as \"%1\" "
+                                                       "until you remove it.").arg(lastGood.first())),
+                 qPrintable(boxes.first()));
+        QCOMPARE(boxes.mid(1), (QStringList{QString(), QString()}));
+        QVERIFY(readBytes(bak()) != good);  // the rotation went on; the copy is what kept it
+        restart();
+        QCOMPARE(names(Store::getConnectionList()),
+                 (QStringList{QStringLiteral("Kept"), QStringLiteral("first"), QStringLiteral("second"),
+                              QStringLiteral("third")}));
+    }
+
+    // A settings file of a newer version of the program is whole: the window leaves it where
+    // it is, says once per start that a newer version wrote it (no box for each refused save),
+    // and no save of any start writes over it or moves it.
+    void newerVersionsSettingsStayForThatVersion()
+    {
+        QJsonObject newer = readJson(QString());
+        newer.insert(QStringLiteral("recordType"), QStringLiteral("Preferences"));
+        newer.insert(QStringLiteral("formatVersion"), 99);
+        newer.insert(QStringLiteral("connectionsVector"), QJsonArray{connection(QStringLiteral("Newer"))->toJson()});
+        const QByteArray bytes = QJsonDocument(newer).toJson();
+        writeFile(dat(), bytes);
+
+        const QString box = QStringLiteral("Settings could not be read: The settings file \"%1\" could not be read: "
+                                           "connections.dat was written by a newer version of the program (format "
+                                           "version 99).\nIt was left in place for the newer version of the program "
+                                           "that wrote it; the settings are not saved while it is there.\nThe program "
+                                           "starts with the default settings.").arg(dat());
+        QCOMPARE(startAgain({QStringLiteral("first"), QStringLiteral("second")}), (QStringList{box, box}));
+        QCOMPARE(readBytes(dat()), bytes);
+        QCOMPARE(QDir(folder()).entryList({QStringLiteral("connections.dat*")}, QDir::Files),
+                 QStringList{QStringLiteral("connections.dat")});
     }
 
     // The backup is the last good copy: settings that were not read whole from
@@ -1007,6 +1081,27 @@ static int lockAbandonerChild()
     _exit(0);
 }
 
+// One start of the program for the tests over several starts: loads the settings, writes what
+// its boxes said to "<start>.notes" in the home folder, saves the settings as the window does
+// (a connection saved, then the whole record twice, as at a close), and ends.
+static int settingsStartChild(const QString &start)
+{
+    const auto interaction =
+        ombrel::test::ScriptedInteraction::install(ombrel::test::ScriptedInteraction::Mode::Recording);
+    Store::instance();
+    Store::saveConnectionToFile(connection(start));
+    Store::waitForPendingWrites();
+    Store::setConnectionNamae(start);
+    Store::serializePreferences();
+    Store::serializePreferences();
+    Store::waitForPendingWrites();
+    QFile notes(QDir::home().filePath(start + QStringLiteral(".notes")));
+    if (!notes.open(QIODevice::WriteOnly))
+        return 2;
+    notes.write(interaction->told().join(QLatin1Char('\n')).toUtf8());
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -1018,6 +1113,8 @@ int main(int argc, char **argv)
         return factoryResetChild();
     if (qEnvironmentVariableIsSet("OMBREL_REPORT_SETTING_CHILD"))
         return reportSettingChild(qEnvironmentVariable("OMBREL_REPORT_SETTING_CHILD"));
+    if (qEnvironmentVariableIsSet("OMBREL_SETTINGS_START_CHILD"))
+        return settingsStartChild(qEnvironmentVariable("OMBREL_SETTINGS_START_CHILD"));
     if (qEnvironmentVariableIsSet("OMBREL_INSTANCE_CHILD"))
         return instanceChild(qEnvironmentVariable("OMBREL_INSTANCE_CHILD"));
     tst_SettingsStore test;

@@ -152,6 +152,35 @@ private Q_SLOTS:
         QCOMPARE(interaction->notes().size(), 1);
     }
 
+    // A history of a newer version of the program is whole: it stays where it is (never moved
+    // aside as damaged), no save writes over it, and the user is told once, not at each save.
+    void newerVersionsHistoryStaysForThatVersion()
+    {
+        QDir().mkpath(QFileInfo(Store::historyFileName()).absolutePath());
+        const QByteArray bytes("{\"recordType\": \"HistoryDO\", \"formatVersion\": 7, \"sqlHistoryList\": []}");
+        QFile f(Store::historyFileName());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        for (int start = 1; start <= 2; ++start) {
+            Store::resetForTesting();
+            interaction->clear();
+            add({QStringLiteral("fresh")});
+            Store::serializePreferences();
+            Store::serializePreferences();
+            QCOMPARE(interaction->told(),
+                     QStringList{QStringLiteral("History could not be read: The statement history \"%1\" could not "
+                                                "be read: history.dat was written by a newer version of the program "
+                                                "(format version 7).\nIt was left in place for the newer version of "
+                                                "the program that wrote it; the statements of this run are not saved "
+                                                "while it is there.").arg(Store::historyFileName())});
+            QCOMPARE(fileBytes(Store::historyFileName()), bytes);
+            QCOMPARE(QDir(QFileInfo(Store::historyFileName()).absolutePath())
+                         .entryList({QStringLiteral("history.dat*")}, QDir::Files),
+                     QStringList{QStringLiteral("history.dat")});
+        }
+    }
+
     // Two running instances, both started with the file present: each saves its own
     // statements and saves twice; the file and each instance's history hold every statement
     // once, the newest first.

@@ -19,6 +19,7 @@
 #include "samples/ui/TestLdap.h"
 #include "samples/wizards/ui/Snippet180.h"
 #include "samples/wizards/ui/Snippet219.h"
+#include "singletons/ReadWriteFileSingleton.h"
 
 #include <QTextStream>
 
@@ -113,7 +114,15 @@ int runSampleCommand(const QStringList &arguments)
     }
     QStringList command = arguments.mid(0, 1);
     command += rest;
-    return SampleCatalogue::run(command, out, err);
+    const int status = SampleCatalogue::run(command, out, err);
+    // A sample ends the process without the main window, whose close saves the settings: what
+    // a sample window stored in them (the CSV import container by OK, a chosen file) is saved
+    // here as that close saves it, and written before the process ends.
+    if (singletons::ReadWriteFileSingleton::loaded()) {
+        singletons::ReadWriteFileSingleton::serializePreferences();
+        singletons::ReadWriteFileSingleton::waitForPendingWrites();
+    }
+    return status;
 }
 
 } // namespace ombrel::samples::ui
