@@ -546,6 +546,10 @@ void LdapCopyPasteEntryProgress::completeCopy(CopyStep &step, const std::functio
             }
         }
     } catch (const LDAPException &e) {
+        // Cancel broke off the wait for this add: the copy stops there, which is no failure;
+        // the summary counts what was copied.
+        if (isUserCancel(e))
+            return;
         if (m_holdFailure) {
             // Adds sent ahead of this one are still to be counted: the report waits for them.
             m_failed = true;

@@ -150,6 +150,9 @@ std::optional<QString> LdapMoveCPEntryProgress::renameOne(const Selected &s)
             // object is moved itself.
             m_source.session->rename(s.dn, newRdn, m_pasteDn, true, {ldap::LDAPControl::manageDsaIT()});
         } catch (const LDAPException &e) {
+            // Cancel broke off the wait for the rename: the move stops, which is no failure.
+            if (isUserCancel(e))
+                return std::nullopt;
             if (refusesSubtreeRename(e))
                 return LDAPException::resultCodeToString(e.getResultCode())
                        + (e.getLDAPErrorMessage().isEmpty() ? QString() : QStringLiteral(": ") + e.getLDAPErrorMessage());
@@ -226,6 +229,9 @@ bool LdapMoveCPEntryProgress::createInTarget(const EntryDO &entry, const std::op
         m_services.moveHere(m_pasteDn, entry.dn, newRdn);
         return true;
     } catch (const std::exception &e) {
+        // After Cancel nothing is asked or shown: the summary tells what was moved.
+        if (cancelled())
+            return false;
         // Already in its new place (moved with its parent a moment ago): that is success.
         if (!confirmDelete(entry.dn, *m_source.session) && confirmDelete(newDn, *m_target.session))
             return true;
