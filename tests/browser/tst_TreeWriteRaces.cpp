@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -47,7 +48,8 @@ QByteArray data()
            + SlapdFixture::devices({"mv"}, "ou=From,dc=example,dc=com")
            + SlapdFixture::devices({"keep"}, "ou=Keep,dc=example,dc=com")
            + SlapdFixture::devices({"d1", "d2"}, "ou=Del,dc=example,dc=com")
-           + SlapdFixture::organizationalUnits({"Ren", "Tree"})
+           + SlapdFixture::organizationalUnits({"Ren", "Tree", "Copy", "Dest"})
+           + SlapdFixture::devices({"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}, "ou=Copy,dc=example,dc=com")
            + SlapdFixture::devices({"r0"}, "ou=Ren,dc=example,dc=com")
            + SlapdFixture::devices({"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"}, "ou=Tree,dc=example,dc=com");
 }
@@ -239,6 +241,34 @@ private Q_SLOTS:
         QCOMPARE(bed.interaction().told(), QStringList());
     }
 
+    // Cancel clicked while a dropped subtree is being copied: no error is told and the summary
+    // counts the copies the server made.
+    void cancelDuringACopyIsNoError()
+    {
+        const QString source = "ou=Copy," + base;
+        const QString target = "ou=Dest," + base;
+        const QString copy = "ou=Copy," + target;
+        ReadWriteFileSingleton::preferences().confirmCopy = true;
+        bed.interaction().clear();
+        const std::unique_ptr<QMimeData> carried(model()->mimeData({item(source)}));
+        QVERIFY(carried);
+        model()->dropMimeData(carried.get(), Qt::CopyAction, -1, -1, item(target));
+        QTRY_COMPARE_WITH_TIMEOUT(named, QStringList{"Entries: " + source + "\nTarget: " + target}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(operationsRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(exists(copy) && childrenOnServer(copy) > 0, 30000);
+        EntryOperationWindow *window = test::shownWindow<EntryOperationWindow>();
+        QVERIFY(window);
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!bed.interaction().told().isEmpty(), 30000);
+        const QStringList told = bed.interaction().told();
+        QCOMPARE(told.size(), 1);
+        const QRegularExpression summary(QStringLiteral("^Copy Entry: (\\d+) of 9 entries copied; the copy was cancelled\\.$"));
+        const QRegularExpressionMatch match = summary.match(told.first());
+        QVERIFY2(match.hasMatch(), qPrintable(told.first()));
+        // The adds sent before the Cancel were answered and counted: the count is the server's.
+        QCOMPARE(match.captured(1).toInt(), 1 + childrenOnServer(copy));
+    }
+
     // Cancel clicked in the progress window of a subtree delete: the delete stops where it is,
     // nothing is asked as if the server had refused, and the summary says what was deleted.
     void cancelDuringTreeDeleteIsNoError()
@@ -259,12 +289,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!bed.interaction().told().isEmpty(), 30000);
         const QStringList told = bed.interaction().told();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().startsWith(QStringLiteral("Delete Entry: 0 of 1 selected entries deleted (")),
-                 qPrintable(told.first()));
-        QVERIFY2(told.first().endsWith(QStringLiteral(" entries in all); the operation was cancelled.")),
-                 qPrintable(told.first()));
+        // Every delete sent was answered before the walk stopped: the count is the server's.
+        const int left = childrenOnServer(container);
+        QVERIFY(left > 0);
+        QCOMPARE(told.first(), QStringLiteral("Delete Entry: 0 of 1 selected entries deleted (%1 entries in all); "
+                                              "the operation was cancelled.")
+                                   .arg(8 - left));
         QVERIFY(exists(container));
-        QVERIFY(childrenOnServer(container) > 0);
     }
 };
 
