@@ -2,6 +2,7 @@
 
 #include "SubtreeReads.h"
 
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "progressmonitor/SuperProgressBar.h"
 
@@ -53,7 +54,11 @@ bool DeleteContainerThread::deleteEntry(const QString &dn)
         m_operation.publishBuffer();
     }
     try {
-        // ManageDsaIT: a referral object is deleted itself, not answered with its referral.
+        // Once sent, a delete cannot be withdrawn: its answer is waited for also after a Cancel,
+        // which stops the walk before the next request, so that the log and the summary say
+        // what the server deleted. ManageDsaIT: a referral object is deleted itself, not
+        // answered with its referral.
+        const ldap::CancelShield answerComes;
         m_lc.deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
     } catch (const ldap::LDAPException &e) {
         if (m_operation.reportErrorOrAbort(QStringLiteral("Delete Error"), e))

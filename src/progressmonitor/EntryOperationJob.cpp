@@ -104,10 +104,18 @@ void EntryOperationJob::recordFailure(const ldap::LDAPException &failure)
     m_monitor->reportError(std::make_exception_ptr(failure));
 }
 
+bool EntryOperationJob::isUserCancel(const ldap::LDAPException &failure) const
+{
+    return cancelled() && failure.getResultCode() == ldap::LDAPException::USER_CANCELLED;
+}
+
 void EntryOperationJob::reportError(const ldap::LDAPException &failure, const QString &message, bool blankAfterColon)
 {
     recordFailure(failure);
     publishBuffer();
+    // The wait that the user's Cancel broke off is no failure: nothing to log or show.
+    if (isUserCancel(failure))
+        return;
     logNow(QStringLiteral("Error:") + (blankAfterColon ? QStringLiteral(" ") : QString()) + message);
     // After Cancel the window is gone: the failure stays in the log only.
     if (cancelled())
@@ -125,6 +133,14 @@ bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDA
 {
     recordFailure(failure);
     publishBuffer();
+    if (cancelled()) {
+        // The user has already chosen to stop: nothing is asked. The wait their Cancel broke
+        // off is no error at all; a refusal that came with it stays in the log only (the
+        // operation's window is gone). The walk ends and its summary says what was done.
+        if (!isUserCancel(failure))
+            logNow(QStringLiteral("Error: ") + errorReportMessage(failure));
+        return true;
+    }
     if (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
         // A lost session: only the reconnect prompt, and only once. The operation stops, since
         // every later entry would fail the same way and ask again.

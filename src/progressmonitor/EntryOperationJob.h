@@ -65,7 +65,11 @@ protected:
     // Entry already exists (68) shows the text that asks for another DN. A lost connection
     // (91) shows the reconnect prompt instead, once per operation, writes no log line and
     // answers true: the operation stops.
+    // After Cancel nothing is asked and the answer is true (stop); the wait the Cancel broke
+    // off (User Cancelled) is not logged either.
     bool reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure);
+    // Whether the failure is the end of a wait that the user's Cancel broke off.
+    bool isUserCancel(const ldap::LDAPException &failure) const;
 
 public:
     // The message of an entry operation's error dialog for a failed request.

@@ -7,6 +7,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "editors/add/util/CreateAttributeList.h"
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
 #include "messagebox/ErrorReport.h"
@@ -222,6 +223,9 @@ void LdapCopyPasteEntryProgress::copyEntries()
     const auto completeFront = [&] {
         InFlight f = std::move(inFlight.front());
         inFlight.pop_front();
+        // An add that was sent is waited for also after a Cancel (which stops sending more):
+        // the count, the log and the tree then say what the server made.
+        const ldap::CancelShield answerComes;
         if (m_failed) {
             // After a failure nothing new is sent; what was sent ahead is still counted and
             // logged before the failure is reported, and a second failure is not reported.
@@ -365,7 +369,9 @@ bool LdapCopyPasteEntryProgress::isSameEntryId(const QString &targetDn)
 
 bool LdapCopyPasteEntryProgress::add(const QString &newDn, const ldap::LDAPEntry &source)
 {
-    // ManageDsaIT: a referral object is created as the entry it is.
+    // Waited for also after a Cancel, as every request that was sent. ManageDsaIT: a
+    // referral object is created as the entry it is.
+    const ldap::CancelShield answerComes;
     m_target.session->add(entryUnder(newDn, source), {ldap::LDAPControl::manageDsaIT()});
     return true;
 }
@@ -546,6 +552,10 @@ void LdapCopyPasteEntryProgress::completeCopy(CopyStep &step, const std::functio
             }
         }
     } catch (const LDAPException &e) {
+        // Cancel broke off the wait for this add: the copy stops there, which is no failure;
+        // the summary counts what was copied.
+        if (isUserCancel(e))
+            return;
         if (m_holdFailure) {
             // Adds sent ahead of this one are still to be counted: the report waits for them.
             m_failed = true;

@@ -4,6 +4,7 @@
 #include "EntryTreePort.h"
 #include "JobMonitor.h"
 
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "messagebox/Messages.h"
 #include "util/OmbrelException.h"
@@ -147,9 +148,13 @@ std::optional<QString> LdapMoveCPEntryProgress::renameOne(const Selected &s)
                 throw LDAPException(LDAPException::ENTRY_ALREADY_EXISTS, QString(), newDn);
             // One request moves the entry with everything below it, identity and all
             // attributes kept; the old RDN values go as in a rename. ManageDsaIT: a referral
-            // object is moved itself.
+            // object is moved itself. Once sent it is waited for, also after a Cancel.
+            const ldap::CancelShield answerComes;
             m_source.session->rename(s.dn, newRdn, m_pasteDn, true, {ldap::LDAPControl::manageDsaIT()});
         } catch (const LDAPException &e) {
+            // Cancel broke off the wait for the rename: the move stops, which is no failure.
+            if (isUserCancel(e))
+                return std::nullopt;
             if (refusesSubtreeRename(e))
                 return LDAPException::resultCodeToString(e.getResultCode())
                        + (e.getLDAPErrorMessage().isEmpty() ? QString() : QStringLiteral(": ") + e.getLDAPErrorMessage());
@@ -226,6 +231,9 @@ bool LdapMoveCPEntryProgress::createInTarget(const EntryDO &entry, const std::op
         m_services.moveHere(m_pasteDn, entry.dn, newRdn);
         return true;
     } catch (const std::exception &e) {
+        // After Cancel nothing is asked or shown: the summary tells what was moved.
+        if (cancelled())
+            return false;
         // Already in its new place (moved with its parent a moment ago): that is success.
         if (!confirmDelete(entry.dn, *m_source.session) && confirmDelete(newDn, *m_target.session))
             return true;
@@ -269,6 +277,7 @@ void LdapMoveCPEntryProgress::removeSources()
             continue;
         ++k;
         try {
+            const ldap::CancelShield answerComes;  // a sent delete is waited for past a Cancel
             m_source.session->deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
             ++m_deletedSources;
             appendLog(QStringLiteral("Deleted Entry: ") + dn);

@@ -1,6 +1,7 @@
 #include "LdapRenameProgress.h"
 
 #include "editors/add/util/CreateAttributeList.h"
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 
 namespace ombrel::progressmonitor {
@@ -39,6 +40,9 @@ void LdapRenameProgress::work()
         if (m_updateTreeItem)
             m_updateTreeItem(m_oldText, m_oldDn);
     };
+    // Once sent, the rename cannot be withdrawn: its answer and the look-up after it are
+    // waited for also after a Cancel, so that the item holds the DN the server gave it.
+    const ldap::CancelShield answerComes;
     try {
         if (!m_target.session)
             throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -11,6 +14,7 @@ class QTreeView;
 
 namespace ombrel::progressmonitor {
 class EntryTreePort;
+class JobRun;
 }
 
 namespace ombrel::browser::ui {
@@ -65,6 +69,16 @@ public:
     // How many times the user has pressed a mouse button or a key in the tree.
     quint64 userChoices() const { return m_userChoices; }
 
+    // The write `run` changes the items (and everything below them) until it ends: a command
+    // on them waits for it (afterWrites), so that it acts on the items as the write left them
+    // (the DN a rename gave, an item a delete removed), never on what they were before.
+    void trackWrite(const QList<QModelIndex> &items, std::shared_ptr<progressmonitor::JobRun> run);
+    // Whether a tracked write on the item, or on an item above it, has not ended yet.
+    bool writing(const QModelIndex &item) const;
+    // Runs the command at once when no write on the items runs; otherwise on the UI thread
+    // once they have all ended (commands in the order they came). True when it waits.
+    bool afterWrites(const QList<QModelIndex> &items, std::function<void()> command);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -77,6 +91,22 @@ private:
     bool m_searchFlag;
     std::shared_ptr<progressmonitor::EntryTreePort> m_port;
     quint64 m_userChoices = 0;
+
+    struct Write
+    {
+        QList<QPersistentModelIndex> items;
+        std::shared_ptr<progressmonitor::JobRun> run;
+    };
+    struct Waiting
+    {
+        QList<QPersistentModelIndex> items;
+        std::function<void()> command;
+    };
+    bool writingAny(const QList<QPersistentModelIndex> &items) const;
+    void checkWrites();
+    QList<Write> m_writes;
+    QList<Waiting> m_waiting;
+    QTimer m_writesTimer;
 };
 
 } // namespace ombrel::browser::ui

@@ -32,6 +32,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <memory>
 
 namespace ombrel::browser::ui {
 
@@ -70,6 +71,13 @@ TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView
 {
     if (!tree)
         tree = view.entryTree();
+    return treeTab(view, tree, selectedItems(tree));
+}
+
+TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView *tree, const QList<QModelIndex> &items)
+{
+    if (!tree)
+        tree = view.entryTree();
     EntryTreeSite *site = EntryTreeSite::of(tree);
     TreeOperations::TreeTab tab;
     tab.shell = &view;
@@ -87,7 +95,9 @@ TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView
     auto *model = qobject_cast<EntryTreeModel *>(tree->model());
     if (!model)
         return tab;
-    for (const QModelIndex &item : selectedItems(tree)) {
+    for (const QModelIndex &item : items) {
+        if (!item.isValid())
+            continue;  // gone while the command waited (a delete before it)
         // The root of a search result stands for the search, not for an entry.
         if (model->itemData(item, QStringLiteral("searchresults")).isValid())
             continue;
@@ -106,12 +116,55 @@ namespace {
 
 // The tab for a command that writes: its selection as it is now, and a tree that never moves
 // a selection the user makes while the command runs.
-TreeOperations::TreeTab writingTab(OmbrelBrowserView &view, QTreeView *tree)
+TreeOperations::TreeTab writingTab(OmbrelBrowserView &view, QTreeView *tree, const QList<QModelIndex> &items)
 {
-    TreeOperations::TreeTab tab = TreeCommands::treeTab(view, tree);
-    if (EntryTreeSite *site = EntryTreeSite::of(tree ? tree : view.entryTree()))
+    TreeOperations::TreeTab tab = TreeCommands::treeTab(view, tree, items);
+    if (EntryTreeSite *site = EntryTreeSite::of(tree))
         tab.tree = site->commandPort();
     return tab;
+}
+
+TreeOperations::TreeTab writingTab(OmbrelBrowserView &view, QTreeView *tree)
+{
+    if (!tree)
+        tree = view.entryTree();
+    return writingTab(view, tree, TreeCommands::selectedItems(tree));
+}
+
+// Runs the command on the items chosen now: at once, or, while a write on one of them (or on
+// an item above it) has not ended, once it has, so that the command reads each item as that
+// write left it. The items are taken at the click either way; the command gets those of them
+// still in the tree.
+bool runOnItems(OmbrelBrowserView &view, QTreeView *tree, const QList<QModelIndex> &items,
+                const std::function<void(OmbrelBrowserView &, QTreeView *, const QList<QModelIndex> &)> &command)
+{
+    EntryTreeSite *site = EntryTreeSite::of(tree);
+    if (!site || items.isEmpty()) {
+        command(view, tree, items);
+        return false;
+    }
+    QList<QPersistentModelIndex> kept;
+    for (const QModelIndex &item : items)
+        kept.append(QPersistentModelIndex(item));
+    QPointer<OmbrelBrowserView> viewGuard(&view);
+    QPointer<QTreeView> treeGuard(tree);
+    return site->afterWrites(items, [viewGuard, treeGuard, kept, command] {
+        if (!viewGuard || !treeGuard)
+            return;
+        QList<QModelIndex> now;
+        for (const QPersistentModelIndex &item : kept) {
+            if (item.isValid())
+                now.append(item);
+        }
+        command(*viewGuard, treeGuard, now);
+    });
+}
+
+// The write the window runs changes the items until it ends: later commands on them wait.
+void track(QTreeView *tree, const QList<QModelIndex> &items, EntryOperationWindow *window)
+{
+    if (EntryTreeSite *site = EntryTreeSite::of(tree); site && window)
+        site->trackWrite(items, window->run());
 }
 
 } // namespace
@@ -123,17 +176,39 @@ void TreeCommands::copyDn(OmbrelBrowserView &view, QTreeView *tree)
 
 void TreeCommands::copy(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::copyFromTreeOperation(treeTab(view, tree));
+    if (!tree)
+        tree = view.entryTree();
+    // What is copied is remembered by DN: after the writes on it have given it its DN.
+    runOnItems(view, tree, selectedItems(tree), [](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &items) {
+        TreeOperations::copyFromTreeOperation(treeTab(v, t, items));
+    });
 }
 
 void TreeCommands::cut(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::cutFromTreeOperation(treeTab(view, tree));
+    if (!tree)
+        tree = view.entryTree();
+    runOnItems(view, tree, selectedItems(tree), [](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &items) {
+        TreeOperations::cutFromTreeOperation(treeTab(v, t, items));
+    });
 }
 
 EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tree)
 {
-    TreeOperations::TreeTab tab = writingTab(view, tree);
+    if (!tree)
+        tree = view.entryTree();
+    const QList<QModelIndex> items = selectedItems(tree);
+    const auto started = std::make_shared<EntryOperationWindow *>(nullptr);
+    runOnItems(view, tree, items, [started](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &now) {
+        *started = pasteOn(v, t, now);
+        track(t, now.mid(0, 1), *started);
+    });
+    return *started;
+}
+
+EntryOperationWindow *TreeCommands::pasteOn(OmbrelBrowserView &view, QTreeView *tree, const QList<QModelIndex> &items)
+{
+    TreeOperations::TreeTab tab = writingTab(view, tree, items);
     const QList<TreeOperations::Selected> copied = TreeOperations::copiedItems();
     if (tab.tableViewInFront && !tab.selection.isEmpty() && (tab.target.activeDirectory || tab.target.adam)
         && TreeOperations::latestOperation().isEmpty() && !copied.isEmpty()) {
@@ -186,7 +261,17 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tr
 
 EntryOperationWindow *TreeCommands::deleteEntries(OmbrelBrowserView &view, QTreeView *tree)
 {
-    return TreeOperations::deleteTreeOperation(writingTab(view, tree));
+    if (!tree)
+        tree = view.entryTree();
+    const auto started = std::make_shared<EntryOperationWindow *>(nullptr);
+    runOnItems(view, tree, selectedItems(tree),
+               [started](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &items) {
+        if (items.isEmpty() && !selectedItems(t).isEmpty())
+            return;  // what was chosen is gone already
+        *started = TreeOperations::deleteTreeOperation(writingTab(v, t, items));
+        track(t, items, *started);
+    });
+    return *started;
 }
 
 void TreeCommands::startRename(OmbrelBrowserView &view, QTreeView *tree)
@@ -264,6 +349,23 @@ EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModel
     auto *model = qobject_cast<EntryTreeModel *>(tree->model());
     if (!site || !model || !item.isValid() || model->isPlaceholder(item))
         return nullptr;
+    // A rename typed while an earlier write on the item (a rename whose answer is late) runs
+    // is sent once that write has ended, for the DN it left the item with.
+    const auto started = std::make_shared<EntryOperationWindow *>(nullptr);
+    runOnItems(view, tree, {item}, [started, text](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &items) {
+        if (!items.isEmpty())
+            *started = renameNow(v, items.first(), text, t);
+    });
+    return *started;
+}
+
+EntryOperationWindow *TreeCommands::renameNow(OmbrelBrowserView &view, const QModelIndex &item, const QString &text,
+                                              QTreeView *tree)
+{
+    EntryTreeSite *site = EntryTreeSite::of(tree);
+    auto *model = qobject_cast<EntryTreeModel *>(tree->model());
+    if (!site || !model || !item.isValid() || model->isPlaceholder(item))
+        return nullptr;
     const QString oldDn = model->itemData(item, QStringLiteral("childDn")).toString();
     const QString oldText = model->text(item);
     // The editor's text as it started (the RDN in its own spelling, or a result's whole DN)
@@ -290,7 +392,7 @@ EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModel
     model->setText(item, shown(parent.isEmpty() ? newRdn : newRdn + QLatin1Char(',') + parent));
     const QPersistentModelIndex kept(item);
     QPointer<EntryTreeSite> guard(site);
-    return TreeOperations::renameEntry(tab, oldDn, oldText, newRdn,
+    EntryOperationWindow *window = TreeOperations::renameEntry(tab, oldDn, oldText, newRdn,
                                        [guard, kept, oldDn, oldText, shown](const QString &, const QString &dn) {
         util::callOnUi(guard, [guard, kept, oldDn, oldText, dn, shown] {
             if (!kept.isValid())
@@ -303,6 +405,8 @@ EntryOperationWindow *TreeCommands::rename(OmbrelBrowserView &view, const QModel
                 guard->showEntry(kept);
         });
     });
+    track(tree, {item}, window);
+    return window;
 }
 
 EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIndex &item, const QString &sourceConnection,
@@ -315,9 +419,19 @@ EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIn
     source.selection.clear();
     for (const QString &dn : dns)
         source.selection.append({dn, progressmonitor::EntryDnRewriter::parentDn(dn)});
-    TreeOperations::TreeTab target = writingTab(view, nullptr);
-    target.selection = {{view.entryModel()->itemData(item, QStringLiteral("childDn")).toString(), QString()}};
-    return TreeOperations::dropOperation(source, target, move);
+    // The drop waits for the writes on the item dropped on (a rename of it) and then goes to
+    // the DN they left it with.
+    const auto started = std::make_shared<EntryOperationWindow *>(nullptr);
+    runOnItems(view, view.entryTree(), {item},
+               [started, source, move](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &items) {
+        if (items.isEmpty())
+            return;
+        TreeOperations::TreeTab target = writingTab(v, t);
+        target.selection = {{v.entryModel()->itemData(items.first(), QStringLiteral("childDn")).toString(), QString()}};
+        *started = TreeOperations::dropOperation(source, target, move);
+        track(t, items, *started);
+    });
+    return *started;
 }
 
 bool TreeCommands::editPasswordRow(OmbrelBrowserView &view, QTreeView *tree)

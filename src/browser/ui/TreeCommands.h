@@ -27,6 +27,9 @@ public:
     static QList<QModelIndex> selectedItems(const QTreeView *tree);
     // The tab as the entry operations see it, with the selection of its entry tree.
     static progressmonitor::TreeOperations::TreeTab treeTab(OmbrelBrowserView &view, QTreeView *tree = nullptr);
+    // The same with the given items as the selection (items no longer valid left out).
+    static progressmonitor::TreeOperations::TreeTab treeTab(OmbrelBrowserView &view, QTreeView *tree,
+                                                            const QList<QModelIndex> &items);
 
     static void copyDn(OmbrelBrowserView &view, QTreeView *tree = nullptr);
     static void copy(OmbrelBrowserView &view, QTreeView *tree = nullptr);
@@ -39,6 +42,9 @@ public:
     // The item shows the new name at once and gets its old name back when the rename fails.
     // Nothing when the text is the editor's start text or empty; a text that is no usable RDN
     // is refused in a message box that says why, and nothing is sent.
+    // A write on the item that has not ended yet (an earlier rename whose answer is late) is
+    // waited for first; the window is then nullptr. Copy, cut, paste, delete and a drop wait
+    // the same way for the writes on the items they act on.
     static progressmonitor::EntryOperationWindow *rename(OmbrelBrowserView &view, const QModelIndex &item,
                                                           const QString &text, QTreeView *tree = nullptr);
     // The RDN a typed text stands for: the text read as a DN the way a server reads the new
@@ -54,6 +60,13 @@ public:
     static progressmonitor::EntryOperationWindow *drop(OmbrelBrowserView &view, const QModelIndex &item,
                                                         const QString &sourceConnection, const QStringList &dns,
                                                         bool move);
+private:
+    static progressmonitor::EntryOperationWindow *renameNow(OmbrelBrowserView &view, const QModelIndex &item,
+                                                             const QString &text, QTreeView *tree);
+    static progressmonitor::EntryOperationWindow *pasteOn(OmbrelBrowserView &view, QTreeView *tree,
+                                                           const QList<QModelIndex> &items);
+
+public:
     // "Reset Password.." on Active Directory and AD LDS, else the userPassword row edit.
     static void password(OmbrelBrowserView &view, QTreeView *tree = nullptr);
     // Selects the attribute table's "userPassword" row and opens its value editor; false
