@@ -389,6 +389,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1")}), qPrintable(why), 20000);
 
         // An LDIF import that deletes one entry and modifies another.
+        ReadWriteFileSingleton::setShowLdifTip(false);
         const QString file = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("follow.ldif"));
         {
             QFile f(file);
