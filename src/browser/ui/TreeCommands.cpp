@@ -168,6 +168,31 @@ std::shared_ptr<progressmonitor::EntryTreePort> announcing(std::shared_ptr<progr
     return std::make_shared<AnnouncingTreePort>(std::move(inner), view.browser(), tree);
 }
 
+// The announcing tree of a tree's own port, kept for the tree's life: what a cut remembers is
+// only a weak reference to its tree, which a later move takes its entries out of.
+class AnnouncingPortHolder final : public QObject
+{
+public:
+    using QObject::QObject;
+    std::shared_ptr<progressmonitor::EntryTreePort> port;
+};
+
+std::shared_ptr<progressmonitor::EntryTreePort> keptAnnouncingPort(const OmbrelBrowserView &view, QTreeView *tree)
+{
+    EntryTreeSite *site = tree ? EntryTreeSite::of(tree) : nullptr;
+    if (!site)
+        return view.treePort();
+    const QString name = QStringLiteral("announcingTreePort");
+    for (QObject *child : tree->children()) {
+        if (auto *held = dynamic_cast<AnnouncingPortHolder *>(child); held && held->objectName() == name)
+            return held->port;
+    }
+    auto *holder = new AnnouncingPortHolder(tree);
+    holder->setObjectName(name);
+    holder->port = announcing(site->port(), view, tree);
+    return holder->port;
+}
+
 // The tab for a command that writes: its selection as it is now, and a tree that never moves
 // a selection the user makes while the command runs.
 TreeOperations::TreeTab writingTab(OmbrelBrowserView &view, QTreeView *tree)
@@ -195,7 +220,7 @@ void TreeCommands::cut(OmbrelBrowserView &view, QTreeView *tree)
 {
     // A move later takes the cut entries out of this tree: the connection's other views follow.
     TreeOperations::TreeTab tab = treeTab(view, tree);
-    tab.tree = announcing(tab.tree, view, tree ? tree : view.entryTree());
+    tab.tree = keptAnnouncingPort(view, tree ? tree : view.entryTree());
     TreeOperations::cutFromTreeOperation(tab);
 }
 
@@ -380,7 +405,7 @@ EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIn
     if (!sourceView || !item.isValid() || dns.isEmpty())
         return nullptr;
     TreeOperations::TreeTab source = treeTab(*sourceView);
-    source.tree = announcing(source.tree, *sourceView, sourceView->entryTree());
+    source.tree = keptAnnouncingPort(*sourceView, sourceView->entryTree());
     source.selection.clear();
     for (const QString &dn : dns)
         source.selection.append({dn, progressmonitor::EntryDnRewriter::parentDn(dn)});
