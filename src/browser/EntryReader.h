@@ -47,6 +47,10 @@ public:
     static Result read(const std::shared_ptr<OmbrelBrowser> &browser, const QString &dn,
                        const QStringList &attributes, const std::optional<QStringList> &controlOids,
                        int maxResults);
+    // The message of a failed read shown in an attribute table: it names the entry, since a
+    // view can still show an entry that the server no longer has ("No Such Object" alone does
+    // not say which one).
+    static QString readFailureMessage(const QString &dn) { return QStringLiteral("Unable to read entry ") + dn; }
 
     // Completes ranged attributes ("member;range=0-1499"): asks the server for the following
     // ranges until one ends in "*" and gives the entry every value under the plain name.

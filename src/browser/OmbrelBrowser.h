@@ -356,20 +356,29 @@ public:
     void setRefreshForDomainChangeAD();
 
     // ---- writes the tree follows ----
-    // What a write that the tree's own operations did not make changed on this connection (a
-    // statement of the SQL pane, an import, a report row's command): entries deleted, entries
-    // renamed or moved (old DN, new DN), and entries whose children changed otherwise.
+    // What a write changed on this connection (a statement of the SQL pane, an import, a
+    // report row's command, a tree command): entries deleted (each with its subtree), entries
+    // renamed or moved (old DN, new DN), entries whose children changed otherwise (an entry
+    // added below them), and entries whose values changed. `origin` is the entry tree that
+    // made the change and shows it already (nullptr: none); it does not follow again.
     struct WrittenEntries
     {
         QStringList deleted = {};
         QList<std::pair<QString, QString>> moved = {};
         QStringList changedLevels = {};
-        bool isEmpty() const { return deleted.isEmpty() && moved.isEmpty() && changedLevels.isEmpty(); }
+        QStringList modified = {};
+        const void *origin = nullptr;
+        bool isEmpty() const
+        {
+            return deleted.isEmpty() && moved.isEmpty() && changedLevels.isEmpty() && modified.isEmpty();
+        }
     };
-    // Tells the tab's views what a write changed (entriesWritten, on the browser's thread
-    // whichever thread calls): deleted entries leave the tree and its count, moved and renamed
-    // ones leave their old place and show in their new one. Every road that writes calls it
-    // once the server has confirmed the change.
+    // Tells every open view of the connection what a write changed (entriesWritten, on the
+    // browser's thread whichever thread calls): the Table View's tree, every search-result tab
+    // and every report or spreadsheet tab drop deleted entries with their counts and captions;
+    // moved and renamed ones leave their old place and show in their new one; an attribute
+    // table or a report row that shows a modified entry reads it again. Every road that writes
+    // calls it once the server has confirmed the change.
     void announceWrites(const WrittenEntries &written);
 
 Q_SIGNALS:

@@ -174,7 +174,16 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
                 break;
             }
             row.setStatus(QStringLiteral("Working"));
-            report(Status{row, false, QString(), changedLevels(*message)});
+            Status done;
+            done.row = row;
+            done.changedLevels = changedLevels(*message);
+            // The entry itself, for the views that show it: one deleted (or renamed away from
+            // its DN) leaves them, one modified is read again.
+            if (message->type == LDAPMessage::DEL_REQUEST || message->type == LDAPMessage::MODIFY_RDN_REQUEST)
+                done.deleted = {message->dn};
+            else if (message->type == LDAPMessage::MODIFY_REQUEST)
+                done.modified = {message->dn};
+            report(done);
         } catch (const std::exception &e) {
             row.setStatus(QStringLiteral("Error"));
             row.setErrorMessage(util::messageOf(e));

@@ -43,6 +43,9 @@ public:
         // After success: the entries (parents) whose children the record changed, an add,
         // delete or rename; none for a modify.
         QStringList changedLevels;
+        // After success: the entry deleted or renamed away from its DN, or the entry modified.
+        QStringList deleted = {};
+        QStringList modified = {};
     };
     // IoFailure: the file could not be opened, or its start could not be read; nothing was
     // sent and the next run opens the file again.

@@ -106,7 +106,7 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             requireDn(update.getStatementBase(), lineNumber);
             if (update.executeUpdate(0, read.typed, 0, code, true, browser->connectionName()) <= 0)
                 throw noRecord();
-            return {};
+            return sql::JndiLdapConnection::getRealBase(update);
         } else if (kind.startsWith(QLatin1String("insert"))) {
             sql::JdbcLdapInsert insert;
             insert.init(engine.get(), text);

@@ -23,8 +23,8 @@ class SqlImportExecutor
 {
 public:
     // lineNumber: the statement's line in its file, named in the refusal of a blank DN (0:
-    // not known). Returns the DN of the entry an INSERT added or a DELETE removed; empty
-    // after an UPDATE, which changes no entry's place in the tree.
+    // not known). Returns the DN of the entry the statement wrote: the one an INSERT added, a
+    // DELETE removed or an UPDATE changed.
     static QString runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &statement,
                                int lineNumber = 0);
     // The refusal of a statement without a DN.

@@ -6,6 +6,7 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
+#include "ldap/LDAPDN.h"
 #include "ldap/LDAPException.h"
 #include "search/StatementSearch.h"
 #include "shell/OmbrelMainApp.h"
@@ -365,6 +366,14 @@ void SqlStatementRunner::runSqlInsert(const QString &text)
         setWaitCursor(true);
         const auto cursor = qScopeGuard([this] { setWaitCursor(false); });
         add();
+    }
+    // The level that got the new entry reads again in every open view of the connection, so
+    // the entry shows under its parent at once.
+    if (m_browser) {
+        const QString added = JndiLdapConnection::getRealBase(*insert);
+        const qsizetype comma = ldap::LDAPDN::firstRdnSeparator(added);
+        if (comma >= 0)
+            m_browser->announceWrites({.changedLevels = {added.mid(comma + 1).trimmed()}});
     }
     showMessage(Severity::Information, insertTitle, insertDone);
     recordSqlHistory(text.trimmed(), 1, m_browser ? m_browser->connectionName() : QString());

@@ -1,18 +1,39 @@
 // test-labels: gui ldap
 // The Table View follows writes that its tree's own operations did not make: a DELETE run
 // from the SQL pane and confirmed with Yes takes the deleted entries out of the tree and out
-// of the level's count at once, with no read of the level.
+// of the level's count at once, with no read of the level. Every other open view follows every
+// road that writes too: search-result and report tabs with their counts and captions, and the
+// attribute tables and report rows that show a changed entry.
 #include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/LevelLoadOperation.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTab.h"
+#include "browser/ui/ReportTable.h"
+#include "browser/ui/ReportTableModel.h"
+#include "export/ui/ImportCommands.h"
+#include "export/ui/ImportDialogBase.h"
+#include "export/ui/LdifToLdapDialog.h"
+#include "search/ui/SearchResultTab.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "sql/SqlStatementRunner.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "sql/ui/SqlPane.h"
 #include "sql/ui/SqlUpdateReturnDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTableView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,18 +44,25 @@
 using namespace ombrel;
 using browser::ui::EntryTreeModel;
 using browser::ui::OmbrelBrowserView;
+using singletons::ReadWriteFileSingleton;
 using test::SlapdFixture;
 
 namespace {
 
 const QString base = SlapdFixture::baseDn();
 const QString people = QStringLiteral("ou=P,dc=example,dc=com");
+const QString accounts = QStringLiteral("ou=Q,dc=example,dc=com");
 
 QByteArray data()
 {
-    QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"P"});
+    QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"P", "Q"});
     for (const char *uid : {"newbieX", "newbieY", "stays"})
         ldif += "dn: uid=" + QByteArray(uid) + "," + people.toUtf8() + "\nobjectClass: account\nuid: " + uid + "\n\n";
+    for (int i = 1; i <= 6; ++i) {
+        const QByteArray uid = "u" + QByteArray::number(i);
+        ldif += "dn: uid=" + uid + "," + accounts.toUtf8() + "\nobjectClass: account\nuid: " + uid
+                + "\ndescription: person " + QByteArray::number(i) + "\n\n";
+    }
     return ldif;
 }
 
@@ -51,6 +79,148 @@ class tst_TreeFollowsWrites : public QObject
     QModelIndex item(const QString &dn) const { return model()->findDn(dn); }
     bool exists(const QString &dn) { return !bed.slapd().ldapsearch({"-b", dn, "-s", "base", "1.1"}).out.isEmpty(); }
     QString itemsStatus() const { return view->entryTree()->parentWidget()->property("itemsStatus").toString(); }
+
+
+    // ---- every open view follows every road that writes --------------------------------
+
+    // The search-result and report tabs open beside the Table View for the next test.
+    QPointer<search::ui::SearchResultTab> found;
+    QPointer<browser::ui::ReportTab> report;
+
+    QStringList directoryDns()
+    {
+        QStringList dns;
+        const QString out = QString::fromUtf8(bed.slapd().ldapsearch({"-b", accounts, "-s", "one", "1.1"}).out);
+        for (const QString &line : out.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("dn: ")))
+                dns << line.mid(4).toLower();
+        dns.sort();
+        return dns;
+    }
+    static QStringList sorted(QStringList dns)
+    {
+        for (QString &dn : dns)
+            dn = dn.toLower();
+        dns.sort();
+        return dns;
+    }
+    QStringList tableViewDns() const
+    {
+        QStringList dns;
+        const QModelIndex level = item(accounts);
+        for (int r = 0; r < model()->rowCount(level); ++r)
+            dns << model()->itemData(model()->index(r, 0, level), QStringLiteral("childDn")).toString();
+        return sorted(dns);
+    }
+    QStringList foundDns() const
+    {
+        QStringList dns;
+        for (int r = 0; r < found->model()->rowCount(found->rootItem()); ++r)
+            dns << found->model()->itemData(found->model()->index(r, 0, found->rootItem()), QStringLiteral("childDn")).toString();
+        return sorted(dns);
+    }
+    QStringList reportDns() const
+    {
+        QStringList dns;
+        for (int r = 0; r < report->reportTable()->rowsModel()->rowCount(); ++r)
+            dns << report->reportTable()->rowsModel()->row(r).getDn();
+        return sorted(dns);
+    }
+    QString caption(QWidget *tab) const { return view->tabFolder()->tabText(view->tabFolder()->indexOf(tab)); }
+
+    // Every open view lists what the directory holds below ou=P, with its counts and caption.
+    // `added`: entries added after the result and report tabs ran, which only the Table View
+    // lists (a search result and a report show what their run found).
+    bool viewsShowTheDirectory(QString *why, const QStringList &added = {})
+    {
+        const QStringList all = directoryDns();
+        QStringList dns = all;
+        for (const QString &dn : added)
+            dns.removeAll(dn.toLower());
+        const int n = int(dns.size());
+        const QString items = QString::number(n) + QStringLiteral(" Items");
+        const QList<std::pair<QString, QString>> checks{
+            {QStringLiteral("Table View"), tableViewDns() == all ? dns.join('|') : tableViewDns().join('|')},
+            {QStringLiteral("result tree"), foundDns().join('|')},
+            {QStringLiteral("report"), reportDns().join('|')},
+            {QStringLiteral("result line"), found->statusLabel()->text()},
+            {QStringLiteral("result root"), found->model()->text(found->rootItem())},
+            {QStringLiteral("result caption"), caption(found)},
+            {QStringLiteral("report counts"), report->numberOfRecordsText()->text()},
+            {QStringLiteral("report caption"), caption(report)},
+        };
+        const QStringList wanted{dns.join('|'), dns.join('|'), dns.join('|'), items,
+                                 QStringLiteral("Found (%1)").arg(n), QStringLiteral("  Found (%1)  ").arg(n),
+                                 QStringLiteral("  Rows Returned:%1   Columns Returned:%2").arg(n).arg(report->reportTable()->input().columnCount),
+                                 QStringLiteral("  Accounts (%1)  ").arg(n)};
+        for (int i = 0; i < checks.size(); ++i) {
+            if (checks.at(i).second != wanted.at(i)) {
+                *why = checks.at(i).first + QStringLiteral(": ") + checks.at(i).second + QStringLiteral(" != ") + wanted.at(i);
+                return false;
+            }
+        }
+        return true;
+    }
+
+
+    QWidget *tableView() const
+    {
+        for (int i = 0; i < view->tabFolder()->count(); ++i)
+            if (view->tabFolder()->tabText(i) == OmbrelBrowserView::tableViewCaption)
+                return view->tabFolder()->widget(i);
+        return nullptr;
+    }
+    static void click(QTreeView *tree, const QModelIndex &at)
+    {
+        QVERIFY(at.isValid());
+        tree->scrollTo(at);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(at).center());
+        QTRY_COMPARE_WITH_TIMEOUT(tree->currentIndex(), at, 20000);
+    }
+    void front(QWidget *tab)
+    {
+        QTabBar *bar = view->tabFolder()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(view->tabFolder()->indexOf(tab)).center());
+        QTRY_COMPARE_WITH_TIMEOUT(view->tabFolder()->currentWidget(), tab, 20000);
+    }
+
+    // Runs a statement from the SQL pane, answering Yes, Close and the message box that follows.
+    void runInPane(const QString &statement, const std::function<bool()> &written)
+    {
+        sql::ui::SqlPane *pane = view->showSQLTab();
+        QVERIFY(pane);
+        pane->editor()->setPlainText(statement);
+        int answered = 0;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                if (QAbstractButton *ok = box->buttons().value(0)) {
+                    ++answered;
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                }
+                return;
+            }
+            auto *dialog = qobject_cast<sql::ui::SqlUpdateReturnDialog *>(modal);
+            if (!dialog)
+                return;
+            for (const char *text : {"Yes", "Close"}) {
+                QPushButton *b = dialog->button(QLatin1String(text));
+                if (b && b->isVisible() && b->isEnabled()) {
+                    ++answered;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            }
+        });
+        answer.start();
+        QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        QTest::mouseClick(run, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(written() && !QApplication::activeModalWidget(), 20000);
+        Q_UNUSED(answered);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -112,6 +282,140 @@ private Q_SLOTS:
         QVERIFY(item("uid=newbieY," + people).isValid());
         QCOMPARE(model()->rowCount(item(people)), 2);
         QCOMPARE(itemsStatus(), QStringLiteral("2 Items"));
+    }
+    // With the Table View at ou=Q, a search-result tab and a report tab of its accounts open,
+    // each road that writes (the pane's DELETE, UPDATE and INSERT, the result tree's Delete,
+    // the report row's Delete, an LDIF import) reaches every view: the lists, their counts
+    // and captions match the directory read back, and a changed entry's values are read again
+    // where they are shown.
+    void everyViewFollowsEveryRoad()
+    {
+        ReadWriteFileSingleton::preferences().confirmDelete = false;
+        const QModelIndex level = item(accounts);
+        QVERIFY(level.isValid());
+        view->treeExpandItem(level);
+        QTRY_VERIFY_WITH_TIMEOUT(model()->itemData(item(accounts), QStringLiteral("AlreadyExpanded")).toBool()
+                                     && !view->runningLevelLoad(),
+                                 20000);
+        view->entryTree()->expand(item(accounts));
+        const auto dn = [](const char *uid) { return QStringLiteral("uid=%1,").arg(QLatin1String(uid)) + accounts; };
+        search::SearchRun::Request request;
+        request.base = accounts;
+        request.scope = 1;
+        request.filter = QStringLiteral("(uid=*)");
+        request.attributes = {QStringLiteral("*")};
+        found = search::ui::SearchResults::open(view->browser(), QStringLiteral("Found"), request);
+        QVERIFY(found);
+        QTRY_VERIFY_WITH_TIMEOUT(found->isFinished(), 20000);
+        sql::SqlStatementRunner::SelectRequest select;
+        select.title = QStringLiteral("Accounts");
+        select.statement = QStringLiteral("select uid,description from ") + accounts;
+        select.scope = 1;
+        select.base = accounts;
+        select.filter = QStringLiteral("(uid=*)");
+        select.attributes = {QStringLiteral("uid"), QStringLiteral("description")};
+        report = browser::ui::ReportTab::createTabItemForReports(*view, select);
+        QVERIFY(report);
+        QSignalSpy ran(report.data(), &browser::ui::ReportTab::runEnded);
+        QVERIFY(ran.wait(20000));
+        QString why;
+        QVERIFY2(viewsShowTheDirectory(&why), qPrintable(why));
+
+        // The pane's DELETE.
+        runInPane("DELETE FROM " + dn("u1") + " basescope", [&] { return !exists(dn("u1")); });
+        QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why), qPrintable(why), 20000);
+
+        // The pane's UPDATE of the entry the Table View's table and a report row show.
+        front(tableView());
+        click(view->entryTree(), item(dn("u2")));
+        QTRY_COMPARE_WITH_TIMEOUT(view->attributeTable()->entryDn(), dn("u2"), 20000);
+        const auto shownDescription = [](const browser::ui::AttributeTableView *table) {
+            const QAbstractItemModel *rows = table->rowsModel();
+            for (int r = 0; r < rows->rowCount(QModelIndex()); ++r)
+                if (rows->data(rows->index(r, browser::ui::AttributeTableModel::NameColumn)).toString()
+                    == QLatin1String("description"))
+                    return rows->data(rows->index(r, browser::ui::AttributeTableModel::ValueColumn)).toString();
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownDescription(view->attributeTable()), QStringLiteral("person 2"), 20000);
+        runInPane("UPDATE " + dn("u2") + " SET description='updated two' basescope", [&] {
+            return bed.slapd().ldapsearch({"-b", dn("u2"), "-s", "base", "description"}).out.contains("description: updated two");
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(shownDescription(view->attributeTable()), QStringLiteral("updated two"), 20000);
+        const auto reportShows = [this](const QString &entry, const QString &text) {
+            const QAbstractItemModel *rows = report->reportTable()->rowsModel();
+            const int line = report->reportTable()->rowsModel()->rowOfDn(entry);
+            for (int c = 0; line >= 0 && c < rows->columnCount(QModelIndex()); ++c)
+                if (rows->data(rows->index(line, c)).toString() == text)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reportShows(dn("u2"), QStringLiteral("updated two")), 20000);
+
+        // The pane's INSERT: the new entry shows under the open ou=Q.
+        runInPane("INSERT INTO uid=new1," + accounts + " (objectClass,uid) VALUES ('account','new1')",
+                  [&] { return exists(dn("new1")); });
+        QTRY_VERIFY_WITH_TIMEOUT(item(dn("new1")).isValid(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1")}), qPrintable(why), 20000);
+
+        // The result tree's Delete.
+        front(found);
+        click(found->tree(), found->findDn(dn("u3")));
+        Q_EMIT found->tree()->customContextMenuRequested(found->tree()->visualRect(found->tree()->currentIndex()).center());
+        QMenu *menu = found->tree()->findChild<QMenu *>(QStringLiteral("entryTreeMenu"));
+        QVERIFY(menu);
+        menu->hide();
+        Q_EMIT menu->aboutToShow();
+        QAction *remove = browser::ui::EntryTreeMenu::item(menu, QStringLiteral("Delete"));
+        QVERIFY(remove && remove->isEnabled());
+        remove->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!exists(dn("u3")), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1")}), qPrintable(why), 20000);
+
+        // The report row's Delete.
+        front(report);
+        QTableView *lines = report->reportTable()->tableView();
+        const QModelIndex cell = lines->model()->index(report->reportTable()->viewRowOfDn(dn("u4")), 0);
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(cell).center());
+        QMenu rowMenu;
+        report->reportTable()->fillEditMenu(&rowMenu);
+        QAction *deleteRow = nullptr;
+        for (QAction *a : rowMenu.actions())
+            if (a->text() == QLatin1String("Delete This Entry"))
+                deleteRow = a;
+        QVERIFY(deleteRow && deleteRow->isEnabled());
+        deleteRow->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!exists(dn("u4")), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1")}), qPrintable(why), 20000);
+
+        // An LDIF import that deletes one entry and modifies another.
+        ReadWriteFileSingleton::setShowLdifTip(false);
+        const QString file = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("follow.ldif"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(("dn: " + dn("u5") + "\nchangetype: delete\n\ndn: " + dn("u6")
+                     + "\nchangetype: modify\nreplace: description\ndescription: imported six\n-\n")
+                        .toUtf8());
+        }
+        front(found);
+        click(found->tree(), found->findDn(dn("u6")));
+        QTRY_COMPARE_WITH_TIMEOUT(found->table()->entryDn(), dn("u6"), 20000);
+        QPointer<export_::ui::LdifToLdapDialog> import = qobject_cast<export_::ui::LdifToLdapDialog *>(
+            export_::ui::openLdifImport(bed.mainWindow(), view->browser()));
+        QVERIFY(import);
+        import->fileCombo()->setFocus();
+        import->fileCombo()->lineEdit()->selectAll();
+        QTest::keyClicks(import->fileCombo(), file);
+        QSignalSpy ended(import.data(), &export_::ui::ImportDialogBase::runEnded);
+        QTest::mouseClick(import->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(import->messageLabel()->text(), QStringLiteral("2 successfull - 0 error(s)"));
+        QTest::mouseClick(import->closeButton(), Qt::LeftButton);
+        QVERIFY(!exists(dn("u5")));
+        QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1")}), qPrintable(why), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownDescription(found->table()), QStringLiteral("imported six"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(reportShows(dn("u6"), QStringLiteral("imported six")), 20000);
     }
 };
 

@@ -141,8 +141,15 @@ void reloadLevelsInTurn(const QPointer<OmbrelBrowserView> &view, QStringList lev
 void followWrites(OmbrelBrowserView &view, const OmbrelBrowser::WrittenEntries &written)
 {
     using progressmonitor::EntryDnRewriter;
+    // The entry the attribute table shows reads again when its values changed.
+    AttributeTableView *table = view.attributeTable();
+    if (table && !table->entryDn().isEmpty() && !table->isEditing()
+        && std::any_of(written.modified.cbegin(), written.modified.cend(),
+                       [table](const QString &dn) { return EntryDnRewriter::sameDn(dn, table->entryDn()); }))
+        table->reload();
     const auto tree = view.treePort();
-    if (!tree)
+    // The tree that made the change shows it already.
+    if (!tree || written.origin == view.entryTree())
         return;
     for (const QString &dn : written.deleted)
         tree->removeItem(dn);
@@ -493,12 +500,12 @@ void OmbrelBrowserView::setInputToCurrentTable(const QString &dn, std::function<
                  m_attributeTable->setRows({});
              }},
         [browser, dn, attributes, maxResults] { return EntryReader::read(browser, dn, attributes, std::nullopt, maxResults); },
-        [this, number, sessionAtStart, done = std::move(done)](EntryReader::Result result) {
+        [this, number, dn, sessionAtStart, done = std::move(done)](EntryReader::Result result) {
             if (number != m_readNumber)
                 return;  // a later selection wins
             if (result.error && m_browser->getConn() == sessionAtStart)
                 m_browser->displayError(*result.error, QStringLiteral("Error Occured"),
-                                        QStringLiteral("Error Occured"));
+                                        EntryReader::readFailureMessage(dn));
             m_allRows = result.rows;
             m_entryShown = true;
             QList<OmbrelAttribute> shown;

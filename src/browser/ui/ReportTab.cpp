@@ -148,6 +148,17 @@ ReportTab::ReportTab(OmbrelBrowserView &view, const SelectRequest &request,
     m_table = new ReportTable(&view, std::move(empty), this);
     m_table->countsLabel()->setText(initialCounts);
     m_layout->addWidget(m_table, 1);
+    // Every write on the connection reaches the rows shown: deleted and moved entries leave
+    // the table (their counts and the caption follow), changed ones are read again.
+    if (const auto browser = view.browser()) {
+        connect(browser.get(), &OmbrelBrowser::entriesWritten, this, [this](const OmbrelBrowser::WrittenEntries &written) {
+            QStringList gone = written.deleted;
+            for (const auto &[from, to] : written.moved)
+                gone.append(from);
+            if (m_table)
+                m_table->followWrites(gone, written.modified);
+        });
+    }
 }
 
 void ReportTab::selectAfterClosing(OmbrelBrowserView &view, const QString &closedCaption)
@@ -344,11 +355,17 @@ void ReportTab::showRows(const ReportTable *old, ReportTable *replacement)
     delete m_layout->replaceWidget(m_table, replacement);
     m_table = replacement;
     delete old;
-    // A line whose entry was deleted from the row menu leaves the tab's count too.
+    // A line whose entry was deleted leaves the tab's count and its caption too.
     connect(replacement, &ReportTable::rowRemoved, this, [this, replacement] {
-        OmbrelBrowserView::setItemsStatus(
-            this, itemsText(replacement->rowsModel()->rowCount(), m_sizeLimitExceeded, m_cancelled),
-            m_sizeLimitExceeded);
+        const int rows = replacement->rowsModel()->rowCount();
+        OmbrelBrowserView::setItemsStatus(this, itemsText(rows, m_sizeLimitExceeded, m_cancelled), m_sizeLimitExceeded);
+        if (m_view) {
+            const int index = m_view->tabFolder()->indexOf(this);
+            if (index >= 0)
+                m_view->tabFolder()->setTabText(
+                    index,
+                    util::ui::mnemonicSafe(InitializeTreeEntryReportsProgress::tabTitle(m_request.title, rows, m_cancelled)));
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
 #include "ldap/LDAPException.h"
+#include "progressmonitor/EntryDnRewriter.h"
 #include "search/SearchRun.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "shell/ui/TableCellNavigation.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ombrel::browser::ui {
 
@@ -235,6 +238,26 @@ void ReportTable::removeRowOfDn(const QString &dn)
         m_current.reset();
     updateCounts();
     Q_EMIT rowRemoved(dn);
+}
+
+void ReportTable::followWrites(const QStringList &deleted, const QStringList &modified)
+{
+    using progressmonitor::EntryDnRewriter;
+    QStringList gone;
+    QStringList changed;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QString dn = m_model->row(r).getDn();
+        if (std::any_of(deleted.cbegin(), deleted.cend(),
+                        [&dn](const QString &d) { return EntryDnRewriter::isSameOrBelow(dn, d); }))
+            gone.append(dn);
+        else if (std::any_of(modified.cbegin(), modified.cend(),
+                             [&dn](const QString &m) { return EntryDnRewriter::sameDn(dn, m); }))
+            changed.append(dn);
+    }
+    for (const QString &dn : std::as_const(gone))
+        removeRowOfDn(dn);
+    for (const QString &dn : std::as_const(changed))
+        reReadRow(dn);
 }
 
 void ReportTable::cycleSort(int column)

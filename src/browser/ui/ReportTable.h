@@ -111,6 +111,9 @@ public:
 
     // Drops the line of the entry with this DN (its entry was deleted) and counts the rest.
     void removeRowOfDn(const QString &dn);
+    // A write on the connection: the lines of deleted entries and of entries below them go,
+    // and the lines of entries whose values changed are read again.
+    void followWrites(const QStringList &deleted, const QStringList &modified);
 
 Q_SIGNALS:
     // A line was replaced by a re-read row.

@@ -18,6 +18,7 @@
 #include "progressmonitor/DirectoryServices.h"
 #include "progressmonitor/EntryDnRewriter.h"
 #include "progressmonitor/EntryOperationTarget.h"
+#include "progressmonitor/EntryTreePort.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/OmbrelMainApp.h"
@@ -114,13 +115,102 @@ TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView
 
 namespace {
 
+// The tree of a command that writes, as the command's operation sees it: what the operation
+// does to its own tree (an entry found deleted leaves it, a new entry is added, a level is
+// marked to read again) is also announced to the connection's other views (the Table View,
+// every search-result and report tab), which follow it. The tree itself shows it already and
+// is named as the announcement's origin.
+class AnnouncingTreePort final : public progressmonitor::EntryTreePort
+{
+public:
+    AnnouncingTreePort(std::shared_ptr<progressmonitor::EntryTreePort> inner, std::weak_ptr<OmbrelBrowser> browser,
+                       const void *origin)
+        : m_inner(std::move(inner)), m_browser(std::move(browser)), m_origin(origin)
+    {
+    }
+    bool isExpanded(const QString &dn) override { return m_inner && m_inner->isExpanded(dn); }
+    void appendChild(const QString &parentDn, const util::misc::LdapItem &item) override
+    {
+        if (m_inner)
+            m_inner->appendChild(parentDn, item);
+        announce({.changedLevels = {parentDn}, .origin = m_origin});
+    }
+    void markForReload(const QString &dn, bool collapse) override
+    {
+        if (m_inner)
+            m_inner->markForReload(dn, collapse);
+        announce({.changedLevels = {dn}, .origin = m_origin});
+    }
+    void removeItem(const QString &dn) override
+    {
+        if (m_inner)
+            m_inner->removeItem(dn);
+        announce({.deleted = {dn}, .origin = m_origin});
+    }
+    void selectItems(const QStringList &dns) override
+    {
+        if (m_inner)
+            m_inner->selectItems(dns);
+    }
+    void showEntry(const QString &dn) override
+    {
+        if (m_inner)
+            m_inner->showEntry(dn);
+    }
+
+private:
+    void announce(const OmbrelBrowser::WrittenEntries &written) const
+    {
+        if (const auto browser = m_browser.lock())
+            browser->announceWrites(written);
+    }
+
+    std::shared_ptr<progressmonitor::EntryTreePort> m_inner;
+    std::weak_ptr<OmbrelBrowser> m_browser;
+    const void *m_origin;
+};
+
+std::shared_ptr<progressmonitor::EntryTreePort> announcing(std::shared_ptr<progressmonitor::EntryTreePort> inner,
+                                                           const OmbrelBrowserView &view, const QTreeView *tree)
+{
+    if (!inner)
+        return inner;
+    return std::make_shared<AnnouncingTreePort>(std::move(inner), view.browser(), tree);
+}
+
+// The announcing tree of a tree's own port, kept for the tree's life: what a cut remembers is
+// only a weak reference to its tree, which a later move takes its entries out of.
+class AnnouncingPortHolder final : public QObject
+{
+public:
+    using QObject::QObject;
+    std::shared_ptr<progressmonitor::EntryTreePort> port;
+};
+
+std::shared_ptr<progressmonitor::EntryTreePort> keptAnnouncingPort(const OmbrelBrowserView &view, QTreeView *tree)
+{
+    EntryTreeSite *site = tree ? EntryTreeSite::of(tree) : nullptr;
+    if (!site)
+        return view.treePort();
+    const QString name = QStringLiteral("announcingTreePort");
+    for (QObject *child : tree->children()) {
+        if (auto *held = dynamic_cast<AnnouncingPortHolder *>(child); held && held->objectName() == name)
+            return held->port;
+    }
+    auto *holder = new AnnouncingPortHolder(tree);
+    holder->setObjectName(name);
+    holder->port = announcing(site->port(), view, tree);
+    return holder->port;
+}
+
 // The tab for a command that writes: its selection as it is now, and a tree that never moves
 // a selection the user makes while the command runs.
 TreeOperations::TreeTab writingTab(OmbrelBrowserView &view, QTreeView *tree, const QList<QModelIndex> &items)
 {
     TreeOperations::TreeTab tab = TreeCommands::treeTab(view, tree, items);
-    if (EntryTreeSite *site = EntryTreeSite::of(tree))
-        tab.tree = site->commandPort();
+    QTreeView *shown = tree ? tree : view.entryTree();
+    if (EntryTreeSite *site = EntryTreeSite::of(shown))
+        tab.tree = announcing(site->commandPort(), view, shown);
     return tab;
 }
 
@@ -189,7 +279,10 @@ void TreeCommands::cut(OmbrelBrowserView &view, QTreeView *tree)
     if (!tree)
         tree = view.entryTree();
     runOnItems(view, tree, selectedItems(tree), [](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &items) {
-        TreeOperations::cutFromTreeOperation(treeTab(v, t, items));
+        // A move later takes the cut entries out of this tree: the connection's other views follow.
+        TreeOperations::TreeTab tab = treeTab(v, t, items);
+        tab.tree = keptAnnouncingPort(v, t);
+        TreeOperations::cutFromTreeOperation(tab);
     });
 }
 
@@ -416,6 +509,7 @@ EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIn
     if (!sourceView || !item.isValid() || dns.isEmpty())
         return nullptr;
     TreeOperations::TreeTab source = treeTab(*sourceView);
+    source.tree = keptAnnouncingPort(*sourceView, sourceView->entryTree());
     source.selection.clear();
     for (const QString &dn : dns)
         source.selection.append({dn, progressmonitor::EntryDnRewriter::parentDn(dn)});

@@ -31,11 +31,13 @@ QWidget *openFor(shell::ui::OmbrelMainAppWindow &window, const std::shared_ptr<b
     shell::ui::BrowserTabFrame *frame = window.frameOf(browser);
     auto *dialog = new Dialog(&window, browser, frame ? frame->logListener() : nullptr);
     if (frame && frame->browserView()) {
-        // The tab's tree follows what the import changed, as after any other write.
+        // Every open view of the connection follows what the import changed, as after any
+        // other write.
         const std::weak_ptr<browser::OmbrelBrowser> written = browser;
-        dialog->setLevelReloader([written](const QStringList &levels) {
+        dialog->setLevelReloader([written](const QStringList &levels, const QStringList &deleted,
+                                           const QStringList &modified) {
             if (const auto b = written.lock())
-                b->announceWrites({.changedLevels = levels});
+                b->announceWrites({.deleted = deleted, .changedLevels = levels, .modified = modified});
         });
     }
     dialog->show();

@@ -304,8 +304,10 @@ void ImportDialogBase::workerEnded()
 {
     m_running = false;
     const QStringList levels = std::exchange(m_changedLevels, {});
-    if (m_reloadLevels && !levels.isEmpty())
-        m_reloadLevels(levels);
+    const QStringList deleted = std::exchange(m_deleted, {});
+    const QStringList modified = std::exchange(m_modified, {});
+    if (m_reloadLevels && !(levels.isEmpty() && deleted.isEmpty() && modified.isEmpty()))
+        m_reloadLevels(levels, deleted, modified);
     Q_EMIT runEnded();
     // A dialog closed during a run stays until its worker has handed over the last records,
     // so that their lines reach the log.

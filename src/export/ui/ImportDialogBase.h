@@ -66,10 +66,11 @@ public:
     int errorCount() const { return m_errorCount; }
 
     void setMessage(const QString &text, MessageType type);
-    // Reads the given levels of the tab's entry tree again (parent DNs, in order); called
-    // when a run ends with the levels under which its records added, deleted or renamed
-    // entries.
-    using LevelReloader = std::function<void(const QStringList &levels)>;
+    // Tells the connection's open views what a run wrote; called when a run ends with the
+    // levels under which its records added, deleted or renamed entries (parent DNs, in
+    // order), the entries it deleted or renamed away, and the entries it modified.
+    using LevelReloader =
+        std::function<void(const QStringList &levels, const QStringList &deleted, const QStringList &modified)>;
     void setLevelReloader(LevelReloader reloader) { m_reloadLevels = std::move(reloader); }
 
     // Where Browse opens: the remembered file-dialog folder with the combo's file name.
@@ -109,6 +110,9 @@ protected:
     void resetCounters();
     // Remembers the tree level under the entry (its parent) for the reading after the run.
     void noteChangedLevel(const QString &parentDn);
+    // Remembers an entry the run deleted (or renamed away) or modified, for the same telling.
+    void noteDeleted(const QString &dn) { m_deleted.append(dn); }
+    void noteModified(const QString &dn) { m_modified.append(dn); }
     void workerEnded();
     void showSkipButtons();
     // "|" time "|  " bind DN " |  " of the tab's log.
@@ -128,6 +132,8 @@ protected:
     QPointer<log::LogListener> m_log;
     LevelReloader m_reloadLevels;
     QStringList m_changedLevels;
+    QStringList m_deleted;
+    QStringList m_modified;
     MessageType m_messageType = MessageType::Information;
     QString m_fileName;
     int m_successfullCount = 0;

@@ -114,6 +114,10 @@ void LdifToLdapDialog::showEntries(const QList<Status> &entries)
             ++m_successfullCount;
             for (const QString &level : status.changedLevels)
                 noteChangedLevel(level);
+            for (const QString &dn : status.deleted)
+                noteDeleted(dn);
+            for (const QString &dn : status.modified)
+                noteModified(dn);
         }
         if (status.row && m_table) {
             const int r = m_table->rowCount();
@@ -148,6 +152,10 @@ void LdifToLdapDialog::countEntries(const QList<Status> &entries)
         ++(status.failed ? m_errorCount : m_successfullCount);
         for (const QString &level : status.changedLevels)
             noteChangedLevel(level);
+        for (const QString &dn : status.deleted)
+            noteDeleted(dn);
+        for (const QString &dn : status.modified)
+            noteModified(dn);
     }
     setMessage(QStringLiteral("%1 successfull - %2 error(s)").arg(m_successfullCount).arg(m_errorCount),
                MessageType::Information);

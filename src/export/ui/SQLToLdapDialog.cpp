@@ -401,7 +401,8 @@ void SQLToLdapDialog::startWorker()
                 continue;
             }
             std::optional<QString> error;
-            QString movedEntry;  // the entry an INSERT added or a DELETE removed
+            QString movedEntry;  // the entry an INSERT added, a DELETE removed or an UPDATE changed
+            const QString kind = turn->text->trimmed().left(6).toLower();
             try {
                 movedEntry = SqlImportExecutor::runSqlFromFile(browser, *turn->text, turn->line);
             } catch (const std::exception &e) {
@@ -411,8 +412,15 @@ void SQLToLdapDialog::startWorker()
             util::callOnUi(self, [&] {
                 ++self->m_count;
                 self->updateStatus(turn->index, error);
-                if (!error && !movedEntry.isEmpty())
-                    self->noteChangedLevel(progressmonitor::EntryDnRewriter::parentDn(movedEntry));
+                if (!error && !movedEntry.isEmpty()) {
+                    if (kind == QLatin1String("update")) {
+                        self->noteModified(movedEntry);
+                    } else {
+                        self->noteChangedLevel(progressmonitor::EntryDnRewriter::parentDn(movedEntry));
+                        if (kind == QLatin1String("delete"))
+                            self->noteDeleted(movedEntry);
+                    }
+                }
             });
             if (error && !turn->skipAll)
                 break;

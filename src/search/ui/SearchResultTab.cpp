@@ -20,6 +20,7 @@
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/Messages.h"
+#include "progressmonitor/EntryDnRewriter.h"
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -260,12 +261,36 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
         browser::ui::AttributeTableMenu::setTableMenu(*view, m_table);
         browser::ui::AttributeTableEdits::install(*view, m_table);
     }
-    // An entry deleted from the tab's own menu leaves the tree: the count the status bar shows
-    // for the tab is of the items left.
+    // An entry deleted from the tab's own menu, or by any other write, leaves the tree: the
+    // counts of the tab (its line, its root, its caption, the status bar) are of the items left.
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent) {
-        if (m_finished && parent.isValid() && !parent.parent().isValid())
+        if (m_finished && parent.isValid() && !parent.parent().isValid()) {
+            showCounts();
             showSelectionStatus();
+        }
     });
+    if (m_browser) {
+        connect(m_browser.get(), &OmbrelBrowser::entriesWritten, this,
+                [this](const OmbrelBrowser::WrittenEntries &written) {
+                    if (!m_finished)
+                        return;
+                    QStringList gone = written.deleted;
+                    QStringList levels = written.changedLevels;
+                    for (const auto &[from, to] : written.moved) {
+                        gone.append(from);
+                        levels.append(progressmonitor::EntryDnRewriter::parentDn(to));
+                    }
+                    dropEntries(gone);
+                    if (written.origin != m_tree)
+                        reloadLevels(levels);
+                    const QString shown = m_table->entryDn();
+                    if (!shown.isEmpty() && !m_table->isEditing()
+                        && std::any_of(written.modified.cbegin(), written.modified.cend(), [&shown](const QString &dn) {
+                               return progressmonitor::EntryDnRewriter::sameDn(dn, shown);
+                           }))
+                        m_table->reload();
+                });
+    }
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &item) {
         if (!m_finished)
             return;
@@ -359,9 +384,8 @@ void SearchResultTab::showOutcome(Outcome outcome)
     // The counts go into the root item and the tab caption.
     QTabWidget *tabs = folder();
     const int at = tabs ? tabs->indexOf(this) : -1;
-    const Captions captions = countCaptions(int(m_outcome.entries.size()),
-                                            at >= 0 ? util::ui::fromMnemonicSafe(tabs->tabText(at)) : QString(),
-                                            m_outcome.cancelled);
+    m_captionBase = at >= 0 ? util::ui::fromMnemonicSafe(tabs->tabText(at)) : QString();
+    const Captions captions = countCaptions(int(m_outcome.entries.size()), m_captionBase, m_outcome.cancelled);
     m_model->setText(root, captions.rootText);
     if (at >= 0)
         tabs->setTabText(at, util::ui::mnemonicSafe(captions.tabCaption));
@@ -457,6 +481,82 @@ void SearchResultTab::markSizeLimit(int count)
     }
 }
 
+void SearchResultTab::showCounts()
+{
+    const QModelIndex root = rootItem();
+    const int count = m_model->rowCount(root);
+    // A list the size limit cut keeps its "(n+)" root: the server had more than it shows.
+    if (!m_outcome.sizeLimitAt)
+        m_model->setText(root, countCaptions(count, m_captionBase, m_outcome.cancelled).rootText);
+    if (QTabWidget *tabs = folder(); tabs && !m_captionBase.isEmpty())
+        tabs->setTabText(tabs->indexOf(this),
+                         util::ui::mnemonicSafe(countCaptions(count, m_captionBase, m_outcome.cancelled).tabCaption));
+    if (!m_outcome.error.isEmpty() && !m_outcome.cancelled)
+        return;  // the line keeps saying why the search failed
+    QString text = countText(count, m_outcome.sizeLimitExceeded());
+    if (m_outcome.cancelled)
+        text += cancelledText;
+    m_status->setText(text);
+}
+
+void SearchResultTab::dropEntries(const QStringList &dns)
+{
+    if (dns.isEmpty())
+        return;
+    using progressmonitor::EntryDnRewriter;
+    // Items are taken out one at a time, each found again from the top: a removal moves the
+    // rows after it.
+    const auto gone = [&dns](const QString &dn) {
+        return std::any_of(dns.cbegin(), dns.cend(),
+                           [&dn](const QString &deleted) { return EntryDnRewriter::isSameOrBelow(dn, deleted); });
+    };
+    for (;;) {
+        QModelIndex found;
+        QList<QModelIndex> pending{rootItem()};
+        while (!pending.isEmpty() && !found.isValid()) {
+            const QModelIndex parent = pending.takeLast();
+            for (int row = 0; row < m_model->rowCount(parent); ++row) {
+                const QModelIndex child = m_model->index(row, 0, parent);
+                if (m_model->isPlaceholder(child))
+                    continue;
+                if (gone(m_model->itemData(child, QStringLiteral("childDn")).toString())) {
+                    found = child;
+                    break;
+                }
+                pending.append(child);
+            }
+        }
+        if (!found.isValid())
+            return;
+        const QModelIndex parent = found.parent();
+        m_model->removeItem(found);
+        if (parent.isValid() && parent != rootItem() && m_model->rowCount(parent) == 0)
+            m_model->setItemData(parent, QStringLiteral("HasEmptyChilds"), false);
+    }
+}
+
+void SearchResultTab::reloadLevels(QStringList levels)
+{
+    while (!levels.isEmpty()) {
+        // One level read at a time: the others wait for the one running.
+        if (m_levelLoad) {
+            connect(
+                m_levelLoad.data(), &browser::ui::LevelLoadOperation::finished, this,
+                [this, levels] { reloadLevels(levels); }, Qt::SingleShotConnection);
+            return;
+        }
+        const QModelIndex item = findDn(levels.takeFirst());
+        // A level never read reads the change when it is first opened.
+        if (!item.isValid() || item == rootItem()
+            || !m_model->itemData(item, QStringLiteral("AlreadyExpanded")).toBool())
+            continue;
+        const bool open = m_tree->isExpanded(item);
+        m_model->resetToPlaceholder(item);
+        if (open)
+            treeExpandItem(item);
+    }
+}
+
 // The count of the entries read under the expanded top-level items, in the main window's
 // right status label; red with the size-limit notice when the search was cut.
 void SearchResultTab::showSelectionStatus()
@@ -521,11 +621,12 @@ void SearchResultTab::readEntry(const QString &dn, std::function<void()> done)
         [browser, dn, attributes, controls, maxResults] {
             return browser::EntryReader::read(browser, dn, attributes, controls, maxResults);
         },
-        [this, number, done = std::move(done)](browser::EntryReader::Result result) {
+        [this, number, dn, done = std::move(done)](browser::EntryReader::Result result) {
             if (number != m_readNumber)
                 return;  // a later selection wins
             if (result.error)
-                m_browser->displayError(*result.error, QStringLiteral("Error Occured"), QStringLiteral("Error Occured"));
+                m_browser->displayError(*result.error, QStringLiteral("Error Occured"),
+                                        browser::EntryReader::readFailureMessage(dn));
             // The rows the tab's view menu chose (all, required, with values).
             const auto *view = viewOf(this);
             const auto filter = view ? view->currentFilter() : browser::ui::OmbrelBrowserView::RowFilter::All;

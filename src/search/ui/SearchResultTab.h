@@ -108,6 +108,13 @@ public:
     // "Refresh": reads the item's level again when it was read, then its entry once the level
     // is in; a cancelled or failed level read ends it there.
     void refreshItem(const QModelIndex &item);
+    // A write on the connection (OmbrelBrowser::announceWrites): the items of deleted or moved
+    // entries leave the tree with everything below them (a result list holds entries below
+    // one another as items of their own), the counts line, the root item and the tab caption
+    // count what is left, levels whose children changed read again when they were read, and
+    // the attribute table reads its entry again when its values changed.
+    void dropEntries(const QStringList &dns);
+    void reloadLevels(QStringList levels);
     browser::ui::LevelLoadOperation *runningLevelLoad() const { return m_levelLoad.data(); }
 
     // "n Items" (" Item" for one), with " - Size Limit Exceeded" when the limit cut the list.
@@ -127,6 +134,9 @@ private:
     void fitTreePane();
     void reportFailure();
     void markSizeLimit(int count);
+    // The counts of the entries left under the root after some left the tree: the line under
+    // the tree, the root item and the tab caption.
+    void showCounts();
     void showSelectionStatus();
     QTabWidget *folder() const;
     void setMainStatus(const QString &text, bool red);
@@ -144,6 +154,8 @@ private:
     QPushButton *m_cancel = nullptr;
     QPointer<browser::ui::LevelLoadOperation> m_levelLoad;
     QPointer<QWidget> m_frontBefore;
+    // The tab's caption before the search put its count into it.
+    QString m_captionBase;
     quint64 m_readNumber = 0;
     // The table's read in progress; a later selection cancels it.
     QPointer<progressmonitor::ProgressOperation> m_entryRead;

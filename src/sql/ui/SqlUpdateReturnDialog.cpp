@@ -316,13 +316,15 @@ void SqlUpdateReturnDialog::showOutcome(int row, bool ok, const QString &error, 
         }
     }
     (ok ? m_count : m_errorsCount) += 1;
-    if (ok && del) {
-        // The tab's tree and its count follow the delete at once, as after the tree's own.
+    if (ok) {
+        // Every open view of the connection follows at once: a deleted entry leaves the trees,
+        // tables and their counts, an updated one is read again where its values are shown.
         auto browser = shell::OmbrelMainApp::browserOfSession(m_changes.session);
         if (!browser && !m_changes.connectionName.isEmpty())
             browser = shell::OmbrelMainApp::findBrowser(m_changes.connectionName);
         if (browser)
-            browser->announceWrites({.deleted = {dn}});
+            browser->announceWrites(del ? browser::OmbrelBrowser::WrittenEntries{.deleted = {dn}}
+                                        : browser::OmbrelBrowser::WrittenEntries{.modified = {dn}});
     }
     m_message->setText(summary());
     if (ok)
