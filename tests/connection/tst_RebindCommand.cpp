@@ -140,9 +140,9 @@ private Q_SLOTS:
         });
         window->action(connection::ui::commands::rebind)->trigger();
 
-        QVERIFY2(seen->error.startsWith(QStringLiteral("Invalid Credentials\nThe connection is still bound as ")
-                                        + SlapdFixture::rootDn() + QStringLiteral(".\n")),
-                 qPrintable(seen->error));
+        // A wrong password: the server sends no text of its own, so no "Reason:" line repeats the result.
+        QCOMPARE(seen->error, QStringLiteral("Invalid Credentials\nThe connection is still bound as ") + SlapdFixture::rootDn()
+                              + QStringLiteral("."));
         const QString refusal = QStringLiteral("Error: Rebind as %1 failed: Invalid Credentials. The connection is bound as %1")
                                     .arg(SlapdFixture::rootDn());
         QTRY_VERIFY2(messages->toPlainText().contains(refusal), qPrintable(messages->toPlainText()));

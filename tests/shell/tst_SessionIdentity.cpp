@@ -149,9 +149,9 @@ private Q_SLOTS:
             test::click(e, "OK");
         });
         rebind(browser, window, SlapdFixture::rootDn(), QStringLiteral("wrong"), false);
-        QVERIFY2(told.startsWith(QStringLiteral("Invalid Credentials\nThe connection is still bound as ")
-                                 + SlapdFixture::rootDn() + QStringLiteral(".\n")),
-                 qPrintable(told));
+        // A wrong password: the server sends no text of its own, so no "Reason:" line repeats the result.
+        QCOMPARE(told, QStringLiteral("Invalid Credentials\nThe connection is still bound as ") + SlapdFixture::rootDn()
+                              + QStringLiteral("."));
         QVERIFY(browser->getConn()->isBound());
         QCOMPARE(browser->getConn()->getAuthenticationDN(), SlapdFixture::rootDn());
         QCOMPARE(window->middleLeft()->text(), SlapdFixture::rootDn());
