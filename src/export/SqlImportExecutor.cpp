@@ -68,6 +68,9 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
     const sql::SqlText::Statement read = sql::SqlText::readStatement(statement);
     const QString kind = read.kind;
     const bool update = kind.startsWith(QLatin1String("update"));
+    // Text after the controls clause is no part of the body: a WHERE there would be lost.
+    if (const QString refused = sql::SqlText::controlsClauseRefusal(read); !refused.isEmpty())
+        throw refusal(refused);
     if ((update || kind == QLatin1String("delete")) && reachesBelow(read))
         throw refusal(QStringLiteral("Only basescope is allowed"));
     QString text = read.text;

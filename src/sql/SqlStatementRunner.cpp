@@ -230,6 +230,10 @@ void SqlStatementRunner::runOne(const QString &statement, bool given, const QStr
     try {
         // One reading of the statement feeds its run, its question's count and its history.
         const SqlText::Statement read = SqlText::readStatement(statement);
+        // A change with text after its controls clause would lose that text (a WHERE among
+        // it): refused before anything is counted or sent.
+        if (const QString refusal = SqlText::controlsClauseRefusal(read); !refusal.isEmpty())
+            throw SQLException(refusal);
         m_scope = read.scope;
         const QString text = read.text;
         if (forcesReportLayout(statement))
@@ -271,7 +275,7 @@ void SqlStatementRunner::runOne(const QString &statement, bool given, const QStr
         } else if (read.kind == QLatin1String("update")) {
             change(nullptr, 2);
         } else if (read.kind == QLatin1String("insert")) {
-            runSqlInsert(text);
+            runSqlInsert(text, read.typed);
         } else {
             showMessage(Severity::Error, unableToRun, unknownStatement);
         }
@@ -346,7 +350,7 @@ void SqlStatementRunner::runSelect(const SqlText::Statement &read, bool given, c
     }
 }
 
-void SqlStatementRunner::runSqlInsert(const QString &text)
+void SqlStatementRunner::runSqlInsert(const QString &text, const QString &typed)
 {
     // An engine connection of the insert's own over the tab's session: the add runs on a
     // worker, which shares nothing with the runner that a later statement could change.
@@ -376,7 +380,7 @@ void SqlStatementRunner::runSqlInsert(const QString &text)
             m_browser->announceWrites({.changedLevels = {added.mid(comma + 1).trimmed()}});
     }
     showMessage(Severity::Information, insertTitle, insertDone);
-    recordSqlHistory(text.trimmed(), 1, m_browser ? m_browser->connectionName() : QString());
+    recordSqlHistory(typed, 1, m_browser ? m_browser->connectionName() : QString());
 }
 
 void SqlStatementRunner::runChange(ChangeRequest request, const QString &command)

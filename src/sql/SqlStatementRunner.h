@@ -186,7 +186,8 @@ public:
 private:
     void runOne(const QString &text, bool given, const QString &title, bool reports, bool reportLayout);
     void runSelect(const SqlText::Statement &read, bool given, const QString &title, bool reports, bool reportLayout);
-    void runSqlInsert(const QString &text);
+    // `typed`: the statement as the user wrote it, which History keeps.
+    void runSqlInsert(const QString &text, const QString &typed);
     void runChange(ChangeRequest request, const QString &command);
     void commandUnavailable(const QString &command);
     void showError(const std::exception &failure);

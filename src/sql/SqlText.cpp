@@ -269,6 +269,7 @@ SqlText::Statement SqlText::readStatement(const QString &statement)
         read.controls = controls.clause;
         read.controlsClosed = controls.closed;
         const qsizetype at = findKeyword(text, kControlsKeyword);
+        read.afterControls = withoutFinalSemicolons(text.mid(at + controls.clause.size())).trimmed();
         QString before = withoutFinalSemicolons(text.left(at));
         const int beforeScope = takeLastScopeWord(before);
         read.scopeBeforeControls = beforeScope;
@@ -281,6 +282,20 @@ SqlText::Statement SqlText::readStatement(const QString &statement)
     read.text = withoutFinalSemicolons(text).trimmed();
     read.kind = kindOf(read.text);
     return read;
+}
+
+QString SqlText::controlsClauseRefusal(const Statement &read)
+{
+    if (read.kind.isEmpty() || read.kind == QLatin1String("select"))
+        return {};
+    if (!read.controls.isEmpty() && !read.controlsClosed)
+        return QStringLiteral("The controls clause has no closing parenthesis; the statement was not run: %1")
+            .arg(read.controls);
+    if (read.afterControls.isEmpty())
+        return {};
+    return QStringLiteral("Nothing may follow the controls clause of a statement that changes entries; "
+                          "the statement was not run. Written after the clause: %1")
+        .arg(read.afterControls);
 }
 
 QString SqlText::timeWordsInLowerCase(const QString &statement)

@@ -95,8 +95,17 @@ public:
         int scopeBeforeControls = -1;
         QString controls;  // the controls clause as written, empty for none
         bool controlsClosed = true;
+        // What was written after the controls clause (trimmed, a final scope word and
+        // semicolons taken out): no part of the body, so a WHERE there reads nowhere.
+        QString afterControls;
     };
     static Statement readStatement(const QString &statement);
+    // The refusal of a statement that changes entries (DELETE, UPDATE, UPDATEADD,
+    // UPDATEREPLACE, INSERT) with text after its controls clause, or with a clause that never
+    // closes (it runs to the end): that text is no part of the body, so a WHERE written there
+    // would be lost and the statement would reach further than written. Empty for any other
+    // statement (a SELECT keeps reading its body alone).
+    static QString controlsClauseRefusal(const Statement &read);
     // The statement's kind as readStatement gives it.
     static QString kindOf(const QString &statement);
     // The time words (currentTimeStamp, currentStartOfDay, currentEndOfDay) outside quotes

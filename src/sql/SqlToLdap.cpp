@@ -207,7 +207,9 @@ QString SqlToLdap::transformToFilter(const QString &condition, const std::option
     text = out;
     if (unquoted && text.endsWith(QLatin1Char('\'')) && !text.endsWith(QLatin1String("\\'")))
         text.chop(1);
-    text = checkForTimeStampAttribute(text, connectionName);
+    // A quoted value is text as written: a time word in quotes is no time.
+    if (!unquoted)
+        text = checkForTimeStampAttribute(text, connectionName);
     for (const QString &op : operators) {
         const qsizetype at = text.indexOf(op);
         if (at < 0)

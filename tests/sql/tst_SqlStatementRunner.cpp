@@ -151,6 +151,43 @@ private Q_SLOTS:
         QCOMPARE(read.typed, statement.trimmed());
     }
 
+    // Text after the controls clause is no part of the body: a statement that changes entries
+    // with such text, or with a clause that never closes, is refused naming it; a SELECT
+    // keeps its reading.
+    void textAfterTheControlsClause_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("refusal");  // empty: not refused
+        const QString left = QStringLiteral("Nothing may follow the controls clause of a statement that changes entries; "
+                                            "the statement was not run. Written after the clause: ");
+        QTest::newRow("delete, where after the clause")
+            << "delete from ou=a add ldapcontrols(1.2.3) where cn=x onelevelscope;" << "where cn=x"
+            << left + "where cn=x";
+        QTest::newRow("updatereplace, capitals") << "UPDATEREPLACE ou=a SET cn='y' ADD LDAPCONTROLS('1.2.3') WHERE cn=x"
+                                                 << "WHERE cn=x" << left + "WHERE cn=x";
+        QTest::newRow("insert, values after the clause")
+            << "insert into cn=n,ou=a (cn) add ldapcontrols(1.2.3) values ('n')" << "values ('n')" << left + "values ('n')";
+        QTest::newRow("unclosed clause in a delete")
+            << "delete from ou=a add ldapcontrols(1.2.3 where cn=x" << ""
+            << "The controls clause has no closing parenthesis; the statement was not run: add ldapcontrols(1.2.3 where cn=x";
+        QTest::newRow("select keeps its reading") << "select cn from ou=a add ldapcontrols(1.2.3) where cn=x"
+                                                  << "where cn=x" << "";
+        QTest::newRow("only a scope word and semicolons after it")
+            << "update ou=a set description='x' add ldapcontrols(1.2.3) basescope ;" << "" << "";
+        QTest::newRow("the clause inside a quoted value")
+            << "update ou=a set description='add ldapcontrols(1.2.3) where z' basescope" << "" << "";
+    }
+    void textAfterTheControlsClause()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, after);
+        QFETCH(QString, refusal);
+        const ombrel::sql::SqlText::Statement read = ombrel::sql::SqlText::readStatement(statement);
+        QCOMPARE(read.afterControls, after);
+        QCOMPARE(ombrel::sql::SqlText::controlsClauseRefusal(read), refusal);
+    }
+
     // Time words are spelled as the engine reads them outside quotes; quoted values stay.
     void timeWordsOutsideQuotes_data()
     {

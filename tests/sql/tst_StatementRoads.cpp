@@ -6,19 +6,30 @@
 // each the directory is read back with ldapsearch: exactly the entries and values the
 // statement names changed, byte for byte, on every road. The statements hold scope words in
 // each place and letter case, controls clauses, quoted values holding a scope word, a controls
-// text, a time word, a Base64-shaped text and apostrophes.
+// text, a time word, a Base64-shaped text and apostrophes. History keeps each as typed. A
+// change with text after its controls clause is refused on the pane and in the import, the
+// directory unchanged. SELECTs take the pane's Run, its Export through the wizard and a saved
+// task run by "ombrel EXPORT": the same entries on each.
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
 
+#include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "connection/ConnectionDO.h"
+#include "export/ui/ExportProgressWindow.h"
 #include "export/ui/ImportCommands.h"
 #include "export/ui/SQLToLdapDialog.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
 #include "progressmonitor/ui/ProgressOperation.h"
+#include "schedulerjobs/scheduler/UnAttendedExportDO.h"
+#include "search/ui/SearchResultTab.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "singletons/UnattendedExportSingleton.h"
+#include "sql/ui/SQLExportPage.h"
+#include "sql/ui/SQLExportWizard.h"
 #include "sql/ui/SqlHistoryDialog.h"
 #include "sql/ui/SqlPane.h"
 #include "sql/ui/SqlUpdateReturnDialog.h"
@@ -32,8 +43,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -60,15 +73,22 @@ constexpr int rowCount = 8;
 // every entry with the description "before".
 QByteArray data()
 {
-    QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Pane", "History", "Import"});
-    for (const char *road : {"Pane", "History", "Import"}) {
+    QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Pane", "History", "Import", "Refused", "Select"});
+    for (const char *road : {"Pane", "History", "Import", "Refused", "Select"}) {
         for (int n = 1; n <= rowCount; ++n) {
             const QByteArray ou = "ou=T" + QByteArray::number(n) + ",ou=" + road + ",dc=example,dc=com";
             ldif += "dn: " + ou + "\nobjectClass: organizationalUnit\nou: T" + QByteArray::number(n)
                     + "\ndescription: before\n\n";
             for (const char *cn : {"a", "b"})
                 ldif += "dn: cn=" + QByteArray(cn) + "," + ou + "\nobjectClass: device\ncn: " + cn
-                        + "\ndescription: before\n\n";
+                        + "\ndescription: before\n"
+                        // The entries that SELECTs find by a quoted value holding a scope word,
+                        // a controls text or a time word.
+                        + (qstrcmp(road, "Select") == 0 && qstrcmp(cn, "a") == 0
+                               ? "description: x onelevelscope\ndescription: add ldapcontrols(1.2.3)\n"
+                                 "description: currentTimeStamp\n"
+                               : "")
+                        + "\n";
         }
     }
     return ldif;
@@ -186,6 +206,7 @@ class tst_StatementRoads : public QObject
     QTemporaryDir files;
     shell::ui::OmbrelMainAppWindow *window = nullptr;
     browser::ui::OmbrelBrowserView *view = nullptr;
+    std::shared_ptr<connection::ConnectionDO> roads;
 
     sql::ui::SqlPane *pane() { return view->showSQLTab(); }
 
@@ -239,7 +260,8 @@ private Q_SLOTS:
         messagebox::ui::DialogInteraction::install();
         export_::ui::registerImportCommands();
         window = &bed.mainWindow();
-        view = bed.openTab(bed.definition(bed.fields(QStringLiteral("Roads"), test::DirectoryTestBed::Bind::Administrator)));
+        roads = bed.definition(bed.fields(QStringLiteral("Roads"), test::DirectoryTestBed::Bind::Administrator));
+        view = bed.openTab(roads);
         QVERIFY(view);
         QVERIFY(pane());
     }
@@ -327,6 +349,10 @@ private Q_SLOTS:
             pressRun(watch);
             QVERIFY2(question(watch), qPrintable(watch.asked.join(QLatin1Char('/')) + watch.said.join(QLatin1Char('/'))));
             QCOMPARE(difference(before, directoryLines(bed.slapd())), expected(QStringLiteral("Pane")));
+            // History keeps the statement as typed, final semicolon and scope word included.
+            const auto history = singletons::ReadWriteFileSingleton::getSqlHistoryList();
+            QVERIFY(!history.isEmpty());
+            QCOMPARE(history.first().getSqlText(), statement.trimmed());
         }
 
         // History: a run answered No leaves the statement as typed; taken back into the pane
@@ -401,6 +427,254 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!dialog, backstopMs);
             QCOMPARE(difference(before, directoryLines(bed.slapd())), expected(QStringLiteral("Import")));
         }
+    }
+    // A statement that changes entries with text after its controls clause: that text (a
+    // WHERE among it) is no part of the body, so the statement is refused with what was left
+    // named, before anything is counted or written, on the pane's Run and in SQL Import.
+    void textAfterControlsRefused_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<int>("n");         // the row's subtree ou=T<n>,ou=Refused
+        QTest::addColumn<QString>("text");  // %1: the row's subtree
+        QTest::addColumn<QString>("left");  // what the refusal names as no part of the body
+
+        QTest::newRow("pane, delete with its where after the clause")
+            << false << 1
+            << "delete from %1,dc=example,dc=com add ldapcontrols(2.16.840.1.113730.3.4.2) where cn=a onelevelscope"
+            << "Written after the clause: where cn=a";
+        QTest::newRow("pane, update with its where after the clause")
+            << false << 2
+            << "UPDATE %1,dc=example,dc=com SET description='x' ADD LDAPCONTROLS('2.16.840.1.113730.3.4.2') "
+               "WHERE cn=b subTreeScope;"
+            << "Written after the clause: WHERE cn=b";
+        QTest::newRow("import, update with its where after the clause")
+            << true << 3
+            << "update %1,dc=example,dc=com set description='x' add ldapcontrols(2.16.840.1.113730.3.4.2) "
+               "where description=none basescope;"
+            << "Written after the clause: where description=none";
+        QTest::newRow("import, delete with its where after the clause")
+            << true << 4
+            << "delete from cn=a,%1,dc=example,dc=com add ldapcontrols(2.16.840.1.113730.3.4.2) where description=none "
+               "basescope;"
+            << "Written after the clause: where description=none";
+        QTest::newRow("pane, delete with its where inside an unclosed clause")
+            << false << 5
+            << "delete from %1,dc=example,dc=com add ldapcontrols(2.16.840.1.113730.3.4.2 where cn=a onelevelscope"
+            << "no closing parenthesis; the statement was not run: add ldapcontrols(2.16.840.1.113730.3.4.2 where cn=a";
+    }
+
+    void textAfterControlsRefused()
+    {
+        QFETCH(bool, import);
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QFETCH(QString, left);
+        const QString statement = text.arg(QStringLiteral("ou=T%1,ou=Refused").arg(n));
+        const QSet<QString> before = directoryLines(bed.slapd());
+        const QString &named = left;
+
+        if (!import) {
+            clickScope("subTreeButton");
+            QVERIFY(typeIntoPane(statement));
+            RunWatch watch;
+            auto *run = pane()->findChild<QPushButton *>(QStringLiteral("Run"));
+            QVERIFY(run);
+            QTest::mouseClick(run, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), backstopMs);
+            QVERIFY2(!watch.stuck, "a window of the run did not close");
+            QVERIFY2(watch.asked.isEmpty(), qPrintable(watch.asked.join(QLatin1Char('/'))));
+            const QString shown = watch.outcome + watch.said.join(QLatin1Char('/'));
+            QVERIFY2(shown.contains(named), qPrintable(shown));
+        } else {
+            const QString file = writeFile(QStringLiteral("refused%1.sql").arg(n), statement + QLatin1Char('\n'));
+            QAction *action = window->action(QStringLiteral("sqlImportAction"));
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+            QPointer<SQLToLdapDialog> dialog = test::shownWindow<SQLToLdapDialog>();
+            QVERIFY(dialog);
+            QComboBox *combo = dialog->fileCombo();
+            combo->setFocus();
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo, file);
+            QSignalSpy ended(dialog.data(), &ImportDialogBase::runEnded);
+            QTest::keyClick(dialog->fileCombo(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->startButton()->isVisible() && dialog->table()->rowCount() == 1, backstopMs);
+            QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+            QVERIFY(ended.wait(backstopMs));
+            QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("0 successfull - 1 error(s)"));
+            QString cells;
+            for (int c = 0; c < dialog->table()->columnCount(); ++c) {
+                if (QTableWidgetItem *item = dialog->table()->item(0, c))
+                    cells += item->text() + QLatin1Char('|');
+            }
+            QVERIFY2(cells.contains(named), qPrintable(cells));
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog, backstopMs);
+        }
+        QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
+    }
+    // A SELECT on the roads that read it: the pane's Run (its results tab), the pane's Export
+    // (the wizard finished with the mouse, its CSV file read) and the wizard's statement saved
+    // as a task run by "ombrel EXPORT" in a process of its own (its file read). Each finds the
+    // entries the statement names and no other.
+    void selectOnEveryRoad_data()
+    {
+        QTest::addColumn<int>("n");              // the row's subtree ou=T<n>,ou=Select
+        QTest::addColumn<QString>("text");       // %1: the row's subtree
+        QTest::addColumn<QStringList>("found");  // "." the subtree's own entry, else cn=x below it
+
+        QTest::newRow("scope word at the end")
+            << 1 << "select cn from %1,dc=example,dc=com where objectClass=* onelevelscope" << QStringList{"a", "b"};
+        QTest::newRow("capitals, scope word before the controls clause")
+            << 2
+            << "SELECT cn FROM %1,dc=example,dc=com WHERE objectClass=* BaseScope ADD "
+               "LDAPCONTROLS('2.16.840.1.113730.3.4.2')"
+            << QStringList{"."};
+        QTest::newRow("scope word after the controls clause")
+            << 3
+            << "select cn from %1,dc=example,dc=com where objectClass=* add ldapcontrols(2.16.840.1.113730.3.4.2) "
+               "oneLevelScope;"
+            << QStringList{"a", "b"};
+        QTest::newRow("quoted scope word")
+            << 4 << "select cn from %1,dc=example,dc=com where description='x onelevelscope' subtreescope"
+            << QStringList{"a"};
+        QTest::newRow("quoted controls text, the pane's scope")
+            << 5 << "select cn from %1,dc=example,dc=com where description='add ldapcontrols(1.2.3)'"
+            << QStringList{"a"};
+        QTest::newRow("quoted time word")
+            << 6 << "select cn from %1,dc=example,dc=com where description='currentTimeStamp' SUBTREESCOPE;"
+            << QStringList{"a"};
+    }
+
+    void selectOnEveryRoad()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        const QString subtree = QStringLiteral("ou=T%1,ou=Select,dc=example,dc=com").arg(n);
+        const QString statement = text.arg(QStringLiteral("ou=T%1,ou=Select").arg(n));
+        QStringList expected;
+        for (const QString &entry : found)
+            expected << (entry == QLatin1String(".") ? subtree : QStringLiteral("cn=%1,").arg(entry) + subtree);
+        expected.sort();
+        // The entries of the subtree that a written file names, in the order of the file.
+        const auto namedIn = [&subtree](const QString &path) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringList{QStringLiteral("cannot read ") + path};
+            static const QRegularExpression dn(QStringLiteral("(?:cn=[a-z]+,)?ou=T\\d+,ou=Select,dc=example,dc=com"));
+            QStringList names;
+            for (auto it = dn.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
+                const QString name = it.next().captured(0);
+                if (name.endsWith(subtree) && !names.contains(name))
+                    names << name;
+            }
+            names.sort();
+            return names;
+        };
+
+        // The pane's Run.
+        clickScope("subTreeButton");
+        QVERIFY(typeIntoPane(statement));
+        {
+            RunWatch watch;
+            pressRun(watch);
+        }
+        search::ui::SearchResultTab *tab = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tab = test::DirectoryTestBed::currentResultTab(QStringLiteral("Roads"))) && tab->isFinished(),
+                                 backstopMs);
+        QCOMPARE(tab->outcome().error, QString());
+        QStringList shown;
+        for (const auto &item : tab->outcome().entries)
+            shown << item.getDn();
+        shown.sort();
+        QCOMPARE(shown, expected);
+        search::ui::SearchResults::closeAll();
+
+        // The pane's Export: the wizard with the statement, CSV chosen and a file name typed.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<export_::ui::ExportProgressWindow *>(w))
+                w->setProperty("earlierExport", true);
+        QTest::mouseClick(pane()->findChild<QPushButton *>(QStringLiteral("Export")), Qt::LeftButton);
+        QPointer<sql::ui::SQLExportWizard> wizard;
+        QTRY_VERIFY_WITH_TIMEOUT((wizard = test::shownWindow<sql::ui::SQLExportWizard>()), backstopMs);
+        const QString exported = wizard->page1()->statementField()->toPlainText();
+        QVERIFY2(exported.startsWith(statement.trimmed().chopped(statement.trimmed().endsWith(QLatin1Char(';')) ? 1 : 0)),
+                 qPrintable(exported));
+        const QString path = files.filePath(QStringLiteral("select%1.csv").arg(n));
+        QTest::mouseClick(wizard->page1()->formatRadio(1), Qt::LeftButton);
+        QComboBox *fileName = wizard->page1()->fileNameCombo();
+        fileName->setFocus();
+        fileName->lineEdit()->selectAll();
+        QTest::keyClicks(fileName->lineEdit(), path);
+        QCOMPARE(fileName->currentText(), path);
+        QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard, backstopMs);
+        QPointer<export_::ui::ExportProgressWindow> progress;
+        QTRY_VERIFY_WITH_TIMEOUT((progress = [] {
+                                     for (QWidget *w : QApplication::topLevelWidgets())
+                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w);
+                                             p && p->isVisible() && !w->property("earlierExport").toBool())
+                                             return p;
+                                     return static_cast<export_::ui::ExportProgressWindow *>(nullptr);
+                                 }()),
+                                 backstopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(progress->progressText()->text().startsWith(QLatin1String("Done")), backstopMs);
+        QCOMPARE(progress->progressText()->text(),
+                 QStringLiteral("Done... No of records exported : %1").arg(expected.size()));
+        progress->close();
+        QCOMPARE(namedIn(path), expected);
+
+        // The wizard's statement saved as a task and run as cron runs it.
+        const QString name = QStringLiteral("select row %1").arg(n);
+        const QString taskFile = files.filePath(QStringLiteral("task%1.csv").arg(n));
+        saveTask(name, exported, taskFile);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), bed.home()->path());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("OMBREL_UI_THREAD_GUARD"));
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(files.path());
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"), {QStringLiteral("EXPORT"), name});
+        QVERIFY(run.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("Number of Records Exported : %1\n").arg(expected.size())), qPrintable(said));
+        QCOMPARE(namedIn(taskFile), expected);
+    }
+
+private:
+    // Saves a CSV export task of the tab's connection, bound as the administrator with the
+    // password saved, into the settings of the test's home.
+    void saveTask(const QString &name, const QString &statement, const QString &path)
+    {
+        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
+        task->setStage3_jobName(name);
+        task->exportType = QStringLiteral("SQL Export in CSV Format");
+        task->connectionName = roads->getConnectionName();
+        auto definition = roads->clone();
+        definition->setBindDN(SlapdFixture::rootDn());
+        definition->setSimpleAuthentication(true);
+        definition->setSavePassword(true);
+        definition->setPassword(SlapdFixture::rootPassword());
+        task->setConnectionDO(definition);
+        auto record = std::make_shared<connection::ConnectionDO>();
+        record->setFilter(statement);
+        record->setHostName(QStringLiteral(","));
+        record->setSsl(true);
+        record->setExportDN(true);
+        record->setEntryCountLimit(QStringLiteral("0"));
+        task->setExportDO(record);
+        task->stage1_writeToFile = true;
+        task->stage1_directoryName = QFileInfo(path).absolutePath();
+        task->stage1_fileName = QFileInfo(path).fileName();
+        task->stage1_replaceFile = true;
+        auto &store = singletons::UnattendedExportSingleton::instance();
+        store.scheduleJobsDO()->unattendedExportDOList.append(task);
+        QString error;
+        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
     }
 };
 
