@@ -1,9 +1,12 @@
 // test-labels: gui ldap
 // The entry and attribute properties windows and the operational attributes chooser against a
 // real slapd: what the General tabs show, the tab choice by directory kind and entry type,
-// the chooser's lists, filters, free entry and what OK, Cancel and the check box store.
+// the chooser's lists, filters, free entry and what OK, Cancel and the check box store; and a
+// property tab whose Apply answers late (through a relay) while the user types on.
 #include "DialogDriver.h"
 #include "KeyStoreHome.h"
+#include "LdapRelay.h"
+#include "ReadBack.h"
 #include "ScriptedInteraction.h"
 #include "DirectoryTestBed.h"
 
@@ -16,6 +19,7 @@
 #include "browser/properties/ui/AttributePropertiesDialog.h"
 #include "browser/properties/ui/EntryPropertiesDialog.h"
 #include "browser/properties/ui/PropertyDialogCommands.h"
+#include "browser/properties/ui/UserGeneralComposite.h"
 #include "browser/ui/AttributeTable.h"
 #include "browser/ui/BrowserCommandHooks.h"
 #include "browser/ui/EntryTreeModel.h"
@@ -32,7 +36,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeView>
@@ -45,6 +51,8 @@ using browser::operationalattributes::OperationalAttributesList;
 using browser::operationalattributes::ui::OperationalAttributesDialog;
 using browser::properties::ui::AttributePropertiesDialog;
 using browser::properties::ui::EntryPropertiesDialog;
+using browser::properties::ui::PropertiesSuper;
+using browser::properties::ui::UserGeneralComposite;
 using browser::ui::OmbrelBrowserView;
 using Facts = browser::properties::util::EntryPropertiesFacts;
 using singletons::ReadWriteFileSingleton;
@@ -54,6 +62,14 @@ namespace {
 
 const QString userDn = QStringLiteral("uid=user01,ou=People,dc=example,dc=com");
 const QString smithDn = QStringLiteral("cn=Smith\\, John,ou=People,dc=example,dc=com");
+
+// Replaces the field's text as a user does: a click into it, Ctrl+A, the new text typed.
+void retype(QLineEdit *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
 
 OmbrelAttribute row(const QString &name, const QString &value, int size)
 {
@@ -236,6 +252,61 @@ private Q_SLOTS:
         QCOMPARE(Facts::propertyTabs({ad, type, domainHead, samba, sambaFlags}), tabs);
         QCOMPARE(Facts::tabCaption("UserGeneralTabItem", "contact"), QStringLiteral(" Contact"));
         QCOMPARE(Facts::tabCaption("UserGeneralTabItem", "user"), QStringLiteral(" User"));
+    }
+
+    // ---- Apply while the user types on ----
+
+    // The answer of an Apply comes late; the user has typed into another field in the meantime.
+    // That field keeps its text when the tab is filled again, and the next Apply writes it.
+    void applyKeepsWhatIsTypedWhileItsWriteIsOnItsWay()
+    {
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto fields = bed.fields(QStringLiteral("LateApply"), test::DirectoryTestBed::Bind::Administrator);
+        fields.hostName = relay.host();
+        fields.port = QString::number(relay.port());
+        const auto browser = bed.connectedBrowser(bed.definition(fields));
+        QVERIFY(browser);
+        const QString dn = QStringLiteral("uid=user05,ou=People,dc=example,dc=com");
+        const auto read = browser::EntryReader::read(
+            browser, dn, ReadWriteFileSingleton::getAllUserAttr(browser->connectionName()), std::nullopt, 0);
+        QVERIFY(!read.error);
+        const auto stored = [&](const char *attribute) {
+            const auto found = slapd.ldapsearch({QStringLiteral("-b"), dn, QStringLiteral("-s"), QStringLiteral("base"),
+                                                 QString::fromLatin1(attribute)});
+            return test::ldifValues(found.out, attribute);
+        };
+
+        UserGeneralComposite tab({dn, read.rows, browser, {}, {}, {}});
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        auto *firstName = tab.findChild<QLineEdit *>(QStringLiteral("firstNameText"));
+        auto *lastName = tab.findChild<QLineEdit *>(QStringLiteral("lastNameText"));
+        QVERIFY(firstName && lastName);
+        QCOMPARE(lastName->text(), QStringLiteral("Stone"));
+
+        relay.delayAnswers(350, 600);
+        QSignalSpy finished(&tab, &PropertiesSuper::applyFinished);
+        retype(firstName, QStringLiteral("Emmeline"));
+        QTest::mouseClick(tab.applyButton(), Qt::LeftButton);
+        retype(lastName, QStringLiteral("Stone-Hill"));
+        QVERIFY2(finished.isEmpty(), "the answer came before the second field was typed: no race was run");
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(lastName->text(), QStringLiteral("Stone-Hill"));
+        QCOMPARE(firstName->text(), QStringLiteral("Emmeline"));
+        QCOMPARE(stored("givenName"), QList<QByteArray>{"Emmeline"});
+        QCOMPARE(stored("sn"), QList<QByteArray>{"Stone"});
+
+        finished.clear();
+        QTest::mouseClick(tab.applyButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(stored("givenName"), QList<QByteArray>{"Emmeline"});
+        QCOMPARE(stored("sn"), QList<QByteArray>{"Stone-Hill"});
+        QCOMPARE(lastName->text(), QStringLiteral("Stone-Hill"));
+        relay.delayAnswers(0, 0);
     }
 
     // ---- the window, opened through the tab ----

@@ -1,7 +1,9 @@
 // test-labels: ldap gui
 // The Samba account tab on a slapd that knows the Samba schema: which entries get it, and
-// what its Apply writes into sambaAcctFlags.
+// what its Apply writes into sambaAcctFlags, also when its answer comes late (through a relay)
+// while the user ticks on.
 #include "KeyStoreHome.h"
+#include "LdapRelay.h"
 #include "ScriptedInteraction.h"
 #include "DirectoryTestBed.h"
 
@@ -160,6 +162,61 @@ private Q_SLOTS:
         QVERIFY(applyAndWait(tab));
         QCOMPARE(storedFlags(), QStringLiteral("[]"));
         QVERIFY(!tab->box(QLatin1Char('U'))->isChecked());
+    }
+
+    // A box ticked while the Apply of another one is on its way stays ticked when the answer
+    // comes, and the next Apply writes it.
+    void boxTickedWhileTheWriteIsOnItsWay()
+    {
+        storeFlags(QStringLiteral("[U]"));
+        test::LdapRelay relay(slapd.host(), slapd.port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(relay.host(), relay.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        auto definition = std::make_shared<connection::ConnectionDO>();
+        definition->setConnectionName(QStringLiteral("samba-late"));
+        definition->setHostName(relay.host());
+        definition->setPort(QString::number(relay.port()));
+        definition->setBaseDn(SlapdFixture::baseDn());
+        definition->setEntryCountLimit(QStringLiteral("1000"));
+        definition->setTimeout(QStringLiteral("30"));
+        definition->setFilter(QStringLiteral("(objectClass=*)"));
+        definition->setBindDN(SlapdFixture::rootDn());
+        const auto late = OmbrelBrowser::create(definition, session, false, false);
+        const auto read = browser::EntryReader::read(
+            late, sambaUser, ReadWriteFileSingleton::getAllUserAttr(late->connectionName()), std::nullopt, 0);
+        QVERIFY(!read.error);
+
+        SambaAccountFlagsComposite tab({sambaUser, read.rows, late, {}, {}, {}});
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        // A click on the box's indicator, as a user ticks it.
+        const auto tick = [](QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); };
+        QCheckBox *disabled = tab.box(QLatin1Char('D'));
+        QCheckBox *noExpiry = tab.box(QLatin1Char('X'));
+        QVERIFY(disabled && noExpiry && !disabled->isChecked() && !noExpiry->isChecked());
+
+        relay.delayAnswers(350, 600);
+        QSignalSpy finished(&tab, &PropertiesSuper::applyFinished);
+        tick(disabled);
+        QVERIFY(disabled->isChecked());
+        QTest::mouseClick(tab.applyButton(), Qt::LeftButton);
+        tick(noExpiry);
+        QVERIFY2(finished.isEmpty(), "the answer came before the second box was ticked: no race was run");
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(storedFlags(), QStringLiteral("[DU]"));
+        QVERIFY(disabled->isChecked());
+        QVERIFY(noExpiry->isChecked());
+
+        finished.clear();
+        QTest::mouseClick(tab.applyButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(storedFlags(), QStringLiteral("[DUX]"));
+        relay.delayAnswers(0, 0);
     }
 };
 

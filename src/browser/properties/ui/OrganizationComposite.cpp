@@ -61,7 +61,11 @@ OrganizationComposite::OrganizationComposite(PropertyTabContext context, QWidget
     grid->setColumnStretch(1, 1);
     QComboBox *combo = m_managerCombo;
     bindText(QStringLiteral("manager"), [combo] { return combo->currentText(); },
-             [combo](const QString &text) { combo->setEditText(text); });
+             [combo](const QString &text) {
+                 // Left alone when it shows the text already: the user may be typing in it.
+                 if (combo->currentText() != text)
+                     combo->setEditText(text);
+             });
     layout->addLayout(grid);
     layout->addStretch(1);
     addApplyButton(layout);

@@ -66,6 +66,9 @@ void PropertiesSuper::bindText(const QString &attribute, std::function<QString()
 void PropertiesSuper::bindLineEdit(const QString &attribute, QLineEdit *field)
 {
     bindText(attribute, [field] { return field->text(); }, [field](const QString &text) {
+        // A field that already holds the text is left alone: the user may be typing in it.
+        if (field->text() == text)
+            return;
         field->setText(text);
         field->setCursorPosition(0);
     });
@@ -118,20 +121,76 @@ bool PropertiesSuper::newValueOf(const OmbrelAttribute &row, std::optional<QStri
     return true;
 }
 
-QList<ldap::LDAPModification> PropertiesSuper::buildModifications() const
+namespace {
+
+// The index of the row each attribute's field shows, the last of its attribute, in row order.
+QList<int> shownRows(const QList<OmbrelAttribute> &rows)
 {
-    // Only the row a field shows, the last of its attribute, is compared with the field.
     QSet<QString> seen;
     QList<int> shown;
-    for (qsizetype i = m_attributeArray.size() - 1; i >= 0; --i) {
-        const QString key = m_attributeArray.at(i).getAttribute().toLower();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        const QString key = rows.at(i).getAttribute().toLower();
         if (!seen.contains(key)) {
             seen.insert(key);
             shown.prepend(int(i));
         }
     }
+    return shown;
+}
+
+} // namespace
+
+QHash<QString, std::optional<QString>> PropertiesSuper::valuesToWrite() const
+{
+    QHash<QString, std::optional<QString>> values;
+    for (int i : shownRows(m_attributeArray)) {
+        const OmbrelAttribute &row = m_attributeArray.at(i);
+        std::optional<QString> newValue;
+        if (newValueOf(row, newValue))
+            values.insert(row.getAttribute().toLower(), newValue);
+    }
+    return values;
+}
+
+void PropertiesSuper::refillAfterAnswer(const QList<OmbrelAttribute> &rows)
+{
+    // What the user changed since the press: the values Apply would write now that differ
+    // from those it would have written then (both against the rows held at the press).
+    setStringValues();
+    const QHash<QString, std::optional<QString>> now = valuesToWrite();
+    QHash<QString, std::optional<QString>> edited;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto then = m_valuesAtApply.constFind(it.key());
+        if (then == m_valuesAtApply.cend() || *then != it.value())
+            edited.insert(it.key(), it.value());
+    }
+    m_valuesAtApply.clear();
+    m_attributeArray = rows;
+    // The tab is filled from rows in which the edited attributes carry the user's values, so
+    // that every tab's own state (flags, chosen buttons, picked dates) keeps the edit too.
+    QList<OmbrelAttribute> shown = rows;
+    QSet<QString> placed;
+    for (int i : shownRows(shown)) {
+        const QString key = shown.at(i).getAttribute().toLower();
+        if (const auto it = edited.constFind(key); it != edited.cend()) {
+            shown[i].setValue(it.value());
+            placed.insert(key);
+        }
+    }
+    for (auto it = edited.cbegin(); it != edited.cend(); ++it) {
+        if (!placed.contains(it.key()))
+            shown.append(OmbrelAttribute(it.key(), it.value()));
+    }
+    SetValues(shown);
+    setFieldValues();
+}
+
+QList<ldap::LDAPModification> PropertiesSuper::buildModifications() const
+{
+    // Only the row a field shows, the last of its attribute, is compared with the field.
+    const QList<int> shown = shownRows(m_attributeArray);
     QList<ldap::LDAPModification> modifications;
-    for (int i : std::as_const(shown)) {
+    for (int i : shown) {
         const OmbrelAttribute &row = m_attributeArray.at(i);
         std::optional<QString> newValue;
         if (newValueOf(row, newValue))
@@ -153,6 +212,8 @@ void PropertiesSuper::modifyReplaceValues()
         return;
     const auto target = progressmonitor::EntryOperationTarget::forBrowser(m_context.browser,
                                                                          m_context.browser->logListener());
+    // Kept to tell, when the answer comes, which fields the user changed in the meantime.
+    m_valuesAtApply = valuesToWrite();
     QPointer<PropertiesSuper> self(this);
     const auto refreshView = m_context.refreshView;
     valueeditor::ui::modificationApplier(
@@ -184,15 +245,12 @@ void PropertiesSuper::modifyReplaceValues()
 
 void PropertiesSuper::resetValuesAfterApply(const QList<OmbrelAttribute> &rows)
 {
-    m_attributeArray = rows;
-    SetValues(rows);
-    setFieldValues();
+    refillAfterAnswer(rows);
 }
 
 void PropertiesSuper::resetValuesAfterException()
 {
-    SetValues(m_attributeArray);
-    setFieldValues();
+    refillAfterAnswer(m_attributeArray);
     Q_EMIT applyFinished(false);
 }
 

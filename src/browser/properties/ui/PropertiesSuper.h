@@ -3,6 +3,7 @@
 #include "browser/OmbrelAttribute.h"
 #include "ldap/LDAPModification.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -51,7 +52,10 @@ struct PropertyTabContext
 // row the field shows (the last one) is compared, so the other values stay. Nothing to
 // change: no request, no window. Otherwise one modify request runs in the entry operations'
 // window on the dialog's tab; after success the tab is filled from the entry read again
-// (off the UI thread), after a refusal from the rows it held before.
+// (off the UI thread), after a refusal from the rows it held before. That window does not
+// block the tab, so the user may go on editing while the write is on its way: a field whose
+// value the user changed after pressing Apply keeps what the user typed when the answer comes
+// (and, differing from the entry, is written by the next Apply); the others are refilled.
 class PropertiesSuper : public QWidget
 {
     Q_OBJECT
@@ -92,6 +96,9 @@ protected:
     // Reads the entry again off the UI thread and hands the rows (none after a failed read)
     // to done on the UI thread while the tab lives.
     void rereadEntry(std::function<void(const std::optional<QList<OmbrelAttribute>> &)> done);
+    // Fills the tab from rows once an Apply's answer has come, keeping every value the user
+    // changed since that Apply was pressed. rows become the rows the next Apply compares with.
+    void refillAfterAnswer(const QList<OmbrelAttribute> &rows);
 
     // A plain text attribute of the tab: the String is read from rows and written to the
     // control with set, and taken from the control with get (without get the control is
@@ -122,8 +129,13 @@ private:
         std::function<void(const QString &)> set;
     };
     const Binding *bindingOf(const QString &attribute) const;
+    // The value Apply would write now for every attribute of the tab that has a row (keyed by
+    // the attribute in lower case); call setStringValues first.
+    QHash<QString, std::optional<QString>> valuesToWrite() const;
 
     QList<Binding> m_bindings;
+    // What valuesToWrite held when the Apply now on its way was pressed.
+    QHash<QString, std::optional<QString>> m_valuesAtApply;
     QPushButton *m_applyButton = nullptr;
 };
 

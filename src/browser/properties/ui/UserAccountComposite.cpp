@@ -208,14 +208,8 @@ void UserAccountComposite::resetValuesAfterException()
 {
     // The boxes show the directory's state again, read anew (not the rows held before).
     rereadEntry([this](const std::optional<QList<OmbrelAttribute>> &rows) {
-        if (rows) {
-            m_attributeArray = *rows;
-            SetValues(*rows);
-        } else {
-            SetValues(m_attributeArray);
-        }
         qCDebug(ombrel::util::lcMessage) << "Ressetting Values after Exception";
-        setFieldValues();
+        refillAfterAnswer(rows ? *rows : m_attributeArray);
         Q_EMIT applyFinished(false);
     });
 }

@@ -33,7 +33,11 @@ UserAddressComposite::UserAddressComposite(PropertyTabContext context, QWidget *
     grid->addWidget(new QLabel(QStringLiteral("Street:")), row, 0, Qt::AlignTop);
     grid->addWidget(street, row++, 1);
     bindText(QStringLiteral("streetAddress"), [street] { return street->toPlainText(); },
-             [street](const QString &text) { street->setPlainText(text); });
+             [street](const QString &text) {
+                 // Left alone when it holds the text already: the user may be typing in it.
+                 if (street->toPlainText() != text)
+                     street->setPlainText(text);
+             });
     const auto add = [&](const QString &label, const char *name, const char *attribute) {
         QLineEdit *field = textField(QString::fromLatin1(name));
         grid->addWidget(new QLabel(label), row, 0);
@@ -55,7 +59,10 @@ UserAddressComposite::UserAddressComposite(PropertyTabContext context, QWidget *
     grid->addWidget(m_countryCombo, row++, 1);
     QComboBox *combo = m_countryCombo;
     bindText(QStringLiteral("co"), [combo] { return combo->currentText(); },
-             [combo](const QString &text) { combo->setEditText(text); });
+             [combo](const QString &text) {
+                 if (combo->currentText() != text)
+                     combo->setEditText(text);
+             });
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     layout->addStretch(1);

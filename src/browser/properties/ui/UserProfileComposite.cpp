@@ -76,12 +76,13 @@ void UserProfileComposite::SetValues(const QList<OmbrelAttribute> &rows)
 void UserProfileComposite::setFieldValues()
 {
     PropertiesSuper::setFieldValues();
-    if (m_homeDirectoryString)
+    // A field that already shows its text is left alone: the user may be typing in it.
+    if (m_homeDirectoryString && m_homeDirectoryText->text() != *m_homeDirectoryString)
         m_homeDirectoryText->setText(*m_homeDirectoryString);
-    if (m_homeDriveString)
+    if (m_homeDriveString && m_homeDirectoryCombo->currentText() != *m_homeDriveString)
         m_homeDirectoryCombo->setEditText(*m_homeDriveString);
     // An entry with a homeDrive row shows its home folder as the network path too.
-    if (m_homeDirectoryString2)
+    if (m_homeDirectoryString2 && m_homeDirectoryText2->text() != textOrEmpty(m_homeDirectoryString))
         m_homeDirectoryText2->setText(textOrEmpty(m_homeDirectoryString));
     const bool connected = m_homeDriveString && !m_homeDriveString->isEmpty();
     m_connectButton->setChecked(connected);
