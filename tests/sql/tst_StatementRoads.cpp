@@ -13,6 +13,7 @@
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
+#include "StatementRuns.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/OmbrelBrowserView.h"
@@ -66,7 +67,6 @@ using test::directoryLines;
 namespace {
 
 constexpr int backstopMs = 20000;
-constexpr int staysMs = 2000;
 constexpr int rowCount = 8;
 
 // For each road and row a subtree of its own: ou=T<n>,ou=<Road> with two devices below it,
@@ -94,106 +94,7 @@ QByteArray data()
     return ldif;
 }
 
-class RunWatch : public QObject
-{
-public:
-    QStringList asked;      // the change windows' questions ("N item(s) found ...") answered
-    QStringList said;       // the message boxes' texts
-    QString outcome;        // the change window's outcome lines, or the error box's message
-    bool refused = false;
-    bool stayed = false;    // the refusal was still shown staysMs after it came
-    bool sawProgress = false;
-    QStringList offered;    // the change window's buttons that answer at the refusal
-    bool stuck = false;     // a window was still open at the backstop and was closed
-
-    // `enter`: the change window's Yes is answered with the Enter key (its default button).
-    // `no`: the question is answered with Cancel, nothing is written.
-    explicit RunWatch(bool enter = false, bool no = false) : m_enter(enter), m_no(no)
-    {
-        m_started.start();
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &RunWatch::tick);
-        m_timer.start();
-    }
-
-private:
-    void tick()
-    {
-        const bool progress = !test::shownWindows<progressmonitor::ProgressOperation>().isEmpty();
-        sawProgress = sawProgress || progress;
-        if (progress)
-            m_since.restart();
-        if (m_started.elapsed() > backstopMs + staysMs) {
-            // Nothing answers: the window is closed so that the run (and the test) ends.
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                stuck = true;
-                qWarning("still open: %s", qPrintable(modal->windowTitle()));
-                modal->close();
-            }
-            return;
-        }
-        if (auto *box = test::shownWindow<ErrorDialog>()) {
-            if (auto *message = box->findChild<QLabel *>(QStringLiteral("message")))
-                outcome = message->text();
-            waitThenClose(box, QStringLiteral("OK"));
-            return;
-        }
-        if (auto *change = qobject_cast<SqlUpdateReturnDialog *>(QApplication::activeModalWidget())) {
-            QPushButton *yes = change->button(QStringLiteral("Yes"));
-            QPushButton *skip = change->button(QStringLiteral("Skip"));
-            QPushButton *close = change->button(QStringLiteral("Close"));
-            if (yes && yes->isVisible() && yes->isEnabled()) {
-                if (!asked.isEmpty())
-                    return;  // answered once: the run is starting
-                asked << change->message()->text();
-                if (m_no)
-                    QTest::mouseClick(test::pushButtonWithText(change, QStringLiteral("Cancel")), Qt::LeftButton);
-                else if (m_enter)
-                    QTest::keyClick(change->focusWidget() ? change->focusWidget() : change, Qt::Key_Return);
-                else
-                    QTest::mouseClick(yes, Qt::LeftButton);
-            } else if (close && close->isVisible() && close->isEnabled()) {
-                outcome = change->textPane()->toPlainText();
-                QTest::mouseClick(close, Qt::LeftButton);
-            } else if (skip && skip->isVisible() && skip->isEnabled()) {
-                outcome = change->textPane()->toPlainText();
-                if (!refused) {
-                    for (QPushButton *b : change->findChildren<QPushButton *>()) {
-                        if (b->isVisible() && b->isEnabled())
-                            offered << b->text();
-                    }
-                }
-                waitThenClose(change, QStringLiteral("Cancel"));
-            }
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            said << box->text();
-            box->accept();
-        }
-    }
-
-    // A refusal shown: the first time it is seen its clock starts (restarted while a progress
-    // window shows); once staysMs passed it is closed with the button.
-    void waitThenClose(QWidget *window, const QString &button)
-    {
-        if (!refused) {
-            refused = true;
-            m_since.start();
-            return;
-        }
-        if (m_since.elapsed() < staysMs)
-            return;
-        stayed = window->isVisible();
-        QTest::mouseClick(test::pushButtonWithText(window, button), Qt::LeftButton);
-    }
-
-    bool m_enter;
-    bool m_no;
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    QElapsedTimer m_started;
-};
+using test::RunWatch;
 
 
 } // namespace
@@ -335,8 +236,8 @@ private Q_SLOTS:
         };
         const auto question = [found](const RunWatch &watch) {
             if (found == 0)
-                return watch.asked.isEmpty() && watch.said == QStringList{QStringLiteral("1 Record is Added!!")};
-            return watch.asked.size() == 1 && watch.asked.first().startsWith(QString::number(found) + QStringLiteral(" item(s) found"));
+                return watch.questions.isEmpty() && watch.said == QStringList{QStringLiteral("1 Record is Added!!")};
+            return watch.questions.size() == 1 && watch.questions.first().startsWith(QString::number(found) + QStringLiteral(" item(s) found"));
         };
 
         // The pane.
@@ -347,7 +248,7 @@ private Q_SLOTS:
             QVERIFY(typeIntoPane(statement));
             RunWatch watch;
             pressRun(watch);
-            QVERIFY2(question(watch), qPrintable(watch.asked.join(QLatin1Char('/')) + watch.said.join(QLatin1Char('/'))));
+            QVERIFY2(question(watch), qPrintable(watch.questions.join(QLatin1Char('/')) + watch.said.join(QLatin1Char('/'))));
             QCOMPARE(difference(before, directoryLines(bed.slapd())), expected(QStringLiteral("Pane")));
             // History keeps the statement as typed, final semicolon and scope word included.
             const auto history = singletons::ReadWriteFileSingleton::getSqlHistoryList();
@@ -363,9 +264,10 @@ private Q_SLOTS:
             const QSet<QString> before = directoryLines(bed.slapd());
             QVERIFY(typeIntoPane(statement));
             {
-                RunWatch no(false, true);
+                RunWatch no;
+                no.answerCancel = true;
                 pressRun(no);
-                QCOMPARE(no.asked.size(), 1);
+                QCOMPARE(no.questions.size(), 1);
             }
             QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
             const auto history = singletons::ReadWriteFileSingleton::getSqlHistoryList();
@@ -398,7 +300,7 @@ private Q_SLOTS:
             QCOMPARE(pane()->editor()->toPlainText().trimmed(), statement.trimmed());
             RunWatch yes;
             pressRun(yes);
-            QVERIFY2(question(yes), qPrintable(yes.asked.join(QLatin1Char('/'))));
+            QVERIFY2(question(yes), qPrintable(yes.questions.join(QLatin1Char('/'))));
             QCOMPARE(difference(before, directoryLines(bed.slapd())), expected(QStringLiteral("History")));
             clickScope("subTreeButton");
         }
@@ -482,7 +384,7 @@ private Q_SLOTS:
             QTest::mouseClick(run, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), backstopMs);
             QVERIFY2(!watch.stuck, "a window of the run did not close");
-            QVERIFY2(watch.asked.isEmpty(), qPrintable(watch.asked.join(QLatin1Char('/'))));
+            QVERIFY2(watch.questions.isEmpty(), qPrintable(watch.questions.join(QLatin1Char('/'))));
             const QString shown = watch.outcome + watch.said.join(QLatin1Char('/'));
             QVERIFY2(shown.contains(named), qPrintable(shown));
         } else {
