@@ -289,11 +289,15 @@ class tst_WindowWritesAd : public QObject
         bool typed = false;
         test::whenShown<editors::newentry::ui::ADPasswordDialog>(
             [&](editors::newentry::ui::ADPasswordDialog *dialog) {
-                for (const char *name : {"user_passwordText", "user_confirmPasswordText"})
-                    typeOver(dialog->findChild<QLineEdit *>(QLatin1String(name)), password);
+                // Return in either field sets nothing: only the press of OK does.
+                for (const char *name : {"user_passwordText", "user_confirmPasswordText"}) {
+                    QLineEdit *field = dialog->findChild<QLineEdit *>(QLatin1String(name));
+                    typeOver(field, password);
+                    QTest::keyClick(field, Qt::Key_Return);
+                }
                 QPushButton *ok = test::pushButtonWithText(dialog, QStringLiteral("OK"))
                                       ?: test::pushButtonWithText(dialog, QStringLiteral("&OK"));
-                typed = ok && ok->isEnabled();
+                typed = ok && ok->isEnabled() && dialog->isVisible();
                 if (typed)
                     QTest::mouseClick(ok, Qt::LeftButton);
                 else

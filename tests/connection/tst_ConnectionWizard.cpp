@@ -510,6 +510,38 @@ private Q_SLOTS:
         interaction->setDefaultCertificateAnswer(CertificateTrust::TrustAnswer::Closed);
     }
 
+    // Return in a field of the last page stores nothing; Finish pressed with the mouse stores
+    // the definition. Return on the first page still goes on to the next one.
+    void testReturnOnTheLastPageStoresNothing()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        LdapConnectionWizard wizard(&window);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        setServer(wizard, QString::number(slapd.port()));
+        QLineEdit *name = wizard.page1()->getConnectionName();
+        name->setFocus();
+        QTest::keyClicks(name, "Wizard Return");
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(wizard.currentId(), 1);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 2);
+        wizard.page3()->getConnectNowCheck()->setChecked(false);
+        QLineEdit *filter = wizard.page3()->getFilter();
+        filter->setFocus();
+        filter->selectAll();
+        QTest::keyClicks(filter, "(uid=*)");
+        QTest::keyClick(filter, Qt::Key_Return);
+        QVERIFY(wizard.isVisible());
+        QVERIFY(!ReadWriteFileSingleton::getConnectionDOOrNull("Wizard Return"));
+
+        QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard.isVisible(), 10000);
+        const auto stored = ReadWriteFileSingleton::getConnectionDOOrNull("Wizard Return");
+        QVERIFY(stored);
+        QCOMPARE(stored->getFilter(), "(uid=*)");
+    }
+
     // A referral handler chosen by the user wins over the Auth rule; without "Connect now"
     // nothing is opened.
     void testFinishWithoutConnecting()

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -224,6 +225,11 @@ private Q_SLOTS:
         // A folder with this second's name already there: the run takes the next free name.
         QDir(out.path()).mkdir(AuditExportDialogPdf::getFolderTimeStampName());
         const QStringList before = QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        // Return in the search base or folder box exports nothing; only the button does.
+        for (QComboBox *box : {dialog.searchBaseCombo(), dialog.fileNameCombo()})
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QVERIFY(!dialog.isProcessing());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
         QTest::mouseClick(dialog.exportButton(), Qt::LeftButton);
         QVERIFY(dialog.isProcessing());
         QVERIFY(!dialog.exportButton()->isEnabled());

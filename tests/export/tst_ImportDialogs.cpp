@@ -820,6 +820,50 @@ private Q_SLOTS:
         }
     }
 
+    // A name typed over the listed file and Start pressed without reading it: Start reads the
+    // file named and lists its rows, importing nothing; the next press imports those rows.
+    void startOnATypedNameReadsThatFileFirst()
+    {
+        const auto readBack = [&](const QString &uid) {
+            return slapd.ldapsearch({QStringLiteral("-LLL"), QStringLiteral("-b"),
+                                     QStringLiteral("uid=%1,ou=People,dc=example,dc=com").arg(uid),
+                                     QStringLiteral("-s"), QStringLiteral("base"), QStringLiteral("description")}).out;
+        };
+        const QString listed = write(QStringLiteral("listed.sql"),
+                                     "UPDATE uid=user09,ou=People,dc=example,dc=com SET description='listed rows' basescope;\n");
+        const QString typed = write(QStringLiteral("named.sql"),
+                                    "UPDATE uid=user10,ou=People,dc=example,dc=com SET description='named rows' basescope;\n");
+        Store::saveSqlStatementFileName(QStringLiteral("slapd-import"), listed);
+        QPointer<SQLToLdapDialog> dialog = open<SQLToLdapDialog>(QStringLiteral("sqlImportAction"), QString());
+        QVERIFY(dialog);
+        const auto closeDialog = qScopeGuard([&] {
+            if (dialog)
+                dialog->close();
+        });
+        QTRY_VERIFY(dialog->startButton()->isVisible());
+        QSignalSpy ended(dialog.data(), &ImportDialogBase::runEnded);
+        QSignalSpy loaded(dialog.data(), &SQLToLdapDialog::loaded);
+        QLineEdit *field = dialog->fileCombo()->lineEdit();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(dialog->rows().size(), 1);
+        QVERIFY2(dialog->rows().first().getAttributeName().contains(QStringLiteral("named rows")),
+                 qPrintable(dialog->rows().first().getAttributeName()));
+        QTRY_VERIFY(dialog->startButton()->isVisible());
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!readBack(QStringLiteral("user09")).contains("listed rows"));
+        QVERIFY(!readBack(QStringLiteral("user10")).contains("named rows"));
+
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("1 successfull - 0 error(s)"));
+        QVERIFY2(readBack(QStringLiteral("user10")).contains("description: named rows"), readBack(QStringLiteral("user10")).constData());
+        QVERIFY(!readBack(QStringLiteral("user09")).contains("listed rows"));
+        QCOMPARE(Store::getSqlStatementFileName(QStringLiteral("slapd-import")).value(0), typed);
+    }
+
     void copyEntryAsLdif()
     {
         QApplication::clipboard()->setText(QStringLiteral("before"));

@@ -132,6 +132,11 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->typeHereToText_1(), Qt::LeftButton);
         QTest::keyClicks(dialog->typeHereToText_1(), QStringLiteral("ma"));
         QCOMPARE(itemsOf(dialog->selectedAttributesList()), QStringList{"mail"});
+        // Return in a filter box stores nothing: the dialog stays open.
+        QTest::keyClick(dialog->typeHereToText_1(), Qt::Key_Return);
+        QTest::keyClick(dialog->typeHereToText(), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(ReadWriteFileSingleton::getReportAttributeArrayForDialog(kConnection, kReport) != std::optional(picked));
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         QCOMPARE(dialog->result(), AddRemoveColumnsDialog::OK);
         QVERIFY(dialog->isdirty());

@@ -25,6 +25,7 @@
 #include "schedulerjobs/ui/ConnectionPage.h"
 #include "schedulerjobs/ui/MailDialog.h"
 #include "schedulerjobs/ui/SavedJobsDialog.h"
+#include "schedulerjobs/ui/SendTestEmailDialog.h"
 #include "schedulerjobs/ui/ScheduleJobs.h"
 #include "schedulerjobs/ui/ScheduleJobsPage0.h"
 #include "schedulerjobs/ui/ScheduleJobsPage1.h"
@@ -796,6 +797,11 @@ private Q_SLOTS:
         press(wizard->button(QWizard::NextButton));
         QCOMPARE(wizard->currentPage(), wizard->page3);
         typeOver(wizard->page3->jobName, QStringLiteral("afternoon"));
+        // Return in the name box saves nothing: the wizard stays on its page.
+        QTest::keyClick(wizard->page3->jobName, Qt::Key_Return);
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->currentPage(), wizard->page3);
+        QCOMPARE(savedList().size(), 1);
         press(wizard->button(QWizard::FinishButton));
         QTRY_VERIFY(!wizard->isVisible());
 
@@ -808,6 +814,36 @@ private Q_SLOTS:
         QCOMPARE(saved->stage2_fileName, QStringLiteral("afternoon.csv"));
         const QByteArray record = QJsonDocument(saved->toJson()).toJson();
         QVERIFY2(!record.contains("nightly"), record.constData());
+    }
+
+    // Return in an address box of the test mail sends nothing; a press of Send sends one mail.
+    void returnInATestMailFieldSendsNothing()
+    {
+        if (!startServers())
+            QSKIP(qPrintable(serversFailure));
+        sink.clear();
+        schedulerjobs::ui::SendTestEmailDialog dialog(nullptr, QString(), QStringLiteral("127.0.0.1"), QString(), QString(), QString(),
+                                   QString::number(sink.port()), false, QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QList<std::pair<QLineEdit *, QString>> fields{{dialog.fromEmail, QStringLiteral("from@example.com")},
+                                                            {dialog.toEmail, QStringLiteral("to@example.com")},
+                                                            {dialog.cc, QStringLiteral("cc@example.com")}};
+        for (const auto &[field, text] : fields) {
+            typeOver(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        // A send would start on the next turn of the event loop and log its outcome.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.sendButton->text(), QStringLiteral("Send"));
+        QCOMPARE(dialog.outputLog->toPlainText(), QString());
+        QCOMPARE(sink.messages().size(), 0);
+
+        press(dialog.sendButton);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.messages().size(), 1, 20000);
+        QCOMPARE(sink.messages().first().value(QStringLiteral("rcptTos")).toArray().size(), 2);
     }
 
     // A newer version of the program writes the task file after this window loaded the list:

@@ -333,6 +333,68 @@ private Q_SLOTS:
                                  20000);
     }
 
+    // Return in a field of a value editor presses nothing: the dialog stays open and the
+    // directory keeps its value; the press of OK then writes what was typed.
+    void returnInAValueFieldWritesNothing_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");  // empty: any value other than the one before
+        QTest::newRow("integer, number box") << "ombrelCount" << "9" << "9";
+        QTest::newRow("DN, search base box") << "manager" << "uid=user02,ou=People,dc=example,dc=com"
+                                             << "uid=user02,ou=People,dc=example,dc=com";
+        QTest::newRow("generalized time, date box") << "ombrelWhen" << QString() << QString();
+        QTest::newRow("100 nanoseconds, hours box") << "maxPwdAge" << "2" << QString();
+    }
+    void returnInAValueFieldWritesNothing()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QVERIFY(load());
+        const QString before = valueOf(attribute);
+        QVERIFY2(editRowOf(attribute), qPrintable(attribute));
+        auto *cell = table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>();
+        QVERIFY(cell);
+        bool openAfterReturn = false;
+        QString afterReturn;
+        test::whenShown<DialogBase>([&](DialogBase *dialog) {
+            QWidget *field = nullptr;
+            if (auto *integer = qobject_cast<valueeditor::ui::IntegerDialog *>(dialog))
+                field = integer->spinner()->findChild<QLineEdit *>();
+            if (auto *dn = qobject_cast<valueeditor::ui::DNDialog *>(dialog))
+                field = dn->searchBase()->lineEdit();
+            if (auto *time = qobject_cast<valueeditor::ui::CDateTimeDialog *>(dialog)) {
+                field = time->picker();
+                field->setFocus();
+                // The day a day on: the arrow key steps the section the cursor stands in.
+                time->picker()->setCurrentSection(QDateTimeEdit::DaySection);
+                QTest::keyClick(field, Qt::Key_Up);
+            }
+            if (auto *interval = qobject_cast<valueeditor::ui::Nano100NumberDialog *>(dialog))
+                field = interval->hoursSpinner()->findChild<QLineEdit *>();
+            if (!field)
+                return;
+            if (auto *line = qobject_cast<QLineEdit *>(field); line && !typed.isEmpty()) {
+                line->setFocus();
+                line->selectAll();
+                QTest::keyClicks(line, typed);
+            }
+            QTest::keyClick(field, Qt::Key_Return);
+            openAfterReturn = dialog->isVisible();
+            afterReturn = valueOf(attribute);
+            QTest::mouseClick(dialog->getButton(DialogBase::OK), Qt::LeftButton);
+        });
+        cell->button()->click();
+        QVERIFY(openAfterReturn);
+        QCOMPARE(afterReturn, before);
+        if (written.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(valueOf(attribute) != before, 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(valueOf(attribute), written, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(runningModifications(), 0, 20000);
+    }
+
     // The text editor and the Boolean drop-down write as soon as the cell is left with Enter.
     void inPlaceEditorsWriteBack()
     {

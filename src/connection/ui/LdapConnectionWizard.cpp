@@ -1,4 +1,5 @@
 #include "LdapConnectionWizard.h"
+#include "util/ui/ReturnKeptFromButtons.h"
 
 #include "ConnectionOpener.h"
 #include "ConnectionWizardPage1.h"
@@ -54,6 +55,9 @@ LdapConnectionWizard::LdapConnectionWizard(QWidget *parent)
     addPage(m_page3);
     m_page1->setFinalPage(true);
     m_page2->setFinalPage(true);
+    // Finish saves the connection: Return in a field of the last page, where Finish is the
+    // default, presses nothing; Return on the earlier pages still goes on with Next.
+    util::ui::ReturnKeptFromButtons::install(this, {qobject_cast<QPushButton *>(button(QWizard::FinishButton))});
     m_bar->setObjectName(QStringLiteral("wizardProgressBar"));
     m_label->setObjectName(QStringLiteral("wizardProgressLabel"));
     m_bar->hide();

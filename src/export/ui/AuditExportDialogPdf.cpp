@@ -1,4 +1,5 @@
 #include "AuditExportDialogPdf.h"
+#include "util/ui/ReturnKeptFromButtons.h"
 
 #include "ControllerListRead.h"
 
@@ -155,7 +156,9 @@ AuditExportDialogPdf::AuditExportDialogPdf(QWidget *parent, bool pdfExport,
 
     auto *buttons = new QDialogButtonBox(this);
     m_exportButton = buttons->addButton(QStringLiteral("Export"), QDialogButtonBox::AcceptRole);
-    m_exportButton->setDefault(true);
+    // Export writes the file: Return in the search base or file box presses nothing, only the
+    // button does.
+    util::ui::ReturnKeptFromButtons::install(this, {m_exportButton});
     m_closeButton = buttons->addButton(QDialogButtonBox::Close);
     buttons->addButton(QDialogButtonBox::Help);
     connect(m_exportButton, &QPushButton::clicked, this, &AuditExportDialogPdf::exportPressed);

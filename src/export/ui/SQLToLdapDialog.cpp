@@ -75,6 +75,15 @@ SQLToLdapDialog::SQLToLdapDialog(QWidget *parent, std::shared_ptr<browser::Ombre
         // Only the statements of a file that has been read are imported.
         if (m_loading || m_rows.isEmpty())
             return;
+        // A name typed over the one whose rows are listed: Start reads that file and lists
+        // its rows first; nothing is imported until Start is pressed again on them.
+        if (m_fileCombo->currentText() != m_fileName) {
+            if (m_browser)
+                singletons::ReadWriteFileSingleton::saveSqlStatementFileName(m_browser->connectionName(),
+                                                                             m_fileCombo->currentText());
+            reload();
+            return;
+        }
         resetCounters();
         startUpdateButton();
     });

@@ -2,8 +2,11 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QPushButton;
 class QVBoxLayout;
 
@@ -53,6 +56,11 @@ protected:
     // Adds a button to the right end of the bar.
     QPushButton *createButton(int id, const QString &label, bool defaultButton);
     virtual void buttonPressed(int id);
+    // Return and Enter in a field of the dialog never press `button` (a button whose press
+    // writes the value or the entry): the field keeps its own work, and only a press of the
+    // button itself acts. The button stops being the default; other buttons are not affected.
+    void keepReturnFrom(QPushButton *button);
+    void keyPressEvent(QKeyEvent *event) override;
     // Sets the return code and closes.
     void setReturnCodeAndClose(int code) { done(code); }
     // Sets the return code without closing (for a dialog that ends without being shown).
@@ -62,6 +70,7 @@ private:
     QWidget *m_area;
     QHBoxLayout *m_buttonBar;
     QHash<int, QPushButton *> m_buttons;
+    QList<QPointer<QPushButton>> m_keptFromReturn;
     int m_returnCode = CANCEL;
 };
 

@@ -1,4 +1,5 @@
 #include "ScheduleJobs.h"
+#include "util/ui/ReturnKeptFromButtons.h"
 
 #include "ConnectionPage.h"
 #include "ScheduleJobsPage0.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -95,6 +97,9 @@ ScheduleJobs::ScheduleJobs(const QString &fileName, std::shared_ptr<scheduler::U
     addPage(page1);
     addPage(page2);
     addPage(page3);
+    // Finish saves the task: Return in a field of the last page, where Finish is the default,
+    // presses nothing; Return on the earlier pages still goes on with Next.
+    util::ui::ReturnKeptFromButtons::install(this, {qobject_cast<QPushButton *>(button(QWizard::FinishButton))});
     connect(this, &QWizard::helpRequested, this, [this] { ScheduleWizardPage::openHelp(this); });
 }
 

@@ -1,4 +1,5 @@
 #include "SendTestEmailDialog.h"
+#include "util/ui/ReturnKeptFromButtons.h"
 
 #include "schedulerjobs/scheduler/SendEmail.h"
 #include "shell/StaticVersion.h"
@@ -47,7 +48,8 @@ SendTestEmailDialog::SendTestEmailDialog(QWidget *parent, const QString &passwor
     layout->addWidget(outputLog, 1);
     auto *buttons = new QDialogButtonBox;
     sendButton = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
-    sendButton->setDefault(true);
+    // Send sends the mail: Return in an address box presses nothing, only the button does.
+    util::ui::ReturnKeptFromButtons::install(this, {sendButton});
     QPushButton *close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
 

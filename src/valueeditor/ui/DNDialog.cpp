@@ -50,7 +50,8 @@ DNDialog::DNDialog(QWidget *parent, const QString &dn)
     grid->setColumnStretch(0, 1);
 
     createButton(CLEAR_BUTTON_ID, QStringLiteral("Clear"), false);
-    createButton(OK, QStringLiteral("OK"), true);
+    // OK writes the value: Return in the fields leaves it to a press of the button.
+    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 }
 

@@ -99,6 +99,8 @@ ImageDialog::ImageDialog(QWidget *parent, const std::optional<QByteArray> &curre
     connect(m_newImageBrowseButton, &QPushButton::clicked, this, &ImageDialog::browse);
 
     m_okButton = createButton(OK, QStringLiteral("OK"), true);
+    // OK writes the value: Return in the fields leaves it to a press of the button.
+    keepReturnFrom(m_okButton);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     connect(m_tabFolder, &QTabWidget::currentChanged, this, [this] {
         updateCurrentImageGroup();

@@ -30,7 +30,8 @@ IntegerDialog::IntegerDialog(QWidget *parent, qint32 initialValue) : IntegerDial
     m_spinner->setSingleStep(1);
     m_spinner->setValue(m_initialValue);
     dialogArea()->layout()->addWidget(m_spinner);
-    createButton(OK, QStringLiteral("OK"), true);
+    // OK writes the value: Return in the fields leaves it to a press of the button.
+    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 }
 
@@ -45,7 +46,8 @@ IntegerDialog::IntegerDialog(QWidget *parent, const QString &storedText) : Integ
     m_numberText = new QLineEdit(storedText, dialogArea());
     m_numberText->setObjectName(QStringLiteral("numberText"));
     dialogArea()->layout()->addWidget(m_numberText);
-    createButton(OK, QStringLiteral("OK"), true);
+    // OK writes the value: Return in the fields leaves it to a press of the button.
+    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     connect(m_numberText, &QLineEdit::textChanged, this, &IntegerDialog::updateOk);
     updateOk();

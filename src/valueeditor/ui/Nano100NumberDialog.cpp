@@ -61,7 +61,8 @@ Nano100NumberDialog::Nano100NumberDialog(QWidget *parent, const QString &valueTe
     outer->addWidget(separator);
     showPreview();
 
-    createButton(OK, QStringLiteral("OK"), true);
+    // OK writes the value: Return in the fields leaves it to a press of the button.
+    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     resize(267, 253);
 }

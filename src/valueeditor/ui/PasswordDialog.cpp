@@ -76,6 +76,8 @@ PasswordDialog::PasswordDialog(QWidget *parent, const std::optional<QByteArray> 
     createNewPasswordTab();
 
     m_okButton = createButton(OK, QStringLiteral("OK"), true);
+    // OK writes the value: Return in the fields leaves it to a press of the button.
+    keepReturnFrom(m_okButton);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 
     const int tab = PasswordSettingsConstants::SELECTED_TAB_DIALOGSETTINGS_KEY;
@@ -234,7 +236,6 @@ void PasswordDialog::updateCurrentPasswordGroup()
     maskField(m_testPasswordText, !m_showTestPasswordDetailsButton->isChecked());
     m_verifyPasswordButton->setEnabled(m_testPasswordText->isEnabled() && !m_testPasswordText->text().isEmpty());
     m_verifyPasswordButton->setDefault(m_verifyPasswordButton->isEnabled());
-    m_okButton->setDefault(!m_verifyPasswordButton->isEnabled());
     m_okButton->setEnabled(false);
 }
 
@@ -256,7 +257,9 @@ void PasswordDialog::updateNewPasswordGroup()
         m_newPasswordPreviewText->setText(m_newPassword->toString());
         m_newSaltButton->setEnabled(m_newPassword->getSalt().has_value());
         m_okButton->setEnabled(true);
-        m_okButton->setDefault(true);
+        // Return in the new password's fields presses nothing (OK writes the value).
+        if (m_verifyPasswordButton)
+            m_verifyPasswordButton->setDefault(false);
     }
     const bool show = m_showNewPasswordDetailsButton->isChecked();
     maskField(m_newPasswordText, !show);

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,7 +97,8 @@ ADPasswordDialog::ADPasswordDialog(QWidget *parent, const QString &userDn,
     buttons->setContentsMargins(5, 5, 5, 5);
     m_ok = buttons->addButton(QDialogButtonBox::Ok);
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    m_ok->setDefault(true);
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
     m_ok->setEnabled(false);
     outer->addWidget(buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] {
@@ -109,6 +111,15 @@ ADPasswordDialog::ADPasswordDialog(QWidget *parent, const QString &userDn,
 }
 
 ADPasswordDialog::~ADPasswordDialog() = default;
+
+void ADPasswordDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 std::optional<QString> ADPasswordDialog::ask(QWidget *parent, const QString &userDn,
                                              const std::shared_ptr<browser::OmbrelBrowser> &browser)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +47,11 @@ public:
     QString errorMessage() const { return m_error; }
     QString informationMessage() const { return m_information; }
     QLabel *messageLabel() const { return m_message; }
+
+protected:
+    // Return in the password fields presses nothing: OK sets the password, and only a press
+    // of the button itself does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void userDialogChanged();

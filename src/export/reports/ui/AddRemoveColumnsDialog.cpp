@@ -1,4 +1,5 @@
 #include "AddRemoveColumnsDialog.h"
+#include "util/ui/ReturnKeptFromButtons.h"
 
 #include "EditEntryInTableViewDialog.h"
 #include "browser/OmbrelBrowser.h"
@@ -150,7 +151,9 @@ AddRemoveColumnsDialog::AddRemoveColumnsDialog(QWidget *parent, const util::dos:
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_reset->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
-    m_ok->setDefault(true);
+    // OK stores the columns: Return in a filter box (which filters as it is typed) presses
+    // nothing, only the button does.
+    util::ui::ReturnKeptFromButtons::install(this, {m_ok});
     buttons->addWidget(m_reset);
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
