@@ -10,7 +10,12 @@
 #include "SettingsHome.h"
 
 #include "browser/properties/ui/EntryPropertiesDialog.h"
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "cert/ui/ProgramInteraction.h"
+#include "connection/OmbrelConnection.h"
+#include "connection/ui/ConnectionCommands.h"
 #include "connection/ui/LdapConnectionWizard.h"
 #include "editors/newentry/NewEntryRules.h"
 #include "editors/newentry/ui/NewEntry.h"
@@ -28,6 +33,8 @@
 #include "messagebox/ui/RebindDialog.h"
 #include "shell/ui/HelpLinks.h"
 #include "shell/ui/HelpViewer.h"
+#include "shell/StaticVersion.h"
+#include "shell/ui/OmbrelAdminReportsSplashWindow.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/ui/SQLExportWizard.h"
@@ -43,6 +50,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -63,7 +72,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -305,6 +314,46 @@ QString rectText(const QRect &r)
     return QStringLiteral("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Empty when the window's frame lies centred over the reference window's frame (moved into
+// the screen's available area at most), otherwise where both are. A window the window manager
+// places by itself lands in the screen's top-left corner (or wherever room is left), never on
+// the window it was asked from; a few pixels of leeway cover a frame's sides.
+QString placedOver(const QWidget *window, const QWidget *reference)
+{
+    const QRect frame = frameOf(window);
+    const QRect over = frameOf(reference);
+    const QRect available = window->screen()->availableGeometry();
+    QRect expected(QPoint(0, 0), frame.size());
+    expected.moveCenter(over.center());
+    expected.moveLeft(std::clamp(expected.left(), available.left(), std::max(available.left(), available.right() + 1 - expected.width())));
+    expected.moveTop(std::clamp(expected.top(), available.top(), std::max(available.top(), available.bottom() + 1 - expected.height())));
+    const QPoint off = frame.topLeft() - expected.topLeft();
+    if (available.contains(frame) && qAbs(off.x()) <= 12 && qAbs(off.y()) <= 30)
+        return QString();
+    return QStringLiteral("frame %1, expected about %2 over %3")
+        .arg(rectText(frame), rectText(expected), rectText(over));
+}
+
+// Reports a passing place of the window as the window system does while a window manager
+// frames it: a synthetic ConfigureNotify with the client area at `at` (root coordinates).
+void reportPassingPlace(QWidget *window, const QPoint &at)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window->windowHandle())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    xcb_configure_notify_event_t event{};
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = xcb_window_t(window->winId());
+    event.window = event.event;
+    event.x = qint16(at.x());
+    event.y = qint16(at.y());
+    event.width = quint16(window->width());
+    event.height = quint16(window->height());
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+}
+
 // The push buttons a user can see in the window, outside scrolled areas (the window's own rows
 // of buttons), that do not lie wholly on the screen inside the window.
 QStringList buttonsOutOfReach(QWidget *window, const QRect &available)
@@ -363,6 +412,9 @@ class tst_WindowsOnScreen : public QObject
     Q_OBJECT
     std::unique_ptr<test::SettingsHome> home;
     test::DirectoryTestBed bed;
+    std::unique_ptr<shell::ui::OmbrelAdminReportsSplashWindow> programSplash;
+    QPointer<shell::ui::OmbrelMainAppWindow> programWindow;
+    std::shared_ptr<browser::OmbrelBrowser> programBrowser;
 
 private Q_SLOTS:
     void initTestCase()
@@ -382,7 +434,12 @@ private Q_SLOTS:
         singletons::ReadWriteFileSingleton::setValuesCreatedAfter2Release();
     }
 
-    void cleanupTestCase() { bed.finish(); }
+    void cleanupTestCase()
+    {
+        programBrowser.reset();
+        programSplash.reset();
+        bed.finish();
+    }
 
     void init()
     {
@@ -598,105 +655,6 @@ private Q_SLOTS:
         QVERIFY2(placed.isEmpty(), qPrintable(placed));
     }
 
-    // Help pressed in a wizard opens the help window over that wizard, not where the window
-    // system puts a window of its own (the screen's top-left corner).
-    void helpOpensOverItsWizard_data()
-    {
-        QTest::addColumn<Opener>("open");
-        QTest::addColumn<bool>("helpOpenBefore");  // the help window is open over the main window
-        const Opener connection([](QWidget *) -> QWidget * {
-            auto *wizard = new connection::ui::LdapConnectionWizard(nullptr);
-            wizard->show();
-            return wizard;
-        });
-        QTest::newRow("New Ldap Connection") << connection << false;
-        QTest::newRow("New Ldap Connection, help open") << connection << true;
-        const Opener csv([this](QWidget *) -> QWidget * {
-            export_::wizards::ui::ExportWizardPage1::Setup setup;
-            setup.kind = export_::wizards::ExportKind::Csv;
-            setup.parentShell = &bed.mainWindow();
-            setup.browser = bed.browser();
-            return export_::wizards::ui::openExportWizard(setup, QStringLiteral("Csv Export"), &bed.mainWindow());
-        });
-        QTest::newRow("Csv Export") << csv << false;
-        QTest::newRow("Csv Export, help open") << csv << true;
-    }
-    void helpOpensOverItsWizard()
-    {
-        QFETCH(Opener, open);
-        QFETCH(bool, helpOpenBefore);
-        if (helpOpenBefore) {
-            bed.mainWindow().setGeometry(0, 0, 500, 400);
-            bed.mainWindow().show();
-            QVERIFY(QTest::qWaitForWindowExposed(&bed.mainWindow()));
-            QVERIFY(shell::ui::HelpLinks::openHelpUrl(QStringLiteral("1hh.htm"), &bed.mainWindow()));
-            QVERIFY(QTest::qWaitForWindowExposed(shell::ui::HelpViewer::current()));
-        }
-        QPointer<QWidget> window = open(nullptr);
-        QVERIFY(window);
-        const auto closeAll = qScopeGuard([window] {
-            if (auto *viewer = shell::ui::HelpViewer::current())
-                delete viewer;
-            delete window.data();
-        });
-        auto *wizard = qobject_cast<QWizard *>(window);
-        QVERIFY(wizard);
-        wizard->move(560, 300);
-        QVERIFY(QTest::qWaitForWindowExposed(wizard));
-        if (g_framed) {
-            const QString problem = waitUntilFramed(wizard);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        }
-        QAbstractButton *help = wizard->button(QWizard::HelpButton);
-        QVERIFY(help && help->isVisible());
-        QTest::mouseClick(help, Qt::LeftButton);
-        QTRY_VERIFY(shell::ui::HelpViewer::current() && shell::ui::HelpViewer::current()->isVisible());
-        QWidget *viewer = shell::ui::HelpViewer::current();
-        if (g_framed) {
-            const QString problem = waitUntilFramed(viewer);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        }
-        // Settled where it was placed (fitted to the screen at most): its middle lies on the wizard.
-        QTRY_VERIFY2_WITH_TIMEOUT(frameOf(wizard).contains(frameOf(viewer).center()),
-                                  qPrintable(QStringLiteral("help %1, wizard %2")
-                                                 .arg(rectText(frameOf(viewer)), rectText(frameOf(wizard)))),
-                                  5000);
-    }
-
-    // A wrong password in the Rebind window: the error box opens over the Rebind window, not
-    // in the screen's top-left corner.
-    void rebindErrorOpensOverTheRebindWindow()
-    {
-        auto session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(test::SlapdFixture::host(), bed.slapd().port());
-        QRect rebindFrame;
-        QRect errorFrame;
-        QString problem;
-        test::whenShown<messagebox::ui::RebindDialog>([&](messagebox::ui::RebindDialog *d) {
-            d->move(520, 330);
-            if (g_framed)
-                problem = waitUntilFramed(d);
-            test::whenShown<messagebox::ui::ErrorDialog>([&](messagebox::ui::ErrorDialog *e) {
-                if (g_framed && problem.isEmpty())
-                    problem = waitUntilFramed(e);
-                QTest::qWait(100);
-                errorFrame = frameOf(e);
-                rebindFrame = frameOf(d);
-                test::click(e, QStringLiteral("OK"));
-            });
-            d->findChild<QLineEdit *>(QStringLiteral("userDNText"))->setText(test::SlapdFixture::userDn());
-            QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("passwordText")), QStringLiteral("wrong"));
-            test::click(d, QStringLiteral("OK"));
-            if (d->isVisible())
-                test::click(d, QStringLiteral("Cancel"));
-        });
-        messagebox::ui::RebindDialog(nullptr, bed.definition(QStringLiteral("Rebind")), session).exec();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QVERIFY(errorFrame.isValid());
-        QVERIFY2(rebindFrame.contains(errorFrame.center()),
-                 qPrintable(QStringLiteral("error %1, rebind %2").arg(rectText(errorFrame), rectText(rebindFrame))));
-    }
-
     // The reference window is small and sits near the screen's lower right corner: a window
     // centred on it would reach past the screen's edges.
     void windowFitsTheScreen()
@@ -724,6 +682,270 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(buttonsOutOfReach(window, available).isEmpty(),
                                   qPrintable(buttonsOutOfReach(window, available).join(QStringLiteral("; "))), 5000);
         delete window.data();
+    }
+
+    // The program as its start-up makes it: the splash opens the main window (a child of the
+    // splash, maximised as the preferences say by default) with the ports and commands the
+    // start-up registers. Made once, after the cases that use the bed's own window.
+    shell::ui::OmbrelMainAppWindow *program()
+    {
+        if (!programSplash) {
+            cert::ui::ProgramInteraction::install();
+            connection::ui::registerConnectionCommands();
+            const QPointer<shell::ui::OmbrelMainAppWindow> before = shell::ui::OmbrelMainAppWindow::instance();
+            programSplash = std::make_unique<shell::ui::OmbrelAdminReportsSplashWindow>(
+                shell::StaticVersion::thisEdition().splashImagePath);
+            programSplash->setAttribute(Qt::WA_DeleteOnClose, false);
+            programSplash->start();
+            if (!QTest::qWaitFor([&] {
+                    auto *w = shell::ui::OmbrelMainAppWindow::instance();
+                    return w && w != before && w->isVisible() && !programSplash->isVisible();
+                }, 20000))
+                return nullptr;
+            programWindow = shell::ui::OmbrelMainAppWindow::instance();
+        }
+        if (!programWindow || !QTest::qWaitForWindowExposed(programWindow))
+            return nullptr;
+        if (g_framed && !waitUntilFramed(programWindow).isEmpty())
+            return nullptr;
+        return programWindow;
+    }
+
+    // The program's window with a connection tab open on the server (the tab itself is opened
+    // as the connection commands open it; what is pressed afterwards is pressed as a user does).
+    shell::ui::OmbrelMainAppWindow *programWithTab()
+    {
+        shell::ui::OmbrelMainAppWindow *window = program();
+        if (!window || programBrowser)
+            return window;
+        const auto definition = bed.definition(QStringLiteral("Program"));
+        auto session = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        if (!session)
+            return nullptr;
+        programBrowser = browser::OmbrelBrowser::create(definition, session, false, false);
+        programBrowser->loadSchema();
+        window->openBrowserTab(programBrowser);
+        shell::ui::BrowserTabFrame *frame = window->frameOf(programBrowser);
+        browser::ui::OmbrelBrowserView *view = frame ? frame->browserView() : nullptr;
+        if (!view || !QTest::qWaitFor([view] { return view->entryModel()->rowCount() > 0 && !view->runningLevelLoad()
+                                                      && !view->runningEntryRead(); }, 30000))
+            return nullptr;
+        return window;
+    }
+
+    // Presses the menu bar's menu and then its item with the mouse, as a user does.
+    static bool pressMenuItem(QMainWindow *window, const QString &menuTitle, const QString &actionName)
+    {
+        QMenuBar *bar = window->menuBar();
+        for (QAction *top : bar->actions()) {
+            if (!top->menu() || top->text().remove(QLatin1Char('&')) != menuTitle)
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+            QMenu *menu = top->menu();
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+                return false;
+            for (QAction *a : menu->actions()) {
+                if (a->objectName() == actionName && a->isEnabled()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                    return true;
+                }
+            }
+            menu->close();
+        }
+        return false;
+    }
+
+    // Help pressed in a wizard that the main window's menus opened shows the help window
+    // centred over that wizard, not where the window manager puts a window of its own (the
+    // screen's top-left corner beside a maximised main window); also when the help window was
+    // already open from the main window's Help menu.
+    void helpOpensOverItsWizard_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("helpOpenBefore");
+        // The window system reports a passing place in the screen's corner while the window
+        // manager frames the help window (held meanwhile, so that the report comes first).
+        QTest::addColumn<bool>("passingPlace");
+        const QString file = QStringLiteral("File");
+        const QString connection = QStringLiteral("newConnectionAction");
+        const QString exportMenu = QStringLiteral("Export");
+        const QString csv = QStringLiteral("exportCsvAction");
+        QTest::newRow("File, New Connection") << file << connection << false << false;
+        QTest::newRow("File, New Connection, help open") << file << connection << true << false;
+        QTest::newRow("File, New Connection, passing place") << file << connection << false << true;
+        QTest::newRow("Export, Csv") << exportMenu << csv << false << false;
+        QTest::newRow("Export, Csv, help open") << exportMenu << csv << true << false;
+        QTest::newRow("Export, Csv, passing place") << exportMenu << csv << false << true;
+    }
+    void helpOpensOverItsWizard()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(bool, helpOpenBefore);
+        QFETCH(bool, passingPlace);
+        if (passingPlace && !g_framed)
+            QSKIP("no X server with a window manager (scripts/install-deps installs xvfb and openbox)");
+        shell::ui::OmbrelMainAppWindow *window = programWithTab();
+        QVERIFY(window);
+        const auto closeHelp = qScopeGuard([] { delete shell::ui::HelpViewer::current(); });
+        if (helpOpenBefore) {
+            QVERIFY(pressMenuItem(window, QStringLiteral("Help"), QStringLiteral("helpAction_2")));
+            QTRY_VERIFY(shell::ui::HelpViewer::current() && shell::ui::HelpViewer::current()->isVisible());
+            if (g_framed) {
+                const QString problem = waitUntilFramed(shell::ui::HelpViewer::current());
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            }
+        }
+        // New Connection waits in its own event loop until its wizard closes: the wizard is
+        // driven from a timer meanwhile.
+        QString placed;
+        bool seen = false;
+        const auto drive = [&](QWizard *wizard) {
+            seen = true;
+            const auto done = qScopeGuard([wizard] { wizard->reject(); });
+            if (!QTest::qWaitForWindowExposed(wizard)) {
+                placed = QStringLiteral("the wizard was not shown");
+                return;
+            }
+            if (g_framed) {
+                if (const QString problem = waitUntilFramed(wizard); !problem.isEmpty()) {
+                    placed = problem;
+                    return;
+                }
+            }
+            QAbstractButton *help = wizard->button(QWizard::HelpButton);
+            if (!help || !help->isVisible()) {
+                placed = QStringLiteral("no Help button");
+                return;
+            }
+            if (passingPlace)
+                g_display->pauseWindowManager(true);
+            const auto resume = qScopeGuard([] { g_display->pauseWindowManager(false); });
+            QTest::mouseClick(help, Qt::LeftButton);
+            shell::ui::HelpViewer *viewer = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    viewer = shell::ui::HelpViewer::current();
+                    return viewer && viewer->isVisible() && viewer->parentWidget() == wizard;
+                }, 5000)) {
+                placed = QStringLiteral("no help window for the wizard");
+                return;
+            }
+            if (passingPlace) {
+                const QPoint corner(1, 20);
+                reportPassingPlace(viewer, corner);
+                if (!QTest::qWaitFor([&] { return viewer->geometry().topLeft() == corner; }, 5000)) {
+                    placed = QStringLiteral("the passing place was not reported");
+                    return;
+                }
+                // What the program does on that report runs from the event loop.
+                QTest::qWait(100);
+                g_display->pauseWindowManager(false);
+            }
+            if (g_framed) {
+                if (const QString problem = waitUntilFramed(viewer); !problem.isEmpty()) {
+                    placed = problem;
+                    return;
+                }
+            }
+            // Settled where it was placed (fitted to the screen at most).
+            QTest::qWaitFor([&] { return placedOver(viewer, wizard).isEmpty(); }, 5000);
+            placed = placedOver(viewer, wizard);
+        };
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (seen)
+                return;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *wizard = qobject_cast<QWizard *>(w); wizard && wizard->isVisible()) {
+                    look.stop();
+                    drive(wizard);
+                    return;
+                }
+            }
+        });
+        look.start(10);
+        QVERIFY(pressMenuItem(window, menu, item));
+        QTRY_VERIFY_WITH_TIMEOUT(seen, 10000);
+        QVERIFY2(placed.isEmpty(), qPrintable(placed));
+    }
+
+    // A wrong password typed into the Rebind window of a connection tab (its tool bar button
+    // pressed): the error box opens centred over the Rebind window, not in the screen's
+    // top-left corner; also when the window system reports a passing place in the corner while
+    // the window manager frames the box.
+    void rebindErrorOpensOverTheRebindWindow_data()
+    {
+        QTest::addColumn<bool>("passingPlace");
+        QTest::newRow("framed") << false;
+        QTest::newRow("passing place") << true;
+    }
+    void rebindErrorOpensOverTheRebindWindow()
+    {
+        QFETCH(bool, passingPlace);
+        if (passingPlace && !g_framed)
+            QSKIP("no X server with a window manager (scripts/install-deps installs xvfb and openbox)");
+        shell::ui::OmbrelMainAppWindow *window = programWithTab();
+        QVERIFY(window);
+        QAction *rebind = window->action(QStringLiteral("rebindAction"));
+        QVERIFY(rebind && rebind->isEnabled());
+        QWidget *button = nullptr;
+        for (QToolBar *bar : window->findChildren<QToolBar *>())
+            if (QWidget *b = bar->widgetForAction(rebind); b && b->isVisible())
+                button = b;
+        QVERIFY(button);
+        QString placed;
+        bool seen = false;
+        test::whenShown<messagebox::ui::RebindDialog>([&](messagebox::ui::RebindDialog *d) {
+            const auto done = qScopeGuard([d] {
+                if (d->isVisible())
+                    d->reject();
+            });
+            if (g_framed) {
+                if (const QString problem = waitUntilFramed(d); !problem.isEmpty()) {
+                    placed = problem;
+                    return;
+                }
+            }
+            test::whenShown<messagebox::ui::ErrorDialog>([&](messagebox::ui::ErrorDialog *e) {
+                seen = true;
+                const auto ok = qScopeGuard([e] { test::click(e, QStringLiteral("OK")); });
+                if (passingPlace) {
+                    const QPoint corner(1, 20);
+                    reportPassingPlace(e, corner);
+                    const bool reported = QTest::qWaitFor([&] { return e->geometry().topLeft() == corner; }, 5000);
+                    // What the program does on that report runs from the event loop.
+                    QTest::qWait(100);
+                    g_display->pauseWindowManager(false);
+                    if (!reported) {
+                        placed = QStringLiteral("the passing place was not reported");
+                        return;
+                    }
+                }
+                if (g_framed) {
+                    if (const QString problem = waitUntilFramed(e); !problem.isEmpty()) {
+                        placed = problem;
+                        return;
+                    }
+                }
+                QTest::qWaitFor([&] { return placedOver(e, d).isEmpty(); }, 5000);
+                placed = placedOver(e, d);
+            }, 20000);
+            auto *dn = d->findChild<QLineEdit *>(QStringLiteral("userDNText"));
+            dn->selectAll();
+            QTest::keyClicks(dn, test::SlapdFixture::userDn());
+            QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("passwordText")), QStringLiteral("wrong"));
+            if (passingPlace)
+                g_display->pauseWindowManager(true);
+            test::click(d, QStringLiteral("OK"));
+        });
+        const auto resume = qScopeGuard([] {
+            if (g_framed)
+                g_display->pauseWindowManager(false);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY2(placed.isEmpty(), qPrintable(placed));
     }
 };
 

@@ -34,6 +34,9 @@ QScreen *screenOfWindow(QWidget *window)
 // is on the screen and framed): a title bar above, a border on the other sides.
 const QMargins kSafeFrame(8, 40, 8, 8);
 const char *const kFittedFrame = "ombrelFittedFrame";
+// Where the program itself last put the window's client area (the window's own code, a dialog
+// centring itself on its parent, or the fit), until the window manager has framed it.
+const char *const kOwnPlace = "ombrelOwnPlace";
 
 // The frame's width on each side as the window system reports it; null before the window is
 // framed, and on platforms without frames.
@@ -67,15 +70,29 @@ bool fits(Qt::WindowType type)
 
 // Fits the window again once the window manager has framed it (or changed its frame), with the
 // frame's real size. Moves by the user keep the same frame and are left alone. Before the frame
-// is known every move or resize is fitted again: it is the window's own code that placed it (a
-// dialog centres itself on its parent once it is shown, after the fit of its showing).
+// is known every move or resize the program makes is fitted again: it is the window's own code
+// that placed it (a dialog centres itself on its parent once it is shown, after the fit of its
+// showing); a place the window system reports meanwhile is not the window's.
 void refitWhenFramed(QWidget *window)
 {
     if (!window->isVisible())
         return;
     const QMargins margins = frameMarginsOf(window);
     const bool framed = known(margins) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
-    if (!framed || window->property(kFittedFrame).value<QMargins>() != margins)
+    // While the window manager frames a window the program placed, the window system reports
+    // passing places (the client area at the frame's offset from the screen's corner, before
+    // the frame is moved where the program asked). Fitting one of them would make it the
+    // window's place: the window would open in the screen's top-left corner instead of over the
+    // window it was asked from. Such a window is fitted once it stands where it was put.
+    const QVariant own = window->property(kOwnPlace);
+    if (own.isValid() && own.toPoint() != window->geometry().topLeft())
+        return;
+    if (!framed) {
+        fitIntoScreen(window);
+        return;
+    }
+    window->setProperty(kOwnPlace, QVariant());
+    if (window->property(kFittedFrame).value<QMargins>() != margins)
         fitIntoScreen(window);
 }
 
@@ -92,6 +109,11 @@ public:
         auto *widget = static_cast<QWidget *>(watched);
         if (!widget->isWindow() || !fits(widget->windowType()))
             return false;
+        // A place the program sets (not one the window system reports) is kept until the
+        // window is framed; a window shown where nothing placed it is left to the window manager.
+        if (!event->spontaneous() && !known(frameMarginsOf(widget))
+            && (type == QEvent::Move || (type == QEvent::Show && widget->testAttribute(Qt::WA_Moved))))
+            widget->setProperty(kOwnPlace, widget->geometry().topLeft());
         if (type == QEvent::Show) {
             // A window that nothing has placed yet and that is not framed keeps its place while
             // it is shown: the window manager places it, or a dialog centres itself on its
