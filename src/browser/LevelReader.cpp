@@ -367,9 +367,11 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
                                && !restarted) {
                         restart = true;
                         pageEnded = true;
-                    } else if (code == LDAPException::NO_SUCH_OBJECT || code == LDAPException::REFERRAL) {
-                        // Quiet: a vanished base, or a reference to another server or
-                        // partition, which the level read does not follow.
+                    } else if (code == LDAPException::NO_SUCH_OBJECT
+                               || (code == LDAPException::REFERRAL && (!results->isDone() || activeDirectory))) {
+                        // Quiet: a vanished base, a search reference among the results (the
+                        // level read follows none), or on Active Directory a base in another
+                        // partition.
                     } else {
                         // Reported once, however often the server says it.
                         const bool known = std::any_of(result.readErrors.cbegin(), result.readErrors.cend(),
