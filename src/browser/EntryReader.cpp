@@ -186,9 +186,12 @@ EntryReader::Result readOnce(const std::shared_ptr<OmbrelBrowser> &browser, cons
         const auto conn = browser->sessionForWork();
         if (!conn)
             throw LDAPException(LDAPException::CONNECT_ERROR, QStringLiteral("The connection is closed"));
-        const ldap::LDAPSearchConstraints constraints =
+        ldap::LDAPSearchConstraints constraints =
             OmbrelBrowser::setConnectionConstraint(maxResults, EntryReader::removeReportMarkers(controlOids),
                                                    std::nullopt);
+        // ManageDsaIT: a referral object the tree shows is read as the entry it is (its "ref"
+        // values among its attributes), not answered with its referral.
+        constraints.controls = ldap::writeControls(constraints.controls);
         QString filter = browser->defaultSearchFilter();
         if (filter.isEmpty())
             filter = QStringLiteral("(objectClass=*)");

@@ -320,13 +320,22 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
             std::optional<ldap::LDAPControl> paged;
             if (request.pageSize > 0)
                 paged = ldap::LDAPPagedResultsControl(request.pageSize, cookie).toControl();
-            const ldap::LDAPSearchConstraints constraints =
+            ldap::LDAPSearchConstraints constraints =
                 OmbrelBrowser::setConnectionConstraint(request.maxResults, request.controlOids, paged);
+            // ManageDsaIT: a referral object below the base is one of its children, shown as
+            // the entry it is, whatever the connection says about following referrals; the
+            // level read follows none.
+            constraints.controls = ldap::writeControls(constraints.controls);
             cookie.clear();
             auto results = conn->search(request.base, request.scope, request.filter, request.attributes, false,
                                         &constraints);
-            try {
-                while (!m_cancelled && results->hasMore()) {
+            // An error met for one result (a search reference, say) does not end the page: the
+            // entries the server sends after it are read as well. The search's own end (a size
+            // limit, a lost server) leaves nothing more to read.
+            bool pageEnded = false;
+            bool lost = false;
+            while (!pageEnded && !m_cancelled && results->hasMore()) {
+                try {
                     level.start();
                     QString dn = results->nextInPlace(visitor);
                     if (progress && reportProgressAt(index))
@@ -339,28 +348,44 @@ LevelReader::Result LevelReader::readLevel(const Request &request, const Progres
                     item.hasChild = std::move(hasChild);
                     item.entryType = std::move(type);
                     ++index;
-                }
-            } catch (const LDAPException &e) {
-                const int code = e.getResultCode();
-                if (m_cancelled || code == LDAPException::USER_CANCELLED) {
-                    m_cancelled = true;
-                } else if (code == LDAPException::SIZE_LIMIT_EXCEEDED) {
-                    // A truncated level is always marked, on every kind of server.
-                    result.sizeLimitAt = result.items.size();
-                } else if (code == LDAPException::SERVER_DOWN || code == LDAPException::CONNECT_ERROR) {
-                    // The server went away mid-read: the level is left unread so that it can
-                    // be expanded again.
-                    result.failure = e;
-                    break;
-                } else if (code == LDAPException::PROTOCOL_ERROR && request.pageSize > 0 && page > 0 && !restarted) {
-                    restart = true;
-                } else if (code == LDAPException::NO_SUCH_OBJECT
-                           || (activeDirectory && code == LDAPException::REFERRAL)) {
-                    // Quiet: a vanished base, or a referral to another partition.
-                } else {
-                    result.readErrors.append(e);
+                } catch (const LDAPException &e) {
+                    const int code = e.getResultCode();
+                    if (m_cancelled || code == LDAPException::USER_CANCELLED) {
+                        m_cancelled = true;
+                        pageEnded = true;
+                    } else if (code == LDAPException::SIZE_LIMIT_EXCEEDED) {
+                        // A truncated level is always marked, on every kind of server.
+                        result.sizeLimitAt = result.items.size();
+                        pageEnded = true;
+                    } else if (code == LDAPException::SERVER_DOWN || code == LDAPException::CONNECT_ERROR) {
+                        // The server went away mid-read: the level is left unread so that it
+                        // can be expanded again.
+                        result.failure = e;
+                        lost = true;
+                        pageEnded = true;
+                    } else if (code == LDAPException::PROTOCOL_ERROR && request.pageSize > 0 && page > 0
+                               && !restarted) {
+                        restart = true;
+                        pageEnded = true;
+                    } else if (code == LDAPException::NO_SUCH_OBJECT
+                               || (code == LDAPException::REFERRAL && (!results->isDone() || activeDirectory))) {
+                        // Quiet: a vanished base, a search reference among the results (the
+                        // level read follows none), or on Active Directory a base in another
+                        // partition.
+                    } else {
+                        // Reported once, however often the server says it.
+                        const bool known = std::any_of(result.readErrors.cbegin(), result.readErrors.cend(),
+                                                       [&e](const LDAPException &seen) {
+                                                           return seen.getResultCode() == e.getResultCode()
+                                                                  && seen.getMessage() == e.getMessage();
+                                                       });
+                        if (!known)
+                            result.readErrors.append(e);
+                    }
                 }
             }
+            if (lost)
+                break;
             if (request.pageSize > 0 && !restart) {
                 if (const auto response = ldap::LDAPPagedResultsControl::findResponse(results->getResponseControls()))
                     cookie = response->cookie;

@@ -77,6 +77,9 @@ public:
     QString nextInPlace(const AttributeVisitor &visit);
     // Entries handed out so far.
     int getCount() const { return m_count; }
+    // Whether the search's final result has come in: an error next() threw then was the
+    // search's own end, not one met for a single result (a search reference).
+    bool isDone() const { return m_done; }
     // Controls of the final result (e.g. the paged-results cookie); empty before the end.
     const LDAPControls &getResponseControls() const { return m_responseControls; }
     // Stops the search at the server and locally.

@@ -81,6 +81,12 @@ QByteArray data()
             "cn: Only Derived\nsn: Derived\n\n";
     ldif += "dn: cn=Large,ou=Classes,dc=example,dc=com\nobjectClass: device\ncn: Large\ndescription: "
             + largeValue() + "\n\n";
+    // A container whose level holds a referral object between two entries.
+    ldif += "dn: ou=Mixed,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Mixed\n\n";
+    ldif += "dn: cn=Alpha,ou=Mixed,dc=example,dc=com\nobjectClass: device\ncn: Alpha\n\n";
+    ldif += "dn: ou=Elsewhere,ou=Mixed,dc=example,dc=com\nobjectClass: referral\nobjectClass: extensibleObject\n"
+            "ou: Elsewhere\nref: ldap://elsewhere.invalid/ou=Elsewhere,dc=example,dc=com\n\n";
+    ldif += "dn: cn=Zulu,ou=Mixed,dc=example,dc=com\nobjectClass: device\ncn: Zulu\n\n";
     return ldif;
 }
 
@@ -325,6 +331,62 @@ private Q_SLOTS:
         QVERIFY(interfered);
         QVERIFY2(result.readErrors.isEmpty(), qPrintable(result.readErrors.isEmpty() ? QString() : result.readErrors.first().getMessage()));
         QCOMPARE(result.items.size(), 1500);
+    }
+
+    // A referral object among the children, with the saved connection following referrals and
+    // not: expanding the container by a click on its expander shows the referral object as
+    // the entry it is, between the others, and opens no box.
+    void referralObjectInLevel_data()
+    {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("following referrals") << true;
+        QTest::newRow("not following") << false;
+    }
+    void referralObjectInLevel()
+    {
+        QFETCH(bool, follow);
+        auto definition = bed.administratorDefinition(follow ? QStringLiteral("RefOn") : QStringLiteral("RefOff"),
+                                                      QStringLiteral("1000"), SlapdFixture::baseDn());
+        definition->setEnableReferals(follow);
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.openBrowserTab(bed.administratorBrowser(definition));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        OmbrelBrowserView *view = window.currentFrame()->browserView();
+        EntryTreeModel *model = view->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(model->index(0, 0), "AlreadyExpanded").toBool(), 20000);
+        const QModelIndex mixed = childNamed(model, model->index(0, 0), "ou=Mixed");
+        QVERIFY(mixed.isValid());
+        interaction->clear();
+        QTreeView *tree = view->entryTree();
+        tree->scrollTo(mixed);
+        const QRect rect = tree->visualRect(mixed);
+        QSignalSpy expanded(tree, &QTreeView::expanded);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() - tree->indentation() / 2, rect.center().y()));
+        QCOMPARE(expanded.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(model->itemData(mixed, "AlreadyExpanded").toBool() && !view->runningLevelLoad(),
+                                 20000);
+        QCOMPARE(childTexts(model, mixed), (QStringList{"cn=Alpha", "cn=Zulu", "ou=Elsewhere"}));
+        const QModelIndex elsewhere = childNamed(model, mixed, "ou=Elsewhere");
+        QCOMPARE(model->itemData(elsewhere, "childDn").toString(),
+                 QStringLiteral("ou=Elsewhere,ou=Mixed,dc=example,dc=com"));
+        QVERIFY2(interaction->told().isEmpty(), qPrintable(interaction->told().join("|")));
+
+        // Clicked, the referral object is read as the entry it is: its classes fill the table.
+        tree->scrollTo(elsewhere);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(elsewhere).center());
+        QAbstractItemModel *table = view->attributeTable()->model();
+        const auto classes = [table] {
+            QStringList values;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                if (table->index(r, 0).data().toString() == QLatin1String("objectClass"))
+                    values << table->index(r, 1).data().toString();
+            }
+            return values;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(classes(), (QStringList{"referral", "extensibleObject"}), 20000);
+        QVERIFY2(interaction->told().isEmpty(), qPrintable(interaction->told().join("|")));
     }
 
     // A Max Results text that is no number: a message, no read, no waiting cursor left.
