@@ -258,11 +258,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(named, QStringList{"Entries: cn=s1,ou=Sub," + renamed}, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!exists("cn=s1,ou=Sub," + renamed), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!operationsRunning(), 30000);
-        QCOMPARE(test::entryDns(bed.slapd(), renamed, "sub"),
-                 (QStringList{"cn=p1x," + renamed, "cn=p2," + renamed, "cn=s2,ou=Sub," + renamed, "ou=Sub," + renamed,
-                              renamed}));
+        QStringList held{"cn=p1x," + renamed, "cn=p2," + renamed, "cn=s2,ou=Sub," + renamed, "ou=Sub," + renamed, renamed};
+        held.sort();
+        QCOMPARE(test::entryDns(bed.slapd(), renamed, "sub"), held);
         QVERIFY(!exists(container));
-        QCOMPARE(bed.interaction().told(), QStringList());
+        QVERIFY2(bed.interaction().told().isEmpty(), qPrintable(bed.interaction().told().join("|")));
         // The items below the container name what the server holds.
         QVERIFY(item("cn=p1x," + renamed).isValid());
         QVERIFY(item("cn=s2,ou=Sub," + renamed).isValid());
