@@ -298,6 +298,7 @@ private Q_SLOTS:
         click(dragged);
         renameByKeys(dragged, QStringLiteral("cn=g1"));
         QTRY_VERIFY_WITH_TIMEOUT(operationsRunning(), 10000);
+        click(target);
         const std::unique_ptr<QMimeData> carried(model()->mimeData({item(dragged)}));
         QVERIFY(carried);
         model()->dropMimeData(carried.get(), Qt::MoveAction, -1, -1, item(target));
@@ -326,7 +327,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!operationsRunning(), 30000);
         QCOMPARE(test::entryDns(bed.slapd(), "ou=Cut2," + base, "sub"), QStringList{"ou=Cut2," + base});
         QVERIFY(!exists(container));
-        QCOMPARE(bed.interaction().told(), QStringList());
+        QVERIFY2(bed.interaction().told().isEmpty(), qPrintable(bed.interaction().told().join("|")));
     }
 
     // Cancel clicked while a dropped subtree is being copied: no error is told and the summary
