@@ -5,6 +5,8 @@
 // selection the user made while it ran, so the next command acts on what the user chose. A
 // second rename typed while the first one's answer is late goes to the DN the first gave, and
 // Cancel during a subtree delete stops it without an error box, its summary telling the rest.
+// Commands on items below a container whose rename is late, and a drag of an entry whose
+// rename is late, act on the DNs the rename gave.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "EntryTreeDriver.h"
@@ -12,7 +14,9 @@
 #include "ReadBack.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "browser/ui/AttributeTable.h"
 #include "browser/ui/BrowserCommands.h"
+#include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/LevelLoadOperation.h"
 #include "browser/ui/OmbrelBrowserView.h"
@@ -24,6 +28,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -52,7 +57,15 @@ QByteArray data()
            + SlapdFixture::organizationalUnits({"Ren", "Tree", "Copy", "Dest"})
            + SlapdFixture::devices({"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}, "ou=Copy,dc=example,dc=com")
            + SlapdFixture::devices({"r0"}, "ou=Ren,dc=example,dc=com")
-           + SlapdFixture::devices({"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"}, "ou=Tree,dc=example,dc=com");
+           + SlapdFixture::devices({"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"}, "ou=Tree,dc=example,dc=com")
+           + SlapdFixture::organizationalUnits({"Par", "Shw", "Drag", "DragTo"})
+           + SlapdFixture::devices({"p1", "p2"}, "ou=Par,dc=example,dc=com")
+           + "dn: ou=Sub,ou=Par,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Sub\n\n"
+           + SlapdFixture::devices({"s1", "s2"}, "ou=Sub,ou=Par,dc=example,dc=com")
+           + SlapdFixture::devices({"w1"}, "ou=Shw,dc=example,dc=com")
+           + SlapdFixture::devices({"g0"}, "ou=Drag,dc=example,dc=com")
+           + SlapdFixture::organizationalUnits({"Cut", "CutTo"})
+           + SlapdFixture::devices({"k1"}, "ou=Cut,dc=example,dc=com");
 }
 
 } // namespace
@@ -95,6 +108,18 @@ class tst_TreeWriteRaces : public QObject, public test::EntryTreeDriver
     int childrenOnServer(const QString &dn)
     {
         return int(test::ldifValues(bed.slapd().ldapsearch({"-b", dn, "-s", "one", "cn"}).out, "cn").size());
+    }
+
+    // The tree's menu item with the caption, clicked on the item's row as a user does.
+    void menuOn(const QString &dn, const QString &caption)
+    {
+        click(dn);
+        QTest::keyClick(view->entryTree(), Qt::Key_Menu);
+        QMenu *menu = view->entryTreeMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
+        QAction *chosen = browser::ui::EntryTreeMenu::item(menu, caption);
+        QVERIFY2(chosen && chosen->isEnabled(), qPrintable(caption));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
     }
 
 private Q_SLOTS:
@@ -209,6 +234,100 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(last).isValid(), 10000);
         QVERIFY(!item(first).isValid());
         QCOMPARE(bed.interaction().told(), QStringList());
+    }
+
+    // F2 on an open container, a new name, Enter, and while the answer is late a rename of
+    // its child and a Delete of an entry two levels below: both wait for the container's
+    // rename and go to the DNs it gave, and the tree's items below it hold those DNs.
+    void commandsBelowARenamedContainerGoToItsNewDn()
+    {
+        const QString container = "ou=Par," + base;
+        const QString renamed = "ou=Par2," + base;
+        const QString child = "cn=p1," + container;
+        const QString grandchild = "cn=s1,ou=Sub," + container;
+        bed.interaction().clear();
+        expand(container);
+        expand("ou=Sub," + container);
+        click(container);
+        renameByKeys(container, QStringLiteral("ou=Par2"));
+        QTRY_VERIFY_WITH_TIMEOUT(operationsRunning(), 10000);
+        click(child);
+        renameByKeys(child, QStringLiteral("cn=p1x"));
+        click(grandchild);
+        QTest::keyClick(view->entryTree(), Qt::Key_Delete);
+        QTRY_COMPARE_WITH_TIMEOUT(named, QStringList{"Entries: cn=s1,ou=Sub," + renamed}, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!exists("cn=s1,ou=Sub," + renamed), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!operationsRunning(), 30000);
+        QStringList held{"cn=p1x," + renamed, "cn=p2," + renamed, "cn=s2,ou=Sub," + renamed, "ou=Sub," + renamed, renamed};
+        held.sort();
+        QCOMPARE(test::entryDns(bed.slapd(), renamed, "sub"), held);
+        QVERIFY(!exists(container));
+        QVERIFY2(bed.interaction().told().isEmpty(), qPrintable(bed.interaction().told().join("|")));
+        // The items below the container name what the server holds.
+        QVERIFY(item("cn=p1x," + renamed).isValid());
+        QVERIFY(item("cn=s2,ou=Sub," + renamed).isValid());
+        QCOMPARE(model()->itemData(item("cn=s2,ou=Sub," + renamed), "parentDn").toString(), "ou=Sub," + renamed);
+        QVERIFY(!item("cn=p2," + container).isValid());
+    }
+
+    // A child clicked while its container's rename is late is shown in the attribute table
+    // under the DN the rename gave once it is in.
+    void theShownChildFollowsItsContainersRename()
+    {
+        const QString container = "ou=Shw," + base;
+        const QString shown = "cn=w1,ou=Shw2," + base;
+        expand(container);
+        click(container);
+        renameByKeys(container, QStringLiteral("ou=Shw2"));
+        QTRY_VERIFY_WITH_TIMEOUT(operationsRunning(), 10000);
+        click("cn=w1," + container);
+        QTRY_VERIFY_WITH_TIMEOUT(exists(shown) && !operationsRunning(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->attributeTable()->entryDn(), shown, 20000);
+        QCOMPARE(view->tableEntryDn(), shown);
+    }
+
+    // An entry dragged while its rename's answer is late moves as the rename left it: the
+    // question names it under its new name, and the server holds it under that name below
+    // the target, nothing left where it was.
+    void aDraggedEntryMovesAsItsRenameLeftIt()
+    {
+        const QString dragged = "cn=g0,ou=Drag," + base;
+        const QString target = "ou=DragTo," + base;
+        bed.interaction().clear();
+        expand("ou=Drag," + base);
+        click(dragged);
+        renameByKeys(dragged, QStringLiteral("cn=g1"));
+        QTRY_VERIFY_WITH_TIMEOUT(operationsRunning(), 10000);
+        click(target);
+        const std::unique_ptr<QMimeData> carried(model()->mimeData({item(dragged)}));
+        QVERIFY(carried);
+        model()->dropMimeData(carried.get(), Qt::MoveAction, -1, -1, item(target));
+        QTRY_COMPARE_WITH_TIMEOUT(named, QStringList{"Entries: cn=g1,ou=Drag," + base + "\nTarget: " + target}, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(exists("cn=g1," + target), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!operationsRunning(), 30000);
+        QCOMPARE(test::entryDns(bed.slapd(), "ou=Drag," + base, "sub"), QStringList{"ou=Drag," + base});
+        QCOMPARE(test::entryDns(bed.slapd(), target, "sub"), (QStringList{"cn=g1," + target, target}));
+        QCOMPARE(bed.interaction().told(), QStringList());
+    }
+
+    // Cut on an entry, then its container renamed and Paste chosen while the rename's answer
+    // is late: the paste waits for it and moves the entry from where the rename put it.
+    void aCutEntryIsPastedFromItsContainersNewName()
+    {
+        const QString container = "ou=Cut," + base;
+        const QString target = "ou=CutTo," + base;
+        bed.interaction().clear();
+        expand(container);
+        menuOn("cn=k1," + container, QStringLiteral("Cut"));
+        click(container);
+        renameByKeys(container, QStringLiteral("ou=Cut2"));
+        QTRY_VERIFY_WITH_TIMEOUT(operationsRunning(), 10000);
+        menuOn(target, QStringLiteral("Paste"));
+        QTRY_VERIFY_WITH_TIMEOUT(exists("cn=k1," + target), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!operationsRunning(), 30000);
+        QCOMPARE(test::entryDns(bed.slapd(), "ou=Cut2," + base, "sub"), QStringList{"ou=Cut2," + base});
+        QVERIFY(!exists(container));
+        QVERIFY2(bed.interaction().told().isEmpty(), qPrintable(bed.interaction().told().join("|")));
     }
 
     // Cancel clicked while a dropped subtree is being copied: no error is told and the summary

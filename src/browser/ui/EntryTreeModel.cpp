@@ -358,6 +358,42 @@ void EntryTreeModel::setItemData(const QModelIndex &item, const QString &key, co
         node(item)->setValue(key, value);
 }
 
+void EntryTreeModel::setItemDn(const QModelIndex &item, const QString &dn)
+{
+    if (!item.isValid() || node(item)->placeholder)
+        return;
+    Node *top = node(item);
+    const QString oldDn = top->childDn;
+    top->setValue(QStringLiteral("childDn"), dn);
+    if (oldDn.compare(dn, Qt::CaseSensitive) == 0)
+        return;
+    std::vector<Node *> pending;
+    for (const auto &child : top->children)
+        pending.push_back(child.get());
+    while (!pending.empty()) {
+        Node *n = pending.back();
+        pending.pop_back();
+        if (n->placeholder)
+            continue;
+        // An item that shows its whole DN (a result tree's) shows the new one; an RDN stays.
+        const bool wholeDnShown = n->text().compare(n->childDn, Qt::CaseInsensitive) == 0;
+        if (const auto moved = progressmonitor::EntryDnRewriter::rebase(n->childDn, oldDn, dn)) {
+            n->setValue(QStringLiteral("childDn"), *moved);
+            if (wholeDnShown) {
+                n->setText(*moved);
+                const QModelIndex at = indexOf(n);
+                Q_EMIT dataChanged(at, at, {Qt::DisplayRole});
+            }
+        }
+        if (n->hasParentDn) {
+            if (const auto movedParent = progressmonitor::EntryDnRewriter::rebase(n->parentDn, oldDn, dn))
+                n->parentDn = *movedParent;
+        }
+        for (const auto &child : n->children)
+            pending.push_back(child.get());
+    }
+}
+
 QString EntryTreeModel::text(const QModelIndex &item) const
 {
     return item.isValid() ? node(item)->text() : QString();
@@ -528,9 +564,12 @@ Qt::ItemFlags EntryTreeModel::flags(const QModelIndex &index) const
 QMimeData *EntryTreeModel::mimeData(const QModelIndexList &indexes) const
 {
     QStringList dns;
+    m_dragged.clear();
     for (const QModelIndex &index : indexes) {
-        if (index.isValid() && !node(index)->placeholder)
+        if (index.isValid() && !node(index)->placeholder) {
             dns.append(node(index)->childDn);
+            m_dragged.insert(node(index)->childDn.toLower(), QPersistentModelIndex(index));
+        }
     }
     if (dns.isEmpty())
         return nullptr;
@@ -596,6 +635,12 @@ bool EntryTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction action, 
     Q_EMIT entriesDropped(parent, connectionName, dns, action == Qt::MoveAction);
     // The operation changes the tree itself; the view must not remove the dragged rows.
     return false;
+}
+
+QModelIndex EntryTreeModel::draggedItem(const QString &carriedDn) const
+{
+    const QPersistentModelIndex item = m_dragged.value(carriedDn.toLower());
+    return item.isValid() ? QModelIndex(item) : QModelIndex();
 }
 
 bool EntryTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QVariant>
 
 #include <memory>
@@ -52,6 +53,10 @@ public:
 
     QVariant itemData(const QModelIndex &item, const QString &key) const;
     void setItemData(const QModelIndex &item, const QString &key, const QVariant &value);
+    // Gives the item the DN `dn` and every item below it the DN it now has under it (its
+    // "childDn" and "parentDn" rebased, its RDN kept as written): after a rename of a read
+    // container its children name the entries the server holds, not the DNs that are gone.
+    void setItemDn(const QModelIndex &item, const QString &dn);
     QString text(const QModelIndex &item) const;
     void setText(const QModelIndex &item, const QString &text);
     void setForeground(const QModelIndex &item, const std::optional<QColor> &colour);
@@ -92,6 +97,10 @@ public:
                          const QModelIndex &parent) const override;
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                       const QModelIndex &parent) override;
+    // The item of the last drag out of this tree that carried the DN (as it was when the drag
+    // began), while it is in the tree: a write that was on its way then (a rename) may have
+    // given it another DN since.
+    QModelIndex draggedItem(const QString &carriedDn) const;
 
 Q_SIGNALS:
     // Entries of the named connection were dropped on the item.
@@ -105,6 +114,8 @@ private:
     QModelIndex indexOf(Node *n) const;
     std::unique_ptr<Node> m_root;  // invisible: its children are the top-level items
     QString m_connectionName;
+    // The items of the last drag that began here, by the DN each carried.
+    mutable QHash<QString, QPersistentModelIndex> m_dragged;
 };
 
 } // namespace ombrel::browser::ui

@@ -462,6 +462,19 @@ void OmbrelBrowserView::setTableViewerInput(const QModelIndex &item, std::functi
     if (m_entryModel->itemData(item, QStringLiteral("WhatItem")).toString() != QLatin1String("Attribute")
         || m_entryModel->text(item).startsWith(QLatin1String("Search Results")))
         return;
+    // While a write on the item or above it runs (a rename whose answer is late) the item's DN
+    // may still change: the entry is read once it has ended, under the DN it left, if the item
+    // is still the one chosen.
+    // (Looked at again shortly rather than queued with the commands: a read never holds back
+    // a command the user gives meanwhile.)
+    if (EntryTreeSite *site = EntryTreeSite::of(m_entryTree); site && site->writing(item)) {
+        const QPersistentModelIndex kept(item);
+        QTimer::singleShot(40, this, [this, kept, done = std::move(done)]() mutable {
+            if (kept.isValid() && m_entryTree->currentIndex() == QModelIndex(kept))
+                setTableViewerInput(kept, std::move(done));
+        });
+        return;
+    }
     setInputToCurrentTable(m_entryModel->itemData(item, QStringLiteral("childDn")).toString(), std::move(done));
 }
 

@@ -291,8 +291,30 @@ EntryOperationWindow *TreeCommands::paste(OmbrelBrowserView &view, QTreeView *tr
     if (!tree)
         tree = view.entryTree();
     const QList<QModelIndex> items = selectedItems(tree);
+    // The entries copied or cut from this tree are pasted as the writes on them (a rename of
+    // one, or of its container, whose answer is late) leave them: those are waited for too.
+    QList<QModelIndex> waitedFor = items;
+    const auto *model = qobject_cast<EntryTreeModel *>(tree->model());
+    const auto browser = view.browser();
+    if (model && !items.isEmpty() && browser
+        && TreeOperations::copyFromConnectionName() == browser->connectionName()) {
+        const bool cut = TreeOperations::latestOperation() == QLatin1String("CUT");
+        for (const TreeOperations::Selected &remembered : cut ? TreeOperations::cutItems() : TreeOperations::copiedItems()) {
+            if (const QModelIndex at = model->findDn(remembered.dn); at.isValid())
+                waitedFor.append(at);
+        }
+    }
+    QList<QPersistentModelIndex> chosen;
+    for (const QModelIndex &item : items)
+        chosen.append(QPersistentModelIndex(item));
     const auto started = std::make_shared<EntryOperationWindow *>(nullptr);
-    runOnItems(view, tree, items, [started](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &now) {
+    runOnItems(view, tree, waitedFor,
+               [started, chosen](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &) {
+        QList<QModelIndex> now;
+        for (const QPersistentModelIndex &item : chosen) {
+            if (item.isValid())
+                now.append(item);
+        }
         *started = pasteOn(v, t, now);
         track(t, now.mid(0, 1), *started);
     });
@@ -485,17 +507,30 @@ EntryOperationWindow *TreeCommands::renameNow(OmbrelBrowserView &view, const QMo
     model->setText(item, shown(parent.isEmpty() ? newRdn : newRdn + QLatin1Char(',') + parent));
     const QPersistentModelIndex kept(item);
     QPointer<EntryTreeSite> guard(site);
+    const QString connectionName = tab.target.connectionName;
     EntryOperationWindow *window = TreeOperations::renameEntry(tab, oldDn, oldText, newRdn,
-                                       [guard, kept, oldDn, oldText, shown](const QString &, const QString &dn) {
-        util::callOnUi(guard, [guard, kept, oldDn, oldText, dn, shown] {
+                                       [guard, kept, oldDn, oldText, shown, connectionName](const QString &,
+                                                                                            const QString &dn) {
+        const bool restored = dn.compare(oldDn, Qt::CaseInsensitive) == 0;
+        // Entries copied or cut at or below the renamed one are pasted from where they are now.
+        if (!restored)
+            TreeOperations::entryRenamed(connectionName, oldDn, dn);
+        util::callOnUi(guard, [guard, kept, oldDn, oldText, dn, shown, restored] {
             if (!kept.isValid())
                 return;
             EntryTreeModel *m = guard->model();
-            const bool restored = dn.compare(oldDn, Qt::CaseInsensitive) == 0;
             m->setText(kept, restored ? oldText : shown(dn));
-            m->setItemData(kept, QStringLiteral("childDn"), dn);
-            if (guard->tree()->currentIndex() == QModelIndex(kept))
-                guard->showEntry(kept);
+            // The items read below a renamed container take their new DNs with it, so that a
+            // command on one of them names an entry the server holds.
+            m->setItemDn(kept, dn);
+            // The entry shown in the table (the item or one below it) is read under its new DN.
+            const QModelIndex current = guard->tree()->currentIndex();
+            for (QModelIndex at = current; at.isValid(); at = at.parent()) {
+                if (at == QModelIndex(kept)) {
+                    guard->showEntry(current);
+                    break;
+                }
+            }
         });
     });
     track(tree, {item}, window);
@@ -508,22 +543,69 @@ EntryOperationWindow *TreeCommands::drop(OmbrelBrowserView &view, const QModelIn
     OmbrelBrowserView *sourceView = OmbrelBrowserView::findView(sourceConnection);
     if (!sourceView || !item.isValid() || dns.isEmpty())
         return nullptr;
-    TreeOperations::TreeTab source = treeTab(*sourceView);
-    source.tree = keptAnnouncingPort(*sourceView, sourceView->entryTree());
-    source.selection.clear();
-    for (const QString &dn : dns)
-        source.selection.append({dn, progressmonitor::EntryDnRewriter::parentDn(dn)});
-    // The drop waits for the writes on the item dropped on (a rename of it) and then goes to
+    // The dragged items as the source tree holds them: a write on one of them (a rename whose
+    // answer is late) is waited for, and the entry goes under the DN that write left it with.
+    EntryTreeModel *sourceModel = sourceView->entryModel();
+    QList<QModelIndex> dragged;
+    QStringList carried;
+    for (const QString &dn : dns) {
+        QModelIndex at = sourceModel ? sourceModel->draggedItem(dn) : QModelIndex();
+        if (!at.isValid() && sourceModel)
+            at = sourceModel->findDn(dn);
+        if (at.isValid()) {
+            dragged.append(at);
+            carried.append(dn);
+        }
+    }
+    QList<QPersistentModelIndex> keptSources;
+    for (const QModelIndex &at : std::as_const(dragged))
+        keptSources.append(QPersistentModelIndex(at));
+    QPointer<OmbrelBrowserView> sourceGuard(sourceView);
+    // The drop then waits for the writes on the item dropped on (a rename of it) and goes to
     // the DN they left it with.
+    const QPersistentModelIndex keptTarget(item);
+    QPointer<OmbrelBrowserView> targetGuard(&view);
     const auto started = std::make_shared<EntryOperationWindow *>(nullptr);
-    runOnItems(view, view.entryTree(), {item},
-               [started, source, move](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &items) {
-        if (items.isEmpty())
+    const auto dropNow = [started, sourceGuard, targetGuard, keptTarget, dns, carried, keptSources, move] {
+        if (!sourceGuard || !targetGuard || !keptTarget.isValid())
             return;
+        TreeOperations::TreeTab source = treeTab(*sourceGuard);
+        source.tree = keptAnnouncingPort(*sourceGuard, sourceGuard->entryTree());
+        source.selection.clear();
+        for (const QString &dn : dns) {
+            QString now = dn;
+            if (const qsizetype at = carried.indexOf(dn); at >= 0) {
+                const QPersistentModelIndex &sourceItem = keptSources.at(at);
+                if (!sourceItem.isValid())
+                    continue;  // removed while the drop waited (a delete before it)
+                now = sourceGuard->entryModel()->itemData(sourceItem, QStringLiteral("childDn")).toString();
+            }
+            source.selection.append({now, progressmonitor::EntryDnRewriter::parentDn(now)});
+        }
+        if (source.selection.isEmpty())
+            return;
+        OmbrelBrowserView &v = *targetGuard;
+        QTreeView *t = v.entryTree();
         TreeOperations::TreeTab target = writingTab(v, t);
-        target.selection = {{v.entryModel()->itemData(items.first(), QStringLiteral("childDn")).toString(), QString()}};
+        target.selection = {{v.entryModel()->itemData(keptTarget, QStringLiteral("childDn")).toString(), QString()}};
         *started = TreeOperations::dropOperation(source, target, move);
-        track(t, items, *started);
+        track(t, {QModelIndex(keptTarget)}, *started);
+    };
+    const auto afterTarget = [dropNow](OmbrelBrowserView &v, QTreeView *t, const QList<QModelIndex> &) {
+        Q_UNUSED(v);
+        Q_UNUSED(t);
+        dropNow();
+    };
+    if (sourceView == &view) {
+        // One tree: the target and the dragged items are waited for together.
+        runOnItems(view, view.entryTree(), QList<QModelIndex>{item} + dragged, afterTarget);
+        return *started;
+    }
+    // Another tab's tree: its writes on the dragged items end first, then those on the target.
+    runOnItems(*sourceView, sourceView->entryTree(), dragged,
+               [afterTarget, keptTarget, targetGuard](OmbrelBrowserView &, QTreeView *, const QList<QModelIndex> &) {
+        if (targetGuard && keptTarget.isValid())
+            runOnItems(*targetGuard, targetGuard->entryTree(), {QModelIndex(keptTarget)}, afterTarget);
     });
     return *started;
 }

@@ -323,6 +323,23 @@ QList<TreeOperations::Selected> TreeOperations::cutItems()
     return clipboard().cutItems;
 }
 
+void TreeOperations::entryRenamed(const QString &connectionName, const QString &oldDn, const QString &newDn)
+{
+    QMutexLocker lock(&clipboardMutex);
+    Clipboard &c = clipboard();
+    if (c.copyFromConnectionName != connectionName)
+        return;
+    for (QList<Selected> *items : {&c.copiedItems, &c.cutItems}) {
+        for (Selected &item : *items) {
+            if (const auto dn = EntryDnRewriter::rebase(item.dn, oldDn, newDn)) {
+                item.dn = *dn;
+                if (const auto parent = EntryDnRewriter::rebase(item.parentDn, oldDn, newDn))
+                    item.parentDn = *parent;
+            }
+        }
+    }
+}
+
 QString TreeOperations::copyFromConnectionName()
 {
     QMutexLocker lock(&clipboardMutex);

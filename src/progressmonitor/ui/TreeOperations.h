@@ -81,6 +81,10 @@ public:
     static QList<Selected> copiedItems();
     static QList<Selected> cutItems();
     static QString copyFromConnectionName();
+    // An entry of the connection has the DN newDn since a rename: what copy or cut remembered
+    // at or below its old DN is remembered under the new one, so that a later paste reads the
+    // entries the server holds.
+    static void entryRenamed(const QString &connectionName, const QString &oldDn, const QString &newDn);
     // Forgets what was copied or cut (tests, and closing the program).
     static void clear();
 
