@@ -485,8 +485,14 @@ EntryOperationWindow *TreeCommands::renameNow(OmbrelBrowserView &view, const QMo
     model->setText(item, shown(parent.isEmpty() ? newRdn : newRdn + QLatin1Char(',') + parent));
     const QPersistentModelIndex kept(item);
     QPointer<EntryTreeSite> guard(site);
+    const std::weak_ptr<OmbrelBrowser> browser = view.browser();
+    const void *origin = tree;
     EntryOperationWindow *window = TreeOperations::renameEntry(tab, oldDn, oldText, newRdn,
-                                       [guard, kept, oldDn, oldText, shown](const QString &, const QString &dn) {
+                                       [guard, kept, oldDn, oldText, shown, browser, origin](const QString &, const QString &dn) {
+        // The connection's other views (the Table View, search-result and report tabs) lose
+        // the old DN and read the parent level again, where the new name shows.
+        if (const auto written = browser.lock(); written && dn.compare(oldDn, Qt::CaseInsensitive) != 0)
+            written->announceWrites({.moved = {{oldDn, dn}}, .origin = origin});
         util::callOnUi(guard, [guard, kept, oldDn, oldText, dn, shown] {
             if (!kept.isValid())
                 return;

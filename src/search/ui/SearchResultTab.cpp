@@ -284,7 +284,7 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
                     if (written.origin != m_tree)
                         reloadLevels(levels);
                     const QString shown = m_table->entryDn();
-                    if (!shown.isEmpty() && !m_table->isEditing()
+                    if (!shown.isEmpty() && written.origin != m_table && !m_table->isEditing()
                         && std::any_of(written.modified.cbegin(), written.modified.cend(), [&shown](const QString &dn) {
                                return progressmonitor::EntryDnRewriter::sameDn(dn, shown);
                            }))
