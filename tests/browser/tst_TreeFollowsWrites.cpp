@@ -4,6 +4,7 @@
 // of the level's count at once, with no read of the level. Every other open view follows every
 // road that writes too: search-result and report tabs with their counts and captions, and the
 // attribute tables and report rows that show a changed entry.
+#include "AttributeTableDriver.h"
 #include "DirectoryTestBed.h"
 
 #include "browser/OmbrelBrowser.h"
@@ -68,12 +69,14 @@ QByteArray data()
 
 } // namespace
 
-class tst_TreeFollowsWrites : public QObject
+class tst_TreeFollowsWrites : public QObject, public test::AttributeTableDriver
 {
     Q_OBJECT
 
     test::DirectoryTestBed bed;
     OmbrelBrowserView *view = nullptr;
+
+    OmbrelBrowserView *drivenView() const override { return view; }
 
     EntryTreeModel *model() const { return view->entryModel(); }
     QModelIndex item(const QString &dn) const { return model()->findDn(dn); }
@@ -138,7 +141,7 @@ class tst_TreeFollowsWrites : public QObject
         for (const QString &dn : added)
             dns.removeAll(dn.toLower());
         const int n = int(dns.size());
-        const QString items = QString::number(n) + QStringLiteral(" Items");
+        const QString items = QString::number(n) + (n == 1 ? QStringLiteral(" Item") : QStringLiteral(" Items"));
         const QList<std::pair<QString, QString>> checks{
             {QStringLiteral("Table View"), tableViewDns() == all ? dns.join('|') : tableViewDns().join('|')},
             {QStringLiteral("result tree"), foundDns().join('|')},
@@ -285,7 +288,8 @@ private Q_SLOTS:
     }
     // With the Table View at ou=Q, a search-result tab and a report tab of its accounts open,
     // each road that writes (the pane's DELETE, UPDATE and INSERT, the result tree's Delete,
-    // the report row's Delete, an LDIF import) reaches every view: the lists, their counts
+    // the report row's Delete, an LDIF import, a value edited in an attribute table, a rename
+    // with F2) reaches every view: the lists, their counts
     // and captions match the directory read back, and a changed entry's values are read again
     // where they are shown.
     void everyViewFollowsEveryRoad()
@@ -416,6 +420,36 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1")}), qPrintable(why), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(shownDescription(found->table()), QStringLiteral("imported six"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(reportShows(dn("u6"), QStringLiteral("imported six")), 20000);
+
+        // A value edited in the Table View's attribute table: the result tab's table and the
+        // report row that show the entry read it again.
+        front(tableView());
+        click(view->entryTree(), item(dn("u6")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownDescription(view->attributeTable()), QStringLiteral("imported six"), 20000);
+        QVERIFY(pressInTableMenu(QStringLiteral("description"), QStringLiteral("imported six"), QStringLiteral("Edit")));
+        QVERIFY(typeIntoEditor(QStringLiteral("edited six")));
+        QTRY_VERIFY_WITH_TIMEOUT(bed.slapd()
+                                     .ldapsearch({"-b", dn("u6"), "-s", "base", "description"})
+                                     .out.contains("description: edited six"),
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownDescription(found->table()), QStringLiteral("edited six"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(reportShows(dn("u6"), QStringLiteral("edited six")), 20000);
+        QCOMPARE(shownDescription(view->attributeTable()), QStringLiteral("edited six"));
+
+        // F2 in the Table View's tree: the result and report tabs lose the old DN (a click
+        // there would read an entry that is gone), the Table View lists the new name.
+        click(view->entryTree(), item(dn("u2")));
+        QTest::keyClick(view->entryTree(), Qt::Key_F2);
+        QLineEdit *renaming = nullptr;
+        for (QLineEdit *e : view->entryTree()->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisibleTo(view->entryTree()))
+                renaming = e;
+        QVERIFY(renaming);
+        QTest::keyClick(renaming, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(renaming, QStringLiteral("uid=renamed2"));
+        QTest::keyClick(renaming, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(exists(dn("renamed2")) && !exists(dn("u2")), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1"), dn("renamed2")}), qPrintable(why), 20000);
     }
 };
 

@@ -58,16 +58,31 @@ void reloadAndSelect(QPointer<AttributeTableView> table, const std::optional<Omb
     });
 }
 
+// Tells the connection's other views (the Table View, search-result and report tabs) that the
+// entry's values changed, so that each one showing it reads it again. The table that wrote is
+// the origin: it reads the entry itself and keeps what the user has begun in it meanwhile.
+void announceModified(const std::weak_ptr<OmbrelBrowser> &browser, const AttributeTableView *table, const QString &dn)
+{
+    if (const auto written = browser.lock())
+        written->announceWrites({.modified = {dn}, .origin = table});
+}
+
 valueeditor::ApplyModifications applierFor(OmbrelBrowserView &view, AttributeTableView *table)
 {
     QPointer<AttributeTableView> guard(table);
+    const std::weak_ptr<OmbrelBrowser> browser = view.browser();
     const quint64 userSelections = table->userSelections();
     const auto reread = [guard, userSelections](const ModificationRequest &request) {
         reloadAndSelect(guard, request.newRow, userSelections);
     };
     // Also after a refusal or a Cancel: the table shows what the server holds, whatever the
-    // answer was.
-    return valueeditor::ui::modificationApplier(&view, targetOf(view), table, reread, reread);
+    // answer was. Only a list the server took changed the entry for the other views.
+    return valueeditor::ui::modificationApplier(&view, targetOf(view), table,
+                                                [reread, browser, table](const ModificationRequest &request) {
+                                                    reread(request);
+                                                    announceModified(browser, table, request.dn);
+                                                },
+                                                reread);
 }
 
 } // namespace
@@ -218,8 +233,11 @@ void AttributeTableEdits::deleteAttribute(OmbrelBrowserView &view, AttributeTabl
             return;
         }
         // The other selected values go first; the classes follow once the server took them.
+        const std::weak_ptr<OmbrelBrowser> browser = guardedView->browser();
+        const AttributeTableView *origin = guardedTable;
         valueeditor::ui::modificationApplier(guardedView, targetOf(*guardedView), guardedTable,
-                                             [guardedView, dn, classes](const ModificationRequest &) {
+                                             [guardedView, dn, classes, browser, origin](const ModificationRequest &) {
+                                                 announceModified(browser, origin, dn);
                                                  if (guardedView)
                                                      runRemoveObjectClasses(*guardedView, dn, classes);
                                              })({.dn = dn,

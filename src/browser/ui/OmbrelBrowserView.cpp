@@ -141,9 +141,10 @@ void reloadLevelsInTurn(const QPointer<OmbrelBrowserView> &view, QStringList lev
 void followWrites(OmbrelBrowserView &view, const OmbrelBrowser::WrittenEntries &written)
 {
     using progressmonitor::EntryDnRewriter;
-    // The entry the attribute table shows reads again when its values changed.
+    // The entry the attribute table shows reads again when its values changed, unless the
+    // table made the change itself (it reads the entry again on its own).
     AttributeTableView *table = view.attributeTable();
-    if (table && !table->entryDn().isEmpty() && !table->isEditing()
+    if (table && written.origin != table && !table->entryDn().isEmpty() && !table->isEditing()
         && std::any_of(written.modified.cbegin(), written.modified.cend(),
                        [table](const QString &dn) { return EntryDnRewriter::sameDn(dn, table->entryDn()); }))
         table->reload();

@@ -508,13 +508,20 @@ EntryOperationWindow *TreeCommands::renameNow(OmbrelBrowserView &view, const QMo
     const QPersistentModelIndex kept(item);
     QPointer<EntryTreeSite> guard(site);
     const QString connectionName = tab.target.connectionName;
+    const std::weak_ptr<OmbrelBrowser> browser = view.browser();
+    const void *origin = tree;
     EntryOperationWindow *window = TreeOperations::renameEntry(tab, oldDn, oldText, newRdn,
-                                       [guard, kept, oldDn, oldText, shown, connectionName](const QString &,
-                                                                                            const QString &dn) {
+                                       [guard, kept, oldDn, oldText, shown, connectionName, browser,
+                                        origin](const QString &, const QString &dn) {
         const bool restored = dn.compare(oldDn, Qt::CaseInsensitive) == 0;
-        // Entries copied or cut at or below the renamed one are pasted from where they are now.
-        if (!restored)
+        if (!restored) {
+            // Entries copied or cut at or below the renamed one are pasted from where they are now.
             TreeOperations::entryRenamed(connectionName, oldDn, dn);
+            // The connection's other views (the Table View, search-result and report tabs) lose
+            // the old DN and read the parent level again, where the new name shows.
+            if (const auto written = browser.lock())
+                written->announceWrites({.moved = {{oldDn, dn}}, .origin = origin});
+        }
         util::callOnUi(guard, [guard, kept, oldDn, oldText, dn, shown, restored] {
             if (!kept.isValid())
                 return;

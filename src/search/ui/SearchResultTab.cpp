@@ -276,7 +276,11 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
                         return;
                     QStringList gone = written.deleted;
                     QStringList levels = written.changedLevels;
+                    // The tab's own tree shows its own renames and moves already (the item
+                    // keeps its place with its new DN).
                     for (const auto &[from, to] : written.moved) {
+                        if (written.origin == m_tree)
+                            continue;
                         gone.append(from);
                         levels.append(progressmonitor::EntryDnRewriter::parentDn(to));
                     }
@@ -284,7 +288,7 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
                     if (written.origin != m_tree)
                         reloadLevels(levels);
                     const QString shown = m_table->entryDn();
-                    if (!shown.isEmpty() && !m_table->isEditing()
+                    if (!shown.isEmpty() && written.origin != m_table && !m_table->isEditing()
                         && std::any_of(written.modified.cbegin(), written.modified.cend(), [&shown](const QString &dn) {
                                return progressmonitor::EntryDnRewriter::sameDn(dn, shown);
                            }))

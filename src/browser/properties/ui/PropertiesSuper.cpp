@@ -216,9 +216,13 @@ void PropertiesSuper::modifyReplaceValues()
     m_valuesAtApply = valuesToWrite();
     QPointer<PropertiesSuper> self(this);
     const auto refreshView = m_context.refreshView;
+    const std::weak_ptr<OmbrelBrowser> browser = m_context.browser;
     valueeditor::ui::modificationApplier(
         window(), target, this,
-        [self, refreshView](const valueeditor::ModificationRequest &) {
+        [self, refreshView, browser](const valueeditor::ModificationRequest &request) {
+            // Every open view of the connection that shows the entry reads it again.
+            if (const auto written = browser.lock())
+                written->announceWrites({.modified = {request.dn}});
             if (refreshView)
                 refreshView();
             if (!self)

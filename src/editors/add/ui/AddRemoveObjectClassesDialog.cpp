@@ -357,9 +357,13 @@ bool AddRemoveObjectClassesDialog::commitChanges(const Modifications &request)
     QPointer<AddRemoveObjectClassesDialog> self(this);
     const auto refresh = m_context.refresh;
     const QString dn = m_context.dn;
+    const std::weak_ptr<browser::OmbrelBrowser> browser = m_browser;
     progressmonitor::EntryOperationWindow::start(
         isVisible() ? static_cast<QWidget *>(this) : parentWidget(), job, false, this,
-        [self, applied, refresh, dn](const progressmonitor::JobRun &) {
+        [self, applied, refresh, dn, browser](const progressmonitor::JobRun &) {
+            // Every open view of the connection that shows the entry reads it again.
+            if (const auto written = browser.lock(); written && applied->load())
+                written->announceWrites({.modified = {dn}});
             if (refresh)
                 refresh(dn);
             if (!self)
