@@ -849,7 +849,7 @@ private Q_SLOTS:
                 }
             }
             // Settled where it was placed (fitted to the screen at most).
-            QTest::qWaitFor([&] { return placedOver(viewer, wizard).isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return placedOver(viewer, wizard).isEmpty(); }, 5000);
             placed = placedOver(viewer, wizard);
         };
         QTimer look;
@@ -928,7 +928,7 @@ private Q_SLOTS:
                         return;
                     }
                 }
-                QTest::qWaitFor([&] { return placedOver(e, d).isEmpty(); }, 5000);
+                (void)QTest::qWaitFor([&] { return placedOver(e, d).isEmpty(); }, 5000);
                 placed = placedOver(e, d);
             }, 20000);
             auto *dn = d->findChild<QLineEdit *>(QStringLiteral("userDNText"));

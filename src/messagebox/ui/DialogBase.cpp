@@ -1,7 +1,8 @@
 #include "DialogBase.h"
 
+#include "util/ui/ReturnKeptFromButtons.h"
+
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -78,32 +79,8 @@ QPushButton *DialogBase::createButton(int id, const QString &label, bool default
 
 void DialogBase::keepReturnFrom(QPushButton *button)
 {
-    if (!button)
-        return;
-    button->setDefault(false);
-    button->setAutoDefault(false);
-    m_keptFromReturn.append(button);
-}
-
-void DialogBase::keyPressEvent(QKeyEvent *event)
-{
-    // A field that leaves Return unused (a line edit, a spin box, an editable combo) passes it
-    // here, where QDialog would press the default button; a kept button is never pressed so,
-    // also when a dialog makes it the default again later.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QPushButton *pressed = nullptr;
-        for (QPushButton *button : findChildren<QPushButton *>()) {
-            if (button->isDefault() && button->isVisible()) {
-                pressed = button;
-                break;
-            }
-        }
-        if (!pressed || m_keptFromReturn.contains(pressed)) {
-            event->accept();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event);
+    if (button)
+        util::ui::ReturnKeptFromButtons::install(this, {button});
 }
 
 void DialogBase::buttonPressed(int id)

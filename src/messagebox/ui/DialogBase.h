@@ -3,10 +3,8 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
-#include <QPointer>
 
 class QHBoxLayout;
-class QKeyEvent;
 class QPushButton;
 class QVBoxLayout;
 
@@ -60,7 +58,6 @@ protected:
     // writes the value or the entry): the field keeps its own work, and only a press of the
     // button itself acts. The button stops being the default; other buttons are not affected.
     void keepReturnFrom(QPushButton *button);
-    void keyPressEvent(QKeyEvent *event) override;
     // Sets the return code and closes.
     void setReturnCodeAndClose(int code) { done(code); }
     // Sets the return code without closing (for a dialog that ends without being shown).
@@ -70,7 +67,6 @@ private:
     QWidget *m_area;
     QHBoxLayout *m_buttonBar;
     QHash<int, QPushButton *> m_buttons;
-    QList<QPointer<QPushButton>> m_keptFromReturn;
     int m_returnCode = CANCEL;
 };
 
