@@ -983,7 +983,13 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 
 LDAPConnection::Answer LDAPConnection::await(LDAPHandle &handle, int msgid, quint64 epoch) const
 {
-    LDAPMessage *result = handle.waitFor(msgid, true, deadline(getSearchConstraints()), epoch);
+    LDAPMessage *result = nullptr;
+    try {
+        result = handle.waitFor(msgid, true, deadline(getSearchConstraints()), epoch);
+    } catch (LDAPException &e) {
+        e.markUnanswered();  // the request went out: only its answer is missing
+        throw;
+    }
     Answer answer;
     handle.parseResult(result, false, &answer.code, &answer.message, &answer.matchedDn, &answer.referrals);
     return answer;
@@ -1203,6 +1209,10 @@ void LDAPConnection::PendingAdd::finish()
     LDAPMessage *result = nullptr;
     try {
         result = m_handle->waitFor(msgid, true, m_connection->deadline(m_connection->getSearchConstraints()), m_epoch);
+    } catch (LDAPException &e) {
+        m_handle.reset();
+        e.markUnanswered();  // the add went out: only its answer is missing
+        throw;
     } catch (...) {
         m_handle.reset();
         throw;
@@ -1253,7 +1263,13 @@ LDAPConnection::ExtendedResponse LDAPConnection::extendedOperation(const QString
         if (rc != LDAP_SUCCESS)
             h->throwClientError(rc, QString());
     }
-    LDAPMessage *result = h->waitFor(msgid, true, deadline(getSearchConstraints()), epoch);
+    LDAPMessage *result = nullptr;
+    try {
+        result = h->waitFor(msgid, true, deadline(getSearchConstraints()), epoch);
+    } catch (LDAPException &e) {
+        e.markUnanswered();
+        throw;
+    }
     ExtendedResponse response;
     {
         QMutexLocker lock(&h->mutex);

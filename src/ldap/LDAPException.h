@@ -87,12 +87,19 @@ public:
     // The full text: text and code, the server's message and the matched DN (no class name).
     QString toString() const { return fullText(); }
 
+    // The request was sent whole and the wait for its answer ended without one (Cancel, a time
+    // or silence bound, a lost or closed connection): the server may or may not have carried
+    // it out. A request that could not be sent, or that the server answered, is never marked.
+    bool isUnanswered() const { return m_unanswered; }
+    void markUnanswered() { m_unanswered = true; }
+
 private:
     QString describe(const QString &message) const;
 
     int m_resultCode;
     QString m_serverMessage;
     QString m_matchedDN;
+    bool m_unanswered = false;
 };
 
 } // namespace ombrel::ldap

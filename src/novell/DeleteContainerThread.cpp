@@ -61,6 +61,8 @@ bool DeleteContainerThread::deleteEntry(const QString &dn)
         const ldap::CancelShield answerComes;
         m_lc.deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
     } catch (const ldap::LDAPException &e) {
+        // A delete whose answer never came is not counted as done; the summary names it.
+        m_operation.noteFailure(e, m_lc, QStringLiteral("the delete of ") + dn);
         if (m_operation.reportErrorOrAbort(QStringLiteral("Delete Error"), e))
             m_operation.setWorkerCancelled();
         return false;

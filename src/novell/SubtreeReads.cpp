@@ -63,6 +63,7 @@ QList<ldap::LDAPEntry> SubtreeReads::readOneLevel(ldap::LDAPConnection &connecti
     try {
         readChildren(connection, dn, entries);
     } catch (const ldap::LDAPException &e) {
+        operation.noteFailure(e, connection);
         // Nothing is skipped unseen: a refused read and a read the server cut short are both
         // told, with the entries received so far kept.
         if (operation.reportErrorOrAbort(errorTitle, e))

@@ -226,6 +226,13 @@ void LdapCopyPasteEntryProgress::copyEntries()
         // An add that was sent is waited for also after a Cancel (which stops sending more):
         // the count, the log and the tree then say what the server made.
         const ldap::CancelShield answerComes;
+        // Once the server has left an add unanswered it is not answering: the adds sent with
+        // it get a short grace each, not a bound of their own one after the other, so that
+        // the summary comes within one bound.
+        static const std::atomic<bool> notAnswering{true};
+        std::optional<ldap::CancelScope> brief;
+        if (requestsLeftUnanswered())
+            brief.emplace(&notAnswering);
         if (m_failed) {
             // After a failure nothing new is sent; what was sent ahead is still counted and
             // logged before the failure is reported, and a second failure is not reported.
@@ -233,7 +240,8 @@ void LdapCopyPasteEntryProgress::copyEntries()
                 try {
                     f.add.finish();
                     return true;
-                } catch (const LDAPException &) {
+                } catch (const LDAPException &e) {
+                    noteFailure(e, *m_target.session, QStringLiteral("the add of ") + f.step.newDn);
                     return false;
                 }
             });
@@ -475,6 +483,7 @@ std::optional<LdapCopyPasteEntryProgress::CopyStep> LdapCopyPasteEntryProgress::
             step.sourceIdentity = identityOf(read);
             step.source = ldap::LDAPEntry(read.getDN(), user);
         } catch (const LDAPException &e) {
+            noteFailure(e, *m_source.session);
             // An entry that can no longer be read is told, never skipped unseen.
             ++m_skipped;
             if (reportErrorOrAbort(QStringLiteral("Copy Error"), e))
@@ -552,6 +561,8 @@ void LdapCopyPasteEntryProgress::completeCopy(CopyStep &step, const std::functio
             }
         }
     } catch (const LDAPException &e) {
+        // An add whose answer never came is not counted; the summary names it.
+        noteFailure(e, *m_target.session, QStringLiteral("the add of ") + step.newDn);
         // Cancel broke off the wait for this add: the copy stops there, which is no failure;
         // the summary counts what was copied.
         if (isUserCancel(e))
@@ -590,20 +601,27 @@ void LdapCopyPasteEntryProgress::reportCopyFailure(const QString &sourceDn, cons
                                ? QStringLiteral("Error Occured, while copying entry(ies)")
                                : LDAPException::resultCodeToString(failure.getResultCode());
     reportError(failure, QStringLiteral("Error Occured while copying entry DN:") + sourceDn + QLatin1Char('\n') + reason
-                             + QStringLiteral("\n%1 of %2 entries copied").arg(m_copied).arg(m_entryVector.size()),
+                             + QStringLiteral("\n%1 of %2 entries copied").arg(m_copied).arg(m_entryVector.size())
+                             + unansweredLines(),
                 false);
 }
 
 void LdapCopyPasteEntryProgress::reportOutcome()
 {
-    if (m_failed || (!cancelled() && m_skipped == 0))
+    // A failure the error report told is the run's last word; after a Cancel that report is
+    // only logged, and the summary still comes.
+    if (m_failed && !cancelled())
         return;
+    if (!cancelled() && m_skipped == 0 && !hasUnanswered())
+        return;
+    const bool userStop = cancelled() && !stoppedByLostConnection();
     messagebox::Messages::current()->notify(
         messagebox::Messages::Severity::Information, texts().heading,
         QStringLiteral("%1 of %2 entries copied%3")
-            .arg(m_copied)
-            .arg(m_entryVector.size())
-            .arg(cancelled() ? QStringLiteral("; the copy was cancelled.") : QStringLiteral(".")));
+                .arg(m_copied)
+                .arg(m_entryVector.size())
+                .arg(userStop ? QStringLiteral("; the copy was cancelled.") : QStringLiteral("."))
+            + unansweredLines());
 }
 
 void LdapCopyPasteEntryProgress::addEntryToTree(const QString &dn)

@@ -82,15 +82,18 @@ void LdapDeleteEntryProgress::work()
     if (cancelled())
         onCancelled(current);
     publishBuffer();
-    // A run that stopped early or could not delete everything says what it did.
-    if (cancelled() || m_gone.size() < m_deleteDn.size()) {
+    // A run that stopped early or could not delete everything says what it did: the deletes
+    // the server confirmed, and those it never answered.
+    if (cancelled() || m_gone.size() < m_deleteDn.size() || hasUnanswered()) {
+        const bool userStop = cancelled() && !stoppedByLostConnection();
         messagebox::Messages::current()->notify(
             messagebox::Messages::Severity::Warning, texts().heading,
             QStringLiteral("%1 of %2 selected entries deleted (%3 entries in all)%4")
-                .arg(m_gone.size())
-                .arg(m_deleteDn.size())
-                .arg(deletedCount())
-                .arg(cancelled() ? QStringLiteral("; the operation was cancelled.") : QStringLiteral(".")));
+                    .arg(m_gone.size())
+                    .arg(m_deleteDn.size())
+                    .arg(deletedCount())
+                    .arg(userStop ? QStringLiteral("; the operation was cancelled.") : QStringLiteral("."))
+                + unansweredLines());
     }
 }
 

@@ -152,6 +152,8 @@ std::optional<QString> LdapMoveCPEntryProgress::renameOne(const Selected &s)
             const ldap::CancelShield answerComes;
             m_source.session->rename(s.dn, newRdn, m_pasteDn, true, {ldap::LDAPControl::manageDsaIT()});
         } catch (const LDAPException &e) {
+            // A rename whose answer never came is not counted; the summary names it.
+            noteFailure(e, *m_source.session, QStringLiteral("the move of ") + s.dn + QStringLiteral(" to ") + newDn);
             // Cancel broke off the wait for the rename: the move stops, which is no failure.
             if (isUserCancel(e))
                 return std::nullopt;
@@ -213,7 +215,8 @@ void LdapMoveCPEntryProgress::reportMoveFailure(const QString &sourceDn, const L
     m_failedDn = sourceDn;
     reportError(failure, QStringLiteral("Error Occured while moving entry DN:") + sourceDn + QLatin1Char('\n')
                              + LDAPException::resultCodeToString(failure.getResultCode())
-                             + QStringLiteral("\n%1 of %2 entries moved").arg(m_moved).arg(m_selected.size()),
+                             + QStringLiteral("\n%1 of %2 entries moved").arg(m_moved).arg(m_selected.size())
+                             + unansweredLines(),
                 false);
 }
 
@@ -282,6 +285,7 @@ void LdapMoveCPEntryProgress::removeSources()
             ++m_deletedSources;
             appendLog(QStringLiteral("Deleted Entry: ") + dn);
         } catch (const LDAPException &e) {
+            noteFailure(e, *m_source.session, QStringLiteral("the delete of ") + dn);
             if (e.getResultCode() == LDAPException::NOT_ALLOWED_ON_NONLEAF) {
                 m_kept.append(dn);  // it still holds entries that were not moved
             } else if (reportErrorOrAbort(QStringLiteral("Delete Error"), e)) {
@@ -306,19 +310,26 @@ void LdapMoveCPEntryProgress::reportOutcome()
             messagebox::Messages::Severity::Warning, texts().heading,
             QStringLiteral("%1 of %2 entries moved. These source entries still hold entries that were not moved "
                            "and were kept:\n%3")
-                .arg(m_deletedSources)
-                .arg(m_entryVector.size())
-                .arg(m_kept.join(QLatin1Char('\n'))));
+                    .arg(m_deletedSources)
+                    .arg(m_entryVector.size())
+                    .arg(m_kept.join(QLatin1Char('\n')))
+                + unansweredLines());
         return;
     }
-    if (m_failed || (!cancelled() && m_skipped == 0))
+    // A failure the error report told is the run's last word; after a Cancel that report is
+    // only logged, and the summary still comes.
+    if (m_failed && !cancelled())
         return;
+    if (!cancelled() && m_skipped == 0 && !hasUnanswered())
+        return;
+    const bool userStop = cancelled() && !stoppedByLostConnection();
     messagebox::Messages::current()->notify(
         messagebox::Messages::Severity::Information, texts().heading,
         QStringLiteral("%1 of %2 entries moved%3")
-            .arg(m_moved + (m_target.activeDirectory ? m_copied : m_deletedSources))
-            .arg(m_renamesTried + m_entryVector.size())
-            .arg(cancelled() ? QStringLiteral("; the move was cancelled.") : QStringLiteral(".")));
+                .arg(m_moved + (m_target.activeDirectory ? m_copied : m_deletedSources))
+                .arg(m_renamesTried + m_entryVector.size())
+                .arg(userStop ? QStringLiteral("; the move was cancelled.") : QStringLiteral("."))
+            + unansweredLines());
 }
 
 } // namespace ombrel::progressmonitor

@@ -5,6 +5,14 @@
 
 #include "editors/add/EntryDO.h"
 
+#include <QMutex>
+#include <QStringList>
+
+namespace ombrel::ldap {
+class LDAPConnection;
+class LDAPException;
+}
+
 namespace ombrel::progressmonitor {
 
 // The base of the operations that walk whole subtrees (copy, move, tree delete, report-row
@@ -35,6 +43,31 @@ public:
 
     // What the walkers use of the operation.
     using EntryOperationJob::reportErrorOrAbort;
+
+    // The accounting behind every summary of a walk: a request counts as done only when the
+    // server's answer says so. A failed request on `session` is handed here before it is
+    // reported: when it was sent and its answer never came (Cancel broke off the wait, the
+    // silence or time bound ended it, the connection was lost), `request` ("the delete of
+    // <DN>") is kept to be named as left unanswered; a lost connection is kept with its server.
+    void noteFailure(const ldap::LDAPException &failure, const ldap::LDAPConnection &session,
+                     const QString &request = {});
+    // Whether a request of this run went unanswered: the server is not answering, so waits for
+    // the answers of requests still in flight are kept short.
+    bool requestsLeftUnanswered() const;
+    // Whether the summary has more to tell than its counts (unanswered requests, a lost
+    // connection).
+    bool hasUnanswered() const;
+    // Whether the run stopped because its connection was lost rather than by the user's Cancel.
+    bool stoppedByLostConnection() const;
+    // The lines a summary ends with, each after a line feed: every request left unanswered,
+    // then the lost connection. Empty when there are none.
+    QString unansweredLines() const;
+
+private:
+    mutable QMutex m_accountMutex;
+    QStringList m_unanswered;
+    QString m_lostServer;
+    bool m_lostBeforeCancel = false;
 };
 
 } // namespace ombrel::progressmonitor

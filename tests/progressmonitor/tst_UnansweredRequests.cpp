@@ -1,0 +1,294 @@
+// test-labels: gui ldap
+// What a subtree delete, copy and move tell when the server's answer to one of their requests
+// never comes: a relay between the tab and slapd passes each request to the server (which
+// carries it out) and holds the answer to the second delete, add or rename, or closes the
+// connection there. With the answer held the user presses Cancel and the session's silence
+// bound ends the wait; with the connection closed the job ends by itself. Either way a summary
+// comes, counts only what the server confirmed, names each request left unanswered and the
+// lost connection, and the directory read back holds exactly the counted and the named ones.
+#include "DialogDriver.h"
+#include "DirectoryTestBed.h"
+#include "EntryTreeDriver.h"
+#include "LdapRelay.h"
+#include "ReadBack.h"
+
+#include "browser/ui/BrowserCommands.h"
+#include "browser/ui/EntryTreeMenu.h"
+#include "browser/ui/EntryTreeModel.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "ldap/LDAPConnection.h"
+#include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
+#include "progressmonitor/ui/TreeOperations.h"
+#include "singletons/ReadWriteFileSingleton.h"
+
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::ui::OmbrelBrowserView;
+using messagebox::ui::CopyCutDeleteConfirmDialog;
+using progressmonitor::EntryOperationWindow;
+using singletons::ReadWriteFileSingleton;
+using test::SlapdFixture;
+
+namespace {
+
+const QString base = SlapdFixture::baseDn();
+constexpr int kRows = 6;
+// The session's bound on a server that sends nothing (what a definition's time-out sets).
+constexpr int kSilenceMs = 1500;
+
+QString source(int row)
+{
+    return QStringLiteral("ou=S%1,").arg(row) + base;
+}
+
+QString target(int row)
+{
+    return QStringLiteral("ou=T%1,").arg(row) + base;
+}
+
+QByteArray data()
+{
+    QByteArray ldif = SlapdFixture::baseEntry();
+    for (int row = 0; row < kRows; ++row) {
+        ldif += SlapdFixture::organizationalUnits({QByteArray("S") + QByteArray::number(row),
+                                                   QByteArray("T") + QByteArray::number(row)});
+        ldif += SlapdFixture::devices({"e1", "e2", "e3"}, source(row).toUtf8());
+    }
+    return ldif;
+}
+
+enum class Command { Delete, Copy, Move };
+enum class Fault { HeldThenCancel, Reset };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Fault)
+
+class tst_UnansweredRequests : public QObject, public test::EntryTreeDriver
+{
+    Q_OBJECT
+
+    test::DirectoryTestBed bed;
+    std::unique_ptr<test::LdapRelay> relay;
+    OmbrelBrowserView *view = nullptr;
+    QTimer answering;
+
+    OmbrelBrowserView *drivenView() const override { return view; }
+
+    bool operationsRunning() const { return !test::shownWindows<EntryOperationWindow>().isEmpty(); }
+
+    QSet<QString> onServer(const QString &dn)
+    {
+        const QStringList dns = test::entryDns(bed.slapd(), dn, QStringLiteral("sub"));
+        return QSet<QString>(dns.cbegin(), dns.cend());
+    }
+
+    // The tree's context menu on what is selected, and its item with the caption clicked.
+    void menuItem(const QString &caption)
+    {
+        QTest::keyClick(view->entryTree(), Qt::Key_Menu);
+        QMenu *menu = view->entryTreeMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
+        QAction *chosen = browser::ui::EntryTreeMenu::item(menu, caption);
+        QVERIFY2(chosen && chosen->isEnabled(), qPrintable(caption));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    }
+
+    void controlClick(const QString &dn)
+    {
+        QTreeView *tree = view->entryTree();
+        const QModelIndex at = item(dn);
+        QVERIFY2(at.isValid(), qPrintable(dn));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(at).center());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        SlapdFixture::Options options;
+        options.data = data();
+        options.onlineData.clear();
+        QVERIFY2(bed.startInKeyStoreHome(&error, options), qPrintable(error));
+        browser::ui::registerBrowserCommands();
+        relay = std::make_unique<test::LdapRelay>(bed.slapd().host(), bed.slapd().port());
+        QVERIFY2(relay->start(&error), qPrintable(error));
+        connect(&answering, &QTimer::timeout, this, [] {
+            if (auto *dialog = test::shownWindow<CopyCutDeleteConfirmDialog>())
+                test::click(dialog, QStringLiteral("Yes"));
+        });
+        answering.start(5);
+        ReadWriteFileSingleton::preferences().confirmDelete = true;
+    }
+    void cleanup()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!operationsRunning(), 60000);
+        relay->reset();
+    }
+    void cleanupTestCase()
+    {
+        answering.stop();
+        progressmonitor::TreeOperations::clear();
+        bed.finish();
+    }
+
+    void theSummaryNamesWhatTheServerLeftUnanswered_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("delete, answer held, Cancel") << Command::Delete << Fault::HeldThenCancel;
+        QTest::newRow("delete, connection reset") << Command::Delete << Fault::Reset;
+        QTest::newRow("copy, answer held, Cancel") << Command::Copy << Fault::HeldThenCancel;
+        QTest::newRow("copy, connection reset") << Command::Copy << Fault::Reset;
+        QTest::newRow("move, answer held, Cancel") << Command::Move << Fault::HeldThenCancel;
+        QTest::newRow("move, connection reset") << Command::Move << Fault::Reset;
+    }
+    void theSummaryNamesWhatTheServerLeftUnanswered()
+    {
+        QFETCH(Command, command);
+        QFETCH(Fault, fault);
+        static int row = 0;
+        QVERIFY(row < kRows);
+        const QString src = source(row);
+        const QString dst = target(row);
+        ++row;
+
+        // A tab of its own on a session through the relay (the relay's reset closes it).
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(relay->host(), relay->port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session->setReplySilenceLimit(kSilenceMs);
+        view = bed.openTab(bed.administratorDefinition(QStringLiteral("Row%1").arg(row)), session);
+        QVERIFY(view);
+        expand(src);
+        bed.interaction().clear();
+
+        // The first answer of the command's kind passes; the second is held, or the connection
+        // is closed where it would come.
+        const int answerTag = command == Command::Delete ? 0x6b : command == Command::Copy ? 0x69 : 0x6d;
+        relay->stopInsideReplyAfter(answerTag, 1, fault == Fault::Reset);
+        QString heading;
+        switch (command) {
+        case Command::Delete:
+            heading = QStringLiteral("Delete Entry");
+            click(src);
+            QTest::keyClick(view->entryTree(), Qt::Key_Delete);
+            break;
+        case Command::Copy:
+            heading = QStringLiteral("Copy Entry");
+            click(src);
+            menuItem(QStringLiteral("&Copy"));
+            click(dst);
+            menuItem(QStringLiteral("Paste"));
+            break;
+        case Command::Move:
+            heading = QStringLiteral("Move Entry");
+            click("cn=e1," + src);
+            controlClick("cn=e2," + src);
+            QCOMPARE(selectedDns().size(), 2);
+            menuItem(QStringLiteral("Cut"));
+            click(dst);
+            menuItem(QStringLiteral("Paste"));
+            break;
+        }
+        if (fault == Fault::HeldThenCancel) {
+            // The Cancel comes while the answer is held: it always meets a request in flight.
+            QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 30000);
+            EntryOperationWindow *window = test::shownWindow<EntryOperationWindow>();
+            QVERIFY(window);
+            QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(relay->cut(), 30000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!operationsRunning(), 60000);
+        // The operation's last word: its summary, or the report of the failure that ended it.
+        const QString errorHeading = command == Command::Delete ? heading
+                                     : command == Command::Copy ? QStringLiteral("Error occured while copying entry(es)")
+                                                                : QStringLiteral("Error occured while moving entry(es)");
+        const auto summary = [&]() -> QString {
+            for (const QString &note : bed.interaction().told()) {
+                if (note.startsWith(heading + ": ") || note.startsWith(errorHeading + ": "))
+                    return note;
+            }
+            return {};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!summary().isEmpty(), 30000);
+        const QString told = summary();
+        relay->reset();
+
+        // What the server did, read back past the relay.
+        QSet<QString> done;
+        if (command == Command::Delete) {
+            for (const QString &dn : {src, "cn=e1," + src, "cn=e2," + src, "cn=e3," + src})
+                done.insert(dn);
+            done -= onServer(src);
+        } else {
+            done = onServer(dst);
+            done.remove(dst);
+        }
+
+        // The requests named as unanswered, in the words of the summary.
+        static const QRegularExpression named(
+            QStringLiteral("\nNo answer came for the (?:delete|add|move) of ([^\n]*?)(?: to ([^\n]*))?: the server "
+                           "may or may not have carried it out\\."));
+        QStringList unanswered;
+        QString lines;
+        for (auto it = named.globalMatch(told); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            unanswered.append(m.captured(2).isEmpty() ? m.captured(1) : m.captured(2));
+            lines += m.captured(0);
+        }
+        QVERIFY2(!unanswered.isEmpty(), qPrintable(told));
+        const QString lost = QStringLiteral("\nThe connection to %1:%2 was lost.").arg(relay->host()).arg(relay->port());
+        if (fault == Fault::Reset)
+            lines += lost;
+        // A failure report shows the failure's full text after its message.
+        const bool failureReport = command != Command::Delete && fault == Fault::Reset;
+        QVERIFY2(failureReport || told.endsWith(lines), qPrintable(told));
+        QCOMPARE(told.contains(lost), fault == Fault::Reset);
+
+        // The relay passed every request: the server carried out each one left unanswered, and
+        // the count is of the others it did.
+        for (const QString &dn : std::as_const(unanswered))
+            QVERIFY2(done.contains(dn), qPrintable(dn + " | " + told));
+        const int confirmed = int(done.size()) - int(unanswered.size());
+        QVERIFY2(confirmed >= 1, qPrintable(told));
+        QString expected;
+        switch (command) {
+        case Command::Delete:
+            expected = QStringLiteral("Delete Entry: 0 of 1 selected entries deleted (%1 entries in all)%2")
+                           .arg(confirmed)
+                           .arg(fault == Fault::Reset ? QStringLiteral(".") : QStringLiteral("; the operation was cancelled."));
+            break;
+        case Command::Copy:
+            expected = fault == Fault::Reset ? QStringLiteral("\n%1 of 4 entries copied").arg(confirmed)
+                                             : QStringLiteral("Copy Entry: %1 of 4 entries copied; the copy was cancelled.")
+                                                   .arg(confirmed);
+            break;
+        case Command::Move:
+            expected = fault == Fault::Reset ? QStringLiteral("\n%1 of 2 entries moved").arg(confirmed)
+                                             : QStringLiteral("Move Entry: %1 of 2 entries moved; the move was cancelled.")
+                                                   .arg(confirmed);
+            break;
+        }
+        expected += lines;
+        if (failureReport) {
+            // The failure that ended the run is reported with the counts and the names.
+            QVERIFY2(told.startsWith(errorHeading + ": Error Occured while "), qPrintable(told));
+            QVERIFY2(told.contains(expected + "\n"), qPrintable(told));
+        } else {
+            QCOMPARE(told, expected);
+        }
+    }
+};
+
+QTEST_MAIN(tst_UnansweredRequests)
+#include "tst_UnansweredRequests.moc"
