@@ -39,7 +39,7 @@ using test::SlapdFixture;
 namespace {
 
 const QString base = SlapdFixture::baseDn();
-constexpr int kRows = 6;
+constexpr int kRows = 9;
 // The session's bound on a server that sends nothing (what a definition's time-out sets).
 constexpr int kSilenceMs = 1500;
 
@@ -65,7 +65,7 @@ QByteArray data()
 }
 
 enum class Command { Delete, Copy, Move };
-enum class Fault { HeldThenCancel, Reset };
+enum class Fault { HeldThenCancel, HeldNoCancel, Reset };
 
 } // namespace
 
@@ -145,10 +145,13 @@ private Q_SLOTS:
         QTest::addColumn<Command>("command");
         QTest::addColumn<Fault>("fault");
         QTest::newRow("delete, answer held, Cancel") << Command::Delete << Fault::HeldThenCancel;
+        QTest::newRow("delete, answer held, no Cancel") << Command::Delete << Fault::HeldNoCancel;
         QTest::newRow("delete, connection reset") << Command::Delete << Fault::Reset;
         QTest::newRow("copy, answer held, Cancel") << Command::Copy << Fault::HeldThenCancel;
+        QTest::newRow("copy, answer held, no Cancel") << Command::Copy << Fault::HeldNoCancel;
         QTest::newRow("copy, connection reset") << Command::Copy << Fault::Reset;
         QTest::newRow("move, answer held, Cancel") << Command::Move << Fault::HeldThenCancel;
+        QTest::newRow("move, answer held, no Cancel") << Command::Move << Fault::HeldNoCancel;
         QTest::newRow("move, connection reset") << Command::Move << Fault::Reset;
     }
     void theSummaryNamesWhatTheServerLeftUnanswered()
@@ -205,6 +208,9 @@ private Q_SLOTS:
             EntryOperationWindow *window = test::shownWindow<EntryOperationWindow>();
             QVERIFY(window);
             QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        } else if (fault == Fault::HeldNoCancel) {
+            // Nobody cancels: the silence bound alone ends each wait.
+            QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 30000);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(relay->cut(), 30000);
         }
@@ -251,30 +257,34 @@ private Q_SLOTS:
         if (fault == Fault::Reset)
             lines += lost;
         // A failure report shows the failure's full text after its message.
-        const bool failureReport = command != Command::Delete && fault == Fault::Reset;
+        const bool failureReport = command != Command::Delete && fault != Fault::HeldThenCancel;
         QVERIFY2(failureReport || told.endsWith(lines), qPrintable(told));
         QCOMPARE(told.contains(lost), fault == Fault::Reset);
 
-        // The relay passed every request: the server carried out each one left unanswered, and
-        // the count is of the others it did.
-        for (const QString &dn : std::as_const(unanswered))
-            QVERIFY2(done.contains(dn), qPrintable(dn + " | " + told));
-        const int confirmed = int(done.size()) - int(unanswered.size());
+        // While it holds an answer the relay still passes every request: the server carried out
+        // each one left unanswered. A closed connection may have lost a request on its way.
+        if (fault != Fault::Reset) {
+            for (const QString &dn : std::as_const(unanswered))
+                QVERIFY2(done.contains(dn), qPrintable(dn + " | " + told));
+        }
+        // Whatever the server did is counted or named; the count is of the others.
+        const int confirmed = int((done - QSet<QString>(unanswered.cbegin(), unanswered.cend())).size());
         QVERIFY2(confirmed >= 1, qPrintable(told));
         QString expected;
         switch (command) {
         case Command::Delete:
             expected = QStringLiteral("Delete Entry: 0 of 1 selected entries deleted (%1 entries in all)%2")
                            .arg(confirmed)
-                           .arg(fault == Fault::Reset ? QStringLiteral(".") : QStringLiteral("; the operation was cancelled."));
+                           .arg(fault == Fault::HeldThenCancel ? QStringLiteral("; the operation was cancelled.")
+                                                               : QStringLiteral("."));
             break;
         case Command::Copy:
-            expected = fault == Fault::Reset ? QStringLiteral("\n%1 of 4 entries copied").arg(confirmed)
+            expected = failureReport ? QStringLiteral("\n%1 of 4 entries copied").arg(confirmed)
                                              : QStringLiteral("Copy Entry: %1 of 4 entries copied; the copy was cancelled.")
                                                    .arg(confirmed);
             break;
         case Command::Move:
-            expected = fault == Fault::Reset ? QStringLiteral("\n%1 of 2 entries moved").arg(confirmed)
+            expected = failureReport ? QStringLiteral("\n%1 of 2 entries moved").arg(confirmed)
                                              : QStringLiteral("Move Entry: %1 of 2 entries moved; the move was cancelled.")
                                                    .arg(confirmed);
             break;
