@@ -147,6 +147,12 @@ public:
             m_inner->removeItem(dn);
         announce({.deleted = {dn}, .origin = m_origin});
     }
+    void entryMoved(const QString &from, const QString &to) override
+    {
+        if (m_inner)
+            m_inner->removeItem(from);
+        announce({.moved = {{from, to}}, .origin = m_origin});
+    }
     void selectItems(const QStringList &dns) override
     {
         if (m_inner)
