@@ -6,10 +6,18 @@
 // attribute tables and report rows that show a changed entry.
 #include "AttributeTableDriver.h"
 #include "DirectoryTestBed.h"
+#include "DialogDriver.h"
 #include "EntryTreeDriver.h"
+#include "MembershipRows.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
+#include "browser/ui/BrowserCommands.h"
+#include "editors/add/ui/AddNewAttributeDialog.h"
+#include "editors/add/ui/AttributeDialogs.h"
+#include "editors/add/ui/AttributeValueTable.h"
+#include "groups/ui/GroupMemberShipDialog.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
 #include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/LevelLoadOperation.h"
@@ -32,6 +40,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -63,7 +73,7 @@ QByteArray data()
         ldif += "dn: uid=" + QByteArray(uid) + ",ou=M,dc=example,dc=com\nobjectClass: account\nuid: " + uid
                 + "\ndescription: moved " + uid + "\n\n";
     ldif += "dn: cn=gm,ou=M,dc=example,dc=com\nobjectClass: groupOfNames\ncn: gm\ndescription: group"
-            "\nmember: uid=m1,ou=M,dc=example,dc=com\n\n";
+            "\nmember: uid=m1,ou=M,dc=example,dc=com\nmember: uid=stays,ou=P,dc=example,dc=com\n\n";
     for (const char *uid : {"newbieX", "newbieY", "stays"})
         ldif += "dn: uid=" + QByteArray(uid) + "," + people.toUtf8() + "\nobjectClass: account\nuid: " + uid + "\n\n";
     for (int i = 1; i <= 6; ++i) {
@@ -84,6 +94,12 @@ class tst_TreeFollowsWrites : public QObject, public test::AttributeTableDriver
     OmbrelBrowserView *view = nullptr;
 
     OmbrelBrowserView *drivenView() const override { return view; }
+    // The table steps drive a result tab's attribute table while one is set.
+    QPointer<browser::ui::AttributeTableView> drivenTable;
+    browser::ui::AttributeTableView *table() const override
+    {
+        return drivenTable ? drivenTable.data() : view->attributeTable();
+    }
 
     EntryTreeModel *model() const { return view->entryModel(); }
     QModelIndex item(const QString &dn) const { return model()->findDn(dn); }
@@ -711,6 +727,86 @@ private Q_SLOTS:
         QVERIFY2(enabled.contains(QStringLiteral("View Nested Members")), qPrintable(enabled.join('|')));
         view->tabFolder()->removeTab(view->tabFolder()->indexOf(groups));
         delete groups.data();
+    }
+
+    // Windows that write tell the connection's other views: Add Attribute opened from a result
+    // tab's attribute table, and a member deleted in View/Edit Members while the Table View
+    // shows the group.
+    void writingWindowsReachTheOtherViews()
+    {
+        browser::ui::registerBrowserCommands();
+        editors::add::ui::registerAttributeDialogs();
+        QVERIFY(!moveResults.isEmpty());
+        search::ui::SearchResultTab *wide = moveResults.first();
+        const QString subject = QStringLiteral("uid=m2,") + nOu;
+        front(wide);
+        click(wide->tree(), wide->findDn(subject));
+        QTRY_COMPARE_WITH_TIMEOUT(wide->table()->entryDn(), subject, 20000);
+        drivenTable = wide->table();
+        const auto resetTable = qScopeGuard([this] { drivenTable = nullptr; });
+        QVERIFY(pressInTableMenu(QStringLiteral("uid"), QStringLiteral("m2"), QStringLiteral("Add Attribute")));
+        editors::add::ui::AddNewAttributeDialog *dialog = nullptr;
+        QListWidgetItem *l = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = test::shownWindow<editors::add::ui::AddNewAttributeDialog>();
+            const auto items = dialog ? dialog->availableList()->findItems(QStringLiteral("host"), Qt::MatchExactly)
+                                      : QList<QListWidgetItem *>();
+            l = items.isEmpty() ? nullptr : items.first();
+            return l != nullptr;
+        }, 20000));
+        dialog->availableList()->scrollToItem(l);
+        QTest::mouseClick(dialog->availableList()->viewport(), Qt::LeftButton, {},
+                          dialog->availableList()->visualItemRect(l).center());
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+        QTableView *values = dialog->valueTable();
+        QVERIFY(values);
+        // The entry's class allows the attribute: the value page lists it alone.
+        auto *rows = editors::add::ui::AttributeValueTable::modelOf(values);
+        QVERIFY(rows);
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(rows->row(0).attribute, QStringLiteral("host"));
+        const QModelIndex valueCell = values->model()->index(0, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(values->isVisible() && !values->visualRect(valueCell).isEmpty(), 20000);
+        QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, values->visualRect(valueCell).center());
+        QTest::keyClick(values, Qt::Key_F2);
+        QVERIFY(typeIntoEditor(values->viewport(), QStringLiteral("lyon.example"), false));
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bed.slapd().ldapsearch({"-b", subject, "-s", "base", "host"}).out.contains("host: lyon.example"), 20000);
+        // The result tab's table that the window was opened from shows the new value.
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("host"), QStringLiteral("lyon.example")) >= 0, 20000);
+        drivenTable = nullptr;
+
+        // View/Edit Members: Delete, then Close; the Table View's table of the group no longer
+        // lists the member.
+        const QString group = QStringLiteral("cn=gm,") + mOu;
+        const QString member = QStringLiteral("uid=m1,") + mOu;
+        front(tableView());
+        QVERIFY(clickEntry(group));
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("member"), member) >= 0, 20000);
+        QVERIFY(pressInTreeMenu({QStringLiteral("View/Edit Members")}));
+        QVERIFY(test::clickActionOfRow(
+            [] {
+                auto *members = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                return members ? members->tabItem()->table() : nullptr;
+            },
+            member));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !bed.slapd().ldapsearch({"-b", group, "-s", "base", "member"}).out.contains("member: " + member.toUtf8()),
+            20000);
+        auto *members = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+        QVERIFY(members);
+        QPushButton *close = nullptr;
+        for (QPushButton *b : members->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Close"))
+                close = b;
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<groups::ui::GroupMemberShipDialog>(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("member"), member) < 0, 20000);
+        QCOMPARE(view->attributeTable()->entryDn(), group);
+        QVERIFY(tableRow(QStringLiteral("member"), QStringLiteral("uid=stays,") + people) >= 0);
     }
 };
 

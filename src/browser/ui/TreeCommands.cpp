@@ -86,6 +86,10 @@ TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView
     tab.target = progressmonitor::EntryOperationTarget::forBrowser(browser, browser ? browser->logListener() : nullptr);
     tab.tree = site ? site->port() : view.treePort();
     tab.services = progressmonitor::DirectoryServices::forSession(browser ? browser->getConn() : nullptr);
+    tab.entryModified = [written = std::weak_ptr<OmbrelBrowser>(browser)](const QString &dn) {
+        if (const auto b = written.lock())
+            b->announceWrites({.modified = {dn}});
+    };
     if (tree == view.entryTree()) {
         const int inner = view.tabFolder()->currentIndex();
         tab.tableViewInFront = inner >= 0 && view.tabFolder()->tabText(inner) == OmbrelBrowserView::tableViewCaption;
