@@ -28,6 +28,15 @@ public:
     virtual void markForReload(const QString &dn, bool collapse) = 0;
     // Removes the item with its children (nothing when it is not in the tree).
     virtual void removeItem(const QString &dn) = 0;
+    // The entry of `from`, with everything below it, now lies at `to` (a move or a rename with
+    // new superior): its item leaves this tree as removeItem takes it; where the operation's
+    // tree is announced, the connection's other views follow the move (each keeps the entry
+    // under its new DN while its own search still finds it there).
+    virtual void entryMoved(const QString &from, const QString &to)
+    {
+        Q_UNUSED(to);
+        removeItem(from);
+    }
     virtual void selectItems(const QStringList &dns) = 0;
     virtual void showEntry(const QString &dn) = 0;
 };

@@ -79,6 +79,9 @@ protected:
     void updateTree();
     // Whether the entry still exists (a cancelled run counts it as there).
     bool confirmDelete(const QString &dn, ldap::LDAPConnection &connection);
+    // The DN the entry gets in the target (under the paste target, or under the new name chosen
+    // for it or for an entry above it).
+    QString newDnFor(const editors::add::EntryDO &entry) const;
     // A source of this run (selected or read below a selected entry) that is targetDn itself
     // or lies below it, on the same server: overwriting targetDn would delete it.
     std::optional<QString> sourceInside(const QString &targetDn) const;
@@ -164,7 +167,6 @@ private:
     bool createStep(const CopyStep &step);
     void rename(CopyStep &step, const QString &chosen);
     bool skipped(const QString &sourceDn) const;
-    QString newDnFor(const editors::add::EntryDO &entry) const;
     // Whether the entry at targetDn is the source entry read last (same identity).
     bool isSameEntryId(const QString &targetDn);
     bool add(const QString &newDn, const ldap::LDAPEntry &source);

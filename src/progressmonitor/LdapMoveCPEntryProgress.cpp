@@ -182,7 +182,7 @@ std::optional<QString> LdapMoveCPEntryProgress::renameOne(const Selected &s)
     if (!m_newEntryList.contains(newDn))
         m_newEntryList.append(newDn);
     if (m_sourceTree)
-        m_sourceTree->removeItem(s.dn);
+        m_sourceTree->entryMoved(s.dn, newDn);
     return std::nullopt;
 }
 
@@ -262,7 +262,7 @@ void LdapMoveCPEntryProgress::removeSources()
         // Nothing is deleted over LDAP: the items of entries whose old DN is gone leave the tree.
         for (const Selected &s : std::as_const(m_selected)) {
             if (!confirmDelete(s.dn, *m_source.session) && m_sourceTree)
-                m_sourceTree->removeItem(s.dn);
+                movedAway(s);
         }
         return;
     }
@@ -299,8 +299,19 @@ void LdapMoveCPEntryProgress::removeSources()
     }
     for (const Selected &s : std::as_const(m_selected)) {
         if (m_sourceTree && !confirmDelete(s.dn, *m_source.session))
-            m_sourceTree->removeItem(s.dn);
+            movedAway(s);
     }
+}
+
+void LdapMoveCPEntryProgress::movedAway(const Selected &s)
+{
+    // Within one server the entry is at its new DN now; between two servers it is gone from
+    // the source connection (its copy is on another one), as if deleted there.
+    const QString newDn = newDnFor(EntryDO(s.dn, s.parentDn));
+    if (m_sameConnection && confirmDelete(newDn, *m_target.session))
+        m_sourceTree->entryMoved(s.dn, newDn);
+    else
+        m_sourceTree->removeItem(s.dn);
 }
 
 void LdapMoveCPEntryProgress::reportOutcome()

@@ -58,6 +58,9 @@ private:
     void copyToTarget();
     void reportMoveFailure(const QString &sourceDn, const ldap::LDAPException &failure);
     void removeSources();
+    // The source item of a selected entry whose old DN is gone leaves the source tree, as a
+    // move to its new DN when that is on the same server.
+    void movedAway(const Selected &s);
 
     std::shared_ptr<EntryTreePort> m_sourceTree;
     DirectoryServices m_services;

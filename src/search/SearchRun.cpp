@@ -2,12 +2,31 @@
 
 #include "export/reports/ReportMarkers.h"
 #include "ldap/LDAPConnection.h"
+#include "progressmonitor/EntryDnRewriter.h"
 
 namespace ombrel::search {
 
 QStringList SearchRun::sendableControls(const QStringList &oids)
 {
     return export_::reports::ReportMarkers::stripMarkers(oids);
+}
+
+bool SearchRun::reaches(const QString &base, int scope, const QString &dn)
+{
+    using progressmonitor::EntryDnRewriter;
+    if (dn.trimmed().isEmpty())
+        return false;
+    const QString text = base.trimmed();
+    if (text.isEmpty() || text.compare(QLatin1String("RootDSE"), Qt::CaseInsensitive) == 0)
+        return scope != 0;
+    switch (scope) {
+    case 0:
+        return EntryDnRewriter::sameDn(dn, text);
+    case 1:
+        return EntryDnRewriter::sameDn(EntryDnRewriter::parentDn(dn), text);
+    default:
+        return EntryDnRewriter::isSameOrBelow(dn, text);
+    }
 }
 
 QString SearchRun::failureText(const ldap::LDAPException &failure)

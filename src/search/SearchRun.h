@@ -57,6 +57,15 @@ public:
     static QStringList sendableControls(const QStringList &oids);
     // A failed search as the user reads it: the result's text and the server's own words.
     static QString failureText(const ldap::LDAPException &failure);
+    // Whether a search of this base and scope (0 base, 1 one level, 2 subtree) reaches the
+    // entry of `dn` by where it lies, its filter aside: the base itself, the entries right
+    // below it, or the base and everything below it. An empty or "RootDSE" base with a scope
+    // other than base reaches every entry of the server (such a search reads every naming
+    // context); with base scope only the root DSE, which is no entry. This is how a view
+    // that shows a search's entries decides, after a rename or a move, whether the new DN is
+    // still in its search; a base-scope read of the new DN with the view's filter then
+    // decides whether the search still finds the entry.
+    static bool reaches(const QString &base, int scope, const QString &dn);
 };
 
 } // namespace ombrel::search

@@ -6,9 +6,18 @@
 // attribute tables and report rows that show a changed entry.
 #include "AttributeTableDriver.h"
 #include "DirectoryTestBed.h"
+#include "DialogDriver.h"
+#include "EntryTreeDriver.h"
+#include "MembershipRows.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/AttributeTable.h"
+#include "browser/ui/BrowserCommands.h"
+#include "editors/add/ui/AddNewAttributeDialog.h"
+#include "editors/add/ui/AttributeDialogs.h"
+#include "editors/add/ui/AttributeValueTable.h"
+#include "groups/ui/GroupMemberShipDialog.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
 #include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/LevelLoadOperation.h"
@@ -31,8 +40,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTableView>
 #include <QLabel>
@@ -56,7 +68,12 @@ const QString accounts = QStringLiteral("ou=Q,dc=example,dc=com");
 
 QByteArray data()
 {
-    QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"P", "Q"});
+    QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"P", "Q", "M", "N"});
+    for (const char *uid : {"m1", "m2", "m3", "m4"})
+        ldif += "dn: uid=" + QByteArray(uid) + ",ou=M,dc=example,dc=com\nobjectClass: account\nuid: " + uid
+                + "\ndescription: moved " + uid + "\n\n";
+    ldif += "dn: cn=gm,ou=M,dc=example,dc=com\nobjectClass: groupOfNames\ncn: gm\ndescription: group"
+            "\nmember: uid=m1,ou=M,dc=example,dc=com\nmember: uid=stays,ou=P,dc=example,dc=com\n\n";
     for (const char *uid : {"newbieX", "newbieY", "stays"})
         ldif += "dn: uid=" + QByteArray(uid) + "," + people.toUtf8() + "\nobjectClass: account\nuid: " + uid + "\n\n";
     for (int i = 1; i <= 6; ++i) {
@@ -77,6 +94,12 @@ class tst_TreeFollowsWrites : public QObject, public test::AttributeTableDriver
     OmbrelBrowserView *view = nullptr;
 
     OmbrelBrowserView *drivenView() const override { return view; }
+    // The table steps drive a result tab's attribute table while one is set.
+    QPointer<browser::ui::AttributeTableView> drivenTable;
+    browser::ui::AttributeTableView *table() const override
+    {
+        return drivenTable ? drivenTable.data() : view->attributeTable();
+    }
 
     EntryTreeModel *model() const { return view->entryModel(); }
     QModelIndex item(const QString &dn) const { return model()->findDn(dn); }
@@ -449,7 +472,341 @@ private Q_SLOTS:
         QTest::keyClicks(renaming, QStringLiteral("uid=renamed2"));
         QTest::keyClick(renaming, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(exists(dn("renamed2")) && !exists(dn("u2")), 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1"), dn("renamed2")}), qPrintable(why), 20000);
+        // Their searches (one level of ou=Q, uid=*) still find the entry: they list it under
+        // its new DN.
+        QTRY_VERIFY2_WITH_TIMEOUT(viewsShowTheDirectory(&why, {dn("new1")}), qPrintable(why), 20000);
+        QVERIFY(found->findDn(dn("renamed2")).isValid());
+        QVERIFY(report->reportTable()->rowsModel()->rowOfDn(dn("renamed2")) >= 0);
+    }
+
+private:
+    // ---- renames and moves, each view by its own search ----------------------------------
+
+    // Two result tabs and two report tabs over the entries below ou=M: the wide ones search
+    // the whole directory for uid=m*, the narrow ones one level of ou=M for uid=m* without an
+    // "x" in it. After each rename or move every view lists exactly what its own search finds
+    // on the server, the moved entry under its new DN where it is still found, with counts and
+    // captions to match.
+    struct ViewSearch
+    {
+        QString title;
+        QString base;
+        int scope;
+        QString filter;
+    };
+    QList<ViewSearch> moveSearches() const
+    {
+        const QString narrow = QStringLiteral("(&(uid=m*)(!(uid=*x*)))");
+        return {{QStringLiteral("Wide"), base, 2, QStringLiteral("(uid=m*)")},
+                {QStringLiteral("Narrow"), mOu, 1, narrow}};
+    }
+    const QString mOu = QStringLiteral("ou=M,dc=example,dc=com");
+    const QString nOu = QStringLiteral("ou=N,dc=example,dc=com");
+    QList<QPointer<search::ui::SearchResultTab>> moveResults;
+    QList<QPointer<browser::ui::ReportTab>> moveReports;
+
+    QStringList serverFinds(const ViewSearch &search)
+    {
+        QStringList dns;
+        const QString out = QString::fromUtf8(
+            bed.slapd()
+                .ldapsearch({"-b", search.base, "-s", search.scope == 1 ? "one" : "sub", search.filter, "1.1"})
+                .out);
+        for (const QString &line : out.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("dn: ")))
+                dns << line.mid(4);
+        return sorted(dns);
+    }
+    static QStringList resultDns(const search::ui::SearchResultTab *tab)
+    {
+        QStringList dns;
+        for (int r = 0; r < tab->model()->rowCount(tab->rootItem()); ++r)
+            dns << tab->model()->itemData(tab->model()->index(r, 0, tab->rootItem()), QStringLiteral("childDn")).toString();
+        return sorted(dns);
+    }
+    static QStringList rowDns(const browser::ui::ReportTab *tab)
+    {
+        QStringList dns;
+        for (int r = 0; r < tab->reportTable()->rowsModel()->rowCount(); ++r)
+            dns << tab->reportTable()->rowsModel()->row(r).getDn();
+        return sorted(dns);
+    }
+    // Every view of the moves shows what its search finds on the server; why says where not.
+    bool moveViewsShowTheirSearches(QString *why)
+    {
+        const QList<ViewSearch> searches = moveSearches();
+        for (int i = 0; i < searches.size(); ++i) {
+            const QStringList dns = serverFinds(searches.at(i));
+            const int n = int(dns.size());
+            const search::ui::SearchResultTab *result = moveResults.at(i);
+            const browser::ui::ReportTab *rows = moveReports.at(i);
+            const QString reportTitle = searches.at(i).title + QStringLiteral(" Report");
+            const QList<std::pair<QString, QString>> checks{
+                {resultDns(result).join('|'), dns.join('|')},
+                {rowDns(rows).join('|'), dns.join('|')},
+                {result->statusLabel()->text(), QString::number(n) + (n == 1 ? QStringLiteral(" Item") : QStringLiteral(" Items"))},
+                {result->model()->text(result->rootItem()), QStringLiteral("%1 (%2)").arg(searches.at(i).title).arg(n)},
+                {caption(const_cast<search::ui::SearchResultTab *>(result)), QStringLiteral("  %1 (%2)  ").arg(searches.at(i).title).arg(n)},
+                {rows->numberOfRecordsText()->text(),
+                 QStringLiteral("  Rows Returned:%1   Columns Returned:%2").arg(n).arg(rows->reportTable()->input().columnCount)},
+                {caption(const_cast<browser::ui::ReportTab *>(rows)), QStringLiteral("  %1 (%2)  ").arg(reportTitle).arg(n)},
+            };
+            for (const auto &[shown, wanted] : checks) {
+                if (shown != wanted) {
+                    *why = searches.at(i).title + QStringLiteral(": ") + shown + QStringLiteral(" != ") + wanted;
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    void openMoveViews()
+    {
+        if (!moveResults.isEmpty())
+            return;
+        for (const ViewSearch &search : moveSearches()) {
+            search::SearchRun::Request request;
+            request.base = search.base;
+            request.scope = search.scope;
+            request.filter = search.filter;
+            request.attributes = {QStringLiteral("*")};
+            moveResults.append(search::ui::SearchResults::open(view->browser(), search.title, request));
+            QVERIFY(moveResults.last());
+            QTRY_VERIFY_WITH_TIMEOUT(moveResults.last()->isFinished(), 20000);
+            sql::SqlStatementRunner::SelectRequest select;
+            select.title = search.title + QStringLiteral(" Report");
+            select.statement = QStringLiteral("select uid,description from ") + search.base;
+            select.scope = search.scope;
+            select.base = search.base;
+            select.filter = search.filter;
+            select.attributes = {QStringLiteral("uid"), QStringLiteral("description")};
+            moveReports.append(browser::ui::ReportTab::createTabItemForReports(*view, select));
+            QVERIFY(moveReports.last());
+            QSignalSpy ran(moveReports.last().data(), &browser::ui::ReportTab::runEnded);
+            QVERIFY(ran.wait(20000));
+        }
+    }
+    // Types a new name over the item being renamed in the tree and presses Return.
+    static void renameWithF2(QTreeView *tree, const QString &text)
+    {
+        QTest::keyClick(tree, Qt::Key_F2);
+        QLineEdit *renaming = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisibleTo(tree))
+                    renaming = e;
+            return renaming != nullptr;
+        }, 20000));
+        QTest::keyClick(renaming, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(renaming, text);
+        QTest::keyClick(renaming, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void renamesAndMovesFollowEachViewsSearch_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("argument");  // the new RDN, or the OU pasted or dropped on
+        QTest::addColumn<QString>("newDn");
+        const QString m = QStringLiteral(",ou=M,dc=example,dc=com");
+        const QString n = QStringLiteral(",ou=N,dc=example,dc=com");
+        // The narrow views' filter no longer finds mx1; m2 and m3 leave ou=M, the narrow
+        // views' base; the wide ones find all three where they are now.
+        QTest::newRow("F2 rename in the Table View") << QStringLiteral("F2") << "uid=m1" + m << QStringLiteral("uid=mx1")
+                                                    << "uid=mx1" + m;
+        QTest::newRow("cut and paste") << QStringLiteral("cut") << "uid=m2" + m << nOu << "uid=m2" + n;
+        QTest::newRow("drag move") << QStringLiteral("drag") << "uid=m3" + m << nOu << "uid=m3" + n;
+        // The wide result tab's own tree: its own search keeps mx4, the narrow views drop it.
+        QTest::newRow("F2 rename in a result tab") << QStringLiteral("F2 result") << "uid=m4" + m
+                                                  << "uid=mx4" + m << "uid=mx4" + m;
+    }
+    void renamesAndMovesFollowEachViewsSearch()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, subject);
+        QFETCH(QString, argument);
+        QFETCH(QString, newDn);
+        ReadWriteFileSingleton::preferences().confirmMove = false;
+        ReadWriteFileSingleton::preferences().enableDragNDrop = true;
+        front(tableView());
+        QVERIFY(expand(mOu));
+        QVERIFY(expand(nOu));
+        openMoveViews();
+        QString why;
+        QVERIFY2(moveViewsShowTheirSearches(&why), qPrintable(why));
+        browser::ui::ReportTable *wideRows = moveReports.first()->reportTable();
+        QVERIFY(wideRows->rowsModel()->rowOfDn(subject) >= 0);
+        const QString kind = wideRows->rowsModel()->row(wideRows->rowsModel()->rowOfDn(subject)).getEntryType();
+
+        if (road == QLatin1String("F2")) {
+            front(tableView());
+            click(view->entryTree(), item(subject));
+            renameWithF2(view->entryTree(), argument);
+        } else if (road == QLatin1String("cut")) {
+            front(tableView());
+            QVERIFY(clickEntry(subject) && pressInTreeMenu({QStringLiteral("Cut")}) && clickEntry(argument)
+                    && pressInTreeMenu({QStringLiteral("Paste")}));
+        } else if (road == QLatin1String("drag")) {
+            front(tableView());
+            QVERIFY(clickEntry(subject));
+            std::unique_ptr<QMimeData> dragged(model()->mimeData({item(subject)}));
+            const test::DropAnswer answer = test::dropOnItem(view->entryTree(), item(argument), dragged.get(),
+                                                             Qt::CopyAction | Qt::MoveAction, Qt::NoModifier);
+            QVERIFY(answer.taken);
+        } else {
+            search::ui::SearchResultTab *wide = moveResults.first();
+            front(wide);
+            click(wide->tree(), wide->findDn(subject));
+            renameWithF2(wide->tree(), argument);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(exists(newDn) && !exists(subject), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(moveViewsShowTheirSearches(&why), qPrintable(why), 20000);
+        // The wide report's line is the entry read at its new DN, of the kind it was.
+        wideRows = moveReports.first()->reportTable();
+        const int line = wideRows->rowsModel()->rowOfDn(newDn);
+        QVERIFY(line >= 0);
+        QCOMPARE(wideRows->rowsModel()->row(line).getEntryType(), kind);
+        QVERIFY(moveResults.first()->findDn(newDn).isValid());
+    }
+
+    // A report row read again after a write keeps its kind: a group stays a group, with its
+    // image and its group commands, whatever columns the report shows.
+    void reReadGroupRowKeepsItsKind()
+    {
+        sql::SqlStatementRunner::SelectRequest select;
+        select.title = QStringLiteral("Groups");
+        select.statement = QStringLiteral("select cn,description from ") + mOu;
+        select.scope = 1;
+        select.base = mOu;
+        select.filter = QStringLiteral("(objectClass=groupOfNames)");
+        select.attributes = {QStringLiteral("cn"), QStringLiteral("description")};
+        QPointer<browser::ui::ReportTab> groups = browser::ui::ReportTab::createTabItemForReports(*view, select);
+        QVERIFY(groups);
+        QSignalSpy ran(groups.data(), &browser::ui::ReportTab::runEnded);
+        QVERIFY(ran.wait(20000));
+        const QString group = QStringLiteral("cn=gm,") + mOu;
+        const auto rowOf = [&] { return groups->reportTable()->rowsModel()->row(groups->reportTable()->rowsModel()->rowOfDn(group)); };
+        QCOMPARE(groups->reportTable()->rowsModel()->rowCount(), 1);
+        const QString kind = rowOf().getEntryType();
+        QCOMPARE(kind, QStringLiteral("group"));
+
+        runInPane("UPDATE " + group + " SET description='edited group' basescope", [&] {
+            return bed.slapd().ldapsearch({"-b", group, "-s", "base", "description"}).out.contains("description: edited group");
+        });
+        const auto shows = [&](const QString &text) {
+            const QAbstractItemModel *rows = groups->reportTable()->rowsModel();
+            for (int c = 0; c < rows->columnCount(QModelIndex()); ++c)
+                if (rows->data(rows->index(0, c)).toString() == text)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("edited group")), 20000);
+        QCOMPARE(rowOf().getEntryType(), kind);
+        // Its image is the group's, not the folder's.
+        const auto *rows = groups->reportTable()->rowsModel();
+        const int entryColumn = int(rows->columnKeys().indexOf(browser::ui::ReportTableModel::entryKey));
+        QVERIFY(entryColumn >= 0);
+        const QIcon shown = qvariant_cast<QIcon>(rows->data(rows->index(0, entryColumn), Qt::DecorationRole));
+        QVERIFY(!shown.isNull());
+        QCOMPARE(browser::ui::ReportTab::getImageForReports(rowOf().getEntryType()),
+                 browser::ui::ReportTab::getImageForReports(QStringLiteral("group")));
+        QVERIFY(browser::ui::ReportTab::getImageForReports(QStringLiteral("group"))
+                != browser::ui::ReportTab::getImageForReports(QStringLiteral("container")));
+        // The row menu offers the group's commands.
+        front(groups);
+        QTableView *lines = groups->reportTable()->tableView();
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(lines->model()->index(0, 0)).center());
+        QMenu rowMenu;
+        groups->reportTable()->fillEditMenu(&rowMenu);
+        QStringList enabled;
+        for (QAction *a : rowMenu.actions())
+            if (a->isEnabled())
+                enabled << a->text();
+        QVERIFY2(enabled.contains(QStringLiteral("View/Edit Members")), qPrintable(enabled.join('|')));
+        QVERIFY2(enabled.contains(QStringLiteral("View Nested Members")), qPrintable(enabled.join('|')));
+        view->tabFolder()->removeTab(view->tabFolder()->indexOf(groups));
+        delete groups.data();
+    }
+
+    // Windows that write tell the connection's other views: Add Attribute opened from a result
+    // tab's attribute table, and a member deleted in View/Edit Members while the Table View
+    // shows the group.
+    void writingWindowsReachTheOtherViews()
+    {
+        browser::ui::registerBrowserCommands();
+        editors::add::ui::registerAttributeDialogs();
+        QVERIFY(!moveResults.isEmpty());
+        search::ui::SearchResultTab *wide = moveResults.first();
+        const QString subject = QStringLiteral("uid=m2,") + nOu;
+        front(wide);
+        click(wide->tree(), wide->findDn(subject));
+        QTRY_COMPARE_WITH_TIMEOUT(wide->table()->entryDn(), subject, 20000);
+        drivenTable = wide->table();
+        const auto resetTable = qScopeGuard([this] { drivenTable = nullptr; });
+        QVERIFY(pressInTableMenu(QStringLiteral("uid"), QStringLiteral("m2"), QStringLiteral("Add Attribute")));
+        editors::add::ui::AddNewAttributeDialog *dialog = nullptr;
+        QListWidgetItem *l = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = test::shownWindow<editors::add::ui::AddNewAttributeDialog>();
+            const auto items = dialog ? dialog->availableList()->findItems(QStringLiteral("host"), Qt::MatchExactly)
+                                      : QList<QListWidgetItem *>();
+            l = items.isEmpty() ? nullptr : items.first();
+            return l != nullptr;
+        }, 20000));
+        dialog->availableList()->scrollToItem(l);
+        QTest::mouseClick(dialog->availableList()->viewport(), Qt::LeftButton, {},
+                          dialog->availableList()->visualItemRect(l).center());
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+        QTableView *values = dialog->valueTable();
+        QVERIFY(values);
+        // The entry's class allows the attribute: the value page lists it alone.
+        auto *rows = editors::add::ui::AttributeValueTable::modelOf(values);
+        QVERIFY(rows);
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(rows->row(0).attribute, QStringLiteral("host"));
+        const QModelIndex valueCell = values->model()->index(0, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(values->isVisible() && !values->visualRect(valueCell).isEmpty(), 20000);
+        QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, values->visualRect(valueCell).center());
+        QTest::keyClick(values, Qt::Key_F2);
+        QVERIFY(typeIntoEditor(values->viewport(), QStringLiteral("lyon.example"), false));
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bed.slapd().ldapsearch({"-b", subject, "-s", "base", "host"}).out.contains("host: lyon.example"), 20000);
+        // The result tab's table that the window was opened from shows the new value.
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("host"), QStringLiteral("lyon.example")) >= 0, 20000);
+        drivenTable = nullptr;
+
+        // View/Edit Members: Delete, then Close; the Table View's table of the group no longer
+        // lists the member.
+        const QString group = QStringLiteral("cn=gm,") + mOu;
+        const QString member = QStringLiteral("uid=m1,") + mOu;
+        front(tableView());
+        QVERIFY(clickEntry(group));
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("member"), member) >= 0, 20000);
+        QVERIFY(pressInTreeMenu({QStringLiteral("View/Edit Members")}));
+        QVERIFY(test::clickActionOfRow(
+            [] {
+                auto *members = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                return members ? members->tabItem()->table() : nullptr;
+            },
+            member));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !bed.slapd().ldapsearch({"-b", group, "-s", "base", "member"}).out.contains("member: " + member.toUtf8()),
+            20000);
+        auto *members = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+        QVERIFY(members);
+        QPushButton *close = nullptr;
+        for (QPushButton *b : members->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Close"))
+                close = b;
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<groups::ui::GroupMemberShipDialog>(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("member"), member) < 0, 20000);
+        QCOMPARE(view->attributeTable()->entryDn(), group);
+        QVERIFY(tableRow(QStringLiteral("member"), QStringLiteral("uid=stays,") + people) >= 0);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
 #include "EntryTreeDriver.h"
+#include "MembershipRows.h"
 #include "WriteWatch.h"
 #include "NewEntryWizards.h"
 #include "WidgetTexts.h"
@@ -135,38 +136,6 @@ class tst_WindowWrites : public QObject, public test::AttributeTableDriver
 
     OmbrelBrowserView *drivenView() const override { return view; }
 
-    // Once the membership table (as `table` finds it) shows the row of the DN, clicks the
-    // row's action cell (Delete, or the add image).
-    static bool clickActionOfRow(const std::function<groups::ui::MembershipTable *()> &table, const QString &dn)
-    {
-        groups::ui::MembershipTable *rows = nullptr;
-        int row = -1;
-        // The window reads the memberships, then shows them.
-        if (!QTest::qWaitFor(
-                [&] {
-                    rows = table();
-                    if (!rows)
-                        return false;
-                    const QList<groups::ui::RowPtr> visible = rows->visibleRows();
-                    for (int r = 0; r < visible.size(); ++r) {
-                        if (visible.at(r)->dn.compare(dn, Qt::CaseInsensitive) == 0)
-                            row = r;
-                    }
-                    return row >= 0;
-                },
-                backstopMs))
-            return false;
-        int column = -1;
-        for (int c = 0; c < rows->rowsModel()->columns().size(); ++c) {
-            if (rows->rowsModel()->columns().at(c).action)
-                column = c;
-        }
-        const QModelIndex cell = rows->model()->index(row, column);
-        rows->scrollTo(cell);
-        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(cell).center());
-        return true;
-    }
-
     // Presses the command on the subject (a DN under ou=Open or ou=Locked).
     bool press(const QString &command, const QString &subject, const QString &argument)
     {
@@ -271,7 +240,7 @@ class tst_WindowWrites : public QObject, public test::AttributeTableDriver
         if (command == QLatin1String("member remove, View/Edit Members")) {
             if (!clickEntry(subject) || !pressInTreeMenu({QStringLiteral("View/Edit Members")}))
                 return false;
-            return clickActionOfRow(
+            return test::clickActionOfRow(
                 [] {
                     auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
                     return dialog ? dialog->tabItem()->table() : nullptr;
@@ -284,7 +253,7 @@ class tst_WindowWrites : public QObject, public test::AttributeTableDriver
             if (!expand(argument.section(QLatin1Char(','), 1)) || !clickEntry(argument)
                 || !pressInTreeMenu({QStringLiteral("View/Edit Group Membership")}))
                 return false;
-            return clickActionOfRow(
+            return test::clickActionOfRow(
                 [add]() -> groups::ui::MembershipTable * {
                     auto *window = test::shownWindow<groups::ui::UserGroupMemberShip>();
                     if (!window || !window->tabItem())

@@ -24,6 +24,11 @@
 #include "browser/ui/BrowserCommands.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTab.h"
+#include "browser/ui/ReportTable.h"
+#include "browser/ui/ReportTableModel.h"
+#include "search/ui/SearchResultTab.h"
+#include "sql/SqlStatementRunner.h"
 #include "connection/OmbrelConnection.h"
 #include "editors/add/ui/AttributeDialogs.h"
 #include "editors/newentry/ui/ADPasswordDialog.h"
@@ -43,7 +48,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -514,6 +522,9 @@ private Q_SLOTS:
         browser::properties::ui::registerPropertyDialogs();
         editors::add::ui::registerAttributeDialogs();
         ReadWriteFileSingleton::preferences().confirmDelete = true;
+        // Entries move on the domain controller through the directory's own move (the tree's
+        // Cut is offered where that is available).
+        shell::OmbrelMainApp::entryMovesAvailable = true;
 
         add("dn: " + writes().toUtf8() + "\nobjectClass: organizationalUnit\n\n");
         for (const char *cn : {"Gen", "Org", "Ren", "Taken"})
@@ -524,6 +535,8 @@ private Q_SLOTS:
             add("dn: CN=" + QByteArray(cn) + ",OU=Leaves," + writes().toUtf8() + "\nobjectClass: contact\n\n");
         add("dn: CN=Crew," + writes().toUtf8() + "\nobjectClass: group\nsAMAccountName: crew\n\n");
         add("dn: OU=Kept," + writes().toUtf8() + "\nobjectClass: organizationalUnit\n\n");
+        add("dn: OU=Dest," + writes().toUtf8() + "\nobjectClass: organizationalUnit\n\n");
+        add("dn: CN=Mover," + writes().toUtf8() + "\nobjectClass: contact\ndescription: moves\n\n");
         add("dn: CN=Leaf3,OU=Kept," + writes().toUtf8() + "\nobjectClass: contact\n\n");
         addUser("Pat Reset", "patreset");
         addUser("Sam Refuse", "samrefuse");
@@ -739,6 +752,102 @@ private Q_SLOTS:
         QCOMPARE(difference(before, directoryLines()), QStringList());
         if (command == QLatin1String("reset password"))
             QVERIFY(binds(in(subject), startPassword));
+    }
+
+    // A cut and paste on the domain controller (the directory's own move): a result tab whose
+    // search (the whole unit, contacts) still finds the contact lists it under its new DN, a
+    // report of the unit's direct contacts drops it; both count what their own search finds.
+    void moveFollowsEachViewsSearch()
+    {
+        QVERIFY(front(adminTab));
+        const QString filter = QStringLiteral("(objectClass=contact)");
+        search::SearchRun::Request request;
+        request.base = writes();
+        request.scope = 2;
+        request.filter = filter;
+        request.attributes = {QStringLiteral("*")};
+        QPointer<search::ui::SearchResultTab> wide =
+            search::ui::SearchResults::open(view->browser(), QStringLiteral("Contacts"), request);
+        QVERIFY(wide);
+        QTRY_VERIFY_WITH_TIMEOUT(wide->isFinished(), backstopMs);
+        sql::SqlStatementRunner::SelectRequest select;
+        select.title = QStringLiteral("Direct Contacts");
+        select.statement = QStringLiteral("select cn,description from ") + writes();
+        select.scope = 1;
+        select.base = writes();
+        select.filter = filter;
+        select.attributes = {QStringLiteral("cn"), QStringLiteral("description")};
+        QPointer<browser::ui::ReportTab> direct = browser::ui::ReportTab::createTabItemForReports(*view, select);
+        QVERIFY(direct);
+        QSignalSpy ran(direct.data(), &browser::ui::ReportTab::runEnded);
+        QVERIFY(ran.wait(backstopMs));
+        // The result tab shows in the connection's results window (no tab frame hosts it here).
+        const auto closeViews = qScopeGuard([&] {
+            search::ui::SearchResults::closeAll();
+            if (direct) {
+                view->tabFolder()->removeTab(view->tabFolder()->indexOf(direct));
+                delete direct.data();
+            }
+        });
+        const QString mover = in(QStringLiteral("CN=Mover"));
+        const QString moved = QStringLiteral("CN=Mover,") + in(QStringLiteral("OU=Dest"));
+        const int line = direct->reportTable()->rowsModel()->rowOfDn(mover);
+        QVERIFY(line >= 0);
+        QCOMPARE(direct->reportTable()->rowsModel()->row(line).getEntryType(), QStringLiteral("contact"));
+
+        // The Table View in front, the contact cut and pasted on OU=Dest with the tree's menu.
+        QTabBar *inner = view->tabFolder()->tabBar();
+        for (int i = 0; i < view->tabFolder()->count(); ++i)
+            if (view->tabFolder()->tabText(i) == OmbrelBrowserView::tableViewCaption)
+                QTest::mouseClick(inner, Qt::LeftButton, {}, inner->tabRect(i).center());
+        QTRY_VERIFY_WITH_TIMEOUT(tree()->isVisible(), backstopMs);
+        QVERIFY(clickEntry(mover));
+        QVERIFY(pressInTreeMenu(QStringLiteral("Cut")));
+        QVERIFY(clickEntry(in(QStringLiteral("OU=Dest"))) && pressInTreeMenu(QStringLiteral("Paste")));
+        const auto dnsOf = [this, &filter](const QString &scope) {
+            const test::ProcessResult r = ad.runLdapTool(
+                QStringLiteral("ldapsearch"),
+                ad.adminBindArgs() + QStringList{"-LLL", "-o", "ldif-wrap=no", "-b", writes(), "-s", scope, filter, "1.1"});
+            QStringList dns;
+            for (const QString &l : QString::fromUtf8(r.out).split(QLatin1Char('\n')))
+                if (l.startsWith(QLatin1String("dn: ")))
+                    dns << l.mid(4).toLower();
+            dns.sort();
+            return dns;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dnsOf(QStringLiteral("sub")).contains(moved.toLower())
+                                     && !dnsOf(QStringLiteral("sub")).contains(mover.toLower()),
+                                 backstopMs);
+        const auto resultDns = [&] {
+            QStringList dns;
+            for (int r = 0; r < wide->model()->rowCount(wide->rootItem()); ++r)
+                dns << wide->model()->itemData(wide->model()->index(r, 0, wide->rootItem()), QStringLiteral("childDn")).toString().toLower();
+            dns.sort();
+            return dns;
+        };
+        const auto reportDns = [&] {
+            QStringList dns;
+            for (int r = 0; r < direct->reportTable()->rowsModel()->rowCount(); ++r)
+                dns << direct->reportTable()->rowsModel()->row(r).getDn().toLower();
+            dns.sort();
+            return dns;
+        };
+        const QStringList sub = dnsOf(QStringLiteral("sub"));
+        const QStringList one = dnsOf(QStringLiteral("one"));
+        QTRY_COMPARE_WITH_TIMEOUT(resultDns(), sub, backstopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(reportDns(), one, backstopMs);
+        const int n = int(sub.size());
+        QCOMPARE(wide->model()->text(wide->rootItem()), QStringLiteral("Contacts (%1)").arg(n));
+        QTabWidget *results = search::ui::SearchResults::tabFolder(view->browser()->connectionName());
+        QVERIFY(results);
+        QCOMPARE(results->tabText(results->indexOf(wide)), QStringLiteral("  Contacts (%1)  ").arg(n));
+        QCOMPARE(direct->numberOfRecordsText()->text(),
+                 QStringLiteral("  Rows Returned:%1   Columns Returned:%2")
+                     .arg(one.size())
+                     .arg(direct->reportTable()->input().columnCount));
+        QCOMPARE(view->tabFolder()->tabText(view->tabFolder()->indexOf(direct)),
+                 QStringLiteral("  Direct Contacts (%1)  ").arg(one.size()));
+        QVERIFY(wide->findDn(moved).isValid());
     }
 };
 

@@ -148,15 +148,13 @@ ReportTab::ReportTab(OmbrelBrowserView &view, const SelectRequest &request,
     m_table = new ReportTable(&view, std::move(empty), this);
     m_table->countsLabel()->setText(initialCounts);
     m_layout->addWidget(m_table, 1);
-    // Every write on the connection reaches the rows shown: deleted and moved entries leave
-    // the table (their counts and the caption follow), changed ones are read again.
+    // Every write on the connection reaches the rows shown: deleted entries leave the table
+    // (their counts and the caption follow), changed ones are read again, and renamed or moved
+    // ones stay under their new DN while the report's own search still finds them there.
     if (const auto browser = view.browser()) {
         connect(browser.get(), &OmbrelBrowser::entriesWritten, this, [this](const OmbrelBrowser::WrittenEntries &written) {
-            QStringList gone = written.deleted;
-            for (const auto &[from, to] : written.moved)
-                gone.append(from);
             if (m_table)
-                m_table->followWrites(gone, written.modified);
+                m_table->followWrites(written.deleted, written.modified, written.moved, m_request.base, m_request.scope);
         });
     }
 }

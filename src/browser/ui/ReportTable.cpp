@@ -7,6 +7,7 @@
 #include "TabFeatures.h"
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "export/reports/InitializeTreeEntryReportsProgress.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPDN.h"
 #include "ldap/LDAPException.h"
@@ -240,22 +241,41 @@ void ReportTable::removeRowOfDn(const QString &dn)
     Q_EMIT rowRemoved(dn);
 }
 
-void ReportTable::followWrites(const QStringList &deleted, const QStringList &modified)
+void ReportTable::followWrites(const QStringList &deleted, const QStringList &modified,
+                               const QList<std::pair<QString, QString>> &moved, const QString &searchBase, int scope)
 {
     using progressmonitor::EntryDnRewriter;
     QStringList gone;
     QStringList changed;
+    QList<std::pair<QString, QString>> followed;  // a line's DN, the entry's DN now
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const QString dn = m_model->row(r).getDn();
         if (std::any_of(deleted.cbegin(), deleted.cend(),
-                        [&dn](const QString &d) { return EntryDnRewriter::isSameOrBelow(dn, d); }))
+                        [&dn](const QString &d) { return EntryDnRewriter::isSameOrBelow(dn, d); })) {
             gone.append(dn);
-        else if (std::any_of(modified.cbegin(), modified.cend(),
-                             [&dn](const QString &m) { return EntryDnRewriter::sameDn(dn, m); }))
+            continue;
+        }
+        std::optional<QString> now;
+        for (const auto &[from, to] : moved) {
+            if ((now = EntryDnRewriter::rebase(dn, from, to)))
+                break;
+        }
+        if (now) {
+            // Out of the search's base and scope the entry is no longer in the report; inside,
+            // the read with the report's filter decides.
+            if (search::SearchRun::reaches(searchBase, scope, *now))
+                followed.append({dn, *now});
+            else
+                gone.append(dn);
+        } else if (std::any_of(modified.cbegin(), modified.cend(),
+                               [&dn](const QString &m) { return EntryDnRewriter::sameDn(dn, m); })) {
             changed.append(dn);
+        }
     }
     for (const QString &dn : std::as_const(gone))
         removeRowOfDn(dn);
+    for (const auto &[line, now] : std::as_const(followed))
+        readIntoLine(line, now, true, {});
     for (const QString &dn : std::as_const(changed))
         reReadRow(dn);
 }
@@ -317,7 +337,13 @@ QWidget *ReportTable::editRow(int viewRow)
 
 void ReportTable::reReadRow(const QString &dn, std::function<void(bool)> finished)
 {
-    const int line = m_model->rowOfDn(dn);
+    readIntoLine(dn, dn, false, std::move(finished));
+}
+
+void ReportTable::readIntoLine(const QString &lineDn, const QString &readDn, bool dropWhenGone,
+                               std::function<void(bool)> finished)
+{
+    const int line = m_model->rowOfDn(lineDn);
     if (line < 0) {
         if (finished)
             finished(false);
@@ -330,19 +356,29 @@ void ReportTable::reReadRow(const QString &dn, std::function<void(bool)> finishe
     const QString filter = m_input.searchFilter;
     const QStringList attributes = m_input.attributes;
     const QStringList controls = m_input.additionalControls;
-    // No progress window: a quiet refresh of one line after its editor closed; the line shown
-    // stays until the new one arrives.
+    struct Read
+    {
+        std::optional<ReportsDO> row;
+        bool failed = false;
+    };
+    // No progress window: a quiet refresh of one line after its editor closed or its entry
+    // moved; the line shown stays until the new one arrives.
     util::runThenCallback(
         this,
-        [session, browser, connection, dn, filter, attributes, controls, number] {
-            return readRow(session, browser, connection, dn, filter, attributes, controls, number);
+        [session, browser, connection, readDn, filter, attributes, controls, number] {
+            Read read;
+            read.row = readRow(session, browser, connection, readDn, filter, attributes, controls, number, &read.failed);
+            return read;
         },
-        [this, finished = std::move(finished)](std::optional<ReportsDO> row) {
-            const bool replaced = row && m_model->replaceRow(*row);
+        [this, lineDn, dropWhenGone, finished = std::move(finished)](Read read) {
+            const bool replaced = read.row && m_model->replaceRow(*read.row, lineDn);
             if (replaced) {
-                if (m_current && m_current->getDn() == row->getDn())
-                    m_current = m_model->row(m_model->rowOfDn(row->getDn()));
-                Q_EMIT rowReplaced(row->getDn());
+                if (m_current && m_current->getDn() == lineDn)
+                    m_current = m_model->row(m_model->rowOfDn(read.row->getDn()));
+                Q_EMIT rowReplaced(read.row->getDn());
+            } else if (!read.row && !read.failed && dropWhenGone) {
+                // Its search no longer finds the entry where it is now.
+                removeRowOfDn(lineDn);
             }
             if (finished)
                 finished(replaced);
@@ -352,15 +388,20 @@ void ReportTable::reReadRow(const QString &dn, std::function<void(bool)> finishe
 std::optional<ReportsDO> ReportTable::readRow(const std::shared_ptr<ldap::LDAPConnection> &session,
                                               const std::shared_ptr<OmbrelBrowser> &browser,
                                               const QString &connectionName, const QString &dn, const QString &filter,
-                                              const QStringList &attributes, const QStringList &controls, int number)
+                                              const QStringList &attributes, const QStringList &controls, int number,
+                                              bool *failed)
 {
+    if (failed)
+        *failed = false;
     try {
         search::SearchRun::Request request;
         request.base = dn;
         request.scope = 0;
         // A report without a filter of its own matches any entry it found.
         request.filter = filter.isEmpty() ? QStringLiteral("(objectclass=*)") : filter;
-        request.attributes = attributes;
+        // The entry's kind (its image, its group commands) comes from its object classes, as
+        // in the report's run: they are read whether or not the report shows them.
+        request.attributes = export_::reports::InitializeTreeEntryReportsProgress::requestAttributes(attributes);
         request.sizeLimit = 1;
         // SearchRun sends only the controls a server may see: report markers never leave.
         request.controlOids = controls;
@@ -379,6 +420,8 @@ std::optional<ReportsDO> ReportTable::readRow(const std::shared_ptr<ldap::LDAPCo
         const QString type = browser ? browser->getEntryType(entry) : QStringLiteral("container");
         return makeRow(entry.getDN(), cells, type, number);
     } catch (const std::exception &e) {
+        if (failed)
+            *failed = true;
         // The line stays as it was, so its edits may not show: the user is told why (a lost
         // connection offers the reconnect prompt), never left with the old line in silence.
         if (browser)

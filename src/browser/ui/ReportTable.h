@@ -103,17 +103,25 @@ public:
     static QString tabNameOfDn(const QString &dn);
 
     // The blocking read behind reReadRow (call it on a worker): the entry as a report row,
-    // numbered `number`; none when the entry is not found or the read fails.
+    // numbered `number`; none when the entry is not found or the read fails (`failed` then
+    // says which). The row keeps the kind the report's run gave the entry: the object classes
+    // are read for it whether or not the report shows them.
     static std::optional<export_::reports::ReportsDO>
     readRow(const std::shared_ptr<ldap::LDAPConnection> &session, const std::shared_ptr<OmbrelBrowser> &browser,
             const QString &connectionName, const QString &dn, const QString &filter, const QStringList &attributes,
-            const QStringList &controls, int number);
+            const QStringList &controls, int number, bool *failed = nullptr);
 
     // Drops the line of the entry with this DN (its entry was deleted) and counts the rest.
     void removeRowOfDn(const QString &dn);
     // A write on the connection: the lines of deleted entries and of entries below them go,
-    // and the lines of entries whose values changed are read again.
-    void followWrites(const QStringList &deleted, const QStringList &modified);
+    // and the lines of entries whose values changed are read again. The line of an entry
+    // renamed or moved (or lying below one), from old DN to new DN, stays with its number under
+    // the new DN while the report's own search (its base and scope here, its filter) still
+    // finds the entry there, read again at the new DN; otherwise it goes. A read that fails
+    // leaves the line as it was and says why.
+    void followWrites(const QStringList &deleted, const QStringList &modified,
+                      const QList<std::pair<QString, QString>> &moved = {}, const QString &searchBase = {},
+                      int scope = 2);
 
 Q_SIGNALS:
     // A line was replaced by a re-read row.
@@ -130,6 +138,10 @@ public:
 
 private:
     void updateCounts();
+    // Reads the entry at readDn into the line of lineDn (the same DN, or its new DN after a
+    // move); an entry the read does not find takes the line away when dropWhenGone is set.
+    void readIntoLine(const QString &lineDn, const QString &readDn, bool dropWhenGone,
+                      std::function<void(bool replaced)> finished);
     // How the row menu's commands reach this table's lines.
     SpreadsheetRowMenu::Rows rowAccess();
 

@@ -170,9 +170,9 @@ int ReportTableModel::rowOfDn(const QString &dn) const
     return -1;
 }
 
-bool ReportTableModel::replaceRow(ReportsDO row)
+bool ReportTableModel::replaceRow(ReportsDO row, const QString &lineDn)
 {
-    const int r = rowOfDn(row.getDn());
+    const int r = rowOfDn(lineDn.isEmpty() ? row.getDn() : lineDn);
     if (r < 0)
         return false;
     row.setNumber(m_rows.at(r).getNumber());

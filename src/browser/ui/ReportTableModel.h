@@ -65,9 +65,9 @@ public:
 
     // The line of the row with this DN, -1 for none.
     int rowOfDn(const QString &dn) const;
-    // Puts a re-read row in the place of the line of its DN; the line keeps its number.
-    // False when no line has that DN.
-    bool replaceRow(export_::reports::ReportsDO row);
+    // Puts a re-read row in the place of the line of its DN (or of lineDn, the line's DN
+    // before a rename or move); the line keeps its number. False when no line has that DN.
+    bool replaceRow(export_::reports::ReportsDO row, const QString &lineDn = {});
     void removeRowAt(int r);
 
     int rowCount(const QModelIndex &parent = {}) const override;

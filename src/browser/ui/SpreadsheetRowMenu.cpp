@@ -270,6 +270,10 @@ void SpreadsheetRowMenu::resetPassword()
     tab.shell = m_view;
     tab.target = rowMenuTarget(*m_view);
     tab.currentDn = m_current->getDn();
+    tab.entryModified = [written = std::weak_ptr<OmbrelBrowser>(m_view->browser())](const QString &dn) {
+        if (const auto b = written.lock())
+            b->announceWrites({.modified = {dn}});
+    };
     if (const auto &passwordAsker = tabFeatures().passwordAsker)
         tab.askPassword = passwordAsker(m_view.data(), m_view->browser());
     progressmonitor::TreeOperations::activeDirectoryResetPassword(tab);

@@ -86,6 +86,10 @@ TreeOperations::TreeTab TreeCommands::treeTab(OmbrelBrowserView &view, QTreeView
     tab.target = progressmonitor::EntryOperationTarget::forBrowser(browser, browser ? browser->logListener() : nullptr);
     tab.tree = site ? site->port() : view.treePort();
     tab.services = progressmonitor::DirectoryServices::forSession(browser ? browser->getConn() : nullptr);
+    tab.entryModified = [written = std::weak_ptr<OmbrelBrowser>(browser)](const QString &dn) {
+        if (const auto b = written.lock())
+            b->announceWrites({.modified = {dn}});
+    };
     if (tree == view.entryTree()) {
         const int inner = view.tabFolder()->currentIndex();
         tab.tableViewInFront = inner >= 0 && view.tabFolder()->tabText(inner) == OmbrelBrowserView::tableViewCaption;
@@ -146,6 +150,12 @@ public:
         if (m_inner)
             m_inner->removeItem(dn);
         announce({.deleted = {dn}, .origin = m_origin});
+    }
+    void entryMoved(const QString &from, const QString &to) override
+    {
+        if (m_inner)
+            m_inner->removeItem(from);
+        announce({.moved = {{from, to}}, .origin = m_origin});
     }
     void selectItems(const QStringList &dns) override
     {

@@ -62,9 +62,14 @@ void GroupUi::startChange(QWidget *parent, const std::shared_ptr<browser::Ombrel
     using namespace progressmonitor;
     const EntryOperationTarget target = EntryOperationTarget::forBrowser(browser, browser->logListener());
     QPointer<QObject> guard(context);
+    const std::weak_ptr<browser::OmbrelBrowser> written = browser;
     // The job reports success on its worker: the view's update is posted, and dropped when
-    // the view is gone by then.
-    auto onSuccess = [guard, succeeded = std::move(succeeded)] {
+    // the view is gone by then. Every open view of the connection that shows the group or the
+    // member (their member values and back links changed) reads it again, whether or not the
+    // window is still open.
+    auto onSuccess = [guard, written, memberDn, groupDn, succeeded = std::move(succeeded)] {
+        if (const auto b = written.lock())
+            b->announceWrites({.modified = {groupDn, memberDn}});
         if (succeeded)
             ombrel::util::postToUi(guard, succeeded);
     };

@@ -301,8 +301,14 @@ EntryOperationWindow *TreeOperations::activeDirectoryResetPassword(const TreeTab
     }
     if (!password)
         return nullptr;
+    const QString dn = tab.currentDn;
     return EntryOperationWindow::start(
-        tab.shell, std::make_shared<ResetPasswordProgress>(tab.target, tab.services, tab.currentDn, *password));
+        tab.shell, std::make_shared<ResetPasswordProgress>(tab.target, tab.services, tab.currentDn, *password), false,
+        nullptr, [modified = tab.entryModified, dn](const JobRun &run) {
+            // The password's companions (its last-set time, the account flags) changed too.
+            if (modified && run.outcome() == JobRun::Outcome::Succeeded)
+                modified(dn);
+        });
 }
 
 QString TreeOperations::latestOperation()

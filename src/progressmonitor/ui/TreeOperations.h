@@ -47,6 +47,9 @@ public:
         // Asks for a new password (the reset); nothing when cancelled. Without one a plain
         // password prompt asks.
         std::function<std::optional<QString>(const QString &dn)> askPassword;
+        // Tells the connection's open views that the values of an entry changed (after the
+        // password reset); none: nobody is told.
+        std::function<void(const QString &dn)> entryModified;
     };
 
     // DN of the first selected entry to the clipboard.

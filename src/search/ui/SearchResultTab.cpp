@@ -276,8 +276,11 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
                         return;
                     QStringList gone = written.deleted;
                     QStringList levels = written.changedLevels;
-                    // The tab's own tree shows its own renames and moves already (the item
-                    // keeps its place with its new DN).
+                    // The entries the search found follow a rename or move by the tab's own
+                    // search; inside the levels read below them (the tab's own tree shows its
+                    // own renames and moves there already) the old DN goes and the new parent's
+                    // level reads it.
+                    followMoves(written.moved, written.origin == m_tree);
                     for (const auto &[from, to] : written.moved) {
                         if (written.origin == m_tree)
                             continue;
@@ -536,6 +539,85 @@ void SearchResultTab::dropEntries(const QStringList &dns)
         m_model->removeItem(found);
         if (parent.isValid() && parent != rootItem() && m_model->rowCount(parent) == 0)
             m_model->setItemData(parent, QStringLiteral("HasEmptyChilds"), false);
+    }
+}
+
+void SearchResultTab::followMoves(const QList<std::pair<QString, QString>> &moved, bool ownTree)
+{
+    using progressmonitor::EntryDnRewriter;
+    if (moved.isEmpty() || !m_browser)
+        return;
+    const QModelIndex root = rootItem();
+    QList<std::pair<QPersistentModelIndex, QString>> followed;  // an entry item, its DN now
+    QList<QPersistentModelIndex> gone;
+    for (int row = 0; row < m_model->rowCount(root); ++row) {
+        const QModelIndex item = m_model->index(row, 0, root);
+        if (m_model->isPlaceholder(item))
+            continue;
+        const QString dn = m_model->itemData(item, QStringLiteral("childDn")).toString();
+        std::optional<QString> now;
+        for (const auto &[from, to] : moved) {
+            if ((now = EntryDnRewriter::rebase(dn, from, to)))
+                break;
+            // An item the tab's own tree renamed names its new DN already.
+            if (ownTree && EntryDnRewriter::isSameOrBelow(dn, to)) {
+                now = dn;
+                break;
+            }
+        }
+        if (!now)
+            continue;
+        if (SearchRun::reaches(m_request.base, m_request.scope, *now))
+            followed.append({QPersistentModelIndex(item), *now});
+        else
+            gone.append(QPersistentModelIndex(item));
+    }
+    for (const QPersistentModelIndex &item : std::as_const(gone)) {
+        if (item.isValid())
+            m_model->removeItem(item);
+    }
+    const QString filter = m_request.filter.trimmed().isEmpty() ? QStringLiteral("(objectClass=*)") : m_request.filter;
+    for (const auto &[item, now] : std::as_const(followed)) {
+        // The item names where the entry is now at once (a click reads it there); a base read
+        // of the new DN with the search's filter decides whether the search still finds it.
+        const QString shown = m_table->entryDn();
+        const bool wasShown = !shown.isEmpty()
+                              && EntryDnRewriter::sameDn(shown, m_model->itemData(item, QStringLiteral("childDn")).toString());
+        m_model->setItemDn(item, now);
+        m_model->setText(item, now);
+        const auto reader = std::make_shared<LevelReader>(m_browser);
+        const LevelReader::Request request =
+            levelRequest(m_browser, now, 0, filter, 1, m_request.controlOids);
+        util::runThenCallback(
+            this, [reader, request] { return reader->readLevel(request); },
+            [this, item = item, now = now, wasShown](const LevelReader::Result &result) {
+                if (!item.isValid())
+                    return;
+                const std::optional<ldap::LDAPException> failure =
+                    result.failure ? result.failure
+                                   : (result.readErrors.isEmpty() ? std::nullopt
+                                                                  : std::optional(result.readErrors.first()));
+                if (failure) {
+                    // The entry stays listed under its new DN; the user is told why it was not
+                    // checked.
+                    m_browser->displayError(*failure, QStringLiteral("Error Occured"),
+                                            browser::EntryReader::readFailureMessage(now));
+                    return;
+                }
+                if (result.cancelled)
+                    return;
+                if (result.items.isEmpty()) {
+                    m_model->removeItem(item);
+                    return;
+                }
+                const LdapItem &entry = result.items.first();
+                m_model->setItemDn(item, entry.getDn());
+                m_model->setText(item, entry.getDn());
+                if (entry.getEntryType())
+                    m_model->setTreeItemImage(item, *entry.getEntryType());
+                if (wasShown && !m_table->isEditing())
+                    readEntry(entry.getDn());
+            });
     }
 }
 

@@ -114,6 +114,12 @@ public:
     // count what is left, levels whose children changed read again when they were read, and
     // the attribute table reads its entry again when its values changed.
     void dropEntries(const QStringList &dns);
+    // The entries the search found that were renamed or moved (or lie below one), old DN to
+    // new DN: one whose new DN is out of the search's base and scope, or that a base read of
+    // the new DN with the search's filter no longer finds, leaves the list; the others stay
+    // under their new DN. ownTree: the tab's own tree made the change (its items may name
+    // the new DN already).
+    void followMoves(const QList<std::pair<QString, QString>> &moved, bool ownTree);
     void reloadLevels(QStringList levels);
     browser::ui::LevelLoadOperation *runningLevelLoad() const { return m_levelLoad.data(); }
 

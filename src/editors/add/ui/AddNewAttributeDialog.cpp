@@ -453,6 +453,10 @@ void AddNewAttributeDialog::submit()
                 lines += prefix + progressmonitor::LdapModificationProgress::logText(m, m_currentDn) + QLatin1Char('\n');
             log->publishMessage(lines);
         }
+        // Every open view of the connection that shows the entry (the Table View's table, a
+        // result tab's or a property window's table, a report row) reads it again.
+        if (!modList.isEmpty() && !m_currentDn.isEmpty())
+            m_browser->announceWrites({.modified = {m_currentDn}});
         if (m_refresh && !m_currentDn.isEmpty())
             m_refresh(m_currentDn);
         Q_EMIT submitFinished(true);

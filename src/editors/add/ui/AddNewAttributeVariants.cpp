@@ -68,10 +68,12 @@ void AddNewAttribute1::commitChanges()
     const auto session = m_browser->getConn();
     if (!session)
         throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
-    progressmonitor::waitWithProgress(this, windowTitle(), QStringLiteral("Saving ") + m_currentDn,
-                                      [session, dn = m_currentDn, changes = modList](progressmonitor::JobMonitor &) {
-                                          session->modify(dn, changes);
-                                      });
+    // The connection's open views that show the entry read it again.
+    if (progressmonitor::waitWithProgress(this, windowTitle(), QStringLiteral("Saving ") + m_currentDn,
+                                          [session, dn = m_currentDn, changes = modList](progressmonitor::JobMonitor &) {
+                                              session->modify(dn, changes);
+                                          }))
+        m_browser->announceWrites({.modified = {m_currentDn}});
 }
 
 AddNewAttribute2::AddNewAttribute2(QWidget *parent) : QDialog(parent)

@@ -48,9 +48,11 @@ void sendModify(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QS
     const auto session = browser->getConn();
     if (!session)
         throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
-    progressmonitor::waitWithProgress(
-        QApplication::activeWindow(), QStringLiteral("SWT Application"), QStringLiteral("Saving ") + dn,
-        [session, dn, modList](progressmonitor::JobMonitor &) { session->modify(dn, modList); });
+    // The connection's open views that show the entry read it again.
+    if (progressmonitor::waitWithProgress(
+            QApplication::activeWindow(), QStringLiteral("SWT Application"), QStringLiteral("Saving ") + dn,
+            [session, dn, modList](progressmonitor::JobMonitor &) { session->modify(dn, modList); }))
+        browser->announceWrites({.modified = {dn}});
 }
 
 } // namespace

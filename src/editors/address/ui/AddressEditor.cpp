@@ -60,9 +60,11 @@ void AddressEditor::okPressed()
             if (const auto session = currentOmbrelBrowser->getConn()) {
                 const ldap::LDAPModification change(ldap::LDAPModification::REPLACE,
                                                     ldap::LDAPAttribute(ombrelAttribute->getAttribute(), value));
-                progressmonitor::waitWithProgress(
-                    this, windowTitle(), QStringLiteral("Saving ") + m_dn,
-                    [session, dn = m_dn, change](progressmonitor::JobMonitor &) { session->modify(dn, {change}); });
+                // The connection's open views that show the entry read it again.
+                if (progressmonitor::waitWithProgress(
+                        this, windowTitle(), QStringLiteral("Saving ") + m_dn,
+                        [session, dn = m_dn, change](progressmonitor::JobMonitor &) { session->modify(dn, {change}); }))
+                    currentOmbrelBrowser->announceWrites({.modified = {m_dn}});
             }
         } catch (const std::exception &) {
             // This editor reports nothing: the table shows the entry as read next time.

@@ -1511,11 +1511,20 @@ void NewEntry::finish()
         m_browser, m_browser ? m_browser->logListener() : nullptr);
     const auto *view = m_browser ? browser::ui::OmbrelBrowserView::findView(m_browser->connectionName()) : nullptr;
     QPointer<NewEntry> self(this);
+    // The Table View's tree shows the new entry itself; the connection's other views (a result
+    // tab that read the parent's level) read that level again.
+    const std::weak_ptr<browser::OmbrelBrowser> written = m_browser;
+    const void *tableViewTree = view ? static_cast<const void *>(view->entryTree()) : nullptr;
+    const QString parentDn = created->parentDn;
     auto job = std::make_shared<progressmonitor::CreateEntryProgress>(
         target, created->entries, created->entryType, created->parentDn, view ? view->treePort() : nullptr,
-        progressmonitor::DirectoryServices::forSession(target.session), [self](const QString &, bool succeeded) {
-            if (succeeded)
-                util::postToUi(self, [self] { self->closeWizard(); });
+        progressmonitor::DirectoryServices::forSession(target.session),
+        [self, written, tableViewTree, parentDn](const QString &, bool succeeded) {
+            if (!succeeded)
+                return;
+            if (const auto b = written.lock(); b && !parentDn.isEmpty())
+                b->announceWrites({.changedLevels = {parentDn}, .origin = tableViewTree});
+            util::postToUi(self, [self] { self->closeWizard(); });
         });
     // Finish (and the page buttons) stay off while the run goes on: a second press would
     // start a second run of the same entries. A run that failed or was refused gives them

@@ -70,10 +70,12 @@ void TextEditor::okPressed()
                 try {
                     if (const auto session = currentOmbrelBrowser->getConn()) {
                         const ldap::LDAPModification change(ldap::LDAPModification::REPLACE, attribute);
-                        progressmonitor::waitWithProgress(this, windowTitle(), QStringLiteral("Saving ") + m_dn,
-                                                          [session, dn = m_dn, change](progressmonitor::JobMonitor &) {
-                                                              session->modify(dn, {change});
-                                                          });
+                        // The connection's open views that show the entry read it again.
+                        if (progressmonitor::waitWithProgress(this, windowTitle(), QStringLiteral("Saving ") + m_dn,
+                                                              [session, dn = m_dn, change](progressmonitor::JobMonitor &) {
+                                                                  session->modify(dn, {change});
+                                                              }))
+                            currentOmbrelBrowser->announceWrites({.modified = {m_dn}});
                     }
                 } catch (const std::exception &) {
                     // This editor reports nothing: the table shows the entry as read next time.
