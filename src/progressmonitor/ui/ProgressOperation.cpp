@@ -3,6 +3,7 @@
 #include "messagebox/ui/PromptParent.h"
 #include "util/UiThread.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -64,10 +65,21 @@ void ProgressOperation::start(int showAfterMs)
         QDialog::show();
         return;
     }
-    QTimer::singleShot(showAfterMs, this, [this] {
-        if (!m_ended)
-            QDialog::show();
-    });
+    QTimer::singleShot(showAfterMs, this, [this] { showUnlessAMenuIsOpen(); });
+}
+
+void ProgressOperation::showUnlessAMenuIsOpen()
+{
+    if (m_ended || isVisible())
+        return;
+    // A window that comes up by itself while the work goes on never closes a menu the user
+    // has open (a modal window shown closes every open popup, and the read a right-click
+    // starts would close the context menu it opened): it shows once the menu has gone.
+    if (QApplication::activePopupWidget()) {
+        QTimer::singleShot(menuPollMs, this, [this] { showUnlessAMenuIsOpen(); });
+        return;
+    }
+    QDialog::show();
 }
 
 int ProgressOperation::exec()
