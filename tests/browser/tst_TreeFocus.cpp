@@ -2,15 +2,21 @@
 // Where the keys go, and what stays open, after a command of the entry tree, with the program's
 // own boxes: after the box that refuses a rename typed over F2 the next F2 opens the editor
 // again; the tree's context menu stays open while the entry right-clicked is read from a server
-// that answers late (in the connection's tree and in an SQL result tree).
+// that answers late (in the connection's tree and in an SQL result tree); the main window reads
+// the entry an SQL Import changed again without coming up over the import window.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "EntryTreeDriver.h"
 #include "LdapRelay.h"
+#include "ReadBack.h"
+#include "StatementRuns.h"
 
+#include "browser/ui/AttributeTable.h"
 #include "browser/ui/BrowserCommands.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "export/ui/ImportCommands.h"
+#include "export/ui/SQLToLdapDialog.h"
 #include "ldap/LDAPConnection.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "progressmonitor/ui/ProgressOperation.h"
@@ -20,12 +26,16 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QtTest>
 
@@ -64,9 +74,31 @@ progressmonitor::ProgressOperation *readingWindow(bool shown)
     return nullptr;
 }
 
+// The windows other than `own` (and the windows it owns) that become active while it lives.
+class ActivationRecorder : public QObject
+{
+public:
+    explicit ActivationRecorder(QWidget *own) : m_own(own) { qApp->installEventFilter(this); }
+    ~ActivationRecorder() override { qApp->removeEventFilter(this); }
+    QStringList activated;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::WindowActivate && w && w->isWindow() && m_own && w != m_own
+            && !m_own->isAncestorOf(w))
+            activated << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->windowTitle();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_own;
+};
+
 } // namespace
 
-class tst_TreeFocus : public QObject, public test::EntryTreeDriver
+class tst_TreeFocus : public QObject, public test::EntryTreeDriver, public test::StatementDriver
 {
     Q_OBJECT
 
@@ -75,6 +107,10 @@ class tst_TreeFocus : public QObject, public test::EntryTreeDriver
     OmbrelBrowserView *view = nullptr;
 
     OmbrelBrowserView *drivenView() const override { return view; }
+    shell::ui::OmbrelMainAppWindow *drivenWindow() const override
+    {
+        return &const_cast<test::DirectoryTestBed &>(bed).mainWindow();
+    }
 
     // Right-clicks the row of the index as a user does and returns the menu that opened.
     static QMenu *rightClick(QTreeView *tree, const QModelIndex &index)
@@ -140,6 +176,7 @@ private Q_SLOTS:
         options.onlineData.clear();
         QVERIFY2(bed.startInKeyStoreHome(&error, options), qPrintable(error));
         browser::ui::registerBrowserCommands();
+        export_::ui::registerImportCommands();
         messagebox::ui::DialogInteraction::install();
         relay = std::make_unique<test::LdapRelay>(bed.slapd().host(), bed.slapd().port());
         QVERIFY2(relay->start(&error), qPrintable(error));
@@ -226,6 +263,50 @@ private Q_SLOTS:
         menuStaysOpenWhileRead(tree, first, second);
         if (sqlResult)
             search::ui::SearchResults::closeAll();
+    }
+
+    // An SQL Import that changes the entry the main window shows, on a server that answers late:
+    // the main window reads the entry again (its table shows the new value) without any of its
+    // windows coming up: the import window stays the active one, with its outcome.
+    void sqlImportOutcomeStaysInFront()
+    {
+        const QString dn = "cn=f4,ou=Focus," + base;
+        click(dn);
+        browser::ui::AttributeTableView *table = view->attributeTable();
+        QTRY_VERIFY_WITH_TIMEOUT(table->entryDn() == dn && !readingWindow(false), 30000);
+        const QString file = writeFile(QStringLiteral("describe.sql"),
+                                       QStringLiteral("UPDATE %1 SET description='imported' basescope;\n").arg(dn));
+        QVERIFY(!file.isEmpty());
+        QPointer<export_::ui::SQLToLdapDialog> dialog =
+            openImport<export_::ui::SQLToLdapDialog>(QStringLiteral("sqlImportAction"), file);
+        QVERIFY(dialog);
+        const auto closeDialog = qScopeGuard([&dialog] {
+            if (dialog)
+                dialog->close();
+        });
+        // A new window is made active, as a window manager does.
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClick(dialog->fileCombo(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->startButton()->isVisible() && dialog->table()->rowCount() == 1, 20000);
+
+        ActivationRecorder recorder(dialog);
+        relay->delayAnswers(700, 900);
+        QSignalSpy ended(dialog.data(), &export_::ui::ImportDialogBase::runEnded);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(60000));
+        const auto describes = [table] {
+            for (int r = 0; r < table->model()->rowCount(); ++r) {
+                if (table->rowAt(r).getAttribute() == QLatin1String("description"))
+                    return table->rowAt(r).getValue().value_or(QString()) == QLatin1String("imported");
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(describes() && !readingWindow(false), 30000);
+        QCOMPARE(test::ldifValues(bed.slapd().ldapsearch({"-b", dn, "-s", "base", "description"}).out, "description"),
+                 QList<QByteArray>{"imported"});
+        QVERIFY2(recorder.activated.isEmpty(), qPrintable(recorder.activated.join(',')));
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog.data()));
+        QVERIFY(dialog->isVisible());
     }
 };
 

@@ -2,8 +2,8 @@
 
 #include "messagebox/ui/PromptParent.h"
 #include "util/UiThread.h"
+#include "util/ui/ShowWhenFree.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -65,21 +65,7 @@ void ProgressOperation::start(int showAfterMs)
         QDialog::show();
         return;
     }
-    QTimer::singleShot(showAfterMs, this, [this] { showUnlessAMenuIsOpen(); });
-}
-
-void ProgressOperation::showUnlessAMenuIsOpen()
-{
-    if (m_ended || isVisible())
-        return;
-    // A window that comes up by itself while the work goes on never closes a menu the user
-    // has open (a modal window shown closes every open popup, and the read a right-click
-    // starts would close the context menu it opened): it shows once the menu has gone.
-    if (QApplication::activePopupWidget()) {
-        QTimer::singleShot(menuPollMs, this, [this] { showUnlessAMenuIsOpen(); });
-        return;
-    }
-    QDialog::show();
+    QTimer::singleShot(showAfterMs, this, [this] { util::ui::showWhenFree(this, [this] { return !m_ended; }); });
 }
 
 int ProgressOperation::exec()

@@ -30,8 +30,8 @@ public:
     ~ProgressOperation() override;
 
     // Starts the job (once) and returns; the window shows itself, or after showAfterMs when the
-    // job has not ended by then (so that a quick job flashes nothing) and no menu is open (it
-    // shows once the menu has closed).
+    // job has not ended by then (so that a quick job flashes nothing), once it is not in the
+    // user's way (util::ui::showWhenFree).
     void start(int showAfterMs = 0);
     // Starts the job and runs the window's event loop until the job has ended.
     int exec() override;
@@ -53,8 +53,6 @@ protected:
     void reject() override;
 
 private:
-    static constexpr int menuPollMs = 50;
-    void showUnlessAMenuIsOpen();
     void showProgress(const JobMonitor::Progress &progress);
     void ended();
 
