@@ -1,6 +1,5 @@
 #include "LdapDeleteEntryProgress.h"
 
-#include "EntryDnRewriter.h"
 #include "EntryTreePort.h"
 #include "JobMonitor.h"
 
@@ -49,13 +48,28 @@ void LdapDeleteEntryProgress::selectedEntryGone(int index)
         m_tree->removeItem(m_deleteDn.at(index));
 }
 
+void LdapDeleteEntryProgress::entryDeleted(const QString &dn)
+{
+    ++m_deleted;
+    m_lastDeleted = dn;
+}
+
 void LdapDeleteEntryProgress::onCancelled(int index)
 {
     if (!m_tree || index < 0 || index >= m_deleteDn.size())
         return;
-    const QString parent = EntryDnRewriter::parentDn(m_deleteDn.at(index));
-    if (!parent.isEmpty())
-        m_tree->markForReload(parent, true);
+    // Broken off inside the subtree of the entry being deleted. The tree keeps its open
+    // levels and the selection, as after a delete that ran to its end: only what changed is
+    // read again. The entry itself goes last (leaves first), so it is gone exactly when its
+    // own delete was the last one the server accepted; otherwise it stays, and its level
+    // lists what is left below it.
+    const QString &dn = m_deleteDn.at(index);
+    if (m_lastDeleted == dn) {
+        m_gone.append(dn);
+        selectedEntryGone(index);
+    } else {
+        m_tree->markForReload(dn, false);
+    }
 }
 
 void LdapDeleteEntryProgress::work()

@@ -14,7 +14,8 @@ class EntryTreePort;
 
 // Deletes the entries selected in a tab's entry tree, each with everything below it (the
 // subtree deleter), then checks each one and removes the items of the entries found gone.
-// On Cancel the parent of the entry being deleted is marked to read its children again.
+// On Cancel the tree keeps its open levels and selection: the entry being deleted leaves it
+// when its own delete went through, else its level is read again.
 // The closing report counts the entries deleted.
 class LdapDeleteEntryProgress : public SuperProgressBar
 {
@@ -29,7 +30,7 @@ public:
     int getReadingCount() override { return ++s_readingCount; }
     bool showsDeleteProgress() const override { return true; }
     void deleteChildItems(const QString &dn, int number) override;
-    void entryDeleted(const QString &) override { ++m_deleted; }
+    void entryDeleted(const QString &dn) override;
 
     // The selected DNs found gone, in the order handled.
     QStringList deletedSelection() const { return m_gone; }
@@ -50,6 +51,8 @@ protected:
 private:
     static inline std::atomic<int> s_readingCount{0};
     std::atomic<int> m_deleted{0};
+    // The last entry the server deleted (worker thread only).
+    QString m_lastDeleted;
 };
 
 // Deletes the entry of one report-table row with everything below it, then removes the row

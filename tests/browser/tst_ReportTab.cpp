@@ -592,6 +592,102 @@ private Q_SLOTS:
         }
     }
 
+    // What the tab shows, cell by cell: caption, base line, headers and rows.
+    static QStringList shownState(ReportTab *tab)
+    {
+        QStringList state{tab->title(), tab->baseDNText()->text(), headersOf(tab->reportTable()->tableView()).join('|')};
+        const QAbstractItemModel *model = tab->reportTable()->tableView()->model();
+        QStringList lines;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(r, c).data().toString();
+            lines << cells.join('|');
+        }
+        lines.sort();
+        return state + lines;
+    }
+
+    void lastChoiceWhileReadingIsShown_data()
+    {
+        QTest::addColumn<QStringList>("choices");  // made one after the other while the report reads
+        QTest::newRow("columns") << QStringList{"columns"};
+        QTest::newRow("search base") << QStringList{"base"};
+        QTest::newRow("refresh") << QStringList{"refresh"};
+    }
+
+    // Reports > All Users > All Users on a server that answers late, and while the report
+    // reads a choice that runs the tab again (the column chooser's "Show Attributes with
+    // value(s) Only", Set Search Base, Refresh after the report base changed): when the tab
+    // settles its caption, base line and rows are those of a run with the last choice, the
+    // same as a refresh with that choice on a quick server gives.
+    void lastChoiceWhileReadingIsShown()
+    {
+        QFETCH(QStringList, choices);
+        const QString name = QStringLiteral("LateChoice") + QString::fromLatin1(QTest::currentDataTag()).remove(' ');
+        test::LdapRelay relay(bed.slapd().host(), bed.slapd().port());
+        QString error;
+        QVERIFY2(relay.start(&error), qPrintable(error));
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(relay.host(), relay.port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        OmbrelBrowserView *late = bed.openTab(bed.administratorDefinition(name), session);
+        QVERIFY(late);
+        QCOMPARE(shell::OmbrelMainApp::currentOmbrelBrowser(), late->browser());
+        const QString groups = QStringLiteral("ou=Groups,") + SlapdFixture::baseDn();
+
+        relay.delayAnswers(350, 600);
+        QMenu *reports = window->menu(QStringLiteral("Reports"));
+        Q_EMIT reports->aboutToShow();
+        QAction *category = actionNamed(reports, QStringLiteral("All Users"));
+        QVERIFY(category && category->menu());
+        Q_EMIT category->menu()->aboutToShow();
+        QAction *query = actionNamed(category->menu(), QStringLiteral("All Users"));
+        QVERIFY(query);
+        query->trigger();
+        ReportTab *tab = nullptr;
+        for (int i = 0; i < late->tabFolder()->count() && !tab; ++i)
+            tab = qobject_cast<ReportTab *>(late->tabFolder()->widget(i));
+        QVERIFY(tab);
+        QSignalSpy ended(tab, &ReportTab::runEnded);
+        for (const QString &choice : std::as_const(choices)) {
+            QVERIFY(tab->runWindow());
+            if (choice == QLatin1String("columns")) {
+                bool chosen = false;
+                // The chooser takes a while to fill: the report's progress window may stand
+                // over it by then, so its buttons are pressed as the column test does.
+                test::whenShown<AddRemoveColumnsDialog>([&chosen](AddRemoveColumnsDialog *dialog) {
+                    dialog->showAttributesWithButton()->click();
+                    chosen = dialog->showAttributesWithButton()->isChecked();
+                    dialog->okButton()->click();
+                });
+                QTest::mouseClick(tab->addRemoveColumnsButton(), Qt::LeftButton);
+                QVERIFY(chosen);
+            } else if (choice == QLatin1String("base")) {
+                test::whenShown<search::ui::PrequeryBaseDNDialog>([groups](search::ui::PrequeryBaseDNDialog *dialog) {
+                    dialog->searchBaseCombo()->setEditText(groups);
+                    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+                });
+                QTest::mouseClick(tab->setSearchBaseButton(), Qt::LeftButton);
+            } else {
+                ReadWriteFileSingleton::setSearchBaseForReports(name, groups);
+                QTest::mouseClick(tab->refreshButton(), Qt::LeftButton);
+            }
+        }
+        QVERIFY(ended.wait(60000));
+        QVERIFY(!tab->runWindow());
+        const QStringList shown = shownState(tab);
+        const bool base = choices.contains(QStringLiteral("base")) || choices.contains(QStringLiteral("refresh"));
+        QCOMPARE(shown.at(1), ReportTab::searchBasePrefix + (base ? groups : QStringLiteral("RootDSE")));
+        QCOMPARE(tab->request().base, base ? groups : SlapdFixture::baseDn());
+
+        relay.delayAnswers(0, 0);
+        QTest::mouseClick(tab->refreshButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(shown, shownState(tab));
+        QCOMPARE(shown.first(), QStringLiteral("  All Users (%1)  ").arg(tab->reportTable()->rowsModel()->rowCount()));
+    }
+
     void rowDeleteTakesTheLineChosen_data()
     {
         QTest::addColumn<QString>("road");

@@ -360,10 +360,13 @@ private Q_SLOTS:
 
     // Cancel clicked in the progress window of a subtree delete: the delete stops where it is,
     // nothing is asked as if the server had refused, and the summary says what was deleted.
+    // The tree stays as the user left it, as after a delete that runs to its end: the levels
+    // open stay open, the container stays selected, and its level lists what is left of it.
     void cancelDuringTreeDeleteIsNoError()
     {
         const QString container = "ou=Tree," + base;
         bed.interaction().clear();
+        expand(container);
         click(container);
         QTest::keyClick(view->entryTree(), Qt::Key_Delete);
         QTRY_COMPARE_WITH_TIMEOUT(named, QStringList{"Entries: " + container}, 10000);
@@ -385,6 +388,16 @@ private Q_SLOTS:
                                               "the operation was cancelled.")
                                    .arg(8 - left));
         QVERIFY(exists(container));
+
+        QTreeView *tree = view->entryTree();
+        QVERIFY(tree->isExpanded(item(base)));
+        QVERIFY(item(container).isValid());
+        QCOMPARE(selectedDns(), QStringList{container});
+        QCOMPARE(tree->currentIndex(), item(container));
+        QTRY_VERIFY_WITH_TIMEOUT(tree->isExpanded(item(container))
+                                     && model()->itemData(item(container), QStringLiteral("AlreadyExpanded")).toBool(),
+                                 30000);
+        QCOMPARE(model()->rowCount(item(container)), left);
     }
 };
 

@@ -568,6 +568,63 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(absent, Qt::CaseInsensitive), qPrintable(text.left(400)));
     }
 
+    // Return and keypad Enter in each text field of each export wizard (the file box, the
+    // base and filter boxes, the attribute list, the limits, the delimiter) start no export:
+    // the wizard stays open and no file is written. Finish pressed with the mouse then
+    // exports into the file.
+    void returnInAFieldStartsNoExport_data()
+    {
+        QTest::addColumn<ExportKind>("kind");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("csv") << ExportKind::Csv << QByteArray("uid=user01,ou=People,dc=example,dc=com");
+        QTest::newRow("excel") << ExportKind::Excel << QByteArray("\xD0\xCF\x11\xE0");
+        QTest::newRow("pdf") << ExportKind::Pdf << QByteArray("%PDF");
+        QTest::newRow("ldif") << ExportKind::Ldif << QByteArray("dn: uid=user01,ou=People,dc=example,dc=com");
+        QTest::newRow("insert") << ExportKind::SqlInsert << QByteArray("uid=user01");
+        QTest::newRow("update") << ExportKind::SqlUpdate << QByteArray("uid=user01");
+        QTest::newRow("delete") << ExportKind::SqlDelete << QByteArray("uid=user01");
+    }
+    void returnInAFieldStartsNoExport()
+    {
+        QFETCH(ExportKind, kind);
+        QFETCH(QByteArray, expected);
+        const auto tab = newTab(QStringLiteral("return-") + QString::fromLatin1(QTest::currentDataTag()));
+        ExportWizard *wizard = openFor(tab, kind);
+        QVERIFY(wizard);
+        const auto close = qScopeGuard([] { closeAll(); });
+        ExportWizardPage1 *page = wizard->page1();
+        const QString path = files.filePath(QStringLiteral("return-%1.out").arg(QString::fromLatin1(QTest::currentDataTag())));
+        page->fileNameCombo()->setEditText(path);
+        page->searchBase()->setEditText(QStringLiteral("ou=People,dc=example,dc=com"));
+        page->filterText()->setEditText(QStringLiteral("(uid=user01)"));
+        QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
+        QStringList fields;
+        for (QLineEdit *field : page->findChildren<QLineEdit *>()) {
+            if (!field->isVisible() || !field->isEnabled())
+                continue;
+            const QString name = field->parentWidget() && qobject_cast<QComboBox *>(field->parentWidget())
+                                     ? field->parentWidget()->objectName()
+                                     : field->objectName();
+            fields << name;
+            for (const auto &[key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                                 std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+                field->setFocus();
+                QTest::keyClick(field, key, modifiers);
+                QVERIFY2(wizard->isVisible(), qPrintable(name));
+                QVERIFY2(!test::shownWindow<export_::ui::ExportProgressWindow>(), qPrintable(name));
+                QVERIFY2(!QFileInfo::exists(path), qPrintable(name));
+            }
+        }
+        // The file box, base and filter boxes and the two limits at least.
+        QVERIFY2(fields.size() >= 5, qPrintable(fields.join(',')));
+        QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
+        QTRY_VERIFY(!wizard->isVisible());
+        QVERIFY(waitForExport());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY2(written.readAll().contains(expected), qPrintable(path));
+    }
+
     // Limits take digits only (a pasted "1,000" is refused whole); the CSV delimiter keeps
     // one character.
     void limitAndDelimiterGuards()

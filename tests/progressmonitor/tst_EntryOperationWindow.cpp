@@ -135,7 +135,8 @@ private Q_SLOTS:
         QVERIFY(!window || !window->isVisible());  // gone at once, not when the worker stops
         QCOMPARE(run->wait(), JobRun::Outcome::Cancelled);
         QVERIFY(exists(*conn, bulk));  // the walk stopped before the root
-        QCOMPARE(tree->reloaded, QStringList{kBase});
+        // The entry stays: its own level is read again, its parent's is left as it is.
+        QCOMPARE(tree->reloaded, QStringList{bulk});
         QVERIFY(tree->removed.isEmpty());
     }
 

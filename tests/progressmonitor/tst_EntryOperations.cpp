@@ -449,7 +449,9 @@ private Q_SLOTS:
         QCOMPARE(log.lines().first(), "Deleted Entry: cn=a," + r);
         QVERIFY(exists(*connA, "cn=c," + r));  // nothing was sent after "Abort"
         QVERIFY(exists(*connA, r));
-        QCOMPARE(tree->calls, QStringList{"reload dc=example,dc=com collapsed"});
+        // The entry stays with part of its subtree: its own level reads again, and the tree
+        // keeps its open levels (its parent is neither collapsed nor read again).
+        QCOMPARE(tree->calls, QStringList{"reload " + r});
         QCOMPARE(answers->told().size(), 1);  // what was done, told once
         QVERIFY2(answers->told().first().contains("0 of 1 selected entries deleted (1 entries in all)"),
                  qPrintable(answers->told().first()));

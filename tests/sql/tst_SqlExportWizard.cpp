@@ -294,6 +294,56 @@ private Q_SLOTS:
                 w->close();
     }
 
+    // The SQL pane's Export: Return and keypad Enter in each text field of its wizard (the
+    // file box, the delimiter) start no export and write no file, in every format; Finish
+    // pressed with the mouse then writes it.
+    void returnInAFieldStartsNoExport_data() { exportsWriteTheirFile_data(); }
+    void returnInAFieldStartsNoExport()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, expected);
+        const QString path = dir.filePath(QStringLiteral("return-") + file);
+        sql::ui::SqlPane pane(browser, [] { return nullptr; });
+        pane.editor()->setPlainText(people());
+        QTest::mouseClick(pane.findChild<QPushButton *>(QStringLiteral("Export")), Qt::LeftButton);
+        QPointer<SQLExportWizard> wizard;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<SQLExportWizard *>(w); found && found->isVisible())
+                wizard = found;
+        QVERIFY(wizard);
+        const auto close = qScopeGuard([] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->close();
+        });
+        QTest::mouseClick(wizard->page1()->formatRadio(format), Qt::LeftButton);
+        wizard->page1()->fileNameCombo()->setEditText(path);
+        QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
+        QStringList fields;
+        for (QLineEdit *field : wizard->page1()->findChildren<QLineEdit *>()) {
+            if (!field->isVisible() || !field->isEnabled())
+                continue;
+            fields << (qobject_cast<QComboBox *>(field->parentWidget()) ? field->parentWidget()->objectName()
+                                                                         : field->objectName());
+            for (const auto &[key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                                 std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+                field->setFocus();
+                QTest::keyClick(field, key, modifiers);
+                QVERIFY2(wizard && wizard->isVisible(), qPrintable(fields.join(',')));
+                QVERIFY2(!QFile::exists(path), qPrintable(fields.join(',')));
+            }
+        }
+        QVERIFY(!fields.isEmpty());
+        QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
+        QTRY_VERIFY(!wizard || !wizard->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);
+        QFile f(path);
+        QTRY_VERIFY_WITH_TIMEOUT(f.size() > 0, 10000);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll().contains(expected), qPrintable(path));
+    }
+
     void nextOpeningStartsInTheLastFormat()
     {
         // The PDF row of the table above was the last Finish.

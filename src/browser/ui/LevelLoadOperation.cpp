@@ -6,6 +6,7 @@
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
+#include "util/ui/ShowWhenFree.h"
 #include "util/ui/ThrottledLabelText.h"
 
 #include <QApplication>
@@ -70,10 +71,7 @@ void LevelLoadOperation::start()
     m_sessionAtStart = m_browser->getConn();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_bar->setValue(1);
-    QTimer::singleShot(m_delayMs, this, [this] {
-        if (!m_ended)
-            show();
-    });
+    QTimer::singleShot(m_delayMs, this, [this] { util::ui::showWhenFree(this, [this] { return !m_ended; }); });
 
     QPointer<LevelLoadOperation> self(this);
     auto reader = m_reader;

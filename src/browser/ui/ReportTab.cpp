@@ -234,8 +234,18 @@ QLineEdit *ReportTab::filterBox() const
 
 void ReportTab::run(bool refreshAll)
 {
-    if (!m_view || m_runWindow)
+    if (!m_view)
         return;
+    if (auto *running = runWindow()) {
+        // A choice made while a run reads: what the tab shows is the last choice. The read
+        // going on is broken off and shows nothing; the run with the choice as it stands now
+        // starts when it has ended (the first run's tab still holds nothing, so the run that
+        // follows it stays a first run).
+        ++m_runNumber;
+        m_runAgain = true;
+        static_cast<QDialog *>(running)->reject();
+        return;
+    }
     const std::shared_ptr<OmbrelBrowser> browser = m_view->browser();
     if (!browser)
         return;
@@ -255,10 +265,13 @@ void ReportTab::run(bool refreshAll)
     auto job = std::make_shared<InitializeTreeEntryReportsProgress>(browser, std::move(request));
 
     QPointer<ReportTab> self(this);
+    const int number = ++m_runNumber;
+    // Whether the tab still wants this run's outcome: no later choice has come meanwhile.
+    const auto current = [self, number] { return self && self->m_view && self->m_runNumber == number; };
     InitializeTreeEntryReportsProgressWindow::Hooks hooks;
-    hooks.display = [self, browser, refreshAll](const InitializeTreeEntryReportsProgress::Result &result,
-                                                const InitializeTreeEntryReportsProgress &) {
-        if (!self || !self->m_view)
+    hooks.display = [self, browser, refreshAll, current](const InitializeTreeEntryReportsProgress::Result &result,
+                                                         const InitializeTreeEntryReportsProgress &) {
+        if (!current())
             return;
         ReportTable::Input input;
         input.rows = result.rows;
@@ -288,15 +301,15 @@ void ReportTab::run(bool refreshAll)
     };
     // The caption before any count: a run again into this tab shows its own count.
     hooks.tabTitle = [self] { return self ? self->m_request.title : QString(); };
-    hooks.setTabTitle = [self](const QString &text) {
-        if (!self || !self->m_view)
+    hooks.setTabTitle = [self, current](const QString &text) {
+        if (!current())
             return;
         const int index = self->m_view->tabFolder()->indexOf(self);
         if (index >= 0)
             self->m_view->tabFolder()->setTabText(index, util::ui::mnemonicSafe(text));
     };
-    hooks.status = [self](const QString &text, bool red) {
-        if (self && self->m_view)
+    hooks.status = [self, current](const QString &text, bool red) {
+        if (current())
             self->m_view->setLeftStatus(text, red);
     };
     // The window belongs to the main window, not to the tab: closing the tab while the run
@@ -304,8 +317,13 @@ void ReportTab::run(bool refreshAll)
     auto *window = new InitializeTreeEntryReportsProgressWindow(m_view->window(), job, std::move(hooks));
     m_runWindow = window;
     // The run is over once it has ended, although its window goes only later.
-    connect(window, &InitializeTreeEntryReportsProgressWindow::ended, this, [this, job, refreshAll] {
+    connect(window, &InitializeTreeEntryReportsProgressWindow::ended, this, [this, job, refreshAll, number] {
         m_runWindow = nullptr;
+        if (number != m_runNumber || m_runAgain) {
+            m_runAgain = false;
+            run(refreshAll);
+            return;
+        }
         const InitializeTreeEntryReportsProgress::Result result = job->result();
         if (result.failed() || (result.rows.isEmpty() && !result.readErrors.isEmpty()))
             runFailed(result, refreshAll);

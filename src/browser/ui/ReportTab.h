@@ -130,6 +130,11 @@ private:
     QVBoxLayout *m_layout = nullptr;
     ReportTable *m_table = nullptr;
     QPointer<QObject> m_runWindow;
+    // The number of the run whose rows the tab is to show: a choice made while a run reads
+    // (columns, search base, refresh) counts up, so the run going on shows nothing and the
+    // run with the last choice follows it.
+    int m_runNumber = 0;
+    bool m_runAgain = false;
     // The tab in front of the folder when this one opened.
     QPointer<QWidget> m_frontBefore;
     // How the last run ended, for the count after a line is deleted.

@@ -503,9 +503,14 @@ EntryOperationWindow *TreeCommands::renameNow(OmbrelBrowserView &view, const QMo
     const QString newRdn = newRdnFor(oldDn, text, &problem);
     if (newRdn.isEmpty()) {
         // Nothing is sent for a text that is no RDN of this parent; the user is told why.
-        if (!problem.isEmpty())
+        if (!problem.isEmpty()) {
             messagebox::Messages::current()->notify(messagebox::Messages::Severity::Error,
                                                     QStringLiteral("Rename Entry"), problem);
+            // The box took the keys from the editor, which has gone meanwhile: they come back
+            // to the tree, so that the next F2 opens the editor again.
+            if (tree->isVisible())
+                tree->setFocus(Qt::OtherFocusReason);
+        }
         return nullptr;
     }
     if (newRdn == ldap::LDAPDN::rdnText(oldDn))

@@ -2,6 +2,7 @@
 
 #include "messagebox/ui/PromptParent.h"
 #include "util/UiThread.h"
+#include "util/ui/ShowWhenFree.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -64,10 +65,7 @@ void ProgressOperation::start(int showAfterMs)
         QDialog::show();
         return;
     }
-    QTimer::singleShot(showAfterMs, this, [this] {
-        if (!m_ended)
-            QDialog::show();
-    });
+    QTimer::singleShot(showAfterMs, this, [this] { util::ui::showWhenFree(this, [this] { return !m_ended; }); });
 }
 
 int ProgressOperation::exec()

@@ -30,7 +30,8 @@ public:
     ~ProgressOperation() override;
 
     // Starts the job (once) and returns; the window shows itself, or after showAfterMs when the
-    // job has not ended by then (so that a quick job flashes nothing).
+    // job has not ended by then (so that a quick job flashes nothing), once it is not in the
+    // user's way (util::ui::showWhenFree).
     void start(int showAfterMs = 0);
     // Starts the job and runs the window's event loop until the job has ended.
     int exec() override;

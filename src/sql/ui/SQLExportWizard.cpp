@@ -11,8 +11,10 @@
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "messagebox/ErrorStatus.h"
 #include "sql/SqlErrorReport.h"
+#include "util/ui/ReturnKeptFromButtons.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 #include <exception>
@@ -31,6 +33,8 @@ SQLExportWizard::SQLExportWizard(std::shared_ptr<browser::OmbrelBrowser> browser
     addPage(m_page);
     connect(this, &QWizard::helpRequested, this,
             [this] { shell::ui::HelpLinks::openHelpUrl(QStringLiteral("exportingdatausingsql.html"), this); });
+    // Return in a field is that field's: only a press of Finish starts the export.
+    util::ui::ReturnKeptFromButtons::install(this, {qobject_cast<QPushButton *>(button(QWizard::FinishButton))});
 }
 
 void SQLExportWizard::accept()

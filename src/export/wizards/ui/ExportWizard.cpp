@@ -11,11 +11,13 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/LogCategories.h"
 #include "util/OmbrelException.h"
+#include "util/ui/ReturnKeptFromButtons.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace ombrel::export_::wizards::ui {
 
@@ -84,6 +86,8 @@ ExportWizard::ExportWizard(const ExportWizardPage1::Setup &setup, QWidget *paren
     setSizeGripEnabled(true);
     addPage(m_page1);
     connect(this, &QWizard::helpRequested, m_page1, &ExportWizardPage1::performHelp);
+    // Return in a field is that field's: only a press of Finish starts the export.
+    util::ui::ReturnKeptFromButtons::install(this, {qobject_cast<QPushButton *>(button(QWizard::FinishButton))});
 }
 
 ExportWizard::~ExportWizard() = default;
