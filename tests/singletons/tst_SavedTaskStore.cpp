@@ -439,6 +439,26 @@ private Q_SLOTS:
         QCOMPARE(boxes.at(1), later);
         QCOMPARE(boxes.at(2), later);
 
+        // A run of a task that only the backup holds: the note after the scheduler's line names
+        // the backup, and the run writes nothing.
+        QProcess run;
+        QProcessEnvironment runEnv = QProcessEnvironment::systemEnvironment();
+        runEnv.insert(QStringLiteral("HOME"), home->path());
+        run.setProcessEnvironment(runEnv);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"),
+                  {QStringLiteral("EXPORT"), QStringLiteral("task 7")});
+        QVERIFY(run.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        QVERIFY2(output.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: task 7")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("Saved tasks as they were before the task file was damaged are in the "
+                                                "backup \"%1\", which no save replaces until a copy of it is kept; "
+                                                "they are not in the list.")
+                                     .arg(backup)),
+                 qPrintable(output));
+        QCOMPARE(SettingsFile::lastGoodCopies(file), QStringList());
+        QCOMPARE(fileBytes(backup), goodList);
+
         // The device takes writes again: the next start keeps the copy, and its save may
         // rotate the backup.
         QProcess child;
