@@ -74,6 +74,13 @@ public:
     QString testServer1Port = QStringLiteral("389");
     QString testServer2HostName;
     QString testServer2Port = QStringLiteral("636");
+    // The local demo directory's address as the test-server settings and the built-in test
+    // connections last took it (null before the first time), saved with them: a value that
+    // still equals it came from the demo and follows the demo's next address; any other value
+    // is the user's (shell::DemoDirectory).
+    QString demoDirectoryHost;
+    QString demoDirectoryLdapPort;
+    QString demoDirectoryLdapsPort;
     QString print_header_left = QStringLiteral("[ConnectionName]");
     QString print_header_middle = QStringLiteral("");
     QString print_header_right = QStringLiteral("[TabName]");

@@ -18,7 +18,8 @@ using singletons::ReadWriteFileSingleton;
 
 namespace {
 
-// Sets the field to the new value when it still holds a value the program wrote itself.
+// Sets the field to the new value when it still holds a value the program wrote itself: the
+// seeded one or the one the demo gave last.
 void follow(QString &field, const QString &seededValue, const std::optional<QString> &previous, const QString &value)
 {
     if (field == seededValue || (previous && field == *previous))
@@ -59,10 +60,23 @@ std::optional<DemoDirectory::Address> DemoDirectory::lastWritten()
                    o.value(QStringLiteral("ldapsPort")).toString()};
 }
 
+std::optional<DemoDirectory::Address> DemoDirectory::takenBySettings()
+{
+    const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
+    if (p.demoDirectoryHost.isEmpty())
+        return std::nullopt;
+    return Address{p.demoDirectoryHost, p.demoDirectoryLdapPort, p.demoDirectoryLdapsPort};
+}
+
 void DemoDirectory::apply(const Address &address)
 {
+    // What the settings took from the demo is saved in them, with the values it describes, so it
+    // holds whatever the run that took it did afterwards (ended before any save, or saved).
+    // Settings saved before they carried it go by the address recorded beside them. A seeded
+    // value is the program's too (the built-in connections are seeded on first use of the list).
+    const std::optional<Address> taken = takenBySettings();
+    const std::optional<Address> previous = taken ? taken : lastWritten();
     const Address seed = seeded();
-    const std::optional<Address> previous = lastWritten();
     const auto prev = [&](QString Address::*field) -> std::optional<QString> {
         return previous ? std::optional<QString>((*previous).*field) : std::nullopt;
     };
@@ -91,6 +105,9 @@ void DemoDirectory::apply(const Address &address)
         c->setHostName(host);
         c->setPort(port);
     }
+    p.demoDirectoryHost = address.host;
+    p.demoDirectoryLdapPort = address.ldapPort;
+    p.demoDirectoryLdapsPort = address.ldapsPort;
 
     QDir().mkpath(StaticVersion::settingsFolder());
     const QJsonObject o{{QStringLiteral("host"), address.host},

@@ -12,9 +12,12 @@ namespace ombrel::shell {
 // then points the test-server settings and the two built-in test connections
 // ("VelmironTest-NonSSL", "VelmironTest-SSL") at it.
 //
-// A value is changed only while it still holds what the program seeded or what an earlier
-// demo run wrote (recorded in "demo-directory.json" in the settings folder): a value the
-// user edited is never overwritten.
+// A value is changed only while it still holds what an earlier demo run gave: the settings
+// keep that address beside the values (Preferences::demoDirectoryHost and its ports) and save
+// it with them, so that it stays true whatever that run did afterwards (ended before it
+// saved, crashed, or saved while another run was going). Settings that never took an address
+// go by the seeded values and the address recorded in "demo-directory.json" in the settings
+// folder. A value the user edited is never overwritten.
 class DemoDirectory
 {
 public:
@@ -32,6 +35,8 @@ public:
     static Address seeded();
     // The address the last demo run wrote, from the settings folder; none before the first.
     static std::optional<Address> lastWritten();
+    // The address the settings in memory last took from the demo; none before the first.
+    static std::optional<Address> takenBySettings();
     static QString recordFileName();
 
     // Points the settings at the address (see above) and records it as written. Changes the

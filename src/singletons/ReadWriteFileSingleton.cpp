@@ -94,6 +94,16 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
             return *existing;
         std::unique_ptr<ReadWriteFileSingleton> store(new ReadWriteFileSingleton());
         removeTemporariesOfInterruptedSaves();
+        // A damaged file kept aside at an earlier start whose last good copy could not be kept
+        // then: the backup still holds it, and the copy is tried again (a run of a saved task
+        // writes nothing; its saves would not replace the backup either).
+        QString pendingNotice;
+        if (!UnattendedExportSingleton::runOnly()) {
+            if (const auto pending = SettingsFile::keepPendingLastGoodCopy(
+                    store->d->fileName, preferencesRecordType, store->d->fileNameBak))
+                pendingNotice = pending->failure.isEmpty() ? SettingsFile::lastGoodSentence(pending->lastGood)
+                                                           : pending->failure;
+        }
         bool readWhole = false;
         bool newerFormat = false;
         store->d->preferences =
@@ -102,6 +112,8 @@ ReadWriteFileSingleton &ReadWriteFileSingleton::instance()
         // only log it, until one succeeds (the file removed or replaced).
         if (newerFormat)
             store->d->failuresTold.insert(store->d->fileName);
+        if (!pendingNotice.isEmpty())
+            notice = (notice.isEmpty() ? QString() : notice + QLatin1Char('\n')) + pendingNotice.trimmed();
         // A backup that stands while "connections.dat" was not read whole is the last good copy.
         store->d->backup = readWhole || !QFileInfo::exists(store->d->fileNameBak) ? SettingsFile::Backup::Rotate
                                                                                     : SettingsFile::Backup::KeepBackup;
@@ -223,10 +235,10 @@ std::unique_ptr<Preferences> ReadWriteFileSingleton::load(const QString &file, Q
             // The backup is the generation before the damage; the saves of a later start rotate
             // it away, so it is kept under a name of its own until the user removes it.
             if (!damagedAside.isEmpty()) {
-                if (const QString lastGood =
-                        SettingsFile::keepLastGoodCopy(file, preferencesRecordType, backup, damagedAside);
-                    !lastGood.isEmpty())
-                    told += SettingsFile::lastGoodSentence(lastGood);
+                QString keepFailure;
+                const QString lastGood =
+                    SettingsFile::keepLastGoodCopy(file, preferencesRecordType, backup, damagedAside, &keepFailure);
+                told += lastGood.isEmpty() ? keepFailure : SettingsFile::lastGoodSentence(lastGood);
             }
             if (notice)
                 *notice = told;

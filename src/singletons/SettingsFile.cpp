@@ -646,6 +646,13 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
     if (laterSettingsWriteLanded(path, ticket))
         return true;
 
+    // A backup that is still the only good copy from before a damage (its last good copy could
+    // not be kept yet) is never replaced: the copy is tried again first.
+    if (!backupPath.isEmpty()) {
+        if (const auto pending = keepPendingLastGoodCopy(path, recordType, backupPath); pending && !pending->failure.isEmpty())
+            backup = Backup::KeepBackup;
+    }
+
     // What is on disk now is read under the lock: another instance (or a newer version of the
     // program) may have written it since this one read it. Nothing it holds is lost: a newer
     // version's file and one that cannot be opened refuse the write, a damaged one is moved
@@ -676,9 +683,12 @@ bool SettingsFile::writeMerged(const QString &path, const QString &recordType, c
                             .arg(path, e.message(), aside);
                     // The backup is the generation before the damage: the next rotations would
                     // replace it, so it is kept under a name of its own.
-                    if (const QString lastGood = keepLastGoodCopy(path, recordType, backupPath, aside);
+                    QString keepFailure;
+                    if (const QString lastGood = keepLastGoodCopy(path, recordType, backupPath, aside, &keepFailure);
                         !lastGood.isEmpty())
                         text += lastGoodSentence(lastGood);
+                    else
+                        text += keepFailure;
                     qCWarning(util::lcSettings).noquote() << text;
                     // Not waited for: the writer may be a worker that the UI thread waits for.
                     messagebox::Messages::current()->notifyLater(messagebox::Messages::Severity::Warning,
@@ -753,6 +763,16 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The cause with which tests make every keeping of a last good copy fail.
+QMutex lastGoodFailureMutex;
+QString lastGoodFailureCause;
+
+QString lastGoodCopyFailure()
+{
+    QMutexLocker lock(&lastGoodFailureMutex);
+    return lastGoodFailureCause;
+}
 } // namespace
 
 QStringList SettingsFile::lastGoodCopies(const QString &path)
@@ -781,8 +801,10 @@ QString SettingsFile::lastGoodCopyOf(const QString &path, const QString &damaged
 }
 
 QString SettingsFile::keepLastGoodCopy(const QString &path, const QString &recordType, const QString &backupPath,
-                                       const QString &damagedAside)
+                                       const QString &damagedAside, QString *failure)
 {
+    if (failure)
+        failure->clear();
     if (backupPath.isEmpty() || !QFileInfo::exists(backupPath))
         return {};
     try {
@@ -805,15 +827,84 @@ QString SettingsFile::keepLastGoodCopy(const QString &path, const QString &recor
     QString target = path + lastGoodInfix + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = path + lastGoodInfix + stamp + QLatin1Char('-') + QString::number(n);
+    const auto failed = [&](const QString &cause) {
+        const QString text = lastGoodPendingSentence(backupPath, target, cause);
+        qCWarning(util::lcSettings).noquote() << text.trimmed();
+        if (failure)
+            *failure = text;
+        return QString();
+    };
+    if (const QString cause = lastGoodCopyFailure(); !cause.isEmpty())
+        return failed(cause);
+    // A second name of the backup's file: no byte to write, so a full disk does not stop it.
+    // The backup is only ever replaced by a rename, never written in place, so the copy keeps
+    // these bytes whatever the store does with the backup's name later.
+    if (::link(QFile::encodeName(backupPath).constData(), QFile::encodeName(target).constData()) == 0) {
+        if (fileBytes(target) == bytes)
+            return target;
+        QFile::remove(target);  // the backup was replaced between the read and the link
+    }
     util::AtomicFileWriter::Options options;
     options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QString why;
-    if (!util::AtomicFileWriter::write(target, bytes, &why, options)) {
-        qCWarning(util::lcSettings).noquote()
-            << QStringLiteral("The backup \"%1\" could not be kept as \"%2\": %3").arg(backupPath, target, why);
-        return {};
-    }
+    if (!util::AtomicFileWriter::write(target, bytes, &why, options))
+        return failed(why);
     return target;
+}
+
+QString SettingsFile::lastGoodPendingSentence(const QString &backupPath, const QString &copy, const QString &cause)
+{
+    return QStringLiteral("\nThe backup \"%1\" holds the last good copy from before the damage, but it could not be "
+                          "kept as \"%2\": ")
+               .arg(backupPath, copy)
+           + withSentence(cause, QStringLiteral("No save replaces the backup until that copy is kept; every start "
+                                                "and save of the program tries again."));
+}
+
+QString SettingsFile::pendingLastGood(const QString &path, const QString &backupPath)
+{
+    if (backupPath.isEmpty())
+        return {};
+    struct stat backupStat{};
+    if (::stat(QFile::encodeName(backupPath).constData(), &backupStat) != 0)
+        return {};
+    const QStringList damaged = damagedCopies(path);
+    for (auto it = damaged.crbegin(); it != damaged.crend(); ++it) {
+        if (!lastGoodCopyOf(path, *it).isEmpty())
+            continue;
+        // The backup is the generation before the damaged one when it was written no later:
+        // every backup is the file it was before, under a second name, with its time. One
+        // written after the damage (by a save that followed it) is no copy of the user's data.
+        struct stat damagedStat{};
+        if (::stat(QFile::encodeName(*it).constData(), &damagedStat) != 0)
+            continue;
+        const auto &b = backupStat.st_mtim;
+        const auto &d = damagedStat.st_mtim;
+        if (b.tv_sec < d.tv_sec || (b.tv_sec == d.tv_sec && b.tv_nsec <= d.tv_nsec))
+            return *it;
+        return {};  // the newest damage without a copy decides: an older one's backup is gone
+    }
+    return {};
+}
+
+std::optional<SettingsFile::PendingLastGood> SettingsFile::keepPendingLastGoodCopy(const QString &path,
+                                                                                   const QString &recordType,
+                                                                                   const QString &backupPath)
+{
+    const QString damagedAside = pendingLastGood(path, backupPath);
+    if (damagedAside.isEmpty())
+        return std::nullopt;
+    PendingLastGood pending{damagedAside, QString(), QString()};
+    pending.lastGood = keepLastGoodCopy(path, recordType, backupPath, damagedAside, &pending.failure);
+    if (pending.lastGood.isEmpty() && pending.failure.isEmpty())
+        return std::nullopt;  // the backup does not read whole: it holds nothing to keep
+    return pending;
+}
+
+void SettingsFile::setLastGoodCopyFailureForTesting(const QString &cause)
+{
+    QMutexLocker lock(&lastGoodFailureMutex);
+    lastGoodFailureCause = cause;
 }
 
 QString SettingsFile::moveAside(const QString &path)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace ombrel::singletons {
 
@@ -91,14 +92,44 @@ public:
     static QString moveAside(const QString &path);
 
     // Keeps the last good copy of a store whose file was found damaged: the backup (the
-    // generation before the damaged one), when it reads whole as `recordType`, is copied to
+    // generation before the damaged one), when it reads whole as `recordType`, is kept as
     // "<name>.last-good-<time>" beside the file, the time of `damagedAside`
     // ("<name>.damaged-<time>", moveAside()), so the pair reads as one event. No rotation and
     // no save touches that name: the copy stays until the user removes it, however often the
     // store is saved and started again. A copy with the same contents kept earlier is that
-    // copy. Returns its path; empty when there is no whole backup or it could not be copied.
+    // copy. The copy is a second name of the backup's file (no file of the program is ever
+    // written in place, so both names keep these bytes), which needs no room on a full disk;
+    // where the folder takes no such name, it is written as a copy. Returns its path; empty
+    // when there is no whole backup, or when it could not be kept: then *failure (when given)
+    // says so, naming the backup, the copy and the system's cause (lastGoodPendingSentence()).
     static QString keepLastGoodCopy(const QString &path, const QString &recordType, const QString &backupPath,
-                                    const QString &damagedAside);
+                                    const QString &damagedAside, QString *failure = nullptr);
+
+    // A damaged file kept aside whose last good copy could not be kept: its backup is then the
+    // only good copy of what the user had. Every write of the store (write(), writeMerged())
+    // and every load tries to keep the copy again (keepPendingLastGoodCopy()); until it
+    // exists, no write replaces the backup, whatever its Backup says.
+    struct PendingLastGood
+    {
+        QString damagedAside;  // the damaged file kept aside
+        QString lastGood;      // the copy, when this try kept it; empty while it still fails
+        QString failure;       // why it still fails (lastGoodPendingSentence()), else empty
+    };
+    // Tries again to keep the last good copy of a damaged file kept aside without one, while
+    // `backupPath` is still the generation before that damage (not written after it) and reads
+    // whole. None when there is no such file.
+    static std::optional<PendingLastGood> keepPendingLastGoodCopy(const QString &path, const QString &recordType,
+                                                                  const QString &backupPath);
+    // The damaged file kept aside whose last good copy is still to be kept from `backupPath`
+    // (see keepPendingLastGoodCopy(), which tries it), or empty. Nothing is written.
+    static QString pendingLastGood(const QString &path, const QString &backupPath);
+    // The sentence that says that the backup is still the only good copy: it names the backup,
+    // the copy that could not be made and the system's cause.
+    static QString lastGoodPendingSentence(const QString &backupPath, const QString &copy, const QString &cause);
+
+    // Makes every keeping of a last good copy fail with `cause` (a device that refuses every
+    // write, on any machine); an empty cause ends it.
+    static void setLastGoodCopyFailureForTesting(const QString &cause);
     // The last good copies kept beside `path` ("<name>.last-good-*"), full paths in name order.
     static QStringList lastGoodCopies(const QString &path);
     // The damaged files kept aside beside `path` ("<name>.damaged-*"), full paths in name order.

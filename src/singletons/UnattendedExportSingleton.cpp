@@ -26,7 +26,8 @@ std::atomic<bool> runOnlyStore{false};
 // What a later load says of earlier damage. A damaged file whose last good copy was kept is
 // named by that copy: the copy is what the user can read the tasks back from; one without
 // a copy is named itself.
-QString keptAsideSentence(const QString &file, const QStringList &damaged, const QStringList &lastGood)
+QString keptAsideSentence(const QString &file, const QStringList &damaged, const QStringList &lastGood,
+                          const QString &pendingBackup)
 {
     QStringList unpaired;
     for (const QString &aside : damaged) {
@@ -38,6 +39,12 @@ QString keptAsideSentence(const QString &file, const QStringList &damaged, const
         sentences.append(QStringLiteral("Saved tasks as they were before the task file was damaged are kept as "
                                         "\"%1\" until you remove it; they are not in the list.")
                              .arg(lastGood.join(QStringLiteral("\", \""))));
+    }
+    if (!pendingBackup.isEmpty()) {
+        sentences.append(QStringLiteral("Saved tasks as they were before the task file was damaged are in the backup "
+                                        "\"%1\", which no save replaces until a copy of it is kept; they are not in "
+                                        "the list.")
+                             .arg(pendingBackup));
     }
     if (!unpaired.isEmpty()) {
         sentences.append(
@@ -82,6 +89,13 @@ QString UnattendedExportSingleton::load(const QString &file)
     m_backup = QFileInfo::exists(backupFileName()) ? SettingsFile::Backup::KeepBackup : SettingsFile::Backup::Rotate;
     const bool runOnly = runOnlyStore.load();
     QString notice;
+    // A list kept aside at an earlier start whose last good copy could not be kept then: the
+    // backup still holds it, and the copy is tried again (a run of a saved task writes nothing).
+    QString pendingFailure;
+    if (!runOnly) {
+        if (const auto pending = SettingsFile::keepPendingLastGoodCopy(file, scheduleRecordType, backupFileName()))
+            pendingFailure = pending->failure;
+    }
     if (QFileInfo::exists(file)) {
         try {
             QJsonObject record = SettingsFile::read(file, scheduleRecordType);
@@ -104,7 +118,8 @@ QString UnattendedExportSingleton::load(const QString &file)
                                                         "once it can be opened.");
             } else if (runOnly) {
                 failure.whatBecameOfIt = QStringLiteral("It was left in place: every run of a saved task fails on it "
-                                                        "until it is mended or replaced.");
+                                                        "until it is mended or replaced.")
+                                         + whereTheTasksAre(file);
             } else if (failure.keptAs = SettingsFile::moveAside(file); failure.keptAs.isEmpty()) {
                 failure.whatBecameOfIt = QStringLiteral("It could not be moved aside and was left in place.");
             } else {
@@ -120,10 +135,10 @@ QString UnattendedExportSingleton::load(const QString &file)
             // and its saves rotate again, so the backup is kept under a name of its own, and
             // every later load names that copy.
             if (!failure.keptAs.isEmpty()) {
-                failure.lastGood =
-                    SettingsFile::keepLastGoodCopy(file, scheduleRecordType, backupFileName(), failure.keptAs);
-                if (!failure.lastGood.isEmpty())
-                    notice += SettingsFile::lastGoodSentence(failure.lastGood);
+                QString keepFailure;
+                failure.lastGood = SettingsFile::keepLastGoodCopy(file, scheduleRecordType, backupFileName(),
+                                                                  failure.keptAs, &keepFailure);
+                notice += failure.lastGood.isEmpty() ? keepFailure : SettingsFile::lastGoodSentence(failure.lastGood);
             }
             m_loadFailure = failure;
         }
@@ -131,23 +146,50 @@ QString UnattendedExportSingleton::load(const QString &file)
     m_loadedFile = file;
     m_keptAside = SettingsFile::damagedCopies(file);
     m_lastGood = SettingsFile::lastGoodCopies(file);
+    m_pendingBackup = SettingsFile::pendingLastGood(file, backupFileName()).isEmpty() ? QString() : backupFileName();
     // The run says it only when it does not find its task (keptAsideNote).
     if (runOnly)
         return {};
     QStringList earlier = m_keptAside;
     QStringList earlierGood = m_lastGood;
+    // A copy that failed again is told below with its cause; the sentence would say it twice.
+    QString earlierPending = pendingFailure.isEmpty() ? m_pendingBackup : QString();
     if (m_loadFailure) {
         earlier.removeAll(m_loadFailure->keptAs);
         earlierGood.removeAll(m_loadFailure->lastGood);
+        if (SettingsFile::pendingLastGood(file, backupFileName()) == m_loadFailure->keptAs)
+            earlierPending.clear();  // told with this damage
     }
-    if (const QString sentence = keptAsideSentence(file, earlier, earlierGood); !sentence.isEmpty())
+    if (const QString sentence = keptAsideSentence(file, earlier, earlierGood, earlierPending); !sentence.isEmpty())
         notice += (notice.isEmpty() ? QString() : QStringLiteral("\n")) + sentence;
+    // Why the copy still cannot be kept, with the system's cause.
+    if (!pendingFailure.isEmpty())
+        notice += (notice.isEmpty() ? pendingFailure.trimmed() : pendingFailure);
     return notice;
 }
 
 QString UnattendedExportSingleton::keptAsideNote() const
 {
-    return keptAsideSentence(m_loadedFile, m_keptAside, m_lastGood);
+    return keptAsideSentence(m_loadedFile, m_keptAside, m_lastGood, m_pendingBackup);
+}
+
+QString UnattendedExportSingleton::whereTheTasksAre(const QString &file)
+{
+    // Said on the run's one line: the scheduler log stamps each entry once.
+    QString out;
+    const QString backup = backupFileName();
+    if (QFileInfo::exists(backup)) {
+        try {
+            SettingsFile::read(backup, scheduleRecordType);
+            out += QStringLiteral(" The list as it was before is in the backup \"%1\".").arg(backup);
+        } catch (const util::SettingsFormatException &) {
+        }
+    }
+    if (const QStringList copies = SettingsFile::lastGoodCopies(file); !copies.isEmpty()) {
+        out += QStringLiteral(" Saved tasks as they were before an earlier damage are kept as \"%1\".")
+                   .arg(copies.join(QStringLiteral("\", \"")));
+    }
+    return out;
 }
 
 void UnattendedExportSingleton::tell(const QString &notice)

@@ -30,7 +30,10 @@ namespace ombrel::singletons {
 // that another instance or version wrote meanwhile and this one cannot read (SettingsFile::write).
 // The backup is replaced only while the list descends from a task file read whole: after a load
 // that found the file damaged or missing, the backup keeps the last good list however often the
-// new one is saved.
+// new one is saved, and never while it is the only good copy of a damaged list whose last good
+// copy could not be kept yet (a full disk): every later start and save tries the copy again
+// (SettingsFile::keepPendingLastGoodCopy()). A run of a saved task that meets a damaged list
+// names the backup and the last good copies, where the user's tasks are.
 class UnattendedExportSingleton
 {
 public:
@@ -96,6 +99,9 @@ private:
     // Loads the file; returns what the user is to be told (empty when nothing went wrong).
     QString load(const QString &file);
     static void tell(const QString &notice);
+    // The sentences that name where the user's tasks are while the task file cannot be read:
+    // its backup when it reads whole, and the last good copies kept at earlier damage.
+    static QString whereTheTasksAre(const QString &file);
 
     QString m_fileName;
     // The list as this store last read or wrote it: tasks that another running instance
@@ -108,6 +114,8 @@ private:
     QString m_loadedFile;
     QStringList m_keptAside;
     QStringList m_lastGood;
+    // The backup while it is the only good copy from before a damage (its copy not kept yet).
+    QString m_pendingBackup;
     std::shared_ptr<schedulerjobs::scheduler::ScheduleJobsDO> m_scheduleJobsDO;
 };
 

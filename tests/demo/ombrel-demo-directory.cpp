@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTextStream>
@@ -73,6 +74,15 @@ int main(int argc, char **argv)
     QDir().mkpath(stateDir);
     QFile::setPermissions(stateDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
+    // Two demos started at once (two scripts/run) make the certificates in the one state folder
+    // and probe the ports one after the other: otherwise one could serve a certificate of the
+    // other's authority, or both try 389.
+    QLockFile starting(stateDir + QStringLiteral("/start.lock"));
+    if (!starting.tryLock(120000)) {
+        err << "The demo directory could not be started: another one holds " << starting.fileName() << Qt::endl;
+        return 1;
+    }
+
     SlapdFixture server;
     SlapdFixture::Options options;
     options.pkiDir = stateDir + QStringLiteral("/pki");
@@ -92,6 +102,8 @@ int main(int argc, char **argv)
         err << "The demo directory could not be started: " << error << Qt::endl;
         return 1;
     }
+
+    starting.unlock();
 
     const QByteArray line = SlapdFixture::host().toUtf8() + ' ' + QByteArray::number(server.port()) + ' '
                             + QByteArray::number(server.ldapsPort()) + '\n';

@@ -158,6 +158,51 @@ private Q_SLOTS:
         }
     }
 
+    // A damaged list met by a run before any window read it: the run still cannot start, and
+    // its one line names where the user's tasks are: the backup (the list before the damage)
+    // and a last good copy kept at an earlier damage. Both stay as they are.
+    void testDamagedTaskListNamesWhereTheTasksAre()
+    {
+        const QString folder = home.home() + "/.ombrelAdminRep";
+        const QString taskFile = folder + "/unattendedExport.dat";
+        const QString backup = taskFile + ".bak";
+        const QString lastGood = taskFile + ".last-good-20261201-020000";
+        QVERIFY(QDir().mkpath(folder));
+        ombrel::schedulerjobs::scheduler::UnAttendedExportDO monthly;
+        monthly.setStage3_jobName("monthly");
+        const QByteArray list = QJsonDocument(QJsonObject{{"recordType", "ScheduleJobsDO"},
+                                                          {"formatVersion", 1},
+                                                          {"unattendedExportDOList", QJsonArray{monthly.toJson()}}})
+                                    .toJson();
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(backup, list));
+        QVERIFY(write(lastGood, list));
+        QVERIFY(write(taskFile, "{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt"));
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &name : QDir(folder).entryList({"unattendedExport.dat*"}, QDir::Files))
+                QFile::remove(folder + "/" + name);
+        });
+        QTemporaryDir work, runtime;
+        QProcess run;
+        startExport(run, home.home(), work.path(), "monthly", runtime);
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitCode(), int(UnattendedStart::CannotStart));
+        const QString error = QString::fromLocal8Bit(run.readAllStandardError());
+        const QString line = "It was left in place: every run of a saved task fails on it until it is mended or "
+                             "replaced. The list as it was before is in the backup \"" + backup + "\". Saved tasks as "
+                             "they were before an earlier damage are kept as \"" + lastGood + "\".\n";
+        QVERIFY2(error.contains("The saved task \"monthly\" could not be started: the task list \"" + taskFile
+                                + "\" could not be read: ")
+                     && error.endsWith(line),
+                 qPrintable(error));
+        QCOMPARE(QDir(folder).entryList({"unattendedExport.dat*"}, QDir::Files),
+                 (QStringList{"unattendedExport.dat", "unattendedExport.dat.bak",
+                              "unattendedExport.dat.last-good-20261201-020000"}));
+    }
+
     // A list kept aside earlier (by the window, which moves an unreadable list away and starts
     // a new one) is named when the run does not find its task there: the task may be in it.
     void testKeptAsideListIsNamedWhenTheTaskIsMissing()

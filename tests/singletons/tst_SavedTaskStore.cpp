@@ -6,6 +6,7 @@
 #include "singletons/UnattendedExportSingleton.h"
 #include "util/encrypter/EncryptDecrypt.h"
 #include "util/encrypter/EncrypterException.h"
+#include "FullDisk.h"
 #include "SettingsHome.h"
 #include "PermissionBits.h"
 
@@ -348,6 +349,139 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(copies.first()), goodList);
     }
 
+    // The last good list when no copy of it can be made as the damage is found (a full disk, a
+    // device that refuses every write): the backup that holds it is replaced by no later start
+    // or save until the copy is kept, each start a process of its own as the program starts.
+    // Every box says where the list is and why the copy failed; the start that can make the
+    // copy makes it, and only then do the saves rotate the backup again.
+    void lastGoodListSurvivesWhenItsCopyFails_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("failing device") << false;
+    }
+    void lastGoodListSurvivesWhenItsCopyFails()
+    {
+        QFETCH(bool, fullDisk);
+        const QString file = UnattendedExportSingleton::exportDOFileName();
+        const QString backup = UnattendedExportSingleton::backupFileName();
+        ombrel::test::FullDisk disk;
+        if (fullDisk) {
+            QString why;
+            if (!disk.mount(QFileInfo(file).absolutePath(), &why, QStringLiteral("1m")))
+                QSKIP(qPrintable(why));
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QJsonArray good;
+        for (int i = 1; i <= 60; ++i)
+            good.append(task(QStringLiteral("task %1").arg(i))->toJson());
+        const QByteArray goodList =
+            QJsonDocument(QJsonObject{{QStringLiteral("recordType"), QStringLiteral("ScheduleJobsDO")},
+                                      {QStringLiteral("formatVersion"), 1},
+                                      {QStringLiteral("unattendedExportDOList"), good}})
+                .toJson();
+        writeBytes(backup, goodList);
+        writeBytes(file, QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt"));
+        // Room for the small lists of the starts below, not for a copy of the good list.
+        const qint64 room = 32 * 1024;
+        QVERIFY(goodList.size() > 2 * room);
+        if (fullDisk)
+            QVERIFY(disk.fill(room));
+        const QString cause = fullDisk ? QString() : QStringLiteral("Input/output error");
+
+        const auto goodListKept = [&] {
+            if (fileBytes(backup) == goodList)
+                return true;
+            for (const QString &copy : SettingsFile::lastGoodCopies(file)) {
+                if (fileBytes(copy) == goodList)
+                    return true;
+            }
+            return false;
+        };
+        QStringList boxes;
+        for (const QString &start : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home->path());
+            env.insert(QStringLiteral("OMBREL_START_CHILD"), start);
+            env.insert(QStringLiteral("OMBREL_LAST_GOOD_FAILS"), cause);
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+            boxes << QString::fromUtf8(fileBytes(home->filePath(start + QStringLiteral(".notes"))));
+            QVERIFY2(goodListKept(), qPrintable(start));
+        }
+        const QStringList damaged = SettingsFile::damagedCopies(file);
+        QCOMPARE(damaged.size(), 1);
+        const QString copy = file + QStringLiteral(".last-good-")
+                             + damaged.first().mid(file.size() + QStringLiteral(".damaged-").size());
+        if (fullDisk) {
+            // A copy that needs no room is made at once.
+            QCOMPARE(SettingsFile::lastGoodCopies(file), QStringList{copy});
+            QCOMPARE(fileBytes(copy), goodList);
+            QVERIFY2(boxes.at(0).endsWith(SettingsFile::lastGoodSentence(copy)), qPrintable(boxes.at(0)));
+            return;
+        }
+        QCOMPARE(SettingsFile::lastGoodCopies(file), QStringList());
+        QCOMPARE(fileBytes(backup), goodList);
+        const QString pending = QStringLiteral("The backup \"%1\" holds the last good copy from before the damage, "
+                                               "but it could not be kept as \"%2\": Input/output error. No save "
+                                               "replaces the backup until that copy is kept; every start and save of "
+                                               "the program tries again.")
+                                    .arg(backup, copy);
+        QVERIFY2(boxes.at(0).endsWith(QStringLiteral("\n") + pending), qPrintable(boxes.at(0)));
+        const QString later = QStringLiteral("Saved tasks could not be read: Saved tasks that could not be read were "
+                                             "kept aside as \"%1\"; they are not in the list.\n")
+                                  .arg(damaged.first())
+                              + pending;
+        QCOMPARE(boxes.at(1), later);
+        QCOMPARE(boxes.at(2), later);
+
+        // A run of a task that only the backup holds: the note after the scheduler's line names
+        // the backup, and the run writes nothing.
+        QProcess run;
+        QProcessEnvironment runEnv = QProcessEnvironment::systemEnvironment();
+        runEnv.insert(QStringLiteral("HOME"), home->path());
+        run.setProcessEnvironment(runEnv);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"),
+                  {QStringLiteral("EXPORT"), QStringLiteral("task 7")});
+        QVERIFY(run.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        QVERIFY2(output.contains(QStringLiteral("NO TASK EXIST WITH THE NAME: task 7")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("Saved tasks as they were before the task file was damaged are in the "
+                                                "backup \"%1\", which no save replaces until a copy of it is kept; "
+                                                "they are not in the list.")
+                                     .arg(backup)),
+                 qPrintable(output));
+        QCOMPARE(SettingsFile::lastGoodCopies(file), QStringList());
+        QCOMPARE(fileBytes(backup), goodList);
+
+        // The device takes writes again: the next start keeps the copy, and its save may
+        // rotate the backup.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home->path());
+        env.insert(QStringLiteral("OMBREL_START_CHILD"), QStringLiteral("fourth"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(SettingsFile::lastGoodCopies(file), QStringList{copy});
+        QCOMPARE(fileBytes(copy), goodList);
+        QCOMPARE(QString::fromUtf8(fileBytes(home->filePath(QStringLiteral("fourth.notes")))),
+                 QStringLiteral("Saved tasks could not be read: Saved tasks as they were before the task file was "
+                                "damaged are kept as \"%1\" until you remove it; they are not in the list.")
+                     .arg(copy));
+        QVERIFY(fileBytes(backup) != goodList);
+        restart();
+        for (const char *name : {"first", "second", "third", "fourth"})
+            QVERIFY2(store().jobExists(QString::fromLatin1(name)), name);
+    }
+
     // A task list of a newer version of the program is whole: it stays where it is for that
     // version, is never written over, and the user is told why no task can be saved.
     void newerFormatIsLeftForItsVersion()
@@ -538,6 +672,49 @@ private Q_SLOTS:
                                      QStringLiteral("third2")}));
     }
 
+    // A damage found by a save while the copy of the backup cannot be made: the backup is the
+    // only good copy, and neither the later saves of this run nor those of the next start
+    // replace it; the save that can make the copy makes it.
+    void damageFoundAtSaveKeepsTheBackupWhileItsCopyFails()
+    {
+        const QString file = UnattendedExportSingleton::exportDOFileName();
+        const QString backup = UnattendedExportSingleton::backupFileName();
+        for (const QString &name : {QStringLiteral("first"), QStringLiteral("second")})
+            ScheduledTaskStore::save(task(name));
+        const QByteArray firstGeneration = fileBytes(backup);
+        QVERIFY(firstGeneration.contains("\"first\""));
+        writeBytes(file, QByteArray("{\"recordType\": \"ScheduleJobsDO\", \"formatVersion\": 1, \"unatt"));
+        SettingsFile::setLastGoodCopyFailureForTesting(QStringLiteral("No space left on device"));
+        auto refusing = qScopeGuard([] { SettingsFile::setLastGoodCopyFailureForTesting(QString()); });
+
+        const auto save = [](const QString &name) {
+            store().scheduleJobsDO()->unattendedExportDOList.append(task(name));
+            QString why;
+            return store().serializeExportDO(&why) ? QString() : why;
+        };
+        QCOMPARE(save(QStringLiteral("third")), QString());
+        const QStringList aside = SettingsFile::damagedCopies(file);
+        QCOMPARE(aside.size(), 1);
+        const QString copy = file + QStringLiteral(".last-good-") + aside.first().mid(file.size() + 9);
+        QCOMPARE(interaction->notes().size(), 1);
+        QVERIFY2(interaction->notes().first().text.endsWith(
+                     SettingsFile::lastGoodPendingSentence(backup, copy, QStringLiteral("No space left on device"))),
+                 qPrintable(interaction->notes().first().text));
+        QCOMPARE(save(QStringLiteral("fourth")), QString());
+        QCOMPARE(fileBytes(backup), firstGeneration);
+        restart();
+        QCOMPARE(save(QStringLiteral("fifth")), QString());
+        QCOMPARE(fileBytes(backup), firstGeneration);
+        QCOMPARE(SettingsFile::lastGoodCopies(file), QStringList());
+
+        refusing.dismiss();
+        SettingsFile::setLastGoodCopyFailureForTesting(QString());
+        QCOMPARE(save(QStringLiteral("sixth")), QString());
+        QCOMPARE(SettingsFile::lastGoodCopies(file), QStringList{copy});
+        QCOMPARE(fileBytes(copy), firstGeneration);
+        QVERIFY(fileBytes(file).contains("\"sixth\""));
+    }
+
     void writeFailureReachesTheCaller()
     {
         store().scheduleJobsDO()->unattendedExportDOList.append(task(QStringLiteral("t")));
@@ -625,6 +802,8 @@ static int startChild(const QString &start)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // A start on a device that refuses the copy of the last good list.
+    SettingsFile::setLastGoodCopyFailureForTesting(qEnvironmentVariable("OMBREL_LAST_GOOD_FAILS"));
     if (qEnvironmentVariableIsSet("OMBREL_START_CHILD"))
         return startChild(qEnvironmentVariable("OMBREL_START_CHILD"));
     if (qEnvironmentVariableIsSet("OMBREL_SAVE_TASK_CHILD"))

@@ -286,6 +286,15 @@ private Q_SLOTS:
         else
             back = ScheduleJobsDO::fromJson(stored, file)->toJson();
         QCOMPARE(back, stored);
+        if (type != QLatin1String("Preferences"))
+            return;
+        // Settings saved before they kept the demo directory's address load without it.
+        QJsonObject older = stored;
+        for (const char *field : {"demoDirectoryHost", "demoDirectoryLdapPort", "demoDirectoryLdapsPort"})
+            older.remove(QLatin1String(field));
+        const auto p = Preferences::fromJson(older, file);
+        QVERIFY(p->demoDirectoryHost.isNull() && p->demoDirectoryLdapPort.isNull() && p->demoDirectoryLdapsPort.isNull());
+        QCOMPARE(p->testServer2Port, QStringLiteral("1636"));
     }
 
     void valuesOfTheFormatVersion1Files()

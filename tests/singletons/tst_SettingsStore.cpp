@@ -337,7 +337,8 @@ private Q_SLOTS:
 
     // Starts the program's store once per name, each a process of its own with this home
     // (settingsStartChild), and returns what each start's boxes said.
-    QStringList startAgain(const QStringList &starts)
+    // With `lastGoodFails`, each start's device refuses the copy of a last good file with it.
+    QStringList startAgain(const QStringList &starts, const QString &lastGoodFails = QString())
     {
         QStringList boxes;
         for (const QString &start : starts) {
@@ -345,6 +346,7 @@ private Q_SLOTS:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("HOME"), home->path());
             env.insert(QStringLiteral("OMBREL_SETTINGS_START_CHILD"), start);
+            env.insert(QStringLiteral("OMBREL_LAST_GOOD_FAILS"), lastGoodFails);
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::ForwardedChannels);
             child.start(QCoreApplication::applicationFilePath(), {});
@@ -382,6 +384,52 @@ private Q_SLOTS:
         QCOMPARE(names(Store::getConnectionList()),
                  (QStringList{QStringLiteral("Kept"), QStringLiteral("first"), QStringLiteral("second"),
                               QStringLiteral("third")}));
+    }
+
+    // Damaged settings whose last good copy cannot be made (a device that refuses every write):
+    // the backup holds the settings from before the damage, and no save of this or a later
+    // start replaces it until the copy is kept. Each box names the backup and the cause; the
+    // start that can make the copy makes it, and only then do the saves rotate again.
+    void lastGoodSettingsSurviveAFailedCopy()
+    {
+        Store::saveConnectionToFile(connection(QStringLiteral("Kept")));
+        Store::waitForPendingWrites();
+        Store::resetForTesting();
+        QVERIFY(QFile::rename(dat(), bak()));
+        const QByteArray good = readBytes(bak());
+        writeFile(dat(), QByteArray("{\"recordType\": \"Preferences\", \"formatVersion\": 1, \"hostNa"));
+
+        const QStringList boxes = startAgain({QStringLiteral("first"), QStringLiteral("second"),
+                                              QStringLiteral("third")},
+                                             QStringLiteral("No space left on device"));
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(readBytes(bak()), good);
+        QCOMPARE(ombrel::singletons::SettingsFile::lastGoodCopies(dat()), QStringList());
+        const QStringList damaged = ombrel::singletons::SettingsFile::damagedCopies(dat());
+        QCOMPARE(damaged.size(), 1);
+        const QString copy = dat() + QStringLiteral(".last-good-")
+                             + damaged.first().mid(dat().size() + QStringLiteral(".damaged-").size());
+        const QString pending = QStringLiteral("The backup \"%1\" holds the last good copy from before the damage, "
+                                               "but it could not be kept as \"%2\": No space left on device. No "
+                                               "save replaces the backup until that copy is kept; every start and "
+                                               "save of the program tries again.")
+                                    .arg(bak(), copy);
+        QVERIFY2(boxes.at(0).contains(QStringLiteral("\nThe settings were taken from the backup \"%1\".\n").arg(bak())
+                                      + pending),
+                 qPrintable(boxes.at(0)));
+        QCOMPARE(boxes.mid(1), (QStringList{QStringLiteral("Settings could not be read: ") + pending,
+                                            QStringLiteral("Settings could not be read: ") + pending}));
+
+        const QStringList fourth = startAgain({QStringLiteral("fourth")});
+        QCOMPARE(ombrel::singletons::SettingsFile::lastGoodCopies(dat()), QStringList{copy});
+        QCOMPARE(readBytes(copy), good);
+        QCOMPARE(fourth, QStringList{QStringLiteral("Settings could not be read: ")
+                                     + ombrel::singletons::SettingsFile::lastGoodSentence(copy).trimmed()});
+        QVERIFY(readBytes(bak()) != good);
+        restart();
+        QCOMPARE(names(Store::getConnectionList()),
+                 (QStringList{QStringLiteral("Kept"), QStringLiteral("first"), QStringLiteral("second"),
+                              QStringLiteral("third"), QStringLiteral("fourth")}));
     }
 
     // A settings file of a newer version of the program is whole: the window leaves it where
@@ -1105,6 +1153,8 @@ static int settingsStartChild(const QString &start)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // A start on a device that refuses the copy of a last good file.
+    ombrel::singletons::SettingsFile::setLastGoodCopyFailureForTesting(qEnvironmentVariable("OMBREL_LAST_GOOD_FAILS"));
     if (qEnvironmentVariableIsSet("OMBREL_HOLD_LOCK"))
         return lockHolderChild();
     if (qEnvironmentVariableIsSet("OMBREL_ABANDON_LOCK"))
