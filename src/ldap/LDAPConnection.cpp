@@ -1004,7 +1004,8 @@ void LDAPConnection::runUpdate(const QString &dn, const UpdateSender &send)
         const QString referred = answer.referrals.join(QLatin1Char(' '));
         throw LDAPException::withMessage(
             LDAPException::REFERRAL,
-            QStringLiteral("Referral: the server refers the change of %1 to %2; it is not followed, nothing was changed")
+            QStringLiteral("Referral: the server refers the change of %1 to %2; "
+                           "it is not followed, nothing was changed")
                 .arg(dn, referred),
             referred);
     }

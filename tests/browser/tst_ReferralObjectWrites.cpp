@@ -67,16 +67,13 @@ const QString dest = QStringLiteral("ou=Dest,") + SlapdFixture::baseDn();
 // A backstop far above what a loaded machine needs for a command to end.
 constexpr int backstopMs = 20000;
 
-const QStringList roads{QStringLiteral("F2"), QStringLiteral("edit"), QStringLiteral("delete"), QStringLiteral("cut"),
-                        QStringLiteral("copy"), QStringLiteral("class")};
+const QStringList roads{QStringLiteral("F2"),  QStringLiteral("edit"), QStringLiteral("delete"),
+                        QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("class")};
 // The tabs: following on with each referral mode, and following off.
-const QStringList modes{QStringLiteral("BIND"), QStringLiteral("AUTH"), QStringLiteral("REBIND"),
-                        QStringLiteral("NO"), QStringLiteral("off")};
+const QStringList modes{QStringLiteral("BIND"), QStringLiteral("AUTH"), QStringLiteral("REBIND"), QStringLiteral("NO"),
+                        QStringLiteral("off")};
 
-QString nameOf(const QString &road, const QString &mode)
-{
-    return road + QLatin1Char('-') + mode;
-}
+QString nameOf(const QString &road, const QString &mode) { return road + QLatin1Char('-') + mode; }
 
 // Each tab's objects in a container of their own, so that no tab shows an entry another tab
 // deleted; two more directly under ou=Target.
@@ -98,17 +95,15 @@ QStringList allNames()
 }
 
 // The DN without the base, as ldapsearch lines name it.
-QString relative(const QString &dn)
-{
-    return dn.left(dn.size() - base.size() - 1);
-}
+QString relative(const QString &dn) { return dn.left(dn.size() - base.size() - 1); }
 
 // The containers and, under them, an entry for each name made by `entry` (LDIF of one entry).
 QByteArray directoryOf(const std::function<QByteArray(const QString &name)> &entry)
 {
     QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Target", "Dest"});
     for (const QString &mode : modes)
-        ldif += "dn: ou=" + mode.toUtf8() + "," + target.toUtf8() + "\nobjectClass: organizationalUnit\nou: " + mode.toUtf8() + "\n\n";
+        ldif += "dn: ou=" + mode.toUtf8() + "," + target.toUtf8()
+                + "\nobjectClass: organizationalUnit\nou: " + mode.toUtf8() + "\n\n";
     for (const QString &name : allNames())
         ldif += entry(name);
     return ldif;
@@ -126,8 +121,8 @@ class tst_ReferralObjectWrites : public QObject, public test::AttributeTableDriv
 {
     Q_OBJECT
 
-    SlapdFixture far;  // the server the referral objects refer to
-    test::DirectoryTestBed bed;  // the tab's server, holding the referral objects
+    SlapdFixture far; // the server the referral objects refer to
+    test::DirectoryTestBed bed; // the tab's server, holding the referral objects
     shell::ui::OmbrelMainAppWindow *window = nullptr;
     OmbrelBrowserView *view = nullptr;
     QMap<QString, int> tabOfMode;
@@ -145,8 +140,10 @@ class tst_ReferralObjectWrites : public QObject, public test::AttributeTableDriv
         const QString rdn = relative(QStringLiteral("cn=") + cn + QLatin1Char(',') + parent);
         QStringList lines;
         lines << sign + rdn + QStringLiteral("|cn: ") + cn;
-        lines << sign + rdn + QStringLiteral("|description: near") << sign + rdn + QStringLiteral("|objectClass: extensibleObject")
-              << sign + rdn + QStringLiteral("|objectClass: referral") << sign + rdn + QStringLiteral("|ref: ") + urlOf(name);
+        lines << sign + rdn + QStringLiteral("|description: near")
+              << sign + rdn + QStringLiteral("|objectClass: extensibleObject")
+              << sign + rdn + QStringLiteral("|objectClass: referral")
+              << sign + rdn + QStringLiteral("|ref: ") + urlOf(name);
         return lines;
     }
 
@@ -177,20 +174,22 @@ class tst_ReferralObjectWrites : public QObject, public test::AttributeTableDriv
         if (road == QLatin1String("delete"))
             return clickEntry(dn) && pressInTreeMenu({QStringLiteral("Delete")});
         if (road == QLatin1String("cut") || road == QLatin1String("copy")) {
-            return clickEntry(dn) && pressInTreeMenu({road == QLatin1String("cut") ? QStringLiteral("Cut") : QStringLiteral("Copy")})
+            return clickEntry(dn)
+                   && pressInTreeMenu({road == QLatin1String("cut") ? QStringLiteral("Cut") : QStringLiteral("Copy")})
                    && clickEntry(dest) && pressInTreeMenu({QStringLiteral("Paste")});
         }
         if (road == QLatin1String("class")) {
             using editors::add::ui::AddRemoveObjectClassesDialog;
-            if (!clickEntry(dn) || !pressInTableMenu(QStringLiteral("cn"), cn, QStringLiteral("Add/Remove objectClass")))
+            if (!clickEntry(dn)
+                || !pressInTableMenu(QStringLiteral("cn"), cn, QStringLiteral("Add/Remove objectClass")))
                 return false;
             AddRemoveObjectClassesDialog *dialog = nullptr;
             QListWidgetItem *item = nullptr;
             if (!QTest::qWaitFor(
                     [&] {
                         dialog = test::shownWindow<AddRemoveObjectClassesDialog>();
-                        const auto found = dialog ? dialog->availableList()->findItems(QStringLiteral("labeledURIObject"),
-                                                                                       Qt::MatchExactly)
+                        const auto found = dialog ? dialog->availableList()->findItems(
+                                               QStringLiteral("labeledURIObject"), Qt::MatchExactly)
                                                   : QList<QListWidgetItem *>();
                         item = found.isEmpty() ? nullptr : found.first();
                         return item != nullptr;
@@ -222,7 +221,8 @@ class tst_ReferralObjectWrites : public QObject, public test::AttributeTableDriv
         } else if (road == QLatin1String("delete")) {
             lines << objectLines(QStringLiteral("-"), name, name, parent);
         } else if (road == QLatin1String("cut")) {
-            lines << objectLines(QStringLiteral("-"), name, name, parent) << objectLines(QStringLiteral("+"), name, name, dest);
+            lines << objectLines(QStringLiteral("-"), name, name, parent)
+                  << objectLines(QStringLiteral("+"), name, name, dest);
         } else if (road == QLatin1String("copy")) {
             lines << objectLines(QStringLiteral("+"), name, name, dest);
         } else {
@@ -258,8 +258,8 @@ private Q_SLOTS:
         QString error;
         SlapdFixture::Options farOptions;
         farOptions.data = directoryOf([](const QString &name) {
-            return "dn: cn=" + name.toUtf8() + "," + parentOf(name).toUtf8() + "\nobjectClass: device\ncn: " + name.toUtf8()
-                   + "\n\n";
+            return "dn: cn=" + name.toUtf8() + "," + parentOf(name).toUtf8()
+                   + "\nobjectClass: device\ncn: " + name.toUtf8() + "\n\n";
         });
         farOptions.onlineData.clear();
         QVERIFY2(far.start(farOptions, &error), qPrintable(error));
@@ -330,7 +330,8 @@ private Q_SLOTS:
         Confirmer confirmer;
         QVERIFY2(press(road, QStringLiteral("cn=") + name + QLatin1Char(',') + parentOf(name)),
                  "the road could not be pressed");
-        QTRY_COMPARE_WITH_TIMEOUT(difference(nearBefore, everything(bed.slapd())), expectedChange(road, name), backstopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(difference(nearBefore, everything(bed.slapd())), expectedChange(road, name),
+                                  backstopMs);
         QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>(), backstopMs);
         for (auto *dialog : test::shownWindows<editors::add::ui::AddRemoveObjectClassesDialog>())
             dialog->close();

@@ -214,10 +214,14 @@ private Q_SLOTS:
                 QTest::addRow("%s, following on, %s", qPrintable(op), mode) << op << mode << true << remoteOu;
             QTest::addRow("%s, following off", qPrintable(op)) << op << "AUTH" << false << remoteOu;
         }
-        QTest::newRow("modify, first of two servers unreachable") << "modify" << "AUTH" << true << unreachableFirstOu;
-        QTest::newRow("modify, first of two URLs refused") << "modify" << "BIND" << true << refusingFirstOu;
-        QTest::newRow("modify, referral back to the other server") << "modify" << "AUTH" << true << loopOu;
-        QTest::newRow("modify, referral to itself") << "modify" << "BIND" << true << selfOu;
+        QTest::newRow("modify, first of two servers unreachable") << "modify"
+                                                                  << "AUTH" << true << unreachableFirstOu;
+        QTest::newRow("modify, first of two URLs refused") << "modify"
+                                                           << "BIND" << true << refusingFirstOu;
+        QTest::newRow("modify, referral back to the other server") << "modify"
+                                                                   << "AUTH" << true << loopOu;
+        QTest::newRow("modify, referral to itself") << "modify"
+                                                    << "BIND" << true << selfOu;
     }
     void updatesBelowAReferralAreRefused()
     {
@@ -239,12 +243,14 @@ private Q_SLOTS:
         } catch (const LDAPException &e) {
             QCOMPARE(e.getResultCode(), int(LDAPException::REFERRAL));
             const QString urls = e.getLDAPErrorMessage();
-            QVERIFY2(urls.startsWith(QStringLiteral("ldap://127.0.0.1:")) && urls.contains(dn.section(QLatin1Char(','), 0, 0)),
+            QVERIFY2(urls.startsWith(QStringLiteral("ldap://127.0.0.1:"))
+                         && urls.contains(dn.section(QLatin1Char(','), 0, 0)),
                      qPrintable(e.toString()));
             if (parent == remoteOu)
                 QCOMPARE(urls, referredUrl(under(name, elsewhereOu)));
-            QCOMPARE(e.getMessage(), QStringLiteral("Referral: the server refers the change of ") + dn + QStringLiteral(" to ")
-                                         + urls + QStringLiteral("; it is not followed, nothing was changed"));
+            QCOMPARE(e.getMessage(), QStringLiteral("Referral: the server refers the change of ") + dn
+                                         + QStringLiteral(" to ") + urls
+                                         + QStringLiteral("; it is not followed, nothing was changed"));
         }
         QCOMPARE(difference(referredBefore, everything(referred)), QStringList());
         QCOMPARE(difference(referringBefore, everything(referring)), QStringList());
@@ -274,8 +280,9 @@ private Q_SLOTS:
         const QString url = referredUrl(under(name, elsewhereOu));
         const QString dn = under(name, objectsOu);
         adminSession(QStringLiteral("NO"), false)
-            ->add(LDAPEntry(dn, {LDAPAttribute(QStringLiteral("objectClass"), {"referral", "extensibleObject"}),
-                                 LDAPAttribute(QStringLiteral("cn"), name), LDAPAttribute(QStringLiteral("ref"), url)}));
+            ->add(
+                LDAPEntry(dn, {LDAPAttribute(QStringLiteral("objectClass"), {"referral", "extensibleObject"}),
+                               LDAPAttribute(QStringLiteral("cn"), name), LDAPAttribute(QStringLiteral("ref"), url)}));
         const QSet<QString> referredBefore = everything(referred);
         const QSet<QString> referringBefore = everything(referring);
         const auto s = adminSession(mode);
@@ -298,7 +305,8 @@ private Q_SLOTS:
                      << objectLines(QStringLiteral("+"), name + QStringLiteral("-renamed"), objectsOu);
         } else if (op == QLatin1String("move")) {
             s->rename(dn, QStringLiteral("cn=") + name, movedOu, true);
-            expected << objectLines(QStringLiteral("-"), name, objectsOu) << objectLines(QStringLiteral("+"), name, movedOu);
+            expected << objectLines(QStringLiteral("-"), name, objectsOu)
+                     << objectLines(QStringLiteral("+"), name, movedOu);
         } else {
             s->deleteEntry(dn);
             expected << objectLines(QStringLiteral("-"), name, objectsOu);
