@@ -174,6 +174,17 @@ ldap::LDAPEntry EntryReader::completeRangedValues(ldap::LDAPConnection &conn, co
 
 namespace {
 
+// The attributes asked for, with "ref" when all user attributes are asked for: a referral
+// object's URLs are an operational attribute, which "*" leaves out, so its required "ref"
+// row would show empty.
+QStringList withReferralUrls(const QStringList &attributes)
+{
+    if (!attributes.contains(QStringLiteral("*")) || attributes.contains(QStringLiteral("+"))
+        || attributes.contains(QStringLiteral("ref"), Qt::CaseInsensitive))
+        return attributes;
+    return attributes + QStringList{QStringLiteral("ref")};
+}
+
 EntryReader::Result readOnce(const std::shared_ptr<OmbrelBrowser> &browser, const QString &dn,
                              const QStringList &attributes, const std::optional<QStringList> &controlOids,
                              int maxResults)
@@ -195,7 +206,7 @@ EntryReader::Result readOnce(const std::shared_ptr<OmbrelBrowser> &browser, cons
         QString filter = browser->defaultSearchFilter();
         if (filter.isEmpty())
             filter = QStringLiteral("(objectClass=*)");
-        auto results = conn->search(base, 0, filter, attributes, false, &constraints);
+        auto results = conn->search(base, 0, filter, withReferralUrls(attributes), false, &constraints);
         while (results->hasMore()) {
             const ldap::LDAPEntry entry = EntryReader::completeRangedValues(*conn, results->next());
             QStringList classes;

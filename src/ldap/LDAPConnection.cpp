@@ -235,13 +235,6 @@ QString askedKey(const QString &host, int port, const QString &dn)
            + LDAPDN::normalize(dn).value_or(dn).toLower();
 }
 
-bool carriesManageDsaIT(const LDAPControls &controls)
-{
-    return std::any_of(controls.cbegin(), controls.cend(), [](const LDAPControl &control) {
-        return control.oid == QLatin1String(LDAPControl::MANAGE_DSA_IT_OID);
-    });
-}
-
 // The failure of a connect step that the watch may have broken off.
 LDAPException connectFailure(ConnectWatch::Outcome outcome, const QString &what, const QString &host, int port,
                              int timeoutMs)
@@ -962,13 +955,14 @@ void LDAPConnection::add(const LDAPEntry &entry, const LDAPControls &controls)
 {
     UiThreadGuard::check("LDAPConnection::add");
     LDAPDN::refuseNul(entry.getDN(), LDAPDN::Part::Dn);
-    runUpdate(entry.getDN(), controls, [&entry, &controls](LDAPHandle &h, const QString &target, quint64 epoch) {
+    const LDAPControls sent = writeControls(controls);
+    runUpdate(entry.getDN(), [&entry, &sent](LDAPHandle &h, const QString &target, quint64 epoch) {
         ModList mods;
         mods.reserve(entry.getAttributeSet().size());
         for (const LDAPAttribute &a : entry.getAttributeSet())
             mods.addOp(LDAP_MOD_ADD, a);
         const QByteArray dn = target.toUtf8();
-        LDAPControl_ **native = LDAPHandle::toNative(controls);
+        LDAPControl_ **native = LDAPHandle::toNative(sent);
         int msgid = 0;
         QMutexLocker lock(&h.mutex);
         h.startRequestLocked(epoch, native);
@@ -1002,19 +996,26 @@ LDAPException LDAPConnection::failureOf(const Answer &answer)
     return LDAPException(LDAPException::fromLibldapCode(answer.code), answer.message, answer.matchedDn);
 }
 
-void LDAPConnection::runUpdate(const QString &dn, const LDAPControls &controls, const UpdateSender &send)
+void LDAPConnection::runUpdate(const QString &dn, const UpdateSender &send)
 {
     const auto h = requireOpen();
     const quint64 epoch = h->currentEpoch();
     const Answer answer = await(*h, send(*h, dn, epoch), epoch);
     if (answer.code == LDAP_SUCCESS)
         return;
-    const LDAPSearchConstraints c = getSearchConstraints();
-    // ManageDsaIT asks for this server's own entries: its referrals are never a way elsewhere.
-    if (answer.code != LDAP_REFERRAL || answer.referrals.isEmpty() || !c.referralFollowing
-        || carriesManageDsaIT(controls))
-        throw failureOf(answer);
-    followUpdate(answer.referrals, dn, send, c, *h, epoch);
+    // A change goes to the entry this server holds under the DN or nowhere: a referral
+    // answer is never followed to another server's entry (an entry below a referral object,
+    // or a server that ignored ManageDsaIT).
+    if (answer.code == LDAP_REFERRAL && !answer.referrals.isEmpty()) {
+        const QString referred = answer.referrals.join(QLatin1Char(' '));
+        throw LDAPException::withMessage(
+            LDAPException::REFERRAL,
+            QStringLiteral("Referral: the server refers the change of %1 to %2; "
+                           "it is not followed, nothing was changed")
+                .arg(dn, referred),
+            referred);
+    }
+    throw failureOf(answer);
 }
 
 void LDAPConnection::watchFollowed(const std::shared_ptr<LDAPHandle> &handle)
@@ -1166,7 +1167,7 @@ LDAPConnection::PendingAdd LDAPConnection::startAdd(const LDAPEntry &entry, cons
     for (const LDAPAttribute &a : entry.getAttributeSet())
         mods.addOp(LDAP_MOD_ADD, a);
     const QByteArray dn = entry.getDN().toUtf8();
-    LDAPControl_ **native = LDAPHandle::toNative(controls);
+    LDAPControl_ **native = LDAPHandle::toNative(writeControls(controls));
     int msgid = 0;
     {
         QMutexLocker lock(&h->mutex);
@@ -1226,12 +1227,13 @@ void LDAPConnection::modify(const QString &dn, const QList<LDAPModification> &mo
 {
     UiThreadGuard::check("LDAPConnection::modify");
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
-    runUpdate(dn, controls, [&modifications, &controls](LDAPHandle &h, const QString &target, quint64 epoch) {
+    const LDAPControls sent = writeControls(controls);
+    runUpdate(dn, [&modifications, &sent](LDAPHandle &h, const QString &target, quint64 epoch) {
         ModList mods;
         for (const LDAPModification &m : modifications)
             mods.addOp(toNativeOp(m.op), m.attribute);
         const QByteArray dnBytes = target.toUtf8();
-        LDAPControl_ **native = LDAPHandle::toNative(controls);
+        LDAPControl_ **native = LDAPHandle::toNative(sent);
         int msgid = 0;
         QMutexLocker lock(&h.mutex);
         h.startRequestLocked(epoch, native);
@@ -1297,9 +1299,10 @@ void LDAPConnection::rename(const QString &dn, const QString &newRdn, const QStr
     LDAPDN::refuseNul(newParentDn, LDAPDN::Part::NewSuperior);
     const QByteArray rdnBytes = newRdn.toUtf8();
     const QByteArray parentBytes = newParentDn.toUtf8();
-    runUpdate(dn, controls, [&](LDAPHandle &h, const QString &target, quint64 epoch) {
+    const LDAPControls sent = writeControls(controls);
+    runUpdate(dn, [&](LDAPHandle &h, const QString &target, quint64 epoch) {
         const QByteArray dnBytes = target.toUtf8();
-        LDAPControl_ **native = LDAPHandle::toNative(controls);
+        LDAPControl_ **native = LDAPHandle::toNative(sent);
         int msgid = 0;
         QMutexLocker lock(&h.mutex);
         h.startRequestLocked(epoch, native);
@@ -1317,9 +1320,10 @@ void LDAPConnection::deleteEntry(const QString &dn, const LDAPControls &controls
 {
     UiThreadGuard::check("LDAPConnection::deleteEntry");
     LDAPDN::refuseNul(dn, LDAPDN::Part::Dn);
-    runUpdate(dn, controls, [&controls](LDAPHandle &h, const QString &target, quint64 epoch) {
+    const LDAPControls sent = writeControls(controls);
+    runUpdate(dn, [&sent](LDAPHandle &h, const QString &target, quint64 epoch) {
         const QByteArray dnBytes = target.toUtf8();
-        LDAPControl_ **native = LDAPHandle::toNative(controls);
+        LDAPControl_ **native = LDAPHandle::toNative(sent);
         int msgid = 0;
         QMutexLocker lock(&h.mutex);
         h.startRequestLocked(epoch, native);

@@ -112,8 +112,11 @@ public:
     // take such a bind as an anonymous one. A referral answer is followed when the session's
     // settings say so: the bind (with the DN the URL names, when it names one) goes to the
     // referred server over a session with this session's transport security, and on success
-    // this session continues on that server's connection, bound there. Loops, hop limit and
-    // failures of the referred server end it as for add.
+    // this session continues on that server's connection, bound there. A URL is passed over
+    // for the next one only when its server could not be reached. Referrals back to a server
+    // already asked for the same DN end with 96 (Client Loop), more hops than the hop limit
+    // with 97 (Referral Limit Exceeded); a failure of the referred server keeps its result
+    // code and server message, and its message names the URL.
     void bind(int version, const QString &dn, const QByteArray &password);
     // SASL EXTERNAL bind: the identity of the TLS client certificate.
     void bindSaslExternal();
@@ -166,20 +169,17 @@ public:
     LDAPEntry read(const QString &dn, const QStringList &attributes = {},
                    const LDAPSearchConstraints *constraints = nullptr);
 
-    // Add, modify, rename and delete follow a referral answer when the session's settings
-    // say so (referral following on, no ManageDsaIT control in the request): the request is
-    // sent once to a referred server, opened and authenticated as for a referred search, with
-    // the DN the referral URL names in place of the target DN when it names one. A URL is
-    // passed over for the next one only when its server could not be reached or refused the
-    // referral session's bind, so the request is never sent twice. Referrals back to a server
-    // already asked for the same DN end with 96 (Client Loop), more hops than the hop limit
-    // with 97 (Referral Limit Exceeded); a failure of the referred server keeps its result
-    // code and server message, and its message names the URL. With following off a referral
-    // answer is the failure 10 whose server message holds the URLs.
+    // Add, modify, rename and delete act on the entry this server holds under the DN, and on
+    // nothing else: every one is sent with ManageDsaIT added to `controls` (unless they hold
+    // it), so a referral or alias object is changed as the entry it is, and a referral answer
+    // (for a DN below a referral object, or from a server that ignores the control) is never
+    // followed, whatever the session's referral settings say: it is the failure 10 whose
+    // message names the DN and the URLs and whose server message holds the URLs. Searches and
+    // binds alone follow referrals.
     void add(const LDAPEntry &entry, const LDAPControls &controls = {});
-    // An add sent without waiting for its result, so that several can be in flight on the
-    // session; `finish` waits for the result and throws for a failure (a referral answer
-    // included: it is not followed). One that is dropped unfinished is abandoned (the server
+    // An add sent without waiting for its result (with ManageDsaIT, as add), so that several
+    // can be in flight on the session; `finish` waits for the result and throws for a failure
+    // (a referral answer included: it is not followed). One that is dropped unfinished is abandoned (the server
     // may still have carried it out).
     class PendingAdd
     {
@@ -258,11 +258,12 @@ private:
     };
     Answer await(LDAPHandle &handle, int msgid, quint64 epoch) const;
     static LDAPException failureOf(const Answer &answer);
-    // Sends an update for `dn` and follows a referral answer (see add).
-    void runUpdate(const QString &dn, const LDAPControls &controls, const UpdateSender &send);
-    // Returns the DN the request was carried out with. With `carrier` (a bind), every hop
-    // opens a session of its own that is not bound first, and the one on which the request
-    // succeeded is handed back.
+    // Sends an update for `dn` (its controls already carry ManageDsaIT) and throws for any
+    // result but success; a referral answer is never followed (see add).
+    void runUpdate(const QString &dn, const UpdateSender &send);
+    // Follows a referral answer to a bind; returns the DN the bind was carried out with.
+    // With `carrier`, every hop opens a session of its own that is not bound first, and the
+    // one on which the bind succeeded is handed back.
     QString followUpdate(QStringList urls, const QString &dn, const UpdateSender &send,
                       const LDAPSearchConstraints &constraints, const LDAPHandle &origin, quint64 epoch,
                       std::shared_ptr<LDAPConnection> *carrier = nullptr);

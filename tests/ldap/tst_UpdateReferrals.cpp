@@ -1,8 +1,11 @@
 // test-labels: ldap
-// Add, modify, rename and delete answered with a referral, between two slapd servers. The
-// referring server holds ou=remote as a referral to ou=elsewhere on the referred server; the
-// referred server also holds an ou=remote of its own with the same children, so an update
-// that kept the original DN instead of the one the referral names would land there.
+// Add, modify, rename and delete met by a referral, between two slapd servers. The referring
+// server holds ou=remote as a referral to ou=elsewhere on the referred server; the referred
+// server also holds an ou=remote of its own with the same children, so an update that kept
+// the original DN instead of the one the referral names would land there. No update is ever
+// followed to the referred server, whatever the session's referral settings: a referral
+// object is changed as the entry it is, and a DN below one is refused naming the referral.
+#include "DirectoryLines.h"
 #include "SlapdFixture.h"
 
 #include "connection/OmbrelConnection.h"
@@ -15,6 +18,8 @@
 using namespace ombrel::ldap;
 using ombrel::connection::OmbrelConnection;
 using ombrel::test::SlapdFixture;
+using ombrel::test::difference;
+using ombrel::test::directoryLines;
 
 namespace {
 
@@ -24,6 +29,8 @@ const QString loopOu = QStringLiteral("ou=loop,dc=example,dc=com");
 const QString selfOu = QStringLiteral("ou=self,dc=example,dc=com");
 const QString unreachableFirstOu = QStringLiteral("ou=unreachableFirst,dc=example,dc=com");
 const QString refusingFirstOu = QStringLiteral("ou=refusingFirst,dc=example,dc=com");
+const QString objectsOu = QStringLiteral("ou=objects,dc=example,dc=com");
+const QString movedOu = QStringLiteral("ou=moved,dc=example,dc=com");
 
 QByteArray device(const QString &dn)
 {
@@ -88,6 +95,12 @@ class tst_UpdateReferrals : public QObject
     std::unique_ptr<LDAPConnection> adminSession(const QString &mode, bool follow = true, int hopLimit = 10) const
     {
         return session(mode, follow, SlapdFixture::rootDn(), SlapdFixture::rootPassword(), hopLimit);
+    }
+
+    // Every value of the server, referral objects read as entries.
+    static QSet<QString> everything(const SlapdFixture &server)
+    {
+        return directoryLines(server, {QStringLiteral("-M")}, {QStringLiteral("*"), QStringLiteral("ref")});
     }
 
     // What the referred server holds under `dn`: absent, or its description ("" for none).
@@ -162,7 +175,7 @@ private Q_SLOTS:
 
         SlapdFixture::Options options;
         options.data = SlapdFixture::smallTree() + referralEntry(remoteOu, referredUrl(elsewhereOu))
-                       + referralEntry(loopOu, referredUrl(loopOu));
+                       + referralEntry(loopOu, referredUrl(loopOu)) + SlapdFixture::organizationalUnits({"objects", "moved"});
         options.onlineData.clear();
         QVERIFY2(referring.start(options, &error), qPrintable(error));
 
@@ -184,149 +197,123 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { referredRoot.reset(); }
 
-    // The request is carried out once, on the referred server, on the entry the referral
-    // names; a refusal there keeps its code and message and names the referred URL. Referral
-    // sessions are bound as the referring session is bound now (never with the handler's
-    // credentials when it is bound otherwise), anonymous without a handler.
-    void updatesUnderAReferral_data()
+    // Below a referral object, in every referral mode and with following off: the change is
+    // refused with the referral, its message naming the entry and where the server refers it;
+    // no URL is tried, so neither server changes (both read back with ldapsearch -M). A
+    // referral back to the referring server is refused the same way, at once.
+    void updatesBelowAReferralAreRefused_data()
     {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("asAdmin");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("serverMessage");
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<QString>("parent");
         const QStringList ops = {QStringLiteral("add"), QStringLiteral("modify"), QStringLiteral("rename"),
                                  QStringLiteral("delete")};
         for (const QString &op : ops) {
-            for (const QString &mode : {QStringLiteral("BIND"), QStringLiteral("AUTH")})
-                QTest::addRow("%s, %s handler", qPrintable(op), qPrintable(mode)) << op << mode << true << 0 << QString();
+            for (const char *mode : {"BIND", "AUTH", "REBIND", "NO", "ON"})
+                QTest::addRow("%s, following on, %s", qPrintable(op), mode) << op << mode << true << remoteOu;
+            QTest::addRow("%s, following off", qPrintable(op)) << op << "AUTH" << false << remoteOu;
         }
-        const QString anonymousRefused = QStringLiteral("modifications require authentication");
-        QTest::newRow("add, anonymous referral session") << "add" << "NO" << true << 8 << anonymousRefused;
-        QTest::newRow("modify, anonymous referral session") << "modify" << "NO" << true << 8 << anonymousRefused;
-        QTest::newRow("modify as a user, auth handler") << "modify" << "AUTH" << false << 50 << QString();
-        QTest::newRow("delete as a user, bind handler")
-            << "delete" << "BIND" << false << 50 << QStringLiteral("no write access to parent");
+        QTest::newRow("modify, first of two servers unreachable") << "modify"
+                                                                  << "AUTH" << true << unreachableFirstOu;
+        QTest::newRow("modify, first of two URLs refused") << "modify"
+                                                           << "BIND" << true << refusingFirstOu;
+        QTest::newRow("modify, referral back to the other server") << "modify"
+                                                                   << "AUTH" << true << loopOu;
+        QTest::newRow("modify, referral to itself") << "modify"
+                                                    << "BIND" << true << selfOu;
     }
-    void updatesUnderAReferral()
+    void updatesBelowAReferralAreRefused()
     {
         QFETCH(QString, op);
         QFETCH(QString, mode);
-        QFETCH(bool, asAdmin);
-        QFETCH(int, code);
-        QFETCH(QString, serverMessage);
+        QFETCH(bool, follow);
+        QFETCH(QString, parent);
         const QString name = QStringLiteral("u%1").arg(++cases);
         prepare(op, name);
         if (QTest::currentTestFailed())
             return;
-        const auto s = asAdmin ? adminSession(mode)
-                               : session(mode, true, SlapdFixture::userDn(), SlapdFixture::userPassword());
+        const QSet<QString> referredBefore = everything(referred);
+        const QSet<QString> referringBefore = everything(referring);
+        const auto s = adminSession(mode, follow);
+        const QString dn = under(name, parent);
         try {
-            runUpdate(*s, op, name);
-            QCOMPARE(0, code);
-        } catch (const LDAPException &e) {
-            QCOMPARE(e.getResultCode(), code);
-            QCOMPARE(e.getMessage(), LDAPException::resultCodeToString(code) + QStringLiteral(" at the referred server ")
-                                         + referredUrl(under(name, elsewhereOu)));
-            QCOMPARE(e.getLDAPErrorMessage(), serverMessage);
-        }
-        verifyReferred(op, name, code == 0);
-    }
-
-    // Without following, or with ManageDsaIT (the server's own entries only), the referral is
-    // the failure, naming where the entry is; nothing changes anywhere.
-    void referralsNotFollowed_data()
-    {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<bool>("follow");
-        QTest::newRow("add, following off") << "add" << false;
-        QTest::newRow("modify, following off") << "modify" << false;
-        QTest::newRow("rename, following off") << "rename" << false;
-        QTest::newRow("delete, following off") << "delete" << false;
-        QTest::newRow("modify with ManageDsaIT") << "modify" << true;
-        QTest::newRow("delete with ManageDsaIT") << "delete" << true;
-    }
-    void referralsNotFollowed()
-    {
-        QFETCH(QString, op);
-        QFETCH(bool, follow);
-        const QString name = QStringLiteral("n%1").arg(++cases);
-        prepare(op, name);
-        if (QTest::currentTestFailed())
-            return;
-        const auto s = adminSession(QStringLiteral("AUTH"), follow);
-        try {
-            runUpdate(*s, op, name, follow ? LDAPControls{LDAPControl::manageDsaIT()} : LDAPControls{});
+            runUpdate(*s, op, name, {}, parent);
             QFAIL("a referral answer was taken for success");
         } catch (const LDAPException &e) {
             QCOMPARE(e.getResultCode(), int(LDAPException::REFERRAL));
-            QCOMPARE(e.getLDAPErrorMessage(), referredUrl(under(name, elsewhereOu)));
+            const QString urls = e.getLDAPErrorMessage();
+            QVERIFY2(urls.startsWith(QStringLiteral("ldap://127.0.0.1:"))
+                         && urls.contains(dn.section(QLatin1Char(','), 0, 0)),
+                     qPrintable(e.toString()));
+            if (parent == remoteOu)
+                QCOMPARE(urls, referredUrl(under(name, elsewhereOu)));
+            QCOMPARE(e.getMessage(), QStringLiteral("Referral: the server refers the change of ") + dn
+                                         + QStringLiteral(" to ") + urls
+                                         + QStringLiteral("; it is not followed, nothing was changed"));
         }
+        QCOMPARE(difference(referredBefore, everything(referred)), QStringList());
+        QCOMPARE(difference(referringBefore, everything(referring)), QStringList());
         verifyReferred(op, name, false);
     }
 
-    // Of several URLs the next is tried only when the server of one cannot be reached: once a
-    // server has the request, its answer is the outcome, and no other server gets it.
-    void severalReferralUrls_data()
+    // A referral object itself, in every referral mode, with following on: each change acts on
+    // that object on the referring server; the entry it refers to (and every other entry of the
+    // referred server) stays as it was.
+    void updatesOfAReferralObjectActOnIt_data()
     {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("first server unreachable") << unreachableFirstOu << 0 << QString();
-        QTest::newRow("first server refuses")
-            << refusingFirstOu << 32 << QStringLiteral("No Such Object at the referred server ldap://127.0.0.1:%1/cn=%2,ou=nowhere,dc=example,dc=com");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("mode");
+        for (const char *op : {"modify", "rename", "move", "delete"}) {
+            for (const char *mode : {"BIND", "AUTH", "REBIND", "NO", "ON"})
+                QTest::addRow("%s, %s", op, mode) << op << mode;
+        }
     }
-    void severalReferralUrls()
+    void updatesOfAReferralObjectActOnIt()
     {
-        QFETCH(QString, parent);
-        QFETCH(int, code);
-        QFETCH(QString, message);
-        const QString name = QStringLiteral("s%1").arg(++cases);
+        QFETCH(QString, op);
+        QFETCH(QString, mode);
+        const QString name = QStringLiteral("o%1").arg(++cases);
         prepare(QStringLiteral("modify"), name);
         if (QTest::currentTestFailed())
             return;
-        const auto s = adminSession(QStringLiteral("AUTH"));
-        try {
-            runUpdate(*s, QStringLiteral("modify"), name, {}, parent);
-            QCOMPARE(0, code);
-        } catch (const LDAPException &e) {
-            QCOMPARE(e.getResultCode(), code);
-            QCOMPARE(e.getMessage(), message.arg(referring.port()).arg(name));
-        }
-        verifyReferred(QStringLiteral("modify"), name, code == 0);
-    }
-
-    // Referrals that lead back where the request was already sent end with an error at once;
-    // a chain longer than the hop limit ends at the limit.
-    void referralLoopsEnd_data()
-    {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<int>("hopLimit");
-        QTest::addColumn<int>("code");
-        QTest::newRow("to the other server and back, auth handler") << loopOu << "AUTH" << 10 << 96;
-        QTest::newRow("to the other server and back, bind handler") << loopOu << "BIND" << 10 << 96;
-        QTest::newRow("to itself, auth handler") << selfOu << "AUTH" << 10 << 96;
-        QTest::newRow("to itself, bind handler") << selfOu << "BIND" << 10 << 96;
-        QTest::newRow("hop limit 1") << loopOu << "AUTH" << 1 << 97;
-    }
-    void referralLoopsEnd()
-    {
-        QFETCH(QString, parent);
-        QFETCH(QString, mode);
-        QFETCH(int, hopLimit);
-        QFETCH(int, code);
-        const auto s = adminSession(mode, true, hopLimit);
-        const QString dn = under(QStringLiteral("x"), parent);
-        try {
+        const QString url = referredUrl(under(name, elsewhereOu));
+        const QString dn = under(name, objectsOu);
+        adminSession(QStringLiteral("NO"), false)
+            ->add(
+                LDAPEntry(dn, {LDAPAttribute(QStringLiteral("objectClass"), {"referral", "extensibleObject"}),
+                               LDAPAttribute(QStringLiteral("cn"), name), LDAPAttribute(QStringLiteral("ref"), url)}));
+        const QSet<QString> referredBefore = everything(referred);
+        const QSet<QString> referringBefore = everything(referring);
+        const auto s = adminSession(mode);
+        // The object's values as ldapsearch -M lists them, under the parent given.
+        const auto objectLines = [&url](const QString &sign, const QString &cn, const QString &parent) {
+            const QString rdn = QStringLiteral("cn=") + cn + QLatin1Char(',') + parent.section(QLatin1Char(','), 0, 0);
+            return QStringList{sign + rdn + QStringLiteral("|cn: ") + cn,
+                               sign + rdn + QStringLiteral("|objectClass: extensibleObject"),
+                               sign + rdn + QStringLiteral("|objectClass: referral"),
+                               sign + rdn + QStringLiteral("|ref: ") + url};
+        };
+        QStringList expected;
+        if (op == QLatin1String("modify")) {
             s->modify(dn, {LDAPModification(LDAPModification::REPLACE,
-                                            LDAPAttribute(QStringLiteral("description"), QStringLiteral("x")))});
-            QFAIL("a referral loop was taken for success");
-        } catch (const LDAPException &e) {
-            QCOMPARE(e.getResultCode(), code);
-            QVERIFY2(e.getLDAPErrorMessage().startsWith(QStringLiteral("ldap://127.0.0.1:")), qPrintable(e.toString()));
-            QVERIFY2(e.getLDAPErrorMessage().endsWith(dn), qPrintable(e.toString()));
+                                            LDAPAttribute(QStringLiteral("description"), QStringLiteral("changed")))});
+            expected << QStringLiteral("+cn=%1,ou=objects|description: changed").arg(name);
+        } else if (op == QLatin1String("rename")) {
+            s->rename(dn, QStringLiteral("cn=") + name + QStringLiteral("-renamed"), QString(), true);
+            expected << objectLines(QStringLiteral("-"), name, objectsOu)
+                     << objectLines(QStringLiteral("+"), name + QStringLiteral("-renamed"), objectsOu);
+        } else if (op == QLatin1String("move")) {
+            s->rename(dn, QStringLiteral("cn=") + name, movedOu, true);
+            expected << objectLines(QStringLiteral("-"), name, objectsOu)
+                     << objectLines(QStringLiteral("+"), name, movedOu);
+        } else {
+            s->deleteEntry(dn);
+            expected << objectLines(QStringLiteral("-"), name, objectsOu);
         }
+        expected.sort();
+        QCOMPARE(difference(referringBefore, everything(referring)), expected);
+        QCOMPARE(difference(referredBefore, everything(referred)), QStringList());
     }
 
     // slapd never answers a bind with a referral (a DN under a referral object gets 49):

@@ -282,9 +282,11 @@ private Q_SLOTS:
         }
         QVERIFY2(r.change == Road::Refused || expected != before, "the row's entries are missing");
         // The server's answer to a write below the link, as the pane's error box and the import
-        // windows (with its code, named once, then the server's message) show it.
+        // windows (with its code, named once, then the server's message) show it; a referral
+        // says that it was not followed.
         const QString refusal = referral ? QStringLiteral("Referral") : QStringLiteral("Alias Problem");
-        const QString refusalWithCode = refusal + (referral ? QStringLiteral(" (10)") : QStringLiteral(" (33)"));
+        const QString refusalWithCode = referral ? QStringLiteral("; it is not followed, nothing was changed (10) Referral")
+                                                 : QStringLiteral("Alias Problem (33)");
 
         const QString command = QString::fromLatin1(r.command);
         if (command == QLatin1String("pane")) {

@@ -332,6 +332,16 @@ ReportRows InitializeTreeEntryReportsProgress::ChildListForReports(const std::sh
                 // Directory; elsewhere the skipped entry or the early end is told.
                 if (activeDirectory && (code == LDAPException::REFERRAL || code == LDAPException::NO_SUCH_OBJECT))
                     continue;
+                // A search reference among the results (a referral object in the subtree):
+                // skipped, written to the error output only. With following off nobody asked
+                // for it; with following on, a referral that could not be followed (a server
+                // out of reach, a refused bind) leaves out the entries it holds, not the
+                // report. The search's own end with a referral (the base lies elsewhere) is
+                // told as before.
+                if (code == LDAPException::REFERRAL && !results->isDone()) {
+                    qCWarning(util::lcLdap).noquote() << "Report search reference skipped:" << e.toString();
+                    continue;
+                }
                 out.readErrors.append(e);
             }
         }

@@ -231,8 +231,11 @@ bool CreateAttributeList::confirmEntryInDirectory(const QString &dn, LDAPConnect
     if (cancelled || (windowClosed && windowClosed()))
         return false;
     try {
+        // The entry this server holds under the DN, as the write that asks left it: an alias
+        // or referral object is the entry, never a way to another one or another server.
+        const ldap::LDAPSearchConstraints asWritten = connection.getSearchConstraints().forWriteTargets();
         auto results = connection.search(dn, LDAPConnection::SCOPE_BASE, QStringLiteral("(objectclass=*)"), {},
-                                         false);
+                                         false, &asWritten);
         if (!results->hasMore())
             return false;
         results->next();

@@ -92,7 +92,9 @@ public:
     // Makes the settings, without their controls, the session's defaults.
     static void setConnectionConstraintUnattended(ldap::LDAPSearchConstraints constraints,
                                                   ldap::LDAPConnection &connection);
-    // Whether an entry with the DN exists: false at once when cancelled or when the window
+    // Whether the server holds an entry with the DN (read with ManageDsaIT, no alias
+    // dereferenced and no referral followed: a write's look-up is about the entry it wrote,
+    // never one on another server): false at once when cancelled or when the window
     // (a function telling whether it is closed; none for no window) is closed; false when
     // the server answers "no such object" (32); every other failure (a lost connection, a
     // time-out, a refused read) is thrown to the caller.
