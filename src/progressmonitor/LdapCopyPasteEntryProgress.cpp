@@ -591,7 +591,7 @@ void LdapCopyPasteEntryProgress::reportCopyFailure(const QString &sourceDn, cons
                                : LDAPException::resultCodeToString(failure.getResultCode());
     reportError(failure, QStringLiteral("Error Occured while copying entry DN:") + sourceDn + QLatin1Char('\n') + reason
                              + QStringLiteral("\n%1 of %2 entries copied").arg(m_copied).arg(m_entryVector.size()),
-                false);
+                sourceDn, false);
 }
 
 void LdapCopyPasteEntryProgress::reportOutcome()

@@ -214,7 +214,7 @@ void LdapMoveCPEntryProgress::reportMoveFailure(const QString &sourceDn, const L
     reportError(failure, QStringLiteral("Error Occured while moving entry DN:") + sourceDn + QLatin1Char('\n')
                              + LDAPException::resultCodeToString(failure.getResultCode())
                              + QStringLiteral("\n%1 of %2 entries moved").arg(m_moved).arg(m_selected.size()),
-                false);
+                sourceDn, false);
 }
 
 bool LdapMoveCPEntryProgress::createInTarget(const EntryDO &entry, const std::optional<ldap::LDAPEntry> &source,

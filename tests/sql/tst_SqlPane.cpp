@@ -1352,6 +1352,11 @@ private Q_SLOTS:
             << "insert into uid=logged02," + people
                    + " (objectClass, uid, cn, sn, seeAlso) values (inetOrgPerson, logged02, Logged, Two, notadn)"
             << QString() << "Error: Invalid Attribute Syntax: seeAlso: value #0 invalid per syntax" << QString();
+        QTest::newRow("update of an undefined attribute")
+            << "update " + people + " set nosuchattr='x' where uid=user07" << QString()
+            << "Error: Undefined Attribute Type: nosuchattr: attribute type undefined - Unable to update uid=user07,"
+                   + people
+            << QStringLiteral("uid: user07");
     }
     void paneWritesLeaveTheirLine()
     {
