@@ -149,7 +149,7 @@ void PdfExportProgress::open()
     m_document->drawWhileAdding();
     // The temporary is made now, so that a folder that cannot take the file fails before
     // the search.
-    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), util::AtomicFileWriter::Options{.createFolders = true});
+    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), fileOptions());
     if (!m_file->open())
         m_file->throwFailure();
 }
