@@ -194,7 +194,7 @@ public:
             painter = std::make_shared<TableHeader1>(job.source().connectionName);
         else
             painter = std::make_shared<TableHeader>(job.source().connectionName,
-                                                    shell::StaticVersion::productDisplayName);
+                                                    shell::StaticVersion::mainWindowTitle);
         painter->setMiddleHeading(m_policy.title());
         PdfReportDocument document(painter);
         PdfCanvas::Information information;

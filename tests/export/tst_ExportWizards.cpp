@@ -566,6 +566,11 @@ private Q_SLOTS:
         QVERIFY2(text.contains(expected, Qt::CaseInsensitive), qPrintable(text.left(400)));
         if (!absent.isEmpty())
             QVERIFY2(!text.contains(absent, Qt::CaseInsensitive), qPrintable(text.left(400)));
+        // The footer names the program as its main window's title does.
+        if (kind == ExportKind::Pdf) {
+            QVERIFY2(text.contains(QStringLiteral("Velmiron Ombrel Admin & Reports")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("Admin And Reports")), qPrintable(text));
+        }
     }
 
     // Limits take digits only (a pasted "1,000" is refused whole); the CSV delimiter keeps
